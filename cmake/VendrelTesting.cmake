@@ -1,0 +1,19 @@
+# vendrel_add_test_folder(LABELS label...)
+# Builds every *.cpp of the calling folder into one GoogleTest program named after the folder
+# and registers each of its tests with CTest under the given labels.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(vendrel_add_test_folder)
+  cmake_parse_arguments(ARG "" "" "LABELS;LIBRARIES" ${ARGN})
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "_" name "${rel}")
+  string(TOLOWER "test_${name}" target)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE vendrel_testsupport ${ARG_LIBRARIES})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

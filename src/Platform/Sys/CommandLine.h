@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Command-line switches. A switch is an argument that starts with a switch sign followed by the
+// switch name, compared without regard to case: "-", "--" and, on Windows, "/" ("/" starts
+// absolute paths elsewhere). Its value follows the name in the same argument (one ":" right
+// after the name is skipped) or, for a bare switch, is the next argument unless that one is a
+// switch itself.
+namespace Sys {
+
+// The arguments that switches are looked up in; the application's own unless a test set others.
+QStringList CommandLineArguments();
+void SetCommandLineArguments(const QStringList &arguments);
+void ResetCommandLineArguments();
+
+// Whether the switch appears at all, with or without a value.
+bool FindCmdLineSwitch(const QString &name);
+
+// The switch's value; empty optional when the switch is absent, an empty string when it has none.
+std::optional<QString> FindCmdLineSwitchValue(const QString &name);
+
+// Expands environment variables written as %NAME%, ${NAME} or $NAME. Unknown variables stay
+// as written, as the Windows expansion leaves them.
+QString ExpandEnvironmentVariables(const QString &text);
+
+} // namespace Sys

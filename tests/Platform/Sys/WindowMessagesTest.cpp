@@ -1,0 +1,44 @@
+#include <QCoreApplication>
+#include <QObject>
+#include <gtest/gtest.h>
+
+#include "Platform/Sys/WindowMessages.h"
+
+namespace {
+
+TEST(WindowMessages, PostedMessagesArriveInOrderAtTheMessageMap)
+{
+    QObject receiver;
+    std::vector<quint32> received;
+    Sys::InstallMessageMap(&receiver, [&](Sys::WindowMessage &m) { received.push_back(m.msg); });
+
+    EXPECT_TRUE(Sys::PostMessage(&receiver, Sys::WM_APP + 1308));
+    EXPECT_TRUE(Sys::PostMessage(&receiver, Sys::WM_APP + 1301, 7, 9));
+    EXPECT_TRUE(received.empty()) << "posted messages wait for the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, (std::vector<quint32>{Sys::WM_APP + 1308, Sys::WM_APP + 1301}));
+}
+
+TEST(WindowMessages, SentMessageReturnsTheHandlersResult)
+{
+    QObject receiver;
+    Sys::InstallMessageMap(&receiver, [](Sys::WindowMessage &m) { m.result = m.wParam + m.lParam; });
+    EXPECT_EQ(Sys::SendMessage(&receiver, Sys::WM_APP + 1304, 40, 2), 42);
+}
+
+TEST(WindowMessages, ReceiverWithoutMapOrGoneGetsNothing)
+{
+    QObject plain;
+    EXPECT_FALSE(Sys::PostMessage(&plain, Sys::WM_APP + 1));
+    EXPECT_EQ(Sys::SendMessage(nullptr, Sys::WM_APP + 1), 0);
+
+    int calls = 0;
+    auto *receiver = new QObject;
+    Sys::InstallMessageMap(receiver, [&](Sys::WindowMessage &) { ++calls; });
+    Sys::PostMessage(receiver, Sys::WM_APP + 1);
+    delete receiver;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+}
+
+} // namespace
