@@ -21,6 +21,8 @@ AlertWindow::AlertWindow(AlertWindowManager *manager)
     setObjectName(QStringLiteral("AlertWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
+    // An alert still showing must not keep the program running after its main window closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(manager->windowSize());
 

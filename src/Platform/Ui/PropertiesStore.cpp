@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMetaProperty>
+#include <QWidget>
 
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/IniFile.h"
+#include "Platform/Ui/WindowPlacement.h"
 
 namespace Ui {
 
@@ -42,6 +44,38 @@ void PropertiesStore::addProperty(const QString &componentName, const QString &s
                                   Setter setter)
 {
     m_entries.append(Entry{nullptr, componentName, storedName, std::move(getter), std::move(setter)});
+}
+
+void PropertiesStore::addWindowBounds(QWidget *window)
+{
+    QPointer<QWidget> guarded(window);
+    auto add = [&](const QString &name, int (QRect::*get)() const, void (QRect::*set)(int)) {
+        addProperty(window, name,
+                    [guarded, get]() { return guarded ? QVariant((NormalBounds(guarded).*get)()) : QVariant(); },
+                    [guarded, set](const QVariant &value) {
+                        if (!guarded)
+                            return;
+                        QRect bounds = NormalBounds(guarded);
+                        (bounds.*set)(value.toInt());
+                        guarded->setGeometry(bounds);
+                    });
+    };
+    add(QStringLiteral("Height"), &QRect::height, &QRect::setHeight);
+    // Left and Top move the window; they keep its size.
+    add(QStringLiteral("Left"), &QRect::left, &QRect::moveLeft);
+    add(QStringLiteral("Top"), &QRect::top, &QRect::moveTop);
+    add(QStringLiteral("Width"), &QRect::width, &QRect::setWidth);
+}
+
+void PropertiesStore::addWindowState(QWidget *window)
+{
+    QPointer<QWidget> guarded(window);
+    addProperty(window, QStringLiteral("WindowState"),
+                [guarded]() { return guarded ? QVariant(WindowStateText(guarded->windowState())) : QVariant(); },
+                [guarded](const QVariant &value) {
+                    if (guarded)
+                        guarded->setWindowState(WindowStateFromText(value.toString()));
+                });
 }
 
 QString PropertiesStore::sectionOf(const Entry &entry) const

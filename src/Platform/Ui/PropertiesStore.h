@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <functional>
 
+class QWidget;
+
 // Keeps named properties of named components in an ini file: one section per component (its
 // object name), one key per property. The owner decides when the file is read (RestoreFrom) and
 // written (StoreTo); nothing happens by itself.
@@ -30,6 +32,9 @@ public:
     // getter's value type decides how the stored text is converted back.
     void addProperty(QObject *component, const QString &storedName, Getter getter, Setter setter);
     void addProperty(const QString &componentName, const QString &storedName, Getter getter, Setter setter);
+    // A window's Left, Top, Width and Height (of its normal state), and its WindowState.
+    void addWindowBounds(QWidget *window);
+    void addWindowState(QWidget *window);
 
     // Restores every listed property found in the file; a missing file restores nothing.
     void RestoreFrom();
