@@ -1,15 +1,13 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "App/ProgramStartup.h"
 #include "BuildInfo.h"
+#include "Platform/Ui/Application.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(VENDREL_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(VENDREL_PRODUCT_VERSION));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral(VENDREL_PRODUCT_NAME));
-    window.show();
-    return app.exec();
+    return RunProgram();
 }
