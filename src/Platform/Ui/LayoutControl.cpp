@@ -596,10 +596,12 @@ void LayoutControl::makeVisible(LayoutItemBase *item)
 
 int LayoutControl::tabOrderOf(const QWidget *control) const
 {
+    // Controls that can never take the focus (labels, pictures) have no place in the tab order.
     QList<const QWidget *> controls;
     for (const LayoutItemBase *item : absoluteItems()) {
-        if (!item->isGroup() && static_cast<const LayoutItem *>(item)->control())
-            controls.append(static_cast<const LayoutItem *>(item)->control());
+        const QWidget *widget = item->isGroup() ? nullptr : static_cast<const LayoutItem *>(item)->control();
+        if (widget && widget->focusPolicy() != Qt::NoFocus)
+            controls.append(widget);
     }
     int order = 0;
     // Walk the tab chain once round, starting inside the layout control.

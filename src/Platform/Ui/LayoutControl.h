@@ -134,7 +134,8 @@ public:
     QDialog *customizationForm() const;
 
     void makeVisible(LayoutItemBase *item);
-    // The position of a control among the item controls in the tab chain, -1 when none.
+    // The position of a control among the item controls that can take the focus, in the order of
+    // the tab chain; -1 when it is none of them.
     int tabOrderOf(const QWidget *control) const;
 
     // Rebuilds the widgets from the items (normally done when something changed).
