@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "Platform/Ui/ImageList.h"
+
 class QLabel;
 class QToolButton;
 
@@ -16,7 +18,6 @@ class QToolButton;
 namespace Ui {
 
 class AlertWindowManager;
-class ImageList;
 class MarkupLabel;
 
 struct AlertMessage {
