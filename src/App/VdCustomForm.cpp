@@ -127,10 +127,7 @@ void TVdCustomForm::ActionViewSizeToWorkAreaExecute()
 {
     if (ActionViewFullScreen->isChecked())
         ActionViewFullScreen->trigger();
-    setWindowState(Qt::WindowNoState);
-    const QScreen *monitor = screen();
-    move(monitor->geometry().topLeft());
-    resize(monitor->availableGeometry().size());
+    Ui::SizeToWorkArea(this);
 }
 
 void TVdCustomForm::ActionViewStayOnTopExecute()

@@ -322,12 +322,7 @@ void TDMSystem::ActionViewSizeToWorkAreaExecute()
     if (!form)
         return;
     leaveFullScreen();
-    form->setWindowState(Qt::WindowNoState);
-    const QScreen *screen = form->screen();
-    // The monitor's own corner, not that of its work area, so a task bar at the top or left
-    // may cover the window's edge.
-    form->move(screen->geometry().topLeft());
-    form->resize(screen->availableGeometry().size());
+    Ui::SizeToWorkArea(form);
 }
 
 void TDMSystem::ActionViewStayOnTopExecute()

@@ -1,5 +1,6 @@
 #include "Platform/Ui/WindowPlacement.h"
 
+#include <QScreen>
 #include <QWidget>
 
 namespace Ui {
@@ -60,6 +61,14 @@ void RestorePlacement(QWidget *window, const WindowPlacement &placement)
     if (placement.bounds.isValid())
         window->setGeometry(placement.bounds);
     window->setWindowState(placement.state);
+}
+
+void SizeToWorkArea(QWidget *window)
+{
+    window->setWindowState(Qt::WindowNoState);
+    const QScreen *monitor = window->screen();
+    window->move(monitor->geometry().topLeft());
+    window->resize(monitor->availableGeometry().size());
 }
 
 QString WindowStateText(Qt::WindowStates state)

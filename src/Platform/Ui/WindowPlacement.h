@@ -31,6 +31,11 @@ WindowPlacement EnterFullScreen(QWidget *window);
 // Border, state, position and size back as they were.
 void RestorePlacement(QWidget *window, const WindowPlacement &placement);
 
+// Normal state, at the corner of the window's monitor (the monitor's own corner, not that of its
+// work area, so a task bar at the top or left may cover the window's edge), as large as the work
+// area.
+void SizeToWorkArea(QWidget *window);
+
 // "Normal", "Minimized", "Maximized", "FullScreen".
 QString WindowStateText(Qt::WindowStates state);
 Qt::WindowStates WindowStateFromText(const QString &text);
