@@ -87,7 +87,11 @@ void TDMAppSettings::open()
                                    .arg(QDir::toNativeSeparators(m_fileName), Data::EngineMessageOf(db.lastError())));
     // Overwritten values (a password rewritten in protected form) leave no trace in the file.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA secure_delete = ON"));
-    CreateTableFromSchemaScript(db, tableName);
+    try {
+        CreateTableFromSchemaScript(db, tableName);
+    } catch (const VdError &error) {
+        throw AppSettingsError(QStringLiteral("The settings store %1 cannot be opened: %2").arg(QDir::toNativeSeparators(m_fileName), error.message()));
+    }
     readRows();
 }
 
