@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QString>
 #include <memory>
+
+#include "Settings/DBBehaviourKeys.h"
 
 class TDMAppSettings;
 class TSettingsGroup;
 
 // The database behaviour settings of this computer, group "DB" of the settings store: loaded at
 // construction (defaults stored for missing keys), saved at destruction (only what changed).
-class TDBSettings {
+class TDBSettings : public TDBBehaviourKeys {
 public:
     TDBSettings();
     ~TDBSettings();
@@ -17,20 +18,6 @@ public:
 
     void Load();
     void Save();
-
-    bool ConnectOnStartup = true;
-    bool PromptOnDisconnect = false;
-    bool PromptForBackupOnDisconnect = false;
-    QString BackupFolder;
-    QString BackupCommandFileName = QStringLiteral("backup.sql");
-    bool ConfirmInsert = true;
-    bool ConfirmUpdate = true;
-    bool ConfirmDelete = true;
-    bool AutomaticBackupEnabled = false;
-    QString AutomaticBackupStartTime = QStringLiteral("00:00");
-    qint32 AutomaticBackupInterval = 60;
-    QString AutomaticBackupFolder;
-    qint32 EditorRefreshInterval = 0;
 
 private:
     std::unique_ptr<TDMAppSettings> m_store;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "Settings/DBBehaviourKeys.h"
+
 class TDMAppSettings;
 class TDMFolderUtils;
 class TSettingsGroup;
@@ -19,7 +21,7 @@ class OdbcDataSource;
 //
 // The password is stored only in protected form (encrypted with the key of this computer); one
 // found in the clear is protected as soon as it is read.
-class TFDConnectionSettings {
+class TFDConnectionSettings : public TDBBehaviourKeys {
 public:
     // An empty name means "DataSource".
     explicit TFDConnectionSettings(const QString &dataSourceName = QString());
@@ -71,19 +73,7 @@ public:
     QString MonitorBy = QStringLiteral("FlatFile");
     QString Schema;
     bool SchemaUpdateEnabled = true;
-    bool ConnectOnStartup = true;
-    bool PromptOnDisconnect = false;
-    bool PromptForBackupOnDisconnect = false;
-    QString BackupFolder;
-    QString BackupCommandFileName = QStringLiteral("backup.sql");
-    bool ConfirmInsert = true;
-    bool ConfirmUpdate = true;
-    bool ConfirmDelete = true;
-    bool AutomaticBackupEnabled = false;
-    QString AutomaticBackupStartTime = QStringLiteral("00:00");
-    qint32 AutomaticBackupInterval = 60;
-    QString AutomaticBackupFolder;
-    qint32 EditorRefreshInterval = 0;
+    // ConnectOnStartup ... EditorRefreshInterval: the database behaviour keys.
     bool EventAlerterNotificationEnabled = true;
     bool EventAlerterEnabled = true;
     QString CommonSQLFolderName;
