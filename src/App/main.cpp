@@ -2,14 +2,47 @@
 #include <QMainWindow>
 
 #include "BuildInfo.h"
+#include "Platform/Sys/InstanceMarker.h"
+#include "Settings/AppSettings.h"
+#include "Settings/DBSettings.h"
+#include "Settings/DMFolderUtils.h"
+#include "Settings/FDConnectionSettings.h"
+#include "Settings/ShippedFiles.h"
+
+namespace {
+
+// The data folder gets the shipped files it lacks, then the settings store its groups.
+void PrepareDataFolder()
+{
+    TDMFolderUtils folders;
+    for (const QString &file : InstallShippedFiles(ShippedDataFolder(), folders.GetDataFolder()))
+        qWarning("Cannot install %s", qPrintable(file));
+    GetAppSettings();
+    TDBSettings dbSettings;
+    TFDConnectionSettings dataSource(QStringLiteral("DataSource"));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(VENDREL_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(VENDREL_PRODUCT_VERSION));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral(VENDREL_PRODUCT_NAME));
-    window.show();
-    return app.exec();
+    // Marks that the program runs; a second instance still starts.
+    Sys::InstanceMarker marker(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
+
+    int result = 0;
+    try {
+        PrepareDataFolder();
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral(VENDREL_PRODUCT_NAME));
+        window.show();
+        result = app.exec();
+    } catch (const std::exception &error) {
+        qCritical("%s", error.what());
+        result = 1;
+    }
+    FreeAppSettings();
+    return result;
 }
