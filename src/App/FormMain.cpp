@@ -12,13 +12,14 @@
 #include <QUrl>
 #include <QDesktopServices>
 
-#include "App/FoundationShim.h"
 #include "App/FrameLayout.h"
 #include "App/MainFormDatabase.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/NavBarHelpers.h"
+#include "Helper/SystemHelpers.h"
+#include "Helper/VersionHelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/ActionList.h"
@@ -30,6 +31,8 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/StatusBar.h"
 #include "Platform/Ui/TileControl.h"
+#include "Settings/AppSettings.h"
+#include "Settings/DMFolderUtils.h"
 
 using namespace MainFormMessages;
 

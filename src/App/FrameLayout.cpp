@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "App/FoundationShim.h"
+#include "Helper/FormHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/ActionList.h"
@@ -20,6 +20,8 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
+#include "Settings/AppSettings.h"
+#include "Settings/DMFolderUtils.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QScreen>
 
-#include "App/FoundationShim.h"
 #include "App/FormMain.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
@@ -13,6 +12,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
+#include "Settings/AppSettings.h"
 
 namespace {
 

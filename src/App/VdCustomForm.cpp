@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "App/FoundationShim.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/PropertiesStore.h"
+#include "Settings/DMFolderUtils.h"
 
 TVdCustomForm::TVdCustomForm(QWidget *owner) : QWidget(owner, Qt::Window)
 {

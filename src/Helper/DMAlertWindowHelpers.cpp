@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "App/FoundationShim.h"
+#include "Helper/VersionHelpers.h"
 #include "Platform/Ui/AlertWindow.h"
 #include "Platform/Ui/ImageList.h"
 #include "Platform/Ui/Notification.h"

@@ -16,7 +16,7 @@
 #include <QTextStream>
 #include <QUrl>
 
-#include "App/FoundationShim.h"
+#include "Helper/FormHelpers.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/MemoryStatus.h"
 #include "Platform/Sys/VdError.h"
@@ -26,6 +26,7 @@
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/FontDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
+#include "Settings/DMFolderUtils.h"
 
 const char *const AmountDisplayFormat = "#,##0.00;(-#,##0.00)";
 const char *const UnitPriceDisplayFormat = "#,##0.0000;(-#,##0.0000)";

@@ -8,17 +8,19 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "App/FoundationShim.h"
 #include "App/MainFormDatabase.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
+#include "Helper/VersionHelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/MemoryStatus.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "support/TestEnvironment.h"
+#include "Settings/AppSettings.h"
+#include "Settings/DMFolderUtils.h"
+#include "support/DataFolder.h"
 
 // The program's process-wide modules as start-up makes them, with the settings and layout
 // folders of the test's own.
@@ -30,10 +32,7 @@ protected:
         settingsFolder = folder.filePath("settings");
         layoutFolder = folder.filePath("layout");
         setSwitches({});
-        // The state lists come with the installation.
-        const QString dataFolder = TDMFolderUtils().GetDataFolder();
-        for (const QString &name : QDir(TestEnvironment::sourceDataFolder()).entryList({"*.txt"}, QDir::Files))
-            QFile::copy(TestEnvironment::sourceDataFolder() + "/" + name, dataFolder + "/" + name);
+        PrepareTestDataFolder();
         MenuImages = new TMenuImages;
         DMAlertWindowHelpers = new TDMAlertWindowHelpers;
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());

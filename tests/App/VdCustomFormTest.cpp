@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QGuiApplication>
+#include <QScreen>
 #include <memory>
 
 #include "App/VdCustomForm.h"

@@ -7,24 +7,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "App/FoundationShim.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Sys/MemoryStatus.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/EditRepository.h"
-#include "support/TestEnvironment.h"
+#include "Settings/DMFolderUtils.h"
+#include "support/DataFolder.h"
 
 namespace {
 
 class DMSystemTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const QString data = TDMFolderUtils().GetDataFolder();
-        for (const QString &name : QDir(TestEnvironment::sourceDataFolder()).entryList({"*.txt"}, QDir::Files))
-            QFile::copy(TestEnvironment::sourceDataFolder() + "/" + name, data + "/" + name);
-    }
+    void SetUp() override { PrepareTestDataFolder(); }
     void TearDown() override
     {
         Ui::SetMainForm(nullptr);
