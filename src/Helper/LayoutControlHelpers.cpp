@@ -23,6 +23,7 @@ void FocusFirstLayoutControl(Ui::LayoutControl *layoutControl)
 {
     if (!layoutControl || layoutControl->isHidden() || !layoutControl->isEnabled())
         return;
+    layoutControl->rebuildIfPending();
     for (Ui::LayoutItemBase *item : layoutControl->absoluteItems()) {
         if (item->isGroup() || !item->isEnabled() || !item->isVisible())
             continue;

@@ -256,6 +256,12 @@ void LayoutItemBase::setEnabled(bool enabled)
 LayoutItem::LayoutItem(LayoutControl *control, const QString &name, QWidget *widget)
     : LayoutItemBase(control, name), m_widget(widget)
 {
+    // The control belongs to the layout at once (it takes the layout's font and place in the tab
+    // chain); it shows when the next rebuild places it.
+    if (widget) {
+        widget->hide();
+        widget->setParent(control->m_content);
+    }
 }
 
 LayoutItem::~LayoutItem()
@@ -448,11 +454,30 @@ void LayoutControl::itemChanged()
 {
     if (m_destroying)
         return;
-    if (m_updateCount > 0) {
-        m_rebuildPending = true;
+    m_rebuildPending = true;
+    if (m_updateCount > 0 || m_rebuildQueued)
         return;
-    }
-    rebuild();
+    // A screen adds its items one by one; they are laid out together.
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildQueued = false;
+            rebuildIfPending();
+        },
+        Qt::QueuedConnection);
+}
+
+void LayoutControl::rebuildIfPending()
+{
+    if (m_rebuildPending && m_updateCount == 0)
+        rebuild();
+}
+
+void LayoutControl::showEvent(QShowEvent *event)
+{
+    rebuildIfPending();
+    QScrollArea::showEvent(event);
 }
 
 void LayoutControl::itemDestroyed(LayoutItemBase *item)
@@ -588,6 +613,7 @@ QDialog *LayoutControl::customizationForm() const
 
 void LayoutControl::makeVisible(LayoutItemBase *item)
 {
+    rebuildIfPending();
     if (!item || item->isGroup())
         return;
     if (QWidget *control = static_cast<LayoutItem *>(item)->control())

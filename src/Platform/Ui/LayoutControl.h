@@ -138,13 +138,18 @@ public:
     // the tab chain; -1 when it is none of them.
     int tabOrderOf(const QWidget *control) const;
 
-    // Rebuilds the widgets from the items (normally done when something changed).
+    // Rebuilds the widgets from the items. Changes are gathered and rebuilt once, when the event
+    // loop comes round, when an update ends or when the control is shown.
     void rebuild();
+    void rebuildIfPending();
 
 signals:
     // Customisation mode began or ended.
     void customization();
     void layoutChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     friend class LayoutItemBase;
@@ -162,6 +167,7 @@ private:
     QList<QByteArray> m_undo;
     int m_updateCount = 0;
     bool m_rebuildPending = false;
+    bool m_rebuildQueued = false;
     bool m_customization = false;
     bool m_destroying = false;
     QPointer<LayoutCustomizationForm> m_form;
