@@ -11,34 +11,43 @@
 
 namespace Ui {
 
-NavBarItem::NavBarItem(NavBar *bar, const QString &name) : QObject(bar), m_bar(bar)
+NavBarElement::NavBarElement(NavBar *bar, const QString &name) : QObject(bar), m_bar(bar)
 {
     setObjectName(name);
 }
 
-void NavBarItem::setCaption(const QString &caption)
+void NavBarElement::setCaption(const QString &caption)
 {
     m_caption = caption;
     emit changed();
 }
 
-void NavBarItem::setHint(const QString &hint)
+void NavBarElement::setHint(const QString &hint)
 {
     m_hint = hint;
     emit changed();
 }
 
-void NavBarItem::setImageIndex(int index)
+void NavBarElement::setImageIndex(int index)
 {
     m_imageIndex = index;
-    m_icon = m_bar->imageList() ? m_bar->imageList()->icon(index) : QIcon();
     emit changed();
 }
 
-void NavBarItem::setVisible(bool visible)
+void NavBarElement::setVisible(bool visible)
 {
     m_visible = visible;
     emit changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+NavBarItem::NavBarItem(NavBar *bar, const QString &name) : NavBarElement(bar, name) {}
+
+void NavBarItem::setImageIndex(int index)
+{
+    m_icon = m_bar->imageList() ? m_bar->imageList()->icon(index) : QIcon();
+    NavBarElement::setImageIndex(index);
 }
 
 void NavBarItem::setEnabled(bool enabled)
@@ -83,34 +92,7 @@ void NavBarItem::click()
 
 // ---------------------------------------------------------------------------------------------
 
-NavBarGroup::NavBarGroup(NavBar *bar, const QString &name) : QObject(bar), m_bar(bar)
-{
-    setObjectName(name);
-}
-
-void NavBarGroup::setCaption(const QString &caption)
-{
-    m_caption = caption;
-    emit changed();
-}
-
-void NavBarGroup::setHint(const QString &hint)
-{
-    m_hint = hint;
-    emit changed();
-}
-
-void NavBarGroup::setImageIndex(int index)
-{
-    m_imageIndex = index;
-    emit changed();
-}
-
-void NavBarGroup::setVisible(bool visible)
-{
-    m_visible = visible;
-    emit changed();
-}
+NavBarGroup::NavBarGroup(NavBar *bar, const QString &name) : NavBarElement(bar, name) {}
 
 void NavBarGroup::addLink(NavBarItem *item)
 {

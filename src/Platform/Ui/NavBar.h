@@ -19,21 +19,41 @@ namespace Ui {
 class ImageList;
 class NavBar;
 
-class NavBarItem : public QObject {
+// What items and groups share: caption, hint, image and visibility.
+class NavBarElement : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
-    NavBarItem(NavBar *bar, const QString &name);
+    NavBarElement(NavBar *bar, const QString &name);
 
+    NavBar *bar() const { return m_bar; }
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
     QString hint() const { return m_hint; }
     void setHint(const QString &hint);
     int imageIndex() const { return m_imageIndex; }
-    void setImageIndex(int index);
-    QIcon icon() const { return m_icon; }
+    virtual void setImageIndex(int index);
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
+
+signals:
+    void changed();
+
+protected:
+    NavBar *m_bar;
+    QString m_caption;
+    QString m_hint;
+    int m_imageIndex = -1;
+    bool m_visible = true;
+};
+
+class NavBarItem : public NavBarElement {
+    Q_OBJECT
+public:
+    NavBarItem(NavBar *bar, const QString &name);
+
+    void setImageIndex(int index) override;
+    QIcon icon() const { return m_icon; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
 
@@ -45,50 +65,26 @@ public:
     void click();
 
 signals:
-    void changed();
     void clicked(Ui::NavBarItem *item);
 
 private:
     void takeFromAction();
 
-    NavBar *m_bar;
-    QString m_caption;
-    QString m_hint;
-    int m_imageIndex = -1;
     QIcon m_icon;
-    bool m_visible = true;
     bool m_enabled = true;
     QPointer<QAction> m_action;
     QMetaObject::Connection m_actionChanged;
 };
 
-class NavBarGroup : public QObject {
+class NavBarGroup : public NavBarElement {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 public:
     NavBarGroup(NavBar *bar, const QString &name);
-
-    QString caption() const { return m_caption; }
-    void setCaption(const QString &caption);
-    QString hint() const { return m_hint; }
-    void setHint(const QString &hint);
-    int imageIndex() const { return m_imageIndex; }
-    void setImageIndex(int index);
-    bool isVisible() const { return m_visible; }
-    void setVisible(bool visible);
 
     const QList<NavBarItem *> &links() const { return m_links; }
     void addLink(NavBarItem *item);
 
-signals:
-    void changed();
-
 private:
-    NavBar *m_bar;
-    QString m_caption;
-    QString m_hint;
-    int m_imageIndex = -1;
-    bool m_visible = true;
     QList<NavBarItem *> m_links;
 };
 
