@@ -1,8 +1,9 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "App/ProgramStartup.h"
 #include "BuildInfo.h"
 #include "Platform/Sys/InstanceMarker.h"
+#include "Platform/Ui/Application.h"
 #include "Settings/AppSettings.h"
 #include "Settings/DBSettings.h"
 #include "Settings/DMFolderUtils.h"
@@ -26,23 +27,18 @@ void PrepareDataFolder()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(VENDREL_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(VENDREL_PRODUCT_VERSION));
     // Marks that the program runs; a second instance still starts.
     Sys::InstanceMarker marker(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
 
-    int result = 0;
     try {
         PrepareDataFolder();
-        QMainWindow window;
-        window.setWindowTitle(QStringLiteral(VENDREL_PRODUCT_NAME));
-        window.show();
-        result = app.exec();
     } catch (const std::exception &error) {
         qCritical("%s", error.what());
-        result = 1;
+        FreeAppSettings();
+        return 1;
     }
-    FreeAppSettings();
-    return result;
+    return RunProgram();
 }
