@@ -649,32 +649,39 @@ void Dataset::reposition(Row *row)
     }
 }
 
-void Dataset::setFilter(const QString &text)
+void Dataset::applyFilter(const QString &text, bool on)
 {
-    if (m_filterText == text)
-        return;
+    const QString oldText = m_filterText;
+    const bool oldOn = m_filtered;
     m_filterText = text;
-    if (isActive() && m_filtered) {
+    m_filtered = on;
+    if (!isActive())
+        return;
+    try {
         checkBrowseMode();
         compileFilter();
-        rebuildView(false);
-        notifyReset();
-        notifyData(nullptr);
+    } catch (...) {
+        // A filter that does not compile leaves the old one in force.
+        m_filterText = oldText;
+        m_filtered = oldOn;
+        compileFilter();
+        throw;
     }
+    rebuildView(false);
+    notifyReset();
+    notifyData(nullptr);
+}
+
+void Dataset::setFilter(const QString &text)
+{
+    if (m_filterText != text)
+        applyFilter(text, m_filtered);
 }
 
 void Dataset::setFiltered(bool on)
 {
-    if (m_filtered == on)
-        return;
-    m_filtered = on;
-    if (isActive()) {
-        checkBrowseMode();
-        compileFilter();
-        rebuildView(false);
-        notifyReset();
-        notifyData(nullptr);
-    }
+    if (m_filtered != on)
+        applyFilter(m_filterText, on);
 }
 
 void Dataset::setFilterCaseInsensitive(bool on)

@@ -291,6 +291,7 @@ private:
     int rowCompare(const Row *a, const Row *b) const;
     void compileOrder();
     void compileFilter();
+    void applyFilter(const QString &text, bool on);
     std::vector<int> fieldIndexes(const QString &names) const;
     bool rowMatches(Row *row, const std::vector<int> &fields, const QVariantList &values, LocateOptions options);
     void finishPost(Row *row, bool inserting);

@@ -172,8 +172,9 @@ private:
             if (right->op != Node::Op::Literal)
                 fail(QStringLiteral("LIKE needs a text pattern"));
             auto node = binary(Node::Op::Like, std::move(left), nullptr);
-            QString rx = QRegularExpression::escape(right->literal.toString());
-            rx.replace(QLatin1String("%"), QLatin1String(".*")).replace(QLatin1String("_"), QLatin1String("."));
+            QString rx;
+            for (QChar c : right->literal.toString())
+                rx += c == QLatin1Char('%') ? QStringLiteral(".*") : c == QLatin1Char('_') ? QStringLiteral(".") : QRegularExpression::escape(c);
             node->pattern = QRegularExpression(QStringLiteral("^%1$").arg(rx), m_caseInsensitive ? QRegularExpression::CaseInsensitiveOption
                                                                                                : QRegularExpression::NoPatternOption);
             return node;
