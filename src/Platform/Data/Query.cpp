@@ -317,8 +317,9 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
                     if (IsStringType(def.type) && def.size % 4 == 0)
                         def.size /= 4; // lengths come in bytes of four-byte characters
                     if (def.type == FieldType::FmtBcd) {
+                        // The length counts the sign and the decimal point as well.
                         def.scale = def.precision;
-                        def.precision = def.size;
+                        def.precision = std::max(0, def.size - (def.scale > 0 ? 2 : 1));
                     }
                 } else {
                     def.type = FieldTypeOfMetaType(f.metaType());
