@@ -88,12 +88,28 @@ NumberPattern parsePattern(const QString &section)
     return p;
 }
 
+// Decimal rounding, half away from zero: 2.005 shows as 2.01 although its binary value is a
+// little less.
+QString roundedText(double magnitude, int places)
+{
+    const double scale = std::pow(10.0, places);
+    const double scaled = magnitude * scale;
+    if (scaled >= 1e15)
+        return QString::number(magnitude, 'f', places);
+    const qint64 units = qint64(std::floor(scaled + 0.5 + 1e-12 * std::max(1.0, scaled)));
+    const qint64 divisor = qint64(scale);
+    QString text = QString::number(units / divisor);
+    if (places > 0)
+        text += QLatin1Char('.') + QString::number(units % divisor).rightJustified(places, QLatin1Char('0'));
+    return text;
+}
+
 QString formatNumber(const NumberPattern &p, double magnitude)
 {
     if (!p.hasDigits)
         return p.prefix + p.suffix;
     const QLocale locale;
-    const QString fixed = QString::number(magnitude, 'f', p.maxFraction);
+    const QString fixed = roundedText(magnitude, p.maxFraction);
     const qsizetype point = fixed.indexOf(QLatin1Char('.'));
     QString integer = point < 0 ? fixed : fixed.left(point);
     QString fraction = point < 0 ? QString() : fixed.mid(point + 1);
