@@ -627,8 +627,7 @@ void Dataset::reposition(Row *row)
     if (from < 0)
         return;
     if (!rowPasses(row)) {
-        m_view.erase(m_view.begin() + from);
-        notifyRemoved(from);
+        viewErase(from);
         m_cur = m_view.empty() ? -1 : std::min(from, int(m_view.size()) - 1);
         m_eof = m_view.empty();
         notifyCurrent();
@@ -638,15 +637,45 @@ void Dataset::reposition(Row *row)
         return;
     m_view.erase(m_view.begin() + from);
     const int to = positionFor(row);
-    m_view.insert(m_view.begin() + to, row);
-    m_cur = to;
+    m_view.insert(m_view.begin() + from, row);
     if (from != to) {
-        if (m_disableCount > 0)
-            m_pendingNotify = true;
+        const bool tell = m_disableCount == 0;
+        if (tell)
+            emit rowAboutToBeMoved(from, to);
         else
+            m_pendingNotify = true;
+        m_view.erase(m_view.begin() + from);
+        m_view.insert(m_view.begin() + to, row);
+        if (tell)
             emit rowMoved(from, to);
-        notifyCurrent();
     }
+    m_cur = to;
+    if (from != to)
+        notifyCurrent();
+}
+
+void Dataset::viewInsert(int position, Row *row)
+{
+    const bool tell = m_disableCount == 0;
+    if (tell)
+        emit rowAboutToBeInserted(position);
+    else
+        m_pendingNotify = true;
+    m_view.insert(m_view.begin() + position, row);
+    if (tell)
+        emit rowInserted(position);
+}
+
+void Dataset::viewErase(int position)
+{
+    const bool tell = m_disableCount == 0;
+    if (tell)
+        emit rowAboutToBeRemoved(position);
+    else
+        m_pendingNotify = true;
+    m_view.erase(m_view.begin() + position);
+    if (tell)
+        emit rowRemoved(position);
 }
 
 void Dataset::applyFilter(const QString &text, bool on)
@@ -948,12 +977,13 @@ void Dataset::append()
     m_insertRow->id = nextRowId();
     m_insertRow->status = RowStatus::Inserted;
     const int position = m_insertPositionAppend ? int(m_view.size()) : std::max(m_cur, 0);
-    m_view.insert(m_view.begin() + position, m_insertRow.get());
+    m_cur = -1;
+    viewInsert(position, m_insertRow.get());
     m_cur = position;
     m_bof = m_eof = false;
     m_modified = false;
     m_state = DatasetState::Insert;
-    notifyInserted(position);
+    notifyCurrent();
     notifyState();
     // A detail row belongs to the master's current row.
     const QStringList details = detailFieldList();
@@ -1096,9 +1126,8 @@ void Dataset::cancel()
     if (m_state == DatasetState::Insert) {
         const int index = rowIndex(m_insertRow.get());
         if (index >= 0)
-            m_view.erase(m_view.begin() + index);
+            viewErase(index);
         m_insertRow.reset();
-        notifyRemoved(index);
         m_cur = m_view.empty() ? -1 : std::clamp(index - 1, 0, int(m_view.size()) - 1);
         m_bof = m_cur <= 0;
         m_eof = m_view.empty();
@@ -1153,7 +1182,7 @@ void Dataset::deleteRecord()
     auto owned = std::find_if(m_rows.begin(), m_rows.end(), [&](const auto &r) { return r.get() == row; });
     std::unique_ptr<Row> taken = std::move(*owned);
     m_rows.erase(owned);
-    m_view.erase(m_view.begin() + index);
+    viewErase(index);
     if (m_cachedUpdates) {
         if (row->status == RowStatus::Inserted) {
             dropFromLog(row);
@@ -1171,7 +1200,6 @@ void Dataset::deleteRecord()
     m_eof = m_view.empty();
     m_state = DatasetState::Browse;
     ++m_version;
-    notifyRemoved(index);
     notifyState();
     notifyCurrent();
     notifyData(nullptr);
@@ -1549,22 +1577,6 @@ void Dataset::notifyRow(int row)
         m_pendingNotify = true;
     else if (row >= 0)
         emit rowChanged(row);
-}
-
-void Dataset::notifyInserted(int row)
-{
-    if (m_disableCount > 0)
-        m_pendingNotify = true;
-    else
-        emit rowInserted(row);
-}
-
-void Dataset::notifyRemoved(int row)
-{
-    if (m_disableCount > 0)
-        m_pendingNotify = true;
-    else if (row >= 0)
-        emit rowRemoved(row);
 }
 
 void Dataset::notifyCurrent()

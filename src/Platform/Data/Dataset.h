@@ -231,9 +231,12 @@ signals:
 
     // For views (not sent while controls are disabled).
     void rowsReset();
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
+    void rowAboutToBeMoved(int from, int to);
     void rowMoved(int from, int to);
     void currentRowChanged(int row);
     void fieldChanged(Data::Field *field); // a field of the current row was written
@@ -305,8 +308,8 @@ private:
     void notifyState();
     void notifyReset();
     void notifyRow(int row);
-    void notifyInserted(int row);
-    void notifyRemoved(int row);
+    void viewInsert(int position, Row *row);
+    void viewErase(int position);
     void notifyCurrent();
     void attachSource(DataSource *source);
     void detachSource(DataSource *source);

@@ -28,25 +28,19 @@ void DatasetModel::setDataSet(Dataset *dataset)
     if (dataset) {
         connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset);
         connect(dataset, &QObject::destroyed, this, &DatasetModel::reset);
-        connect(dataset, &Dataset::rowInserted, this, [this](int row) {
-            beginInsertRows({}, row, row);
+        connect(dataset, &Dataset::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
+        connect(dataset, &Dataset::rowInserted, this, [this] {
             ++m_rows;
             endInsertRows();
         });
-        connect(dataset, &Dataset::rowRemoved, this, [this](int row) {
-            if (row < 0 || row >= m_rows)
-                return reset();
-            beginRemoveRows({}, row, row);
+        connect(dataset, &Dataset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+        connect(dataset, &Dataset::rowRemoved, this, [this] {
             --m_rows;
             endRemoveRows();
         });
-        connect(dataset, &Dataset::rowMoved, this, [this](int from, int to) {
-            if (from == to)
-                return;
-            if (!beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
-                return reset();
-            endMoveRows();
-        });
+        connect(dataset, &Dataset::rowAboutToBeMoved, this,
+                [this](int from, int to) { beginMoveRows({}, from, from, {}, to > from ? to + 1 : to); });
+        connect(dataset, &Dataset::rowMoved, this, [this] { endMoveRows(); });
         connect(dataset, &Dataset::rowChanged, this, [this](int row) {
             if (row >= 0 && row < m_rows && !m_columns.isEmpty())
                 emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
