@@ -125,7 +125,11 @@ TDMDatabase::TDMDatabase(QObject *owner, const QString &dataSourceName) : QObjec
     FSchemaRunner = std::make_unique<TSchemaRunner>(
         *FDConnection1, [this](const Data::DbError &error) { FDConnection1Error(FDConnection1, this, error); },
         [this](const QString &text) { showSchemaAlert(text); },
-        [this] { CreateRequiredTable(TSchemaRegister::TableName); });
+        [this] { CreateRequiredTable(TSchemaRegister::TableName); },
+        [this] {
+            if (QuerySysTab->isActive())
+                QuerySysTab->refresh();
+        });
     if (qApp)
         qApp->installEventFilter(this);
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
@@ -92,9 +93,10 @@ QStringList createdObjectDrops(const QStringList &statements)
 
 } // namespace
 
-TSchemaRunner::TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister)
+TSchemaRunner::TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister,
+                             RegisterChanged registerChanged)
     : m_connection(connection), m_register(connection), m_showError(std::move(showError)), m_announce(std::move(announce)),
-      m_ensureRegister(std::move(ensureRegister))
+      m_ensureRegister(std::move(ensureRegister)), m_registerChanged(std::move(registerChanged))
 {
 }
 
@@ -218,6 +220,12 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
     if (names.isEmpty())
         return;
     ensureRegister();
+    bool recorded = false;
+    // Others see what was recorded also when a later script fails.
+    const auto tell = qScopeGuard([&] {
+        if (recorded && m_registerChanged)
+            m_registerChanged();
+    });
     for (const QString &fileName : std::as_const(names)) {
         const bool fromCustom = customNames.contains(fileName);
         const TSchemaScript &script = fromCustom ? cachedScript(customFolder + QLatin1Char('/') + fileName, QStringLiteral("Custom/") + fileName)
@@ -227,11 +235,14 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
         const auto entry = m_register.Find(registerName, kind.type, objectName);
         if (!entry) {
             runScript(kind, script, registerName, objectName, false);
+            recorded = true;
             continue;
         }
         const bool newerFile = entry->lastModified.isValid() && script.modified.toSecsSinceEpoch() > entry->lastModified.toSecsSinceEpoch();
-        if (kind.rerunsWhenChanged && (newerFile || versionIsHigher(script.version, entry->version)))
+        if (kind.rerunsWhenChanged && (newerFile || versionIsHigher(script.version, entry->version))) {
             runScript(kind, script, registerName, objectName, true);
+            recorded = true;
+        }
     }
 }
 
@@ -287,6 +298,8 @@ bool TSchemaRunner::CreateTableIfMissing(const QString &folder, const QString &t
     execute(script.text, fileName, {}, [&] {
         m_register.Record(tableName, SchemaObjectType::Table, tableName, script.version, script.modified, fileName);
     }, false);
+    if (m_registerChanged)
+        m_registerChanged();
     return ConnectionHasTable(&m_connection, tableName);
 }
 
@@ -307,6 +320,8 @@ bool TSchemaRunner::CreateTableFromTemplate(const QString &folder, const QString
     execute(script.text, scriptFileName, macro, [&] {
         m_register.Record(tableName, SchemaObjectType::Table, tableName, script.version, script.modified, scriptFileName);
     }, false);
+    if (m_registerChanged)
+        m_registerChanged();
     return ConnectionHasTable(&m_connection, tableName);
 }
 

@@ -40,7 +40,11 @@ public:
     // Makes sure the register table exists; called once per connection before it is first read.
     using EnsureRegister = std::function<void()>;
 
-    TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister);
+    // Told once after a runner call that recorded something.
+    using RegisterChanged = std::function<void()>;
+
+    TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister,
+                  RegisterChanged registerChanged = {});
 
     TSchemaRegister &Register() { return m_register; }
     // The connection closed or another writer changed the register.
@@ -87,6 +91,7 @@ private:
     ShowError m_showError;
     Announce m_announce;
     EnsureRegister m_ensureRegister;
+    RegisterChanged m_registerChanged;
     bool m_registerReady = false;
 
     struct Listing {
