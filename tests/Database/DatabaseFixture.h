@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -155,6 +157,26 @@ protected:
             for (const Ui::AlertMessage &message : manager->window(i)->messages())
                 texts << message.caption + QStringLiteral(": ") + message.text;
         return texts;
+    }
+
+    // A statement run as the server's administrator.
+    static void adminExec(ScratchDatabase::Engine engine, const QString &sql)
+    {
+        const bool pg = engine == ScratchDatabase::Engine::PostgreSQL;
+        const auto server = pg ? TestEnvironment::postgres() : TestEnvironment::mariadb();
+        const QString name = QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QMYSQL", name);
+            db.setHostName(server->host);
+            db.setPort(server->port);
+            db.setUserName(server->user);
+            db.setPassword(server->password);
+            db.setDatabaseName(pg ? "postgres" : "");
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     static void processPostedEvents() { QCoreApplication::sendPostedEvents(); }

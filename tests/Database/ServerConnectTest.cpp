@@ -28,25 +28,6 @@ protected:
         std::function<void(const QString &)> drop;
         ~DroppedAfterwards() { drop(name); }
     };
-
-    static void adminExec(ScratchDatabase::Engine engine, const QString &sql)
-    {
-        const bool pg = engine == ScratchDatabase::Engine::PostgreSQL;
-        const auto server = pg ? TestEnvironment::postgres() : TestEnvironment::mariadb();
-        const QString name = QUuid::createUuid().toString(QUuid::Id128);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QMYSQL", name);
-            db.setHostName(server->host);
-            db.setPort(server->port);
-            db.setUserName(server->user);
-            db.setPassword(server->password);
-            db.setDatabaseName(pg ? "postgres" : "");
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            QSqlQuery query(db);
-            EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
 };
 
 TEST_F(ServerConnectTest, AFreshPostgreSqlDatabaseGetsSchemaDbaTheExtensionAndTheRegister)
