@@ -61,3 +61,59 @@ TEST_F(DMDatabaseConnectTest, TheWindowsGetTheStateMessagesInOrder)
 }
 
 } // namespace
+
+namespace {
+
+class DMDatabasePreparationFailureTest : public DatabaseFixture {
+protected:
+    QString moduleScript(const QString &name) const { return dataFolder + "/SQLite/DMDb/" + name; }
+    void writeScript(const QString &name, const QByteArray &text)
+    {
+        QFile file(moduleScript(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    int alertsContaining(const QString &text) const
+    {
+        int count = 0;
+        for (const QString &alert : alertTexts())
+            count += alert.contains(text) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(DMDatabasePreparationFailureTest, AFailingModuleScriptIsShownOnceAndTheConnectionClosed)
+{
+    useFreshSqliteFile();
+    writeScript("vndrel30_zz_broken_Create.sql", "CREATE TABLE vndrel30_zz_broken (id INTEGER);\nINSERT INTO no_such_table VALUES (1);\n");
+    MessageRecorder window;
+    makeModule()->AddConnectionWindow(&window);
+    connect();
+    processPostedEvents();
+    EXPECT_FALSE(module->IsConnected());
+    EXPECT_TRUE(module->ActionDatabaseConnect->isEnabled());
+    EXPECT_FALSE(module->ActionDatabaseDisconnect->isEnabled());
+    EXPECT_EQ(alertsContaining("no such table: no_such_table"), 1) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(alertsContaining("vndrel30_zz_broken_Create.sql, statement 2"), 1);
+    EXPECT_EQ(window.received, (QList<quint32>{WM_DB_CONNECTING, WM_DB_DISCONNECTING, WM_DB_DISCONNECT}));
+
+    // The failed script left nothing behind: its table and its register row are not there, and
+    // once mended it runs at the next connect.
+    writeScript("vndrel30_zz_broken_Create.sql", "CREATE TABLE vndrel30_zz_broken (id INTEGER);\n");
+    connect();
+    ASSERT_TRUE(module->IsConnected());
+    EXPECT_EQ(scalar(module->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab WHERE object_name = 'vndrel30_zz_broken'").toInt(), 1);
+    EXPECT_TRUE(ConnectionHasTable(module->GetConnection(), "vndrel30_zz_broken"));
+    QFile::remove(moduleScript("vndrel30_zz_broken_Create.sql"));
+}
+
+TEST_F(DMDatabasePreparationFailureTest, AMissingRegisterScriptIsReportedByName)
+{
+    useFreshSqliteFile();
+    ASSERT_TRUE(QFile::remove(moduleScript("vndrel30_systab_Create.sql")));
+    connect();
+    EXPECT_FALSE(module->IsConnected());
+    EXPECT_EQ(alertsContaining("vndrel30_systab_Create.sql"), 1) << alertTexts().join('\n').toStdString();
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -127,6 +128,14 @@ protected:
         return true;
     }
 
+    // The SQLite data source on a new file of the test's own.
+    QString useFreshSqliteFile()
+    {
+        const QString file = scratchFolder.filePath(QStringLiteral("db%1.sqlite").arg(++m_files));
+        editDataSource([&](TFDConnectionSettings &s) { s.DatabaseFile = file; });
+        return file;
+    }
+
     TDMDatabase *makeModule()
     {
         module.reset(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
@@ -182,6 +191,8 @@ protected:
     static void processPostedEvents() { QCoreApplication::sendPostedEvents(); }
 
     QString dataFolder;
+    QTemporaryDir scratchFolder;
+    int m_files = 0;
     std::unique_ptr<DialogAnswerer> answerer;
     std::unique_ptr<ScratchDatabase> scratch;
     std::unique_ptr<TDMDatabase> module;
