@@ -1,5 +1,5 @@
 -- Version: 1
--- The units weights are shown and priced in; unit_type 1 weight, 2 quantity. The unit sets
+-- The units weights are shown and priced in (unit_type 1 weight, 2 quantity). The unit sets
 -- of the locales (en-US imperial, en-CA metric) fill it.
 IF OBJECT_ID(N'dba.vndrel30_measurement_unit', N'U') IS NULL
 CREATE TABLE "dba".vndrel30_measurement_unit (

@@ -1,5 +1,5 @@
 -- Version: 1
--- The units weights are shown and priced in; unit_type 1 weight, 2 quantity. The unit sets
+-- The units weights are shown and priced in (unit_type 1 weight, 2 quantity). The unit sets
 -- of the locales (en-US imperial, en-CA metric) fill it.
 CREATE TABLE IF NOT EXISTS vndrel30_measurement_unit (
     row_id INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -1,6 +1,6 @@
 -- Version: 1
--- The imperial (US) unit set. Each unit is brought to these values, and added when missing;
--- running the script again changes nothing.
+-- The imperial (US) unit set. Each unit is brought to these values, and added when missing.
+-- Running the script again changes nothing.
 
 UPDATE vndrel30_measurement_unit SET description = 'Pounds', unit_type = 1, grad_size = 20, unit_label_1 = 'lb', conversion_factor_1 = 1, rounding_precision_1 = 1, unit_label_2 = 'kg', conversion_factor_2 = 0.45359237, rounding_precision_2 = 1 WHERE unit_id = 'lb';
 INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, grad_size, unit_label_1, conversion_factor_1, rounding_precision_1, unit_label_2, conversion_factor_2, rounding_precision_2)

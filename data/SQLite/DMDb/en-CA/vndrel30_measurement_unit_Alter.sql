@@ -1,6 +1,6 @@
 -- Version: 1
--- The metric unit set. Each unit is brought to these values, and added when missing;
--- running the script again changes nothing.
+-- The metric unit set. Each unit is brought to these values, and added when missing.
+-- Running the script again changes nothing.
 
 UPDATE vndrel30_measurement_unit SET description = 'Kilograms', unit_type = 1, grad_size = 10, unit_label_1 = 'kg', conversion_factor_1 = 1, rounding_precision_1 = 1, unit_label_2 = 'lb', conversion_factor_2 = 2.204622622, rounding_precision_2 = 1 WHERE unit_id = 'kg';
 INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, grad_size, unit_label_1, conversion_factor_1, rounding_precision_1, unit_label_2, conversion_factor_2, rounding_precision_2)
