@@ -132,7 +132,10 @@ protected:
     QString useFreshSqliteFile()
     {
         const QString file = scratchFolder.filePath(QStringLiteral("db%1.sqlite").arg(++m_files));
-        editDataSource([&](TFDConnectionSettings &s) { s.DatabaseFile = file; });
+        editDataSource([&](TFDConnectionSettings &s) {
+            s.SetDriverID(QStringLiteral("SQLite"));
+            s.DatabaseFile = file;
+        });
         return file;
     }
 

@@ -1,4 +1,4 @@
--- Indexes of the table's own making; those behind keys and constraints stay.
+-- Indexes made for the table. Those behind keys and constraints stay.
 SELECT i.indexname AS name
 FROM pg_indexes i
 WHERE lower(i.tablename) = lower(:table_name) AND i.schemaname = ANY (current_schemas(false))
