@@ -265,7 +265,14 @@ QVariant Dataset::fieldValue(Row *row, const Field *field)
     if (!row)
         return QVariant(MetaTypeOf(field->dataType()));
     switch (field->fieldKind()) {
-    case FieldKind::Data: return row->values[field->index()];
+    case FieldKind::Data: {
+        // Values are kept as the engine gave them (SQLite dates as text, flags as numbers) and
+        // take the field's type when they are read: a fetch converts nothing.
+        const QVariant &v = row->values[field->index()];
+        if (field->m_convertsOnRead && !v.isNull() && v.metaType() != field->m_metaType)
+            return ConvertValue(v, field->dataType());
+        return v;
+    }
     case FieldKind::Calculated:
         ensureCalculated(row);
         return row->values[field->index()];
@@ -347,8 +354,10 @@ void Dataset::setFieldValue(Field *field, const QVariant &value)
         row->values[index] = old;
         throw;
     }
-    if (m_state == DatasetState::Insert)
+    if (m_state == DatasetState::Insert) {
+        row->assigned.resize(row->values.size());
         row->assigned[index] = true;
+    }
     m_modified = true;
     row->calcStale = true;
     ++m_version;
@@ -428,7 +437,7 @@ void Dataset::replaceRows(std::vector<std::unique_ptr<Row>> rows)
         row->id = nextRowId();
         if (row->values.size() != width)
             row->values.resize(width);
-        row->assigned.assign(width, false);
+        row->assigned.clear();
         row->calcStale = true;
     }
     m_rows = std::move(rows);
@@ -623,7 +632,8 @@ int Dataset::positionFor(Row *row) const
 
 void Dataset::reposition(Row *row)
 {
-    const int from = rowIndex(row);
+    // The row just posted is the current one; a search is needed only when it is not.
+    const int from = m_cur >= 0 && m_cur < int(m_view.size()) && m_view[m_cur] == row ? m_cur : rowIndex(row);
     if (from < 0)
         return;
     if (!rowPasses(row)) {
@@ -1113,7 +1123,8 @@ void Dataset::finishPost(Row *row, bool inserting)
     ++m_version;
     notifyState();
     reposition(row);
-    notifyRow(rowIndex(row));
+    if (m_cur >= 0 && m_cur < int(m_view.size()) && m_view[m_cur] == row)
+        notifyRow(m_cur);
     notifyData(nullptr);
 }
 

@@ -47,7 +47,7 @@ struct Row {
     std::vector<QVariant> values;      // data fields, then calculated fields
     std::vector<QVariant> original;    // the values as read, kept once the row is changed
     std::vector<QVariant> readBack;    // values the database assigned, until the apply commits
-    std::vector<bool> assigned;        // fields written since the row was inserted
+    std::vector<bool> assigned;        // fields written since the row was inserted (empty: none)
     quint64 id = 0;
     RowStatus status = RowStatus::Unchanged;
     bool applied = false; // the change is in the database; it leaves the change log at commit
