@@ -12,6 +12,7 @@ function(vendrel_add_test_folder)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE vendrel_testsupport ${ARG_LIBRARIES})
+  vendrel_autogen_follows_sources(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

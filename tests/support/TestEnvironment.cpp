@@ -33,7 +33,11 @@ void usePrivateHome(const QString &folder)
     qputenv("XDG_CONFIG_HOME", base + "/config");
     qputenv("XDG_CACHE_HOME", base + "/cache");
     qputenv("XDG_RUNTIME_DIR", base + "/runtime");
-    for (const char *sub : {"/share", "/config", "/cache", "/runtime", "/Documents"})
+    // The computer-wide folders too: the program data folder and the ODBC data sources.
+    qputenv("VENDREL_MACHINE_FOLDER", base + "/machine");
+    qputenv("ODBCSYSINI", base + "/odbc");
+    qunsetenv("VENDREL_SECRET_KEY_FILE");
+    for (const char *sub : {"/share", "/config", "/cache", "/runtime", "/Documents", "/machine", "/odbc"})
         QDir().mkpath(folder + QLatin1String(sub));
     QFile::setPermissions(folder + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -10,6 +10,11 @@ struct SwitchCase {
     std::optional<QString> expected;
 };
 
+void PrintTo(const SwitchCase &c, std::ostream *os)
+{
+    *os << c.title;
+}
+
 class CommandLineSwitch : public testing::TestWithParam<SwitchCase> {
 protected:
     void TearDown() override { Sys::ResetCommandLineArguments(); }

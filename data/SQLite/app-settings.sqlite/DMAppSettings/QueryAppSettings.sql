@@ -1,0 +1,1 @@
+SELECT rowid, "group", id, data_type, value FROM app_settings

@@ -1,0 +1,1 @@
+INSERT INTO app_settings ("group", id, data_type, value) VALUES (:group, :id, :data_type, :value)

@@ -1,0 +1,1 @@
+UPDATE app_settings SET value = :value WHERE rowid = :rowid

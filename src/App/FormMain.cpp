@@ -1,0 +1,914 @@
+#include "App/FormMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QUrl>
+#include <QDesktopServices>
+
+#include "App/FrameLayout.h"
+#include "App/MainFormDatabase.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/DMSystem.h"
+#include "Helper/MenuImages.h"
+#include "Helper/NavBarHelpers.h"
+#include "Helper/SystemHelpers.h"
+#include "Helper/VersionHelpers.h"
+#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/FontDialog.h"
+#include "Platform/Ui/ImageList.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/NavBar.h"
+#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/StatusBar.h"
+#include "Platform/Ui/TileControl.h"
+#include "Settings/AppSettings.h"
+#include "Settings/DMFolderUtils.h"
+
+using namespace MainFormMessages;
+
+namespace {
+
+const QString formName = QStringLiteral("FormMain");
+// The maker's web site, whose help pages the Help and Getting Started tiles open when it can be
+// reached.
+const QString helpHost = QStringLiteral("www.orvane.com");
+const QString helpPath = QStringLiteral("/support/software/vendrel/docs/3.1/webhelp/vndrel31.htm");
+
+enum StatusPanel { PanelKeyboard = 0, PanelAddress, PanelTotalMemory, PanelAvailableMemory, PanelMemoryLoad,
+                   PanelConnection, PanelVersion, PanelFiller };
+
+// Tile colours of the design.
+const QColor workSpaceColour(0x37, 0x47, 0x4f);
+const QColor highlightColour(0x00, 0x78, 0xd7);
+const QColor moneyGreenColour(0x2e, 0x7d, 0x32);
+const QColor activeCaptionColour(0x15, 0x65, 0xc0);
+const QColor inactiveCaptionColour(0x54, 0x6e, 0x7a);
+const QColor infoColour(0x8d, 0x6e, 0x00);
+const QColor menuColour(0x5c, 0x4d, 0x7d);
+
+// What an action does when executed: nothing while it is disabled.
+void Execute(QAction *action)
+{
+    if (action && action->isEnabled())
+        action->trigger();
+}
+
+void unbindAndHide(Ui::NavBarItem *item)
+{
+    item->setAction(nullptr);
+    item->setVisible(false);
+}
+
+bool has96Dpi(const QWidget *window)
+{
+    const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    return screen && qRound(screen->logicalDotsPerInch()) == 96;
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
+{
+    setObjectName(formName);
+    setWindowTitle(QStringLiteral("Vendrel"));
+    resize(1173, 740);
+
+    cxImageListColor = new Ui::ImageList(QSize(24, 24), this);
+    cxImageListColor->setObjectName(QStringLiteral("cxImageListColor"));
+    Ui::AddGlyphs(*cxImageListColor, {
+        {0, "\u2302", 0x2b579a},  {1, "\u2715", 0xc0392b},  {2, "\u2302", 0x2b579a},  {3, "\u25a5", 0x555555},
+        {4, "\u2699", 0x555555},  {5, "\u271a", 0x217346},  {6, "\u2193", 0x2b579a},  {7, "\u21ca", 0x2b579a},
+        {8, "\u25a4", 0xd68910},  {10, "\u2197", 0x2b579a}, {11, "\u2199", 0x2b579a}, {12, "\u2295", 0x555555},
+        {13, "\u2296", 0x555555}, {14, "\u2299", 0x555555}, {15, "\u25a3", 0x555555}, {16, "\u2922", 0x555555},
+        {17, "A", 0x555555},      {18, "\u2716", 0xc0392b}, {21, "\u21b6", 0x555555}, {23, "\u25a6", 0x217346},
+        {24, "\u25d0", 0x6a1b9a}, {25, "\u2298", 0xc0392b}, {28, "\u21e1", 0x2b579a}, {29, "\u21e3", 0x2b579a},
+        {30, "\u25b2", 0x2b579a}, {31, "\u25bc", 0x2b579a}, {32, "\u25ad", 0x2b579a}, {33, "\u270e", 0x2b579a},
+        {34, "\u25a4", 0xc0392b}, {35, "\u2709", 0x2b579a}, {38, "\u25a6", 0x217346}, {45, "\u2637", 0x555555},
+        {52, "\u2192", 0x217346}, {53, "\u2190", 0xc0392b}, {63, "\u25a6", 0x217346}, {64, "\u25a4", 0x2b579a},
+        {65, "\u2699", 0x2b579a}, {66, "\u2609", 0x2b579a}, {71, "\u25a6", 0x2b579a}, {74, "\u25c9", 0x555555},
+        {75, "\u25f7", 0x555555}, {76, "\u271a", 0x217346}, {77, "\u21c4", 0x555555}, {78, "\u21ba", 0x555555},
+        {79, "\u25a4", 0x2b579a},
+    });
+
+    createActions();
+    createTiles();
+    createNavBar();
+    createStatusBar();
+
+    cxSplitter1 = new QSplitter(Qt::Horizontal, this);
+    cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
+    cxSplitter1->addWidget(dxNavBar1);
+    cxSplitter1->addWidget(dxTileControl1);
+    cxSplitter1->setStretchFactor(1, 1);
+    cxSplitter1->setChildrenCollapsible(false);
+    setCentralWidget(cxSplitter1);
+
+    TimerUpdateRAMUsage.setInterval(30000);
+    connect(&TimerUpdateRAMUsage, &QTimer::timeout, this, &TFormMain::TimerUpdateRAMUsageTimer);
+    TimerUpdateRAMUsage.start();
+
+    const TDMFolderUtils folderUtils;
+    const QString name = Sys::FindCmdLineSwitchValue(QStringLiteral("name")).value_or(QString());
+    FInstanceSuffix = name.isEmpty() ? QString() : QLatin1Char('_') + name;
+    createPropertiesStore();
+    cxPropertiesStore1->setStorageName(
+        QDir(folderUtils.GetSettingsFolder()).filePath(formName + FInstanceSuffix + QStringLiteral("_settings.ini")));
+    FDMSystem = new TDMSystem(nullptr);
+    Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { handleMessage(message); });
+}
+
+TFormMain::~TFormMain()
+{
+    if (!FBeforeDestructionDone)
+        BeforeDestruction();
+    delete FDMSystem;
+}
+
+QString TFormMain::StateFileName() const
+{
+    return cxPropertiesStore1->storageName();
+}
+
+void TFormMain::createActions()
+{
+    ActionListMain = new Ui::ActionList(QStringLiteral("ActionListMain"), this);
+    ActionListMain->setImages(cxImageListColor);
+    Ui::ActionList *main = ActionListMain;
+    FileDataSourceLogIn = main->add(QStringLiteral("FileDataSourceLogIn"), QStringLiteral("Log &In..."), QStringLiteral("Log In"), 52);
+    FileDataSourceLogOut = main->add(QStringLiteral("FileDataSourceLogOut"), QStringLiteral("Log &Out"), QStringLiteral("Log Out"), 53);
+    FileExit = main->add(QStringLiteral("FileExit"), QStringLiteral("E&xit"), QStringLiteral("Exit"), 1,
+                         QKeySequence(QStringLiteral("Alt+F4")));
+    ActionSetFormCaption = main->add(QStringLiteral("ActionSetFormCaption"), QStringLiteral("Set Form Caption"));
+    ActionDatabaseOnConnect = main->add(QStringLiteral("ActionDatabaseOnConnect"), QString());
+    ActionDatabaseOnDisconnect = main->add(QStringLiteral("ActionDatabaseOnDisconnect"), QString());
+    ActionFileSettings = main->add(QStringLiteral("ActionFileSettings"), QStringLiteral("Settings"), QStringLiteral("Settings"), 4);
+    ActionFilePrint = main->add(QStringLiteral("ActionFilePrint"), QStringLiteral("Print"), QStringLiteral("Print..."), 3);
+    ActionHome = main->add(QStringLiteral("ActionHome"), QStringLiteral("Home"), QStringLiteral("Home"), 0);
+    ActionViewFontChoose = main->add(QStringLiteral("ActionViewFontChoose"), QStringLiteral("Font..."), QStringLiteral("Font..."), 17);
+    ActionAppearance = main->add(QStringLiteral("ActionAppearance"), QStringLiteral("Appearance"), QStringLiteral("Appearance"), 24);
+    ActionVGrid = main->add(QStringLiteral("ActionVGrid"), QStringLiteral("Inspector"), QStringLiteral("Inspector"), 45);
+    ActionTilesRemoveChecked = main->add(QStringLiteral("ActionTilesRemoveChecked"), QStringLiteral("Remove Checked Tiles"));
+    ActionTilesRestore = main->add(QStringLiteral("ActionTilesRestore"), QStringLiteral("Restore Tiles"));
+
+    ActionListView = new Ui::ActionList(QStringLiteral("ActionListView"), this);
+    ActionListView->setImages(MenuImages ? MenuImages->MainMenu : nullptr);
+    Ui::ActionList *view = ActionListView;
+    ActionViewFullScreen = view->add(QStringLiteral("ActionViewFullScreen"), QStringLiteral("Full Screen"),
+                                     QStringLiteral("Full Screen"), 247, QKeySequence(Qt::Key_F11));
+    ActionViewSizeToWorkArea = view->add(QStringLiteral("ActionViewSizeToWorkArea"), QStringLiteral("Size to Work Area"),
+                                         QStringLiteral("Size to Work Area"), 248);
+    ActionSkinForm = view->add(QStringLiteral("ActionSkinForm"), QString());
+    ActionViewResizeHeightToAspectRatio = view->add(QStringLiteral("ActionViewResizeHeightToAspectRatio"), QString(), {}, -1,
+                                                    QKeySequence(QStringLiteral("Ctrl+Alt+H")));
+    ActionViewResizeWidthToAspectRatio = view->add(QStringLiteral("ActionViewResizeWidthToAspectRatio"), QString(), {}, -1,
+                                                   QKeySequence(QStringLiteral("Ctrl+Alt+W")));
+    for (QAction *action : main->actions() + view->actions())
+        addAction(action);
+
+    connect(FileDataSourceLogIn, &QAction::triggered, this, &TFormMain::FileDataSourceLogInExecute);
+    connect(FileDataSourceLogOut, &QAction::triggered, this, &TFormMain::FileDataSourceLogOutExecute);
+    connect(FileExit, &QAction::triggered, this, &TFormMain::FileExitExecute);
+    connect(ActionSetFormCaption, &QAction::triggered, this, &TFormMain::ActionSetFormCaptionExecute);
+    connect(ActionDatabaseOnConnect, &QAction::triggered, this, &TFormMain::ActionDatabaseOnConnectExecute);
+    connect(ActionDatabaseOnDisconnect, &QAction::triggered, this, &TFormMain::ActionDatabaseOnDisconnectExecute);
+    connect(ActionFileSettings, &QAction::triggered, this, &TFormMain::ActionFileSettingsExecute);
+    connect(ActionHome, &QAction::triggered, this, &TFormMain::ActionHomeExecute);
+    connect(ActionViewFontChoose, &QAction::triggered, this, &TFormMain::ActionViewFontChooseExecute);
+    connect(ActionAppearance, &QAction::triggered, this, &TFormMain::ActionAppearanceExecute);
+    connect(ActionVGrid, &QAction::triggered, this, &TFormMain::ActionVGridExecute);
+    connect(ActionTilesRemoveChecked, &QAction::triggered, this, &TFormMain::ActionTilesRemoveCheckedExecute);
+    connect(ActionTilesRestore, &QAction::triggered, this, &TFormMain::ActionTilesRestoreExecute);
+    connect(ActionViewFullScreen, &QAction::triggered, this, &TFormMain::ActionViewFullScreenExecute);
+    connect(ActionViewSizeToWorkArea, &QAction::triggered, this, &TFormMain::ActionViewSizeToWorkAreaExecute);
+    connect(ActionSkinForm, &QAction::triggered, this, &TFormMain::ActionSkinFormExecute);
+    connect(ActionViewResizeHeightToAspectRatio, &QAction::triggered, this, &TFormMain::ActionViewResizeHeightToAspectRatioExecute);
+    connect(ActionViewResizeWidthToAspectRatio, &QAction::triggered, this, &TFormMain::ActionViewResizeWidthToAspectRatioExecute);
+}
+
+void TFormMain::createTiles()
+{
+    dxTileControl1 = new Ui::TileControl(this);
+    dxTileControl1->setObjectName(QStringLiteral("dxTileControl1"));
+    dxTileControl1->setTransparent(true);
+    QFont titleFont(QStringLiteral("Segoe UI"));
+    titleFont.setPixelSize(21);
+    titleFont.setBold(true);
+    dxTileControl1->setTitleFont(titleFont);
+    dxTileControl1->setTitleText(QStringLiteral("Vendrel"));
+
+    dxTileControl1Group0 = dxTileControl1->addGroup();
+    dxTileControl1Group1 = dxTileControl1->addGroup();
+    dxTileControl1Group2 = dxTileControl1->addGroup();
+    dxTileControl1Group3 = dxTileControl1->addGroup();
+    using Ui::TileSize;
+    auto tile = [this](Ui::TileGroup *group, const char *name, const char *text, TileSize size, const QColor &colour,
+                       bool enabled = false) {
+        Ui::TileItem *item = dxTileControl1->addItem(group, QString::fromLatin1(name), QString::fromUtf8(text), size, colour);
+        item->setEnabled(enabled);
+        if (!enabled)
+            FDatabaseTiles.append(item);
+        return item;
+    };
+    Ui::TileGroup *g0 = dxTileControl1Group0;
+    dxTileControl1ItemTicket = tile(g0, "dxTileControl1ItemTicket", "Print Tickets", TileSize::Large, workSpaceColour);
+    dxTileControl1ItemUnattendedTouch2 = tile(g0, "dxTileControl1ItemUnattendedTouch2", "Unattended Kiosk", TileSize::Large, highlightColour);
+    dxTileControl1ItemReports = tile(g0, "dxTileControl1ItemReports", "Reports", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemGraphs = tile(g0, "dxTileControl1ItemGraphs", "Charts", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemInvoices = tile(g0, "dxTileControl1ItemInvoices", "Invoices", TileSize::Regular, moneyGreenColour);
+    dxTileControl1ItemPostTickets = tile(g0, "dxTileControl1ItemPostTickets", "Post Tickets", TileSize::Regular, moneyGreenColour);
+
+    Ui::TileGroup *g1 = dxTileControl1Group1;
+    dxTileControl1ItemEditorCustomer = tile(g1, "dxTileControl1ItemEditorCustomer", "Customers", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorTruck = tile(g1, "dxTileControl1ItemEditorTruck", "Trucks", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorMaterial = tile(g1, "dxTileControl1ItemEditorMaterial", "Materials", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorZone = tile(g1, "dxTileControl1ItemEditorZone", "Zones", TileSize::Regular, activeCaptionColour);
+    dxTileControl1ItemEditorOrder = tile(g1, "dxTileControl1ItemEditorOrder", "Orders", TileSize::Large, activeCaptionColour);
+    dxTileControl1ItemEditorTickets = tile(g1, "dxTileControl1ItemEditorTickets", "Tickets", TileSize::Large, activeCaptionColour);
+
+    Ui::TileGroup *g2 = dxTileControl1Group2;
+    dxTileControl1ItemEditorDestination = tile(g2, "dxTileControl1ItemEditorDestination", "Destinations", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorSources = tile(g2, "dxTileControl1ItemEditorSources", "Sources", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorCarrier = tile(g2, "dxTileControl1ItemEditorCarrier", "Carriers", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorVehicleType = tile(g2, "dxTileControl1ItemEditorVehicleType", "Vehicle Types", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorPriceRule = tile(g2, "dxTileControl1ItemEditorPriceRule", "Price Rules", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTaxRate = tile(g2, "dxTileControl1ItemEditorTaxRate", "Taxes", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorMeasurementUnit =
+        tile(g2, "dxTileControl1ItemEditorMeasurementUnit", "Measurement Units", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorMeasurementUnit->setWordWrap(true);
+    dxTileControl1ItemEditorCompany = tile(g2, "dxTileControl1ItemEditorCompany", "My Companies", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTicketNumber = tile(g2, "dxTileControl1ItemEditorTicketNumber", "Ticket Tables", TileSize::Regular, inactiveCaptionColour);
+    dxTileControl1ItemEditorTicketPrinter = tile(g2, "dxTileControl1ItemEditorTicketPrinter", "Ticket Printers", TileSize::Regular, inactiveCaptionColour);
+
+    Ui::TileGroup *g3 = dxTileControl1Group3;
+    dxTileControl1ItemHelp = tile(g3, "dxTileControl1ItemHelp", "Help", TileSize::Regular, infoColour, true);
+    dxTileControl1ItemTeamViewer = tile(g3, "dxTileControl1ItemTeamViewer", "TeamViewer", TileSize::Regular, infoColour);
+    // The remote-support program exists only on Windows.
+    dxTileControl1ItemTeamViewer->setTileVisible(false);
+    dxTileControl1ItemSettings = tile(g3, "dxTileControl1ItemSettings", "Settings", TileSize::Large, infoColour, true);
+    dxTileControl1ItemPDFViewer = tile(g3, "dxTileControl1ItemPDFViewer", "PDF Viewer", TileSize::Regular, infoColour);
+    dxTileControl1ItemGettingStarted = tile(g3, "dxTileControl1ItemGettingStarted", "Getting Started", TileSize::Regular, infoColour);
+    dxTileControl1ItemFastReports = tile(g3, "dxTileControl1ItemFastReports", "FastReports", TileSize::Regular, menuColour);
+    FDatabaseTiles.removeAll(dxTileControl1ItemTeamViewer);
+
+    connect(dxTileControl1ItemHelp, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemHelpClick);
+    connect(dxTileControl1ItemGettingStarted, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemGettingStartedClick);
+    connect(dxTileControl1, &Ui::TileControl::itemActivateDetail, this, &TFormMain::dxTileControl1ItemActivateDetail);
+    connect(dxTileControl1, &Ui::TileControl::itemDeactivatingDetail, this, &TFormMain::dxTileControl1ItemDeactivatingDetail);
+    connect(dxTileControl1, &Ui::TileControl::itemDeactivateDetail, this, &TFormMain::dxTileControl1ItemDeactivateDetail);
+
+    auto barItem = [this](const char *name, const char *caption) {
+        return dxTileControl1->addActionBarItem(QString::fromLatin1(name), QString::fromLatin1(caption));
+    };
+    dxTileControl1ActionBarItemNew = barItem("dxTileControl1ActionBarItemNew", "New");
+    dxTileControl1ActionBarItemSave = barItem("dxTileControl1ActionBarItemSave", "Save");
+    dxTileControl1ActionBarItemPrint = barItem("dxTileControl1ActionBarItemPrint", "Print");
+    dxTileControl1ActionBarItemAppearance = barItem("dxTileControl1ActionBarItemAppearance", "Appearance");
+    dxTileControl1ActionBarItemSettings = barItem("dxTileControl1ActionBarItemSettings", "Settings");
+    dxTileControl1ActionBarItemTilesRemoveChecked = barItem("dxTileControl1ActionBarItemTilesRemoveChecked", "Remove Tiles");
+    dxTileControl1ActionBarItemTilesRestore = barItem("dxTileControl1ActionBarItemTilesRestore", "Restore Tiles");
+    dxTileControl1ActionBarItemClose = barItem("dxTileControl1ActionBarItemClose", "Close");
+    connect(dxTileControl1ActionBarItemNew, &QAction::triggered, this, [this] { Execute(dxNavBar1ItemFileNew->action()); });
+    connect(dxTileControl1ActionBarItemSave, &QAction::triggered, this, [this] { Execute(dxNavBar1ItemFileSave->action()); });
+    connect(dxTileControl1ActionBarItemPrint, &QAction::triggered, this, [this] { Execute(dxNavBar1ItemFilePrint->action()); });
+    connect(dxTileControl1ActionBarItemAppearance, &QAction::triggered, this, [this] { Execute(ActionAppearance); });
+    connect(dxTileControl1ActionBarItemSettings, &QAction::triggered, this, [this] { Execute(ActionFileSettings); });
+    connect(dxTileControl1ActionBarItemTilesRemoveChecked, &QAction::triggered, this, [this] { Execute(ActionTilesRemoveChecked); });
+    connect(dxTileControl1ActionBarItemTilesRestore, &QAction::triggered, this, [this] { Execute(ActionTilesRestore); });
+    connect(dxTileControl1ActionBarItemClose, &QAction::triggered, this, [this] { Execute(FileExit); });
+}
+
+void TFormMain::createNavBar()
+{
+    dxNavBar1 = new Ui::NavBar(this);
+    dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
+    dxNavBar1->setImageList(cxImageListColor);
+    dxNavBar1->setCollapsedWidth(54);
+    dxNavBar1->setExpandedWidth(180);
+    dxNavBar1->setCollapsed(true);
+    dxNavBar1->onGetLinkHint = [this](Ui::NavBarItem *, QString &hint) {
+        if (!dxNavBar1->isCollapsed())
+            hint.clear();
+    };
+
+    auto item = [this](const char *name, const char *caption, const char *hint, int image, bool visible) {
+        Ui::NavBarItem *navItem = dxNavBar1->addItem(QString::fromLatin1(name), QString::fromLatin1(caption), image);
+        navItem->setHint(QString::fromLatin1(hint));
+        navItem->setVisible(visible);
+        return navItem;
+    };
+    dxNavBar1ItemHome = item("dxNavBar1ItemHome", "Home", "Home", 0, true);
+    dxNavBar1ItemAppearance = item("dxNavBar1ItemAppearance", "Appearance", "Appearance", -1, true);
+    dxNavBar1ItemFileSettings = item("dxNavBar1ItemFileSettings", "Settings", "Settings", 4, true);
+    dxNavBar1ItemFileExit = item("dxNavBar1ItemFileExit", "Exit", "Exit", 1, true);
+    dxNavBar1ItemFilePrint = item("dxNavBar1ItemFilePrint", "Print", "Print", 3, false);
+    dxNavBar1ItemFileNew = item("dxNavBar1ItemFileNew", "New", "New", 5, false);
+    dxNavBar1ItemFileSave = item("dxNavBar1ItemFileSave", "Save", "Save", 6, false);
+    dxNavBar1ItemFileSaveAs = item("dxNavBar1ItemFileSaveAs", "Save As...", "Save As...", 7, false);
+    dxNavBar1ItemFileCancel = item("dxNavBar1ItemFileCancel", "Cancel", "Cancel", 25, false);
+    dxNavBar1ItemFileDelete = item("dxNavBar1ItemFileDelete", "Delete", "Delete", 18, false);
+    dxNavBar1ItemUndo = item("dxNavBar1ItemUndo", "Undo", "Undo", 21, false);
+    dxNavBar1ItemFileRestore = item("dxNavBar1ItemFileRestore", "Restore", "Restore", 78, false);
+    dxNavBar1ItemFileMove = item("dxNavBar1ItemFileMove", "Move...", "Move", 77, false);
+    dxNavBar1ItemAddMaterialsToOrder = item("dxNavBar1ItemAddMaterialsToOrder", "Add Materials...", "Add Materials...", 76, false);
+    dxNavBar1ItemAddZonesToOrder = item("dxNavBar1ItemAddZonesToOrder", "Add Zones...", "Add Zones...", 66, false);
+    dxNavBar1ItemTicketSchedule = item("dxNavBar1ItemTicketSchedule", "Schedule...", "Schedule", 75, false);
+    dxNavBar1ItemFileExportExcel = item("dxNavBar1ItemFileExportExcel", "Export Grid to Excel...", "Export Grid to Excel...", 38, false);
+    dxNavBar1ItemFileImport = item("dxNavBar1ItemFileImport", "Import Table...", "Import", 11, false);
+    dxNavBar1ItemFileExport = item("dxNavBar1ItemFileExport", "Export Table...", "Export", 10, false);
+    dxNavBar1ItemPDFExport = item("dxNavBar1ItemPDFExport", "Export As PDF...", "Export As PDF...", 34, false);
+    dxNavBar1ItemXLSExport = item("dxNavBar1ItemXLSExport", "Export As Excel...", "Export As Excel...", 63, false);
+    dxNavBar1ItemDOCExport = item("dxNavBar1ItemDOCExport", "Export As Word...", "Export As Word...", 64, false);
+    dxNavBar1ItemODSExport = item("dxNavBar1ItemODSExport", "Export As ODS...", "Export As OpenDocument Spreadsheet...", 71, false);
+    dxNavBar1ItemODTExport = item("dxNavBar1ItemODTExport", "Export As ODT...", "Export As OpenDocument Text...", 79, false);
+    dxNavBar1ItemEmail = item("dxNavBar1ItemEmail", "Email...", "Email", 35, false);
+    dxNavBar1ItemGoogleSheetsExport = item("dxNavBar1ItemGoogleSheetsExport", "Send to Google Sheets", "Send to Google Sheets", 23, false);
+    dxNavBar1ItemFilePreview = item("dxNavBar1ItemFilePreview", "Preview...", "Preview", 74, false);
+    dxNavBar1ItemReportDesigner = item("dxNavBar1ItemReportDesigner", "Report Designer...", "Report Designer...", 33, false);
+    dxNavBar1ItemReportSettings = item("dxNavBar1ItemReportSettings", "Report Settings...", "Report Settings...", 65, false);
+    dxNavBar1ItemVGrid = item("dxNavBar1ItemVGrid", "Inspector", "Inspector", 45, false);
+    dxNavBar1ItemMap = item("dxNavBar1ItemMap", "Map...", "Map...", 66, false);
+    dxNavBar1ItemReadGross = item("dxNavBar1ItemReadGross", "Read Gross", "Read Gross", 30, true);
+    dxNavBar1ItemReadTare = item("dxNavBar1ItemReadTare", "Read Tare", "Read Tare", 31, true);
+    dxNavBar1ItemReadItemGross = item("dxNavBar1ItemReadItemGross", "", "", 28, true);
+    dxNavBar1ItemReadItemTare = item("dxNavBar1ItemReadItemTare", "", "", 29, true);
+    dxNavBar1ItemTareIn = item("dxNavBar1ItemTareIn", "", "", 17, true);
+    dxNavBar1ItemViewZoomIn = item("dxNavBar1ItemViewZoomIn", "Zoom In", "Zoom In", 12, false);
+    dxNavBar1ItemViewZoomOut = item("dxNavBar1ItemViewZoomOut", "Zoom Out", "Zoom Out", 13, false);
+    dxNavBar1ItemViewZoomReset = item("dxNavBar1ItemViewZoomReset", "Reset", "Reset", 14, false);
+    dxNavBar1ItemViewFontChoose = item("dxNavBar1ItemViewFontChoose", "Font...", "Font...", 17, true);
+    dxNavBar1ItemViewSizeToWorkArea = item("dxNavBar1ItemViewSizeToWorkArea", "Size to Work Area", "Size to Work Area", 15, true);
+    dxNavBar1ItemViewFullScreen = item("dxNavBar1ItemViewFullScreen", "Full Screen", "Full Screen", 16, true);
+
+    dxNavBar1ItemHome->setAction(ActionHome);
+    dxNavBar1ItemAppearance->setAction(ActionAppearance);
+    dxNavBar1ItemFileSettings->setAction(ActionFileSettings);
+    dxNavBar1ItemFileExit->setAction(FileExit);
+    dxNavBar1ItemFilePrint->setAction(ActionFilePrint);
+    dxNavBar1ItemFilePrint->setHint(QStringLiteral("Print"));
+    dxNavBar1ItemFilePrint->setVisible(false);
+    dxNavBar1ItemViewFontChoose->setAction(ActionViewFontChoose);
+    dxNavBar1ItemViewSizeToWorkArea->setAction(ActionViewSizeToWorkArea);
+    dxNavBar1ItemViewFullScreen->setAction(ActionViewFullScreen);
+
+    auto group = [this](const char *name, const char *caption, int image, bool visible, std::initializer_list<Ui::NavBarItem *> links) {
+        Ui::NavBarGroup *navGroup = dxNavBar1->addGroup(QString::fromLatin1(name), QString::fromLatin1(caption), image);
+        navGroup->setHint(QString::fromLatin1(caption));
+        navGroup->setVisible(visible);
+        for (Ui::NavBarItem *link : links)
+            navGroup->addLink(link);
+        return navGroup;
+    };
+    dxNavBar1GroupTop = group("dxNavBar1GroupTop", "Home", 2, true,
+                              {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileSettings, dxNavBar1ItemFilePrint,
+                               dxNavBar1ItemFileExit});
+    dxNavBar1GroupFile = group("dxNavBar1GroupFile", "File", 8, false,
+                               {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileNew, dxNavBar1ItemFileDelete,
+                                dxNavBar1ItemFileSave, dxNavBar1ItemFileSaveAs, dxNavBar1ItemFileCancel, dxNavBar1ItemUndo,
+                                dxNavBar1ItemFileRestore, dxNavBar1ItemFileMove, dxNavBar1ItemAddMaterialsToOrder,
+                                dxNavBar1ItemAddZonesToOrder, dxNavBar1ItemTicketSchedule, dxNavBar1ItemPDFExport,
+                                dxNavBar1ItemFileExportExcel, dxNavBar1ItemFileImport, dxNavBar1ItemFileExport,
+                                dxNavBar1ItemDOCExport, dxNavBar1ItemODSExport, dxNavBar1ItemODTExport, dxNavBar1ItemXLSExport,
+                                dxNavBar1ItemEmail, dxNavBar1ItemGoogleSheetsExport, dxNavBar1ItemFilePreview,
+                                dxNavBar1ItemFilePrint, dxNavBar1ItemReportDesigner, dxNavBar1ItemReportSettings});
+    dxNavBar1GroupView = group("dxNavBar1GroupView", "View", 14, true,
+                               {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemViewZoomIn, dxNavBar1ItemViewZoomOut,
+                                dxNavBar1ItemViewZoomReset, dxNavBar1ItemViewFontChoose, dxNavBar1ItemViewSizeToWorkArea,
+                                dxNavBar1ItemViewFullScreen});
+    dxNavBar1GroupRetailTicket = group("dxNavBar1GroupRetailTicket", "Retail Ticket", 32, false,
+                                       {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileNew, dxNavBar1ItemFileSave,
+                                        dxNavBar1ItemFilePrint, dxNavBar1ItemVGrid, dxNavBar1ItemReadGross, dxNavBar1ItemReadTare,
+                                        dxNavBar1ItemReadItemGross, dxNavBar1ItemReadItemTare, dxNavBar1ItemTareIn});
+    dxNavBar1GroupRetailTicket->setHint(QString());
+    dxNavBar1GroupTicket = group("dxNavBar1GroupTicket", "Ticket", 32, false,
+                                 {dxNavBar1ItemHome, dxNavBar1ItemAppearance, dxNavBar1ItemFileNew, dxNavBar1ItemFileSave,
+                                  dxNavBar1ItemFilePrint, dxNavBar1ItemVGrid, dxNavBar1ItemMap, dxNavBar1ItemFileCancel,
+                                  dxNavBar1ItemFileDelete, dxNavBar1ItemUndo});
+    dxNavBar1->setActiveGroup(dxNavBar1GroupTop);
+}
+
+void TFormMain::createStatusBar()
+{
+    dxStatusBar1 = new Ui::StatusBar(this);
+    dxStatusBar1->setObjectName(QStringLiteral("dxStatusBar1"));
+    setStatusBar(dxStatusBar1);
+    using Ellipsis = Ui::StatusTextPanel::Ellipsis;
+    dxStatusBar1->addKeyboardPanel();
+    dxStatusBar1->addTextPanel(150, Qt::AlignCenter);
+    dxStatusBar1->addTextPanel(100, Qt::AlignCenter);
+    dxStatusBar1->addTextPanel(100, Qt::AlignCenter);
+    cxProgressBarMemoryLoad = new QProgressBar;
+    cxProgressBarMemoryLoad->setObjectName(QStringLiteral("cxProgressBarMemoryLoad"));
+    cxProgressBarMemoryLoad->setRange(0, 100);
+    cxProgressBarMemoryLoad->setTextVisible(false);
+    cxProgressBarMemoryLoad->setToolTip(QStringLiteral("% Memory Used"));
+    dxStatusBar1->addContainerPanel(150, cxProgressBarMemoryLoad);
+    dxStatusBar1->addTextPanel(400, Qt::AlignCenter, Ellipsis::Path)->setPanelText(QStringLiteral("Database Driver Name"));
+    dxStatusBar1->addTextPanel(200, Qt::AlignRight | Qt::AlignVCenter)->setPanelText(QStringLiteral("0.0.0.0"));
+    dxStatusBar1->addTextPanel(1);
+}
+
+void TFormMain::createPropertiesStore()
+{
+    cxPropertiesStore1 = new Ui::PropertiesStore(this);
+    cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
+    cxPropertiesStore1->addProperty(dxNavBar1, QStringLiteral("Collapsed"), "collapsed");
+    cxPropertiesStore1->addProperty(dxNavBar1, QStringLiteral("Width"), "expandedWidth");
+    for (Ui::NavBarGroup *group : dxNavBar1->groups())
+        cxPropertiesStore1->addProperty(group, QStringLiteral("Caption"), "caption");
+    for (Ui::NavBarItem *item : dxNavBar1->items())
+        cxPropertiesStore1->addProperty(item, QStringLiteral("Caption"), "caption");
+    cxPropertiesStore1->addProperty(dxTileControl1, QStringLiteral("AllowGroupMoving"), "allowGroupMoving");
+    cxPropertiesStore1->addProperty(dxTileControl1, QStringLiteral("AllowItemMoving"), "allowItemMoving");
+    cxPropertiesStore1->addProperty(dxTileControl1, QStringLiteral("Transparent"), "transparent");
+    for (Ui::TileItem *item : dxTileControl1->items())
+        cxPropertiesStore1->addProperty(item, QStringLiteral("Text"), "text");
+    cxPropertiesStore1->addWindowBounds(this);
+    cxPropertiesStore1->addWindowState(this);
+}
+
+void TFormMain::AfterConstruction()
+{
+    if (QFile::exists(StateFileName())) {
+        cxPropertiesStore1->RestoreFrom();
+        // A window closed while minimised would open out of sight.
+        if (windowState() & Qt::WindowMinimized)
+            setWindowState(Qt::WindowNoState);
+    } else {
+        setWindowState(Qt::WindowMaximized);
+    }
+    FDesignedTileLayout = dxTileControl1->saveLayout();
+    FTileLayoutFileName = QFileInfo(StateFileName()).dir().filePath(
+        QStringLiteral("%1.%2_settings.ini").arg(QStringLiteral("TFormMain"), dxTileControl1->objectName()));
+    if (QFile::exists(FTileLayoutFileName))
+        dxTileControl1->loadFromIniFile(FTileLayoutFileName);
+    dxTileControl1->setAllowItemMoving(IsUserInAdministratorsGroup() || IsProcessElevated());
+    MainFormDatabase().AddSkinChangeWindow(this);
+    unbindAndHide(dxNavBar1ItemGoogleSheetsExport);
+    TAppSettings settings;
+    if (settings.Version != GetFileVersion())
+        settings.Version = GetFileVersion();
+}
+
+void TFormMain::BeforeDestruction()
+{
+    FBeforeDestructionDone = true;
+    TimerUpdateRAMUsage.stop();
+    MainFormDatabase().RemoveSkinChangeWindow(this);
+    cxPropertiesStore1->StoreToQuietly();
+    QString error;
+    if (!dxTileControl1->saveToIniFile(FTileLayoutFileName, &error))
+        qWarning("Cannot write %s: %s", qPrintable(FTileLayoutFileName), qPrintable(error));
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TFormMain::FormShow()
+{
+    if (FFirstShowDone)
+        return;
+    FFirstShowDone = true;
+
+    QWidget *mainForm = Ui::MainForm() ? Ui::MainForm() : this;
+    if (has96Dpi(mainForm)) {
+        dxNavBar1->setItemFont(font());
+        applyWindowFontToPages();
+    }
+    dxStatusBar1->textPanel(PanelAddress)->setPanelText(FDMSystem->JvComputerInfoEx1.LocalIPAddress());
+    dxStatusBar1->textPanel(PanelTotalMemory)->setPanelText(GetTotalPhysicalMemoryText());
+    TimerUpdateRAMUsageTimer();
+    dxStatusBar1->textPanel(PanelVersion)->setPanelText(GetFileVersion());
+
+    Execute(FileDataSourceLogIn);
+
+    dxTileControl1->beginUpdate();
+    dxTileControl1->setTitleText(GetProductNameAndVersion());
+    dxTileControl1->endUpdate();
+    dxTileControl1ItemGettingStarted->setEnabled(QFile::exists(QStringLiteral("GettingStarted.pdf")));
+    // The first-run wizard joins here once it is part of the program: it runs when the state
+    // file does not exist yet.
+
+    const std::optional<QString> home = Sys::FindCmdLineSwitchValue(QStringLiteral("home"));
+    if (home && *home == QLatin1String("disabled")) {
+        ActionHome->setEnabled(false);
+        ActionFileSettings->setEnabled(false);
+        FCloseQueryAttached = false;
+    }
+    if (!ActionHome->isEnabled() && !MainFormDatabase().IsConnected()) {
+        // Closing from inside the show would leave the window half shown.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+
+    const std::optional<QString> tileSwitch = Sys::FindCmdLineSwitchValue(QStringLiteral("tile"));
+    if (!tileSwitch)
+        return;
+    Ui::TileItem *tile = nullptr;
+    if (*tileSwitch == QLatin1String("charts")) {
+        tile = dxTileControl1ItemGraphs;
+    } else if (*tileSwitch == QLatin1String("fast-reports")) {
+        tile = dxTileControl1ItemFastReports;
+    } else if (*tileSwitch == QLatin1String("kiosk")) {
+        Execute(ActionViewFullScreen);
+        tile = dxTileControl1ItemUnattendedTouch2;
+    } else if (*tileSwitch == QLatin1String("print-tickets")) {
+        tile = dxTileControl1ItemTicket;
+    }
+    if (tile) {
+        tile->setEnabled(MainFormDatabase().IsConnected());
+        tile->click();
+    }
+}
+
+void TFormMain::applyWindowFontToPages()
+{
+    dxTileControl1->setItemsFont(font());
+    if (Ui::TileItem *open = dxTileControl1->activeDetailItem()) {
+        if (QWidget *detail = open->detail(); detail && qobject_cast<QFrame *>(detail))
+            detail->setFont(font());
+    }
+    dxStatusBar1->setFont(font());
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    if (FCloseQueryAttached) {
+        bool canClose = true;
+        FormCloseQuery(canClose);
+        if (!canClose) {
+            event->ignore();
+            return;
+        }
+    }
+    FormClose();
+    event->accept();
+}
+
+void TFormMain::FormCloseQuery(bool &canClose)
+{
+    const std::optional<QString> tileSwitch = Sys::FindCmdLineSwitchValue(QStringLiteral("tile"));
+    const bool kioskOpen = tileSwitch && *tileSwitch == QLatin1String("kiosk") &&
+                           dxTileControl1ItemUnattendedTouch2->isDetailActive();
+    if (kioskOpen) {
+        canClose = true;
+    } else if (GetDMSystem()->ActionViewFullScreen->isChecked()) {
+        if (DMAlertWindowHelpers) {
+            DMAlertWindowHelpers->ShowAlert(QString(), QStringLiteral("This application will not close when it is in Full Screen mode."),
+                                            TDMAlertWindowHelpers::ImageInformation, false);
+        }
+        canClose = false;
+    } else {
+        canClose = Ui::MessageDlg(QStringLiteral("Are you sure you want to exit?"), Ui::MsgDlgType::Confirmation,
+                                  Ui::mbYes | Ui::mbNo) == Ui::mrYes;
+    }
+    if (canClose && dxTileControl1->activeDetailItem())
+        leaveOpenPage();
+}
+
+void TFormMain::FormClose()
+{
+    Execute(FileDataSourceLogOut);
+}
+
+void TFormMain::leaveOpenPage()
+{
+    dxTileControl1->beginUpdate();
+    dxTileControl1->deactivateDetail();
+    dxTileControl1->endUpdate();
+}
+
+void TFormMain::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        const QWidget *focus = QApplication::focusWidget();
+        QString keyword = focus ? focus->property("helpKeyword").toString() : QString();
+        if (keyword.isEmpty())
+            keyword = property("helpKeyword").toString();
+        ShowHtmlHelpTopic(QString(), QStringLiteral("vndrel30.chm"), keyword);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void TFormMain::TimerUpdateRAMUsageTimer()
+{
+    if (Ui::IsTerminating())
+        return;
+    dxStatusBar1->textPanel(PanelAvailableMemory)->setPanelText(GetAvailablePhysicalMemoryText());
+    cxProgressBarMemoryLoad->setValue(GetMemoryLoad());
+    cxProgressBarMemoryLoad->setToolTip(QStringLiteral("%1 %").arg(cxProgressBarMemoryLoad->value()));
+}
+
+void TFormMain::FileDataSourceLogInExecute()
+{
+    Execute(FileDataSourceLogOut);
+    TMainFormDatabase &database = MainFormDatabase();
+    if (database.ModuleExists())
+        return;
+    database.CreateModule(QStringLiteral("DataSource"), this);
+    database.Connect();
+}
+
+void TFormMain::FileDataSourceLogOutExecute()
+{
+    TMainFormDatabase &database = MainFormDatabase();
+    if (!database.ModuleExists())
+        return;
+    database.Disconnect();
+    if (database.HasOpenDatasets())
+        return;
+    FileDataSourceLogOut->setEnabled(false);
+    database.FreeModule(this);
+}
+
+void TFormMain::FileExitExecute()
+{
+    close();
+}
+
+void TFormMain::ActionSetFormCaptionExecute()
+{
+    if (Ui::IsTerminating())
+        return;
+    dxTileControl1->beginUpdate();
+    dxTileControl1->setTitleText(GetProductNameAndVersion());
+    dxTileControl1->endUpdate();
+}
+
+void TFormMain::ActionDatabaseOnConnectExecute()
+{
+    dxStatusBar1->textPanel(PanelConnection)->setPanelText(MainFormDatabase().GetDataSourceCaption());
+    RefreshTileAvailability();
+}
+
+void TFormMain::ActionDatabaseOnDisconnectExecute()
+{
+    dxStatusBar1->textPanel(PanelConnection)->setPanelText(QStringLiteral("Disconnected"));
+    RefreshTileAvailability();
+}
+
+void TFormMain::RefreshTileAvailability()
+{
+    const bool connected = MainFormDatabase().IsConnected();
+    for (Ui::TileItem *tile : std::as_const(FDatabaseTiles))
+        tile->setEnabled(connected && !tile->isDetailActive());
+}
+
+void TFormMain::showConnectionStatus(const QString &text)
+{
+    if (Ui::IsTerminating())
+        return;
+    dxStatusBar1->textPanel(PanelConnection)->setPanelText(text);
+    repaint();
+}
+
+void TFormMain::logConnectionEvent(const QString &handler)
+{
+    MainFormDatabase().AddLogEntry(QStringLiteral("Database"), QStringLiteral("Connection"), handler + QStringLiteral("()"),
+                                   objectName(), QString());
+}
+
+void TFormMain::handleMessage(Sys::WindowMessage &message)
+{
+    switch (message.msg) {
+    case WM_DB_ONCONNECTING:
+        showConnectionStatus(QStringLiteral("Connecting"));
+        logConnectionEvent(QStringLiteral("WMOnConnecting"));
+        break;
+    case WM_DB_ONCONNECT:
+        Execute(ActionDatabaseOnConnect);
+        logConnectionEvent(QStringLiteral("WMOnConnect"));
+        MainFormDatabase().InitializeLookupTables();
+        break;
+    case WM_DB_ONDISCONNECTING:
+        showConnectionStatus(QStringLiteral("Disconnecting"));
+        logConnectionEvent(QStringLiteral("WMOnDisconnecting"));
+        break;
+    case WM_DB_ONDISCONNECT:
+        Execute(ActionDatabaseOnDisconnect);
+        logConnectionEvent(QStringLiteral("WMOnDisconnect"));
+        break;
+    case WM_DB_ONLOST:
+        showConnectionStatus(QStringLiteral("Disconnected"));
+        RefreshTileAvailability();
+        logConnectionEvent(QStringLiteral("WMOnLost"));
+        break;
+    case WM_DB_ONRECOVER:
+        showConnectionStatus(QStringLiteral("Recovering"));
+        RefreshTileAvailability();
+        logConnectionEvent(QStringLiteral("WMOnRecover"));
+        break;
+    case WM_DB_ONRESTORED:
+        if (!Ui::IsTerminating())
+            dxStatusBar1->textPanel(PanelConnection)->setPanelText(MainFormDatabase().GetDataSourceCaption());
+        RefreshTileAvailability();
+        logConnectionEvent(QStringLiteral("WMOnRestored"));
+        break;
+    case WM_DB_ONPINGFAIL:
+        logConnectionEvent(QStringLiteral("WMOnPingFail"));
+        break;
+    case WM_SKIN_CHANGED:
+        Execute(ActionSkinForm);
+        MainFormDatabase().AddLogEntry(QStringLiteral("Database"), QStringLiteral("Connection"), QStringLiteral("WMSkinForm()"),
+                                       objectName(), MainFormDatabase().GetSkinName(), QDateTime::currentDateTime());
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormMain::ActionFileSettingsExecute()
+{
+    if (!dxTileControl1ItemSettings->isTileVisible())
+        return;
+    if (dxTileControl1ItemSettings->isDetailActive())
+        return;
+    if (dxTileControl1->activeDetailItem())
+        leaveOpenPage();
+    dxTileControl1ItemSettings->click();
+}
+
+void TFormMain::ActionHomeExecute()
+{
+    if (dxTileControl1->activeDetailItem())
+        leaveOpenPage();
+    while (!dxTileControl1->checkedItems().isEmpty()) {
+        for (Ui::TileItem *item : dxTileControl1->checkedItems())
+            item->setChecked(false);
+    }
+    Execute(ActionSetFormCaption);
+}
+
+void TFormMain::ActionViewFontChooseExecute()
+{
+    Ui::FontDialog dialog(QString(), font(), nullptr);
+    if (!dialog.execute(this))
+        return;
+    setFont(dialog.font());
+    applyWindowFontToPages();
+}
+
+void TFormMain::ActionAppearanceExecute()
+{
+    // The skin gallery opens here once it is part of the program.
+}
+
+void TFormMain::ActionVGridExecute()
+{
+    // The ticket screens' inspectors answer here once those screens are part of the program.
+}
+
+void TFormMain::ActionTilesRemoveCheckedExecute()
+{
+    if (!IsUserInAdministratorsGroup() && !IsProcessElevated())
+        return;
+    for (Ui::TileItem *item : dxTileControl1->checkedItems())
+        item->setTileVisible(false);
+}
+
+void TFormMain::ActionTilesRestoreExecute()
+{
+    if (!IsUserInAdministratorsGroup() && !IsProcessElevated())
+        return;
+    dxTileControl1->restoreLayout(FDesignedTileLayout);
+    // The remote-support tile stays hidden on this platform.
+    dxTileControl1ItemTeamViewer->setTileVisible(false);
+    RefreshTileAvailability();
+}
+
+void TFormMain::ActionViewFullScreenExecute()
+{
+    QAction *fullScreen = GetDMSystem()->ActionViewFullScreen;
+    Execute(fullScreen);
+    dxNavBar1->setVisible(!fullScreen->isChecked());
+}
+
+void TFormMain::ActionViewSizeToWorkAreaExecute()
+{
+    Execute(GetDMSystem()->ActionViewSizeToWorkArea);
+}
+
+void TFormMain::ActionSkinFormExecute() {}
+
+void TFormMain::ActionViewResizeHeightToAspectRatioExecute()
+{
+    Execute(GetDMSystem()->ActionViewResizeHeightToAspectRatio);
+}
+
+void TFormMain::ActionViewResizeWidthToAspectRatioExecute()
+{
+    Execute(GetDMSystem()->ActionViewResizeWidthToAspectRatio);
+}
+
+void TFormMain::dxTileControl1ItemActivateDetail(Ui::TileItem *item)
+{
+    dxTileControl1->beginUpdate();
+    dxTileControl1->setTitleVerticalIndent(-100);
+    dxTileControl1ActionBarItemTilesRemoveChecked->setVisible(false);
+    dxTileControl1ActionBarItemTilesRestore->setVisible(false);
+    dxTileControl1->endUpdate();
+
+    for (Ui::NavBarItem *navItem : {dxNavBar1ItemFilePreview, dxNavBar1ItemFilePrint, dxNavBar1ItemReportDesigner,
+                                    dxNavBar1ItemReportSettings, dxNavBar1ItemDOCExport, dxNavBar1ItemODSExport,
+                                    dxNavBar1ItemODTExport, dxNavBar1ItemPDFExport, dxNavBar1ItemXLSExport, dxNavBar1ItemEmail,
+                                    dxNavBar1ItemVGrid})
+        unbindAndHide(navItem);
+    for (Ui::NavBarItem *navItem : {dxNavBar1ItemFileNew, dxNavBar1ItemFileSave, dxNavBar1ItemFileSaveAs, dxNavBar1ItemFileCancel,
+                                    dxNavBar1ItemFileDelete, dxNavBar1ItemUndo, dxNavBar1ItemFileExportExcel,
+                                    dxNavBar1ItemFileImport, dxNavBar1ItemFileExport})
+        navItem->setAction(nullptr);
+
+    QWidget *detail = item ? item->detail() : nullptr;
+    if (auto *frame = qobject_cast<TFrameLayout *>(detail)) {
+        dxNavBar1ItemViewZoomIn->setAction(frame->ActionZoomIn);
+        dxNavBar1ItemViewZoomOut->setAction(frame->ActionZoomOut);
+        dxNavBar1ItemViewZoomReset->setAction(frame->ActionZoomReset);
+    }
+    // The bindings of the feature screens (editors, ticket screens, summaries, settings, report
+    // runner) join here by the kind of the page as those screens become part of the program.
+
+    const QString text = item ? item->text() : QString();
+    setWindowTitle(text.isEmpty() ? GetProductName() : GetProductName() + QStringLiteral(" - ") + text);
+    if (detail)
+        MainFormDatabase().AddSkinChangeWindow(detail);
+}
+
+void TFormMain::dxTileControl1ItemDeactivatingDetail(Ui::TileItem *item, bool *allow)
+{
+    // Refused while vehicle-position detection runs in full screen, once the weigh-out settings
+    // are part of the program.
+    *allow = true;
+    item->setEnabled(true);
+    dxNavBar1GroupFile->setVisible(false);
+    dxNavBar1ItemFilePrint->setVisible(false);
+    dxNavBar1GroupRetailTicket->setVisible(false);
+}
+
+void TFormMain::dxTileControl1ItemDeactivateDetail(Ui::TileItem *item)
+{
+    if (!dxTileControl1 || Ui::IsTerminating())
+        return;
+    dxTileControl1->setTitleText(QString());
+    dxTileControl1->setTitleVerticalIndent(8);
+    ResetNavBarGroupItems(dxNavBar1GroupFile, nullptr, false);
+    for (Ui::NavBarItem *navItem : {dxNavBar1ItemViewZoomIn, dxNavBar1ItemViewZoomOut, dxNavBar1ItemViewZoomReset})
+        unbindAndHide(navItem);
+    dxNavBar1->setActiveGroup(dxNavBar1GroupTop);
+    dxNavBar1ItemHome->setAction(ActionHome);
+    dxNavBar1ItemAppearance->setAction(ActionAppearance);
+    dxNavBar1ItemFileSettings->setAction(ActionFileSettings);
+    dxNavBar1ItemFileExit->setAction(FileExit);
+    for (Ui::NavBarItem *navItem : {dxNavBar1ItemAddMaterialsToOrder, dxNavBar1ItemAddZonesToOrder, dxNavBar1ItemTicketSchedule,
+                                    dxNavBar1ItemMap})
+        unbindAndHide(navItem);
+    dxTileControl1ActionBarItemTilesRemoveChecked->setVisible(true);
+    dxTileControl1ActionBarItemTilesRestore->setVisible(true);
+    dxNavBar1GroupRetailTicket->setVisible(false);
+    dxNavBar1GroupTicket->setVisible(false);
+    setWindowTitle(GetProductName());
+    if (QWidget *detail = item ? item->detail() : nullptr) {
+        TMainFormDatabase &database = MainFormDatabase();
+        if (database.ModuleExists())
+            database.RemoveConnectionWindow(detail);
+        database.RemoveSkinChangeWindow(detail);
+    }
+}
+
+void TFormMain::openOnlineHelp(const QString &topic)
+{
+    if (FDMSystem->CanConnectToHost(helpHost, 80)) {
+        QUrl url;
+        url.setScheme(QStringLiteral("https"));
+        url.setHost(helpHost);
+        url.setPath(helpPath);
+        url.setQuery(topic);
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    // Help context 8000 of the application's help file.
+    ShowHtmlHelpTopic(QString(), Ui::HelpFile(), QStringLiteral("8000"));
+}
+
+void TFormMain::dxTileControl1ItemHelpClick()
+{
+    openOnlineHelp(QStringLiteral("getting_started_navigating_the_main_window.htm"));
+}
+
+void TFormMain::dxTileControl1ItemGettingStartedClick()
+{
+    openOnlineHelp(QStringLiteral("getting_started.htm"));
+}

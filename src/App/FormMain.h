@@ -1,0 +1,226 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QTimer>
+
+class QAction;
+class QProgressBar;
+class QSplitter;
+class TDMSystem;
+
+namespace Sys {
+struct WindowMessage;
+}
+
+namespace Ui {
+class ActionList;
+class ImageList;
+class NavBar;
+class NavBarGroup;
+class NavBarItem;
+class PropertiesStore;
+class StatusBar;
+class TileControl;
+class TileGroup;
+class TileItem;
+}
+
+// The program's main window: the tile start screen whose tiles open the feature screens as
+// pages, the collapsible navigation bar bound to the open page's actions, and the status bar
+// with address, memory, connection and version. It logs in to the database at first show and
+// keeps its window state and tile arrangement in files of the settings folder.
+//
+// Make it with Ui::Create so that AfterConstruction runs.
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(QWidget *owner = nullptr);
+    ~TFormMain() override;
+
+    void AfterConstruction();
+    void BeforeDestruction();
+
+    QString StateFileName() const;
+    QString TileLayoutFileName() const { return FTileLayoutFileName; }
+
+    Ui::TileControl *dxTileControl1;
+    Ui::TileGroup *dxTileControl1Group0;
+    Ui::TileGroup *dxTileControl1Group1;
+    Ui::TileGroup *dxTileControl1Group2;
+    Ui::TileGroup *dxTileControl1Group3;
+    Ui::TileItem *dxTileControl1ItemTicket;
+    Ui::TileItem *dxTileControl1ItemUnattendedTouch2;
+    Ui::TileItem *dxTileControl1ItemReports;
+    Ui::TileItem *dxTileControl1ItemGraphs;
+    Ui::TileItem *dxTileControl1ItemInvoices;
+    Ui::TileItem *dxTileControl1ItemPostTickets;
+    Ui::TileItem *dxTileControl1ItemEditorCustomer;
+    Ui::TileItem *dxTileControl1ItemEditorTruck;
+    Ui::TileItem *dxTileControl1ItemEditorMaterial;
+    Ui::TileItem *dxTileControl1ItemEditorZone;
+    Ui::TileItem *dxTileControl1ItemEditorOrder;
+    Ui::TileItem *dxTileControl1ItemEditorTickets;
+    Ui::TileItem *dxTileControl1ItemEditorDestination;
+    Ui::TileItem *dxTileControl1ItemEditorSources;
+    Ui::TileItem *dxTileControl1ItemEditorCarrier;
+    Ui::TileItem *dxTileControl1ItemEditorVehicleType;
+    Ui::TileItem *dxTileControl1ItemEditorPriceRule;
+    Ui::TileItem *dxTileControl1ItemEditorTaxRate;
+    Ui::TileItem *dxTileControl1ItemEditorMeasurementUnit;
+    Ui::TileItem *dxTileControl1ItemEditorCompany;
+    Ui::TileItem *dxTileControl1ItemEditorTicketNumber;
+    Ui::TileItem *dxTileControl1ItemEditorTicketPrinter;
+    Ui::TileItem *dxTileControl1ItemHelp;
+    Ui::TileItem *dxTileControl1ItemTeamViewer;
+    Ui::TileItem *dxTileControl1ItemSettings;
+    Ui::TileItem *dxTileControl1ItemPDFViewer;
+    Ui::TileItem *dxTileControl1ItemGettingStarted;
+    Ui::TileItem *dxTileControl1ItemFastReports;
+    QAction *dxTileControl1ActionBarItemNew;
+    QAction *dxTileControl1ActionBarItemSave;
+    QAction *dxTileControl1ActionBarItemPrint;
+    QAction *dxTileControl1ActionBarItemAppearance;
+    QAction *dxTileControl1ActionBarItemSettings;
+    QAction *dxTileControl1ActionBarItemTilesRemoveChecked;
+    QAction *dxTileControl1ActionBarItemTilesRestore;
+    QAction *dxTileControl1ActionBarItemClose;
+
+    Ui::NavBar *dxNavBar1;
+    Ui::NavBarGroup *dxNavBar1GroupTop;
+    Ui::NavBarGroup *dxNavBar1GroupFile;
+    Ui::NavBarGroup *dxNavBar1GroupView;
+    Ui::NavBarGroup *dxNavBar1GroupRetailTicket;
+    Ui::NavBarGroup *dxNavBar1GroupTicket;
+    Ui::NavBarItem *dxNavBar1ItemHome;
+    Ui::NavBarItem *dxNavBar1ItemAppearance;
+    Ui::NavBarItem *dxNavBar1ItemFileSettings;
+    Ui::NavBarItem *dxNavBar1ItemFileExit;
+    Ui::NavBarItem *dxNavBar1ItemFilePrint;
+    Ui::NavBarItem *dxNavBar1ItemFileNew;
+    Ui::NavBarItem *dxNavBar1ItemFileSave;
+    Ui::NavBarItem *dxNavBar1ItemFileSaveAs;
+    Ui::NavBarItem *dxNavBar1ItemFileCancel;
+    Ui::NavBarItem *dxNavBar1ItemFileDelete;
+    Ui::NavBarItem *dxNavBar1ItemUndo;
+    Ui::NavBarItem *dxNavBar1ItemFileRestore;
+    Ui::NavBarItem *dxNavBar1ItemFileMove;
+    Ui::NavBarItem *dxNavBar1ItemAddMaterialsToOrder;
+    Ui::NavBarItem *dxNavBar1ItemAddZonesToOrder;
+    Ui::NavBarItem *dxNavBar1ItemTicketSchedule;
+    Ui::NavBarItem *dxNavBar1ItemFileExportExcel;
+    Ui::NavBarItem *dxNavBar1ItemFileImport;
+    Ui::NavBarItem *dxNavBar1ItemFileExport;
+    Ui::NavBarItem *dxNavBar1ItemPDFExport;
+    Ui::NavBarItem *dxNavBar1ItemXLSExport;
+    Ui::NavBarItem *dxNavBar1ItemDOCExport;
+    Ui::NavBarItem *dxNavBar1ItemODSExport;
+    Ui::NavBarItem *dxNavBar1ItemODTExport;
+    Ui::NavBarItem *dxNavBar1ItemEmail;
+    Ui::NavBarItem *dxNavBar1ItemGoogleSheetsExport;
+    Ui::NavBarItem *dxNavBar1ItemFilePreview;
+    Ui::NavBarItem *dxNavBar1ItemReportDesigner;
+    Ui::NavBarItem *dxNavBar1ItemReportSettings;
+    Ui::NavBarItem *dxNavBar1ItemVGrid;
+    Ui::NavBarItem *dxNavBar1ItemMap;
+    Ui::NavBarItem *dxNavBar1ItemReadGross;
+    Ui::NavBarItem *dxNavBar1ItemReadTare;
+    Ui::NavBarItem *dxNavBar1ItemReadItemGross;
+    Ui::NavBarItem *dxNavBar1ItemReadItemTare;
+    Ui::NavBarItem *dxNavBar1ItemTareIn;
+    Ui::NavBarItem *dxNavBar1ItemViewZoomIn;
+    Ui::NavBarItem *dxNavBar1ItemViewZoomOut;
+    Ui::NavBarItem *dxNavBar1ItemViewZoomReset;
+    Ui::NavBarItem *dxNavBar1ItemViewFontChoose;
+    Ui::NavBarItem *dxNavBar1ItemViewSizeToWorkArea;
+    Ui::NavBarItem *dxNavBar1ItemViewFullScreen;
+
+    QSplitter *cxSplitter1;
+    Ui::StatusBar *dxStatusBar1;
+    QProgressBar *cxProgressBarMemoryLoad;
+    Ui::ImageList *cxImageListColor;
+    Ui::PropertiesStore *cxPropertiesStore1;
+    QTimer TimerUpdateRAMUsage;
+
+    Ui::ActionList *ActionListMain;
+    QAction *FileDataSourceLogIn;
+    QAction *FileDataSourceLogOut;
+    QAction *FileExit;
+    QAction *ActionSetFormCaption;
+    QAction *ActionDatabaseOnConnect;
+    QAction *ActionDatabaseOnDisconnect;
+    QAction *ActionFileSettings;
+    QAction *ActionFilePrint;
+    QAction *ActionHome;
+    QAction *ActionViewFontChoose;
+    QAction *ActionAppearance;
+    QAction *ActionVGrid;
+    QAction *ActionTilesRemoveChecked;
+    QAction *ActionTilesRestore;
+    Ui::ActionList *ActionListView;
+    QAction *ActionViewFullScreen;
+    QAction *ActionViewSizeToWorkArea;
+    QAction *ActionSkinForm;
+    QAction *ActionViewResizeHeightToAspectRatio;
+    QAction *ActionViewResizeWidthToAspectRatio;
+
+public slots:
+    void FormShow();
+    // Sets canClose; false refuses the close.
+    void FormCloseQuery(bool &canClose);
+    void FormClose();
+    void TimerUpdateRAMUsageTimer();
+    void FileDataSourceLogInExecute();
+    void FileDataSourceLogOutExecute();
+    void FileExitExecute();
+    void ActionSetFormCaptionExecute();
+    void ActionDatabaseOnConnectExecute();
+    void ActionDatabaseOnDisconnectExecute();
+    void ActionFileSettingsExecute();
+    void ActionHomeExecute();
+    void ActionViewFontChooseExecute();
+    void ActionAppearanceExecute();
+    void ActionVGridExecute();
+    void ActionTilesRemoveCheckedExecute();
+    void ActionTilesRestoreExecute();
+    void ActionViewFullScreenExecute();
+    void ActionViewSizeToWorkAreaExecute();
+    void ActionSkinFormExecute();
+    void ActionViewResizeHeightToAspectRatioExecute();
+    void ActionViewResizeWidthToAspectRatioExecute();
+    void dxTileControl1ItemActivateDetail(Ui::TileItem *item);
+    void dxTileControl1ItemDeactivatingDetail(Ui::TileItem *item, bool *allow);
+    void dxTileControl1ItemDeactivateDetail(Ui::TileItem *item);
+    void dxTileControl1ItemHelpClick();
+    void dxTileControl1ItemGettingStartedClick();
+    // Enables the tiles that work on the database exactly while it is connected.
+    void RefreshTileAvailability();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void createActions();
+    void createTiles();
+    void createNavBar();
+    void createStatusBar();
+    void createPropertiesStore();
+    void handleMessage(Sys::WindowMessage &message);
+    void logConnectionEvent(const QString &handler);
+    void showConnectionStatus(const QString &text);
+    void applyWindowFontToPages();
+    void openOnlineHelp(const QString &topic);
+    void leaveOpenPage();
+
+    TDMSystem *FDMSystem = nullptr;
+    QByteArray FDesignedTileLayout;
+    QString FTileLayoutFileName;
+    QString FInstanceSuffix;
+    bool FCloseQueryAttached = true;
+    bool FFirstShowDone = false;
+    bool FBeforeDestructionDone = false;
+    // The tiles made disabled by the design: they need the database.
+    QList<Ui::TileItem *> FDatabaseTiles;
+};

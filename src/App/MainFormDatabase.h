@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+#include "Platform/Sys/WindowMessages.h"
+
+class QObject;
+
+// What the main window asks of the database module, the application log, the lookup cache and
+// the skin controller. Until those modules are part of the program, the main window runs
+// without a database: nothing connects, nothing is logged.
+class TMainFormDatabase {
+public:
+    virtual ~TMainFormDatabase() = default;
+
+    // Whether the database module exists (it is made at log-in and freed at log-out).
+    virtual bool ModuleExists() const = 0;
+    // Makes the database module for the data source and registers the window for its
+    // connection-state messages.
+    virtual void CreateModule(const QString &dataSourceName, QObject *connectionWindow) = 0;
+    virtual void Connect() = 0;
+    virtual void Disconnect() = 0;
+    // Whether datasets are still open on the connection (log-out then keeps the module).
+    virtual bool HasOpenDatasets() const = 0;
+    // Unregisters the window and frees the module.
+    virtual void FreeModule(QObject *connectionWindow) = 0;
+    virtual void RemoveConnectionWindow(QObject *window) = 0;
+    virtual bool IsConnected() const = 0;
+    virtual QString GetDataSourceCaption() const = 0;
+    virtual void InitializeLookupTables() = 0;
+
+    // One log entry (now, or at the given time) followed by a flush of the log.
+    virtual void AddLogEntry(const QString &category, const QString &type, const QString &message1,
+                             const QString &message2, const QString &message3, const QDateTime &at = {}) = 0;
+
+    virtual QString GetSkinName() const = 0;
+    virtual void AddSkinChangeWindow(QObject *window) = 0;
+    virtual void RemoveSkinChangeWindow(QObject *window) = 0;
+};
+
+// The main window's services; a database-less stand-in until one is set.
+TMainFormDatabase &MainFormDatabase();
+void SetMainFormDatabase(std::unique_ptr<TMainFormDatabase> database);
+
+// The messages the database module posts to its connection windows, and the skin controller's.
+namespace MainFormMessages {
+constexpr quint32 WM_DB_ONCONNECT = Sys::WM_APP + 1301;
+constexpr quint32 WM_DB_ONDISCONNECT = Sys::WM_APP + 1302;
+constexpr quint32 WM_DB_ONLOST = Sys::WM_APP + 1303;
+constexpr quint32 WM_DB_ONRECOVER = Sys::WM_APP + 1304;
+constexpr quint32 WM_DB_ONRESTORED = Sys::WM_APP + 1305;
+constexpr quint32 WM_DB_ONPINGFAIL = Sys::WM_APP + 1307;
+constexpr quint32 WM_DB_ONCONNECTING = Sys::WM_APP + 1308;
+constexpr quint32 WM_DB_ONDISCONNECTING = Sys::WM_APP + 1309;
+constexpr quint32 WM_SKIN_CHANGED = Sys::WM_APP + 900;
+} // namespace MainFormMessages

@@ -1,0 +1,5 @@
+#pragma once
+
+// The program's run once the application object exists: the process-wide settings and modules,
+// the main window, the event loop, and the clean-up after it. Returns the exit code (0).
+int RunProgram();

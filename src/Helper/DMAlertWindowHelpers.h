@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Ui {
+class AlertWindowManager;
+class ImageList;
+}
+
+// The one module that shows alerts: small windows that need no answer and close by themselves,
+// or, when asked, a desktop notification with the same text.
+class TDMAlertWindowHelpers : public QObject {
+    Q_OBJECT
+public:
+    // The image indexes callers pass.
+    enum Image { ImageError = 0, ImageInformation, ImageWarning, ImageDatabase, ImageEditConnection,
+                 ImageAddDataSource, ImageEditDataSource, ImageDeleteDataSource };
+
+    explicit TDMAlertWindowHelpers(QObject *owner = nullptr);
+
+    void ShowAlert(const QString &caption, const QString &text, int imageIndex, bool systemNotification);
+    // An empty caption becomes "Database".
+    void ShowMessage(const QString &caption, const QString &text, int imageIndex, bool systemNotification);
+    // An empty caption becomes "Error"; the image is the error image.
+    void ShowError(const QString &caption, const QString &text, bool systemNotification);
+
+    Ui::AlertWindowManager *dxAlertWindowManager1;
+    Ui::ImageList *cxImageList1;
+};
+
+extern TDMAlertWindowHelpers *DMAlertWindowHelpers;
+void FreeDMAlertWindowHelpers();

@@ -1,0 +1,58 @@
+#include "Helper/LayoutControlHelpers.h"
+
+#include <QWidget>
+
+#include "Platform/Ui/LayoutControl.h"
+
+void HideLayoutGroupBorders(Ui::LayoutControl *layoutControl)
+{
+    if (!layoutControl)
+        return;
+    layoutControl->beginUpdate();
+    for (Ui::LayoutItemBase *item : layoutControl->absoluteItems()) {
+        if (!item->isGroup() || !item->isCaptionVisible())
+            continue;
+        const QString caption = item->caption();
+        if (caption == QLatin1String("New Group") || caption.contains(QLatin1String("Remove")))
+            static_cast<Ui::LayoutGroup *>(item)->setShowBorder(false);
+    }
+    layoutControl->endUpdate();
+}
+
+void FocusFirstLayoutControl(Ui::LayoutControl *layoutControl)
+{
+    if (!layoutControl || layoutControl->isHidden() || !layoutControl->isEnabled())
+        return;
+    layoutControl->rebuildIfPending();
+    for (Ui::LayoutItemBase *item : layoutControl->absoluteItems()) {
+        if (item->isGroup() || !item->isEnabled() || !item->isVisible())
+            continue;
+        QWidget *control = static_cast<Ui::LayoutItem *>(item)->control();
+        // A control that can take no focus at all stands for one without a window of its own.
+        if (!control || control->focusPolicy() == Qt::NoFocus || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (layoutControl->tabOrderOf(control) != 0)
+            continue;
+        layoutControl->makeVisible(item);
+        control->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+void ClearLayoutGroup(Ui::LayoutGroup *group)
+{
+    if (!group)
+        return;
+    Ui::LayoutControl *control = group->layoutControl();
+    control->beginUpdate();
+    for (int i = group->count() - 1; i >= 0; --i) {
+        Ui::LayoutItemBase *item = group->items().at(i);
+        if (item->isGroup())
+            ClearLayoutGroup(static_cast<Ui::LayoutGroup *>(item));
+        else if (static_cast<Ui::LayoutItem *>(item)->control())
+            delete item;
+    }
+    while (group->count() > 0)
+        delete group->items().constFirst();
+    control->endUpdate();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Ui {
+class LayoutControl;
+class LayoutGroup;
+}
+
+// Switches off the border of every group whose shown caption is "New Group" (the caption of a
+// group the user added while customising) or contains "Remove".
+void HideLayoutGroupBorders(Ui::LayoutControl *layoutControl);
+
+// Focuses the control of the first enabled, visible item whose control is first in the tab
+// order and takes the tab key, bringing it into view first.
+void FocusFirstLayoutControl(Ui::LayoutControl *layoutControl);
+
+// Frees every item of the group, the items of its sub-groups first.
+void ClearLayoutGroup(Ui::LayoutGroup *group);

@@ -1,0 +1,14 @@
+#include "Helper/NavBarHelpers.h"
+
+#include "Platform/Ui/NavBar.h"
+
+void ResetNavBarGroupItems(Ui::NavBarGroup *group, QAction *action, bool visible)
+{
+    if (!group)
+        return;
+    group->setVisible(false);
+    for (Ui::NavBarItem *item : group->links()) {
+        item->setAction(action);
+        item->setVisible(visible);
+    }
+}

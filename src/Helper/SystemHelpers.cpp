@@ -1,0 +1,112 @@
+#include "Helper/SystemHelpers.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QSettings>
+#include <cstring>
+
+#include "Platform/Sys/KnownFolders.h"
+#include "Platform/Sys/Privileges.h"
+#include "Platform/Sys/ShellOpen.h"
+#include "Platform/Sys/SystemSounds.h"
+
+namespace {
+
+#ifdef Q_OS_WIN
+bool isVCRuntimeKeyPresent(const QString &version)
+{
+    const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\VisualStudio\\%1\\VC\\Runtimes\\X86").arg(version);
+    // The 32-bit view of the registry reads the WOW6432Node keys on 64-bit Windows.
+    return !QSettings(key, QSettings::Registry32Format).allKeys().isEmpty();
+}
+#endif
+
+} // namespace
+
+QString GetLocaleInfoString(const QLocale &locale, LocaleInfoType type)
+{
+    switch (type) {
+    case LocaleInfoType::LocalizedDisplayName:
+        return QStringLiteral("%1 (%2)").arg(QLocale::languageToString(locale.language()), QLocale::territoryToString(locale.territory()));
+    case LocaleInfoType::LanguageName:
+        return QLocale::languageToString(locale.language());
+    case LocaleInfoType::CountryName:
+        return QLocale::territoryToString(locale.territory());
+    case LocaleInfoType::MeasurementSystem:
+        return locale.measurementSystem() == QLocale::MetricSystem ? QStringLiteral("0") : QStringLiteral("1");
+    case LocaleInfoType::LocaleName:
+        return locale.name().replace(QLatin1Char('_'), QLatin1Char('-'));
+    }
+    return {};
+}
+
+QString GetUserLanguageName()
+{
+    return GetLocaleInfoString(QLocale(), LocaleInfoType::LocalizedDisplayName);
+}
+
+int GetLocaleMeasurementSystem()
+{
+    return GetLocaleInfoString(QLocale(), LocaleInfoType::MeasurementSystem) != QLatin1String("0") ? 1 : 0;
+}
+
+QString GetDefaultPrinterName()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+void ShowSystemErrorMessage(int errorCode)
+{
+    QMessageBox::critical(nullptr, QCoreApplication::applicationName(), QString::fromLocal8Bit(std::strerror(errorCode)), QMessageBox::Ok);
+}
+
+bool ShowHtmlHelpTopic(const QString &folder, const QString &helpFile, const QString &topic)
+{
+    Q_UNUSED(topic);
+    QString path = folder.isEmpty() ? Sys::ProgramFolder() + QLatin1Char('/') : folder;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    path += helpFile.isEmpty() ? QStringLiteral("vndrel32.chm") : helpFile;
+    return QFileInfo(path).isFile() && Sys::OpenFile(path);
+}
+
+bool IsVCRuntime12Installed()
+{
+#ifdef Q_OS_WIN
+    return isVCRuntimeKeyPresent(QStringLiteral("12.0"));
+#else
+    return true;
+#endif
+}
+
+bool IsVCRuntime14Installed()
+{
+#ifdef Q_OS_WIN
+    return isVCRuntimeKeyPresent(QStringLiteral("14.0"));
+#else
+    return true;
+#endif
+}
+
+bool PlaySystemSound(const QString &alias)
+{
+    return Sys::PlaySystemSound(alias);
+}
+
+void PlayNotificationSound()
+{
+    if (!PlaySystemSound(QStringLiteral("MessageNudge")))
+        PlaySystemSound(QStringLiteral("SystemAsterisk"));
+}
+
+bool IsProcessElevated()
+{
+    return Sys::IsProcessElevated();
+}
+
+bool IsUserInAdministratorsGroup()
+{
+    return Sys::IsUserInAdministratorsGroup();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The desktop's event sounds, by the names the program uses for them ("SystemAsterisk",
+// "MessageNudge" ...), taken from the freedesktop sound theme.
+namespace Sys {
+
+// Starts the sound and returns at once; false when the system has no such sound.
+bool PlaySystemSound(const QString &alias);
+
+} // namespace Sys

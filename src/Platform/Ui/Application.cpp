@@ -1,0 +1,84 @@
+#include "Platform/Ui/Application.h"
+
+#include <QMessageBox>
+
+#include "Platform/Sys/VdError.h"
+
+namespace Ui {
+namespace {
+
+struct ApplicationState {
+    QPointer<QWidget> mainForm;
+    QString helpFile;
+    bool terminating = false;
+};
+
+ApplicationState &state()
+{
+    static ApplicationState instance;
+    return instance;
+}
+
+} // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    connect(this, &QCoreApplication::aboutToQuit, this, [] { SetTerminating(true); });
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        ShowException(error);
+    } catch (...) {
+        ShowErrorMessage(QString());
+    }
+    return false;
+}
+
+void ShowException(const std::exception &error)
+{
+    if (const auto *own = dynamic_cast<const VdError *>(&error))
+        ShowErrorMessage(own->message());
+    else
+        ShowErrorMessage(QString::fromLocal8Bit(error.what()));
+}
+
+void ShowErrorMessage(const QString &message)
+{
+    QMessageBox::critical(MainForm(), QApplication::applicationName(), message);
+}
+
+void SetMainForm(QWidget *form)
+{
+    state().mainForm = form;
+}
+
+QWidget *MainForm()
+{
+    return state().mainForm;
+}
+
+void SetHelpFile(const QString &fileName)
+{
+    state().helpFile = fileName;
+}
+
+QString HelpFile()
+{
+    return state().helpFile;
+}
+
+bool IsTerminating()
+{
+    return state().terminating;
+}
+
+void SetTerminating(bool terminating)
+{
+    state().terminating = terminating;
+}
+
+} // namespace Ui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+#include <exception>
+
+// The application object of the program: it shows an exception that escapes an event handler
+// in the standard error box and goes on with the event loop, and it knows the program's main
+// form and help file.
+namespace Ui {
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// The standard error box with the exception's message.
+void ShowException(const std::exception &error);
+void ShowErrorMessage(const QString &message);
+
+// The first form the program creates; view commands and dialogs act on it.
+void SetMainForm(QWidget *form);
+QWidget *MainForm();
+
+void SetHelpFile(const QString &fileName);
+QString HelpFile();
+
+// True once the program has begun to end (the event loop has been asked to quit); handlers
+// that would repaint or refresh skip their work then.
+bool IsTerminating();
+void SetTerminating(bool terminating);
+
+} // namespace Ui

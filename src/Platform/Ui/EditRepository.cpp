@@ -1,0 +1,85 @@
+#include "Platform/Ui/EditRepository.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+
+#include "Platform/Ui/ImageList.h"
+
+namespace Ui {
+
+ButtonEdit::ButtonEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void ButtonEdit::addButton(const QIcon &icon, const QString &hint)
+{
+    const int index = m_buttonCount++;
+    QAction *action = addAction(icon, QLineEdit::TrailingPosition);
+    action->setToolTip(hint);
+    connect(action, &QAction::triggered, this, [this, index] { emit buttonClicked(index); });
+}
+
+void ButtonEdit::setValueAndPost(const QString &value)
+{
+    emit editingRequested();
+    setText(value);
+    setModified(true);
+    emit valuePosted();
+}
+
+EditRepositoryItem::EditRepositoryItem(Kind kind, const QString &name, QObject *parent)
+    : QObject(parent), m_kind(kind)
+{
+    setObjectName(name);
+}
+
+QWidget *EditRepositoryItem::createEditor(QWidget *parent)
+{
+    switch (m_kind) {
+    case Kind::ButtonEdit: {
+        auto *edit = new ButtonEdit(parent);
+        for (const Button &button : std::as_const(buttons)) {
+            QIcon icon = images ? images->icon(button.imageIndex) : QIcon();
+            if (icon.isNull())
+                icon = QIcon::fromTheme(QStringLiteral("document-open"));
+            edit->addButton(icon, button.hint.isEmpty() ? button.caption : button.hint);
+        }
+        connect(edit, &ButtonEdit::buttonClicked, this, [this, edit](int index) { emit buttonClick(edit, index); });
+        connect(edit, &QLineEdit::returnPressed, edit, [this, edit] {
+            for (int i = 0; i < buttons.size(); ++i) {
+                if (buttons.at(i).isDefault)
+                    edit->clickButton(i);
+            }
+        });
+        return edit;
+    }
+    case Kind::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(!fixedList);
+        combo->addItems(items);
+        combo->setMaxVisibleItems(dropDownRows);
+        return combo;
+    }
+    case Kind::LookupComboBox: {
+        auto *combo = new QComboBox(parent);
+        for (const auto &[key, text] : std::as_const(lookupItems))
+            combo->addItem(text, key);
+        combo->setMaxVisibleItems(dropDownRows);
+        return combo;
+    }
+    case Kind::CheckBox:
+        return new QCheckBox(parent);
+    }
+    return nullptr;
+}
+
+EditRepositoryItem *EditRepository::createItem(EditRepositoryItem::Kind kind, const QString &name)
+{
+    return new EditRepositoryItem(kind, name, this);
+}
+
+QList<EditRepositoryItem *> EditRepository::items() const
+{
+    return findChildren<EditRepositoryItem *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace Ui

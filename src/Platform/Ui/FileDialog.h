@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// A file or folder dialog kept as a component: its settings (filter, folder, last file) live between uses
+// and can be kept in a properties store.
+namespace Ui {
+
+class FileDialog : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString DefaultExt MEMBER m_defaultExt)
+    Q_PROPERTY(QString FileName MEMBER m_fileName)
+    Q_PROPERTY(QString Filter MEMBER m_filter)
+    Q_PROPERTY(int FilterIndex MEMBER m_filterIndex)
+    Q_PROPERTY(QString InitialDir MEMBER m_initialDir)
+    Q_PROPERTY(QString Title MEMBER m_title)
+public:
+    enum class Mode { Open, Save, Folder };
+    FileDialog(Mode mode, const QString &name, QObject *parent);
+
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    // The filter in the form "Text files (*.txt)|*.txt|All files (*.*)|*.*".
+    QString filter() const { return m_filter; }
+    void setFilter(const QString &filter) { m_filter = filter; }
+    QString initialDir() const { return m_initialDir; }
+    void setInitialDir(const QString &folder) { m_initialDir = folder; }
+    QString title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+
+    // Shows the dialog; true when the user chose a file (a folder in folder mode), which becomes
+    // FileName.
+    bool execute(QWidget *parent = nullptr);
+
+private:
+    QString qtFilter() const;
+
+    Mode m_mode;
+    QString m_defaultExt;
+    QString m_fileName;
+    QString m_filter;
+    int m_filterIndex = 1;
+    QString m_initialDir;
+    QString m_title;
+};
+
+} // namespace Ui

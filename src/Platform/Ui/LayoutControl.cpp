@@ -1,0 +1,726 @@
+#include "Platform/Ui/LayoutControl.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/IniFile.h"
+
+namespace Ui {
+namespace {
+
+const QString rootSection = QStringLiteral("Root");
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool textBool(const QString &text, bool defaultValue)
+{
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return defaultValue;
+}
+
+void collect(const LayoutGroup *group, QList<LayoutItemBase *> &into)
+{
+    for (LayoutItemBase *item : group->items()) {
+        into.append(item);
+        if (item->isGroup())
+            collect(static_cast<LayoutGroup *>(item), into);
+    }
+}
+
+bool isInside(const LayoutItemBase *item, const LayoutGroup *group)
+{
+    for (const LayoutItemBase *g = group; g; g = g->parentGroup()) {
+        if (g == item)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The customisation form: the items as a tree that the user rearranges by dragging, with a check
+// box for the visibility of each item and captions edited in place.
+class LayoutCustomizationForm : public QDialog {
+public:
+    explicit LayoutCustomizationForm(LayoutControl *control);
+    void reload();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class Tree : public QTreeWidget {
+    public:
+        explicit Tree(LayoutCustomizationForm *form) : m_form(form) {}
+
+    protected:
+        void dropEvent(QDropEvent *event) override
+        {
+            QTreeWidget::dropEvent(event);
+            m_form->applyTree();
+        }
+
+    private:
+        LayoutCustomizationForm *m_form;
+    };
+
+    void addNodes(QTreeWidgetItem *parent, const LayoutGroup *group);
+    void applyTree();
+    void nodeChanged(QTreeWidgetItem *node);
+    LayoutItemBase *itemOf(const QTreeWidgetItem *node) const;
+    LayoutGroup *selectedGroup() const;
+
+    LayoutControl *m_control;
+    Tree *m_tree;
+    bool m_loading = false;
+};
+
+LayoutCustomizationForm::LayoutCustomizationForm(LayoutControl *control)
+    : QDialog(control->window(), Qt::Tool), m_control(control)
+{
+    setObjectName(QStringLiteral("LayoutCustomizationForm"));
+    setWindowTitle(tr("Customize"));
+    auto *layout = new QVBoxLayout(this);
+    m_tree = new Tree(this);
+    m_tree->setHeaderHidden(true);
+    m_tree->setDragDropMode(QAbstractItemView::InternalMove);
+    m_tree->setDefaultDropAction(Qt::MoveAction);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(m_tree, &QTreeWidget::itemChanged, this, &LayoutCustomizationForm::nodeChanged);
+    layout->addWidget(m_tree, 1);
+
+    auto *buttons = new QHBoxLayout;
+    auto *addGroup = new QPushButton(tr("Add Group"));
+    auto *removeGroup = new QPushButton(tr("Remove Group"));
+    auto *direction = new QPushButton(tr("Horizontal / Vertical"));
+    auto *close = new QPushButton(tr("Close"));
+    connect(addGroup, &QPushButton::clicked, this, [this] {
+        LayoutGroup *parent = selectedGroup() ? selectedGroup() : m_control->root();
+        m_control->createGroup(parent, parent->count());
+        reload();
+    });
+    connect(removeGroup, &QPushButton::clicked, this, [this] {
+        if (LayoutGroup *group = selectedGroup()) {
+            m_control->removeGroup(group);
+            reload();
+        }
+    });
+    connect(direction, &QPushButton::clicked, this, [this] {
+        if (LayoutGroup *group = selectedGroup()) {
+            m_control->setGroupDirection(group, group->direction() == LayoutGroup::Direction::Vertical
+                                                    ? LayoutGroup::Direction::Horizontal
+                                                    : LayoutGroup::Direction::Vertical);
+        }
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    for (QPushButton *button : {addGroup, removeGroup, direction})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    resize(360, 420);
+    reload();
+}
+
+void LayoutCustomizationForm::reload()
+{
+    m_loading = true;
+    m_tree->clear();
+    addNodes(m_tree->invisibleRootItem(), m_control->root());
+    m_tree->expandAll();
+    m_loading = false;
+}
+
+void LayoutCustomizationForm::addNodes(QTreeWidgetItem *parent, const LayoutGroup *group)
+{
+    for (LayoutItemBase *item : group->items()) {
+        auto *node = new QTreeWidgetItem(parent);
+        node->setText(0, item->caption().isEmpty() ? item->objectName() : item->caption());
+        node->setData(0, Qt::UserRole, QVariant::fromValue<QObject *>(item));
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+                              Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
+        if (item->isGroup())
+            flags |= Qt::ItemIsDropEnabled;
+        node->setFlags(flags);
+        node->setCheckState(0, item->isVisible() ? Qt::Checked : Qt::Unchecked);
+        if (item->isGroup())
+            addNodes(node, static_cast<LayoutGroup *>(item));
+    }
+}
+
+LayoutItemBase *LayoutCustomizationForm::itemOf(const QTreeWidgetItem *node) const
+{
+    return node ? qobject_cast<LayoutItemBase *>(node->data(0, Qt::UserRole).value<QObject *>()) : nullptr;
+}
+
+LayoutGroup *LayoutCustomizationForm::selectedGroup() const
+{
+    LayoutItemBase *item = itemOf(m_tree->currentItem());
+    return item && item->isGroup() ? static_cast<LayoutGroup *>(item) : nullptr;
+}
+
+void LayoutCustomizationForm::nodeChanged(QTreeWidgetItem *node)
+{
+    if (m_loading)
+        return;
+    LayoutItemBase *item = itemOf(node);
+    if (!item)
+        return;
+    const bool visible = node->checkState(0) == Qt::Checked;
+    if (visible != item->isVisible())
+        m_control->setItemVisible(item, visible);
+    const QString shown = item->caption().isEmpty() ? item->objectName() : item->caption();
+    if (node->text(0) != shown)
+        m_control->setItemCaption(item, node->text(0));
+}
+
+void LayoutCustomizationForm::applyTree()
+{
+    // The dropped node has moved in the tree; find every item whose place differs and move it.
+    std::function<void(QTreeWidgetItem *, LayoutGroup *)> apply = [&](QTreeWidgetItem *parent, LayoutGroup *group) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem *node = parent->child(i);
+            LayoutItemBase *item = itemOf(node);
+            if (!item)
+                continue;
+            if (item->parentGroup() != group || item->index() != i)
+                m_control->moveItem(item, group, i);
+            if (item->isGroup())
+                apply(node, static_cast<LayoutGroup *>(item));
+        }
+    };
+    apply(m_tree->invisibleRootItem(), m_control->root());
+    reload();
+}
+
+void LayoutCustomizationForm::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+    if (m_control->isCustomization())
+        m_control->setCustomization(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LayoutItemBase::LayoutItemBase(LayoutControl *control, const QString &name) : QObject(control), m_control(control)
+{
+    setObjectName(name);
+}
+
+int LayoutItemBase::index() const
+{
+    return m_parent ? int(m_parent->items().indexOf(const_cast<LayoutItemBase *>(this))) : -1;
+}
+
+void LayoutItemBase::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    m_control->itemChanged();
+}
+
+void LayoutItemBase::setCaptionVisible(bool visible)
+{
+    m_captionVisible = visible;
+    m_control->itemChanged();
+}
+
+void LayoutItemBase::setVisible(bool visible)
+{
+    m_visible = visible;
+    m_control->itemChanged();
+}
+
+void LayoutItemBase::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    m_control->itemChanged();
+}
+
+LayoutItem::LayoutItem(LayoutControl *control, const QString &name, QWidget *widget)
+    : LayoutItemBase(control, name), m_widget(widget)
+{
+    // The control belongs to the layout at once (it takes the layout's font and place in the tab
+    // chain); it shows when the next rebuild places it.
+    if (widget) {
+        widget->hide();
+        widget->setParent(control->m_content);
+    }
+}
+
+LayoutItem::~LayoutItem()
+{
+    // The item owns its control: freeing the item (as clearing a group does) frees the control.
+    delete m_widget.data();
+    layoutControl()->itemDestroyed(this);
+}
+
+LayoutGroup::LayoutGroup(LayoutControl *control, const QString &name) : LayoutItemBase(control, name) {}
+
+LayoutGroup::~LayoutGroup()
+{
+    const QList<LayoutItemBase *> items = m_items;
+    m_items.clear();
+    for (LayoutItemBase *item : items) {
+        item->m_parent = nullptr;
+        delete item;
+    }
+    layoutControl()->itemDestroyed(this);
+}
+
+void LayoutGroup::setDirection(Direction direction)
+{
+    m_direction = direction;
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setShowBorder(bool show)
+{
+    m_showBorder = show;
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setHidden(bool hidden)
+{
+    m_hidden = hidden;
+    layoutControl()->itemChanged();
+}
+
+LayoutItem *LayoutGroup::addItem(const QString &name, const QString &caption, QWidget *control)
+{
+    auto *item = new LayoutItem(layoutControl(), name, control);
+    item->m_caption = caption;
+    insert(item, count());
+    return item;
+}
+
+LayoutGroup *LayoutGroup::addGroup(const QString &name, const QString &caption)
+{
+    auto *group = new LayoutGroup(layoutControl(), name);
+    group->m_caption = caption;
+    insert(group, count());
+    return group;
+}
+
+void LayoutGroup::insert(LayoutItemBase *item, int index)
+{
+    if (item->m_parent)
+        item->m_parent->take(item);
+    item->m_parent = this;
+    m_items.insert(qBound(0, index, count()), item);
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::take(LayoutItemBase *item)
+{
+    m_items.removeAll(item);
+    item->m_parent = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LayoutControl::LayoutControl(QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    m_content = new QWidget;
+    auto *layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setWidget(m_content);
+    m_root = new LayoutGroup(this, QStringLiteral("Root"));
+    m_root->m_hidden = true;
+    m_root->m_showBorder = false;
+}
+
+LayoutControl::~LayoutControl()
+{
+    m_destroying = true;
+    delete m_form.data();
+    delete m_root;
+}
+
+QList<LayoutItemBase *> LayoutControl::absoluteItems() const
+{
+    QList<LayoutItemBase *> items;
+    collect(m_root, items);
+    return items;
+}
+
+LayoutItemBase *LayoutControl::findItem(const QString &name) const
+{
+    for (LayoutItemBase *item : absoluteItems()) {
+        if (item->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return item;
+    }
+    return nullptr;
+}
+
+void LayoutControl::recordUndo()
+{
+    m_undo.append(saveLayout());
+}
+
+void LayoutControl::moveItem(LayoutItemBase *item, LayoutGroup *group, int index)
+{
+    if (!item || !group || isInside(item, group))
+        return;
+    recordUndo();
+    group->insert(item, index);
+}
+
+void LayoutControl::setItemVisible(LayoutItemBase *item, bool visible)
+{
+    if (!item || item->isVisible() == visible)
+        return;
+    recordUndo();
+    item->setVisible(visible);
+}
+
+void LayoutControl::setItemCaption(LayoutItemBase *item, const QString &caption)
+{
+    if (!item || item->caption() == caption)
+        return;
+    recordUndo();
+    item->setCaption(caption);
+}
+
+void LayoutControl::setGroupDirection(LayoutGroup *group, LayoutGroup::Direction direction)
+{
+    if (!group || group->direction() == direction)
+        return;
+    recordUndo();
+    group->setDirection(direction);
+}
+
+LayoutGroup *LayoutControl::createGroup(LayoutGroup *parent, int index)
+{
+    recordUndo();
+    auto *group = new LayoutGroup(this, uniqueName(QStringLiteral("dxLayoutGroupNew")));
+    group->m_caption = QStringLiteral("New Group");
+    parent->insert(group, index);
+    return group;
+}
+
+void LayoutControl::removeGroup(LayoutGroup *group)
+{
+    if (!group || group == m_root || !group->parentGroup())
+        return;
+    recordUndo();
+    beginUpdate();
+    LayoutGroup *parent = group->parentGroup();
+    int index = group->index();
+    const QList<LayoutItemBase *> items = group->items();
+    for (LayoutItemBase *item : items)
+        parent->insert(item, index++);
+    delete group;
+    endUpdate();
+}
+
+void LayoutControl::undo()
+{
+    if (m_undo.isEmpty())
+        return;
+    loadLayout(m_undo.takeLast());
+}
+
+void LayoutControl::beginUpdate()
+{
+    ++m_updateCount;
+}
+
+void LayoutControl::endUpdate()
+{
+    if (m_updateCount > 0 && --m_updateCount == 0 && m_rebuildPending)
+        rebuild();
+}
+
+void LayoutControl::itemChanged()
+{
+    if (m_destroying)
+        return;
+    m_rebuildPending = true;
+    if (m_updateCount > 0 || m_rebuildQueued)
+        return;
+    // A screen adds its items one by one; they are laid out together.
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildQueued = false;
+            rebuildIfPending();
+        },
+        Qt::QueuedConnection);
+}
+
+void LayoutControl::rebuildIfPending()
+{
+    if (m_rebuildPending && m_updateCount == 0)
+        rebuild();
+}
+
+void LayoutControl::showEvent(QShowEvent *event)
+{
+    rebuildIfPending();
+    QScrollArea::showEvent(event);
+}
+
+void LayoutControl::itemDestroyed(LayoutItemBase *item)
+{
+    if (m_destroying)
+        return;
+    if (item->m_parent)
+        item->m_parent->take(item);
+    itemChanged();
+}
+
+QString LayoutControl::uniqueName(const QString &base) const
+{
+    for (int n = 1;; ++n) {
+        const QString name = base + QString::number(n);
+        if (!findItem(name))
+            return name;
+    }
+}
+
+QByteArray LayoutControl::saveLayout() const
+{
+    Sys::IniFile ini;
+    ini.setValue(rootSection, QStringLiteral("Direction"),
+                 m_root->direction() == LayoutGroup::Direction::Horizontal ? QStringLiteral("Horizontal")
+                                                                          : QStringLiteral("Vertical"));
+    for (const LayoutItemBase *item : absoluteItems()) {
+        const QString section = item->objectName();
+        ini.setValue(section, QStringLiteral("Parent"),
+                     item->parentGroup() == m_root ? rootSection : item->parentGroup()->objectName());
+        ini.setValue(section, QStringLiteral("Index"), QString::number(item->index()));
+        ini.setValue(section, QStringLiteral("Caption"), item->caption());
+        ini.setValue(section, QStringLiteral("CaptionVisible"), boolText(item->isCaptionVisible()));
+        ini.setValue(section, QStringLiteral("Visible"), boolText(item->isVisible()));
+        if (item->isGroup()) {
+            const auto *group = static_cast<const LayoutGroup *>(item);
+            ini.setValue(section, QStringLiteral("Group"), boolText(true));
+            ini.setValue(section, QStringLiteral("Direction"),
+                         group->direction() == LayoutGroup::Direction::Horizontal ? QStringLiteral("Horizontal")
+                                                                                  : QStringLiteral("Vertical"));
+            ini.setValue(section, QStringLiteral("ShowBorder"), boolText(group->showBorder()));
+            ini.setValue(section, QStringLiteral("Hidden"), boolText(group->isHidden()));
+        }
+    }
+    return ini.toText();
+}
+
+void LayoutControl::loadLayout(const QByteArray &layout)
+{
+    const Sys::IniFile ini = Sys::IniFile::parse(layout);
+    beginUpdate();
+    auto directionOf = [](const QString &text) {
+        return text.compare(QLatin1String("Horizontal"), Qt::CaseInsensitive) == 0 ? LayoutGroup::Direction::Horizontal
+                                                                                    : LayoutGroup::Direction::Vertical;
+    };
+    if (ini.contains(rootSection, QStringLiteral("Direction")))
+        m_root->m_direction = directionOf(ini.value(rootSection, QStringLiteral("Direction")));
+
+    // Groups that the user made in an earlier customisation exist only in the file.
+    for (const QString &section : ini.sections()) {
+        if (section.compare(rootSection, Qt::CaseInsensitive) != 0 && !findItem(section) &&
+            textBool(ini.value(section, QStringLiteral("Group")), false)) {
+            auto *group = new LayoutGroup(this, section);
+            m_root->insert(group, m_root->count());
+        }
+    }
+    struct Place {
+        LayoutItemBase *item;
+        LayoutGroup *parent;
+        int index;
+    };
+    QList<Place> places;
+    for (const QString &section : ini.sections()) {
+        LayoutItemBase *item = section.compare(rootSection, Qt::CaseInsensitive) == 0 ? nullptr : findItem(section);
+        if (!item)
+            continue;
+        item->m_caption = ini.value(section, QStringLiteral("Caption"), item->m_caption);
+        item->m_captionVisible = textBool(ini.value(section, QStringLiteral("CaptionVisible")), item->m_captionVisible);
+        item->m_visible = textBool(ini.value(section, QStringLiteral("Visible")), item->m_visible);
+        if (item->isGroup()) {
+            auto *group = static_cast<LayoutGroup *>(item);
+            if (ini.contains(section, QStringLiteral("Direction")))
+                group->m_direction = directionOf(ini.value(section, QStringLiteral("Direction")));
+            group->m_showBorder = textBool(ini.value(section, QStringLiteral("ShowBorder")), group->m_showBorder);
+            group->m_hidden = textBool(ini.value(section, QStringLiteral("Hidden")), group->m_hidden);
+        }
+        const QString parentName = ini.value(section, QStringLiteral("Parent"));
+        LayoutItemBase *parent = parentName.compare(rootSection, Qt::CaseInsensitive) == 0 ? m_root : findItem(parentName);
+        if (parent && parent->isGroup())
+            places.append({item, static_cast<LayoutGroup *>(parent), ini.value(section, QStringLiteral("Index")).toInt()});
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) { return a.index < b.index; });
+    for (const Place &place : std::as_const(places)) {
+        if (!isInside(place.item, place.parent))
+            place.parent->insert(place.item, place.index);
+    }
+    m_rebuildPending = true;
+    endUpdate();
+}
+
+void LayoutControl::saveToIniFile(const QString &fileName) const
+{
+    QString error;
+    if (!Sys::IniFile::parse(saveLayout()).save(fileName, &error))
+        throw VdError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, error));
+}
+
+void LayoutControl::loadFromIniFile(const QString &fileName)
+{
+    loadLayout(Sys::IniFile::load(fileName).toText());
+}
+
+void LayoutControl::setCustomization(bool on)
+{
+    if (m_customization == on)
+        return;
+    m_customization = on;
+    if (on) {
+        if (!m_form)
+            m_form = new LayoutCustomizationForm(this);
+        m_form->reload();
+        m_form->show();
+    } else if (m_form && m_form->isVisible()) {
+        m_form->hide();
+    }
+    emit customization();
+}
+
+QDialog *LayoutControl::customizationForm() const
+{
+    return m_form;
+}
+
+void LayoutControl::makeVisible(LayoutItemBase *item)
+{
+    rebuildIfPending();
+    if (!item || item->isGroup())
+        return;
+    if (QWidget *control = static_cast<LayoutItem *>(item)->control())
+        ensureWidgetVisible(control);
+}
+
+int LayoutControl::tabOrderOf(const QWidget *control) const
+{
+    // Controls that can never take the focus (labels, pictures) have no place in the tab order.
+    QList<const QWidget *> controls;
+    for (const LayoutItemBase *item : absoluteItems()) {
+        const QWidget *widget = item->isGroup() ? nullptr : static_cast<const LayoutItem *>(item)->control();
+        if (widget && widget->focusPolicy() != Qt::NoFocus)
+            controls.append(widget);
+    }
+    int order = 0;
+    // Walk the tab chain once round, starting inside the layout control.
+    const QWidget *start = m_content;
+    for (const QWidget *w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (!controls.contains(w))
+            continue;
+        if (w == control)
+            return order;
+        ++order;
+    }
+    return -1;
+}
+
+void LayoutControl::rebuild()
+{
+    m_rebuildPending = false;
+    // Keep the controls alive while the old containers go.
+    for (LayoutItemBase *item : absoluteItems()) {
+        if (item->isGroup())
+            continue;
+        if (QWidget *control = static_cast<LayoutItem *>(item)->control()) {
+            control->hide();
+            control->setParent(m_content);
+        }
+    }
+    delete m_built;
+    m_built = buildGroup(m_root, m_content, true);
+    auto *layout = static_cast<QVBoxLayout *>(m_content->layout());
+    while (layout->count() > 0)
+        delete layout->takeAt(0);
+    layout->addWidget(m_built);
+    layout->addStretch(1);
+    emit layoutChanged();
+}
+
+QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled)
+{
+    const bool enabled = parentEnabled && group->isEnabled();
+    QWidget *container;
+    const bool framed = !group->isHidden() && group->showBorder();
+    const bool captioned = !group->isHidden() && group->isCaptionVisible() && !group->caption().isEmpty();
+    if (framed) {
+        auto *box = new QGroupBox(captioned ? group->caption() : QString(), parent);
+        container = box;
+    } else {
+        container = new QWidget(parent);
+    }
+    container->setObjectName(group->objectName());
+    QBoxLayout *layout = group->direction() == LayoutGroup::Direction::Horizontal
+                             ? static_cast<QBoxLayout *>(new QHBoxLayout(container))
+                             : static_cast<QBoxLayout *>(new QVBoxLayout(container));
+    if (!framed)
+        layout->setContentsMargins(0, 0, 0, 0);
+    if (!framed && captioned) {
+        auto *title = new QLabel(group->caption());
+        QFont font = title->font();
+        font.setBold(true);
+        title->setFont(font);
+        layout->addWidget(title);
+    }
+    for (LayoutItemBase *child : group->items()) {
+        if (!child->isVisible())
+            continue;
+        if (child->isGroup()) {
+            layout->addWidget(buildGroup(static_cast<LayoutGroup *>(child), container, enabled));
+            continue;
+        }
+        QWidget *control = static_cast<LayoutItem *>(child)->control();
+        const bool showCaption = child->isCaptionVisible() && !child->caption().isEmpty();
+        if (!showCaption && control) {
+            control->setParent(container);
+            control->setEnabled(enabled && child->isEnabled());
+            layout->addWidget(control);
+            control->show();
+            continue;
+        }
+        auto *row = new QWidget(container);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        if (showCaption)
+            rowLayout->addWidget(new QLabel(child->caption(), row));
+        if (control) {
+            control->setParent(row);
+            control->setEnabled(enabled && child->isEnabled());
+            rowLayout->addWidget(control, 1);
+            control->show();
+        } else {
+            rowLayout->addStretch(1);
+        }
+        layout->addWidget(row);
+    }
+    return container;
+}
+
+} // namespace Ui

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+
+class QDialog;
+
+// A layout control: the controls of a screen placed in nested groups of items, each with an
+// optional caption. The user can rearrange it while it is in customisation mode (move items,
+// make groups, hide items, rename captions); every change can be undone step by step, and the
+// arrangement is written to and read from an ini file of its own.
+namespace Ui {
+
+class LayoutControl;
+class LayoutGroup;
+class LayoutCustomizationForm;
+
+class LayoutItemBase : public QObject {
+    Q_OBJECT
+public:
+    LayoutItemBase(LayoutControl *control, const QString &name);
+
+    LayoutControl *layoutControl() const { return m_control; }
+    LayoutGroup *parentGroup() const { return m_parent; }
+    int index() const;
+    virtual bool isGroup() const { return false; }
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    bool isCaptionVisible() const { return m_captionVisible; }
+    void setCaptionVisible(bool visible);
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible);
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+private:
+    friend class LayoutGroup;
+    friend class LayoutControl;
+    LayoutControl *m_control;
+    LayoutGroup *m_parent = nullptr;
+    QString m_caption;
+    bool m_captionVisible = true;
+    bool m_visible = true;
+    bool m_enabled = true;
+};
+
+// An item that holds one control (or none, as an empty place).
+class LayoutItem : public LayoutItemBase {
+    Q_OBJECT
+public:
+    LayoutItem(LayoutControl *control, const QString &name, QWidget *widget);
+    ~LayoutItem() override;
+    QWidget *control() const { return m_widget; }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+class LayoutGroup : public LayoutItemBase {
+    Q_OBJECT
+public:
+    enum class Direction { Vertical, Horizontal };
+
+    LayoutGroup(LayoutControl *control, const QString &name);
+    ~LayoutGroup() override;
+    bool isGroup() const override { return true; }
+
+    Direction direction() const { return m_direction; }
+    void setDirection(Direction direction);
+    bool showBorder() const { return m_showBorder; }
+    void setShowBorder(bool show);
+    // A hidden group draws neither border nor caption (the root group is one).
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden);
+
+    const QList<LayoutItemBase *> &items() const { return m_items; }
+    int count() const { return int(m_items.size()); }
+
+    // Design-time building; not recorded in the undo history.
+    LayoutItem *addItem(const QString &name, const QString &caption, QWidget *control);
+    LayoutGroup *addGroup(const QString &name, const QString &caption);
+
+private:
+    friend class LayoutControl;
+    friend class LayoutItemBase;
+    void insert(LayoutItemBase *item, int index);
+    void take(LayoutItemBase *item);
+
+    Direction m_direction = Direction::Vertical;
+    bool m_showBorder = true;
+    bool m_hidden = false;
+    QList<LayoutItemBase *> m_items;
+};
+
+class LayoutControl : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit LayoutControl(QWidget *parent = nullptr);
+    ~LayoutControl() override;
+
+    LayoutGroup *root() const { return m_root; }
+    // Every item and group below the root, depth first, in the order the user sees them.
+    QList<LayoutItemBase *> absoluteItems() const;
+    LayoutItemBase *findItem(const QString &name) const;
+
+    // Changes made by the user (or for him); each is one step of the undo history.
+    void moveItem(LayoutItemBase *item, LayoutGroup *group, int index);
+    void setItemVisible(LayoutItemBase *item, bool visible);
+    void setItemCaption(LayoutItemBase *item, const QString &caption);
+    void setGroupDirection(LayoutGroup *group, LayoutGroup::Direction direction);
+    LayoutGroup *createGroup(LayoutGroup *parent, int index);
+    // Frees the group; its items move to its place in the parent group.
+    void removeGroup(LayoutGroup *group);
+
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    int undoCount() const { return int(m_undo.size()); }
+    void undo();
+    void clearUndoHistory() { m_undo.clear(); }
+
+    void beginUpdate();
+    void endUpdate();
+
+    QByteArray saveLayout() const;
+    void loadLayout(const QByteArray &layout);
+    // Throws VdError when the file cannot be written.
+    void saveToIniFile(const QString &fileName) const;
+    void loadFromIniFile(const QString &fileName);
+
+    bool isCustomization() const { return m_customization; }
+    void setCustomization(bool on);
+    QDialog *customizationForm() const;
+
+    void makeVisible(LayoutItemBase *item);
+    // The position of a control among the item controls that can take the focus, in the order of
+    // the tab chain; -1 when it is none of them.
+    int tabOrderOf(const QWidget *control) const;
+
+    // Rebuilds the widgets from the items. Changes are gathered and rebuilt once, when the event
+    // loop comes round, when an update ends or when the control is shown.
+    void rebuild();
+    void rebuildIfPending();
+
+signals:
+    // Customisation mode began or ended.
+    void customization();
+    void layoutChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class LayoutItemBase;
+    friend class LayoutItem;
+    friend class LayoutGroup;
+    void recordUndo();
+    void itemChanged();
+    void itemDestroyed(LayoutItemBase *item);
+    QWidget *buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled);
+    QString uniqueName(const QString &base) const;
+
+    LayoutGroup *m_root;
+    QWidget *m_content;
+    QWidget *m_built = nullptr;
+    QList<QByteArray> m_undo;
+    int m_updateCount = 0;
+    bool m_rebuildPending = false;
+    bool m_rebuildQueued = false;
+    bool m_customization = false;
+    bool m_destroying = false;
+    QPointer<LayoutCustomizationForm> m_form;
+};
+
+} // namespace Ui

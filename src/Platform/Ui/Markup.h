@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The inline markup of the program's messages and labels, in square brackets: [B] [b] [I],
+// [COLOR=#RRGGBB], [SIZE=points], [FONT=name], [URL=target] and the target-less [URL], each
+// closed by its [/...] tag. Tags are matched without regard to case; a bracket that is no known
+// tag stays as text.
+namespace Ui {
+
+struct MarkupHtml {
+    QString html;
+    // The texts of the target-less links, in order; their href is OwnerLinkHref(index).
+    QStringList ownerLinks;
+};
+
+MarkupHtml ConvertMarkup(const QString &markup);
+inline QString MarkupToHtml(const QString &markup) { return ConvertMarkup(markup).html; }
+
+// The href given to the n-th target-less link, which its owner handles itself.
+QString OwnerLinkHref(int index);
+// The index of an owner link's href, or -1 for a link with a target of its own.
+int OwnerLinkIndex(const QString &href);
+
+} // namespace Ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+
+// A label that shows the program's inline markup as rich text. A link with a target opens the
+// target through the desktop (browser, file manager, viewer); a target-less [URL] link is the
+// owner's to handle, through ownerLinkActivated.
+namespace Ui {
+
+class MarkupLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit MarkupLabel(QWidget *parent = nullptr);
+    explicit MarkupLabel(const QString &markup, QWidget *parent = nullptr);
+
+    QString markup() const { return m_markup; }
+    void setMarkup(const QString &markup);
+
+    // Opens a link's target through the desktop; false when the desktop could not.
+    static bool openTarget(const QString &target);
+
+signals:
+    void ownerLinkActivated(int index, const QString &text);
+
+private:
+    void activateLink(const QString &href);
+
+    QString m_markup;
+    QStringList m_ownerLinks;
+};
+
+} // namespace Ui

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QLabel>
+#include <QList>
+#include <QStatusBar>
+
+// A status bar of numbered panels: text panels of a fixed width (or stretching), a keyboard
+// state panel and container panels that hold a control.
+namespace Ui {
+
+class StatusTextPanel : public QLabel {
+    Q_OBJECT
+public:
+    enum class Ellipsis { None, End, Path };
+    explicit StatusTextPanel(QWidget *parent = nullptr);
+
+    QString panelText() const { return m_text; }
+    void setPanelText(const QString &text);
+    void setEllipsis(Ellipsis ellipsis);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateShownText();
+    QString m_text;
+    Ellipsis m_ellipsis = Ellipsis::End;
+};
+
+// Caps, Num and Scroll lock as far as the platform tells them, and insert or overwrite mode,
+// which the panel follows from the Insert key of its window.
+class KeyboardStatePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit KeyboardStatePanel(QWidget *parent = nullptr);
+    bool isOverwrite() const { return m_overwrite; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void updateTexts();
+    QLabel *m_caps;
+    QLabel *m_num;
+    QLabel *m_scroll;
+    QLabel *m_insert;
+    bool m_overwrite = false;
+};
+
+class StatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget *parent = nullptr);
+
+    KeyboardStatePanel *addKeyboardPanel();
+    // A width of 0 lets the panel take the space that is left.
+    StatusTextPanel *addTextPanel(int width, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                                  StatusTextPanel::Ellipsis ellipsis = StatusTextPanel::Ellipsis::End);
+    QWidget *addContainerPanel(int width, QWidget *control);
+
+    int panelCount() const { return int(m_panels.size()); }
+    QWidget *panel(int index) const { return m_panels.value(index); }
+    StatusTextPanel *textPanel(int index) const { return qobject_cast<StatusTextPanel *>(panel(index)); }
+
+private:
+    QList<QWidget *> m_panels;
+};
+
+} // namespace Ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+// Window placement for view commands: border, state, stay-on-top and full screen, and the text
+// form of a window state for settings files.
+namespace Ui {
+
+enum class BorderStyle { Sizeable, None };
+
+BorderStyle GetBorderStyle(const QWidget *window);
+// Changing the frame re-creates the native window; a shown window is shown again.
+void SetBorderStyle(QWidget *window, BorderStyle style);
+void SetStayOnTop(QWidget *window, bool onTop);
+
+// What a window was before it went full screen.
+struct WindowPlacement {
+    BorderStyle border = BorderStyle::Sizeable;
+    Qt::WindowStates state = Qt::WindowNoState;
+    QRect bounds;
+};
+
+// The window's bounds (of the normal state when it is maximised or full screen).
+QRect NormalBounds(const QWidget *window);
+// Takes the border away and fills the monitor; returns what was there before.
+WindowPlacement EnterFullScreen(QWidget *window);
+// Border, state, position and size back as they were.
+void RestorePlacement(QWidget *window, const WindowPlacement &placement);
+
+// Normal state, at the corner of the window's monitor (the monitor's own corner, not that of its
+// work area, so a task bar at the top or left may cover the window's edge), as large as the work
+// area.
+void SizeToWorkArea(QWidget *window);
+
+// "Normal", "Minimized", "Maximized", "FullScreen".
+QString WindowStateText(Qt::WindowStates state);
+Qt::WindowStates WindowStateFromText(const QString &text);
+
+} // namespace Ui

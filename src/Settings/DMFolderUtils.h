@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QAction>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Where the program keeps its files on this computer: the data folder with its Settings, Layout
+// and Log sub-folders (each of which a command-line switch can move), the per-user and
+// per-machine program folders and the user's Documents. Callers create it for one call and free
+// it afterwards; nothing is cached, so a folder removed while the program runs comes back on the
+// next request. Folder getters never fail: when a folder cannot be created they fall back as
+// each one says.
+class TDMFolderUtils : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMFolderUtils(QObject *owner = nullptr);
+
+    // <public documents>/Orvane/<product name and version>; the public documents folder itself
+    // when that cannot be created.
+    QString GetDataFolder() const;
+    // The same under the user's Documents; Documents itself when it cannot be created.
+    QString GetUserDataFolder() const;
+    // The same under the per-machine program data folder; that folder itself when it cannot be
+    // created.
+    QString GetAppDataFolder() const;
+    QString GetDocumentsFolder() const;
+    QString GetSettingsFolder() const;
+    QString GetLayoutFolder() const;
+    QString GetLogFolder() const;
+    // <data folder>/Settings whatever the switch says; the per-machine program folder when it
+    // cannot be created.
+    QString GetDefaultSettingsFolder() const;
+    // The folder the switch names (environment variables expanded, created when missing, kept
+    // as given), else <data folder>/<sub-folder>, else the data folder.
+    QString GetSwitchFolder(const QString &switchName, const QString &subFolder) const;
+    static QString GetLogFileExtension();
+
+    void SetFileDialogFilter(const QString &filter);
+    void SetFileDialogInitialDir(const QString &folder);
+    // Asks for a file to open; on OK keeps it (GetFileName) and returns true.
+    bool ExecuteFileDialog();
+    QString GetFileName() const { return FFileName; }
+    void ResetDialogTitle();
+
+    // The file that keeps this module's dialog settings.
+    QString PropertiesStoreFileName() const { return m_propertiesStoreFile; }
+
+    QAction *ActionBrowseFolderAppData;
+    QAction *ActionBrowseFolderAppDocuments;
+    QAction *ActionBrowseFolderPersonal;
+    QAction *ActionDeleteFolderLayout;
+
+    QString FDialogTitle;
+
+public slots:
+    void ActionBrowseFolderAppDataExecute();
+    void ActionBrowseFolderAppDocumentsExecute();
+    void ActionBrowseFolderPersonalExecute();
+    // Asks first, then deletes the layouts the program saved (the frame folders' layout and ui
+    // files) and nothing else, whatever folder the layout switch names.
+    void ActionDeleteFolderLayoutExecute();
+
+private:
+    QString FFileName;
+    QString m_fileDialogFilter;
+    QString m_fileDialogInitialDir;
+    QString m_propertiesStoreFile;
+};
+
+// Opens the folder (environment variables expanded) in the file manager.
+void OpenFolderInExplorer(const QString &folder);
+
+// Opens the file with the application associated with its type, after asking when `ask` is set.
+// A file without an extension or of a type the desktop does not know is left alone.
+void OpenFileWithAssociatedApplication(const QString &fileName, bool ask);
+
+// The recently-used lists of edit items, kept one entry a line in <data folder>/Settings/<item
+// name>.txt whatever the settings switch says. Loading and saving ignore every error.
+QString GetMRUFileName(const QString &itemName);
+void LoadMRUItems(const QString &itemName, QStringList &items);
+void SaveMRUItems(const QString &itemName, const QStringList &items);
+void AddMRUItem(QStringList &items, const QString &value, bool allowDuplicate);

@@ -1,0 +1,325 @@
+#include <QAction>
+#include <QProgressBar>
+#include <memory>
+
+#include "App/FormMain.h"
+#include "App/FrameLayout.h"
+#include "AppFixture.h"
+#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Ui/AlertWindow.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Sys/IniFile.h"
+#include "Platform/Ui/NavBar.h"
+#include "Platform/Ui/StatusBar.h"
+#include "Platform/Ui/TileControl.h"
+
+namespace {
+
+using namespace MainFormMessages;
+
+// A database module that connects at once, as the real one does against a reachable server:
+// it posts connecting and connect to its connection window.
+class FakeDatabase : public TMainFormDatabase {
+public:
+    QStringList calls;
+    QList<QStringList> log;
+    bool exists = false;
+    bool connected = false;
+    QObject *window = nullptr;
+
+    bool ModuleExists() const override { return exists; }
+    void CreateModule(const QString &dataSource, QObject *connectionWindow) override
+    {
+        calls << "create " + dataSource;
+        exists = true;
+        window = connectionWindow;
+    }
+    void Connect() override
+    {
+        calls << "connect";
+        connected = true;
+        Sys::PostMessage(window, WM_DB_ONCONNECTING);
+        Sys::PostMessage(window, WM_DB_ONCONNECT);
+    }
+    void Disconnect() override
+    {
+        calls << "disconnect";
+        connected = false;
+    }
+    bool HasOpenDatasets() const override { return false; }
+    void FreeModule(QObject *) override
+    {
+        calls << "free";
+        exists = false;
+    }
+    void RemoveConnectionWindow(QObject *) override {}
+    bool IsConnected() const override { return connected; }
+    QString GetDataSourceCaption() const override { return "SQLite: Vendrel.sqlite"; }
+    void InitializeLookupTables() override { calls << "lookup tables"; }
+    void AddLogEntry(const QString &category, const QString &type, const QString &m1, const QString &m2, const QString &m3,
+                     const QDateTime &) override
+    {
+        log.append({category, type, m1, m2, m3});
+    }
+    QString GetSkinName() const override { return "WXICompact"; }
+    void AddSkinChangeWindow(QObject *) override {}
+    void RemoveSkinChangeWindow(QObject *) override {}
+};
+
+class FormMainTest : public AppFixture {
+protected:
+    std::unique_ptr<TFormMain> makeForm()
+    {
+        std::unique_ptr<TFormMain> form(Ui::Create<TFormMain>());
+        Ui::SetMainForm(form.get());
+        return form;
+    }
+
+    FakeDatabase *useFakeDatabase()
+    {
+        auto fake = std::make_unique<FakeDatabase>();
+        FakeDatabase *raw = fake.get();
+        SetMainFormDatabase(std::move(fake));
+        return raw;
+    }
+
+    QString connectionText(TFormMain &form) { return form.dxStatusBar1->textPanel(5)->panelText(); }
+};
+
+TEST_F(FormMainTest, ClosingInFullScreenIsRefusedWithTheAlert)
+{
+    auto form = makeForm();
+    form->show();
+    form->ActionViewFullScreen->trigger();
+    ASSERT_TRUE(GetDMSystem()->ActionViewFullScreen->isChecked());
+    EXPECT_TRUE(form->dxNavBar1->isHidden()) << "full screen hides the navigation bar";
+
+    DialogAnswer answer(Ui::mbYes);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(answer.texts().isEmpty()) << "no question in full screen";
+    Ui::AlertWindowManager *alerts = DMAlertWindowHelpers->dxAlertWindowManager1;
+    ASSERT_EQ(alerts->count(), 1);
+    EXPECT_EQ(alerts->window(0)->shownText(), "This application will not close when it is in Full Screen mode.");
+    EXPECT_EQ(alerts->window(0)->messages().first().imageIndex, TDMAlertWindowHelpers::ImageInformation);
+}
+
+TEST_F(FormMainTest, ClosingAsksAndOnlyYesCloses)
+{
+    auto form = makeForm();
+    form->show();
+    {
+        DialogAnswer no(Ui::mbNo);
+        EXPECT_FALSE(form->close());
+        EXPECT_EQ(no.texts(), QStringList{"Are you sure you want to exit?"});
+        EXPECT_EQ(no.leftOffsets(), QList<int>{8}) << "the program's own dialog form asks";
+        EXPECT_TRUE(form->isVisible());
+    }
+    DialogAnswer yes(Ui::mbYes);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(yes.texts(), QStringList{"Are you sure you want to exit?"});
+}
+
+TEST_F(FormMainTest, HomeDisabledWithoutADatabaseClosesAtOnceWithoutAsking)
+{
+    setSwitches({"--home", "disabled"});
+    auto form = makeForm();
+    DialogAnswer answer(Ui::mbNo);
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(answer.texts().isEmpty());
+    EXPECT_FALSE(form->ActionHome->isEnabled());
+    EXPECT_FALSE(form->ActionFileSettings->isEnabled());
+}
+
+TEST_F(FormMainTest, HomeSwitchValuesAreComparedExactly)
+{
+    setSwitches({"--home", "Disabled"});
+    auto form = makeForm();
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->ActionHome->isEnabled());
+}
+
+TEST_F(FormMainTest, FirstStartOpensMaximisedAndLeavesStateAndTileFilesNamedForTheInstance)
+{
+    setSwitches({"--name", "north"});
+    auto form = makeForm();
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+    const QString stateFile = settingsFolder + "/FormMain_north_settings.ini";
+    const QString tileFile = settingsFolder + "/TFormMain.dxTileControl1_settings.ini";
+    EXPECT_EQ(form->StateFileName(), stateFile);
+    EXPECT_EQ(form->TileLayoutFileName(), tileFile);
+    form.reset();
+    EXPECT_TRUE(QFile::exists(stateFile));
+    EXPECT_TRUE(QFile::exists(tileFile));
+    EXPECT_FALSE(QFile::exists(settingsFolder + "/FormMain_settings.ini"));
+}
+
+TEST_F(FormMainTest, AWindowSavedMinimisedReopensNormalWithItsBounds)
+{
+    {
+        auto form = makeForm();
+        form->setWindowState(Qt::WindowNoState);
+        form->setGeometry(40, 30, 900, 600);
+        form->setWindowState(Qt::WindowMinimized);
+    }
+    EXPECT_EQ(Sys::IniFile::load(settingsFolder + "/FormMain_settings.ini").value("FormMain", "WindowState"), "Minimized");
+    auto form = makeForm();
+    EXPECT_EQ(form->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(form->geometry(), QRect(40, 30, 900, 600));
+}
+
+TEST_F(FormMainTest, TheTileArrangementAndTheNavigationBarComeBack)
+{
+    {
+        auto form = makeForm();
+        form->dxTileControl1ItemReports->setTileVisible(false);
+        form->dxTileControl1->moveItem(form->dxTileControl1ItemSettings, form->dxTileControl1Group0, 0);
+        form->dxNavBar1->setCollapsed(false);
+    }
+    auto form = makeForm();
+    EXPECT_FALSE(form->dxTileControl1ItemReports->isTileVisible());
+    EXPECT_EQ(form->dxTileControl1ItemSettings->group(), form->dxTileControl1Group0);
+    EXPECT_EQ(form->dxTileControl1Group0->items().first(), form->dxTileControl1ItemSettings);
+    EXPECT_FALSE(form->dxNavBar1->isCollapsed());
+}
+
+TEST_F(FormMainTest, TheMemoryHintShowsTheLoadInPercent)
+{
+    QFile meminfo(folder.filePath("meminfo"));
+    ASSERT_TRUE(meminfo.open(QIODevice::WriteOnly));
+    meminfo.write("MemTotal:       16000000 kB\nMemFree:  1000000 kB\nMemAvailable:    6880000 kB\n");
+    meminfo.close();
+    Sys::SetMemInfoFileName(meminfo.fileName());
+
+    auto form = makeForm();
+    form->TimerUpdateRAMUsageTimer();
+    EXPECT_EQ(form->cxProgressBarMemoryLoad->value(), 57);
+    EXPECT_EQ(form->cxProgressBarMemoryLoad->toolTip(), "57 %");
+    EXPECT_EQ(form->dxStatusBar1->textPanel(3)->panelText(), "6719 MB");
+    EXPECT_EQ(form->TimerUpdateRAMUsage.interval(), 30000);
+}
+
+TEST_F(FormMainTest, FirstShowLogsInAndTheConnectMessageEnablesTheDatabaseTiles)
+{
+    FakeDatabase *database = useFakeDatabase();
+    auto form = makeForm();
+    EXPECT_FALSE(form->dxTileControl1ItemReports->isEnabled());
+    EXPECT_TRUE(form->dxTileControl1ItemSettings->isEnabled());
+    form->show();
+    EXPECT_EQ(database->calls, (QStringList{"create DataSource", "connect"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connectionText(*form), "SQLite: Vendrel.sqlite");
+    EXPECT_TRUE(form->dxTileControl1ItemReports->isEnabled());
+    EXPECT_TRUE(form->dxTileControl1ItemEditorTruck->isEnabled());
+    EXPECT_EQ(database->calls.last(), "lookup tables");
+    EXPECT_EQ(database->log, (QList<QStringList>{{"Database", "Connection", "WMOnConnecting()", "FormMain", ""},
+                                                 {"Database", "Connection", "WMOnConnect()", "FormMain", ""}}));
+    EXPECT_EQ(form->dxTileControl1->titleText(), "Vendrel 3.2");
+
+    DialogAnswer yes(Ui::mbYes);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(database->calls.mid(3), (QStringList{"disconnect", "free"})) << "closing logs out";
+}
+
+TEST_F(FormMainTest, EachConnectionStateShowsItsTextAndIsLogged)
+{
+    FakeDatabase *database = useFakeDatabase();
+    auto form = makeForm();
+    struct Case {
+        quint32 message;
+        bool connected;
+        QString status;
+        QString handler;
+        bool tilesEnabled;
+    };
+    const Case cases[] = {
+        {WM_DB_ONCONNECTING, false, "Connecting", "WMOnConnecting()", false},
+        {WM_DB_ONCONNECT, true, "SQLite: Vendrel.sqlite", "WMOnConnect()", true},
+        {WM_DB_ONLOST, false, "Disconnected", "WMOnLost()", false},
+        {WM_DB_ONRECOVER, false, "Recovering", "WMOnRecover()", false},
+        {WM_DB_ONRESTORED, true, "SQLite: Vendrel.sqlite", "WMOnRestored()", true},
+        {WM_DB_ONDISCONNECTING, true, "Disconnecting", "WMOnDisconnecting()", true},
+        {WM_DB_ONDISCONNECT, false, "Disconnected", "WMOnDisconnect()", false},
+    };
+    for (const Case &c : cases) {
+        database->connected = c.connected;
+        Sys::SendMessage(form.get(), c.message);
+        EXPECT_EQ(connectionText(*form), c.status) << c.handler.toStdString();
+        EXPECT_EQ(database->log.last(), (QStringList{"Database", "Connection", c.handler, "FormMain", ""}));
+        EXPECT_EQ(form->dxTileControl1ItemTicket->isEnabled(), c.tilesEnabled) << c.handler.toStdString();
+    }
+    const QString before = connectionText(*form);
+    Sys::SendMessage(form.get(), WM_DB_ONPINGFAIL);
+    EXPECT_EQ(connectionText(*form), before) << "a failed ping is only logged";
+    EXPECT_EQ(database->log.last().at(2), "WMOnPingFail()");
+    Sys::SendMessage(form.get(), WM_SKIN_CHANGED);
+    EXPECT_EQ(database->log.last(), (QStringList{"Database", "Connection", "WMSkinForm()", "FormMain", "WXICompact"}));
+}
+
+// A feature screen as the tiles open them.
+class FrameReport : public TFrameLayout {
+public:
+    explicit FrameReport(QWidget *owner) : TFrameLayout(owner, "FrameReport") {}
+};
+
+TEST_F(FormMainTest, AnOpenPageBindsTheZoomItemsAndLeavingItRestoresTheStartScreen)
+{
+    auto form = makeForm();
+    Ui::TileItem *reports = form->dxTileControl1ItemReports;
+    reports->setEnabled(true);
+    QPointer<TFrameLayout> page;
+    QObject::connect(reports, &Ui::TileItem::clicked, [&](Ui::TileItem *item) {
+        item->setEnabled(false);
+        page = Ui::Create<FrameReport>(form.get());
+        item->setDetail(page);
+    });
+    QObject::connect(reports, &Ui::TileItem::deactivateDetail, [&](Ui::TileItem *item) {
+        delete item->detail();
+        item->setDetail(nullptr);
+    });
+    form->show();
+    reports->click();
+    ASSERT_EQ(form->dxTileControl1->activeDetailItem(), reports);
+    EXPECT_EQ(form->windowTitle(), "Vendrel - Reports");
+    EXPECT_EQ(form->dxNavBar1ItemViewZoomIn->action(), page->ActionZoomIn);
+    EXPECT_TRUE(form->dxNavBar1ItemViewZoomIn->isVisible());
+    EXPECT_FALSE(form->dxTileControl1ActionBarItemTilesRestore->isVisible());
+
+    form->ActionHome->trigger();
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+    EXPECT_TRUE(page.isNull()) << "leaving the page frees it";
+    EXPECT_TRUE(reports->isEnabled());
+    EXPECT_EQ(form->windowTitle(), "Vendrel");
+    EXPECT_EQ(form->dxNavBar1ItemViewZoomIn->action(), nullptr);
+    EXPECT_FALSE(form->dxNavBar1ItemViewZoomIn->isVisible());
+    EXPECT_TRUE(form->dxNavBar1ItemHome->isVisible()) << "Home shows again after the File group reset hid it";
+    EXPECT_EQ(form->dxNavBar1ItemHome->action(), form->ActionHome);
+    EXPECT_EQ(form->dxNavBar1->activeGroup(), form->dxNavBar1GroupTop);
+    EXPECT_TRUE(form->dxTileControl1ActionBarItemTilesRestore->isVisible());
+    EXPECT_EQ(form->dxTileControl1->titleText(), "Vendrel 3.2");
+}
+
+TEST_F(FormMainTest, HomeUnchecksEveryCheckedTile)
+{
+    auto form = makeForm();
+    for (Ui::TileItem *tile : {form->dxTileControl1ItemHelp, form->dxTileControl1ItemSettings, form->dxTileControl1ItemReports})
+        tile->setChecked(true);
+    form->ActionHome->trigger();
+    EXPECT_TRUE(form->dxTileControl1->checkedItems().isEmpty());
+}
+
+TEST_F(FormMainTest, TheRemoteSupportTileAndTheGoogleSheetsItemStayHidden)
+{
+    auto form = makeForm();
+    EXPECT_FALSE(form->dxTileControl1ItemTeamViewer->isTileVisible());
+    EXPECT_FALSE(form->dxNavBar1ItemGoogleSheetsExport->isVisible());
+    useFakeDatabase()->connected = true;
+    form->RefreshTileAvailability();
+    EXPECT_FALSE(form->dxTileControl1ItemTeamViewer->isTileVisible());
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <memory>
+
+#include "App/VdCustomForm.h"
+#include "AppFixture.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/PropertiesStore.h"
+
+namespace {
+
+// A window that keeps its bounds, as the map window does.
+class TFormMap : public TVdCustomForm {
+    Q_OBJECT
+public:
+    explicit TFormMap(QWidget *owner = nullptr) : TVdCustomForm(owner)
+    {
+        setObjectName("FormMap");
+        setGeometry(100, 80, 640, 480);
+        cxPropertiesStore1->addWindowBounds(this);
+    }
+};
+
+class VdCustomFormTest : public AppFixture {
+protected:
+    std::unique_ptr<TFormMap> makeForm() { return std::unique_ptr<TFormMap>(Ui::Create<TFormMap>()); }
+};
+
+TEST_F(VdCustomFormTest, AFirstRunKeepsTheDesignAndClosingWritesTheClassNamedFile)
+{
+    auto form = makeForm();
+    EXPECT_EQ(form->SettingsFileName(), settingsFolder + "/TFormMap_settings.ini");
+    EXPECT_EQ(form->geometry(), QRect(100, 80, 640, 480));
+    form->show();
+    form->setGeometry(120, 90, 700, 500);
+    form->close();
+    EXPECT_TRUE(QFile::exists(settingsFolder + "/TFormMap_settings.ini"));
+    form.reset();
+
+    form = makeForm();
+    EXPECT_EQ(form->geometry(), QRect(120, 90, 700, 500));
+}
+
+TEST_F(VdCustomFormTest, WithOneMonitorANegativePositionIsMovedOnScreen)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    auto form = makeForm();
+    form->setGeometry(-50, -20, 640, 480);
+    form->show();
+    EXPECT_EQ(form->pos(), QPoint(0, 0));
+}
+
+TEST_F(VdCustomFormTest, LeavingFullScreenGoesBackToTheStateAndBoundsBefore)
+{
+    auto form = makeForm();
+    form->show();
+    form->setWindowState(Qt::WindowMaximized);
+    form->ActionViewFullScreen->trigger();
+    EXPECT_TRUE(form->windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+    form->ActionViewFullScreen->trigger();
+    EXPECT_EQ(form->windowState(), Qt::WindowMaximized);
+    EXPECT_FALSE(form->windowFlags() & Qt::FramelessWindowHint);
+
+    form->setWindowState(Qt::WindowNoState);
+    form->setGeometry(10, 20, 500, 400);
+    form->ActionViewFullScreen->trigger();
+    form->ActionViewSizeToWorkArea->trigger();
+    EXPECT_FALSE(form->ActionViewFullScreen->isChecked()) << "Size to Work Area leaves full screen first";
+    EXPECT_EQ(form->pos(), form->screen()->geometry().topLeft());
+    EXPECT_EQ(form->size(), form->screen()->availableGeometry().size());
+}
+
+} // namespace
+
+#include "VdCustomFormTest.moc"

@@ -1,0 +1,140 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMainWindow>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "Helper/DMSystem.h"
+#include "Platform/Sys/MemoryStatus.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Settings/DMFolderUtils.h"
+#include "support/DataFolder.h"
+
+namespace {
+
+class DMSystemTest : public testing::Test {
+protected:
+    void SetUp() override { PrepareTestDataFolder(); }
+    void TearDown() override
+    {
+        Ui::SetMainForm(nullptr);
+        Sys::ResetMemInfoFileName();
+    }
+};
+
+TEST_F(DMSystemTest, TheStateListFollowsTheLocale)
+{
+    EXPECT_EQ(TDMSystem::StateListFileName(QLocale("en_US")), "states.txt");
+    EXPECT_EQ(TDMSystem::StateListFileName(QLocale("en_CA")), "provinces.txt");
+    EXPECT_EQ(TDMSystem::StateListFileName(QLocale("fr_CA")), "provinces.txt");
+    EXPECT_EQ(TDMSystem::StateListFileName(QLocale("en_GB")), "country_subdivisions.txt");
+}
+
+TEST_F(DMSystemTest, TheListsAreFilledAndAMissingStateListFailsTheConstruction)
+{
+    {
+        TDMSystem system;
+        EXPECT_FALSE(system.cxEditRepositorySystemComboBoxProvince->items.isEmpty());
+        EXPECT_EQ(system.cxEditRepositorySystemComboBoxProvince->dropDownRows, 16);
+        ASSERT_EQ(system.FDMemTableEmailVia.size(), 3);
+        EXPECT_EQ(system.FDMemTableEmailVia.at(2).Description, "Bcc");
+        EXPECT_EQ(system.cxEditRepositorySystemLookupComboBoxEmailVia->lookupItems.size(), 3);
+        EXPECT_EQ(system.FDMemTableMeasurementSystem.at(1).Description, "Imperial (US)");
+    }
+    const QString list = TDMFolderUtils().GetDataFolder() + "/" + TDMSystem::StateListFileName(QLocale::system());
+    ASSERT_TRUE(QFile::remove(list));
+    EXPECT_THROW(TDMSystem system, VdError);
+}
+
+TEST_F(DMSystemTest, MemoryTextsAreRoundedToWholeMebibytes)
+{
+    QTemporaryDir folder;
+    QFile meminfo(folder.filePath("meminfo"));
+    ASSERT_TRUE(meminfo.open(QIODevice::WriteOnly));
+    // 8 GiB in all; 1536.5 MiB available.
+    meminfo.write("MemTotal: 8388608 kB\nMemAvailable: 1573376 kB\n");
+    meminfo.close();
+    Sys::SetMemInfoFileName(meminfo.fileName());
+    EXPECT_EQ(GetTotalPhysicalMemoryText(), "8192 MB");
+    EXPECT_EQ(GetAvailablePhysicalMemoryText(), "1537 MB");
+    EXPECT_EQ(GetMemoryLoad(), 81);
+}
+
+TEST_F(DMSystemTest, FullScreenTwiceBringsBackTheWindowAndAPresetLeavesFullScreenFirst)
+{
+    QMainWindow window;
+    Ui::SetMainForm(&window);
+    window.setGeometry(30, 40, 800, 500);
+    window.show();
+    TDMSystem system;
+    system.ActionViewFullScreen->trigger();
+    EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    system.ActionViewFullScreen->trigger();
+    EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+    EXPECT_FALSE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window.geometry(), QRect(30, 40, 800, 500));
+
+    system.ActionViewFullScreen->trigger();
+    system.ActionView1024x768->trigger();
+    EXPECT_FALSE(system.ActionViewFullScreen->isChecked());
+    EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+    EXPECT_EQ(window.geometry(), QRect(30, 40, 1024, 768)) << "the preset keeps the position from before full screen";
+}
+
+TEST_F(DMSystemTest, TheCheckedViewStatesAreKeptButNotAppliedAtConstruction)
+{
+    QMainWindow window;
+    Ui::SetMainForm(&window);
+    {
+        TDMSystem system;
+        system.ActionViewStayOnTop->setChecked(true);
+    }
+    TDMSystem system;
+    EXPECT_TRUE(system.ActionViewStayOnTop->isChecked());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(DMSystemTest, ReachabilityOfAHost)
+{
+    TDMSystem system;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    EXPECT_TRUE(system.CanConnectToHost("127.0.0.1", server.serverPort()));
+    const quint16 port = server.serverPort();
+    server.close();
+    EXPECT_FALSE(system.CanConnectToHost("127.0.0.1", port));
+    EXPECT_FALSE(system.CanConnectToHost("no-such-host.invalid", 80));
+}
+
+TEST_F(DMSystemTest, WindowsToolsAreHidden)
+{
+    TDMSystem system;
+    for (QAction *action : {system.ToolsCplDateTime, system.ToolsCplDeviceManager, system.ToolsCplPrinters, system.ToolsShellAbout}) {
+        EXPECT_FALSE(action->isVisible()) << action->objectName().toStdString();
+        EXPECT_FALSE(action->isEnabled());
+    }
+}
+
+TEST_F(DMSystemTest, TheClearButtonsEmptyTheEditAndPostIt)
+{
+    TDMSystem system;
+    std::unique_ptr<QWidget> editor(system.cxEditRepositorySystemFolderName->createEditor(nullptr));
+    auto *edit = qobject_cast<Ui::ButtonEdit *>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->buttonCount(), 3);
+    edit->setText("/srv/backup");
+    QStringList events;
+    QObject::connect(edit, &Ui::ButtonEdit::editingRequested, [&] { events << "edit"; });
+    QObject::connect(edit, &Ui::ButtonEdit::valuePosted, [&] { events << "post " + edit->text(); });
+    edit->clickButton(2);
+    EXPECT_EQ(events, (QStringList{"edit", "post "}));
+    EXPECT_TRUE(edit->isModified());
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "Platform/Ui/LayoutControl.h"
+
+namespace {
+
+// A layout as a screen designs it: a group of two edits and a note below.
+struct Design {
+    Ui::LayoutControl control;
+    Ui::LayoutGroup *customer = control.root()->addGroup("GroupCustomer", "Customer");
+    Ui::LayoutItem *name = customer->addItem("ItemName", "Name", new QLineEdit);
+    Ui::LayoutItem *city = customer->addItem("ItemCity", "City", new QLineEdit);
+    Ui::LayoutItem *note = control.root()->addItem("ItemNote", "Note", new QLineEdit);
+};
+
+QStringList order(const Ui::LayoutControl &control)
+{
+    QStringList names;
+    for (const Ui::LayoutItemBase *item : control.absoluteItems())
+        names.append(item->parentGroup()->objectName() + "/" + item->objectName());
+    return names;
+}
+
+TEST(LayoutControl, ACustomisedLayoutIsRestoredByAnotherInstanceOfTheSameDesign)
+{
+    QByteArray saved;
+    {
+        Design design;
+        Ui::LayoutGroup *added = design.control.createGroup(design.control.root(), 0);
+        design.control.moveItem(design.note, added, 0);
+        design.control.moveItem(design.city, design.customer, 0);
+        design.control.setItemVisible(design.name, false);
+        design.control.setItemCaption(design.customer, "Buyer");
+        saved = design.control.saveLayout();
+    }
+    Design design;
+    design.control.loadLayout(saved);
+    EXPECT_EQ(order(design.control), (QStringList{"Root/dxLayoutGroupNew1", "dxLayoutGroupNew1/ItemNote",
+                                                  "Root/GroupCustomer", "GroupCustomer/ItemCity", "GroupCustomer/ItemName"}));
+    EXPECT_EQ(design.control.findItem("dxLayoutGroupNew1")->caption(), "New Group");
+    EXPECT_FALSE(design.name->isVisible());
+    EXPECT_EQ(design.customer->caption(), "Buyer");
+    EXPECT_EQ(design.control.saveLayout(), saved);
+}
+
+TEST(LayoutControl, UndoStepsBackToTheDesignedLayout)
+{
+    Design design;
+    const QByteArray designed = design.control.saveLayout();
+    design.control.moveItem(design.note, design.customer, 0);
+    design.control.setItemVisible(design.city, false);
+    EXPECT_EQ(design.control.undoCount(), 2);
+    design.control.undo();
+    EXPECT_TRUE(design.city->isVisible());
+    design.control.undo();
+    EXPECT_FALSE(design.control.canUndo());
+    EXPECT_EQ(design.control.saveLayout(), designed);
+}
+
+TEST(LayoutControl, AGroupCannotMoveIntoItselfAndRemovingAGroupKeepsItsItems)
+{
+    Design design;
+    Ui::LayoutGroup *inner = design.customer->addGroup("GroupInner", "Inner");
+    design.control.moveItem(design.customer, inner, 0);
+    EXPECT_EQ(design.customer->parentGroup(), design.control.root());
+    EXPECT_FALSE(design.control.canUndo());
+
+    design.control.removeGroup(design.customer);
+    EXPECT_EQ(design.name->parentGroup(), design.control.root());
+    EXPECT_EQ(order(design.control), (QStringList{"Root/ItemName", "Root/ItemCity", "Root/GroupInner", "Root/ItemNote"}));
+    EXPECT_NE(design.name->control(), nullptr);
+}
+
+TEST(LayoutControl, ItemsTheFileDoesNotNameKeepTheirPlace)
+{
+    Design design;
+    design.control.loadLayout("[ItemNote]\nParent=GroupCustomer\nIndex=0\n[ItemGone]\nParent=Root\nIndex=0\n");
+    EXPECT_EQ(order(design.control), (QStringList{"Root/GroupCustomer", "GroupCustomer/ItemNote",
+                                                  "GroupCustomer/ItemName", "GroupCustomer/ItemCity"}));
+}
+
+} // namespace
