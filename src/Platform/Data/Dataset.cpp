@@ -1521,6 +1521,15 @@ QString Dataset::rowError() const
     return row ? row->error : QString();
 }
 
+QStringList Dataset::applyErrors() const
+{
+    QStringList errors;
+    for (const Row *row : m_log)
+        if (!row->error.isEmpty())
+            errors << row->error;
+    return errors;
+}
+
 void Dataset::saveToFile(const QString &fileName)
 {
     checkActive();

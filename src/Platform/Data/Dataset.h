@@ -184,6 +184,7 @@ public:
     void reconcile();
     RowStatus updateStatus() const;
     QString rowError() const; // why the current row's change failed
+    QStringList applyErrors() const; // why the pending changes failed, in their order
 
     UpdateOptions &updateOptions() { return m_updateOptions; }
     const UpdateOptions &updateOptions() const { return m_updateOptions; }
