@@ -504,9 +504,14 @@ void Connection::commit()
         throw DbError(QStringLiteral("There is no transaction to commit."));
     emit beforeCommit(this);
     if (m_transactionDepth == 1) {
-        m_transactionDepth = 0; // a failed commit ends the transaction as well
-        if (!m_db.commit())
-            raise(DbError::fromSqlError(m_db.lastError()), this);
+        m_transactionDepth = 0;
+        if (!m_db.commit()) {
+            // A refused commit must end the transaction too: SQLite keeps it open after a
+            // deferred constraint fails, and nothing of it may stay behind.
+            const DbError e = DbError::fromSqlError(m_db.lastError());
+            m_db.rollback();
+            raise(e, this);
+        }
     } else {
         --m_transactionDepth;
         const QString release = dialect().releaseSavepoint(savepointName(m_transactionDepth));
