@@ -166,18 +166,22 @@ void appendTickets(Data::Query &query)
     }
 }
 
-// The apply of 10,000 pending inserts in one transaction, serial numbers read back.
-void BM_QueryApplyInserts(benchmark::State &state)
+void openEmptyTicketQuery(Data::Connection &connection, Data::Query &query, const char *file)
 {
-    const QString file = databaseFile("layer-insert.sqlite");
-    Data::Connection connection;
     connection.setDriverName(QStringLiteral("SQLite"));
-    connection.params().setValue(QStringLiteral("Database"), file);
+    connection.params().setValue(QStringLiteral("Database"), databaseFile(file));
     connection.open();
-    Data::Query query;
     query.setConnection(&connection);
     query.setCachedUpdates(true);
     query.setSql(QStringLiteral("SELECT * FROM vndrel30_ticket WHERE 1 = 2"));
+}
+
+// The apply of 10,000 pending inserts in one transaction, serial numbers read back.
+void BM_QueryApplyInserts(benchmark::State &state)
+{
+    Data::Connection connection;
+    Data::Query query;
+    openEmptyTicketQuery(connection, query, "layer-insert.sqlite");
     for (auto _ : state) {
         state.PauseTiming();
         query.close();
@@ -196,15 +200,9 @@ BENCHMARK(BM_QueryApplyInserts)->Unit(benchmark::kMillisecond);
 // The whole road a data module takes: append, post, apply.
 void BM_QueryAppendPostApply(benchmark::State &state)
 {
-    const QString file = databaseFile("layer-insert2.sqlite");
     Data::Connection connection;
-    connection.setDriverName(QStringLiteral("SQLite"));
-    connection.params().setValue(QStringLiteral("Database"), file);
-    connection.open();
     Data::Query query;
-    query.setConnection(&connection);
-    query.setCachedUpdates(true);
-    query.setSql(QStringLiteral("SELECT * FROM vndrel30_ticket WHERE 1 = 2"));
+    openEmptyTicketQuery(connection, query, "layer-insert2.sqlite");
     for (auto _ : state) {
         state.PauseTiming();
         query.close();

@@ -9,8 +9,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "support/ScratchDatabase.h"
-#include "support/TestEnvironment.h"
+#include "Platform/Data/EngineFixture.h"
 
 using namespace Data;
 
@@ -224,15 +223,8 @@ TEST(DatasetHelpers, ConnectionUserNamePerEngine)
         const auto server = pg ? TestEnvironment::postgres() : TestEnvironment::mariadb();
         VENDREL_REQUIRE_SERVER(server);
         ScratchDatabase scratch(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB, *server);
-        Connection c;
-        c.setDriverName(pg ? QStringLiteral("PG") : QStringLiteral("MySQL"));
-        c.params().setValue(QStringLiteral("Server"), server->host);
-        c.params().setValue(QStringLiteral("Port"), QString::number(server->port));
-        c.params().setValue(QStringLiteral("Database"), scratch.name());
-        c.params().setValue(QStringLiteral("User_Name"), server->user);
-        c.params().setValue(QStringLiteral("Password"), server->password);
-        c.open();
-        EXPECT_TRUE(GetConnectionUserName(&c).startsWith(server->user)) << GetConnectionUserName(&c).toStdString();
+        auto c = OpenScratchConnection(scratch, pg ? QStringLiteral("PG") : QStringLiteral("MySQL"));
+        EXPECT_TRUE(GetConnectionUserName(c.get()).startsWith(server->user)) << GetConnectionUserName(c.get()).toStdString();
     }
 }
 

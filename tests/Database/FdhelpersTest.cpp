@@ -8,8 +8,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "support/ScratchDatabase.h"
-#include "support/TestEnvironment.h"
+#include "Platform/Data/EngineFixture.h"
 
 using namespace Data;
 
@@ -163,14 +162,8 @@ TEST(DatasetHelpersOnServers, CatalogueChecksKnowOnlyTheirEngines)
     const auto server = TestEnvironment::postgres();
     VENDREL_REQUIRE_SERVER(server);
     ScratchDatabase scratch(ScratchDatabase::Engine::PostgreSQL, *server);
-    Connection c;
-    c.setDriverName(QStringLiteral("PG"));
-    c.params().setValue(QStringLiteral("Server"), server->host);
-    c.params().setValue(QStringLiteral("Port"), QString::number(server->port));
-    c.params().setValue(QStringLiteral("Database"), scratch.name());
-    c.params().setValue(QStringLiteral("User_Name"), server->user);
-    c.params().setValue(QStringLiteral("Password"), server->password);
-    c.open();
+    auto connection = OpenScratchConnection(scratch, QStringLiteral("PG"));
+    Connection &c = *connection;
     c.execSQL(QStringLiteral("CREATE TABLE scale_port (device_layer INTEGER)"));
     EXPECT_FALSE(TableExistsOnConnection(&c, QStringLiteral("scale_port")));
     EXPECT_FALSE(ColumnExists(&c, QStringLiteral("scale_port"), QStringLiteral("device_layer")));

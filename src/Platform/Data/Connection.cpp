@@ -497,6 +497,13 @@ void Connection::startTransaction()
     emit afterStartTransaction(this);
 }
 
+void Connection::releaseSavepoint()
+{
+    const QString release = dialect().releaseSavepoint(savepointName(m_transactionDepth));
+    if (!release.isEmpty())
+        runPlain(release);
+}
+
 void Connection::commit()
 {
     checkConnected();
@@ -514,9 +521,7 @@ void Connection::commit()
         }
     } else {
         --m_transactionDepth;
-        const QString release = dialect().releaseSavepoint(savepointName(m_transactionDepth));
-        if (!release.isEmpty())
-            runPlain(release);
+        releaseSavepoint();
     }
     emit afterCommit(this);
 }
@@ -534,9 +539,7 @@ void Connection::rollback()
     } else {
         --m_transactionDepth;
         runPlain(dialect().rollbackToSavepoint(savepointName(m_transactionDepth)));
-        const QString release = dialect().releaseSavepoint(savepointName(m_transactionDepth));
-        if (!release.isEmpty())
-            runPlain(release);
+        releaseSavepoint();
     }
     emit afterRollback(this);
 }

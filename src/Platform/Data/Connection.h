@@ -162,6 +162,7 @@ private:
     bool resubscribe();
     void closeQueries();
     void runPlain(const QString &sql);
+    void releaseSavepoint();
 
     // Called by a statement whose execution failed: true when the session was lost and has been
     // restored, so that the statement may run once more.

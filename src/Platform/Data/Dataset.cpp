@@ -447,9 +447,9 @@ void Dataset::replaceRows(std::vector<std::unique_ptr<Row>> rows)
     ++m_version;
 }
 
-void Dataset::resetView()
+void Dataset::resetView(bool keepCurrent)
 {
-    rebuildView(false);
+    rebuildView(keepCurrent);
     notifyReset();
     notifyData(nullptr);
 }
@@ -706,9 +706,7 @@ void Dataset::applyFilter(const QString &text, bool on)
         compileFilter();
         throw;
     }
-    rebuildView(false);
-    notifyReset();
-    notifyData(nullptr);
+    resetView();
 }
 
 void Dataset::setFilter(const QString &text)
@@ -728,10 +726,17 @@ void Dataset::setFilterCaseInsensitive(bool on)
     m_filterCaseInsensitive = on;
     if (isActive() && m_filtered) {
         compileFilter();
-        rebuildView(false);
-        notifyReset();
-        notifyData(nullptr);
+        resetView();
     }
+}
+
+void Dataset::applyOrder()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    compileOrder();
+    resetView(true);
 }
 
 void Dataset::setIndexFieldNames(const QString &names)
@@ -739,13 +744,7 @@ void Dataset::setIndexFieldNames(const QString &names)
     m_indexFieldNames = names;
     if (!names.isEmpty())
         m_indexName.clear();
-    if (isActive()) {
-        checkBrowseMode();
-        compileOrder();
-        rebuildView(true);
-        notifyReset();
-        notifyData(nullptr);
-    }
+    applyOrder();
 }
 
 void Dataset::addIndex(const IndexDef &index)
@@ -759,13 +758,7 @@ void Dataset::setIndexName(const QString &name)
     m_indexName = name;
     if (!name.isEmpty())
         m_indexFieldNames.clear();
-    if (isActive()) {
-        checkBrowseMode();
-        compileOrder();
-        rebuildView(true);
-        notifyReset();
-        notifyData(nullptr);
-    }
+    applyOrder();
 }
 
 // ---- master-detail ----
@@ -1458,9 +1451,7 @@ void Dataset::cancelUpdates()
     for (auto it = log.rbegin(); it != log.rend(); ++it)
         if (!(*it)->applied)
             revertRow(*it);
-    rebuildView(true);
-    notifyReset();
-    notifyData(nullptr);
+    resetView(true);
 }
 
 void Dataset::reconcile()
@@ -1502,11 +1493,8 @@ void Dataset::reconcile()
         default: break;
         }
     }
-    if (changedRows) {
-        rebuildView(true);
-        notifyReset();
-        notifyData(nullptr);
-    }
+    if (changedRows)
+        resetView(true);
 }
 
 RowStatus Dataset::updateStatus() const

@@ -266,8 +266,8 @@ protected:
     QStringList masterFieldList() const;
     QStringList detailFieldList() const;
     void replaceRows(std::vector<std::unique_ptr<Row>> rows);
-    // Shows the rows anew from the first one, after replaceRows.
-    void resetView();
+    // Shows the rows anew (from the first one, or keeping the current row), after replaceRows.
+    void resetView(bool keepCurrent = false);
     void touch() { ++m_version; }
 
 private:
@@ -294,6 +294,7 @@ private:
     int rowIndex(const Row *row) const;
     int rowCompare(const Row *a, const Row *b) const;
     void compileOrder();
+    void applyOrder();
     void compileFilter();
     void applyFilter(const QString &text, bool on);
     std::vector<int> fieldIndexes(const QString &names) const;
