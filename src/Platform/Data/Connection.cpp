@@ -10,6 +10,7 @@
 
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Data/SqlScript.h"
 
 namespace Data {
 
@@ -546,7 +547,16 @@ void Connection::rollback()
 
 PreparedSql Connection::prepareSql(const QString &sql, const SqlPreprocessor::MacroText &macros) const
 {
-    return SqlPreprocessor::process(sql, rdbmsKind(), macros);
+    PreparedSql prepared = SqlPreprocessor::process(sql, rdbmsKind(), macros);
+    CheckSingleStatement(prepared, rdbmsKind());
+    return prepared;
+}
+
+void CheckSingleStatement(const PreparedSql &sql, Engine engine)
+{
+    // SQLite runs the first statement of a text and drops the rest without a word.
+    if (engine == Engine::SQLite && SplitSqlScript(sql.text).size() > 1)
+        throw DbError(QStringLiteral("The SQL text holds more than one statement; run it as a script: %1").arg(sql.text.left(80)));
 }
 
 int Connection::execSQL(const QString &sql, const QVariantList &values)

@@ -180,6 +180,7 @@ const PreparedSql &Query::prepared()
             return std::nullopt;
         };
         m_prepared = SqlPreprocessor::process(m_sql, engine, macroText);
+        CheckSingleStatement(m_prepared, engine);
         m_params.syncNames(m_prepared.paramNames());
         m_preparedKey = key;
     }
