@@ -463,6 +463,7 @@ void Dataset::close()
         saveToFile();
     m_state = DatasetState::Inactive;
     m_insertRow.reset();
+    m_rowBeforeInsert = nullptr;
     m_editBackup.clear();
     m_view.clear();
     m_log.clear();
@@ -932,10 +933,11 @@ void Dataset::moveBy(int distance)
 void Dataset::setRecNo(int recNo)
 {
     checkActive();
-    checkBrowseMode();
     if (recNo < 1 || recNo > int(m_view.size()) || recNo - 1 == m_cur)
         return;
-    scrollTo(recNo - 1);
+    checkBrowseMode();
+    if (recNo <= int(m_view.size()))
+        scrollTo(recNo - 1);
 }
 
 Bookmark Dataset::bookmark() const
@@ -976,6 +978,7 @@ void Dataset::append()
         throw VdError(QStringLiteral("%1: rows cannot be inserted").arg(objectName()));
     emit beforeInsert(this);
     emit beforeScroll(this);
+    m_rowBeforeInsert = activeRow();
     m_insertRow = newRow();
     m_insertRow->id = nextRowId();
     m_insertRow->status = RowStatus::Inserted;
@@ -1132,7 +1135,10 @@ void Dataset::cancel()
         if (index >= 0)
             viewErase(index);
         m_insertRow.reset();
-        m_cur = m_view.empty() ? -1 : std::clamp(index - 1, 0, int(m_view.size()) - 1);
+        // Back to the row that was current before the insert.
+        m_cur = m_rowBeforeInsert ? rowIndex(m_rowBeforeInsert) : -1;
+        if (m_cur < 0)
+            m_cur = m_view.empty() ? -1 : std::clamp(index - 1, 0, int(m_view.size()) - 1);
         m_bof = m_cur <= 0;
         m_eof = m_view.empty();
         notifyCurrent();

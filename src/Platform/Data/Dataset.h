@@ -329,6 +329,7 @@ private:
     std::vector<Row *> m_log;                    // pending changes in the order made
     std::vector<Row *> m_view;                   // the rows the cursor moves over
     std::unique_ptr<Row> m_insertRow;
+    Row *m_rowBeforeInsert = nullptr;
     std::vector<QVariant> m_editBackup;
     int m_cur = -1;
     bool m_bof = true;
