@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include "Platform/Sys/VdError.h"
+
+class QSqlError;
+
+namespace Data {
+
+// An error reported by a database engine or by the dataset layer. The message is the engine's own
+// text, so that the user (and the log) see what the server said.
+class DbError : public VdError {
+public:
+    enum class Kind {
+        General,
+        ConnectionLost, // the session is gone (server stopped, network down, session killed)
+        ConnectFailed,  // the connection could not be opened
+    };
+
+    explicit DbError(QString message, QString nativeCode = {}, Kind kind = Kind::General)
+        : VdError(std::move(message)), m_nativeCode(std::move(nativeCode)), m_kind(kind)
+    {
+    }
+
+    // Builds the error from what QtSql reports; `context` names what was being done.
+    static DbError fromSqlError(const QSqlError &error, Kind kind = Kind::General);
+
+    // The engine's error code: the SQLSTATE on PostgreSQL, the error number on MySQL.
+    const QString &nativeCode() const { return m_nativeCode; }
+    Kind kind() const { return m_kind; }
+
+private:
+    QString m_nativeCode;
+    Kind m_kind;
+};
+
+// A silent stop: the operation ends without a message, as a cancelled login or a before-event
+// handler that refuses the operation.
+class AbortError : public VdError {
+public:
+    AbortError() : VdError(QStringLiteral("Operation aborted")) {}
+};
+
+[[noreturn]] inline void Abort()
+{
+    throw AbortError();
+}
+
+// A persistent file that cannot be read as a dataset (damaged or of another format).
+class StorageError : public VdError {
+public:
+    using VdError::VdError;
+};
+
+} // namespace Data

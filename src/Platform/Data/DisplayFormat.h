@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace Data {
+
+// Number display formats as the field settings and report layouts write them: up to three
+// sections "positive;negative;zero"; "0" a digit always shown, "#" a digit shown when
+// significant, "." the decimal point, "," thousands grouping, quoted or other text as it stands.
+// A negative section shows the value without its sign.
+QString FormatFloat(const QString &format, double value);
+
+// Date display formats: d dd ddd dddd, m mm mmm mmmm, yy yyyy, h hh, n nn (minutes; "m" right
+// after an hour is minutes too), s ss, z zzz, am/pm, a/p, quoted text; letters are not case
+// sensitive. "c" is the short date and long time.
+QString FormatDateTime(const QString &format, const QDateTime &value);
+
+} // namespace Data

@@ -1,0 +1,441 @@
+#include "Platform/Data/Query.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+#include "Platform/Data/LocalSql.h"
+
+namespace Data {
+
+namespace {
+
+// "VARCHAR(30)" gives 30; "NUMERIC(10,2)" gives 10 and 2.
+std::pair<int, int> declaredSize(const QString &decl)
+{
+    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    const QRegularExpressionMatch m = size.match(decl);
+    return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toInt()} : std::pair{0, 0};
+}
+
+// SQLite has five storage classes; the declared column type says what a column holds.
+FieldType sqliteType(const QString &declared, QMetaType fallback)
+{
+    const QString d = declared.toUpper();
+    if (d.isEmpty())
+        return FieldTypeOfMetaType(fallback);
+    if (d.contains(QLatin1String("BOOL")))
+        return FieldType::Boolean;
+    if (d.contains(QLatin1String("BIGINT")) || d.contains(QLatin1String("INT64")))
+        return FieldType::LargeInt;
+    if (d.contains(QLatin1String("SMALLINT")) || d.contains(QLatin1String("TINYINT")))
+        return FieldType::SmallInt;
+    if (d.contains(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (d.contains(QLatin1String("GUID")) || d.contains(QLatin1String("UUID")))
+        return FieldType::Guid;
+    if (d.contains(QLatin1String("DATETIME")) || d.contains(QLatin1String("TIMESTAMP")))
+        return FieldType::DateTime;
+    if (d.contains(QLatin1String("DATE")))
+        return FieldType::Date;
+    if (d.contains(QLatin1String("TIME")))
+        return FieldType::Time;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")))
+        return FieldType::String;
+    if (d.contains(QLatin1String("BLOB")))
+        return FieldType::Blob;
+    if (d.contains(QLatin1String("MONEY")) || d.contains(QLatin1String("CURRENCY")))
+        return FieldType::Currency;
+    if (d.contains(QLatin1String("NUMERIC")) || d.contains(QLatin1String("DECIMAL")))
+        return FieldType::FmtBcd;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
+        return FieldType::Float;
+    return FieldTypeOfMetaType(fallback);
+}
+
+FieldType postgresType(int oid, QMetaType fallback)
+{
+    switch (oid) {
+    case 16: return FieldType::Boolean;
+    case 20: return FieldType::LargeInt;
+    case 21: return FieldType::SmallInt;
+    case 23: return FieldType::Integer;
+    case 700:
+    case 701: return FieldType::Float;
+    case 790: return FieldType::Currency;
+    case 1700: return FieldType::FmtBcd;
+    case 1082: return FieldType::Date;
+    case 1083: return FieldType::Time;
+    case 1114: return FieldType::DateTime;
+    case 1184: return FieldType::TimeStamp;
+    case 2950: return FieldType::Guid;
+    case 17: return FieldType::Blob;
+    default: return FieldTypeOfMetaType(fallback);
+    }
+}
+
+FieldType mysqlType(int code, QMetaType fallback)
+{
+    switch (code) {
+    case 1:
+    case 2: return FieldType::SmallInt;
+    case 3:
+    case 9: return FieldType::Integer;
+    case 8: return FieldType::LargeInt;
+    case 4:
+    case 5: return FieldType::Float;
+    case 0:
+    case 246: return FieldType::FmtBcd;
+    case 10: return FieldType::Date;
+    case 11: return FieldType::Time;
+    case 7:
+    case 12: return FieldType::DateTime;
+    default: return FieldTypeOfMetaType(fallback);
+    }
+}
+
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+// The first word of a statement, after blanks, comments and opening parentheses.
+QString firstWord(const QString &sql)
+{
+    static const QRegularExpression lead(QStringLiteral("^(?:\\s+|--[^\\n]*\\n?|/\\*.*?\\*/|\\()*([A-Za-z]+)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = lead.match(sql);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+} // namespace
+
+Query::Query(QObject *parent) : Dataset(parent) {}
+
+Query::~Query()
+{
+    releaseStatements();
+    if (m_connection)
+        m_connection->detach(this);
+}
+
+void Query::setConnection(Connection *connection)
+{
+    if (m_connection == connection)
+        return;
+    if (isActive())
+        close();
+    releaseStatements();
+    if (m_connection)
+        m_connection->detach(this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->attach(this);
+    m_preparedKey.clear();
+}
+
+void Query::connectionGone()
+{
+    releaseStatements();
+    m_connection = nullptr;
+}
+
+void Query::releaseStatements()
+{
+    m_statement.reset();
+    m_applyStatements.clear();
+}
+
+void Query::setSql(const QString &sql)
+{
+    if (isActive())
+        close();
+    m_sql = sql;
+    m_macros.syncNames(SqlPreprocessor::macroNames(sql));
+    m_preparedKey.clear();
+    m_target.reset();
+    m_insertPlans.clear();
+}
+
+Connection &Query::liveConnection() const
+{
+    if (!m_connection)
+        throw DbError(QStringLiteral("%1: the query has no connection").arg(objectName()));
+    return *m_connection;
+}
+
+const PreparedSql &Query::prepared()
+{
+    const Engine engine = m_connection ? m_connection->rdbmsKind() : Engine::Unknown;
+    const QString key = QString::number(int(engine)) + QChar(0x1d) + m_sql + QChar(0x1d) + m_macros.signature();
+    if (key != m_preparedKey) {
+        const auto macroText = [this](const QString &name) -> std::optional<QString> {
+            if (const Macro *macro = m_macros.find(name))
+                return macro->value();
+            return std::nullopt;
+        };
+        m_prepared = SqlPreprocessor::process(m_sql, engine, macroText);
+        CheckSingleStatement(m_prepared, engine);
+        m_params.syncNames(m_prepared.paramNames());
+        m_preparedKey = key;
+    }
+    return m_prepared;
+}
+
+ParamList &Query::params()
+{
+    prepared();
+    return m_params;
+}
+
+QString Query::preparedText()
+{
+    return prepared().text;
+}
+
+QVariantList Query::boundValues(const PreparedSql &sql, int slot)
+{
+    const Engine engine = liveConnection().rdbmsKind();
+    QVariantList bound;
+    bound.reserve(sql.markerNames.size());
+    for (const QString &name : sql.markerNames) {
+        const Param *param = m_params.find(name);
+        bound << (param ? param->boundValue(engine, slot) : QVariant());
+    }
+    return bound;
+}
+
+bool Query::masterByParams() const
+{
+    if (!masterSource())
+        return false;
+    for (const QString &name : masterFieldList())
+        if (const_cast<Query *>(this)->m_params.find(name))
+            return true;
+    return false;
+}
+
+void Query::setMasterParams(const QVariantList &values)
+{
+    const QStringList names = masterFieldList();
+    for (int i = 0; i < names.size(); ++i)
+        if (Param *param = m_params.find(names[i]))
+            param->setValue(i < values.size() ? values[i] : QVariant());
+}
+
+void Query::openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows)
+{
+    Connection &connection = liveConnection();
+    if (m_sql.trimmed().isEmpty())
+        throw DbError(QStringLiteral("%1: the query has no SQL text").arg(objectName()));
+    m_openSql = prepared();
+    if (masterByParams())
+        setMasterParams(masterValues());
+    if (!connection.isConnected())
+        throw DbError(QStringLiteral("%1: the database connection is not open").arg(objectName()), {}, DbError::Kind::ConnectionLost);
+    m_target.reset();
+    m_insertPlans.clear();
+    fetch(&defs, rows);
+}
+
+void Query::refreshSource(std::vector<std::unique_ptr<Row>> &rows)
+{
+    fetch(nullptr, rows);
+}
+
+void Query::refetchForMaster(const QVariantList &masterValues)
+{
+    setMasterParams(masterValues);
+    std::vector<std::unique_ptr<Row>> rows;
+    fetch(nullptr, rows);
+    replaceRows(std::move(rows));
+}
+
+void Query::closeSource()
+{
+    if (m_statement)
+        m_statement->finish();
+}
+
+void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows)
+{
+    Connection &connection = liveConnection();
+    if (LocalSql *local = connection.localSql())
+        local->sync();
+    if (!m_statement)
+        m_statement = std::make_unique<Statement>(connection, this);
+    const Engine engine = connection.rdbmsKind();
+    const QVariantList bound = boundValues(m_openSql, 0);
+    const int width = dataFieldCount();
+    runGuarded(*m_statement, m_openSql.text, bound, [&] {
+        QSqlQuery &query = m_statement->query();
+        if (!query.isSelect())
+            throw DbError(QStringLiteral("%1: the statement returned no rows").arg(objectName()));
+        const QSqlRecord record = query.record();
+        const int count = record.count();
+        if (defs) {
+            sqlite3_stmt *stmt = engine == Engine::SQLite ? sqliteStatement(query) : nullptr;
+            for (int i = 0; i < count; ++i) {
+                const QSqlField f = record.field(i);
+                FieldDef def;
+                def.name = f.name();
+                def.originTable = f.tableName();
+                def.autoIncrement = f.isAutoValue();
+                def.size = f.length() > 0 ? f.length() : 0;
+                def.precision = f.precision() > 0 ? f.precision() : 0;
+                if (engine == Engine::SQLite) {
+                    const char *decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
+                    const QString declared = decl ? QString::fromUtf8(decl) : QString();
+                    def.type = sqliteType(declared, f.metaType());
+                    const auto [size, scale] = declaredSize(declared);
+                    def.size = size;
+                    def.scale = scale;
+                    if (IsBcdType(def.type))
+                        def.precision = size;
+                } else if (engine == Engine::PostgreSQL) {
+                    def.type = postgresType(f.typeID(), f.metaType());
+                    if (def.type == FieldType::FmtBcd) {
+                        def.precision = f.length() > 0 ? f.length() : 0;
+                        def.scale = f.precision() > 0 ? f.precision() : 0;
+                    }
+                } else if (engine == Engine::MySQL) {
+                    def.type = mysqlType(f.typeID(), f.metaType());
+                    if (IsStringType(def.type) && def.size % 4 == 0)
+                        def.size /= 4; // lengths come in bytes of four-byte characters
+                    if (def.type == FieldType::FmtBcd) {
+                        // The length counts the sign and the decimal point as well.
+                        def.scale = def.precision;
+                        def.precision = std::max(0, def.size - (def.scale > 0 ? 2 : 1));
+                    }
+                } else {
+                    def.type = FieldTypeOfMetaType(f.metaType());
+                }
+                if (!IsStringType(def.type))
+                    def.size = 0;
+                defs->push_back(def);
+            }
+        }
+        const int columns = defs ? count : std::min(count, width);
+        if (query.size() > 0)
+            rows.reserve(size_t(query.size()));
+        while (query.next()) {
+            auto row = std::make_unique<Row>();
+            row->values.reserve(size_t(columns));
+            for (int i = 0; i < columns; ++i)
+                row->values.push_back(query.value(i));
+            rows.push_back(std::move(row));
+        }
+    });
+    m_statement->finish();
+}
+
+void Query::checkReadOnly(Statement &statement)
+{
+    sqlite3_stmt *stmt = sqliteStatement(statement.query());
+    if (!stmt || !sqlite3_stmt_readonly(stmt))
+        throw DbError(QStringLiteral("%1: only statements that read data may run here").arg(objectName()));
+}
+
+void Query::runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume)
+{
+    Connection &connection = liveConnection();
+    if (!m_selectOnly) {
+        statement.exec(text, bound);
+        consume();
+        return;
+    }
+    const Engine engine = connection.rdbmsKind();
+    if (engine == Engine::SQLite) {
+        statement.prepare(text);
+        checkReadOnly(statement);
+        statement.exec(text, bound);
+        consume();
+        return;
+    }
+    const QString beginReadOnly = connection.dialect().beginReadOnlyTransaction();
+    const bool ownTransaction = !beginReadOnly.isEmpty() && !connection.inTransaction();
+    const bool savepoint = !ownTransaction && engine == Engine::PostgreSQL;
+    if (!ownTransaction && !savepoint) {
+        const QString word = firstWord(text);
+        if (word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
+            throw DbError(QStringLiteral("%1: only statements that read data may run here").arg(objectName()));
+        statement.exec(text, bound);
+        consume();
+        return;
+    }
+    // The session is pinned: after a lost session the statement must not run again outside
+    // the read-only transaction.
+    Connection::SessionPin pin(connection);
+    if (ownTransaction) {
+        connection.runPlain(beginReadOnly);
+    } else {
+        connection.runPlain(QStringLiteral("SAVEPOINT vd_read_only"));
+        connection.runPlain(QStringLiteral("SET TRANSACTION READ ONLY"));
+    }
+    const auto end = [&](bool ok) {
+        if (ownTransaction)
+            connection.runPlain(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        else {
+            connection.runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT vd_read_only"));
+            connection.runPlain(QStringLiteral("RELEASE SAVEPOINT vd_read_only"));
+        }
+    };
+    try {
+        statement.exec(text, bound);
+        consume();
+        statement.finish();
+    } catch (...) {
+        try {
+            end(false);
+        } catch (const std::exception &) {
+            // the statement's own error is the one to report
+        }
+        throw;
+    }
+    end(true);
+}
+
+int Query::execute(int arraySize)
+{
+    Connection &connection = liveConnection();
+    const PreparedSql sql = prepared();
+    if (LocalSql *local = connection.localSql())
+        local->sync();
+    if (!m_statement)
+        m_statement = std::make_unique<Statement>(connection, this);
+    m_rowsAffected = 0;
+    if (arraySize <= 0) {
+        runGuarded(*m_statement, sql.text, boundValues(sql, 0), [&] { m_rowsAffected = m_statement->query().numRowsAffected(); });
+        m_statement->finish();
+        return m_rowsAffected;
+    }
+    // An array runs whole or not at all.
+    connection.startTransaction();
+    int slot = 0;
+    try {
+        for (; slot < arraySize; ++slot) {
+            runGuarded(*m_statement, sql.text, boundValues(sql, slot),
+                       [&] { m_rowsAffected += std::max(0, m_statement->query().numRowsAffected()); });
+        }
+        m_statement->finish();
+        connection.commit();
+    } catch (const DbError &e) {
+        if (connection.inTransaction())
+            connection.rollback();
+        m_rowsAffected = 0;
+        throw DbError(QStringLiteral("Row %1 of %2: %3").arg(slot + 1).arg(arraySize).arg(e.message()), e.nativeCode(), e.kind());
+    } catch (...) {
+        if (connection.inTransaction())
+            connection.rollback();
+        m_rowsAffected = 0;
+        throw;
+    }
+    return m_rowsAffected;
+}
+
+} // namespace Data

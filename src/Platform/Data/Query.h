@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <memory>
+
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Params.h"
+
+namespace Data {
+
+// A dataset over a statement of a connection. Its SQL is in the query-script dialect (macros,
+// parameters, conditional blocks, escapes; see SqlPreprocessor). Open fetches every row; changes
+// go back as INSERT, UPDATE and DELETE on the update table (the first table after FROM, or the
+// one named in the update options) by its key fields, and the values the database assigned
+// (serial numbers, defaults) are read back into the row.
+class Query : public Dataset {
+    Q_OBJECT
+public:
+    explicit Query(QObject *parent = nullptr);
+    ~Query() override;
+
+    Connection *connection() const { return m_connection; }
+    void setConnection(Connection *connection);
+
+    QString sql() const { return m_sql; }
+    void setSql(const QString &sql);
+    void clearSql() { setSql(QString()); }
+
+    // The macros the text uses (and any added), and the parameters of the text as the macros
+    // make it on the connection's engine.
+    MacroList &macros() { return m_macros; }
+    Macro &macroByName(const QString &name) { return m_macros.byName(name); }
+    Macro *findMacro(const QString &name) { return m_macros.find(name); }
+    ParamList &params();
+    Param &paramByName(const QString &name) { return params().byName(name); }
+    Param *findParam(const QString &name) { return params().find(name); }
+
+    // For SQL that users edit: only a statement that reads runs (on SQLite one that SQLite
+    // calls read-only; on PostgreSQL and MySQL in a read-only transaction; elsewhere a SELECT).
+    bool selectOnly() const { return m_selectOnly; }
+    void setSelectOnly(bool on) { m_selectOnly = on; }
+
+    // Runs the statement without fetching rows; with an array size, once for every slot of the
+    // parameters, all in one transaction. Returns the rows affected.
+    int execute(int arraySize = 0);
+    int rowsAffected() const { return m_rowsAffected; }
+
+    // The statement as the engine gets it.
+    QString preparedText();
+
+protected:
+    void openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows) override;
+    void refreshSource(std::vector<std::unique_ptr<Row>> &rows) override;
+    void closeSource() override;
+    int applyChanges(const std::vector<Row *> &rows, int maxErrors) override;
+    bool masterByParams() const override;
+    void refetchForMaster(const QVariantList &masterValues) override;
+    bool reloadRow(Row &row) override;
+
+private:
+    friend class Connection;
+    void connectionGone();
+    void releaseStatements();
+
+    Connection &liveConnection() const;
+    const PreparedSql &prepared();
+    QVariantList boundValues(const PreparedSql &sql, int slot);
+    void setMasterParams(const QVariantList &values);
+    void fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows);
+    void runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
+    void checkReadOnly(Statement &statement);
+
+    // Applying changes.
+    struct UpdateTarget {
+        QString tableText;        // the table as the statements name it
+        std::vector<int> columns; // fields that are columns of the table
+        std::vector<int> keys;    // fields that find a row
+        std::vector<int> autoIncrement;
+    };
+    // How one pattern of given and left-out columns is inserted; made once per pattern.
+    struct InsertPlan {
+        QString text;
+        std::vector<int> bound;    // fields whose values go to the markers, in order
+        std::vector<int> readBack; // fields the database assigns
+        ReadBack mode = ReadBack::None;
+        bool explicitIdentity = false;
+    };
+    const UpdateTarget &updateTarget();
+    const InsertPlan &insertPlan(const Row &row, const UpdateTarget &target);
+    void applyRow(Row &row);
+    void applyInsert(Row &row, const UpdateTarget &target);
+    void applyUpdate(Row &row, const UpdateTarget &target);
+    void applyDelete(Row &row, const UpdateTarget &target);
+    QString keyCondition(const Row &row, const UpdateTarget &target, const std::vector<QVariant> &values, QVariantList &bound) const;
+    Statement &applyStatement(const QString &text);
+
+    QPointer<Connection> m_connection;
+    QString m_sql;
+    MacroList m_macros;
+    ParamList m_params;
+    PreparedSql m_prepared;
+    QString m_preparedKey;
+    PreparedSql m_openSql; // the statement the rows were fetched with
+    bool m_selectOnly = false;
+    int m_rowsAffected = 0;
+    std::unique_ptr<Statement> m_statement;
+    QHash<QString, std::shared_ptr<Statement>> m_applyStatements;
+    std::unique_ptr<UpdateTarget> m_target;
+    QHash<QByteArray, InsertPlan> m_insertPlans;
+};
+
+} // namespace Data

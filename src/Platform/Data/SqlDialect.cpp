@@ -1,0 +1,385 @@
+#include "Platform/Data/SqlDialect.h"
+
+#include <array>
+
+namespace Data {
+
+Engine EngineForDriverName(const QString &driverName)
+{
+    struct Name {
+        const char *id;
+        Engine engine;
+    };
+    static constexpr std::array<Name, 6> names{{{"SQLite", Engine::SQLite},
+                                                {"PG", Engine::PostgreSQL},
+                                                {"MySQL", Engine::MySQL},
+                                                {"MSSQL", Engine::MSSQL},
+                                                {"ASA", Engine::ASA},
+                                                {"ODBC", Engine::Other}}};
+    for (const Name &name : names)
+        if (driverName.compare(QLatin1String(name.id), Qt::CaseInsensitive) == 0)
+            return name.engine;
+    return Engine::Unknown;
+}
+
+const SqlDialect &SqlDialect::of(Engine engine)
+{
+    static const SqlDialect sqlite(Engine::SQLite), pg(Engine::PostgreSQL), mysql(Engine::MySQL),
+        mssql(Engine::MSSQL), asa(Engine::ASA), other(Engine::Other), unknown(Engine::Unknown);
+    switch (engine) {
+    case Engine::SQLite: return sqlite;
+    case Engine::PostgreSQL: return pg;
+    case Engine::MySQL: return mysql;
+    case Engine::MSSQL: return mssql;
+    case Engine::ASA: return asa;
+    case Engine::Other: return other;
+    case Engine::Unknown: break;
+    }
+    return unknown;
+}
+
+QString SqlDialect::qtDriver() const
+{
+    switch (m_engine) {
+    case Engine::SQLite: return QStringLiteral("QSQLITE");
+    case Engine::PostgreSQL: return QStringLiteral("QPSQL");
+    case Engine::MySQL: return QStringLiteral("QMYSQL");
+    case Engine::MSSQL:
+    case Engine::ASA:
+    case Engine::Other: return QStringLiteral("QODBC");
+    case Engine::Unknown: break;
+    }
+    return {};
+}
+
+QString SqlDialect::quoteIdentifier(const QString &name) const
+{
+    QString open = QStringLiteral("\""), close = QStringLiteral("\"");
+    if (m_engine == Engine::MySQL)
+        open = close = QStringLiteral("`");
+    else if (m_engine == Engine::MSSQL)
+        open = QStringLiteral("["), close = QStringLiteral("]");
+    QString inner = name;
+    inner.replace(close, close + close);
+    return open + inner + close;
+}
+
+bool SqlDialect::conditionHolds(const QString &name) const
+{
+    const QString n = name.trimmed().toUpper();
+    switch (m_engine) {
+    case Engine::SQLite: return n == QLatin1String("SQLITE");
+    case Engine::PostgreSQL: return n == QLatin1String("POSTGRESQL") || n == QLatin1String("PG");
+    case Engine::MySQL: return n == QLatin1String("MYSQL");
+    case Engine::MSSQL: return n == QLatin1String("MSSQL");
+    case Engine::ASA: return n == QLatin1String("ASA");
+    case Engine::Other:
+    case Engine::Unknown: break;
+    }
+    return false;
+}
+
+QString SqlDialect::odbcTypeName(const QString &type)
+{
+    const QString t = type.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("SQL_")))
+        return t;
+    if (t == QLatin1String("UUID"))
+        return QStringLiteral("SQL_GUID");
+    if (t == QLatin1String("NUMERIC"))
+        return QStringLiteral("SQL_NUMERIC");
+    return QStringLiteral("SQL_") + t;
+}
+
+namespace {
+
+QString plainType(const QString &type)
+{
+    QString t = type.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("SQL_")))
+        t = t.mid(4);
+    return t;
+}
+
+QString caseWhen(const QStringList &a)
+{
+    return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(a[0], a[1], a[2]);
+}
+
+// SQLite keeps dates as text: the parts of a date come from strftime.
+QString sqlitePart(const char *format, const QString &value)
+{
+    return QStringLiteral("CAST(STRFTIME('%1', %2) AS INTEGER)").arg(QLatin1String(format), value);
+}
+
+QString sqliteMonthName(const QString &value)
+{
+    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    QString text = QStringLiteral("(CASE STRFTIME('%m', %1)").arg(value);
+    for (int m = 0; m < 12; ++m)
+        text += QStringLiteral(" WHEN '%1' THEN '%2'").arg(m + 1, 2, 10, QLatin1Char('0')).arg(QLatin1String(months[m]));
+    return text + QStringLiteral(" END)");
+}
+
+QString convertTo(Engine engine, const QString &value, const QString &type)
+{
+    const QString t = plainType(type);
+    auto cast = [&](const QString &target) { return QStringLiteral("CAST(%1 AS %2)").arg(value, target); };
+    const bool isDate = t == QLatin1String("DATE"), isTime = t == QLatin1String("TIME");
+    const bool isInt = t == QLatin1String("INTEGER") || t == QLatin1String("INT");
+    const bool isNumeric = t == QLatin1String("NUMERIC") || t == QLatin1String("DECIMAL");
+    const bool isUuid = t == QLatin1String("UUID") || t == QLatin1String("GUID");
+    switch (engine) {
+    case Engine::SQLite:
+        if (isDate)
+            return QStringLiteral("DATE(%1)").arg(value);
+        if (isTime)
+            return QStringLiteral("TIME(%1)").arg(value);
+        if (isUuid)
+            return value;
+        if (t == QLatin1String("VARCHAR") || t == QLatin1String("CHAR"))
+            return cast(QStringLiteral("TEXT"));
+        return cast(t);
+    case Engine::PostgreSQL:
+        if (isUuid)
+            return cast(QStringLiteral("uuid"));
+        return cast(t);
+    case Engine::MySQL:
+        if (isInt)
+            return cast(QStringLiteral("SIGNED"));
+        if (isNumeric)
+            return cast(QStringLiteral("DECIMAL(38,10)"));
+        if (isUuid)
+            return value;
+        if (t == QLatin1String("VARCHAR"))
+            return cast(QStringLiteral("CHAR"));
+        return cast(t);
+    case Engine::MSSQL:
+        if (isDate || isTime)
+            return QStringLiteral("CONVERT(%1, %2)").arg(t, value);
+        if (isInt)
+            return cast(QStringLiteral("INT"));
+        if (isNumeric)
+            return cast(QStringLiteral("NUMERIC(38,10)"));
+        if (isUuid)
+            return cast(QStringLiteral("UNIQUEIDENTIFIER"));
+        return cast(t);
+    case Engine::ASA:
+        if (isNumeric)
+            return cast(QStringLiteral("NUMERIC(38,10)"));
+        if (isUuid)
+            return cast(QStringLiteral("UNIQUEIDENTIFIER"));
+        return cast(t);
+    case Engine::Other:
+    case Engine::Unknown: break;
+    }
+    return cast(t);
+}
+
+} // namespace
+
+std::optional<QString> SqlDialect::translateFunction(const QString &name, const QStringList &a) const
+{
+    const QString fn = name.trimmed().toUpper();
+    const int n = int(a.size());
+    auto call = [&](const QString &native) { return native + QLatin1Char('(') + a.join(QStringLiteral(", ")) + QLatin1Char(')'); };
+    const Engine e = m_engine;
+
+    if (fn == QLatin1String("IIF") && n == 3)
+        return caseWhen(a);
+    if (e == Engine::Other)
+        return std::nullopt;
+
+    if (fn == QLatin1String("IFNULL") && n == 2) {
+        if (e == Engine::PostgreSQL || e == Engine::ASA)
+            return call(QStringLiteral("COALESCE"));
+        if (e == Engine::MSSQL)
+            return call(QStringLiteral("ISNULL"));
+        return call(QStringLiteral("IFNULL"));
+    }
+    if (fn == QLatin1String("CONVERT") && n == 2)
+        return convertTo(e, a[0], a[1]);
+    if (fn == QLatin1String("CURDATE") && n == 0) {
+        switch (e) {
+        case Engine::SQLite: return QStringLiteral("DATE('now', 'localtime')");
+        case Engine::PostgreSQL: return QStringLiteral("CURRENT_DATE");
+        case Engine::MSSQL: return QStringLiteral("CAST(GETDATE() AS DATE)");
+        case Engine::ASA: return QStringLiteral("CURRENT DATE");
+        default: return QStringLiteral("CURDATE()");
+        }
+    }
+    if (fn == QLatin1String("LCASE") && n == 1)
+        return call(QStringLiteral("LOWER"));
+    if (fn == QLatin1String("UCASE") && n == 1)
+        return call(QStringLiteral("UPPER"));
+    if (fn == QLatin1String("LENGTH") && n == 1) {
+        if (e == Engine::MySQL)
+            return call(QStringLiteral("CHAR_LENGTH"));
+        if (e == Engine::MSSQL)
+            return call(QStringLiteral("LEN"));
+        return call(QStringLiteral("LENGTH"));
+    }
+    if (fn == QLatin1String("ROUND") && (n == 1 || n == 2)) {
+        if (e == Engine::PostgreSQL) {
+            // PostgreSQL rounds to a number of places only for numeric values, not for doubles.
+            QStringList args = a;
+            args[0] = QStringLiteral("CAST(%1 AS NUMERIC)").arg(a[0]);
+            return QStringLiteral("ROUND(") + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        if (e == Engine::MSSQL && n == 1)
+            return QStringLiteral("ROUND(%1, 0)").arg(a[0]);
+        return call(QStringLiteral("ROUND"));
+    }
+    struct Part {
+        const char *name;
+        const char *sqliteFormat;
+        const char *pgField;
+        const char *mssqlPart;
+    };
+    static constexpr std::array<Part, 3> parts{{{"YEAR", "%Y", "YEAR", "YEAR"},
+                                                {"MONTH", "%m", "MONTH", "MONTH"},
+                                                {"HOUR", "%H", "HOUR", "HOUR"}}};
+    for (const Part &p : parts) {
+        if (fn != QLatin1String(p.name) || n != 1)
+            continue;
+        switch (e) {
+        case Engine::SQLite: return sqlitePart(p.sqliteFormat, a[0]);
+        case Engine::PostgreSQL:
+            return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(QLatin1String(p.pgField), a[0]);
+        case Engine::MSSQL: return QStringLiteral("DATEPART(%1, %2)").arg(QLatin1String(p.mssqlPart), a[0]);
+        default: return call(fn);
+        }
+    }
+    if (fn == QLatin1String("MONTHNAME") && n == 1) {
+        switch (e) {
+        case Engine::SQLite: return sqliteMonthName(a[0]);
+        case Engine::PostgreSQL: return QStringLiteral("TRIM(TO_CHAR(%1, 'Month'))").arg(a[0]);
+        case Engine::MSSQL: return QStringLiteral("DATENAME(MONTH, %1)").arg(a[0]);
+        default: return call(fn);
+        }
+    }
+    if (fn == QLatin1String("CONCAT") && n >= 2) {
+        if (e == Engine::SQLite)
+            return QLatin1Char('(') + a.join(QStringLiteral(" || ")) + QLatin1Char(')');
+        if (e == Engine::ASA)
+            return call(QStringLiteral("STRING"));
+        return call(QStringLiteral("CONCAT"));
+    }
+    return std::nullopt;
+}
+
+QString SqlDialect::newGuidQuery() const
+{
+    switch (m_engine) {
+    case Engine::MSSQL:
+    case Engine::ASA: return QStringLiteral("SELECT NEWID()");
+    case Engine::MySQL: return QStringLiteral("SELECT UUID()");
+    case Engine::PostgreSQL: return QStringLiteral("SELECT uuid_generate_v4()");
+    case Engine::SQLite: return QStringLiteral("SELECT lower(hex(randomblob(16)))");
+    case Engine::Other:
+    case Engine::Unknown: break;
+    }
+    return {};
+}
+
+QString SqlDialect::pingStatement() const
+{
+    return QStringLiteral("SELECT 1");
+}
+
+QString SqlDialect::savepoint(const QString &name) const
+{
+    if (m_engine == Engine::MSSQL)
+        return QStringLiteral("SAVE TRANSACTION ") + name;
+    return QStringLiteral("SAVEPOINT ") + name;
+}
+
+QString SqlDialect::releaseSavepoint(const QString &name) const
+{
+    if (m_engine == Engine::MSSQL)
+        return {};
+    return QStringLiteral("RELEASE SAVEPOINT ") + name;
+}
+
+QString SqlDialect::rollbackToSavepoint(const QString &name) const
+{
+    if (m_engine == Engine::MSSQL)
+        return QStringLiteral("ROLLBACK TRANSACTION ") + name;
+    return QStringLiteral("ROLLBACK TO SAVEPOINT ") + name;
+}
+
+QString SqlDialect::beginReadOnlyTransaction() const
+{
+    switch (m_engine) {
+    case Engine::PostgreSQL: return QStringLiteral("BEGIN READ ONLY");
+    case Engine::MySQL: return QStringLiteral("START TRANSACTION READ ONLY");
+    default: return {};
+    }
+}
+
+ReadBack SqlDialect::readBack() const
+{
+    switch (m_engine) {
+    case Engine::SQLite:
+    case Engine::PostgreSQL: return ReadBack::Returning;
+    case Engine::MSSQL: return ReadBack::Output;
+    case Engine::MySQL:
+    case Engine::ASA: return ReadBack::LastInsertId;
+    case Engine::Other:
+    case Engine::Unknown: break;
+    }
+    return ReadBack::None;
+}
+
+QString SqlDialect::lastInsertIdQuery() const
+{
+    if (m_engine == Engine::ASA)
+        return QStringLiteral("SELECT @@IDENTITY");
+    return {};
+}
+
+QString SqlDialect::tableColumnsQuery() const
+{
+    switch (m_engine) {
+    case Engine::SQLite:
+        return QStringLiteral(
+            "SELECT name, CASE WHEN pk = 1 AND upper(type) = 'INTEGER' AND "
+            "(SELECT count(*) FROM pragma_table_info(:table_name) WHERE pk > 0) = 1 THEN 1 ELSE 0 END, "
+            "CASE WHEN pk > 0 THEN 1 ELSE 0 END FROM pragma_table_info(:table_name) ORDER BY cid");
+    case Engine::PostgreSQL:
+        return QStringLiteral(
+            "SELECT c.column_name, CASE WHEN c.column_default LIKE 'nextval(%' OR c.is_identity = 'YES' THEN 1 "
+            "ELSE 0 END, CASE WHEN EXISTS (SELECT 1 FROM information_schema.table_constraints tc "
+            "JOIN information_schema.key_column_usage k ON k.constraint_schema = tc.constraint_schema "
+            "AND k.constraint_name = tc.constraint_name WHERE tc.constraint_type = 'PRIMARY KEY' "
+            "AND tc.table_schema = c.table_schema AND tc.table_name = c.table_name "
+            "AND k.column_name = c.column_name) THEN 1 ELSE 0 END FROM information_schema.columns c "
+            "WHERE c.table_name = :table_name AND c.table_schema = COALESCE(CAST(:schema_name AS VARCHAR), "
+            "current_schema()) ORDER BY c.ordinal_position");
+    case Engine::MySQL:
+        return QStringLiteral(
+            "SELECT column_name, CASE WHEN extra LIKE '%auto_increment%' THEN 1 ELSE 0 END, "
+            "CASE WHEN column_key = 'PRI' THEN 1 ELSE 0 END FROM information_schema.columns "
+            "WHERE table_name = :table_name AND table_schema = COALESCE(:schema_name, DATABASE()) "
+            "ORDER BY ordinal_position");
+    case Engine::MSSQL:
+        return QStringLiteral(
+            "SELECT c.name, c.is_identity, CASE WHEN EXISTS (SELECT 1 FROM sys.index_columns ic "
+            "JOIN sys.indexes i ON i.object_id = ic.object_id AND i.index_id = ic.index_id "
+            "WHERE i.is_primary_key = 1 AND ic.object_id = c.object_id AND ic.column_id = c.column_id) "
+            "THEN 1 ELSE 0 END FROM sys.columns c WHERE c.object_id = "
+            "OBJECT_ID(CONCAT(COALESCE(:schema_name, 'dba'), '.', :table_name)) ORDER BY c.column_id");
+    case Engine::ASA:
+        return QStringLiteral(
+            "SELECT c.column_name, CASE WHEN c.\"default\" = 'autoincrement' THEN 1 ELSE 0 END, "
+            "CASE WHEN c.pkey = 'Y' THEN 1 ELSE 0 END FROM SYS.SYSCOLUMN c "
+            "JOIN SYS.SYSTABLE t ON t.table_id = c.table_id WHERE t.table_name = :table_name "
+            "ORDER BY c.column_id");
+    case Engine::Other:
+    case Engine::Unknown: break;
+    }
+    return {};
+}
+
+} // namespace Data

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Data {
+
+// The database engines, numbered as the engine kinds that the system's code switches on.
+enum class Engine : int {
+    Unknown = 0,
+    MSSQL = 2,
+    MySQL = 4,
+    ASA = 6, // SQL Anywhere
+    SQLite = 10,
+    PostgreSQL = 11,
+    Other = 17, // any other ODBC source
+};
+
+// The engine of a driver name as the data sources spell it ("SQLite", "PG", "MySQL", "MSSQL",
+// "ASA", "ODBC"), compared without regard to case; Unknown for any other name.
+Engine EngineForDriverName(const QString &driverName);
+
+// How an engine hands back the values it assigned to an inserted row.
+enum class ReadBack {
+    Returning,    // INSERT ... RETURNING cols
+    Output,       // INSERT ... OUTPUT INSERTED.cols VALUES ...
+    LastInsertId, // the new auto-increment value, then a SELECT of the other columns
+    None,         // nothing beyond what a SELECT by the key columns can give
+};
+
+// Everything that differs between the engines, in one place: the QtSql driver, identifier
+// quoting, the conditional blocks and ODBC escape functions of the query scripts, and the
+// statements the layer itself runs (GUIDs, savepoints, read-only transactions, catalogue).
+class SqlDialect {
+public:
+    static const SqlDialect &of(Engine engine);
+
+    Engine engine() const { return m_engine; }
+    QString qtDriver() const;
+
+    // A quoted identifier, with embedded quote characters doubled.
+    QString quoteIdentifier(const QString &name) const;
+
+    // Whether "{IF name}" keeps its block on this engine (name compared without regard to case).
+    bool conditionHolds(const QString &name) const;
+
+    // The engine's form of an ODBC escape function ("{ fn NAME(args) }") whose arguments are
+    // already translated; std::nullopt for a function the table does not know.
+    std::optional<QString> translateFunction(const QString &name, const QStringList &args) const;
+
+    // ODBC sources translate the escapes themselves: they are passed on, with the type names of
+    // CONVERT spelt the ODBC way.
+    bool passesEscapesThrough() const { return m_engine == Engine::Other; }
+    static QString odbcTypeName(const QString &type);
+
+    QString newGuidQuery() const; // empty: make the GUID locally
+    QString pingStatement() const;
+    QString savepoint(const QString &name) const;
+    QString releaseSavepoint(const QString &name) const; // empty where the engine has none
+    QString rollbackToSavepoint(const QString &name) const;
+    QString beginReadOnlyTransaction() const; // empty where the engine has no such transaction
+    ReadBack readBack() const;
+    QString lastInsertIdQuery() const; // empty: ask the driver
+
+    // Catalogue query over the columns of a table: one row per column with its name, whether the
+    // database assigns it (auto-increment, identity, serial) and whether it belongs to the
+    // primary key. Parameters: the table name, then the schema (NULL for the default one).
+    // Empty where the driver's own catalogue functions serve.
+    QString tableColumnsQuery() const;
+
+private:
+    explicit SqlDialect(Engine engine) : m_engine(engine) {}
+    Engine m_engine;
+};
+
+} // namespace Data

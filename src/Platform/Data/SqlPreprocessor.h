@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "Platform/Data/SqlDialect.h"
+
+namespace Data {
+
+// A statement ready for QtSql: positional "?" markers and, for each marker in order, the name
+// of the parameter it stands for (a name used twice in the text has two markers).
+struct PreparedSql {
+    QString text;
+    QStringList markerNames;
+
+    // Each parameter name once, in the order of first use.
+    QStringList paramNames() const;
+};
+
+// Turns the text of a query script into the statement an engine runs:
+// 1. macros "&name" are replaced by their values (not inside string literals or comments); a
+//    macro inside a double-quoted identifier must hold an identifier, and "{id &name}" quotes the
+//    macro's value as an identifier for the engine;
+// 2. conditional blocks "{IF ASA}" ... "{FI}" (ASA, MSSQL, MYSQL, POSTGRESQL or PG, SQLITE; any
+//    case) are kept on their engine and dropped elsewhere; they may nest;
+// 3. the ODBC escapes "{ fn NAME(args) }" and "{id name}" become the engine's own SQL;
+// 4. parameters ":name" become positional markers. Parameters are always bound, never spliced.
+class SqlPreprocessor {
+public:
+    // The raw text of a macro, or std::nullopt when the caller knows no macro of that name (the
+    // "&name" then stays as written).
+    using MacroText = std::function<std::optional<QString>(const QString &name)>;
+
+    static PreparedSql process(const QString &sql, Engine engine, const MacroText &macros = {});
+
+    // The macro names a text uses, each once, in the order of first use.
+    static QStringList macroNames(const QString &sql);
+
+    // Letters, digits and underscores, not starting with a digit.
+    static bool isIdentifier(const QString &text);
+};
+
+} // namespace Data

@@ -1,0 +1,190 @@
+#include "EngineFixture.h"
+#include "Platform/Data/Query.h"
+
+using namespace Data;
+
+namespace {
+
+class CachedUpdates : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        connection->execSQL(QStringLiteral("CREATE TABLE vndrel30_ticket (serial_number ") + serialKey() +
+                            QStringLiteral(", ml_uuid VARCHAR(40) NOT NULL UNIQUE, customer_id VARCHAR(20), net INTEGER, "
+                                           "status VARCHAR(10) DEFAULT 'open')"));
+        connection->execSQL(QStringLiteral("CREATE TABLE vndrel30_customer (customer_id VARCHAR(20) PRIMARY KEY, name VARCHAR(40))"));
+        connection->execSQL(QStringLiteral("INSERT INTO vndrel30_customer VALUES ('C1', 'Gravel Co')"));
+        connection->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket (ml_uuid, customer_id, net) VALUES ('dup', 'C1', 100)"));
+        query.setObjectName(QStringLiteral("QueryTicket"));
+        query.setConnection(connection.get());
+        query.setCachedUpdates(true);
+        query.setSql(QStringLiteral("SELECT t1.*, c.name FROM vndrel30_ticket t1 LEFT JOIN vndrel30_customer c ON c.customer_id = t1.customer_id "
+                                    "ORDER BY t1.serial_number"));
+        query.updateOptions().keyFields = QStringLiteral("serial_number");
+        query.open();
+    }
+
+    void appendTicket(const QString &uuid, int net)
+    {
+        query.append();
+        field("ml_uuid")->setAsString(uuid);
+        field("customer_id")->setAsString(QStringLiteral("C1"));
+        field("net")->setAsInteger(net);
+        query.post();
+    }
+
+    Field *field(const char *name) { return query.fieldByName(QString::fromLatin1(name)); }
+    int count(const QString &where = QStringLiteral("1 = 1"))
+    {
+        return connection->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket WHERE ") + where).toInt();
+    }
+
+    Query query;
+};
+
+TEST_P(CachedUpdates, InsertsReadBackWhatTheDatabaseAssigned)
+{
+    appendTicket(QStringLiteral("a"), 10);
+    appendTicket(QStringLiteral("b"), 20);
+    EXPECT_EQ(count(), 1) << "posting only records the change";
+    EXPECT_TRUE(field("serial_number")->isNull());
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    query.commitUpdates();
+    EXPECT_FALSE(query.updatesPending());
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(field("serial_number")->asInteger(), 3);
+    EXPECT_EQ(field("status")->asString(), QStringLiteral("open")) << "a default is read back";
+    query.setRecNo(2);
+    EXPECT_EQ(field("serial_number")->asInteger(), 2);
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT net FROM vndrel30_ticket WHERE ml_uuid = 'b'")).toInt(), 20);
+}
+
+
+TEST_P(CachedUpdates, UpdatesSendOnlyTheirOwnTableAndDeletesRemove)
+{
+    query.first();
+    query.edit();
+    field("net")->setAsInteger(150);
+    query.post();
+    EXPECT_EQ(query.applyUpdates(0), 0) << "the joined name is not part of the update";
+    query.commitUpdates();
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT net FROM vndrel30_ticket WHERE ml_uuid = 'dup'")).toInt(), 150);
+
+    // Another user changes the key under us: the update finds no row and says so.
+    connection->execSQL(QStringLiteral("UPDATE vndrel30_ticket SET serial_number = 50 WHERE ml_uuid = 'dup'"));
+    query.edit();
+    field("net")->setAsInteger(160);
+    query.post();
+    EXPECT_EQ(query.applyUpdates(0), 1);
+    EXPECT_FALSE(query.rowError().isEmpty());
+    query.cancelUpdates();
+    query.refresh();
+    query.deleteRecord();
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    query.commitUpdates();
+    EXPECT_EQ(count(), 0);
+}
+
+// The first of two pending rows breaks a unique key: the apply fails as a whole, the engine's
+// message reaches the reconcile handler and the row, both rows stay pending, nothing is written.
+TEST_P(CachedUpdates, AFailedRowStopsTheApplyAndNothingIsCommitted)
+{
+    appendTicket(QStringLiteral("dup"), 1);
+    appendTicket(QStringLiteral("fresh"), 2);
+    QStringList errors;
+    QList<UpdateKind> kinds;
+    QStringList rowsSeen;
+    QObject::connect(&query, &Dataset::reconcileError, [&](Dataset *ds, const DbError &e, UpdateKind kind, ReconcileAction &) {
+        errors << e.message();
+        kinds << kind;
+        rowsSeen << ds->fieldByName(QStringLiteral("ml_uuid"))->asString();
+    });
+    const int failed = query.applyUpdates(0);
+    EXPECT_EQ(failed, 1);
+    query.reconcile();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QLatin1String("uniq"), Qt::CaseInsensitive) ||
+                errors.first().contains(QLatin1String("duplicate"), Qt::CaseInsensitive))
+        << errors.first().toStdString();
+    EXPECT_EQ(kinds.first(), UpdateKind::Insert);
+    EXPECT_EQ(rowsSeen, QStringList{"dup"}) << "the handler reads the failed row";
+    EXPECT_TRUE(query.updatesPending());
+    EXPECT_EQ(query.changeCount(), 2) << "the second row was not sent and is still pending";
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(QStringLiteral("ml_uuid = 'fresh'")), 0);
+    EXPECT_FALSE(connection->inTransaction());
+
+    ASSERT_TRUE(query.locate(QStringLiteral("ml_uuid;net"), QVariantList{QStringLiteral("dup"), 1}));
+    EXPECT_FALSE(query.rowError().isEmpty());
+    query.edit();
+    field("ml_uuid")->setAsString(QStringLiteral("fixed"));
+    query.post();
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    query.commitUpdates();
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_P(CachedUpdates, WithoutALimitTheGoodRowsAreCommitted)
+{
+    appendTicket(QStringLiteral("dup"), 1);
+    appendTicket(QStringLiteral("fresh"), 2);
+    EXPECT_EQ(query.applyUpdates(-1), 1);
+    query.commitUpdates();
+    EXPECT_EQ(count(QStringLiteral("ml_uuid = 'fresh'")), 1);
+    EXPECT_EQ(query.changeCount(), 1) << "only the failed row stays pending";
+}
+
+TEST_P(CachedUpdates, ReconcileCancelDropsTheChange)
+{
+    appendTicket(QStringLiteral("dup"), 1);
+    QObject::connect(&query, &Dataset::reconcileError,
+                     [](Dataset *, const DbError &, UpdateKind, ReconcileAction &action) { action = ReconcileAction::Cancel; });
+    EXPECT_EQ(query.applyUpdates(0), 1);
+    query.reconcile();
+    EXPECT_FALSE(query.updatesPending());
+    EXPECT_EQ(query.recordCount(), 1);
+}
+
+TEST_P(CachedUpdates, WithoutCachingAPostIsWrittenAtOnce)
+{
+    query.close();
+    query.setCachedUpdates(false);
+    query.open();
+    appendTicket(QStringLiteral("now"), 5);
+    EXPECT_EQ(count(QStringLiteral("ml_uuid = 'now'")), 1);
+    EXPECT_FALSE(field("serial_number")->isNull());
+    query.append();
+    field("ml_uuid")->setAsString(QStringLiteral("dup"));
+    EXPECT_THROW(query.post(), DbError);
+    EXPECT_EQ(query.state(), DatasetState::Insert) << "the refused row stays open";
+    query.cancel();
+    query.first();
+    query.deleteRecord();
+    EXPECT_EQ(count(QStringLiteral("ml_uuid = 'dup'")), 0);
+}
+
+TEST_P(CachedUpdates, AutoIncrementIsLeftToTheDatabaseUnlessAsked)
+{
+    query.append();
+    field("serial_number")->setAsInteger(77);
+    field("ml_uuid")->setAsString(QStringLiteral("copy"));
+    query.post();
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    query.commitUpdates();
+    EXPECT_NE(field("serial_number")->asInteger(), 77);
+    query.append();
+    field("serial_number")->setInsertExplicitValue(true);
+    field("serial_number")->setAsInteger(77);
+    field("ml_uuid")->setAsString(QStringLiteral("kept"));
+    query.post();
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT ml_uuid FROM vndrel30_ticket WHERE serial_number = 77")).toString(),
+              QStringLiteral("kept"));
+}
+
+VENDREL_ALL_ENGINES(CachedUpdates);
+
+} // namespace

@@ -1,0 +1,326 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+
+#include "EngineFixture.h"
+#include "Platform/Data/Query.h"
+
+using Data::Connection;
+using Data::DbError;
+
+namespace {
+
+// Waits for queued deliveries (notifications) up to the time given.
+template <typename Condition>
+bool waitFor(Condition condition, int milliseconds = 2000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+TEST(Connection, PrivateDefinitionGivesTheParametersAndOwnParametersWin)
+{
+    QTemporaryDir folder;
+    const QString defFile = folder.filePath(QStringLiteral("def.sqlite"));
+    const QString ownFile = folder.filePath(QStringLiteral("own.sqlite"));
+    Data::ConnectionDefs::add(QStringLiteral("SQLite_TEST1"), QStringLiteral("SQLite"),
+                              {QStringLiteral("Database=") + defFile, QStringLiteral("LockingMode=Normal")});
+    Connection c;
+    c.setConnectionDefName(QStringLiteral("SQLite_TEST1"));
+    EXPECT_EQ(c.rdbmsKind(), Data::Engine::SQLite) << "the kind is known before the open, from the definition";
+    c.open();
+    EXPECT_TRUE(QFile::exists(defFile));
+    c.close();
+
+    c.params().setValue(QStringLiteral("Database"), ownFile);
+    c.open();
+    EXPECT_TRUE(QFile::exists(ownFile));
+    c.close();
+    EXPECT_TRUE(Data::ConnectionDefs::remove(QStringLiteral("SQLite_TEST1")));
+    EXPECT_FALSE(Data::ConnectionDefs::remove(QStringLiteral("SQLite_TEST1")));
+    EXPECT_THROW(c.open(), DbError) << "an unknown definition name does not open";
+}
+
+TEST(Connection, EventsRunInOrderAndBeforeConnectMaySetTheParameters)
+{
+    QTemporaryDir folder;
+    Connection c;
+    QStringList events;
+    QObject::connect(&c, &Connection::beforeConnect, [&](Connection *sender) {
+        events << "beforeConnect";
+        sender->setDriverName(QStringLiteral("SQLite"));
+        sender->params().setValue(QStringLiteral("Database"), folder.filePath(QStringLiteral("x.sqlite")));
+    });
+    QObject::connect(&c, &Connection::afterConnect, [&] { events << "afterConnect"; });
+    QObject::connect(&c, &Connection::beforeDisconnect, [&] { events << "beforeDisconnect"; });
+    QObject::connect(&c, &Connection::afterDisconnect, [&] { events << "afterDisconnect"; });
+    c.open();
+    EXPECT_TRUE(c.isConnected());
+    c.close();
+    EXPECT_FALSE(c.isConnected());
+    c.close();
+    EXPECT_EQ(events, (QStringList{"beforeConnect", "afterConnect", "beforeDisconnect", "afterDisconnect"}));
+}
+
+TEST(Connection, UnsupportedDriverIsAnErrorAndOpensNothing)
+{
+    Connection c;
+    c.setDriverName(QStringLiteral("Oracle"));
+    int errors = 0;
+    QObject::connect(&c, &Connection::error, [&] { ++errors; });
+    EXPECT_THROW(c.open(), DbError);
+    EXPECT_FALSE(c.isConnected());
+    EXPECT_EQ(errors, 1);
+}
+
+TEST(Connection, SqliteSettingsBecomePragmasButOnlyPlainWords)
+{
+    QTemporaryDir folder;
+    Connection c;
+    c.setDriverName(QStringLiteral("sqlite"));
+    c.params().setValue(QStringLiteral("Database"), folder.filePath(QStringLiteral("p.sqlite")));
+    c.params().setValue(QStringLiteral("Synchronous"), QStringLiteral("Normal"));
+    c.params().setValue(QStringLiteral("SQLiteAdvanced"), QStringLiteral("legacy_alter_table=ON"));
+    c.open();
+    EXPECT_EQ(c.execSQLScalar(QStringLiteral("PRAGMA synchronous")).toInt(), 1);
+    EXPECT_EQ(c.execSQLScalar(QStringLiteral("PRAGMA legacy_alter_table")).toInt(), 1);
+    EXPECT_EQ(c.execSQLScalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    c.close();
+    c.params().setValue(QStringLiteral("SQLiteAdvanced"), QStringLiteral("journal_mode=OFF DROP TABLE x"));
+    EXPECT_THROW(c.open(), DbError);
+    EXPECT_FALSE(c.isConnected());
+}
+
+TEST(Connection, NestedTransactionsUseSavepoints)
+{
+    QTemporaryDir folder;
+    Connection c;
+    c.setDriverName(QStringLiteral("SQLite"));
+    c.params().setValue(QStringLiteral("Database"), folder.filePath(QStringLiteral("t.sqlite")));
+    c.open();
+    int started = 0, ended = 0;
+    QObject::connect(&c, &Connection::afterStartTransaction, [&] { ++started; });
+    QObject::connect(&c, &Connection::afterCommit, [&] { ++ended; });
+    QObject::connect(&c, &Connection::afterRollback, [&] { ++ended; });
+    c.execSQL(QStringLiteral("CREATE TABLE t (v INTEGER)"));
+    c.startTransaction();
+    c.execSQL(QStringLiteral("INSERT INTO t VALUES (1)"));
+    c.startTransaction();
+    EXPECT_EQ(c.transactionDepth(), 2);
+    c.execSQL(QStringLiteral("INSERT INTO t VALUES (2)"));
+    c.rollback();
+    c.commit();
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(c.execSQLScalar(QStringLiteral("SELECT group_concat(v) FROM t")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(ended, 2);
+    EXPECT_THROW(c.commit(), DbError);
+
+    c.startTransaction();
+    c.execSQL(QStringLiteral("INSERT INTO t VALUES (3)"));
+    c.close(); // an open transaction is rolled back, not committed
+    c.open();
+    EXPECT_EQ(c.execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+}
+
+TEST(Connection, ClosingClosesItsQueriesAndCountsThem)
+{
+    QTemporaryDir folder;
+    auto c = std::make_unique<Connection>();
+    c->setDriverName(QStringLiteral("SQLite"));
+    c->params().setValue(QStringLiteral("Database"), folder.filePath(QStringLiteral("c.sqlite")));
+    c->open();
+    Data::Query a, b;
+    a.setConnection(c.get());
+    b.setConnection(c.get());
+    a.setSql(QStringLiteral("SELECT 1 AS x"));
+    a.open();
+    EXPECT_EQ(c->dataSetCount(), 2);
+    EXPECT_EQ(c->openDataSetCount(), 1);
+    c->close();
+    EXPECT_FALSE(a.isActive());
+    EXPECT_EQ(c->openDataSetCount(), 0);
+    c.reset();
+    EXPECT_EQ(a.connection(), nullptr) << "a query outlives its connection safely";
+    EXPECT_THROW(a.open(), DbError);
+}
+
+TEST(Connection, SqliteTriggersNotifySubscribers)
+{
+    QTemporaryDir folder;
+    Connection c;
+    c.setDriverName(QStringLiteral("SQLite"));
+    c.params().setValue(QStringLiteral("Database"), folder.filePath(QStringLiteral("n.sqlite")));
+    c.open();
+    c.execSQL(QStringLiteral("CREATE TABLE t (v INTEGER)"));
+    c.execSQL(QStringLiteral("CREATE TRIGGER t_add AFTER INSERT ON t BEGIN SELECT pg_notify('AddTicket', NEW.v); END"));
+    EXPECT_TRUE(c.subscribe(QStringLiteral("AddTicket")));
+    QStringList received;
+    QObject::connect(&c, &Connection::notification, [&](const QString &name, const QString &payload) { received << name + ":" + payload; });
+    c.execSQL(QStringLiteral("INSERT INTO t VALUES (7)"));
+    EXPECT_TRUE(received.isEmpty()) << "delivered from the event loop, not inside the statement";
+    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QStringList{"AddTicket:7"});
+    c.unsubscribe(QStringLiteral("AddTicket"));
+    c.execSQL(QStringLiteral("INSERT INTO t VALUES (8)"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received.size(), 1);
+}
+
+class ServerConnection : public EngineTest {};
+
+TEST_P(ServerConnection, LoginHandlerGivesTheCredentialsWhenPrompted)
+{
+    Connection c;
+    c.setDriverName(connection->driverName());
+    useServerParams(c);
+    const QString password = c.params().value(QStringLiteral("Password"));
+    c.params().setValue(QStringLiteral("Password"), QString());
+    int asked = 0;
+    c.setLoginHandler([&](Connection &, Data::ConnectionParams &params) {
+        ++asked;
+        params.setValue(QStringLiteral("Password"), password);
+    });
+    EXPECT_THROW(c.open(), DbError) << "without the prompt the handler is not asked";
+    EXPECT_EQ(asked, 0);
+    c.setLoginPrompt(true);
+    c.open();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(c.params().value(QStringLiteral("Password")).isEmpty()) << "the answer is for this open only";
+    c.close();
+    c.setLoginHandler([](Connection &, Data::ConnectionParams &) { Data::Abort(); });
+    EXPECT_THROW(c.open(), Data::AbortError);
+    EXPECT_FALSE(c.isConnected());
+}
+
+class Catalogue : public EngineTest {};
+
+TEST_P(Catalogue, TellsKeysAndAssignedColumns)
+{
+    connection->execSQL(QStringLiteral("CREATE TABLE vndrel30_cat (serial_number ") + serialKey() +
+                        QStringLiteral(", ml_uuid VARCHAR(40), note VARCHAR(10))"));
+    const Data::TableInfo info = connection->tableInfo(QStringLiteral("vndrel30_cat"));
+    EXPECT_EQ(info.columns, (QStringList{"serial_number", "ml_uuid", "note"}));
+    EXPECT_EQ(info.primaryKey, QStringList{"serial_number"});
+    EXPECT_EQ(info.autoIncrement, QStringList{"serial_number"});
+    EXPECT_FALSE(connection->tableInfo(QStringLiteral("no_such_table")).exists());
+}
+
+VENDREL_ALL_ENGINES(Catalogue);
+
+// Kills the test's own session from a second connection.
+void killSession(TestEngine engine, Connection &victim, Connection &killer)
+{
+    if (engine == TestEngine::PostgreSQL) {
+        const QVariant pid = victim.execSQLScalar(QStringLiteral("SELECT pg_backend_pid()"));
+        killer.execSQL(QStringLiteral("SELECT pg_terminate_backend(:pid)"), {pid});
+    } else {
+        const QVariant id = victim.execSQLScalar(QStringLiteral("SELECT CONNECTION_ID()"));
+        killer.execSQL(QStringLiteral("KILL ") + QString::number(id.toLongLong()));
+    }
+}
+
+TEST_P(ServerConnection, LostSessionWithoutReconnectFailsAndTellsLostOnce)
+{
+    auto killer = secondConnection();
+    int lost = 0;
+    QObject::connect(connection.get(), &Connection::lost, [&] { ++lost; });
+    killSession(GetParam(), *connection, *killer);
+    EXPECT_THROW(connection->execSQL(QStringLiteral("SELECT 1")), DbError);
+    EXPECT_THROW(connection->execSQL(QStringLiteral("SELECT 1")), DbError);
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(connection->ping());
+}
+
+TEST_P(ServerConnection, RecoveredSessionRunsTheStatementAgain)
+{
+    auto killer = secondConnection();
+    connection->setAutoReconnect(true);
+    int asked = 0, restored = 0;
+    connection->setRecoverHandler([&](Connection &, QObject *, const DbError &, Data::RecoverAction &action) {
+        ++asked;
+        action = Data::RecoverAction::Retry;
+    });
+    QObject::connect(connection.get(), &Connection::restored, [&] { ++restored; });
+    killSession(GetParam(), *connection, *killer);
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT 41 + 1")).toInt(), 42);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(restored, 1);
+
+    // A transaction does not survive: the session comes back, the statement is not run again.
+    connection->startTransaction();
+    killSession(GetParam(), *connection, *killer);
+    EXPECT_THROW(connection->execSQL(QStringLiteral("SELECT 1")), DbError);
+    EXPECT_EQ(restored, 2);
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_TRUE(connection->ping());
+
+    connection->setRecoverHandler([&](Connection &, QObject *, const DbError &, Data::RecoverAction &action) {
+        action = Data::RecoverAction::Fail;
+    });
+    killSession(GetParam(), *connection, *killer);
+    EXPECT_THROW(connection->execSQL(QStringLiteral("SELECT 1")), DbError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerConnection, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
+
+class PostgresConnection : public EngineTest {};
+
+TEST_P(PostgresConnection, NotifyFromAnotherSessionArrives)
+{
+    auto other = secondConnection();
+    EXPECT_TRUE(connection->subscribe(QStringLiteral("UpdateTicket")));
+    QStringList received;
+    QObject::connect(connection.get(), &Connection::notification, [&](const QString &name, const QString &) { received << name; });
+    other->execSQL(QStringLiteral("SELECT pg_notify('UpdateTicket', '12')"));
+    EXPECT_TRUE(waitFor([&] { return !received.isEmpty(); }, 1000));
+    EXPECT_EQ(received, QStringList{"UpdateTicket"});
+}
+
+TEST_P(PostgresConnection, ApplicationNameReachesTheServer)
+{
+    Connection c;
+    c.setDriverName(QStringLiteral("PG"));
+    useServerParams(c);
+    c.params().setValue(QStringLiteral("ApplicationName"), QStringLiteral("Vendrel 3.2-SCALE'HOUSE"));
+    c.params().setValue(QStringLiteral("PGAdvanced"), QStringLiteral("keepalives=1;keepalives_idle=300;connect_timeout=30"));
+    c.open();
+    EXPECT_EQ(c.execSQLScalar(QStringLiteral("SHOW application_name")).toString(), QStringLiteral("Vendrel 3.2-SCALE'HOUSE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostgresConnection, testing::Values(TestEngine::PostgreSQL), EngineName);
+
+class MariaDbConnection : public EngineTest {};
+
+TEST_P(MariaDbConnection, SessionReadsDoubleQuotesAsNamesAndStaysStrict)
+{
+    const QString mode = connection->execSQLScalar(QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
+    EXPECT_TRUE(mode.contains(QLatin1String("ANSI_QUOTES"))) << mode.toStdString();
+    EXPECT_TRUE(mode.contains(QLatin1String("STRICT_TRANS_TABLES"))) << mode.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MariaDbConnection, testing::Values(TestEngine::MariaDB), EngineName);
+
+TEST(OdbcConnectionString, QuotesValuesThatWouldBreakIt)
+{
+    Data::ConnectionParams p;
+    p.setValue(QStringLiteral("ODBCDriver"), QStringLiteral("ODBC Driver 18 for SQL Server"));
+    p.setValue(QStringLiteral("Server"), QStringLiteral("srv1\\SQLEXPRESS"));
+    p.setValue(QStringLiteral("Database"), QStringLiteral("scale;x"));
+    p.setValue(QStringLiteral("ApplicationName"), QStringLiteral("Vendrel 3.2-PC"));
+    p.setValue(QStringLiteral("ODBCAdvanced"), QStringLiteral("Trusted_Connection=Yes"));
+    EXPECT_EQ(Data::OdbcConnectionString(Data::Engine::MSSQL, p),
+              QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv1\\SQLEXPRESS;DATABASE={scale;x};"
+                             "APP=Vendrel 3.2-PC;Trusted_Connection=Yes;"));
+    Data::ConnectionParams asa;
+    asa.setValue(QStringLiteral("DatabaseFile"), QStringLiteral("C:\\Data\\scale.db"));
+    asa.setValue(QStringLiteral("ODBCAdvanced"), QStringLiteral("CommLinks=tcpip(host=srv1)"));
+    EXPECT_EQ(Data::OdbcConnectionString(Data::Engine::ASA, asa),
+              QStringLiteral("DRIVER={SQL Anywhere 17};DatabaseFile=C:\\Data\\scale.db;CommLinks=tcpip(host=srv1);"));
+}
+
+} // namespace

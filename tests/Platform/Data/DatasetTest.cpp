@@ -1,0 +1,390 @@
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+
+using namespace Data;
+
+namespace {
+
+class Trucks : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        table.setObjectName(QStringLiteral("MemTableTruck"));
+        table.addFieldDef(QStringLiteral("truck_id"), FieldType::String, 10);
+        table.addFieldDef(QStringLiteral("vehicle_type"), FieldType::String, 10);
+        table.addFieldDef(QStringLiteral("tare"), FieldType::Integer);
+        table.addFieldDef(QStringLiteral("enabled"), FieldType::Boolean);
+        table.addFieldDef(QStringLiteral("pdf_write"), FieldType::Integer);
+        table.addFieldDef(QStringLiteral("tare_date"), FieldType::DateTime);
+        table.createDataSet();
+        add("T1", "TRUCK", 12000, true, 0);
+        add("t2", "TRAILER", 5000, false, 0);
+        add("T3", "TRUCK", 9000, false, 1);
+        add("T4", QVariant(), 0, false, 0);
+        table.first();
+    }
+
+    void add(const char *id, const QVariant &type, int tare, bool enabled, int pdf)
+    {
+        table.appendRecord({QString::fromLatin1(id), type, tare, enabled, pdf, QDateTime(QDate(2024, 3, 5), QTime(6, 0))});
+    }
+
+    QStringList ids()
+    {
+        QStringList list;
+        for (int r = 0; r < table.recordCount(); ++r)
+            list << table.valueAt(r, table.fieldByName(QStringLiteral("truck_id"))).toString();
+        return list;
+    }
+
+    Field *f(const char *name) { return table.fieldByName(QString::fromLatin1(name)); }
+
+    MemTable table;
+};
+
+TEST_F(Trucks, InsertEditDeleteRunTheirEventsInOrder)
+{
+    QStringList events;
+    auto log = [&](const char *name) { return [&events, name] { events << QString::fromLatin1(name); }; };
+    QObject::connect(&table, &Dataset::beforeInsert, log("beforeInsert"));
+    QObject::connect(&table, &Dataset::newRecord, log("newRecord"));
+    QObject::connect(&table, &Dataset::afterInsert, log("afterInsert"));
+    QObject::connect(&table, &Dataset::beforePost, log("beforePost"));
+    QObject::connect(&table, &Dataset::afterPost, log("afterPost"));
+    QObject::connect(&table, &Dataset::beforeEdit, log("beforeEdit"));
+    QObject::connect(&table, &Dataset::afterEdit, log("afterEdit"));
+    QObject::connect(&table, &Dataset::beforeDelete, log("beforeDelete"));
+    QObject::connect(&table, &Dataset::afterDelete, log("afterDelete"));
+    QObject::connect(&table, &Dataset::beforeScroll, log("beforeScroll"));
+    QObject::connect(&table, &Dataset::afterScroll, log("afterScroll"));
+
+    table.append();
+    EXPECT_EQ(table.state(), DatasetState::Insert);
+    f("truck_id")->setAsString(QStringLiteral("T9"));
+    table.post();
+    EXPECT_EQ(events, (QStringList{"beforeInsert", "beforeScroll", "newRecord", "afterInsert", "afterScroll", "beforePost", "afterPost"}));
+    EXPECT_EQ(table.recordCount(), 5);
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T9"));
+
+    events.clear();
+    table.edit();
+    f("tare")->setValue(QStringLiteral("7000"));
+    table.post();
+    EXPECT_EQ(f("tare")->asInteger(), 7000);
+    table.deleteRecord();
+    EXPECT_EQ(events, (QStringList{"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeDelete", "beforeScroll", "afterDelete",
+                                   "afterScroll"}));
+    EXPECT_EQ(table.recordCount(), 4);
+}
+
+TEST_F(Trucks, CancelUndoesAnEditAndDropsAnInsert)
+{
+    table.edit();
+    f("tare")->setAsInteger(1);
+    table.cancel();
+    EXPECT_EQ(f("tare")->asInteger(), 12000);
+    table.setRecNo(3);
+    table.insert();
+    EXPECT_EQ(table.recNo(), 3) << "an insert comes before the current row";
+    table.cancel();
+    EXPECT_EQ(table.recordCount(), 4);
+    EXPECT_EQ(table.state(), DatasetState::Browse);
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T3")) << "back on the row that was current";
+    table.append();
+    table.cancel();
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T3"));
+}
+
+TEST_F(Trucks, ScrollingPostsAChangedRowAndCancelsAnUntouchedInsert)
+{
+    table.edit();
+    f("tare")->setAsInteger(11111);
+    table.next();
+    EXPECT_EQ(table.state(), DatasetState::Browse);
+    table.first();
+    EXPECT_EQ(f("tare")->asInteger(), 11111);
+    table.append();
+    table.first();
+    EXPECT_EQ(table.recordCount(), 4) << "an insert nobody wrote to is not kept";
+}
+
+TEST_F(Trucks, ValuesAreConvertedOrRefused)
+{
+    table.edit();
+    f("tare")->setValue(QStringLiteral(" 4200 "));
+    EXPECT_EQ(f("tare")->value(), QVariant(4200));
+    EXPECT_THROW(f("tare")->setValue(QStringLiteral("heavy")), VdError);
+    EXPECT_EQ(f("tare")->asInteger(), 4200) << "a refused value leaves the field as it was";
+    f("truck_id")->setAsString(QStringLiteral("ABCDEFGHIJKLMN"));
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("ABCDEFGHIJ")) << "cut to the field's size";
+    f("tare_date")->setValue(QStringLiteral("2024-03-05 06:30:00"));
+    EXPECT_EQ(f("tare_date")->asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(6, 30)));
+    f("enabled")->setValue(QStringLiteral("True"));
+    EXPECT_TRUE(f("enabled")->asBoolean());
+    table.cancel();
+    EXPECT_THROW(f("tare")->setAsInteger(1), VdError) << "writing needs edit or insert state";
+    f("tare")->setReadOnly(true);
+    table.edit();
+    EXPECT_THROW(f("tare")->setAsInteger(1), VdError);
+}
+
+TEST_F(Trucks, ValidateHandlerSeesTheNewValueAndMayRefuseIt)
+{
+    QVariant seen;
+    QObject::connect(f("tare"), &Field::validate, [&](Field *field) {
+        seen = field->value();
+        if (field->asInteger() < 0)
+            throw VdError(QStringLiteral("negative"));
+    });
+    int changes = 0;
+    QObject::connect(f("tare"), &Field::changed, [&] { ++changes; });
+    table.edit();
+    f("tare")->setAsInteger(100);
+    EXPECT_EQ(seen, QVariant(100));
+    EXPECT_THROW(f("tare")->setAsInteger(-5), VdError);
+    EXPECT_EQ(f("tare")->asInteger(), 100);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Trucks, AnErrorFromABeforeHandlerStopsTheOperation)
+{
+    QObject::connect(&table, &Dataset::beforePost, [](Dataset *ds) {
+        if (ds->fieldByName(QStringLiteral("truck_id"))->isNull())
+            throw VdError(QStringLiteral("Truck ID is required"));
+    });
+    table.append();
+    f("tare")->setAsInteger(1);
+    EXPECT_THROW(table.post(), VdError);
+    EXPECT_EQ(table.state(), DatasetState::Insert) << "the row stays open for correction";
+    f("truck_id")->setAsString(QStringLiteral("T5"));
+    table.post();
+    EXPECT_EQ(table.recordCount(), 5);
+}
+
+TEST_F(Trucks, RequiredFieldsMustHaveAValue)
+{
+    f("vehicle_type")->setRequired(true);
+    table.append();
+    f("truck_id")->setAsString(QStringLiteral("T6"));
+    EXPECT_THROW(table.post(), VdError);
+    table.updateOptions().checkRequired = false;
+    table.post();
+}
+
+TEST_F(Trucks, LocateMovesLookupDoesNot)
+{
+    EXPECT_TRUE(table.locate(QStringLiteral("truck_id"), QStringLiteral("T2"), LocateOption::CaseInsensitive));
+    EXPECT_EQ(table.recNo(), 2);
+    EXPECT_FALSE(table.locate(QStringLiteral("truck_id"), QStringLiteral("T2")));
+    EXPECT_EQ(table.recNo(), 2) << "a failed locate keeps the row";
+    EXPECT_TRUE(table.locate(QStringLiteral("vehicle_type;tare"), QVariantList{QStringLiteral("TRUCK"), 9000}));
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T3"));
+    EXPECT_FALSE(table.locate(QStringLiteral("truck_id"), QStringLiteral("T")));
+    EXPECT_TRUE(table.locate(QStringLiteral("truck_id"), QStringLiteral("t"), LocateOption::PartialKey));
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("t2"));
+
+    table.first();
+    EXPECT_EQ(table.lookup(QStringLiteral("truck_id"), QStringLiteral("T3"), QStringLiteral("tare")), QVariant(9000));
+    EXPECT_EQ(table.lookup(QStringLiteral("truck_id"), QStringLiteral("T3"), QStringLiteral("vehicle_type;tare")),
+              QVariant(QVariantList{QStringLiteral("TRUCK"), 9000}));
+    EXPECT_TRUE(table.lookup(QStringLiteral("truck_id"), QStringLiteral("nope"), QStringLiteral("tare")).isNull());
+    EXPECT_EQ(table.recNo(), 1);
+    table.edit();
+    f("tare")->setAsInteger(9500);
+    table.post();
+    EXPECT_EQ(table.lookup(QStringLiteral("truck_id"), QStringLiteral("T1"), QStringLiteral("tare")), QVariant(9500))
+        << "a lookup sees posted changes";
+    EXPECT_THROW(table.locate(QStringLiteral("no_field"), 1), VdError);
+}
+
+struct FilterCase {
+    const char *filter;
+    QStringList expected;
+};
+
+class TruckFilter : public Trucks, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(TruckFilter, ShowsTheMatchingRows)
+{
+    table.setFilter(QString::fromLatin1(GetParam().filter));
+    table.setFiltered(true);
+    EXPECT_EQ(ids(), GetParam().expected) << GetParam().filter;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TruckFilter,
+    testing::Values(FilterCase{"vehicle_type <> 'TRAILER'", {"T1", "T3"}}, FilterCase{"[enabled] <> 0 OR [pdf_write] <> 0", {"T1", "T3"}},
+                    FilterCase{"tare > 5000 AND NOT (truck_id = 'T3')", {"T1"}}, FilterCase{"vehicle_type IS NULL", {"T4"}},
+                    FilterCase{"vehicle_type IS NOT NULL AND tare <= 5000", {"t2"}}, FilterCase{"truck_id LIKE 'T%'", {"T1", "T3", "T4"}},
+                    FilterCase{"[truck_id] = 'it''s'", {}}, FilterCase{"tare_date = '2024-03-05 06:00:00'", {"T1", "t2", "T3", "T4"}},
+                    FilterCase{"tare >= -1 AND tare < 1", {"T4"}}));
+
+TEST_F(Trucks, FilterFollowsEditsAndCanIgnoreCase)
+{
+    table.setFilter(QStringLiteral("truck_id = 'T2'"));
+    table.setFilterCaseInsensitive(true);
+    table.setFiltered(true);
+    EXPECT_EQ(ids(), QStringList{"t2"});
+    table.edit();
+    f("truck_id")->setAsString(QStringLiteral("X2"));
+    table.post();
+    EXPECT_EQ(table.recordCount(), 0) << "a row that no longer passes leaves the view";
+    table.setFiltered(false);
+    EXPECT_EQ(table.recordCount(), 4);
+    table.setFilter(QStringLiteral("tare >"));
+    EXPECT_THROW(table.setFiltered(true), VdError);
+    EXPECT_FALSE(table.filtered());
+    EXPECT_EQ(table.recordCount(), 4);
+}
+
+TEST_F(Trucks, IndexFieldNamesOrderTheRows)
+{
+    table.setIndexFieldNames(QStringLiteral("vehicle_type;tare:D"));
+    EXPECT_EQ(ids(), (QStringList{"T4", "t2", "T1", "T3"}));
+    table.setIndexFieldNames(QStringLiteral("truck_id:N"));
+    EXPECT_EQ(ids(), (QStringList{"T1", "t2", "T3", "T4"}));
+    table.setIndexFieldNames(QStringLiteral("truck_id"));
+    EXPECT_EQ(ids(), (QStringList{"T1", "T3", "T4", "t2"}));
+    table.first();
+    table.edit();
+    f("truck_id")->setAsString(QStringLiteral("T9"));
+    table.post();
+    EXPECT_EQ(ids(), (QStringList{"T3", "T4", "T9", "t2"})) << "a posted row moves to its place";
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T9")) << "and stays current";
+    table.addIndex({QStringLiteral("by_tare"), QStringLiteral("tare"), QStringLiteral("tare"), {}});
+    table.setIndexName(QStringLiteral("by_tare"));
+    EXPECT_EQ(ids(), (QStringList{"T9", "T3", "t2", "T4"}));
+}
+
+TEST_F(Trucks, BookmarksFindTheirRowAgain)
+{
+    table.setRecNo(3);
+    const Bookmark mark = table.bookmark();
+    table.setIndexFieldNames(QStringLiteral("tare"));
+    table.first();
+    EXPECT_TRUE(table.bookmarkValid(mark));
+    table.gotoBookmark(mark);
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T3"));
+    table.deleteRecord();
+    EXPECT_FALSE(table.bookmarkValid(mark));
+    EXPECT_THROW(table.gotoBookmark(mark), VdError);
+}
+
+TEST_F(Trucks, DataSourceHearsNothingWhileControlsAreDisabled)
+{
+    DataSource source(&table);
+    int rowChanges = 0, fieldChanges = 0;
+    QObject::connect(&source, &DataSource::dataChange, [&](DataSource *, Field *field) { field ? ++fieldChanges : ++rowChanges; });
+    {
+        ControlsDisabled disabled(&table);
+        for (table.first(); !table.eof(); table.next()) {
+            table.edit();
+            f("pdf_write")->setAsInteger(1);
+            table.post();
+        }
+        EXPECT_EQ(rowChanges + fieldChanges, 0);
+    }
+    EXPECT_EQ(fieldChanges, 0);
+    EXPECT_EQ(rowChanges, 1) << "enabling the controls tells one row change";
+    table.edit();
+    f("tare")->setAsInteger(1);
+    EXPECT_EQ(fieldChanges, 1);
+}
+
+class Receiver : public QObject {
+public:
+    int calls = 0;
+    void onChange(DataSource *, Field *) { ++calls; }
+};
+
+TEST_F(Trucks, DetachedHandlerComesBackAfterTheScopeAlsoOnError)
+{
+    DataSource source(&table);
+    Receiver receiver;
+    QObject::connect(&source, &DataSource::dataChange, &receiver, &Receiver::onChange);
+    try {
+        DetachedHandler detached(&source, &DataSource::dataChange, &receiver, &Receiver::onChange);
+        table.next();
+        throw VdError(QStringLiteral("while loading"));
+    } catch (const VdError &) {
+    }
+    EXPECT_EQ(receiver.calls, 0);
+    table.next();
+    EXPECT_EQ(receiver.calls, 1);
+}
+
+TEST(DatasetFields, CalculatedAndLookupFieldsFollowTheirRows)
+{
+    MemTable types;
+    types.addFieldDef(QStringLiteral("type"), FieldType::String, 10);
+    types.addFieldDef(QStringLiteral("description"), FieldType::String, 30);
+    types.open();
+    types.appendRecord({QStringLiteral("TRUCK"), QStringLiteral("Truck")});
+    types.appendRecord({QStringLiteral("TRAILER"), QStringLiteral("Trailer")});
+
+    MemTable trucks;
+    trucks.addFieldDef(QStringLiteral("truck_id"), FieldType::String, 10);
+    trucks.addFieldDef(QStringLiteral("vehicle_type"), FieldType::String, 10);
+    trucks.addFieldDef(QStringLiteral("gross"), FieldType::Integer);
+    trucks.addFieldDef(QStringLiteral("tare"), FieldType::Integer);
+    trucks.addCalculatedField(QStringLiteral("net"), FieldType::Integer);
+    trucks.addLookupField(QStringLiteral("type_name"), FieldType::String, 30, QStringLiteral("vehicle_type"), &types,
+                          QStringLiteral("type"), QStringLiteral("description"));
+    int calculations = 0;
+    QObject::connect(&trucks, &Dataset::calcFields, [&](Dataset *ds) {
+        ++calculations;
+        ds->fieldByName(QStringLiteral("net"))->setAsInteger(ds->fieldByName(QStringLiteral("gross"))->asInteger() -
+                                                             ds->fieldByName(QStringLiteral("tare"))->asInteger());
+    });
+    trucks.open();
+    trucks.appendRecord({QStringLiteral("T1"), QStringLiteral("TRUCK"), 30000, 12000});
+    EXPECT_EQ(trucks.fieldByName(QStringLiteral("net"))->asInteger(), 18000);
+    EXPECT_EQ(trucks.fieldByName(QStringLiteral("type_name"))->asString(), QStringLiteral("Truck"));
+    const int before = calculations;
+    EXPECT_EQ(trucks.fieldByName(QStringLiteral("net"))->asInteger(), 18000);
+    EXPECT_EQ(calculations, before) << "calculated once until the row changes";
+    trucks.edit();
+    trucks.fieldByName(QStringLiteral("tare"))->setAsInteger(10000);
+    trucks.fieldByName(QStringLiteral("vehicle_type"))->setAsString(QStringLiteral("TRAILER"));
+    EXPECT_EQ(trucks.fieldByName(QStringLiteral("net"))->asInteger(), 20000);
+    EXPECT_EQ(trucks.fieldByName(QStringLiteral("type_name"))->asString(), QStringLiteral("Trailer"));
+    EXPECT_THROW(trucks.fieldByName(QStringLiteral("net"))->setAsInteger(1), VdError) << "only calcFields writes it";
+    trucks.post();
+    trucks.close();
+    trucks.open();
+    EXPECT_NE(trucks.findField(QStringLiteral("net")), nullptr) << "defined fields come back at every open";
+}
+
+TEST_F(Trucks, CachedChangesCanBeCancelled)
+{
+    table.setCachedUpdates(true);
+    table.edit();
+    f("tare")->setAsInteger(1);
+    table.post();
+    table.next();
+    table.deleteRecord();
+    table.append();
+    f("truck_id")->setAsString(QStringLiteral("NEW"));
+    table.post();
+    EXPECT_TRUE(table.updatesPending());
+    EXPECT_EQ(table.changeCount(), 3);
+    table.cancelUpdates();
+    EXPECT_FALSE(table.updatesPending());
+    table.setIndexFieldNames(QStringLiteral("truck_id:N"));
+    EXPECT_EQ(ids(), (QStringList{"T1", "t2", "T3", "T4"}));
+    table.first();
+    EXPECT_EQ(f("tare")->asInteger(), 12000);
+}
+
+TEST_F(Trucks, ClosedDatasetRefusesWork)
+{
+    table.close();
+    EXPECT_TRUE(table.fields().isEmpty());
+    EXPECT_THROW(table.next(), VdError);
+    EXPECT_THROW(table.append(), VdError);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "EngineFixture.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
+
+using namespace Data;
+
+namespace {
+
+class Queries : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        connection->execSQL(QStringLiteral("CREATE TABLE vndrel30_ticket (serial_number ") + serialKey() +
+                            QStringLiteral(", ticket_date {IF PG}TIMESTAMP{FI}{IF SQLITE}DATETIME{FI}{IF MYSQL}DATETIME{FI}, "
+                                           "ticket_date_date DATE, customer_id VARCHAR(30), net NUMERIC(10,2), "
+                                           "driver_on_scale {IF PG}BOOLEAN{FI}{IF SQLITE}BOOLEAN{FI}{IF MYSQL}BOOLEAN{FI}, gross INTEGER)"));
+        for (int i = 1; i <= 3; ++i)
+            connection->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket (ticket_date, ticket_date_date, customer_id, net, "
+                                               "driver_on_scale, gross) VALUES (:d, :dd, :c, :n, :b, :g)"),
+                                {QDateTime(QDate(2024, 3, i), QTime(6, 30)), QDate(2024, 3, i), QStringLiteral("C%1").arg(i), 10.25 * i,
+                                 i % 2 == 1, 1000 * i});
+        query.setObjectName(QStringLiteral("QueryTicket"));
+        query.setConnection(connection.get());
+    }
+
+    Query query;
+};
+
+TEST_P(Queries, OpenGivesTypedFieldsAndValues)
+{
+    query.setSql(QStringLiteral("SELECT * FROM vndrel30_ticket ORDER BY serial_number"));
+    query.open();
+    ASSERT_EQ(query.recordCount(), 3);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("ticket_date"))->dataType(), FieldType::DateTime);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("ticket_date_date"))->dataType(), FieldType::Date);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("customer_id"))->dataType(), FieldType::String);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("customer_id"))->size(), 30);
+    EXPECT_TRUE(IsBcdType(query.fieldByName(QStringLiteral("net"))->dataType()));
+    EXPECT_EQ(query.fieldByName(QStringLiteral("net"))->precision(), 10);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("net"))->scale(), 2);
+    EXPECT_TRUE(IsIntegerType(query.fieldByName(QStringLiteral("gross"))->dataType()));
+    query.setRecNo(2);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("ticket_date"))->asDateTime(), QDateTime(QDate(2024, 3, 2), QTime(6, 30)));
+    EXPECT_EQ(query.fieldByName(QStringLiteral("ticket_date_date"))->value(), QVariant(QDate(2024, 3, 2)));
+    EXPECT_DOUBLE_EQ(query.fieldByName(QStringLiteral("net"))->asFloat(), 20.5);
+    EXPECT_FALSE(query.fieldByName(QStringLiteral("driver_on_scale"))->asBoolean());
+    EXPECT_EQ(query.fieldByName(QStringLiteral("gross"))->asInteger(), 2000);
+}
+
+TEST_P(Queries, MacrosNameTheTableAndMayCarryParameters)
+{
+    query.setSql(QStringLiteral("SELECT * FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" t1 &where_clause"));
+    EXPECT_EQ(query.macros().count(), 2);
+    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("vndrel30_ticket"));
+    query.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE t1.gross >= :gross AND t1.customer_id <> :c ORDER BY gross"));
+    query.paramByName(QStringLiteral("gross")).setAsInteger(2000);
+    query.paramByName(QStringLiteral("c")).setAsString(QStringLiteral("x"));
+    query.open();
+    EXPECT_EQ(query.recordCount(), 2);
+    query.close();
+    query.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE t1.serial_number IN (&serial_number_list)"));
+    Macro &list = query.macros().add(QStringLiteral("serial_number_list"));
+    list.setAsIntegerList({1, 3});
+    query.setSql(query.sql());
+    query.macroByName(QStringLiteral("serial_number_list")).setAsIntegerList({1, 3});
+    EXPECT_EQ(query.macroByName(QStringLiteral("serial_number_list")).value(), QStringLiteral("1, 3"));
+}
+
+TEST_P(Queries, AMacroThatIsNotANameIsRefused)
+{
+    query.setSql(QStringLiteral("SELECT * FROM \"&table_name\""));
+    EXPECT_THROW(query.macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("t\"; DROP TABLE vndrel30_ticket; --")),
+                 VdError);
+    query.macroByName(QStringLiteral("table_name")).setAsRaw(QStringLiteral("vndrel30_ticket\" WHERE 1=1; DELETE FROM \"vndrel30_ticket"));
+    EXPECT_THROW(query.open(), VdError);
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket")).toInt(), 3);
+}
+
+TEST_P(Queries, ParametersAreBoundNotSpliced)
+{
+    query.setSql(QStringLiteral("SELECT COUNT(*) AS n FROM vndrel30_ticket WHERE customer_id = :c OR customer_id = :c"));
+    query.paramByName(QStringLiteral("c")).setAsString(QStringLiteral("C1' OR '1'='1"));
+    query.open();
+    EXPECT_EQ(query.fieldByName(QStringLiteral("n"))->asInteger(), 0);
+    query.close();
+    query.paramByName(QStringLiteral("c")).setAsString(QStringLiteral("C1"));
+    query.open();
+    EXPECT_EQ(query.fieldByName(QStringLiteral("n"))->asInteger(), 1);
+}
+
+TEST_P(Queries, ExecuteCountsRowsAndArraysRunWholeOrNotAtAll)
+{
+    query.setSql(QStringLiteral("UPDATE vndrel30_ticket SET gross = gross + 1 WHERE gross >= :g"));
+    query.paramByName(QStringLiteral("g")).setAsInteger(2000);
+    EXPECT_EQ(query.execute(), 2);
+
+    query.setSql(QStringLiteral("UPDATE vndrel30_ticket SET customer_id = :c WHERE serial_number = :s"));
+    query.params().setArraySize(3);
+    for (int slot = 0; slot < 3; ++slot) {
+        query.paramByName(QStringLiteral("c")).setValue(QStringLiteral("A%1").arg(slot), slot);
+        query.paramByName(QStringLiteral("s")).setValue(slot + 1, slot);
+    }
+    EXPECT_EQ(query.execute(3), 3);
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT customer_id FROM vndrel30_ticket WHERE serial_number = 3")).toString(),
+              QStringLiteral("A2"));
+
+    query.paramByName(QStringLiteral("c")).setValue(QStringLiteral("B"), 0);
+    query.paramByName(QStringLiteral("c")).setValue(QStringLiteral("this text is far too long for the column"), 1);
+    if (GetParam() != TestEngine::SQLite) { // SQLite does not enforce lengths
+        EXPECT_THROW(query.execute(3), DbError);
+        EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT customer_id FROM vndrel30_ticket WHERE serial_number = 1")).toString(),
+                  QStringLiteral("A0"))
+            << "the first slot was rolled back with the failing one";
+    }
+}
+
+TEST_P(Queries, SelectOnlyRunsNothingThatWrites)
+{
+    query.setSelectOnly(true);
+    query.setSql(QStringLiteral("SELECT customer_id FROM vndrel30_ticket"));
+    query.open();
+    EXPECT_EQ(query.recordCount(), 3);
+    query.close();
+    for (const char *sql : {"DELETE FROM vndrel30_ticket", "UPDATE vndrel30_ticket SET gross = 0"}) {
+        query.setSql(QString::fromLatin1(sql));
+        EXPECT_THROW(query.execute(), DbError) << sql;
+        EXPECT_THROW(query.open(), DbError) << sql;
+    }
+    if (GetParam() == TestEngine::PostgreSQL) {
+        connection->execSQL(QStringLiteral("CREATE SEQUENCE s"));
+        query.setSql(QStringLiteral("SELECT nextval('s')"));
+        EXPECT_THROW(query.open(), DbError) << "a SELECT that writes is stopped by the read-only transaction";
+        connection->startTransaction();
+        query.setSql(QStringLiteral("DELETE FROM vndrel30_ticket"));
+        EXPECT_THROW(query.execute(), DbError) << "also inside the caller's transaction";
+        connection->commit();
+    }
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT SUM(gross) FROM vndrel30_ticket")).toInt(), 6000);
+    EXPECT_FALSE(connection->inTransaction());
+}
+
+TEST_P(Queries, RefreshReadsAgainAndKeepsTheRow)
+{
+    query.setSql(QStringLiteral("SELECT * FROM vndrel30_ticket ORDER BY serial_number"));
+    query.updateOptions().keyFields = QStringLiteral("serial_number");
+    query.open();
+    query.setRecNo(2);
+    connection->execSQL(QStringLiteral("DELETE FROM vndrel30_ticket WHERE serial_number = 1"));
+    connection->execSQL(QStringLiteral("UPDATE vndrel30_ticket SET gross = 5 WHERE serial_number = 2"));
+    query.refresh();
+    EXPECT_EQ(query.recordCount(), 2);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("serial_number"))->asInteger(), 2);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("gross"))->asInteger(), 5);
+}
+
+TEST_P(Queries, OpenNeedsARowSetAndAnOpenConnection)
+{
+    if (GetParam() == TestEngine::SQLite) {
+        query.setSql(QStringLiteral("SELECT 1; DELETE FROM vndrel30_ticket"));
+        EXPECT_THROW(query.open(), DbError) << "a second statement would be dropped unseen";
+        EXPECT_THROW(connection->execSQL(QStringLiteral("UPDATE vndrel30_ticket SET gross = 1; DELETE FROM vndrel30_ticket")), DbError);
+        EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket;")).toInt(), 3);
+    }
+    query.setSql(QStringLiteral("UPDATE vndrel30_ticket SET gross = 1 WHERE 1 = 0"));
+    EXPECT_THROW(query.open(), DbError);
+    EXPECT_FALSE(query.isActive());
+    query.setSql(QStringLiteral("SELECT * FROM no_such_table"));
+    EXPECT_THROW(query.open(), DbError);
+    connection->close();
+    query.setSql(QStringLiteral("SELECT * FROM vndrel30_ticket"));
+    EXPECT_THROW(query.open(), DbError);
+}
+
+VENDREL_ALL_ENGINES(Queries);
+
+} // namespace
