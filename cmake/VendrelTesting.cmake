@@ -1,6 +1,6 @@
-# vendrel_add_test_folder(LABELS label...)
+# vendrel_add_test_folder(LABELS label)
 # Builds every *.cpp of the calling folder into one GoogleTest program named after the folder
-# and registers each of its tests with CTest under the given labels.
+# and registers each of its tests with CTest under the folder's label.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -13,6 +13,11 @@ function(vendrel_add_test_folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE vendrel_testsupport ${ARG_LIBRARIES})
   vendrel_autogen_follows_sources(${target})
+  # The discovered tests lose the separators of a list property, so a folder has one label.
+  list(LENGTH ARG_LABELS label_count)
+  if(NOT label_count EQUAL 1)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: give the test folder exactly one label")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -1,10 +1,24 @@
 #include "Database/Dbhelpers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QStringDecoder>
+#include <QWidget>
+#include <array>
+
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/IniFile.h"
+
 namespace {
 
 // Written and read on the main thread only.
 QString currentSQLFolder;
 QString currentCommonSQLFolder;
+int averageCharWidth = 0;
 
 } // namespace
 
@@ -26,4 +40,269 @@ QString CurrentCommonSQLFolder()
 void SetCurrentCommonSQLFolder(const QString &folder)
 {
     currentCommonSQLFolder = folder;
+}
+
+// ---- SQL script loader and field settings ----
+
+namespace {
+
+// Joins path parts as the platform's path combine does: one separator between them, and no
+// characters that a path may not hold on the systems the program runs on.
+QString combine(const QString &folder, const QString &name)
+{
+    static const QString invalid = QStringLiteral("<>\"|?*");
+    for (const QString &part : {folder, name})
+        for (QChar c : part)
+            if (c.unicode() < 32 || invalid.contains(c))
+                throw VdError(QStringLiteral("Illegal characters in path: %1").arg(part));
+    if (folder.isEmpty())
+        return name;
+    return QDir(folder).filePath(name);
+}
+
+// The characters 0x80 to 0x9F of Windows-1252, where it differs from Latin 1.
+constexpr std::array<char16_t, 32> cp1252High{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromWindows1252(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        text[i] = b >= 0x80 && b <= 0x9F ? QChar(cp1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QString scriptText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VdError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        QString text = QStringDecoder(*marked).decode(bytes);
+        if (text.startsWith(QChar(QChar::ByteOrderMark)))
+            text.remove(0, 1);
+        return text;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromWindows1252(bytes) : text;
+}
+
+bool isTrue(const QString &value)
+{
+    return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void LoadQuerySQL(const QString &moduleFolder, Data::Dataset *dataset)
+{
+    if (auto *query = qobject_cast<Data::Query *>(dataset))
+        LoadQuerySQLFromFile(query, moduleFolder, query->objectName() + QStringLiteral(".sql"));
+}
+
+void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const QString &fileName)
+{
+    if (!query)
+        return;
+    query->clearSql();
+    for (const QString &root : {CurrentSQLFolder(), CurrentCommonSQLFolder()}) {
+        const QString module = combine(root, moduleFolder);
+        for (const QString &candidate : {combine(combine(module, QStringLiteral("Custom")), fileName), combine(module, fileName)}) {
+            if (QFile::exists(candidate)) {
+                query->setSql(scriptText(candidate));
+                return;
+            }
+        }
+    }
+}
+
+void ApplyDatasetIniFiles(Data::Dataset *dataset, const QString &moduleFolder, const QString &kind, const DatasetIniStep &step)
+{
+    if (!dataset)
+        return;
+    const QString file = QStringLiteral("%1_%2.ini").arg(dataset->objectName(), kind);
+    for (const QString &root : {CurrentCommonSQLFolder(), CurrentSQLFolder()}) {
+        const QString module = combine(root, moduleFolder);
+        if (!QDir(module.isEmpty() ? QStringLiteral(".") : module).exists())
+            continue;
+        step(combine(module, file), dataset);
+        if (QDir(combine(module, QStringLiteral("Custom"))).exists())
+            step(combine(combine(module, QStringLiteral("Custom")), file), dataset);
+    }
+}
+
+void LoadFieldLabels(Data::Dataset *dataset, const QString &moduleFolder)
+{
+    ApplyDatasetIniFiles(dataset, moduleFolder, QStringLiteral("Labels"), &ApplyLabelsIniFile);
+}
+
+void LoadFieldSettings(Data::Dataset *dataset, const QString &moduleFolder)
+{
+    ApplyDatasetIniFiles(dataset, moduleFolder, QStringLiteral("Settings"), &ApplySettingsIniFile);
+}
+
+void ApplyDatasetIniFileFromFolder(Data::Dataset *dataset, const QString &folder, const QString &kind, const DatasetIniStep &step)
+{
+    if (dataset)
+        step(combine(folder, QStringLiteral("%1_%2.ini").arg(dataset->objectName(), kind)), dataset);
+}
+
+void LoadFieldLabelsFromFolder(Data::Dataset *dataset, const QString &folder)
+{
+    ApplyDatasetIniFileFromFolder(dataset, folder, QStringLiteral("Labels"), &ApplyLabelsIniFile);
+}
+
+void LoadFieldSettingsFromFolder(Data::Dataset *dataset, const QString &folder)
+{
+    ApplyDatasetIniFileFromFolder(dataset, folder, QStringLiteral("Settings"), &ApplySettingsIniFile);
+}
+
+void ApplyLabelsIniFile(const QString &iniPath, Data::Dataset *dataset)
+{
+    if (!dataset || !QFile::exists(iniPath))
+        return;
+    const Sys::IniFile ini = Sys::IniFile::load(iniPath);
+    const QString section = QStringLiteral("Labels");
+    if (!ini.hasSection(section))
+        return;
+    const Data::ControlsDisabled disabled(dataset);
+    for (Data::Field *field : dataset->fields())
+        if (ini.contains(section, field->fieldName()))
+            field->setDisplayLabel(ini.value(section, field->fieldName()));
+}
+
+void ApplySettingsIniFile(const QString &iniPath, Data::Dataset *dataset)
+{
+    if (!dataset || !QFile::exists(iniPath))
+        return;
+    const Sys::IniFile ini = Sys::IniFile::load(iniPath);
+    const QString width = QStringLiteral("DisplayWidth"), readOnly = QStringLiteral("ReadOnly"), visible = QStringLiteral("Visible"),
+                  format = QStringLiteral("DisplayFormat");
+    if (!ini.hasSection(width) && !ini.hasSection(readOnly) && !ini.hasSection(visible) && !ini.hasSection(format))
+        return;
+    const Data::ControlsDisabled disabled(dataset);
+    for (Data::Field *field : dataset->fields()) {
+        const QString &name = field->fieldName();
+        if (ini.contains(width, name)) {
+            bool ok = false;
+            const int characters = ini.value(width, name).trimmed().toInt(&ok);
+            if (ok)
+                field->setDisplayWidth(characters);
+        }
+        if (ini.contains(readOnly, name))
+            field->setReadOnly(isTrue(ini.value(readOnly, name)));
+        if (ini.contains(visible, name))
+            field->setVisible(isTrue(ini.value(visible, name)));
+        if (ini.contains(format, name))
+            SetFieldDisplayFormat(field, nullptr, ini.value(format, name));
+    }
+}
+
+void SetFieldDisplayFormat(Data::Field *field, const Data::Field *sourceField, const QString &format)
+{
+    if (!field || !field->hasDisplayFormat())
+        return;
+    field->setDisplayFormat(sourceField ? sourceField->displayFormat() : format);
+}
+
+QString GetFieldDisplayFormat(const Data::Field *field, const QString &defaultFormat)
+{
+    if (!field || !field->hasDisplayFormat() || field->displayFormat().isEmpty())
+        return defaultFormat;
+    return field->displayFormat();
+}
+
+// ---- Dataset and control helpers ----
+
+bool LocateInDataSource(Data::DataSource *source, const QString &keyFields, const QVariant &keyValues)
+{
+    if (!source || source->state() == Data::DatasetState::Inactive)
+        return false;
+    Data::Dataset *dataset = source->dataSet();
+    if (!dataset || dataset->isEmpty())
+        return false;
+    return dataset->locate(keyFields, keyValues, Data::LocateOption::CaseInsensitive);
+}
+
+void CopyFieldDisplayLabels(Data::Dataset *source, Data::Dataset *target)
+{
+    if (!source || !target)
+        return;
+    for (Data::Field *field : target->fields())
+        if (const Data::Field *from = source->findField(field->fieldName()))
+            field->setDisplayLabel(from->displayLabel());
+}
+
+void CopyFieldProperties(Data::Dataset *source, Data::Dataset *target)
+{
+    if (!source || !target)
+        return;
+    const Data::ControlsDisabled disabled(source);
+    for (const Data::Field *field : source->fields()) {
+        if (Data::Field *to = target->findField(field->fieldName())) {
+            to->setReadOnly(field->readOnly());
+            to->setVisible(field->visible());
+            SetFieldDisplayFormat(to, field, {});
+        }
+    }
+}
+
+QString GetConnectionUserName(Data::Connection *connection)
+{
+    if (!connection || !connection->isConnected())
+        return {};
+    switch (connection->rdbmsKind()) {
+    case Data::Engine::MSSQL: return connection->execSQLScalar(QStringLiteral("SELECT CURRENT_USER")).toString();
+    case Data::Engine::ASA: return connection->execSQLScalar(QStringLiteral("SELECT CURRENT USER")).toString();
+    case Data::Engine::PostgreSQL: return connection->execSQLScalar(QStringLiteral("SELECT user")).toString();
+    case Data::Engine::MySQL: return connection->execSQLScalar(QStringLiteral("SELECT CURRENT_USER()")).toString();
+    case Data::Engine::SQLite: return QStringLiteral("SQLite");
+    case Data::Engine::Other: return QStringLiteral("Other");
+    case Data::Engine::Unknown: break;
+    }
+    return {};
+}
+
+void FitControlToFieldWidth(QWidget *control, const Data::Field *field, int characters, int extraCharacters)
+{
+    if (!control || !field || control->logicalDpiX() > 96 || field->dataType() != Data::FieldType::String)
+        return;
+    const int n = characters >= 1 && characters <= field->displayWidth() ? characters : field->displayWidth();
+    if (control->width() != n * averageCharWidth)
+        control->resize(n * averageCharWidth, control->height());
+    control->resize(control->width() + extraCharacters * averageCharWidth, control->height());
+    control->resize(control->width() + control->height(), control->height());
+}
+
+int UpdateAverageCharWidth(QWidget *window)
+{
+    if (window)
+        averageCharWidth = QFontMetrics(window->font()).averageCharWidth();
+    return averageCharWidth;
+}
+
+int AverageCharWidth()
+{
+    return averageCharWidth;
+}
+
+bool LoadBlobFieldFromFile(Data::Field *blobField, const QString &fileName)
+{
+    const Data::DatasetState state = blobField->dataSet()->state();
+    if (state != Data::DatasetState::Edit && state != Data::DatasetState::Insert)
+        return false;
+    if (!QFile::exists(fileName)) {
+        blobField->clear();
+        return true;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VdError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    blobField->setValue(file.readAll());
+    return true;
 }

@@ -9,6 +9,10 @@
 #include <QStringConverter>
 #include <QUuid>
 
+#include "Database/Dbhelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Query.h"
 #include "Platform/Data/SqlScript.h"
 #include "Settings/DMFolderUtils.h"
 
@@ -156,4 +160,195 @@ void RunAlterSchemaScript(const QSqlDatabase &db, const QString &tableName)
         return;
     }
     moveFile(path, base + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).toUpper());
+}
+
+// ---- Dataset helpers ----
+
+namespace {
+
+void tell(QString *out, const QString &message)
+{
+    if (out)
+        *out = message;
+}
+
+} // namespace
+
+int ApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage)
+{
+    if (!dataset->cachedUpdates())
+        return ApplyNotCached;
+    try {
+        const int failed = dataset->applyUpdates(maxErrors);
+        if (failed > 0) {
+            const QStringList errors = dataset->applyErrors();
+            tell(errorMessage, errors.isEmpty() ? QString() : errors.first());
+            dataset->reconcile();
+            return failed;
+        }
+    } catch (const Data::AbortError &) {
+        tell(errorMessage, QStringLiteral("The apply was abandoned."));
+        return ApplyFailed;
+    } catch (const VdError &e) {
+        tell(errorMessage, e.message());
+        return ApplyFailed;
+    }
+    dataset->commitUpdates();
+    if (dataset->persistent()) {
+        try {
+            dataset->saveToFile();
+        } catch (const VdError &e) {
+            tell(errorMessage, e.message());
+            return ApplySaveFailed;
+        }
+    }
+    return 0;
+}
+
+int TryApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage)
+{
+    if (!dataset || !dataset->cachedUpdates())
+        return 0;
+    return ApplyAndCommitUpdates(dataset, maxErrors, errorMessage);
+}
+
+void AppendRecordValues(Data::Dataset *dataset, const QString &first, const QString &second)
+{
+    dataset->append();
+    dataset->fields().at(0)->setValue(first);
+    dataset->fields().at(1)->setValue(second);
+    dataset->post();
+}
+
+void CopyQueryRows(Data::Connection *connection, const QString &sourceSql, const QString &targetSql)
+{
+    Data::Query source, target;
+    source.setObjectName(QStringLiteral("CopySource"));
+    target.setObjectName(QStringLiteral("CopyTarget"));
+    source.setConnection(connection);
+    source.setSql(sourceSql);
+    target.setConnection(connection);
+    target.setSql(targetSql);
+    target.setCachedUpdates(true);
+    connection->startTransaction();
+    try {
+        source.open();
+        target.open();
+        const int before = target.recordCount();
+        int copied = 0;
+        const Data::ControlsDisabled quiet(&target);
+        for (source.first(); !source.eof(); source.next()) {
+            target.append();
+            for (const Data::Field *field : source.fields()) {
+                Data::Field *to = target.findField(field->fieldName());
+                if (!to)
+                    continue;
+                try {
+                    to->setValue(field->value());
+                } catch (const VdError &) {
+                    // a value the target field cannot take: the field stays as the append left it
+                }
+            }
+            target.post();
+            ++copied;
+        }
+        if (target.applyUpdates(0) > 0) {
+            const QStringList errors = target.applyErrors();
+            throw Data::DbError(QStringLiteral("The rows could not be copied: %1").arg(errors.isEmpty() ? QString() : errors.first()));
+        }
+        target.commitUpdates();
+        target.close();
+        target.setCachedUpdates(false);
+        target.open();
+        if (target.recordCount() != before + copied)
+            throw Data::DbError(QStringLiteral("The rows could not be copied: the table holds %1 rows, %2 were expected.")
+                                    .arg(target.recordCount())
+                                    .arg(before + copied));
+        target.close();
+        source.close();
+        connection->commit();
+    } catch (...) {
+        if (connection->inTransaction())
+            connection->rollback();
+        throw;
+    }
+}
+
+bool TableExistsOnConnection(Data::Connection *connection, const QString &tableName)
+{
+    // The driver name is compared as it is written, as the engine checks of the system do.
+    QString sql, field;
+    if (connection->driverName() == QLatin1String("ASA")) {
+        sql = QStringLiteral("SELECT * FROM sys.syscolumns WHERE tname = :table_name");
+        field = QStringLiteral("tname");
+    } else if (connection->driverName() == QLatin1String("SQLite")) {
+        sql = QStringLiteral("SELECT * FROM sqlite_master WHERE type = 'table' AND tbl_name = :table_name");
+        field = QStringLiteral("tbl_name");
+    } else {
+        return false;
+    }
+    Data::Query query;
+    query.setConnection(connection);
+    query.setSql(sql);
+    query.paramByName(QStringLiteral("table_name")).setAsString(tableName);
+    query.open();
+    return query.locate(field, tableName, Data::LocateOption::CaseInsensitive);
+}
+
+bool ColumnExists(Data::Connection *connection, const QString &tableName, const QString &columnName)
+{
+    try {
+        Data::Query query;
+        query.setConnection(connection);
+        switch (connection->rdbmsKind()) {
+        case Data::Engine::MSSQL:
+            query.setSql(QStringLiteral("SELECT * FROM \"sys\".\"columns\" WHERE object_id = OBJECT_ID(:table_name)"));
+            query.paramByName(QStringLiteral("table_name")).setAsString(tableName);
+            query.open();
+            return query.locate(QStringLiteral("Name"), columnName, Data::LocateOption::CaseInsensitive);
+        case Data::Engine::SQLite:
+            query.setSql(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(connection->dialect().quoteIdentifier(tableName)));
+            query.open();
+            return query.findField(columnName) != nullptr;
+        case Data::Engine::ASA:
+            query.setSql(QStringLiteral("SELECT * FROM \"SYS\".\"SYSCOLUMNS\" WHERE tname = :table_name"));
+            query.paramByName(QStringLiteral("table_name")).setAsString(tableName);
+            query.open();
+            return !query.lookup(QStringLiteral("cname"), columnName, QStringLiteral("cname")).isNull();
+        default: return false;
+        }
+    } catch (const VdError &) {
+        return false;
+    }
+}
+
+int GetFieldPrecision(const Data::Field *field)
+{
+    if (!field)
+        return 0;
+    if (Data::IsFloatType(field->dataType()))
+        return field->precision() > 0 ? field->precision() : 15; // a double's significant digits
+    if (Data::IsBcdType(field->dataType()))
+        return field->precision();
+    return 0;
+}
+
+Data::Macro &FindOrAddMacro(Data::Query *dataset, const QString &macroName)
+{
+    return dataset->macros().add(macroName);
+}
+
+void AddParamIfMissing(Data::Query *dataset, const QString &paramName, Data::FieldType type)
+{
+    if (!dataset->findParam(paramName))
+        dataset->params().add(paramName, type);
+}
+
+void SetPersistentFileName(Data::Dataset *dataset, const QString &subFolder)
+{
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (!query)
+        return;
+    const QString folder = QDir(CurrentSQLFolder()).filePath(subFolder);
+    query->setPersistentFileName(QDir(folder).filePath(query->objectName() + QStringLiteral(".xml")));
 }

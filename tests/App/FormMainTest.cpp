@@ -8,7 +8,7 @@
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/AlertWindow.h"
 #include "Platform/Ui/Component.h"
-#include "Platform/Ui/IniFile.h"
+#include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/NavBar.h"
 #include "Platform/Ui/StatusBar.h"
 #include "Platform/Ui/TileControl.h"
@@ -166,7 +166,7 @@ TEST_F(FormMainTest, AWindowSavedMinimisedReopensNormalWithItsBounds)
         form->setGeometry(40, 30, 900, 600);
         form->setWindowState(Qt::WindowMinimized);
     }
-    EXPECT_EQ(Ui::IniFile::load(settingsFolder + "/FormMain_settings.ini").value("FormMain", "WindowState"), "Minimized");
+    EXPECT_EQ(Sys::IniFile::load(settingsFolder + "/FormMain_settings.ini").value("FormMain", "WindowState"), "Minimized");
     auto form = makeForm();
     EXPECT_EQ(form->windowState(), Qt::WindowNoState);
     EXPECT_EQ(form->geometry(), QRect(40, 30, 900, 600));

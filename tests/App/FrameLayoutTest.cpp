@@ -6,7 +6,7 @@
 #include "App/FrameLayout.h"
 #include "AppFixture.h"
 #include "Platform/Ui/Component.h"
-#include "Platform/Ui/IniFile.h"
+#include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/LayoutControl.h"
 
 namespace {
@@ -48,14 +48,14 @@ TEST_F(FrameLayoutTest, TheUiFileIsWrittenAlwaysAndTheLayoutFileOnlyWhenTheLayou
     frame->dxLayoutControlFrameLayout->moveItem(frame->tare, frame->dxLayoutControlFrameLayoutGroup_Root, 0);
     frame.reset();
     ASSERT_TRUE(QFile::exists(layoutFile()));
-    const QByteArray customised = Ui::IniFile::load(layoutFile()).toText();
+    const QByteArray customised = Sys::IniFile::load(layoutFile()).toText();
 
     frame = makeFrame();
     EXPECT_EQ(frame->tare->index(), 0) << "the saved layout is restored";
     // Arranged back to the design: nothing is written, the older file stays.
     frame->dxLayoutControlFrameLayout->moveItem(frame->truck, frame->dxLayoutControlFrameLayoutGroup_Root, 0);
     frame.reset();
-    EXPECT_EQ(Ui::IniFile::load(layoutFile()).toText(), customised);
+    EXPECT_EQ(Sys::IniFile::load(layoutFile()).toText(), customised);
 }
 
 TEST_F(FrameLayoutTest, WithoutAllowCustomizationNoLayoutIsSavedAndTheActionsAreOff)

@@ -10,6 +10,7 @@
 
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Data/SqlScript.h"
 
 namespace Data {
 
@@ -497,6 +498,13 @@ void Connection::startTransaction()
     emit afterStartTransaction(this);
 }
 
+void Connection::releaseSavepoint()
+{
+    const QString release = dialect().releaseSavepoint(savepointName(m_transactionDepth));
+    if (!release.isEmpty())
+        runPlain(release);
+}
+
 void Connection::commit()
 {
     checkConnected();
@@ -504,14 +512,17 @@ void Connection::commit()
         throw DbError(QStringLiteral("There is no transaction to commit."));
     emit beforeCommit(this);
     if (m_transactionDepth == 1) {
-        m_transactionDepth = 0; // a failed commit ends the transaction as well
-        if (!m_db.commit())
-            raise(DbError::fromSqlError(m_db.lastError()), this);
+        m_transactionDepth = 0;
+        if (!m_db.commit()) {
+            // A refused commit must end the transaction too: SQLite keeps it open after a
+            // deferred constraint fails, and nothing of it may stay behind.
+            const DbError e = DbError::fromSqlError(m_db.lastError());
+            m_db.rollback();
+            raise(e, this);
+        }
     } else {
         --m_transactionDepth;
-        const QString release = dialect().releaseSavepoint(savepointName(m_transactionDepth));
-        if (!release.isEmpty())
-            runPlain(release);
+        releaseSavepoint();
     }
     emit afterCommit(this);
 }
@@ -529,16 +540,23 @@ void Connection::rollback()
     } else {
         --m_transactionDepth;
         runPlain(dialect().rollbackToSavepoint(savepointName(m_transactionDepth)));
-        const QString release = dialect().releaseSavepoint(savepointName(m_transactionDepth));
-        if (!release.isEmpty())
-            runPlain(release);
+        releaseSavepoint();
     }
     emit afterRollback(this);
 }
 
 PreparedSql Connection::prepareSql(const QString &sql, const SqlPreprocessor::MacroText &macros) const
 {
-    return SqlPreprocessor::process(sql, rdbmsKind(), macros);
+    PreparedSql prepared = SqlPreprocessor::process(sql, rdbmsKind(), macros);
+    CheckSingleStatement(prepared, rdbmsKind());
+    return prepared;
+}
+
+void CheckSingleStatement(const PreparedSql &sql, Engine engine)
+{
+    // SQLite runs the first statement of a text and drops the rest without a word.
+    if (engine == Engine::SQLite && SplitSqlScript(sql.text).size() > 1)
+        throw DbError(QStringLiteral("The SQL text holds more than one statement; run it as a script: %1").arg(sql.text.left(80)));
 }
 
 int Connection::execSQL(const QString &sql, const QVariantList &values)

@@ -162,6 +162,7 @@ private:
     bool resubscribe();
     void closeQueries();
     void runPlain(const QString &sql);
+    void releaseSavepoint();
 
     // Called by a statement whose execution failed: true when the session was lost and has been
     // restored, so that the statement may run once more.
@@ -225,6 +226,9 @@ private:
 
 // The connection string that the ODBC-based engines (SQL Server, SQL Anywhere, ODBC) open with.
 QString OdbcConnectionString(Engine engine, const ConnectionParams &params);
+
+// Refuses a text of several statements where the engine would run only the first.
+void CheckSingleStatement(const PreparedSql &sql, Engine engine);
 
 // The values of a prepared statement's markers from values given in parameter order.
 QVariantList MarkerValues(const PreparedSql &sql, const QVariantList &paramValues, Engine engine);

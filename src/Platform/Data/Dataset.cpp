@@ -265,7 +265,14 @@ QVariant Dataset::fieldValue(Row *row, const Field *field)
     if (!row)
         return QVariant(MetaTypeOf(field->dataType()));
     switch (field->fieldKind()) {
-    case FieldKind::Data: return row->values[field->index()];
+    case FieldKind::Data: {
+        // Values are kept as the engine gave them (SQLite dates as text, flags as numbers) and
+        // take the field's type when they are read: a fetch converts nothing.
+        const QVariant &v = row->values[field->index()];
+        if (field->m_convertsOnRead && !v.isNull() && v.metaType() != field->m_metaType)
+            return ConvertValue(v, field->dataType());
+        return v;
+    }
     case FieldKind::Calculated:
         ensureCalculated(row);
         return row->values[field->index()];
@@ -347,8 +354,10 @@ void Dataset::setFieldValue(Field *field, const QVariant &value)
         row->values[index] = old;
         throw;
     }
-    if (m_state == DatasetState::Insert)
+    if (m_state == DatasetState::Insert) {
+        row->assigned.resize(row->values.size());
         row->assigned[index] = true;
+    }
     m_modified = true;
     row->calcStale = true;
     ++m_version;
@@ -428,7 +437,7 @@ void Dataset::replaceRows(std::vector<std::unique_ptr<Row>> rows)
         row->id = nextRowId();
         if (row->values.size() != width)
             row->values.resize(width);
-        row->assigned.assign(width, false);
+        row->assigned.clear();
         row->calcStale = true;
     }
     m_rows = std::move(rows);
@@ -438,9 +447,9 @@ void Dataset::replaceRows(std::vector<std::unique_ptr<Row>> rows)
     ++m_version;
 }
 
-void Dataset::resetView()
+void Dataset::resetView(bool keepCurrent)
 {
-    rebuildView(false);
+    rebuildView(keepCurrent);
     notifyReset();
     notifyData(nullptr);
 }
@@ -454,6 +463,7 @@ void Dataset::close()
         saveToFile();
     m_state = DatasetState::Inactive;
     m_insertRow.reset();
+    m_rowBeforeInsert = nullptr;
     m_editBackup.clear();
     m_view.clear();
     m_log.clear();
@@ -623,7 +633,8 @@ int Dataset::positionFor(Row *row) const
 
 void Dataset::reposition(Row *row)
 {
-    const int from = rowIndex(row);
+    // The row just posted is the current one; a search is needed only when it is not.
+    const int from = m_cur >= 0 && m_cur < int(m_view.size()) && m_view[m_cur] == row ? m_cur : rowIndex(row);
     if (from < 0)
         return;
     if (!rowPasses(row)) {
@@ -696,9 +707,7 @@ void Dataset::applyFilter(const QString &text, bool on)
         compileFilter();
         throw;
     }
-    rebuildView(false);
-    notifyReset();
-    notifyData(nullptr);
+    resetView();
 }
 
 void Dataset::setFilter(const QString &text)
@@ -718,10 +727,17 @@ void Dataset::setFilterCaseInsensitive(bool on)
     m_filterCaseInsensitive = on;
     if (isActive() && m_filtered) {
         compileFilter();
-        rebuildView(false);
-        notifyReset();
-        notifyData(nullptr);
+        resetView();
     }
+}
+
+void Dataset::applyOrder()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    compileOrder();
+    resetView(true);
 }
 
 void Dataset::setIndexFieldNames(const QString &names)
@@ -729,13 +745,7 @@ void Dataset::setIndexFieldNames(const QString &names)
     m_indexFieldNames = names;
     if (!names.isEmpty())
         m_indexName.clear();
-    if (isActive()) {
-        checkBrowseMode();
-        compileOrder();
-        rebuildView(true);
-        notifyReset();
-        notifyData(nullptr);
-    }
+    applyOrder();
 }
 
 void Dataset::addIndex(const IndexDef &index)
@@ -749,13 +759,7 @@ void Dataset::setIndexName(const QString &name)
     m_indexName = name;
     if (!name.isEmpty())
         m_indexFieldNames.clear();
-    if (isActive()) {
-        checkBrowseMode();
-        compileOrder();
-        rebuildView(true);
-        notifyReset();
-        notifyData(nullptr);
-    }
+    applyOrder();
 }
 
 // ---- master-detail ----
@@ -929,10 +933,11 @@ void Dataset::moveBy(int distance)
 void Dataset::setRecNo(int recNo)
 {
     checkActive();
-    checkBrowseMode();
     if (recNo < 1 || recNo > int(m_view.size()) || recNo - 1 == m_cur)
         return;
-    scrollTo(recNo - 1);
+    checkBrowseMode();
+    if (recNo <= int(m_view.size()))
+        scrollTo(recNo - 1);
 }
 
 Bookmark Dataset::bookmark() const
@@ -973,6 +978,7 @@ void Dataset::append()
         throw VdError(QStringLiteral("%1: rows cannot be inserted").arg(objectName()));
     emit beforeInsert(this);
     emit beforeScroll(this);
+    m_rowBeforeInsert = activeRow();
     m_insertRow = newRow();
     m_insertRow->id = nextRowId();
     m_insertRow->status = RowStatus::Inserted;
@@ -1113,7 +1119,8 @@ void Dataset::finishPost(Row *row, bool inserting)
     ++m_version;
     notifyState();
     reposition(row);
-    notifyRow(rowIndex(row));
+    if (m_cur >= 0 && m_cur < int(m_view.size()) && m_view[m_cur] == row)
+        notifyRow(m_cur);
     notifyData(nullptr);
 }
 
@@ -1128,7 +1135,10 @@ void Dataset::cancel()
         if (index >= 0)
             viewErase(index);
         m_insertRow.reset();
-        m_cur = m_view.empty() ? -1 : std::clamp(index - 1, 0, int(m_view.size()) - 1);
+        // Back to the row that was current before the insert.
+        m_cur = m_rowBeforeInsert ? rowIndex(m_rowBeforeInsert) : -1;
+        if (m_cur < 0)
+            m_cur = m_view.empty() ? -1 : std::clamp(index - 1, 0, int(m_view.size()) - 1);
         m_bof = m_cur <= 0;
         m_eof = m_view.empty();
         notifyCurrent();
@@ -1447,9 +1457,7 @@ void Dataset::cancelUpdates()
     for (auto it = log.rbegin(); it != log.rend(); ++it)
         if (!(*it)->applied)
             revertRow(*it);
-    rebuildView(true);
-    notifyReset();
-    notifyData(nullptr);
+    resetView(true);
 }
 
 void Dataset::reconcile()
@@ -1491,11 +1499,8 @@ void Dataset::reconcile()
         default: break;
         }
     }
-    if (changedRows) {
-        rebuildView(true);
-        notifyReset();
-        notifyData(nullptr);
-    }
+    if (changedRows)
+        resetView(true);
 }
 
 RowStatus Dataset::updateStatus() const
@@ -1508,6 +1513,15 @@ QString Dataset::rowError() const
 {
     const Row *row = activeRow();
     return row ? row->error : QString();
+}
+
+QStringList Dataset::applyErrors() const
+{
+    QStringList errors;
+    for (const Row *row : m_log)
+        if (!row->error.isEmpty())
+            errors << row->error;
+    return errors;
 }
 
 void Dataset::saveToFile(const QString &fileName)

@@ -47,7 +47,7 @@ struct Row {
     std::vector<QVariant> values;      // data fields, then calculated fields
     std::vector<QVariant> original;    // the values as read, kept once the row is changed
     std::vector<QVariant> readBack;    // values the database assigned, until the apply commits
-    std::vector<bool> assigned;        // fields written since the row was inserted
+    std::vector<bool> assigned;        // fields written since the row was inserted (empty: none)
     quint64 id = 0;
     RowStatus status = RowStatus::Unchanged;
     bool applied = false; // the change is in the database; it leaves the change log at commit
@@ -184,6 +184,7 @@ public:
     void reconcile();
     RowStatus updateStatus() const;
     QString rowError() const; // why the current row's change failed
+    QStringList applyErrors() const; // why the pending changes failed, in their order
 
     UpdateOptions &updateOptions() { return m_updateOptions; }
     const UpdateOptions &updateOptions() const { return m_updateOptions; }
@@ -265,8 +266,8 @@ protected:
     QStringList masterFieldList() const;
     QStringList detailFieldList() const;
     void replaceRows(std::vector<std::unique_ptr<Row>> rows);
-    // Shows the rows anew from the first one, after replaceRows.
-    void resetView();
+    // Shows the rows anew (from the first one, or keeping the current row), after replaceRows.
+    void resetView(bool keepCurrent = false);
     void touch() { ++m_version; }
 
 private:
@@ -293,6 +294,7 @@ private:
     int rowIndex(const Row *row) const;
     int rowCompare(const Row *a, const Row *b) const;
     void compileOrder();
+    void applyOrder();
     void compileFilter();
     void applyFilter(const QString &text, bool on);
     std::vector<int> fieldIndexes(const QString &names) const;
@@ -327,6 +329,7 @@ private:
     std::vector<Row *> m_log;                    // pending changes in the order made
     std::vector<Row *> m_view;                   // the rows the cursor moves over
     std::unique_ptr<Row> m_insertRow;
+    Row *m_rowBeforeInsert = nullptr;
     std::vector<QVariant> m_editBackup;
     int m_cur = -1;
     bool m_bof = true;

@@ -142,7 +142,8 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (role != Qt::EditRole || !editable(m_dataset, field))
         return false;
     return guarded([&] {
-        m_dataset->setRecNo(index.row() + 1);
+        if (index.row() != m_dataset->currentRow())
+            m_dataset->setRecNo(index.row() + 1);
         if (m_dataset->state() == DatasetState::Browse)
             m_dataset->edit();
         field->setValue(value);

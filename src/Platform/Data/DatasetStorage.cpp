@@ -84,7 +84,7 @@ QByteArray xmlOf(Dataset &ds, const std::vector<const Field *> &fields, const st
     for (const auto &row : rows) {
         xml.writeStartElement(QStringLiteral("Row"));
         for (const Field *f : fields) {
-            const QVariant &v = row->values[f->index()];
+            const QVariant v = ConvertValue(row->values[f->index()], f->dataType());
             if (isNull(v)) {
                 xml.writeEmptyElement(QStringLiteral("Value"));
                 xml.writeAttribute(QStringLiteral("null"), QStringLiteral("true"));
@@ -113,7 +113,7 @@ QByteArray jsonOf(Dataset &ds, const std::vector<const Field *> &fields, const s
     for (const auto &row : rows) {
         QJsonArray values;
         for (const Field *f : fields) {
-            const QVariant &v = row->values[f->index()];
+            const QVariant v = ConvertValue(row->values[f->index()], f->dataType());
             if (isNull(v))
                 values.append(QJsonValue::Null);
             else if (f->dataType() == FieldType::Boolean)

@@ -8,7 +8,8 @@
 namespace Data {
 
 Field::Field(Dataset *dataset, const FieldDef &def, int index)
-    : QObject(dataset), m_dataset(dataset), m_def(def), m_index(index), m_required(def.required)
+    : QObject(dataset), m_dataset(dataset), m_def(def), m_index(index), m_required(def.required), m_metaType(MetaTypeOf(def.type)),
+      m_convertsOnRead(def.type != FieldType::Unknown)
 {
     setObjectName(def.name);
 }
@@ -53,10 +54,10 @@ QVariant Field::oldValue() const
     if (!row || m_def.kind != FieldKind::Data)
         return value();
     if (!row->original.empty())
-        return row->original[m_index];
+        return ConvertValue(row->original[m_index], m_def.type);
     if (m_dataset->state() == DatasetState::Edit && !m_dataset->m_editBackup.empty())
-        return m_dataset->m_editBackup[m_index];
-    return row->status == RowStatus::Inserted ? QVariant() : row->values[m_index];
+        return ConvertValue(m_dataset->m_editBackup[m_index], m_def.type);
+    return row->status == RowStatus::Inserted ? QVariant(m_metaType) : ConvertValue(row->values[m_index], m_def.type);
 }
 
 bool Field::isNull() const

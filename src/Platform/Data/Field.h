@@ -113,6 +113,7 @@ signals:
     void changed(Data::Field *field);
 
 private:
+    friend class Dataset;
     Dataset *m_dataset;
     FieldDef m_def;
     int m_index;
@@ -123,6 +124,8 @@ private:
     bool m_required = false;
     bool m_insertExplicit = false;
     QString m_displayFormat;
+    QMetaType m_metaType;
+    bool m_convertsOnRead;
 };
 
 } // namespace Data

@@ -322,8 +322,30 @@ QDateTime ParseDateTimeText(QStringView t)
 
 QString DateTimeText(const QDateTime &value)
 {
+    // Written by hand: this runs for every date bound on SQLite.
+    const QDate d = value.date();
     const QTime t = value.time();
-    return value.toString(t.msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    char16_t text[23];
+    auto put = [&](int at, int number, int width) {
+        for (int k = width - 1; k >= 0; --k, number /= 10)
+            text[at + k] = char16_t(u'0' + number % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = u'-';
+    put(5, d.month(), 2);
+    text[7] = u'-';
+    put(8, d.day(), 2);
+    text[10] = u' ';
+    put(11, t.hour(), 2);
+    text[13] = u':';
+    put(14, t.minute(), 2);
+    text[16] = u':';
+    put(17, t.second(), 2);
+    if (!t.msec())
+        return QString(reinterpret_cast<const QChar *>(text), 19);
+    text[19] = u'.';
+    put(20, t.msec(), 3);
+    return QString(reinterpret_cast<const QChar *>(text), 23);
 }
 
 } // namespace Data

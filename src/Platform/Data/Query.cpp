@@ -104,17 +104,6 @@ sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
     return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
-// Whether fetched values of the type need converting: SQLite keeps dates as text and flags as
-// integers, MySQL hands flags over as characters.
-bool needsConversion(Engine engine, FieldType type)
-{
-    if (engine == Engine::SQLite)
-        return IsDateTimeType(type) || type == FieldType::Boolean;
-    if (engine == Engine::MySQL)
-        return type == FieldType::SmallInt;
-    return false;
-}
-
 // The first word of a statement, after blanks, comments and opening parentheses.
 QString firstWord(const QString &sql)
 {
@@ -170,6 +159,7 @@ void Query::setSql(const QString &sql)
     m_macros.syncNames(SqlPreprocessor::macroNames(sql));
     m_preparedKey.clear();
     m_target.reset();
+    m_insertPlans.clear();
 }
 
 Connection &Query::liveConnection() const
@@ -190,6 +180,7 @@ const PreparedSql &Query::prepared()
             return std::nullopt;
         };
         m_prepared = SqlPreprocessor::process(m_sql, engine, macroText);
+        CheckSingleStatement(m_prepared, engine);
         m_params.syncNames(m_prepared.paramNames());
         m_preparedKey = key;
     }
@@ -248,6 +239,7 @@ void Query::openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<
     if (!connection.isConnected())
         throw DbError(QStringLiteral("%1: the database connection is not open").arg(objectName()), {}, DbError::Kind::ConnectionLost);
     m_target.reset();
+    m_insertPlans.clear();
     fetch(&defs, rows);
 }
 
@@ -286,7 +278,6 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
             throw DbError(QStringLiteral("%1: the statement returned no rows").arg(objectName()));
         const QSqlRecord record = query.record();
         const int count = record.count();
-        std::vector<FieldType> types(size_t(count), FieldType::Unknown);
         if (defs) {
             sqlite3_stmt *stmt = engine == Engine::SQLite ? sqliteStatement(query) : nullptr;
             for (int i = 0; i < count; ++i) {
@@ -326,28 +317,17 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
                 }
                 if (!IsStringType(def.type))
                     def.size = 0;
-                types[size_t(i)] = def.type;
                 defs->push_back(def);
             }
-        } else {
-            for (int i = 0; i < count && i < width; ++i)
-                types[size_t(i)] = dataDefs()[size_t(i)].type;
         }
-        std::vector<bool> convert(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            convert[size_t(i)] = needsConversion(engine, types[size_t(i)]);
         const int columns = defs ? count : std::min(count, width);
         if (query.size() > 0)
             rows.reserve(size_t(query.size()));
         while (query.next()) {
             auto row = std::make_unique<Row>();
             row->values.reserve(size_t(columns));
-            for (int i = 0; i < columns; ++i) {
-                QVariant v = query.value(i);
-                if (convert[size_t(i)] && !v.isNull())
-                    v = ConvertValue(v, types[size_t(i)]);
-                row->values.push_back(std::move(v));
-            }
+            for (int i = 0; i < columns; ++i)
+                row->values.push_back(query.value(i));
             rows.push_back(std::move(row));
         }
     });

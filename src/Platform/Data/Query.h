@@ -79,7 +79,16 @@ private:
         std::vector<int> keys;    // fields that find a row
         std::vector<int> autoIncrement;
     };
+    // How one pattern of given and left-out columns is inserted; made once per pattern.
+    struct InsertPlan {
+        QString text;
+        std::vector<int> bound;    // fields whose values go to the markers, in order
+        std::vector<int> readBack; // fields the database assigns
+        ReadBack mode = ReadBack::None;
+        bool explicitIdentity = false;
+    };
     const UpdateTarget &updateTarget();
+    const InsertPlan &insertPlan(const Row &row, const UpdateTarget &target);
     void applyRow(Row &row);
     void applyInsert(Row &row, const UpdateTarget &target);
     void applyUpdate(Row &row, const UpdateTarget &target);
@@ -99,6 +108,7 @@ private:
     std::unique_ptr<Statement> m_statement;
     QHash<QString, std::shared_ptr<Statement>> m_applyStatements;
     std::unique_ptr<UpdateTarget> m_target;
+    QHash<QByteArray, InsertPlan> m_insertPlans;
 };
 
 } // namespace Data

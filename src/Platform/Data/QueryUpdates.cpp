@@ -205,51 +205,74 @@ QString Query::keyCondition(const Row &, const UpdateTarget &target, const std::
     return terms.join(QStringLiteral(" AND "));
 }
 
+const Query::InsertPlan &Query::insertPlan(const Row &row, const UpdateTarget &target)
+{
+    // A column the row left empty is left to the database, and read back with the ones it assigns.
+    QByteArray pattern(qsizetype(target.columns.size()), 'v');
+    for (size_t k = 0; k < target.columns.size(); ++k) {
+        const int f = target.columns[k];
+        const bool automatic = contains(target.autoIncrement, f);
+        const bool given = (size_t(f) < row.assigned.size() && row.assigned[size_t(f)]) || !isNull(row.values[size_t(f)]);
+        if ((automatic && !fields()[f]->insertExplicitValue()) || !given)
+            pattern[qsizetype(k)] = 'r';
+        else if (automatic)
+            pattern[qsizetype(k)] = 'e';
+    }
+    if (const auto it = m_insertPlans.constFind(pattern); it != m_insertPlans.constEnd())
+        return *it;
+
+    const SqlDialect &dialect = m_connection->dialect();
+    const Engine engine = m_connection->rdbmsKind();
+    InsertPlan plan;
+    QStringList columns, markers, readColumns;
+    for (size_t k = 0; k < target.columns.size(); ++k) {
+        const int f = target.columns[k];
+        const QString name = dialect.quoteIdentifier(fields()[f]->fieldName());
+        if (pattern[qsizetype(k)] == 'r') {
+            plan.readBack.push_back(f);
+            readColumns << name;
+            continue;
+        }
+        plan.explicitIdentity = plan.explicitIdentity || pattern[qsizetype(k)] == 'e';
+        columns << name;
+        markers << QStringLiteral("?");
+        plan.bound.push_back(f);
+    }
+    plan.mode = plan.readBack.empty() ? ReadBack::None : dialect.readBack();
+    // SQLite knows the new row id without a result row.
+    if (engine == Engine::SQLite && plan.readBack.size() == 1 && contains(target.autoIncrement, plan.readBack.front()))
+        plan.mode = ReadBack::LastInsertId;
+    plan.text = QStringLiteral("INSERT INTO ") + target.tableText;
+    const QString output =
+        plan.mode == ReadBack::Output ? QStringLiteral(" OUTPUT INSERTED.") + readColumns.join(QStringLiteral(", INSERTED.")) : QString();
+    if (columns.isEmpty())
+        plan.text += engine == Engine::MySQL ? QStringLiteral(" () VALUES ()") : output + QStringLiteral(" DEFAULT VALUES");
+    else
+        plan.text += QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')') + output + QStringLiteral(" VALUES (") +
+                     markers.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (plan.mode == ReadBack::Returning)
+        plan.text += QStringLiteral(" RETURNING ") + readColumns.join(QStringLiteral(", "));
+    return *m_insertPlans.insert(pattern, plan);
+}
+
 void Query::applyInsert(Row &row, const UpdateTarget &target)
 {
     Connection &connection = liveConnection();
     const SqlDialect &dialect = connection.dialect();
     const Engine engine = connection.rdbmsKind();
-    QStringList columns, markers, readColumns;
+    const InsertPlan &plan = insertPlan(row, target);
+    const std::vector<int> &readBack = plan.readBack;
+    const ReadBack mode = plan.mode;
     QVariantList bound;
-    std::vector<int> readBack;
-    bool explicitIdentity = false;
-    for (int f : target.columns) {
-        const Field *field = fields()[f];
-        const bool automatic = contains(target.autoIncrement, f);
-        const bool given = row.assigned[size_t(f)] || !isNull(row.values[size_t(f)]);
-        if ((automatic && !field->insertExplicitValue()) || !given) {
-            readBack.push_back(f);
-            readColumns << dialect.quoteIdentifier(field->fieldName());
-            continue;
-        }
-        explicitIdentity = explicitIdentity || automatic;
-        columns << dialect.quoteIdentifier(field->fieldName());
-        markers << QStringLiteral("?");
+    bound.reserve(qsizetype(plan.bound.size()));
+    for (int f : plan.bound)
         bound << BoundValue(row.values[size_t(f)], engine);
-    }
 
-    ReadBack mode = readBack.empty() ? ReadBack::None : dialect.readBack();
-    // SQLite knows the new row id without a result row.
-    const bool rowIdOnly = engine == Engine::SQLite && readBack.size() == 1 && contains(target.autoIncrement, readBack.front());
-    if (rowIdOnly)
-        mode = ReadBack::LastInsertId;
-
-    QString text = QStringLiteral("INSERT INTO ") + target.tableText;
-    const QString output = mode == ReadBack::Output ? QStringLiteral(" OUTPUT INSERTED.") + readColumns.join(QStringLiteral(", INSERTED.")) : QString();
-    if (columns.isEmpty())
-        text += engine == Engine::MySQL ? QStringLiteral(" () VALUES ()") : output + QStringLiteral(" DEFAULT VALUES");
-    else
-        text += QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')') + output + QStringLiteral(" VALUES (") +
-                markers.join(QStringLiteral(", ")) + QLatin1Char(')');
-    if (mode == ReadBack::Returning)
-        text += QStringLiteral(" RETURNING ") + readColumns.join(QStringLiteral(", "));
-
-    if (explicitIdentity && engine == Engine::MSSQL)
+    if (plan.explicitIdentity && engine == Engine::MSSQL)
         connection.runPlain(QStringLiteral("SET IDENTITY_INSERT %1 ON").arg(target.tableText));
-    Statement &statement = applyStatement(text);
-    statement.exec(text, bound);
-    if (explicitIdentity && engine == Engine::MSSQL)
+    Statement &statement = applyStatement(plan.text);
+    statement.exec(plan.text, bound);
+    if (plan.explicitIdentity && engine == Engine::MSSQL)
         connection.runPlain(QStringLiteral("SET IDENTITY_INSERT %1 OFF").arg(target.tableText));
 
     row.readBack.assign(row.values.size(), QVariant());

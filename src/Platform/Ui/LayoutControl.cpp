@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/IniFile.h"
+#include "Platform/Sys/IniFile.h"
 
 namespace Ui {
 namespace {
@@ -500,7 +500,7 @@ QString LayoutControl::uniqueName(const QString &base) const
 
 QByteArray LayoutControl::saveLayout() const
 {
-    IniFile ini;
+    Sys::IniFile ini;
     ini.setValue(rootSection, QStringLiteral("Direction"),
                  m_root->direction() == LayoutGroup::Direction::Horizontal ? QStringLiteral("Horizontal")
                                                                           : QStringLiteral("Vertical"));
@@ -527,7 +527,7 @@ QByteArray LayoutControl::saveLayout() const
 
 void LayoutControl::loadLayout(const QByteArray &layout)
 {
-    const IniFile ini = IniFile::parse(layout);
+    const Sys::IniFile ini = Sys::IniFile::parse(layout);
     beginUpdate();
     auto directionOf = [](const QString &text) {
         return text.compare(QLatin1String("Horizontal"), Qt::CaseInsensitive) == 0 ? LayoutGroup::Direction::Horizontal
@@ -581,13 +581,13 @@ void LayoutControl::loadLayout(const QByteArray &layout)
 void LayoutControl::saveToIniFile(const QString &fileName) const
 {
     QString error;
-    if (!IniFile::parse(saveLayout()).save(fileName, &error))
+    if (!Sys::IniFile::parse(saveLayout()).save(fileName, &error))
         throw VdError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, error));
 }
 
 void LayoutControl::loadFromIniFile(const QString &fileName)
 {
-    loadLayout(IniFile::load(fileName).toText());
+    loadLayout(Sys::IniFile::load(fileName).toText());
 }
 
 void LayoutControl::setCustomization(bool on)

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/IniFile.h"
+#include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/WindowPlacement.h"
 
 namespace Ui {
@@ -91,7 +91,7 @@ void PropertiesStore::RestoreFrom()
 {
     if (m_storageName.isEmpty() || !QFileInfo::exists(m_storageName))
         return;
-    const IniFile ini = IniFile::load(m_storageName);
+    const Sys::IniFile ini = Sys::IniFile::load(m_storageName);
     for (const Entry &entry : std::as_const(m_entries)) {
         const QString section = sectionOf(entry);
         if (!ini.contains(section, entry.storedName))
@@ -107,7 +107,7 @@ void PropertiesStore::StoreTo()
 {
     if (m_storageName.isEmpty())
         return;
-    IniFile ini;
+    Sys::IniFile ini;
     for (const Entry &entry : std::as_const(m_entries)) {
         const QVariant value = entry.getter();
         if (value.isValid())

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Platform/Ui/IniFile.h"
+#include "Platform/Sys/IniFile.h"
 
 namespace Ui {
 
@@ -568,7 +568,7 @@ void TileControl::updateActionBar()
 
 QByteArray TileControl::saveLayout() const
 {
-    IniFile ini;
+    Sys::IniFile ini;
     ini.setValue(QStringLiteral("TileControl"), QStringLiteral("GroupCount"), QString::number(m_groups.size()));
     for (int g = 0; g < m_groups.size(); ++g) {
         QStringList names;
@@ -583,7 +583,7 @@ QByteArray TileControl::saveLayout() const
 
 void TileControl::restoreLayout(const QByteArray &layout)
 {
-    const IniFile ini = IniFile::parse(layout);
+    const Sys::IniFile ini = Sys::IniFile::parse(layout);
     beginUpdate();
     for (int g = 0; g < m_groups.size(); ++g) {
         const QString section = QStringLiteral("Group%1").arg(g);
@@ -605,12 +605,12 @@ void TileControl::restoreLayout(const QByteArray &layout)
 
 bool TileControl::saveToIniFile(const QString &fileName, QString *error) const
 {
-    return IniFile::parse(saveLayout()).save(fileName, error);
+    return Sys::IniFile::parse(saveLayout()).save(fileName, error);
 }
 
 void TileControl::loadFromIniFile(const QString &fileName)
 {
-    restoreLayout(IniFile::load(fileName).toText());
+    restoreLayout(Sys::IniFile::load(fileName).toText());
 }
 
 } // namespace Ui

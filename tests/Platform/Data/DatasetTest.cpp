@@ -86,10 +86,16 @@ TEST_F(Trucks, CancelUndoesAnEditAndDropsAnInsert)
     f("tare")->setAsInteger(1);
     table.cancel();
     EXPECT_EQ(f("tare")->asInteger(), 12000);
+    table.setRecNo(3);
     table.insert();
+    EXPECT_EQ(table.recNo(), 3) << "an insert comes before the current row";
     table.cancel();
     EXPECT_EQ(table.recordCount(), 4);
     EXPECT_EQ(table.state(), DatasetState::Browse);
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T3")) << "back on the row that was current";
+    table.append();
+    table.cancel();
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T3"));
 }
 
 TEST_F(Trucks, ScrollingPostsAChangedRowAndCancelsAnUntouchedInsert)

@@ -8,6 +8,20 @@
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
+// A connection to a scratch database ("PG" or "MySQL"), opened.
+inline std::unique_ptr<Data::Connection> OpenScratchConnection(const ScratchDatabase &scratch, const QString &driverName)
+{
+    auto c = std::make_unique<Data::Connection>();
+    c->setDriverName(driverName);
+    c->params().setValue(QStringLiteral("Server"), scratch.server().host);
+    c->params().setValue(QStringLiteral("Port"), QString::number(scratch.server().port));
+    c->params().setValue(QStringLiteral("Database"), scratch.name());
+    c->params().setValue(QStringLiteral("User_Name"), scratch.server().user);
+    c->params().setValue(QStringLiteral("Password"), scratch.server().password);
+    c->open();
+    return c;
+}
+
 // One test run per engine: a SQLite file, and scratch databases on the loopback PostgreSQL and
 // MariaDB servers.
 enum class TestEngine { SQLite, PostgreSQL, MariaDB };

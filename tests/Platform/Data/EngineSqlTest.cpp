@@ -73,14 +73,8 @@ TEST(EngineSqlPostgres, UuidConversionFindsTheRow)
     const auto server = TestEnvironment::postgres();
     VENDREL_REQUIRE_SERVER(server);
     ScratchDatabase scratch(ScratchDatabase::Engine::PostgreSQL, *server);
-    Data::Connection c;
-    c.setDriverName(QStringLiteral("PG"));
-    c.params().setValue(QStringLiteral("Server"), server->host);
-    c.params().setValue(QStringLiteral("Port"), QString::number(server->port));
-    c.params().setValue(QStringLiteral("Database"), scratch.name());
-    c.params().setValue(QStringLiteral("User_Name"), server->user);
-    c.params().setValue(QStringLiteral("Password"), server->password);
-    c.open();
+    auto connection = OpenScratchConnection(scratch, QStringLiteral("PG"));
+    Data::Connection &c = *connection;
     c.execSQL(QStringLiteral("CREATE TABLE t (serial_number SERIAL, ml_uuid uuid)"));
     const QString id = QStringLiteral("a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11");
     c.execSQL(QStringLiteral("INSERT INTO t (ml_uuid) VALUES ({ fn CONVERT(:u, uuid) })"), {id});

@@ -81,6 +81,15 @@ TEST_F(Models, EditingACellEditsTheRowAndRefusalsAreReported)
     EXPECT_EQ(errors.size(), 1);
     table.fieldByName(QStringLiteral("tare"))->setReadOnly(true);
     EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    table.fieldByName(QStringLiteral("tare"))->setReadOnly(false);
+    model.revert();
+
+    table.append();
+    EXPECT_TRUE(model.setData(model.index(3, 0), QStringLiteral("T9")));
+    EXPECT_TRUE(model.setData(model.index(3, 1), 900));
+    EXPECT_EQ(table.state(), DatasetState::Insert) << "a second cell of a new row does not post it";
+    EXPECT_TRUE(model.submit());
+    EXPECT_EQ(model.rowCount(), 4);
 }
 
 TEST_F(Models, ViewSelectionAndCursorFollowEachOther)

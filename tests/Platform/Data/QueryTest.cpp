@@ -158,6 +158,12 @@ TEST_P(Queries, RefreshReadsAgainAndKeepsTheRow)
 
 TEST_P(Queries, OpenNeedsARowSetAndAnOpenConnection)
 {
+    if (GetParam() == TestEngine::SQLite) {
+        query.setSql(QStringLiteral("SELECT 1; DELETE FROM vndrel30_ticket"));
+        EXPECT_THROW(query.open(), DbError) << "a second statement would be dropped unseen";
+        EXPECT_THROW(connection->execSQL(QStringLiteral("UPDATE vndrel30_ticket SET gross = 1; DELETE FROM vndrel30_ticket")), DbError);
+        EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket;")).toInt(), 3);
+    }
     query.setSql(QStringLiteral("UPDATE vndrel30_ticket SET gross = 1 WHERE 1 = 0"));
     EXPECT_THROW(query.open(), DbError);
     EXPECT_FALSE(query.isActive());

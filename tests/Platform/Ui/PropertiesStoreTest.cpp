@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/IniFile.h"
+#include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/PropertiesStore.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST(PropertiesStore, StoresAndRestoresTheListedPropertiesOfEachComponent)
         saved.windowState = 2;
         saved.store.StoreTo();
     }
-    const Ui::IniFile ini = Ui::IniFile::load(file);
+    const Sys::IniFile ini = Sys::IniFile::load(file);
     EXPECT_EQ(ini.value("dxNavBar1", "Collapsed"), "True");
     EXPECT_EQ(ini.value("FormMain", "WindowState"), "2");
 

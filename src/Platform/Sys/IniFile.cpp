@@ -1,9 +1,9 @@
-#include "Platform/Ui/IniFile.h"
+#include "Platform/Sys/IniFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-namespace Ui {
+namespace Sys {
 
 IniFile IniFile::load(const QString &fileName)
 {
@@ -173,4 +173,4 @@ const IniFile::Entry *IniFile::findEntry(const Section &section, const QString &
     return nullptr;
 }
 
-} // namespace Ui
+} // namespace Sys

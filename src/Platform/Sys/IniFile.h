@@ -8,7 +8,7 @@
 // An ini file held in memory. Sections and keys keep the order of the file (and of their first
 // setting), and are found without regard to case, as the program's ini files are written by hand
 // on sites and by earlier versions in whatever case they chose. Values are kept as text.
-namespace Ui {
+namespace Sys {
 
 class IniFile {
 public:
@@ -51,4 +51,4 @@ private:
     QList<Section> m_sections;
 };
 
-} // namespace Ui
+} // namespace Sys

@@ -1,13 +1,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Platform/Ui/IniFile.h"
+#include "Platform/Sys/IniFile.h"
 
 namespace {
 
 TEST(IniFile, FindsSectionsAndKeysWithoutRegardToCaseAndKeepsFileOrder)
 {
-    const Ui::IniFile ini = Ui::IniFile::parse("\xEF\xBB\xBF; written by hand\n"
+    const Sys::IniFile ini = Sys::IniFile::parse("\xEF\xBB\xBF; written by hand\n"
                                                "[FormMain]\n"
                                                "Width = 1173\n"
                                                "Height=740\n"
@@ -25,7 +25,7 @@ TEST(IniFile, FindsSectionsAndKeysWithoutRegardToCaseAndKeepsFileOrder)
 
 TEST(IniFile, SettingAValueKeepsItsPlaceAndTheFileRoundTrips)
 {
-    Ui::IniFile ini = Ui::IniFile::parse("[B]\nz=1\na=2\n[A]\nk=v\n");
+    Sys::IniFile ini = Sys::IniFile::parse("[B]\nz=1\na=2\n[A]\nk=v\n");
     ini.setValue("b", "Z", "10");
     ini.setValue("B", "m", "line one\nline two");
     ini.setValue("C", "new", "3");
@@ -34,14 +34,14 @@ TEST(IniFile, SettingAValueKeepsItsPlaceAndTheFileRoundTrips)
     QTemporaryDir folder;
     const QString file = folder.filePath("x.ini");
     ASSERT_TRUE(ini.save(file));
-    EXPECT_EQ(Ui::IniFile::load(file).toText(), ini.toText());
+    EXPECT_EQ(Sys::IniFile::load(file).toText(), ini.toText());
 }
 
 TEST(IniFile, AMissingFileIsEmptyAndAnUnwritablePlaceReportsWhy)
 {
-    EXPECT_TRUE(Ui::IniFile::load("/nonexistent/folder/x.ini").isEmpty());
+    EXPECT_TRUE(Sys::IniFile::load("/nonexistent/folder/x.ini").isEmpty());
     QString error;
-    EXPECT_FALSE(Ui::IniFile::parse("[A]\nk=v\n").save("/nonexistent/folder/x.ini", &error));
+    EXPECT_FALSE(Sys::IniFile::parse("[A]\nk=v\n").save("/nonexistent/folder/x.ini", &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
