@@ -197,8 +197,8 @@ TEST_F(SchemaRunnerTest, TemplatesMakeANamedTableAndRecordIt)
 
 TEST_F(SchemaRunnerTest, DeletingByNameSparesNamesThatMerelyBeginAlike)
 {
-    for (const QString &name : {"t1", "t1_item", "t10", "t1x", "vndrel30ax"})
-        c->execSQL("INSERT INTO vndrel30_systab (table_name, object_type, object_name) VALUES (:t, 9, 'a_Alter.sql')", {name});
+    for (const char *name : {"t1", "t1_item", "t10", "t1x", "vndrel30ax"})
+        c->execSQL("INSERT INTO vndrel30_systab (table_name, object_type, object_name) VALUES (:t, 9, 'a_Alter.sql')", {QString::fromLatin1(name)});
     c->execSQL("INSERT INTO vndrel30_systab (table_name, object_type, object_name) VALUES ('vndrel30_x', 9, 'a_Alter.sql')");
     module->DeleteSysTabRowsByTableName("t1");
     module->DeleteSysTabRowsByTableName("vndrel30_x");

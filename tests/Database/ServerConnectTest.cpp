@@ -4,7 +4,8 @@
 #include <QSysInfo>
 #include <QUuid>
 
-#include "Database/DataHelpersStandIn.h"
+#include "Database/Dbhelpers.h"
+#include "Database/Fdhelpers.h"
 #include "Database/SchemaCatalog.h"
 #include "DatabaseFixture.h"
 
