@@ -213,3 +213,41 @@ TEST_F(ServerConnectTest, TheMySqlUserNameComesFromTheServer)
 }
 
 } // namespace
+
+namespace {
+
+using OdbcConnectTest = DatabaseFixture;
+
+// An ODBC data source through the PostgreSQL ODBC driver, with the PostgreSQL scripts.
+TEST_F(OdbcConnectTest, AnOdbcSourceOfAKnownEngineIsPreparedAsThatEngine)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    // The driver manager of the test reads its drivers from the private ODBC folder.
+    {
+        QFile system("/etc/odbcinst.ini");
+        ASSERT_TRUE(system.open(QIODevice::ReadOnly));
+        QFile own(qEnvironmentVariable("ODBCSYSINI") + "/odbcinst.ini");
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(system.readAll());
+    }
+    const auto server = TestEnvironment::postgres();
+    scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
+    editDataSource([&](TFDConnectionSettings &s) {
+        s.SetDriverID("ODBC");
+        s.SetSQLFolderName(dataFolder + "/PG");
+        s.ODBCDriver = "PostgreSQL Unicode";
+        s.ODBCAdvanced = QStringLiteral("Server=%1;Port=%2;Database=%3").arg(server->host).arg(server->port).arg(scratch->name());
+        s.User_Name = server->user;
+        s.Password = server->password;
+    });
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(db->GetConnection()->rdbmsKind(), Data::Engine::PostgreSQL);
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(), 3);
+    EXPECT_TRUE(db->QuerySysTab->isActive());
+    EXPECT_FALSE(QUuid::fromString(db->NewGuid().toString()).isNull());
+    EXPECT_TRUE(DMFireDACDrivers->ODBCDriverNames().contains("PostgreSQL Unicode"));
+    EXPECT_EQ(DMFireDACDrivers->FDPhysODBCDriverLink1.ODBCDriver, "PostgreSQL Unicode");
+}
+
+} // namespace
