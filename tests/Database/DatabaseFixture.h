@@ -81,6 +81,9 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         dataFolder = PrepareTestDataFolder();
+        // Each test starts from a computer that has never run the program.
+        for (const char *file : {"/app-settings.sqlite", "/Vendrel.sqlite"})
+            QFile::remove(dataFolder + QLatin1String(file));
         DMAlertWindowHelpers = new TDMAlertWindowHelpers;
         DMFireDACDrivers = new TDMFireDACDrivers;
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
