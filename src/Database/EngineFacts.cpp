@@ -91,7 +91,7 @@ void SetPostgreSqlDateStyle(Data::Connection *connection)
         return;
     }
     try {
-        connection->execSQL(*statement);
+        QuietExec(connection, *statement);
     } catch (const std::exception &) {
         // The server keeps its own date style.
     }
@@ -160,6 +160,13 @@ QVariant QuietScalar(Data::Connection *connection, const QString &sql, const QVa
     if (!ok)
         throw Data::DbError::fromSqlError(query.lastError());
     return query.next() ? query.value(0) : QVariant();
+}
+
+void QuietExec(Data::Connection *connection, const QString &sql)
+{
+    QSqlQuery query(connection->database());
+    if (!query.exec(connection->prepareSql(sql).text))
+        throw Data::DbError::fromSqlError(query.lastError());
 }
 
 QString GetServerVersionText(Data::Connection *connection)

@@ -61,6 +61,8 @@ QStringList StringArrayToSortedList(const QStringList &texts);
 // The first column of the first row, for a question whose failure the caller handles itself:
 // a failure raises Data::DbError without reaching the connection's error alert.
 QVariant QuietScalar(Data::Connection *connection, const QString &sql, const QVariantList &values = {});
+// The same for a statement whose failure the caller ignores.
+void QuietExec(Data::Connection *connection, const QString &sql);
 
 // The server's version text; empty when not connected or when the statement fails.
 QString GetServerVersionText(Data::Connection *connection);

@@ -169,8 +169,8 @@ void PrepareSqlServerConnection(TDMDatabase &module, Data::Connection &connectio
 {
     module.QuerySysTab->close();
     try {
-        if (connection.execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM sys.schemas WHERE name = 'dba'")).toInt() == 0)
-            connection.execSQL(QStringLiteral("CREATE SCHEMA \"dba\""));
+        if (QuietScalar(&connection, QStringLiteral("SELECT COUNT(*) FROM sys.schemas WHERE name = 'dba'")).toInt() == 0)
+            QuietExec(&connection, QStringLiteral("CREATE SCHEMA \"dba\""));
     } catch (const std::exception &) {
         // A login without the right to make schemas works in the schemas there are.
     }
@@ -209,13 +209,13 @@ void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connecti
     showConnectedAlert(QStringLiteral("%1ed to: %2 on %3").arg(ConnectionCaption, settings.Database, settings.Server));
     module.HasDBAAuthority = false;
     try {
-        if (connection.execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = 'dba'")).toInt() == 0)
-            connection.execSQL(QStringLiteral("CREATE SCHEMA \"dba\""));
+        if (QuietScalar(&connection, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = 'dba'")).toInt() == 0)
+            QuietExec(&connection, QStringLiteral("CREATE SCHEMA \"dba\""));
     } catch (const Data::DbError &) {
         // A user without the right to make schemas works in "public".
     }
     try {
-        connection.execSQL(QStringLiteral("CREATE EXTENSION IF NOT EXISTS \"uuid-ossp\""));
+        QuietExec(&connection, QStringLiteral("CREATE EXTENSION IF NOT EXISTS \"uuid-ossp\""));
     } catch (const std::exception &) {
         // New identifiers then come from the engine's own gen_random_uuid().
     }

@@ -25,5 +25,8 @@ void PrepareSQLiteConnection(TDMDatabase &module);
 // "Unable to determine folder name" when asking fails, empty when not connected.
 QString QueryDatabaseFolder(Data::Connection *connection);
 
+// The steps the preparations ignore when they fail run quietly: what they cannot do is no error
+// to show the user at every connect.
+
 // Appends ANSI_QUOTES to the session's SQL mode (keeping strict mode and the rest).
 extern const QString MySqlAnsiQuotesStatement;

@@ -22,6 +22,15 @@ TEST_F(DMDatabaseConnectTest, TheDefaultDataSourceMakesVendrelSqliteInTheDataFol
     EXPECT_TRUE(db->ActionDatabaseDisconnect->isEnabled());
     EXPECT_FALSE(db->ActionDatabaseConnect->isEnabled());
     EXPECT_TRUE(db->ActionDatabaseBackup->isEnabled());
+
+    const int rows = scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt();
+    EXPECT_EQ(rows, 3);
+    const QStringList alerts = alertTexts();
+    db->ActionDatabaseDisconnectExecute();
+    db->ActionDatabaseConnectExecute();
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(), rows);
+    EXPECT_EQ(alertTexts().filter("Running").size(), alerts.filter("Running").size()) << "a second connect runs no script";
+    EXPECT_EQ(answerer->texts().size(), 1) << "the measurement notice of the new database, once";
 }
 
 TEST_F(DMDatabaseConnectTest, AnUnsupportedDriverIsRefusedAndNothingOpens)

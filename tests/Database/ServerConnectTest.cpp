@@ -116,6 +116,14 @@ TEST_F(ServerConnectTest, PostgreSqlSeesTheProgramsApplicationName)
     EXPECT_EQ(db->GetSchemaName(), "public");
     EXPECT_EQ(db->GetCurrentUser(), TestEnvironment::postgres()->user);
     EXPECT_EQ(GetDataSourceCaption(), "PG : " + TestEnvironment::postgres()->host + " : " + scratch->name());
+
+    // The date style follows the regional settings, when they say "intl".
+    Data::Connection *c = db->GetConnection();
+    c->execSQL("SET DateStyle = 'ISO, DMY'");
+    db->ApplicationEvents1SettingChange(0, "Intl");
+    EXPECT_EQ(scalar(c, "SHOW DateStyle").toString(), "ISO, DMY");
+    db->ApplicationEvents1SettingChange(0, "intl");
+    EXPECT_EQ(scalar(c, "SHOW DateStyle").toString(), "ISO, MDY");
 }
 
 TEST_F(ServerConnectTest, AMissingPostgreSqlDatabaseIsCreatedOwnedByTheUser)
@@ -154,6 +162,8 @@ TEST_F(ServerConnectTest, WithoutTheExtensionNewIdentifiersComeFromTheEngine)
     TDMDatabase *db = connect();
     ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
     EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM pg_extension WHERE extname = 'uuid-ossp'").toInt(), 0);
+    EXPECT_EQ(db->DatabaseFolder, "Unable to determine folder name") << "only a superuser may see the data folder";
+    EXPECT_TRUE(alertTexts().filter("Error:").isEmpty()) << alertTexts().join('\n').toStdString();
     const QVariant guid = db->NewGuid();
     EXPECT_FALSE(QUuid::fromString(guid.toString()).isNull()) << guid.toString().toStdString();
     EXPECT_NE(db->NewGuid(), guid);
@@ -173,6 +183,10 @@ TEST_F(ServerConnectTest, MariaDbKeepsStrictModeBesideAnsiQuotes)
     EXPECT_TRUE(mode.split(',').contains("STRICT_TRANS_TABLES")) << mode.toStdString();
     EXPECT_TRUE(ConnectionHasTable(db->GetConnection(), "vndrel30_systab"));
     EXPECT_EQ(registerRows(), 3);
+    const int alerts = alertTexts().filter("Running").size();
+    reconnect();
+    EXPECT_EQ(registerRows(), 3);
+    EXPECT_EQ(alertTexts().filter("Running").size(), alerts) << "the recorded times read back as written";
 }
 
 TEST_F(ServerConnectTest, MariaDbKeepsAccentsAndDegreeSigns)
