@@ -1,15 +1,14 @@
 #include "Database/SchemaRunner.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringDecoder>
 #include <QVersionNumber>
 
+#include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/SchemaCatalog.h"
 #include "Platform/Data/Connection.h"
@@ -43,23 +42,6 @@ const Kind viewKind{SchemaObjectType::View, QStringLiteral("view_"), sqlExtensio
 // Companion tables of a ticket table, each the table's name with a suffix.
 const QStringList companionSuffixes{QStringLiteral("attachment"), QStringLiteral("container"), QStringLiteral("deleted"),
                                     QStringLiteral("image_driver_signature"), QStringLiteral("inbound"), QStringLiteral("item")};
-
-QString readText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VdError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (const auto marked = QStringConverter::encodingForData(bytes)) {
-        QString text = QStringDecoder(*marked).decode(bytes);
-        if (text.startsWith(QChar(QChar::ByteOrderMark)))
-            text.remove(0, 1);
-        return text;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
 
 bool versionIsHigher(const QString &candidate, const QString &recorded)
 {
@@ -127,7 +109,7 @@ TSchemaScript TSchemaRunner::ReadScript(const QString &path, const QString &show
     script.path = path;
     script.fileName = shownName;
     script.modified = QDateTime::fromSecsSinceEpoch(info.lastModified().toSecsSinceEpoch());
-    script.text = readText(path);
+    script.text = ReadScriptText(path);
     script.version = ScriptVersion(script.text);
     return script;
 }
