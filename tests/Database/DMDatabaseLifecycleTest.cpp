@@ -35,6 +35,20 @@ TEST_F(DMDatabaseLifecycleTest, EveryOpenHasADefinitionOfItsOwnThatTheCloseRemov
     EXPECT_NE(db->GetConnection()->connectionDefName(), first);
 }
 
+TEST_F(DMDatabaseLifecycleTest, TheRecentListsGetWhatConnectedOnce)
+{
+    const QString file = useFreshSqliteFile();
+    TDMDatabase *db = connect();
+    db->ActionDatabaseDisconnectExecute();
+    db->ActionDatabaseConnectExecute();
+    QStringList files, addresses;
+    LoadMRUItems("cxEditRepositoryDBMRUFilenames", files);
+    LoadMRUItems("cxEditRepositoryDBMRUIPAddress", addresses);
+    EXPECT_EQ(files, QStringList{file});
+    EXPECT_TRUE(addresses.isEmpty()) << "an empty host name adds nothing";
+    EXPECT_EQ(db->cxEditRepositoryDBMRUFilenames->items, QStringList{file});
+}
+
 TEST_F(DMDatabaseLifecycleTest, TheWindowListSkipsWindowsThatWentAndKeepsNoDuplicates)
 {
     useFreshSqliteFile();

@@ -84,6 +84,8 @@ protected:
         // Each test starts from a computer that has never run the program.
         for (const char *file : {"/app-settings.sqlite", "/Vendrel.sqlite"})
             QFile::remove(dataFolder + QLatin1String(file));
+        for (const char *list : {"Filenames", "IPAddress", "Database", "Schema", "Server"})
+            QFile::remove(GetMRUFileName(QStringLiteral("cxEditRepositoryDBMRU") + QLatin1String(list)));
         DMAlertWindowHelpers = new TDMAlertWindowHelpers;
         DMFireDACDrivers = new TDMFireDACDrivers;
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
