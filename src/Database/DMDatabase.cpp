@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,11 +68,20 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-QSize quarterOfScreen(const QWidget *owner, double factorHeight, double factorWidth)
+QSize tenthsOfScreen(const QWidget *owner, double factorHeight, double factorWidth)
 {
     const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(1024, 768);
     return QSize(int((size.width() / 10) * factorWidth), int((size.height() / 10) * factorHeight));
+}
+
+// The next open of the connection starts from the data source's settings alone.
+void startFromSettingsAlone(Data::Connection &connection)
+{
+    connection.setConnectionDefName(QString());
+    connection.setLoginPrompt(false);
+    for (const char *name : {"Database", "DriverID", "User_Name", "Password"})
+        connection.params().remove(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -131,14 +139,10 @@ TDMDatabase::TDMDatabase(QObject *owner, const QString &dataSourceName) : QObjec
             if (QuerySysTab->isActive())
                 QuerySysTab->refresh();
         });
-    if (qApp)
-        qApp->installEventFilter(this);
 }
 
 TDMDatabase::~TDMDatabase()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
     delete FEventAlerter;
     FEventAlerter = nullptr;
     try {
@@ -358,6 +362,7 @@ void TDMDatabase::ActionDatabaseConnectExecute()
             } catch (const std::exception &) {
             }
         }
+        forgetFailedOpen();
     }
     if (!FDConnection1->isConnected())
         return;
@@ -368,6 +373,14 @@ void TDMDatabase::ActionDatabaseConnectExecute()
         if (DMAlertWindowHelpers)
             DMAlertWindowHelpers->ShowError(QString(), messageOf(error), false);
     }
+}
+
+void TDMDatabase::forgetFailedOpen()
+{
+    if (FDConnection1->isConnected())
+        return;
+    DeleteConnectionDefIfExists(FDConnection1->connectionDefName());
+    startFromSettingsAlone(*FDConnection1);
 }
 
 QString TDMDatabase::applicationNameLine() const
@@ -552,7 +565,7 @@ void TDMDatabase::FDConnection1Login(Data::Connection &, Data::ConnectionParams 
     form.setObjectName(QStringLiteral("FormDatabaseLogin"));
     form.setWindowTitle(QStringLiteral("Database Login"));
     form.setSizeGripEnabled(true);
-    form.resize(quarterOfScreen(owner, 2.5, 2.5));
+    form.resize(tenthsOfScreen(owner, 2.5, 2.5));
     // The editors come from the items of the module that serves the program.
     TDMDatabase *items = DMDatabase ? DMDatabase : this;
     auto *frame = Ui::Create<TFrameLayoutDBLogin>(&form, items->cxEditRepositoryDBMaskUserName, items->cxEditRepositoryDBButtonEditPassword);
@@ -745,10 +758,7 @@ void TDMDatabase::FDConnection1AfterDisconnect(Data::Connection *sender)
     postToConnectionWindows(WM_DB_DISCONNECT);
     FDMoniFlatFileClientLink1.Tracing = false;
     FDMoniRemoteClientLink1.Tracing = false;
-    sender->setConnectionDefName(QString());
-    sender->setLoginPrompt(false);
-    for (const char *name : {"Database", "DriverID", "User_Name", "Password"})
-        sender->params().remove(QString::fromLatin1(name));
+    startFromSettingsAlone(*sender);
     FSchemaRunner->Reset();
 }
 
@@ -1240,7 +1250,7 @@ void TDMDatabase::ActionViewInfoReportExecute()
     QDialog window(nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window.setWindowTitle(QStringLiteral("Info Report"));
     window.setSizeGripEnabled(true);
-    window.resize(quarterOfScreen(Ui::MainForm(), 8, 5));
+    window.resize(tenthsOfScreen(Ui::MainForm(), 8, 5));
     auto *memo = new QPlainTextEdit(&window);
     memo->setReadOnly(true);
     memo->setFrameShape(QFrame::NoFrame);
@@ -1258,14 +1268,6 @@ void TDMDatabase::ApplicationEvents1SettingChange(int flag, const QString &secti
     if (section == QLatin1String("intl") && flag == 0 && FDConnection1->isConnected()
         && FDConnection1->rdbmsKind() == Data::Engine::PostgreSQL)
         SetPostgreSqlDateStyle(FDConnection1);
-}
-
-bool TDMDatabase::eventFilter(QObject *watched, QEvent *event)
-{
-    // The desktop's change of the regional settings.
-    if (watched == qApp && event->type() == QEvent::LocaleChange)
-        ApplicationEvents1SettingChange(0, QStringLiteral("intl"));
-    return QObject::eventFilter(watched, event);
 }
 
 void TDMDatabase::cxEditRepositoryDBButtonEditPasswordPropertiesButtonClick(QWidget *editor, int buttonIndex)

@@ -14,8 +14,10 @@
 class QAction;
 class QProcess;
 class QTimer;
+class TConnectionDefBuilder;
 class TDMEventAlerter;
 class TFDConnectionSettings;
+struct TConnectionDefinition;
 class TSchemaRunner;
 namespace Data {
 class Connection;
@@ -63,8 +65,8 @@ public:
     QString GetFastReportFolderName() const;
     void SetFastReportFolderName(const QString &folder);
 
-    // The windows told of the connection's state; an object without a message map, or one
-    // already listed, is not added.
+    // The windows told of the connection's state, in the order they were added; a null window,
+    // or one already listed, is not added. A window that goes is skipped.
     void AddConnectionWindow(QObject *window);
     void RemoveConnectionWindow(QObject *window);
     QList<QObject *> ConnectionWindowList() const;
@@ -220,16 +222,15 @@ public slots:
     void ApplicationEvents1Message() {}
     void cxEditRepositoryDBButtonEditPasswordPropertiesButtonClick(QWidget *editor, int buttonIndex);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void createActions();
     void createEditRepository();
     void postToConnectionWindows(quint32 message);
     // The definition of this open, with the connection pointed at it.
-    void addConnectionDef(const struct TConnectionDefinition &definition);
-    class TConnectionDefBuilder connectionDefBuilder() const;
+    void addConnectionDef(const TConnectionDefinition &definition);
+    TConnectionDefBuilder connectionDefBuilder() const;
+    // What a failed open left behind: its definition and its login.
+    void forgetFailedOpen();
     QString applicationNameLine() const;
     void loadQuerySysTabSql();
     void setOdbcDriverOfLink(QString &linkDriver);

@@ -5,6 +5,7 @@
 
 #include "Database/FrameLayoutDBLogin.h"
 #include "DatabaseFixture.h"
+#include "Platform/Data/ConnectionParams.h"
 
 namespace {
 
@@ -127,6 +128,8 @@ TEST_F(DMDatabaseLoginTest, CancelledLoginTriesTheStoredValuesAndFailsVisibly)
     EXPECT_TRUE(alertTexts().last().startsWith("Error: ")) << alertTexts().last().toStdString();
     EXPECT_EQ(window.received, QList<quint32>{WM_DB_CONNECTING});
     EXPECT_TRUE(module->ActionDatabaseConnect->isEnabled());
+    EXPECT_TRUE(module->GetConnection()->connectionDefName().isEmpty()) << "the failed open leaves no definition";
+    EXPECT_FALSE(Data::ConnectionDefs::contains(module->ConnectionDefName));
     // The next open asks again.
     LoginAnswer again(TestEnvironment::postgres()->password, true);
     connect();
