@@ -23,9 +23,11 @@
 #include "Database/Fdhelpers.h"
 #include "Database/DatabaseCreator.h"
 #include "Database/EngineFacts.h"
+#include "Database/EngineInfo.h"
 #include "Database/EnginePreparation.h"
 #include "Database/FrameLayoutDBLogin.h"
 #include "Database/SchemaCatalog.h"
+#include "Database/SchemaDropper.h"
 #include "Database/SchemaRunner.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -139,6 +141,8 @@ TDMDatabase::TDMDatabase(QObject *owner, const QString &dataSourceName) : QObjec
             if (QuerySysTab->isActive())
                 QuerySysTab->refresh();
         });
+    FSchemaDropper = std::make_unique<TSchemaDropper>(*FDConnection1, [this](const QString &text) { showSchemaAlert(text); });
+    FEngineInfo = std::make_unique<TEngineInfo>(*FDConnection1);
 }
 
 TDMDatabase::~TDMDatabase()
@@ -599,7 +603,7 @@ void TDMDatabase::FDConnection1AfterConnect(Data::Connection *)
     EventAlerterEnabled = settings.EventAlerterEnabled;
     if (FEventAlerter)
         FEventAlerter->SetEnabled(EventAlerterEnabled);
-    FPgGuidQuery.clear();
+    FEngineInfo->Reset();
     FSchemaRunner->Reset();
 
     switch (FDConnection1->rdbmsKind()) {
@@ -905,53 +909,24 @@ void TDMDatabase::showSchemaAlert(const QString &text)
         DMAlertWindowHelpers->ShowMessage(QString(), text, TDMAlertWindowHelpers::ImageDatabase, false);
 }
 
-QStringList TDMDatabase::listObjects(const QString &listingScript, const QString &tableName)
-{
-    Data::Query query;
-    query.setObjectName(listingScript);
-    query.setConnection(FDConnection1);
-    LoadQuerySQL(DMDbModuleFolderName, &query);
-    if (query.sql().trimmed().isEmpty())
-        return {};
-    if (Data::Param *param = query.findParam(QStringLiteral("table_name")))
-        param->setAsString(tableName);
-    query.open();
-    QStringList names;
-    Data::Field *name = query.fieldByName(QStringLiteral("name"));
-    for (query.first(); !query.eof(); query.next())
-        names << name->asString();
-    return names;
-}
-
-void TDMDatabase::dropObjects(const QString &listingScript, int kind, const QString &tableName, const QString &alert)
-{
-    showSchemaAlert(alert);
-    for (const QString &name : listObjects(listingScript, tableName))
-        FDConnection1->execSQL(DropObjectStatement(FDConnection1->rdbmsKind(), SchemaObjectKind(kind), name, tableName));
-}
-
 void TDMDatabase::DropTriggers(const QString &tableName)
 {
-    dropObjects(QStringLiteral("triggers_by_table_name"), int(SchemaObjectKind::Trigger), tableName,
-                QStringLiteral("Dropping Triggers for the %1 Table").arg(tableName));
+    FSchemaDropper->DropTriggers(tableName);
 }
 
 void TDMDatabase::DropViews(const QString &tableName)
 {
-    dropObjects(QStringLiteral("views_by_table_name"), int(SchemaObjectKind::View), tableName,
-                QStringLiteral("Dropping Views for the %1 Table").arg(tableName));
+    FSchemaDropper->DropViews(tableName);
 }
 
 void TDMDatabase::DropIndexes(const QString &tableName)
 {
-    dropObjects(QStringLiteral("indexes_by_table_name"), int(SchemaObjectKind::Index), tableName,
-                QStringLiteral("Dropping Indexes for the %1 Table").arg(tableName));
+    FSchemaDropper->DropIndexes(tableName);
 }
 
 void TDMDatabase::DropForeignKeys(const QString &tableName)
 {
-    dropObjects(QStringLiteral("foreign_keys_by_table_name"), int(SchemaObjectKind::ForeignKey), tableName,
-                QStringLiteral("Deleting Foreign Keys for the %1 Table").arg(tableName));
+    FSchemaDropper->DropForeignKeys(tableName);
 }
 
 void TDMDatabase::DropAllTriggers()
@@ -1003,22 +978,7 @@ bool TDMDatabase::CreatePostgreSqlDatabase(const TFDConnectionSettings &settings
 
 QVariant TDMDatabase::NewGuid()
 {
-    if (!FDConnection1->isConnected())
-        return QVariant();
-    switch (FDConnection1->rdbmsKind()) {
-    case Data::Engine::MSSQL:
-    case Data::Engine::ASA: return FDConnection1->execSQLScalar(QStringLiteral("SELECT NEWID()"));
-    case Data::Engine::MySQL: return FDConnection1->execSQLScalar(QStringLiteral("SELECT UUID()"));
-    case Data::Engine::PostgreSQL:
-        // Where the uuid-ossp extension could not be made, the engine's own function serves.
-        if (FPgGuidQuery.isEmpty())
-            FPgGuidQuery = FDConnection1->execSQLScalar(QStringLiteral("SELECT to_regproc('uuid_generate_v4') IS NOT NULL")).toBool()
-                ? QStringLiteral("SELECT uuid_generate_v4()")
-                : QStringLiteral("SELECT gen_random_uuid()");
-        return FDConnection1->execSQLScalar(FPgGuidQuery);
-    case Data::Engine::SQLite: return FDConnection1->execSQLScalar(QStringLiteral("SELECT lower(hex(randomblob(16)))"));
-    default: return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-    }
+    return FEngineInfo->NewGuid();
 }
 
 QString TDMDatabase::GetServerVersion()
@@ -1042,80 +1002,29 @@ int TDMDatabase::GetConnectedSessionCount()
     return CountConnectedSessions(ConnectionSettings->Database, FDConnection1);
 }
 
-namespace {
-
-const QString notConnectedText = QString::asprintf("%i", -1);
-const QString emptyText = QStringLiteral("(Empty)");
-
-QString definitionParam(const QString &defName, const QString &name)
-{
-    const auto definition = Data::ConnectionDefs::find(defName);
-    return definition ? definition->value(name) : QString();
-}
-
-} // namespace
-
 QString TDMDatabase::GetServerName()
 {
-    if (!FDConnection1->isConnected())
-        return notConnectedText;
-    switch (FDConnection1->rdbmsKind()) {
-    case Data::Engine::MSSQL:
-    case Data::Engine::ASA: return FDConnection1->execSQLScalar(QStringLiteral("SELECT @@servername")).toString();
-    case Data::Engine::MySQL:
-        return FDConnection1
-            ->execSQLScalar(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_VARIABLES WHERE VARIABLE_NAME = 'hostname'"))
-            .toString();
-    case Data::Engine::PostgreSQL: return definitionParam(FDConnection1->connectionDefName(), QStringLiteral("Server"));
-    case Data::Engine::SQLite: return QStringLiteral("SQLite");
-    default: return emptyText;
-    }
+    return FEngineInfo->ServerName();
 }
 
 QString TDMDatabase::GetDatabaseName()
 {
-    if (!FDConnection1->isConnected())
-        return notConnectedText;
-    switch (FDConnection1->rdbmsKind()) {
-    case Data::Engine::MSSQL: return FDConnection1->execSQLScalar(QStringLiteral("SELECT DB_NAME()")).toString();
-    case Data::Engine::MySQL: return FDConnection1->execSQLScalar(QStringLiteral("SELECT DATABASE()")).toString();
-    case Data::Engine::ASA: return FDConnection1->execSQLScalar(QStringLiteral("SELECT CURRENT DATABASE")).toString();
-    case Data::Engine::SQLite: return QFileInfo(GetDatabaseFileName(FDConnection1)).completeBaseName();
-    case Data::Engine::PostgreSQL: return FDConnection1->execSQLScalar(QStringLiteral("SELECT current_database()")).toString();
-    default: return emptyText;
-    }
+    return FEngineInfo->DatabaseName();
 }
 
 QString TDMDatabase::GetSchemaName()
 {
-    if (!FDConnection1->isConnected())
-        return notConnectedText;
-    switch (FDConnection1->rdbmsKind()) {
-    case Data::Engine::MSSQL: return FDConnection1->execSQLScalar(QStringLiteral("SELECT SCHEMA_NAME()")).toString();
-    case Data::Engine::PostgreSQL: return FDConnection1->execSQLScalar(QStringLiteral("SELECT current_schema()")).toString();
-    case Data::Engine::SQLite: return definitionParam(FDConnection1->connectionDefName(), QStringLiteral("MetaDefCatalog"));
-    default: return definitionParam(FDConnection1->connectionDefName(), QStringLiteral("MetaDefSchema"));
-    }
+    return FEngineInfo->SchemaName();
 }
 
 QString TDMDatabase::GetCurrentUser()
 {
-    if (!FDConnection1->isConnected())
-        return notConnectedText;
-    switch (FDConnection1->rdbmsKind()) {
-    case Data::Engine::MSSQL: return FDConnection1->execSQLScalar(QStringLiteral("SELECT CURRENT_USER")).toString();
-    case Data::Engine::MySQL: return FDConnection1->execSQLScalar(QStringLiteral("SELECT current_user()")).toString();
-    case Data::Engine::ASA: return FDConnection1->execSQLScalar(QStringLiteral("SELECT CURRENT USER")).toString();
-    case Data::Engine::PostgreSQL: return FDConnection1->execSQLScalar(QStringLiteral("SELECT current_user")).toString();
-    default: return emptyText;
-    }
+    return FEngineInfo->CurrentUser();
 }
 
 QString TDMDatabase::GetConnectionNumber()
 {
-    if (!FDConnection1->isConnected() || FDConnection1->rdbmsKind() != Data::Engine::ASA)
-        return QStringLiteral("-1");
-    return FDConnection1->execSQLScalar(QStringLiteral("SELECT connection_property('Number')")).toString();
+    return FEngineInfo->ConnectionNumber();
 }
 
 // ---- module services ----
@@ -1130,7 +1039,7 @@ int TDMDatabase::GetFieldNames(const QString &tableName, QStringList &list)
 
 int TDMDatabase::GetIndexNames(const QString &tableName, QStringList &list)
 {
-    list = listObjects(QStringLiteral("indexes_by_table_name"), tableName);
+    list = FSchemaDropper->IndexNames(tableName);
     if (FDConnection1->rdbmsKind() == Data::Engine::PostgreSQL)
         list.replaceInStrings(QStringLiteral("\""), QString());
     return int(list.size());

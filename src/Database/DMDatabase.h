@@ -16,6 +16,8 @@ class QProcess;
 class QTimer;
 class TConnectionDefBuilder;
 class TDMEventAlerter;
+class TEngineInfo;
+class TSchemaDropper;
 class TFDConnectionSettings;
 struct TConnectionDefinition;
 class TSchemaRunner;
@@ -238,20 +240,19 @@ private:
     void updateMRULists();
     QString moduleFolder() const;
     void showSchemaAlert(const QString &text);
-    void dropObjects(const QString &listingScript, int kind, const QString &tableName, const QString &alert);
-    QStringList listObjects(const QString &listingScript, const QString &tableName);
 
     std::unique_ptr<TFDConnectionSettings> ConnectionSettings;
     TDMEventAlerter *FEventAlerter = nullptr;
     QList<QPointer<TDMEventAlerter>> FEventAlerters;
     QList<QPointer<QObject>> ConnectionWindows;
     std::unique_ptr<TSchemaRunner> FSchemaRunner;
+    std::unique_ptr<TSchemaDropper> FSchemaDropper;
+    std::unique_ptr<TEngineInfo> FEngineInfo;
     QStringList FMRUFilenames, FMRUIPAddress, FMRUDatabase, FMRUSchema, FMRUServer;
     // The text of the last database error the user was shown, so that it is not shown twice.
     QString FLastShownError;
     bool FDefinitionMade = false;
     bool FWaitCursor = false;
-    QString FPgGuidQuery;
 };
 
 // The module that serves the data modules (made by the main window's log-in).
