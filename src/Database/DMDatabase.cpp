@@ -36,6 +36,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/OdbcDataSources.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Application.h"
@@ -223,7 +224,7 @@ void TDMDatabase::createEditRepository()
 
 void TDMDatabase::AfterConstruction()
 {
-    ComputerName = QSysInfo::machineHostName();
+    ComputerName = Sys::ComputerName();
     FDConnection1->close();
     FDConnection1->params().clear();
     cxEditRepositoryDBComboBoxDriverName->items = SupportedDriverIDs;

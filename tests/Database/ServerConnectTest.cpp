@@ -1,7 +1,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSysInfo>
+#include "Platform/Sys/ComputerInfo.h"
 #include <QUuid>
 
 #include "Database/Dbhelpers.h"
@@ -110,7 +110,7 @@ TEST_F(ServerConnectTest, PostgreSqlSeesTheProgramsApplicationName)
     TDMDatabase *db = connect();
     ASSERT_TRUE(db->IsConnected());
     EXPECT_EQ(scalar(db->GetConnection(), "SELECT application_name FROM pg_stat_activity WHERE pid = pg_backend_pid()").toString(),
-              "Vendrel 3.2-" + QSysInfo::machineHostName());
+              "Vendrel 3.2-" + Sys::ComputerName());
     EXPECT_EQ(db->GetConnectedSessionCount(), 1);
     EXPECT_EQ(db->GetDatabaseName(), scratch->name());
     EXPECT_EQ(db->GetSchemaName(), "public");
