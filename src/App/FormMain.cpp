@@ -685,40 +685,40 @@ void TFormMain::logConnectionEvent(const QString &handler)
 void TFormMain::handleMessage(Sys::WindowMessage &message)
 {
     switch (message.msg) {
-    case WM_DB_ONCONNECTING:
+    case WM_DB_CONNECTING:
         showConnectionStatus(QStringLiteral("Connecting"));
         logConnectionEvent(QStringLiteral("WMOnConnecting"));
         break;
-    case WM_DB_ONCONNECT:
+    case WM_DB_CONNECT:
         Execute(ActionDatabaseOnConnect);
         logConnectionEvent(QStringLiteral("WMOnConnect"));
         MainFormDatabase().InitializeLookupTables();
         break;
-    case WM_DB_ONDISCONNECTING:
+    case WM_DB_DISCONNECTING:
         showConnectionStatus(QStringLiteral("Disconnecting"));
         logConnectionEvent(QStringLiteral("WMOnDisconnecting"));
         break;
-    case WM_DB_ONDISCONNECT:
+    case WM_DB_DISCONNECT:
         Execute(ActionDatabaseOnDisconnect);
         logConnectionEvent(QStringLiteral("WMOnDisconnect"));
         break;
-    case WM_DB_ONLOST:
+    case WM_DB_LOST:
         showConnectionStatus(QStringLiteral("Disconnected"));
         RefreshTileAvailability();
         logConnectionEvent(QStringLiteral("WMOnLost"));
         break;
-    case WM_DB_ONRECOVER:
+    case WM_DB_RECOVER:
         showConnectionStatus(QStringLiteral("Recovering"));
         RefreshTileAvailability();
         logConnectionEvent(QStringLiteral("WMOnRecover"));
         break;
-    case WM_DB_ONRESTORED:
+    case WM_DB_RESTORED:
         if (!Ui::IsTerminating())
             dxStatusBar1->textPanel(PanelConnection)->setPanelText(MainFormDatabase().GetDataSourceCaption());
         RefreshTileAvailability();
         logConnectionEvent(QStringLiteral("WMOnRestored"));
         break;
-    case WM_DB_ONPINGFAIL:
+    case WM_DB_PING_FAIL:
         logConnectionEvent(QStringLiteral("WMOnPingFail"));
         break;
     case WM_SKIN_CHANGED:

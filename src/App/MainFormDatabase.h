@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "Database/DMDbMessages.h"
 #include "Platform/Sys/WindowMessages.h"
 
 class QObject;
@@ -44,15 +45,7 @@ public:
 TMainFormDatabase &MainFormDatabase();
 void SetMainFormDatabase(std::unique_ptr<TMainFormDatabase> database);
 
-// The messages the database module posts to its connection windows, and the skin controller's.
+// The skin controller's message. The database module's are its own (Database/DMDbMessages.h).
 namespace MainFormMessages {
-constexpr quint32 WM_DB_ONCONNECT = Sys::WM_APP + 1301;
-constexpr quint32 WM_DB_ONDISCONNECT = Sys::WM_APP + 1302;
-constexpr quint32 WM_DB_ONLOST = Sys::WM_APP + 1303;
-constexpr quint32 WM_DB_ONRECOVER = Sys::WM_APP + 1304;
-constexpr quint32 WM_DB_ONRESTORED = Sys::WM_APP + 1305;
-constexpr quint32 WM_DB_ONPINGFAIL = Sys::WM_APP + 1307;
-constexpr quint32 WM_DB_ONCONNECTING = Sys::WM_APP + 1308;
-constexpr quint32 WM_DB_ONDISCONNECTING = Sys::WM_APP + 1309;
 constexpr quint32 WM_SKIN_CHANGED = Sys::WM_APP + 900;
 } // namespace MainFormMessages

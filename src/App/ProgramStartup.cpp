@@ -5,6 +5,9 @@
 #include <QScreen>
 
 #include "App/FormMain.h"
+#include "App/MainFormDMDatabase.h"
+#include "Database/DMDatabase.h"
+#include "Database/DMFireDACDrivers.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -47,8 +50,10 @@ void runMessageLoop()
     // The instance marker is taken here; a second instance runs all the same.
 
     MenuImages = new TMenuImages(nullptr);
-    // The driver links, the log, the printer lists and the lookup cache are made here, in this
-    // order, once they are part of the program.
+    DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
+    // The log, the printer lists and the lookup cache are made here, in this order, once they
+    // are part of the program.
+    SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
     FormMain->show();
@@ -77,6 +82,12 @@ int RunProgram()
     delete FormMain;
     FormMain = nullptr;
     Ui::SetMainForm(nullptr);
+    // A module that log-out kept (datasets were still open) goes now, its settings saved.
+    delete DMDatabase;
+    DMDatabase = nullptr;
+    SetMainFormDatabase(nullptr);
+    delete DMFireDACDrivers;
+    DMFireDACDrivers = nullptr;
     delete MenuImages;
     MenuImages = nullptr;
     FreeDMAlertWindowHelpers();

@@ -99,6 +99,11 @@ bool isTrue(const QString &value)
 
 } // namespace
 
+QString ReadScriptText(const QString &path)
+{
+    return scriptText(path);
+}
+
 void LoadQuerySQL(const QString &moduleFolder, Data::Dataset *dataset)
 {
     if (auto *query = qobject_cast<Data::Query *>(dataset))

@@ -37,6 +37,10 @@ void LoadQuerySQL(const QString &moduleFolder, Data::Dataset *dataset);
 // read, or a name with characters no path may hold, raises VdError (the text is then empty).
 void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const QString &fileName);
 
+// The text of a script file as the loader reads it (byte-order mark, else UTF-8, else
+// Windows-1252); raises VdError when the file cannot be read.
+QString ReadScriptText(const QString &path);
+
 // The step that applies one ini file (which may not exist) to a dataset.
 using DatasetIniStep = std::function<void(const QString &iniPath, Data::Dataset *dataset)>;
 

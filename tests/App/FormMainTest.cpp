@@ -38,8 +38,8 @@ public:
     {
         calls << "connect";
         connected = true;
-        Sys::PostMessage(window, WM_DB_ONCONNECTING);
-        Sys::PostMessage(window, WM_DB_ONCONNECT);
+        Sys::PostMessage(window, WM_DB_CONNECTING);
+        Sys::PostMessage(window, WM_DB_CONNECT);
     }
     void Disconnect() override
     {
@@ -237,13 +237,13 @@ TEST_F(FormMainTest, EachConnectionStateShowsItsTextAndIsLogged)
         bool tilesEnabled;
     };
     const Case cases[] = {
-        {WM_DB_ONCONNECTING, false, "Connecting", "WMOnConnecting()", false},
-        {WM_DB_ONCONNECT, true, "SQLite: Vendrel.sqlite", "WMOnConnect()", true},
-        {WM_DB_ONLOST, false, "Disconnected", "WMOnLost()", false},
-        {WM_DB_ONRECOVER, false, "Recovering", "WMOnRecover()", false},
-        {WM_DB_ONRESTORED, true, "SQLite: Vendrel.sqlite", "WMOnRestored()", true},
-        {WM_DB_ONDISCONNECTING, true, "Disconnecting", "WMOnDisconnecting()", true},
-        {WM_DB_ONDISCONNECT, false, "Disconnected", "WMOnDisconnect()", false},
+        {WM_DB_CONNECTING, false, "Connecting", "WMOnConnecting()", false},
+        {WM_DB_CONNECT, true, "SQLite: Vendrel.sqlite", "WMOnConnect()", true},
+        {WM_DB_LOST, false, "Disconnected", "WMOnLost()", false},
+        {WM_DB_RECOVER, false, "Recovering", "WMOnRecover()", false},
+        {WM_DB_RESTORED, true, "SQLite: Vendrel.sqlite", "WMOnRestored()", true},
+        {WM_DB_DISCONNECTING, true, "Disconnecting", "WMOnDisconnecting()", true},
+        {WM_DB_DISCONNECT, false, "Disconnected", "WMOnDisconnect()", false},
     };
     for (const Case &c : cases) {
         database->connected = c.connected;
@@ -253,7 +253,7 @@ TEST_F(FormMainTest, EachConnectionStateShowsItsTextAndIsLogged)
         EXPECT_EQ(form->dxTileControl1ItemTicket->isEnabled(), c.tilesEnabled) << c.handler.toStdString();
     }
     const QString before = connectionText(*form);
-    Sys::SendMessage(form.get(), WM_DB_ONPINGFAIL);
+    Sys::SendMessage(form.get(), WM_DB_PING_FAIL);
     EXPECT_EQ(connectionText(*form), before) << "a failed ping is only logged";
     EXPECT_EQ(database->log.last().at(2), "WMOnPingFail()");
     Sys::SendMessage(form.get(), WM_SKIN_CHANGED);

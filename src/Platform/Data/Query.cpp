@@ -285,6 +285,9 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
                 FieldDef def;
                 def.name = f.name();
                 def.originTable = f.tableName();
+                // The PostgreSQL ODBC driver pads the table name with NULs.
+                if (const qsizetype nul = def.originTable.indexOf(QChar(0)); nul >= 0)
+                    def.originTable.truncate(nul);
                 def.autoIncrement = f.isAutoValue();
                 def.size = f.length() > 0 ? f.length() : 0;
                 def.precision = f.precision() > 0 ? f.precision() : 0;

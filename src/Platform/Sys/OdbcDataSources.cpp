@@ -6,12 +6,12 @@
 namespace Sys {
 namespace {
 
-QString systemIniPath()
+QString systemIniPath(const QString &fileName = QStringLiteral("odbc.ini"))
 {
     QString folder = qEnvironmentVariable("ODBCSYSINI");
     if (folder.isEmpty())
         folder = QStringLiteral("/etc");
-    return folder + QStringLiteral("/odbc.ini");
+    return folder + QLatin1Char('/') + fileName;
 }
 
 // The entries of one section of the system odbc.ini, names case-folded; empty optional when
@@ -42,6 +42,25 @@ std::optional<QHash<QString, QString>> readSection(const QString &section)
 }
 
 } // namespace
+
+QStringList InstalledOdbcDrivers()
+{
+    QFile file(systemIniPath(QStringLiteral("odbcinst.ini")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream in(&file);
+    QStringList drivers;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (!line.startsWith(QLatin1Char('[')) || !line.endsWith(QLatin1Char(']')))
+            continue;
+        const QString section = line.mid(1, line.size() - 2).trimmed();
+        // The driver manager's own settings are no driver.
+        if (section.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) != 0 && !section.isEmpty())
+            drivers << section;
+    }
+    return drivers;
+}
 
 std::optional<OdbcDataSource> FindSystemOdbcDataSource(const QString &name)
 {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The ODBC data sources defined for the whole computer: the system odbc.ini of the driver
@@ -25,5 +26,9 @@ std::optional<OdbcDataSource> FindSystemOdbcDataSource(const QString &name);
 // The driver under which the data source is listed among the computer's data sources; empty
 // when it is not listed.
 QString SystemOdbcDataSourceDriver(const QString &name);
+
+// The ODBC drivers installed on the computer (the sections of the driver manager's
+// odbcinst.ini), in file order.
+QStringList InstalledOdbcDrivers();
 
 } // namespace Sys

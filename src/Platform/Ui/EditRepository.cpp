@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRegularExpressionValidator>
 
 #include "Platform/Ui/ImageList.h"
 
@@ -32,11 +33,24 @@ EditRepositoryItem::EditRepositoryItem(Kind kind, const QString &name, QObject *
     setObjectName(name);
 }
 
+void EditRepositoryItem::applyTextSettings(QLineEdit *edit) const
+{
+    edit->setEchoMode(echoMode);
+    if (!maskRegExp.isEmpty())
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(maskRegExp), edit));
+}
+
 QWidget *EditRepositoryItem::createEditor(QWidget *parent)
 {
     switch (m_kind) {
+    case Kind::MaskEdit: {
+        auto *edit = new QLineEdit(parent);
+        applyTextSettings(edit);
+        return edit;
+    }
     case Kind::ButtonEdit: {
         auto *edit = new ButtonEdit(parent);
+        applyTextSettings(edit);
         for (const Button &button : std::as_const(buttons)) {
             QIcon icon = images ? images->icon(button.imageIndex) : QIcon();
             if (icon.isNull())

@@ -39,7 +39,7 @@ private:
 class EditRepositoryItem : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox };
+    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit };
     struct Button {
         QString caption;
         QString hint;
@@ -59,6 +59,10 @@ public:
     QVariant valueChecked = 1;                    // check box
     QVariant valueUnchecked = 0;
     bool immediatePost = false;
+    // Text editors (button edit, mask edit): the whole text must match the expression (none when
+    // empty), and how the characters are echoed.
+    QString maskRegExp;
+    QLineEdit::EchoMode echoMode = QLineEdit::Normal;
 
     // Makes an editor of this item; its button clicks arrive at buttonClick.
     QWidget *createEditor(QWidget *parent);
@@ -67,6 +71,7 @@ signals:
     void buttonClick(QWidget *editor, int index);
 
 private:
+    void applyTextSettings(QLineEdit *edit) const;
     Kind m_kind;
 };
 

@@ -1,0 +1,4 @@
+SELECT trigname AS name
+FROM SYS.SYSTRIGGERS
+WHERE tname = :table_name
+ORDER BY trigname

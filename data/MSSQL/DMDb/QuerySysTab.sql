@@ -1,0 +1,2 @@
+SELECT *
+FROM "dba".vndrel30_systab

@@ -1,0 +1,2 @@
+SELECT *
+FROM vndrel30_systab

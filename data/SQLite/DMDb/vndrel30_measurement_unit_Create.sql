@@ -1,0 +1,16 @@
+-- Version: 1
+-- The units weights are shown and priced in (unit_type 1 weight, 2 quantity). The unit sets
+-- of the locales (en-US imperial, en-CA metric) fill it.
+CREATE TABLE IF NOT EXISTS vndrel30_measurement_unit (
+    row_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    unit_id VARCHAR(10) NOT NULL UNIQUE,
+    description VARCHAR(60),
+    unit_type INTEGER NOT NULL DEFAULT 1,
+    grad_size REAL DEFAULT 1,
+    unit_label_1 VARCHAR(20),
+    conversion_factor_1 REAL DEFAULT 1,
+    rounding_precision_1 REAL DEFAULT 1,
+    unit_label_2 VARCHAR(20),
+    conversion_factor_2 REAL,
+    rounding_precision_2 REAL
+);

@@ -1,0 +1,12 @@
+-- Version: 1
+-- The schema register: one row per schema object made, or script run, from a script file.
+CREATE TABLE IF NOT EXISTS vndrel30_systab (
+    row_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    table_name VARCHAR(128) NOT NULL,
+    object_type INTEGER NOT NULL,
+    object_name VARCHAR(255) NOT NULL,
+    version VARCHAR(40),
+    last_modified TIMESTAMP,
+    remarks VARCHAR(255)
+);
+CREATE INDEX IF NOT EXISTS vndrel30_systab_object ON vndrel30_systab (table_name, object_type, object_name);

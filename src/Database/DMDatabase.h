@@ -1,0 +1,267 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "Database/DMDbMessages.h"
+
+class QAction;
+class QProcess;
+class QTimer;
+class TConnectionDefBuilder;
+class TDMEventAlerter;
+class TEngineInfo;
+class TSchemaDropper;
+class TFDConnectionSettings;
+struct TConnectionDefinition;
+class TSchemaRunner;
+namespace Data {
+class Connection;
+class ConnectionParams;
+class DataSource;
+class Dataset;
+class DbError;
+class Query;
+enum class RecoverAction;
+enum class ReconcileAction;
+enum class UpdateKind;
+}
+namespace Ui {
+class ActionList;
+class EditRepository;
+class EditRepositoryItem;
+}
+
+// The program's one shared database connection and everything whose life follows it: the data
+// source's settings, the schema register, the data-source actions, the editor items of the
+// data-source settings, the event alerters that follow the connection and the windows told of
+// every change of the connection's state. Before every open it builds a private connection
+// definition for the data source's engine; after the open it prepares the engine's session,
+// makes the schema register and runs its own "DMDb" scripts. The schema runners that every
+// table-owning module calls live here too.
+//
+// Make it with Ui::Create (or call AfterConstruction) so that its set-up completes.
+class TDMDatabase : public QObject {
+    Q_OBJECT
+public:
+    TDMDatabase(QObject *owner, const QString &dataSourceName);
+    ~TDMDatabase() override;
+    void AfterConstruction();
+
+    Data::Connection *GetConnection() const { return FDConnection1; }
+    TFDConnectionSettings *GetConnectionSettings() const { return ConnectionSettings.get(); }
+    bool IsConnected() const;
+    bool IsNetworkServer() const { return NetworkServer; }
+    QString GetSQLFolderName() const;
+    QString GetCommonSQLFolderName() const;
+    QString GetReportsFolderName() const;
+    void SetReportsFolderName(const QString &folder);
+    QString GetChartsFolderName() const;
+    void SetChartsFolderName(const QString &folder);
+    QString GetFastReportFolderName() const;
+    void SetFastReportFolderName(const QString &folder);
+
+    // The windows told of the connection's state, in the order they were added; a null window,
+    // or one already listed, is not added. A window that goes is skipped.
+    void AddConnectionWindow(QObject *window);
+    void RemoveConnectionWindow(QObject *window);
+    QList<QObject *> ConnectionWindowList() const;
+    void AddEventAlerter(TDMEventAlerter *alerter);
+    TDMEventAlerter *OwnEventAlerter() const { return FEventAlerter; }
+
+    // Connection definitions per engine, made before every open.
+    void BuildSqlAnywhereParams();
+    void BuildSqlServerParams();
+    void BuildMySqlParams();
+    void BuildPostgreSqlParams();
+    void BuildSQLiteParams();
+    void BuildODBCParams();
+    bool PrepareSQLiteDatabaseFile(const QString &fileName);
+    // The module's own schema step on PostgreSQL and SQLite.
+    void UpdateDbModuleSchema();
+
+    // Databases made before the open.
+    bool CreateSqlAnywhereDatabase(const QString &databaseFile);
+    void CreateSqlServerDatabase(const QString &databaseName);
+    void CreateMySqlDatabase(const QString &databaseName);
+    bool CreatePostgreSqlDatabase(const TFDConnectionSettings &settings);
+
+    // Schema runners: the script folder, the name the runs are recorded under, and the prefix the
+    // script file names begin with. Errors go to the caller.
+    void RunCreateScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunAlterScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunTriggerScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunFunctionScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunProcedureScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunViewScripts(const QString &folder, const QString &name, const QString &prefix);
+    bool TableExists(const QString &tableName);
+    bool ViewExists(const QString &viewName);
+    bool CreateTableIfMissing(const QString &moduleFolderName, const QString &tableName);
+    bool CreateTableFromTemplate(const QString &moduleFolderName, const QString &scriptFileName, const QString &tableName);
+    void CreateRequiredTable(const QString &tableName);
+    void DeleteSysTabRowsByType(int objectType);
+    void DeleteSysTabRowsByTableName(const QString &name);
+    void DropTriggers(const QString &tableName);
+    void DropViews(const QString &tableName);
+    void DropIndexes(const QString &tableName);
+    void DropForeignKeys(const QString &tableName);
+    void DropAllTriggers();
+    TSchemaRunner &SchemaRunner() { return *FSchemaRunner; }
+
+    // What the engine says.
+    QVariant NewGuid();
+    QString GetServerVersion();
+    int GetServerVersionDigit();
+    QString GetConnectTimeText() const;
+    int GetConnectedSessionCount();
+    bool IsPersonalServer() const { return !NetworkServer; }
+    QString GetServerName();
+    QString GetDatabaseName();
+    QString GetSchemaName();
+    QString GetCurrentUser();
+    QString GetConnectionNumber();
+
+    // Module services.
+    void SetDriverNameChangeAction(QAction *action) { DriverNameChangeAction = action; }
+    void SetODBCDriverChangeAction(QAction *action) { ODBCDriverChangeAction = action; }
+    int GetFieldNames(const QString &tableName, QStringList &list);
+    int GetIndexNames(const QString &tableName, QStringList &list);
+    int GetKeyFieldNames(const QString &tableName, QStringList &list);
+    QString FormatDateForSQL(const QDateTime &date) const;
+    QString FormatDateTextForSQL(const QString &dateText) const;
+    QString GetMachineID() const;
+    void ApplyUpdatesIfChanged(Data::Dataset *dataset);
+    void ApplyUpdatesAndRefresh(Data::Dataset *dataset);
+    // The connection's information report, as the Info Report window shows it.
+    QString InfoReportText() const;
+
+    // Components.
+    Data::Connection *FDConnection1;
+    Data::Query *FDQuery1;
+    Data::Query *QuerySysTab;
+    Data::DataSource *DataSourceSysTab;
+    QTimer *TimerConnectionPing;
+    Ui::ActionList *ActionList1;
+    QAction *ActionDatabaseBackup;
+    QAction *ActionDatabaseCopy;
+    QAction *ActionDatabaseConnect;
+    QAction *ActionDatabaseDisconnect;
+    QAction *ActionDatabaseTruncateLog;
+    QAction *ActionViewInfoReport;
+    Ui::EditRepository *cxEditRepositoryDB;
+    Ui::EditRepositoryItem *cxEditRepositoryDBComboBoxDriverName;
+    Ui::EditRepositoryItem *cxEditRepositoryDBComboBoxODBCDriver;
+    Ui::EditRepositoryItem *cxEditRepositoryDBMRUFilenames;
+    Ui::EditRepositoryItem *cxEditRepositoryDBBackupFolderName;
+    Ui::EditRepositoryItem *cxEditRepositoryDBAutomaticBackupFolderName;
+    Ui::EditRepositoryItem *cxEditRepositoryDBMRUIPAddress;
+    Ui::EditRepositoryItem *cxEditRepositoryDBMRUServer;
+    Ui::EditRepositoryItem *cxEditRepositoryDBMRUDatabase;
+    Ui::EditRepositoryItem *cxEditRepositoryDBMRUSchema;
+    Ui::EditRepositoryItem *cxEditRepositoryDBButtonEditPassword;
+    Ui::EditRepositoryItem *cxEditRepositoryDBMaskUserName;
+    // Tracing of the data-access layer, switched as the data source's monitor settings say.
+    struct MonitorLink {
+        bool Tracing = false;
+    } FDMoniFlatFileClientLink1, FDMoniRemoteClientLink1;
+
+    // Facts of the connection, taken after every connect.
+    bool NetworkServer = false;
+    bool ServerIsLocal = false;
+    bool HasDBAAuthority = false;
+    QString ComputerName;
+    // The engine process started to create a new SQL Anywhere database; none when null.
+    QProcess *EngineProcess = nullptr;
+    QString DatabaseFolder;
+    QDateTime ConnectTime;
+    QString DateFormat;
+    QString TimeFormat;
+    bool SchemaUpdateEnabled = false;
+    bool EventAlerterNotificationEnabled = false;
+    bool EventAlerterEnabled = false;
+    QString ConnectionDefName;
+    // The user chose to recover a lost connection and the restore has not come yet.
+    bool Recovering = false;
+    QPointer<QAction> DriverNameChangeAction;
+    QPointer<QAction> ODBCDriverChangeAction;
+
+public slots:
+    void ActionDatabaseConnectExecute();
+    void ActionDatabaseDisconnectExecute();
+    void ActionDatabaseBackupExecute();
+    void ActionDatabaseCopyExecute();
+    void ActionDatabaseTruncateLogExecute();
+    void ActionViewInfoReportExecute();
+
+    void FDConnection1BeforeConnect(Data::Connection *sender);
+    void FDConnection1Login(Data::Connection &connection, Data::ConnectionParams &params);
+    void FDConnection1AfterConnect(Data::Connection *sender);
+    void FDConnection1Error(Data::Connection *sender, QObject *initiator, const Data::DbError &error);
+    void FDConnection1Lost(Data::Connection *sender);
+    void FDConnection1Restored(Data::Connection *sender);
+    void FDConnection1Recover(Data::Connection &sender, QObject *initiator, const Data::DbError &error, Data::RecoverAction &action);
+    void FDConnection1BeforeDisconnect(Data::Connection *sender);
+    void FDConnection1AfterDisconnect(Data::Connection *sender);
+    void FDConnection1BeforeStartTransaction(Data::Connection *sender);
+    void FDConnection1AfterStartTransaction(Data::Connection *sender);
+    void FDConnection1BeforeCommit(Data::Connection *sender);
+    void FDConnection1AfterCommit(Data::Connection *sender);
+    void FDConnection1BeforeRollback(Data::Connection *sender);
+    void FDConnection1AfterRollback(Data::Connection *sender);
+    void TimerConnectionPingTimer();
+
+    void QuerySysTabAfterPost(Data::Dataset *dataset);
+    void QuerySysTabAfterDelete(Data::Dataset *dataset);
+    void QuerySysTabReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind,
+                                   Data::ReconcileAction &action);
+    void ApplicationEvents1SettingChange(int flag, const QString &section);
+    void ApplicationEvents1Message() {}
+    void cxEditRepositoryDBButtonEditPasswordPropertiesButtonClick(QWidget *editor, int buttonIndex);
+
+private:
+    void createActions();
+    void createEditRepository();
+    void postToConnectionWindows(quint32 message);
+    // The definition of this open, with the connection pointed at it.
+    void addConnectionDef(const TConnectionDefinition &definition);
+    TConnectionDefBuilder connectionDefBuilder() const;
+    // What a failed open left behind: its definition and its login.
+    void forgetFailedOpen();
+    QString applicationNameLine() const;
+    void loadQuerySysTabSql();
+    void setOdbcDriverOfLink(QString &linkDriver);
+    void armPingTimer();
+    void updateMRULists();
+    QString moduleFolder() const;
+    void showSchemaAlert(const QString &text);
+
+    std::unique_ptr<TFDConnectionSettings> ConnectionSettings;
+    TDMEventAlerter *FEventAlerter = nullptr;
+    QList<QPointer<TDMEventAlerter>> FEventAlerters;
+    QList<QPointer<QObject>> ConnectionWindows;
+    std::unique_ptr<TSchemaRunner> FSchemaRunner;
+    std::unique_ptr<TSchemaDropper> FSchemaDropper;
+    std::unique_ptr<TEngineInfo> FEngineInfo;
+    QStringList FMRUFilenames, FMRUIPAddress, FMRUDatabase, FMRUSchema, FMRUServer;
+    // The text of the last database error the user was shown, so that it is not shown twice.
+    QString FLastShownError;
+    bool FDefinitionMade = false;
+    bool FWaitCursor = false;
+};
+
+// The module that serves the data modules (made by the main window's log-in).
+extern TDMDatabase *DMDatabase;
+
+// Runs the create, alter and trigger scripts of <SQL folder>/<module> under the module's name,
+// when schema update is on.
+void UpdateModuleSchema(const QString &moduleName);
+// "<driver> : <server> : <database>" of the shared connection (no server part when it is empty).
+QString GetDataSourceCaption();
+// The table the dataset's field at the index comes from; empty when the dataset has no fields.
+QString GetFieldOriginTableName(Data::Dataset *dataset, int fieldIndex);

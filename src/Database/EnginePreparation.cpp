@@ -1,0 +1,276 @@
+#include "Database/EnginePreparation.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "Database/DMDatabase.h"
+#include "Database/DMEventAlerter.h"
+#include "Database/DMFireDACDrivers.h"
+#include "Database/Dbhelpers.h"
+#include "Database/Fdhelpers.h"
+#include "Database/EngineFacts.h"
+#include "Database/SchemaCatalog.h"
+#include "Database/SchemaRegister.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/DMSystem.h"
+#include "Helper/VersionHelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Data/SqliteBackup.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Settings/FDConnectionSettings.h"
+
+const QString MySqlAnsiQuotesStatement = QStringLiteral(
+    "SET SESSION sql_mode = IF(FIND_IN_SET('ANSI_QUOTES', @@SESSION.sql_mode) > 0, @@SESSION.sql_mode, "
+    "TRIM(BOTH ',' FROM CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES')))");
+
+namespace {
+
+void showConnectedAlert(const QString &text)
+{
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowMessage(ConnectionCaption, text, TDMAlertWindowHelpers::ImageEditConnection, false);
+}
+
+QString moduleScriptFolder(TDMDatabase &module)
+{
+    return QDir(module.GetSQLFolderName()).filePath(DMDbModuleFolderName);
+}
+
+// Closes the register query, makes its table when missing and opens the query again.
+void prepareSchemaRegister(TDMDatabase &module)
+{
+    module.QuerySysTab->close();
+    module.CreateRequiredTable(TSchemaRegister::TableName);
+    module.QuerySysTab->open();
+}
+
+// The locale's measurement-unit scripts for a new measurement-unit table.
+void runLocaleScripts(TDMDatabase &module, bool applyDefaultSystem)
+{
+    const QString folder = QDir(moduleScriptFolder(module)).filePath(GetUserLocaleName());
+    module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
+    if (applyDefaultSystem)
+        ApplyDefaultMeasurementSystem();
+}
+
+// The folder of a file as the server writes it (its own delimiters), without a trailing one.
+QString folderPart(const QString &fileName)
+{
+    const qsizetype last = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    QString folder = last < 0 ? QString() : fileName.left(last);
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder.isEmpty() && last == 0 ? fileName.left(1) : folder;
+}
+
+} // namespace
+
+bool QueryIsNetworkServer(TDMDatabase &module)
+{
+    Data::Connection *connection = module.FDConnection1;
+    if (!connection->isConnected())
+        return false;
+    switch (connection->rdbmsKind()) {
+    case Data::Engine::MSSQL:
+    case Data::Engine::MySQL:
+    case Data::Engine::PostgreSQL: return true;
+    case Data::Engine::ASA:
+        return connection->execSQLScalar(QStringLiteral("SELECT LOWER(property('IsNetworkServer'))")).toString() == QLatin1String("yes");
+    default: return false;
+    }
+}
+
+bool QueryServerIsLocal(TDMDatabase &module)
+{
+    Data::Connection *connection = module.FDConnection1;
+    if (!connection->isConnected())
+        return false;
+    Data::Statement statement(*connection);
+    auto row = [&](const QString &sql) {
+        statement.exec(sql, {});
+        return statement.query().next();
+    };
+    auto column = [&](int index) { return statement.query().value(index); };
+    switch (connection->rdbmsKind()) {
+    case Data::Engine::MSSQL:
+        if (!row(QStringLiteral("SELECT SERVERPROPERTY('MachineName'), SERVERPROPERTY('IsLocalDB'), SERVERPROPERTY('IsSingleUser')")))
+            return false;
+        return column(0).toString() == module.ComputerName || column(1).toInt() == 1 || column(2).toInt() == 1;
+    case Data::Engine::MySQL:
+        return row(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_VARIABLES WHERE VARIABLE_NAME = 'hostname'"))
+            && column(0).toString() == module.ComputerName;
+    case Data::Engine::ASA: {
+        if (!row(QStringLiteral("SELECT LOWER(property('MachineName'))")))
+            return false;
+        const QString machine = column(0).toString();
+        return machine.compare(module.ComputerName, Qt::CaseInsensitive) == 0
+            || machine == GetDMSystem()->JvComputerInfoEx1.LocalIPAddress();
+    }
+    case Data::Engine::PostgreSQL:
+        if (!row(QStringLiteral("SELECT CAST(inet_client_addr() AS varchar), CAST(inet_server_addr() AS varchar)")))
+            return false;
+        return column(0).toString() == column(1).toString();
+    default: return true;
+    }
+}
+
+void PrepareSqlAnywhereConnection(TDMDatabase &module, Data::Connection &connection)
+{
+    TFDConnectionSettings &settings = *module.GetConnectionSettings();
+    module.HasDBAAuthority = false;
+    try {
+        // The list of database users, as the user-administration module shows it.
+        Data::Query users;
+        users.setObjectName(QStringLiteral("QueryUserPerm"));
+        users.setConnection(&connection);
+        users.setSql(QStringLiteral("SELECT user_name, dbaauth FROM SYS.SYSUSERPERM"));
+        Data::DataSource source(&users);
+        users.open();
+        if (LocateInDataSource(&source, QStringLiteral("user_name"), GetConnectionUserName(&connection)))
+            module.HasDBAAuthority = users.fieldByName(QStringLiteral("dbaauth"))->asString() == QLatin1String("Y");
+    } catch (const std::exception &) {
+        // Without the user list the user counts as no administrator.
+    }
+    try {
+        if (!module.NetworkServer) {
+            connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_STATEMENT_COUNT = 400"));
+            connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_CURSOR_COUNT = 400"));
+        }
+    } catch (const std::exception &error) {
+        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
+    }
+    {
+        Data::Statement formats(connection);
+        formats.exec(QStringLiteral("SELECT CONNECTION_PROPERTY('DATE_FORMAT'), CONNECTION_PROPERTY('TIME_FORMAT'), "
+                                    "CONNECTION_PROPERTY('TIMESTAMP_FORMAT')"),
+                     {});
+        if (formats.query().next()) {
+            module.DateFormat = formats.query().value(0).toString();
+            module.TimeFormat = formats.query().value(1).toString();
+        }
+    }
+    QString where = settings.Server;
+    if (!module.NetworkServer)
+        where = !settings.DatabaseFile.isEmpty() ? settings.DatabaseFile : !settings.Database.isEmpty() ? settings.Database : settings.Server;
+    showConnectedAlert(QStringLiteral("Connected to: %1").arg(where));
+
+    prepareSchemaRegister(module);
+    const bool hadMeasurementUnits = ConnectionHasTable(&connection, QStringLiteral("vndrel30_measurement_unit"));
+    const QString folder = moduleScriptFolder(module);
+    module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
+    module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
+    if (!hadMeasurementUnits)
+        runLocaleScripts(module, true);
+}
+
+void PrepareSqlServerConnection(TDMDatabase &module, Data::Connection &connection)
+{
+    module.QuerySysTab->close();
+    try {
+        if (QuietScalar(&connection, QStringLiteral("SELECT COUNT(*) FROM sys.schemas WHERE name = 'dba'")).toInt() == 0)
+            QuietExec(&connection, QStringLiteral("CREATE SCHEMA \"dba\""));
+    } catch (const std::exception &) {
+        // A login without the right to make schemas works in the schemas there are.
+    }
+    prepareSchemaRegister(module);
+    const QString folder = moduleScriptFolder(module);
+    module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
+    module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
+    runLocaleScripts(module, false);
+}
+
+void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection)
+{
+    TFDConnectionSettings &settings = *module.GetConnectionSettings();
+    showConnectedAlert(QStringLiteral("%1ed to: %2").arg(ConnectionCaption, settings.Database));
+    try {
+        connection.execSQL(MySqlAnsiQuotesStatement);
+    } catch (const Data::DbError &error) {
+        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    }
+    module.HasDBAAuthority = false;
+    module.DateFormat.clear();
+    module.TimeFormat.clear();
+    prepareSchemaRegister(module);
+    const bool hadMeasurementUnits = ConnectionHasTable(&connection, QStringLiteral("vndrel30_measurement_unit"));
+    const QString folder = moduleScriptFolder(module);
+    module.RunTriggerScripts(folder, DMDbModuleFolderName, QString());
+    module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
+    module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
+    if (!hadMeasurementUnits)
+        runLocaleScripts(module, true);
+}
+
+void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connection)
+{
+    TFDConnectionSettings &settings = *module.GetConnectionSettings();
+    showConnectedAlert(QStringLiteral("%1ed to: %2 on %3").arg(ConnectionCaption, settings.Database, settings.Server));
+    module.HasDBAAuthority = false;
+    try {
+        if (QuietScalar(&connection, QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = 'dba'")).toInt() == 0)
+            QuietExec(&connection, QStringLiteral("CREATE SCHEMA \"dba\""));
+    } catch (const Data::DbError &) {
+        // A user without the right to make schemas works in "public".
+    }
+    try {
+        QuietExec(&connection, QStringLiteral("CREATE EXTENSION IF NOT EXISTS \"uuid-ossp\""));
+    } catch (const std::exception &) {
+        // New identifiers then come from the engine's own gen_random_uuid().
+    }
+    try {
+        SetPostgreSqlDateStyle(&connection);
+    } catch (const std::exception &) {
+    }
+    module.DateFormat.clear();
+    module.TimeFormat.clear();
+    prepareSchemaRegister(module);
+    module.UpdateDbModuleSchema();
+    TDMEventAlerter *alerter = module.OwnEventAlerter();
+    if (alerter) {
+        alerter->SetConnection(&connection);
+        alerter->SetActive(true);
+    }
+}
+
+void PrepareSQLiteConnection(TDMDatabase &module)
+{
+    module.HasDBAAuthority = true;
+    module.DateFormat = QStringLiteral("yyyy-mm-dd");
+    module.TimeFormat = QStringLiteral("HH:MM:SS");
+    if (DMFireDACDrivers) {
+        const QString file = GetDatabaseFileName(module.FDConnection1);
+        DMFireDACDrivers->FDSQLiteBackup1->setDatabase(file);
+        DMFireDACDrivers->FDSQLiteBackup1->setDestDatabase(file + QStringLiteral(".backup"));
+    }
+    prepareSchemaRegister(module);
+    module.UpdateDbModuleSchema();
+}
+
+QString QueryDatabaseFolder(Data::Connection *connection)
+{
+    if (!connection || !connection->isConnected())
+        return QString();
+    // A folder the server will not tell (a user without the right to see it) is no error to show.
+    auto ask = [connection](const QString &sql, const QVariantList &values = {}) {
+        return QuietScalar(connection, sql, values).toString();
+    };
+    try {
+        switch (connection->rdbmsKind()) {
+        case Data::Engine::MSSQL:
+            return folderPart(ask(QStringLiteral("SELECT TOP 1 mdf.physical_name FROM (SELECT * FROM sys.master_files "
+                                                 "WHERE type_desc = 'ROWS' ) mdf WHERE mdf.name = :database_name"),
+                                  {connection->params().value(QStringLiteral("Database"))}));
+        case Data::Engine::MySQL: return ask(QStringLiteral("SELECT @@datadir"));
+        case Data::Engine::ASA: return folderPart(ask(QStringLiteral("SELECT db_property('File')")));
+        case Data::Engine::SQLite: return folderPart(GetDatabaseFileName(connection));
+        case Data::Engine::PostgreSQL: return ask(QStringLiteral("SHOW data_directory"));
+        case Data::Engine::Other: return ask(QStringLiteral("SELECT '<Unknown>'"));
+        case Data::Engine::Unknown: return QString();
+        }
+    } catch (const std::exception &) {
+        return QStringLiteral("Unable to determine folder name");
+    }
+    return QString();
+}

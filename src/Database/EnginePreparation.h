@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class TDMDatabase;
+namespace Data {
+class Connection;
+}
+
+// What the database module does after its connection opened, per engine: the server facts,
+// the session settings, the schema `dba`, the schema register and the module's own scripts.
+
+// SQL Server, MySQL and PostgreSQL; a SQL Anywhere network server.
+bool QueryIsNetworkServer(TDMDatabase &module);
+// Whether the server runs on this computer; always for SQLite and ODBC sources.
+bool QueryServerIsLocal(TDMDatabase &module);
+
+void PrepareSqlAnywhereConnection(TDMDatabase &module, Data::Connection &connection);
+void PrepareSqlServerConnection(TDMDatabase &module, Data::Connection &connection);
+void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection);
+void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connection);
+void PrepareSQLiteConnection(TDMDatabase &module);
+
+// The folder of the database as the server reports it; "<Unknown>" for an ODBC source,
+// "Unable to determine folder name" when asking fails, empty when not connected.
+QString QueryDatabaseFolder(Data::Connection *connection);
+
+// The steps the preparations ignore when they fail run quietly: what they cannot do is no error
+// to show the user at every connect.
+
+// Appends ANSI_QUOTES to the session's SQL mode (keeping strict mode and the rest).
+extern const QString MySqlAnsiQuotesStatement;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include "Platform/Data/SqlDialect.h"
+
+namespace Data {
+class Connection;
+}
+
+// What the connected engine's catalogue says about the schema: whether a base table or a view
+// exists, where the database file is, and how an object is dropped.
+
+// A base table of that name (letter case ignored where the engine folds names); views do not
+// count. An ODBC source of an unknown engine is asked through its driver's table list.
+bool ConnectionHasTable(Data::Connection *connection, const QString &tableName);
+bool ConnectionHasView(Data::Connection *connection, const QString &viewName);
+
+// The file of the connected database (SQL Server, SQL Anywhere, SQLite); empty on the other
+// engines and when the connection is not open.
+QString GetDatabaseFileName(Data::Connection *connection);
+
+enum class SchemaObjectKind { Trigger, View, Index, ForeignKey };
+// The engine's statement that drops the object of the table, names quoted.
+QString DropObjectStatement(Data::Engine engine, SchemaObjectKind kind, const QString &objectName, const QString &tableName);

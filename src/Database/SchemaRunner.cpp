@@ -1,0 +1,363 @@
+#include "Database/SchemaRunner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVersionNumber>
+
+#include "Database/Dbhelpers.h"
+#include "Database/EngineFacts.h"
+#include "Database/SchemaCatalog.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/SqlPreprocessor.h"
+#include "Platform/Data/SqlScript.h"
+
+struct TSchemaRunner::Kind {
+    SchemaObjectType type;
+    QString head; // the file name starts with it, followed by the caller's prefix
+    QString tail;
+    bool rerunsWhenChanged;
+    bool customFolder;
+    bool announces;
+    // The object name: the file name less the tail, or the whole file name.
+    bool objectIsFileName;
+};
+
+namespace {
+
+using Kind = TSchemaRunner::Kind;
+
+const QString sqlExtension = QStringLiteral(".sql");
+
+const Kind createKind{SchemaObjectType::Table, QString(), QStringLiteral("_Create.sql"), false, false, false, false};
+const Kind alterKind{SchemaObjectType::AlterScript, QString(), QStringLiteral("_Alter.sql"), true, false, true, true};
+const Kind triggerKind{SchemaObjectType::Trigger, QStringLiteral("trigger_"), sqlExtension, true, true, false, false};
+const Kind functionKind{SchemaObjectType::Function, QStringLiteral("func_"), sqlExtension, false, false, false, false};
+const Kind procedureKind{SchemaObjectType::Procedure, QStringLiteral("proc_"), sqlExtension, true, false, false, false};
+const Kind viewKind{SchemaObjectType::View, QStringLiteral("view_"), sqlExtension, true, false, false, false};
+
+// Companion tables of a ticket table, each the table's name with a suffix.
+const QStringList companionSuffixes{QStringLiteral("attachment"), QStringLiteral("container"), QStringLiteral("deleted"),
+                                    QStringLiteral("image_driver_signature"), QStringLiteral("inbound"), QStringLiteral("item")};
+
+bool versionIsHigher(const QString &candidate, const QString &recorded)
+{
+    return QVersionNumber::compare(QVersionNumber::fromString(candidate), QVersionNumber::fromString(recorded)) > 0;
+}
+
+bool transactionalDdl(Data::Engine engine)
+{
+    return engine == Data::Engine::PostgreSQL || engine == Data::Engine::SQLite || engine == Data::Engine::MSSQL;
+}
+
+// The triggers and views a script creates, for engines that can neither alter nor replace them.
+QStringList createdObjectDrops(const QStringList &statements)
+{
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+(?:TEMP(?:ORARY)?\\s+)?(TRIGGER|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"
+                       "(?:(?:main|\"main\")\\.)?(\"[^\"]+\"|\\[[^\\]]+\\]|`[^`]+`|\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList drops;
+    for (const QString &statement : statements) {
+        const QRegularExpressionMatch m = create.match(statement);
+        if (!m.hasMatch())
+            continue;
+        QString name = m.captured(2);
+        if (!name.isEmpty() && !name.front().isLetterOrNumber() && name.front() != QLatin1Char('_'))
+            name = name.mid(1, name.size() - 2);
+        drops << QStringLiteral("DROP %1 IF EXISTS \"%2\"").arg(m.captured(1).toUpper(), name.replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    }
+    return drops;
+}
+
+} // namespace
+
+TSchemaRunner::TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister,
+                             RegisterChanged registerChanged)
+    : m_connection(connection), m_register(connection), m_showError(std::move(showError)), m_announce(std::move(announce)),
+      m_ensureRegister(std::move(ensureRegister)), m_registerChanged(std::move(registerChanged))
+{
+}
+
+void TSchemaRunner::Reset()
+{
+    m_registerReady = false;
+    m_register.Invalidate();
+}
+
+bool TSchemaRunner::IsValidTableName(const QString &name)
+{
+    static const QRegularExpression tableName(QStringLiteral("^[A-Za-z]\\w{0,39}$"));
+    return tableName.match(name).hasMatch();
+}
+
+QString TSchemaRunner::ScriptVersion(const QString &text)
+{
+    static const QRegularExpression version(QStringLiteral("^\\s*--\\s*version\\s*[:=]?\\s*(\\d+(?:\\.\\d+)*)"),
+                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = version.match(text);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("1");
+}
+
+TSchemaScript TSchemaRunner::ReadScript(const QString &path, const QString &shownName)
+{
+    const QFileInfo info(path);
+    TSchemaScript script;
+    script.path = path;
+    script.fileName = shownName;
+    script.modified = QDateTime::fromSecsSinceEpoch(info.lastModified().toSecsSinceEpoch());
+    script.text = ReadScriptText(path);
+    script.version = ScriptVersion(script.text);
+    return script;
+}
+
+const TSchemaScript &TSchemaRunner::cachedScript(const QString &path, const QString &shownName)
+{
+    const QFileInfo info(path);
+    CachedScript &cached = m_scripts[path];
+    if (cached.size != info.size() || cached.script.modified.toSecsSinceEpoch() != info.lastModified().toSecsSinceEpoch()
+        || cached.script.fileName != shownName) {
+        cached.script = ReadScript(path, shownName);
+        cached.size = info.size();
+    }
+    return cached.script;
+}
+
+QStringList TSchemaRunner::ScriptNames(const QString &folder, const QString &head, const QString &tail)
+{
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        return {};
+    Listing &listing = m_listings[folderInfo.absoluteFilePath()];
+    const QDateTime modified = folderInfo.lastModified();
+    if (listing.folderModified != modified || !listing.folderModified.isValid()) {
+        listing.names = QDir(folder).entryList(QDir::Files);
+        listing.folderModified = modified;
+    }
+    QStringList names;
+    for (const QString &name : std::as_const(listing.names)) {
+        if (name.size() >= head.size() + tail.size() && name.startsWith(head, Qt::CaseInsensitive)
+            && name.endsWith(tail, Qt::CaseInsensitive))
+            names << name;
+    }
+    return StringArrayToSortedList(names);
+}
+
+void TSchemaRunner::ensureRegister()
+{
+    if (m_registerReady)
+        return;
+    if (m_ensureRegister)
+        m_ensureRegister();
+    m_registerReady = true;
+}
+
+void TSchemaRunner::RunCreateScripts(const QString &folder, const QString &name, const QString &prefix)
+{
+    runKind(createKind, folder, name, prefix);
+}
+
+void TSchemaRunner::RunAlterScripts(const QString &folder, const QString &name, const QString &prefix)
+{
+    runKind(alterKind, folder, name, prefix);
+}
+
+void TSchemaRunner::RunTriggerScripts(const QString &folder, const QString &name, const QString &prefix)
+{
+    runKind(triggerKind, folder, name, prefix);
+}
+
+void TSchemaRunner::RunFunctionScripts(const QString &folder, const QString &name, const QString &prefix)
+{
+    runKind(functionKind, folder, name, prefix);
+}
+
+void TSchemaRunner::RunProcedureScripts(const QString &folder, const QString &name, const QString &prefix)
+{
+    runKind(procedureKind, folder, name, prefix);
+}
+
+void TSchemaRunner::RunViewScripts(const QString &folder, const QString &name, const QString &prefix)
+{
+    runKind(viewKind, folder, name, prefix);
+}
+
+void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QString &name, const QString &prefix)
+{
+    const QString head = kind.head + prefix;
+    QStringList names = ScriptNames(folder, head, kind.tail);
+    QStringList customNames;
+    const QString customFolder = folder + QStringLiteral("/Custom");
+    if (kind.customFolder) {
+        customNames = ScriptNames(customFolder, head, kind.tail);
+        for (const QString &custom : std::as_const(customNames)) {
+            if (!names.contains(custom))
+                names << custom;
+        }
+        names = StringArrayToSortedList(names);
+    }
+    if (names.isEmpty())
+        return;
+    ensureRegister();
+    bool recorded = false;
+    // Others see what was recorded also when a later script fails.
+    const auto tell = qScopeGuard([&] {
+        if (recorded && m_registerChanged)
+            m_registerChanged();
+    });
+    for (const QString &fileName : std::as_const(names)) {
+        const bool fromCustom = customNames.contains(fileName);
+        const TSchemaScript &script = fromCustom ? cachedScript(customFolder + QLatin1Char('/') + fileName, QStringLiteral("Custom/") + fileName)
+                                                 : cachedScript(folder + QLatin1Char('/') + fileName, fileName);
+        const QString objectName = kind.objectIsFileName ? fileName : fileName.left(fileName.size() - kind.tail.size());
+        const QString registerName = name.isEmpty() ? objectName : name;
+        const auto entry = m_register.Find(registerName, kind.type, objectName);
+        if (!entry) {
+            runScript(kind, script, registerName, objectName, false);
+            recorded = true;
+            continue;
+        }
+        const bool newerFile = entry->lastModified.isValid() && script.modified.toSecsSinceEpoch() > entry->lastModified.toSecsSinceEpoch();
+        if (kind.rerunsWhenChanged && (newerFile || versionIsHigher(script.version, entry->version))) {
+            runScript(kind, script, registerName, objectName, true);
+            recorded = true;
+        }
+    }
+}
+
+void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, const QString &name, const QString &objectName, bool again)
+{
+    const bool sqlite = m_connection.rdbmsKind() == Data::Engine::SQLite;
+    // SQLite can neither alter nor replace a trigger or a view: it is dropped and made anew.
+    const bool recreate = again && sqlite && (kind.type == SchemaObjectType::Trigger || kind.type == SchemaObjectType::View);
+    const QString operation = again && !recreate ? QStringLiteral("ALTER") : QStringLiteral("CREATE");
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    const QString triggerOrder = digits.match(objectName).captured(0);
+    const bool tableMacros = IsValidTableName(name);
+    auto macro = [&](const QString &macroName) -> QString {
+        const QString key = macroName.toLower();
+        if (key == QLatin1String("operation"))
+            return operation;
+        if (key == QLatin1String("trigger_order"))
+            return triggerOrder;
+        if (!tableMacros)
+            return QString();
+        if (key == QLatin1String("table_name"))
+            return name;
+        if (key == QLatin1String("trigger_name"))
+            return name + QLatin1Char('_') + objectName;
+        for (const QString &suffix : companionSuffixes) {
+            if (key == QStringLiteral("table_name_") + suffix)
+                return name + QLatin1Char('_') + suffix;
+        }
+        return QString();
+    };
+    if (kind.announces && m_announce)
+        m_announce(QStringLiteral("Running ") + script.fileName);
+    execute(
+        script.text, script.fileName, macro,
+        [&] { m_register.Record(name, kind.type, objectName, script.version, script.modified, script.fileName); }, recreate);
+}
+
+void TSchemaRunner::ExecuteScriptText(const QString &text, const QString &name)
+{
+    execute(text, name, {}, {}, false);
+}
+
+bool TSchemaRunner::CreateTableIfMissing(const QString &folder, const QString &tableName)
+{
+    if (ConnectionHasTable(&m_connection, tableName))
+        return true;
+    const QString fileName = tableName + QStringLiteral("_Create.sql");
+    const QString path = folder + QLatin1Char('/') + fileName;
+    if (!QFileInfo(path).isFile())
+        return false;
+    ensureRegister();
+    const TSchemaScript &script = cachedScript(path, fileName);
+    execute(script.text, fileName, {}, [&] {
+        m_register.Record(tableName, SchemaObjectType::Table, tableName, script.version, script.modified, fileName);
+    }, false);
+    if (m_registerChanged)
+        m_registerChanged();
+    return ConnectionHasTable(&m_connection, tableName);
+}
+
+bool TSchemaRunner::CreateTableFromTemplate(const QString &folder, const QString &scriptFileName, const QString &tableName)
+{
+    if (ConnectionHasTable(&m_connection, tableName))
+        return true;
+    if (!IsValidTableName(tableName))
+        throw VdError(QStringLiteral("\"%1\" is not a valid table name.").arg(tableName));
+    const QString path = folder + QLatin1Char('/') + scriptFileName;
+    if (!QFileInfo(path).isFile())
+        return false;
+    ensureRegister();
+    const TSchemaScript &script = cachedScript(path, scriptFileName);
+    auto macro = [&](const QString &macroName) {
+        return macroName.compare(QLatin1String("table_name"), Qt::CaseInsensitive) == 0 ? tableName : QString();
+    };
+    execute(script.text, scriptFileName, macro, [&] {
+        m_register.Record(tableName, SchemaObjectType::Table, tableName, script.version, script.modified, scriptFileName);
+    }, false);
+    if (m_registerChanged)
+        m_registerChanged();
+    return ConnectionHasTable(&m_connection, tableName);
+}
+
+void TSchemaRunner::fail(const QString &engineMessage, const QString &scriptName, int statement)
+{
+    const QString where = statement > 0 ? QStringLiteral("%1, statement %2").arg(scriptName).arg(statement) : scriptName;
+    const Data::DbError error(engineMessage + QStringLiteral("\n\n") + where);
+    if (m_showError)
+        m_showError(error);
+    throw error;
+}
+
+void TSchemaRunner::execute(const QString &text, const QString &name, const std::function<QString(const QString &)> &macro,
+                            const std::function<void()> &afterStatements, bool dropCreatedObjectsFirst)
+{
+    const Data::Engine engine = m_connection.rdbmsKind();
+    Data::PreparedSql prepared;
+    try {
+        prepared = Data::SqlPreprocessor::process(text, engine, [&](const QString &macroName) -> std::optional<QString> {
+            const QString value = macro ? macro(macroName) : QString();
+            return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+        });
+    } catch (const VdError &e) {
+        fail(e.message(), name, 0);
+    }
+    if (!prepared.markerNames.isEmpty())
+        fail(QStringLiteral("A schema script takes no parameters (:%1).").arg(prepared.markerNames.front()), name, 0);
+    QStringList statements = Data::SplitSqlScript(prepared.text);
+    if (dropCreatedObjectsFirst)
+        statements = createdObjectDrops(statements) + statements;
+
+    const bool transaction = transactionalDdl(engine);
+    if (transaction)
+        m_connection.startTransaction();
+    try {
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            QSqlQuery query(m_connection.database());
+            query.setForwardOnly(true);
+            if (!query.exec(statements.at(i)))
+                fail(Data::EngineMessageOf(query.lastError()), name, int(i + 1));
+        }
+        if (afterStatements)
+            afterStatements();
+        if (transaction)
+            m_connection.commit();
+    } catch (...) {
+        if (transaction && m_connection.inTransaction()) {
+            try {
+                m_connection.rollback();
+            } catch (const std::exception &) {
+                // The error that ended the script is the one to report.
+            }
+        }
+        m_register.Invalidate();
+        throw;
+    }
+}

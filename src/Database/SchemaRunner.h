@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "Database/SchemaRegister.h"
+
+namespace Data {
+class Connection;
+class DbError;
+}
+
+// A schema script file as the runners see it.
+struct TSchemaScript {
+    QString path;
+    QString fileName;    // as the register's remarks show it ("Custom/" first for a Custom file)
+    QDateTime modified;  // to the second
+    QString text;
+    QString version;     // from a "-- Version: n" comment line; "1" without one
+};
+
+// Brings a schema up to date from the script files of a folder and records each run in the
+// schema register:
+// - create scripts ("<prefix>*_Create.sql") and function scripts run once;
+// - alter, trigger, procedure and view scripts run once, and again when their file is newer
+//   than the time recorded, or their version is higher than the version recorded;
+// - trigger files of the "Custom" sub-folder take the place of same-named files of the folder.
+// Files run in the order of their names (letter case ignored). A missing folder has nothing to
+// run. A script is split into its statements; on engines whose DDL is transactional it runs
+// with its register row in one transaction, so a failed script leaves nothing behind. The
+// macros `table_name` (and the companion tables `table_name_item`, ...), `operation` ("CREATE"
+// or "ALTER"), `trigger_name` and `trigger_order` are set for every script.
+class TSchemaRunner {
+public:
+    using ShowError = std::function<void(const Data::DbError &)>;
+    using Announce = std::function<void(const QString &text)>;
+    // Makes sure the register table exists; called once per connection before it is first read.
+    using EnsureRegister = std::function<void()>;
+
+    // Told once after a runner call that recorded something.
+    using RegisterChanged = std::function<void()>;
+
+    TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister,
+                  RegisterChanged registerChanged = {});
+
+    TSchemaRegister &Register() { return m_register; }
+    // The connection closed or another writer changed the register.
+    void Reset();
+
+    void RunCreateScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunAlterScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunTriggerScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunFunctionScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunProcedureScripts(const QString &folder, const QString &name, const QString &prefix);
+    void RunViewScripts(const QString &folder, const QString &name, const QString &prefix);
+
+    // The table's "<table>_Create.sql" of the folder, when the table is missing; whether the
+    // table exists afterwards.
+    bool CreateTableIfMissing(const QString &folder, const QString &tableName);
+    // The template of the folder with `table_name` set, when the table is missing.
+    bool CreateTableFromTemplate(const QString &folder, const QString &scriptFileName, const QString &tableName);
+
+    // Runs the text's statements as they are (after its macros and engine blocks), in order,
+    // stopping at the first that fails. The name says what failed in the error.
+    void ExecuteScriptText(const QString &text, const QString &name);
+
+    // The version a script text declares, "1" when none.
+    static QString ScriptVersion(const QString &text);
+    // The file names of the folder that start with the head and end with the tail, in run order.
+    QStringList ScriptNames(const QString &folder, const QString &head, const QString &tail);
+    static TSchemaScript ReadScript(const QString &path, const QString &shownName);
+    // A table name that may go into SQL text as it is.
+    static bool IsValidTableName(const QString &name);
+
+    // What a runner looks for and how it treats what it finds.
+    struct Kind;
+
+private:
+    void runKind(const Kind &kind, const QString &folder, const QString &name, const QString &prefix);
+    void runScript(const Kind &kind, const TSchemaScript &script, const QString &name, const QString &objectName, bool again);
+    void execute(const QString &text, const QString &name, const std::function<QString(const QString &)> &macro,
+                 const std::function<void()> &afterStatements, bool dropSqliteObjectsFirst);
+    void ensureRegister();
+    [[noreturn]] void fail(const QString &engineMessage, const QString &scriptName, int statement);
+
+    Data::Connection &m_connection;
+    TSchemaRegister m_register;
+    ShowError m_showError;
+    Announce m_announce;
+    EnsureRegister m_ensureRegister;
+    RegisterChanged m_registerChanged;
+    bool m_registerReady = false;
+
+    struct Listing {
+        QDateTime folderModified;
+        QStringList names;
+    };
+    QHash<QString, Listing> m_listings;
+    struct CachedScript {
+        qint64 size = -1;
+        TSchemaScript script;
+    };
+    QHash<QString, CachedScript> m_scripts;
+    const TSchemaScript &cachedScript(const QString &path, const QString &shownName);
+};

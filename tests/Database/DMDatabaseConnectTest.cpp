@@ -1,0 +1,128 @@
+#include <QFileInfo>
+
+#include "Database/DMDbMessages.h"
+#include "Database/SchemaCatalog.h"
+#include "DatabaseFixture.h"
+
+namespace {
+
+using DMDatabaseConnectTest = DatabaseFixture;
+
+TEST_F(DMDatabaseConnectTest, TheDefaultDataSourceMakesVendrelSqliteInTheDataFolderWithTheRegister)
+{
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    const QString file = dataFolder + QStringLiteral("/Vendrel.sqlite");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(GetDatabaseFileName(db->GetConnection()), file);
+    EXPECT_TRUE(ConnectionHasTable(db->GetConnection(), "vndrel30_systab"));
+    EXPECT_TRUE(ConnectionHasTable(db->GetConnection(), "vndrel30_measurement_unit"));
+    EXPECT_TRUE(db->QuerySysTab->isActive());
+    EXPECT_EQ(db->DatabaseFolder, dataFolder);
+    EXPECT_TRUE(db->ActionDatabaseDisconnect->isEnabled());
+    EXPECT_FALSE(db->ActionDatabaseConnect->isEnabled());
+    EXPECT_TRUE(db->ActionDatabaseBackup->isEnabled());
+
+    const int rows = scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt();
+    EXPECT_EQ(rows, 3);
+    const QStringList alerts = alertTexts();
+    db->ActionDatabaseDisconnectExecute();
+    db->ActionDatabaseConnectExecute();
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(), rows);
+    EXPECT_EQ(alertTexts().filter("Running").size(), alerts.filter("Running").size()) << "a second connect runs no script";
+    EXPECT_EQ(answerer->texts().size(), 1) << "the measurement notice of the new database, once";
+}
+
+TEST_F(DMDatabaseConnectTest, AnUnsupportedDriverIsRefusedAndNothingOpens)
+{
+    editDataSource([](TFDConnectionSettings &s) { s.DriverID = QStringLiteral("Oracle"); });
+    MessageRecorder window;
+    makeModule()->AddConnectionWindow(&window);
+    connect();
+    processPostedEvents();
+    EXPECT_FALSE(module->IsConnected());
+    ASSERT_EQ(answerer->texts().size(), 1);
+    EXPECT_EQ(answerer->texts().front(), "The Database driver that has been selected is not supported.");
+    EXPECT_TRUE(window.received.isEmpty());
+}
+
+TEST_F(DMDatabaseConnectTest, TheDriverIdIsComparedWithoutLetterCase)
+{
+    editDataSource([](TFDConnectionSettings &s) { s.DriverID = QStringLiteral("sqlite"); });
+    EXPECT_TRUE(connect()->IsConnected());
+}
+
+TEST_F(DMDatabaseConnectTest, TheWindowsGetTheStateMessagesInOrder)
+{
+    MessageRecorder first, second;
+    makeModule()->AddConnectionWindow(&first);
+    module->AddConnectionWindow(&second);
+    module->AddConnectionWindow(&first);
+    connect();
+    ASSERT_TRUE(module->IsConnected());
+    processPostedEvents();
+    EXPECT_EQ(first.received, (QList<quint32>{WM_DB_CONNECTING, WM_DB_CONNECT}));
+    module->ActionDatabaseDisconnectExecute();
+    processPostedEvents();
+    EXPECT_FALSE(module->IsConnected());
+    EXPECT_EQ(first.received, (QList<quint32>{WM_DB_CONNECTING, WM_DB_CONNECT, WM_DB_DISCONNECTING, WM_DB_DISCONNECT}));
+    EXPECT_EQ(second.received, first.received);
+}
+
+} // namespace
+
+namespace {
+
+class DMDatabasePreparationFailureTest : public DatabaseFixture {
+protected:
+    QString moduleScript(const QString &name) const { return dataFolder + "/SQLite/DMDb/" + name; }
+    void writeScript(const QString &name, const QByteArray &text)
+    {
+        QFile file(moduleScript(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    int alertsContaining(const QString &text) const
+    {
+        int count = 0;
+        for (const QString &alert : alertTexts())
+            count += alert.contains(text) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(DMDatabasePreparationFailureTest, AFailingModuleScriptIsShownOnceAndTheConnectionClosed)
+{
+    useFreshSqliteFile();
+    writeScript("vndrel30_zz_broken_Create.sql", "CREATE TABLE vndrel30_zz_broken (id INTEGER);\nINSERT INTO no_such_table VALUES (1);\n");
+    MessageRecorder window;
+    makeModule()->AddConnectionWindow(&window);
+    connect();
+    processPostedEvents();
+    EXPECT_FALSE(module->IsConnected());
+    EXPECT_TRUE(module->ActionDatabaseConnect->isEnabled());
+    EXPECT_FALSE(module->ActionDatabaseDisconnect->isEnabled());
+    EXPECT_EQ(alertsContaining("no such table: no_such_table"), 1) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(alertsContaining("vndrel30_zz_broken_Create.sql, statement 2"), 1);
+    EXPECT_EQ(window.received, (QList<quint32>{WM_DB_CONNECTING, WM_DB_DISCONNECTING, WM_DB_DISCONNECT}));
+
+    // The failed script left nothing behind: its table and its register row are not there, and
+    // once mended it runs at the next connect.
+    writeScript("vndrel30_zz_broken_Create.sql", "CREATE TABLE vndrel30_zz_broken (id INTEGER);\n");
+    connect();
+    ASSERT_TRUE(module->IsConnected());
+    EXPECT_EQ(scalar(module->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab WHERE object_name = 'vndrel30_zz_broken'").toInt(), 1);
+    EXPECT_TRUE(ConnectionHasTable(module->GetConnection(), "vndrel30_zz_broken"));
+    QFile::remove(moduleScript("vndrel30_zz_broken_Create.sql"));
+}
+
+TEST_F(DMDatabasePreparationFailureTest, AMissingRegisterScriptIsReportedByName)
+{
+    useFreshSqliteFile();
+    ASSERT_TRUE(QFile::remove(moduleScript("vndrel30_systab_Create.sql")));
+    connect();
+    EXPECT_FALSE(module->IsConnected());
+    EXPECT_EQ(alertsContaining("vndrel30_systab_Create.sql"), 1) << alertTexts().join('\n').toStdString();
+}
+
+} // namespace

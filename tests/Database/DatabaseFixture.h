@@ -1,0 +1,207 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Database/DMDatabase.h"
+#include "Database/DMFireDACDrivers.h"
+#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/DMSystem.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Ui/AlertWindow.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Settings/AppSettings.h"
+#include "Settings/DMFolderUtils.h"
+#include "Settings/FDConnectionSettings.h"
+#include "support/DataFolder.h"
+#include "support/ScratchDatabase.h"
+#include "support/TestEnvironment.h"
+
+// Presses the given button of every message dialog that opens while it lives, and keeps the
+// dialogs' texts.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(Ui::MsgDlgBtn button = Ui::mbOK) : m_button(button)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_texts.append(dialog->message());
+            Ui::MsgDlgBtn button = m_button;
+            if (!dialog->button(button))
+                for (Ui::MsgDlgBtn other : {Ui::mbOK, Ui::mbClose, Ui::mbYes, Ui::mbNo})
+                    if (dialog->button(other)) {
+                        button = other;
+                        break;
+                    }
+            dialog->press(button);
+        });
+        m_timer.start();
+    }
+    void setButton(Ui::MsgDlgBtn button) { m_button = button; }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    Ui::MsgDlgBtn m_button;
+    QTimer m_timer;
+    QStringList m_texts;
+};
+
+// A window that keeps the numbers of the messages it receives.
+class MessageRecorder : public QObject {
+public:
+    MessageRecorder()
+    {
+        Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { received.append(message.msg); });
+    }
+    QList<quint32> received;
+};
+
+// The program's process-wide modules as start-up makes them, a data folder with the shipped
+// scripts, and the database module for the data source "DataSource".
+class DatabaseFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        dataFolder = PrepareTestDataFolder();
+        // Each test starts from a computer that has never run the program.
+        for (const char *file : {"/app-settings.sqlite", "/Vendrel.sqlite"})
+            QFile::remove(dataFolder + QLatin1String(file));
+        for (const char *list : {"Filenames", "IPAddress", "Database", "Schema", "Server"})
+            QFile::remove(GetMRUFileName(QStringLiteral("cxEditRepositoryDBMRU") + QLatin1String(list)));
+        DMAlertWindowHelpers = new TDMAlertWindowHelpers;
+        DMFireDACDrivers = new TDMFireDACDrivers;
+        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+        answerer = std::make_unique<DialogAnswerer>();
+    }
+
+    void TearDown() override
+    {
+        module.reset();
+        DMDatabase = nullptr;
+        answerer.reset();
+        scratch.reset();
+        delete DMFireDACDrivers;
+        DMFireDACDrivers = nullptr;
+        FreeDMAlertWindowHelpers();
+        FreeDMSystem();
+        FreeAppSettings();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // Changes the stored data source; the settings object writes every key when it goes.
+    void editDataSource(const std::function<void(TFDConnectionSettings &)> &edit)
+    {
+        TFDConnectionSettings settings(QStringLiteral("DataSource"));
+        edit(settings);
+    }
+
+    // The data source on a fresh scratch database of the loopback server.
+    bool useServer(ScratchDatabase::Engine engine)
+    {
+        const bool pg = engine == ScratchDatabase::Engine::PostgreSQL;
+        const auto server = pg ? TestEnvironment::postgres() : TestEnvironment::mariadb();
+        if (!server)
+            return false;
+        scratch = std::make_unique<ScratchDatabase>(engine, *server);
+        editDataSource([&](TFDConnectionSettings &s) {
+            s.SetDriverID(pg ? QStringLiteral("PG") : QStringLiteral("MySQL"));
+            s.Server = server->host;
+            s.Database = scratch->name();
+            s.User_Name = server->user;
+            s.Password = server->password;
+            s.ODBCAdvanced = pg ? QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server->port)
+                                : QStringLiteral("Port=%1").arg(server->port);
+        });
+        return true;
+    }
+
+    // The SQLite data source on a new file of the test's own.
+    QString useFreshSqliteFile()
+    {
+        const QString file = scratchFolder.filePath(QStringLiteral("db%1.sqlite").arg(++m_files));
+        editDataSource([&](TFDConnectionSettings &s) {
+            s.SetDriverID(QStringLiteral("SQLite"));
+            s.DatabaseFile = file;
+        });
+        return file;
+    }
+
+    TDMDatabase *makeModule()
+    {
+        module.reset(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
+        DMDatabase = module.get();
+        return module.get();
+    }
+
+    TDMDatabase *connect()
+    {
+        if (!module)
+            makeModule();
+        module->ActionDatabaseConnectExecute();
+        return module.get();
+    }
+
+    // A QtSql connection of the test's own to the scratch database.
+    QSqlDatabase scratchConnection(const QString &name) { return scratch->open(name); }
+
+    static QVariant scalar(Data::Connection *connection, const QString &sql) { return connection->execSQLScalar(sql); }
+
+    static QStringList alertTexts()
+    {
+        QStringList texts;
+        if (!DMAlertWindowHelpers)
+            return texts;
+        Ui::AlertWindowManager *manager = DMAlertWindowHelpers->dxAlertWindowManager1;
+        for (int i = 0; i < manager->count(); ++i)
+            for (const Ui::AlertMessage &message : manager->window(i)->messages())
+                texts << message.caption + QStringLiteral(": ") + message.text;
+        return texts;
+    }
+
+    // A statement run as the server's administrator.
+    static void adminExec(ScratchDatabase::Engine engine, const QString &sql)
+    {
+        const bool pg = engine == ScratchDatabase::Engine::PostgreSQL;
+        const auto server = pg ? TestEnvironment::postgres() : TestEnvironment::mariadb();
+        const QString name = QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QMYSQL", name);
+            db.setHostName(server->host);
+            db.setPort(server->port);
+            db.setUserName(server->user);
+            db.setPassword(server->password);
+            db.setDatabaseName(pg ? "postgres" : "");
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery query(db);
+            EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    static void processPostedEvents() { QCoreApplication::sendPostedEvents(); }
+
+    QString dataFolder;
+    QTemporaryDir scratchFolder;
+    int m_files = 0;
+    std::unique_ptr<DialogAnswerer> answerer;
+    std::unique_ptr<ScratchDatabase> scratch;
+    std::unique_ptr<TDMDatabase> module;
+};

@@ -1,0 +1,267 @@
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include "Platform/Sys/ComputerInfo.h"
+#include <QUuid>
+
+#include "Database/Dbhelpers.h"
+#include "Database/Fdhelpers.h"
+#include "Database/SchemaCatalog.h"
+#include "DatabaseFixture.h"
+
+namespace {
+
+// Connecting to the loopback PostgreSQL and MariaDB servers as a site's data source would.
+class ServerConnectTest : public DatabaseFixture {
+protected:
+    int registerRows() { return scalar(module->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(); }
+
+    void reconnect()
+    {
+        module->ActionDatabaseDisconnectExecute();
+        module->ActionDatabaseConnectExecute();
+        ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+    }
+
+    // A database of the server that is dropped again when the test ends.
+    struct DroppedAfterwards {
+        QString name;
+        std::function<void(const QString &)> drop;
+        ~DroppedAfterwards() { drop(name); }
+    };
+};
+
+TEST_F(ServerConnectTest, AFreshPostgreSqlDatabaseGetsSchemaDbaTheExtensionAndTheRegister)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    Data::Connection *c = db->GetConnection();
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = 'dba'").toInt(), 1);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM pg_extension WHERE extname = 'uuid-ossp'").toInt(), 1);
+    // Both create scripts of the module and the locale's unit set, one row each.
+    Data::Statement rows(*c);
+    rows.exec("SELECT table_name, object_type, object_name FROM vndrel30_systab ORDER BY object_type, object_name", {});
+    QStringList recorded;
+    while (rows.query().next())
+        recorded << QStringLiteral("%1/%2/%3").arg(rows.query().value(0).toString(), rows.query().value(1).toString(), rows.query().value(2).toString());
+    EXPECT_EQ(recorded, (QStringList{"DMDb/1/vndrel30_measurement_unit", "DMDb/1/vndrel30_systab",
+                                     "DMDb/9/vndrel30_measurement_unit_Alter.sql"}));
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'IT')").toInt(), 2);
+    ASSERT_EQ(answerer->texts().size(), 1) << "the measurement-system notice of a new database";
+    EXPECT_TRUE(answerer->texts().front().contains("Imperial (US)"));
+    EXPECT_TRUE(db->QuerySysTab->isActive());
+    EXPECT_EQ(db->QuerySysTab->recordCount(), 3);
+
+    const QVariant guid = db->NewGuid();
+    EXPECT_FALSE(QUuid::fromString(guid.toString()).isNull()) << guid.toString().toStdString();
+}
+
+TEST_F(ServerConnectTest, ASecondConnectRunsNothingAndAChangedAlterScriptRunsOnceMore)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    const QString script = dataFolder + "/PG/DMDb/vndrel30_probe_Alter.sql";
+    auto writeScript = [&](const QString &text, const QDateTime &stamp) {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    };
+    const QDateTime first = QDateTime::currentDateTime().addDays(-2);
+    writeScript("CREATE TABLE IF NOT EXISTS vndrel30_probe (run INTEGER);\nINSERT INTO vndrel30_probe VALUES (1);\n", first);
+    struct Cleanup {
+        QString path;
+        ~Cleanup() { QFile::remove(path); }
+    } cleanup{script};
+
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    Data::Connection *c = db->GetConnection();
+    const int rows = registerRows();
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 1);
+
+    reconnect();
+    EXPECT_EQ(registerRows(), rows);
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 1) << "nothing runs twice";
+    EXPECT_EQ(answerer->texts().size(), 1) << "the measurement notice comes once per database";
+
+    writeScript("INSERT INTO vndrel30_probe VALUES (2);\n", first.addDays(1));
+    reconnect();
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 2);
+    EXPECT_EQ(registerRows(), rows) << "the row of the script is updated, not added";
+    reconnect();
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 2);
+
+    // A higher version runs it again even with an older file.
+    writeScript("-- Version: 2\nINSERT INTO vndrel30_probe VALUES (3);\n", first);
+    reconnect();
+    EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_probe").toInt(), 3);
+    EXPECT_EQ(scalar(c, "SELECT version FROM vndrel30_systab WHERE object_name = 'vndrel30_probe_Alter.sql'").toString(), "2");
+}
+
+TEST_F(ServerConnectTest, PostgreSqlSeesTheProgramsApplicationName)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT application_name FROM pg_stat_activity WHERE pid = pg_backend_pid()").toString(),
+              "Vendrel 3.2-" + Sys::ComputerName());
+    EXPECT_EQ(db->GetConnectedSessionCount(), 1);
+    EXPECT_EQ(db->GetDatabaseName(), scratch->name());
+    EXPECT_EQ(db->GetSchemaName(), "public");
+    EXPECT_EQ(db->GetCurrentUser(), TestEnvironment::postgres()->user);
+    EXPECT_EQ(GetDataSourceCaption(), "PG : " + TestEnvironment::postgres()->host + " : " + scratch->name());
+
+    // The date style follows the regional settings, when they say "intl".
+    Data::Connection *c = db->GetConnection();
+    c->execSQL("SET DateStyle = 'ISO, DMY'");
+    db->ApplicationEvents1SettingChange(0, "Intl");
+    EXPECT_EQ(scalar(c, "SHOW DateStyle").toString(), "ISO, DMY");
+    db->ApplicationEvents1SettingChange(0, "intl");
+    EXPECT_EQ(scalar(c, "SHOW DateStyle").toString(), "ISO, MDY");
+}
+
+TEST_F(ServerConnectTest, AMissingPostgreSqlDatabaseIsCreatedOwnedByTheUser)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    DroppedAfterwards created{"vdt_made_" + QUuid::createUuid().toString(QUuid::Id128).left(12),
+                              [](const QString &name) { adminExec(ScratchDatabase::Engine::PostgreSQL, "DROP DATABASE IF EXISTS \"" + name + "\" WITH (FORCE)"); }};
+    created.name = "Vdt Made " + created.name; // a name that needs quoting
+    editDataSource([&](TFDConnectionSettings &s) { s.Database = created.name; });
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(db->GetDatabaseName(), created.name);
+    EXPECT_TRUE(ConnectionHasTable(db->GetConnection(), "vndrel30_systab"));
+    module.reset();
+}
+
+TEST_F(ServerConnectTest, WithoutTheExtensionNewIdentifiersComeFromTheEngine)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    // A login that may use the database but not add to it: no schema, no extension.
+    const QString role = "vdt_limited_" + QUuid::createUuid().toString(QUuid::Id128).left(10);
+    adminExec(ScratchDatabase::Engine::PostgreSQL, "CREATE ROLE " + role + " LOGIN PASSWORD 'limited-pw'");
+    adminExec(ScratchDatabase::Engine::PostgreSQL, "GRANT CONNECT ON DATABASE " + scratch->name() + " TO " + role);
+    {
+        QSqlDatabase own = scratchConnection("grants");
+        QSqlQuery query(own);
+        ASSERT_TRUE(query.exec("GRANT CREATE, USAGE ON SCHEMA public TO " + role));
+    }
+    QSqlDatabase::removeDatabase("grants");
+    editDataSource([&](TFDConnectionSettings &s) {
+        s.User_Name = role;
+        s.Password = "limited-pw";
+    });
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM pg_extension WHERE extname = 'uuid-ossp'").toInt(), 0);
+    EXPECT_EQ(db->DatabaseFolder, "Unable to determine folder name") << "only a superuser may see the data folder";
+    EXPECT_TRUE(alertTexts().filter("Error:").isEmpty()) << alertTexts().join('\n').toStdString();
+    const QVariant guid = db->NewGuid();
+    EXPECT_FALSE(QUuid::fromString(guid.toString()).isNull()) << guid.toString().toStdString();
+    EXPECT_NE(db->NewGuid(), guid);
+    module.reset();
+    scratch.reset();
+    adminExec(ScratchDatabase::Engine::PostgreSQL, "DROP ROLE " + role);
+}
+
+TEST_F(ServerConnectTest, MariaDbKeepsStrictModeBesideAnsiQuotes)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::MariaDB));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    const QString mode = scalar(db->GetConnection(), "SELECT @@SESSION.sql_mode").toString();
+    EXPECT_TRUE(mode.split(',').contains("ANSI_QUOTES")) << mode.toStdString();
+    EXPECT_TRUE(mode.split(',').contains("STRICT_TRANS_TABLES")) << mode.toStdString();
+    EXPECT_TRUE(ConnectionHasTable(db->GetConnection(), "vndrel30_systab"));
+    EXPECT_EQ(registerRows(), 3);
+    const int alerts = alertTexts().filter("Running").size();
+    reconnect();
+    EXPECT_EQ(registerRows(), 3);
+    EXPECT_EQ(alertTexts().filter("Running").size(), alerts) << "the recorded times read back as written";
+}
+
+TEST_F(ServerConnectTest, MariaDbKeepsAccentsAndDegreeSigns)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::MariaDB));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    Data::Connection *c = db->GetConnection();
+    c->execSQL("UPDATE vndrel30_measurement_unit SET description = :d WHERE unit_id = 'kg'", {QStringLiteral("Kilogramme à 15 °C")});
+    EXPECT_EQ(scalar(c, "SELECT description FROM vndrel30_measurement_unit WHERE unit_id = 'kg'").toString(), "Kilogramme à 15 °C");
+    EXPECT_EQ(scalar(c, "SELECT @@character_set_connection").toString(), "utf8mb4");
+}
+
+TEST_F(ServerConnectTest, AMissingMariaDbDatabaseIsCreated)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::MariaDB));
+    DroppedAfterwards created{"vdt_made_" + QUuid::createUuid().toString(QUuid::Id128).left(12),
+                              [](const QString &name) { adminExec(ScratchDatabase::Engine::MariaDB, "DROP DATABASE IF EXISTS `" + name + "`"); }};
+    editDataSource([&](TFDConnectionSettings &s) { s.Database = created.name; });
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(db->GetDatabaseName(), created.name);
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT default_character_set_name FROM information_schema.schemata WHERE schema_name = DATABASE()").toString(),
+              "utf8mb4");
+    module.reset();
+}
+
+TEST_F(ServerConnectTest, TheMySqlUserNameComesFromTheServer)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::MariaDB));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    const QString user = GetConnectionUserName(db->GetConnection());
+    EXPECT_TRUE(user.startsWith(TestEnvironment::mariadb()->user + "@")) << user.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+using OdbcConnectTest = DatabaseFixture;
+
+// An ODBC data source through the PostgreSQL ODBC driver, with the PostgreSQL scripts.
+TEST_F(OdbcConnectTest, AnOdbcSourceOfAKnownEngineIsPreparedAsThatEngine)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    // The driver manager of the test reads its drivers from the private ODBC folder.
+    {
+        QFile system("/etc/odbcinst.ini");
+        ASSERT_TRUE(system.open(QIODevice::ReadOnly));
+        QFile own(qEnvironmentVariable("ODBCSYSINI") + "/odbcinst.ini");
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(system.readAll());
+    }
+    const auto server = TestEnvironment::postgres();
+    scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
+    editDataSource([&](TFDConnectionSettings &s) {
+        s.SetDriverID("ODBC");
+        s.SetSQLFolderName(dataFolder + "/PG");
+        s.ODBCDriver = "PostgreSQL Unicode";
+        s.ODBCAdvanced = QStringLiteral("Server=%1;Port=%2;Database=%3").arg(server->host).arg(server->port).arg(scratch->name());
+        s.User_Name = server->user;
+        s.Password = server->password;
+    });
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(db->GetConnection()->rdbmsKind(), Data::Engine::PostgreSQL);
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(), 3);
+    EXPECT_TRUE(db->QuerySysTab->isActive());
+    EXPECT_FALSE(QUuid::fromString(db->NewGuid().toString()).isNull());
+    EXPECT_TRUE(DMFireDACDrivers->ODBCDriverNames().contains("PostgreSQL Unicode"));
+    EXPECT_EQ(DMFireDACDrivers->FDPhysODBCDriverLink1.ODBCDriver, "PostgreSQL Unicode");
+}
+
+} // namespace
