@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -561,6 +562,16 @@ void TFormMain::EndSession()
 {
     if (FEndingSession)
         return;
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        // Nobody will answer an open question: it goes as if cancelled, and the window closes
+        // once its caller has carried on, never from inside the question's own event loop.
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(50, this, &TFormMain::EndSession);
+        return;
+    }
     Ui::SetTerminating(true);
     FEndingSession = true;
     close();

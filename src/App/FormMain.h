@@ -170,7 +170,8 @@ public slots:
     void FormCloseQuery(bool &canClose);
     void FormClose();
     // The system asks the program to end (log-out, shutdown, a termination signal): the window
-    // closes as after a confirmed close, without asking, and the program ends.
+    // closes as after a confirmed close, without asking, and the program ends. Open questions
+    // are cancelled first.
     void EndSession();
     void TimerUpdateRAMUsageTimer();
     void FileDataSourceLogInExecute();

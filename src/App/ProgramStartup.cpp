@@ -86,7 +86,9 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
     Sys::TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &Sys::TerminationSignals::received, FormMain, &TFormMain::EndSession);
     FormMain->show();
-    QApplication::exec();
+    // The session may have ended while the window was first shown; nothing would end the loop.
+    if (!Ui::IsTerminating())
+        QApplication::exec();
 }
 
 // The modules go in the reverse order of their making, each while the ones it uses still exist.

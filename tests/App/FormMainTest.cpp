@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QMessageBox>
+#include <QTest>
 #include <QProgressBar>
 #include <memory>
 
@@ -376,6 +377,25 @@ TEST_F(FormMainTest, TheEndOfTheSessionClosesWithoutAskingEvenInFullScreenAndLea
     form.reset();
     EXPECT_TRUE(QFile::exists(settingsFolder + "/FormMain_north_settings.ini"));
     EXPECT_TRUE(QFile::exists(settingsFolder + "/TFormMain.dxTileControl1_settings.ini"));
+}
+
+TEST_F(FormMainTest, TheEndOfTheSessionCancelsAnOpenQuestionAndClosesAfterItsCallerCarriedOn)
+{
+    FakeDatabase *database = useFakeDatabase();
+    auto form = makeForm();
+    form->show();
+    QCoreApplication::processEvents();
+    int answer = Ui::mrNone;
+    bool windowOpenAfterTheQuestion = false;
+    QTimer::singleShot(0, [&] {
+        answer = Ui::MessageDlg("Print the ticket again?", Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo);
+        windowOpenAfterTheQuestion = form->isVisible();
+    });
+    QTimer::singleShot(30, [&] { form->EndSession(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_EQ(answer, Ui::mrNo) << "cancelled as if closed";
+    EXPECT_TRUE(windowOpenAfterTheQuestion) << "nothing is freed under the question's caller";
+    EXPECT_EQ(database->calls.last(), "free");
 }
 
 TEST_F(FormMainTest, AFailedLogInIsShownAndALockedDownStartStillEnds)
