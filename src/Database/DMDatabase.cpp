@@ -283,10 +283,54 @@ void TDMDatabase::postToConnectionWindows(quint32 message)
     }
 }
 
-void TDMDatabase::AddEventAlerter(TDMEventAlerter *alerter)
+bool TDMDatabase::AddEventAlerter(TDMEventAlerter *alerter)
 {
-    if (alerter && !FEventAlerters.contains(alerter))
-        FEventAlerters.append(alerter);
+    if (!alerter || FEventAlerters.contains(alerter))
+        return false;
+    FEventAlerters.append(alerter);
+    return true;
+}
+
+void TDMDatabase::bindListedEventAlerters()
+{
+    for (const QPointer<TDMEventAlerter> &alerter : std::as_const(FEventAlerters)) {
+        if (!alerter)
+            continue;
+        alerter->SetConnection(FDConnection1);
+        alerter->SetEnabled(true);
+        alerter->SetActive(true);
+    }
+}
+
+int TDMDatabase::RegisterEventNames(QObject *window, const TEventNameList &names)
+{
+    return FEventAlerter ? FEventAlerter->RegisterNames(window, names) : 0;
+}
+
+void TDMDatabase::UnregisterEventWindow(QObject *window)
+{
+    if (FEventAlerter)
+        FEventAlerter->UnregisterWindow(window);
+}
+
+bool TDMDatabase::IsEventAlerterActive() const
+{
+    return FEventAlerter && FEventAlerter->GetActive();
+}
+
+void TDMDatabase::ActivateEventAlerter(bool active)
+{
+    if (!FEventAlerter)
+        return;
+    FEventAlerter->SetEnabled(active);
+    FEventAlerter->SetActive(active);
+}
+
+void TDMDatabase::SetEventAlerterEnabled(bool enabled)
+{
+    EventAlerterEnabled = enabled;
+    if (FEventAlerter)
+        FEventAlerter->SetEnabled(enabled);
 }
 
 // ---- settings and folders ----
@@ -589,6 +633,8 @@ void TDMDatabase::FDConnection1Login(Data::Connection &, Data::ConnectionParams 
 void TDMDatabase::FDConnection1AfterConnect(Data::Connection *)
 {
     TFDConnectionSettings &settings = *ConnectionSettings;
+    // A recovery of an earlier session that never ended must not silence this one's errors.
+    Recovering = false;
     FDConnection1->setAutoReconnect(settings.AutoReconnect);
     if (settings.AutoReconnect)
         FDConnection1->setRecoverHandler(
@@ -622,6 +668,8 @@ void TDMDatabase::FDConnection1AfterConnect(Data::Connection *)
     case Data::Engine::PostgreSQL: PreparePostgreSqlConnection(*this, *FDConnection1); break;
     default: break;
     }
+    // The alerters of the other modules listen on this session too, whatever data source it is.
+    bindListedEventAlerters();
     DatabaseFolder = QueryDatabaseFolder(FDConnection1);
     ActionDatabaseDisconnect->setEnabled(true);
     ActionDatabaseConnect->setEnabled(false);
@@ -672,29 +720,81 @@ void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *, const Data::
 
 void TDMDatabase::FDConnection1Lost(Data::Connection *)
 {
+    // The platform gave the session up: a retry failed, or the recovery was declined or
+    // abandoned. No recovery is under way any more, so errors are shown again.
+    Recovering = false;
     postToConnectionWindows(WM_DB_LOST);
 }
 
-void TDMDatabase::FDConnection1Restored(Data::Connection *)
+void TDMDatabase::FDConnection1Restored(Data::Connection *sender)
 {
-    // The recovery question and the restore that answers it are added with the recovery
-    // handling; a restore nobody asked for tells nobody.
-    if (!Recovering)
+    // A restore nobody asked for tells nobody.
+    if (!Recovering || sender != FDConnection1)
         return;
     armPingTimer();
     Recovering = false;
+    // The listening stopped when the session was lost; the new session listens again.
+    if (FEventAlerter)
+        FEventAlerter->SetActive(true);
+    bindListedEventAlerters();
     postToConnectionWindows(WM_DB_RESTORED);
 }
 
-void TDMDatabase::FDConnection1Recover(Data::Connection &, QObject *, const Data::DbError &, Data::RecoverAction &)
+QString TDMDatabase::recoveryQuestion() const
 {
-    // The platform's own reconnect decides until the recovery question is added.
+    const QLocale locale;
+    const QString format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat);
+    const QString started = ConnectTime.isValid() ? locale.toString(ConnectTime, format) : QString();
+    return QStringLiteral("The active Data Source connection has been lost. Would you like to recover the connection?\n\n%1\n\nStarted: %2")
+        .arg(locale.toString(QDateTime::currentDateTime(), format), started);
+}
+
+void TDMDatabase::FDConnection1Recover(Data::Connection &sender, QObject *, const Data::DbError &, Data::RecoverAction &action)
+{
+    if (&sender != FDConnection1 || action == Data::RecoverAction::Retry || Recovering)
+        return;
+    TimerConnectionPing->setInterval(ConnectionSettings->PingInterval);
+    TimerConnectionPing->stop();
+    if (FEventAlerter)
+        FEventAlerter->SetActive(false);
+    if (Ui::IsTerminating()) {
+        Recovering = false;
+        action = Data::RecoverAction::OfflineAbort;
+        return;
+    }
+    std::unique_ptr<Ui::MessageDialogForm> dialog(
+        Ui::CreateMessageDialog(recoveryQuestion(), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo));
+    const int answer = dialog->exec();
+    if (answer == Ui::mrYes) {
+        postToConnectionWindows(WM_DB_RECOVER);
+        Recovering = true;
+        action = Data::RecoverAction::Retry;
+    } else if (answer == Ui::mrNo) {
+        Recovering = false;
+        action = Data::RecoverAction::OfflineAbort;
+    } else {
+        action = Data::RecoverAction::Fail;
+    }
 }
 
 void TDMDatabase::TimerConnectionPingTimer()
 {
-    // Pinging is added with the recovery handling; until then the timer only runs once armed.
     TimerConnectionPing->stop();
+    bool answered = false;
+    try {
+        answered = FDConnection1->ping();
+    } catch (const std::exception &) {
+        postToConnectionWindows(WM_DB_PING_FAIL);
+        return;
+    }
+    if (answered) {
+        TimerConnectionPing->start();
+        return;
+    }
+    // Reported once: the timer stays off until the next connect or restore.
+    postToConnectionWindows(WM_DB_PING_FAIL);
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowError(QString(), QStringLiteral("Ping failed"), false);
 }
 
 // ---- disconnecting ----
@@ -739,6 +839,8 @@ void TDMDatabase::ActionDatabaseTruncateLogExecute() {}
 
 void TDMDatabase::FDConnection1BeforeDisconnect(Data::Connection *)
 {
+    // Whatever recovery was under way ends with the session.
+    Recovering = false;
     TimerConnectionPing->setInterval(ConnectionSettings->PingInterval);
     TimerConnectionPing->stop();
     FDConnection1->setAutoReconnect(false);

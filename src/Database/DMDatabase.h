@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "Database/DMDbMessages.h"
+#include "Database/DMEventAlerter.h"
 
 class QAction;
 class QProcess;
 class QTimer;
 class TConnectionDefBuilder;
-class TDMEventAlerter;
 class TEngineInfo;
 class TSchemaDropper;
 class TFDConnectionSettings;
@@ -72,8 +72,20 @@ public:
     void AddConnectionWindow(QObject *window);
     void RemoveConnectionWindow(QObject *window);
     QList<QObject *> ConnectionWindowList() const;
-    void AddEventAlerter(TDMEventAlerter *alerter);
     TDMEventAlerter *OwnEventAlerter() const { return FEventAlerter; }
+
+    // The module's own event alerter (route A): registrations, listening, the option. Without an
+    // own alerter (while the module goes) they do nothing and answer 0 or false.
+    int RegisterEventNames(QObject *window, const TEventNameList &names);
+    void UnregisterEventWindow(QObject *window);
+    bool IsEventAlerterActive() const;
+    void ActivateEventAlerter(bool active);
+    // Keeps the option and the own alerter's flag; it neither starts nor ends the listening.
+    void SetEventAlerterEnabled(bool enabled);
+    // The alerters of other module units that follow the connection (route B): listed once each;
+    // false when the alerter is listed already. They are released before every connect and bound
+    // again after every connect and restore.
+    bool AddEventAlerter(TDMEventAlerter *alerter);
 
     // Connection definitions per engine, made before every open.
     void BuildSqlAnywhereParams();
@@ -237,6 +249,9 @@ private:
     void loadQuerySysTabSql();
     void setOdbcDriverOfLink(QString &linkDriver);
     void armPingTimer();
+    QString recoveryQuestion() const;
+    // Binds, enables and activates every listed alerter on the connection.
+    void bindListedEventAlerters();
     void updateMRULists();
     QString moduleFolder() const;
     void showSchemaAlert(const QString &text);
