@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSqlDriver>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
@@ -22,6 +24,7 @@
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
 #include "Database/DatabaseCreator.h"
+#include "Database/DatabaseMaintenance.h"
 #include "Database/EngineFacts.h"
 #include "Database/EngineInfo.h"
 #include "Database/EnginePreparation.h"
@@ -36,12 +39,14 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Data/SqliteBackup.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/OdbcDataSources.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
@@ -76,6 +81,17 @@ QSize tenthsOfScreen(const QWidget *owner, double factorHeight, double factorWid
     const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(1024, 768);
     return QSize(int((size.width() / 10) * factorWidth), int((size.height() / 10) * factorHeight));
+}
+
+// The notice of a computer that lacks the run-time of the PostgreSQL client library.
+void showRuntimeNotice()
+{
+    Ui::MessageDlg(QStringLiteral("To connect to a PostgreSQL database server, you must install the [B]Visual C++ v14 Redistributable[/B]."
+                                  "\n\nHere is the link to download the installer:\n\n[URL=%1]Visual C++ v14 Redistributable (x86)[/URL]"
+                                  "\n\nFor your convenience, the download link has also been copied to the Windows Clipboard."
+                                  "\n\nThe link can be pasted (Ctrl+V) to a web browser [URL=%2]address bar[/URL].")
+                       .arg(runtimeInstallerAddress, addressBarArticle),
+                   Ui::MsgDlgType::Information, Ui::mbOK);
 }
 
 // The next open of the connection starts from the data source's settings alone.
@@ -136,13 +152,13 @@ TDMDatabase::TDMDatabase(QObject *owner, const QString &dataSourceName) : QObjec
     FEventAlerter = new TDMEventAlerter(nullptr);
     FSchemaRunner = std::make_unique<TSchemaRunner>(
         *FDConnection1, [this](const Data::DbError &error) { FDConnection1Error(FDConnection1, this, error); },
-        [this](const QString &text) { showSchemaAlert(text); },
+        [this](const QString &text) { showDatabaseAlert(text); },
         [this] { CreateRequiredTable(TSchemaRegister::TableName); },
         [this] {
             if (QuerySysTab->isActive())
                 QuerySysTab->refresh();
         });
-    FSchemaDropper = std::make_unique<TSchemaDropper>(*FDConnection1, [this](const QString &text) { showSchemaAlert(text); });
+    FSchemaDropper = std::make_unique<TSchemaDropper>(*FDConnection1, [this](const QString &text) { showDatabaseAlert(text); });
     FEngineInfo = std::make_unique<TEngineInfo>(*FDConnection1);
 }
 
@@ -220,6 +236,21 @@ void TDMDatabase::createEditRepository()
     connect(cxEditRepositoryDBButtonEditPassword, &Ui::EditRepositoryItem::buttonClick, this,
             &TDMDatabase::cxEditRepositoryDBButtonEditPasswordPropertiesButtonClick);
     cxEditRepositoryDBMaskUserName = item(Kind::MaskEdit, "cxEditRepositoryDBMaskUserName");
+
+    connect(cxEditRepositoryDBComboBoxDriverName, &Ui::EditRepositoryItem::change, this,
+            &TDMDatabase::cxEditRepositoryDBComboBoxDriverNamePropertiesChange);
+    connect(cxEditRepositoryDBComboBoxODBCDriver, &Ui::EditRepositoryItem::change, this,
+            &TDMDatabase::cxEditRepositoryDBComboBoxODBCDriverPropertiesChange);
+    connect(cxEditRepositoryDBMRUFilenames, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMDatabase::cxEditRepositoryDBMRUFilenamesPropertiesButtonClick);
+    connect(cxEditRepositoryDBBackupFolderName, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesButtonClick);
+    connect(cxEditRepositoryDBBackupFolderName, &Ui::EditRepositoryItem::change, this,
+            &TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesChange);
+    connect(cxEditRepositoryDBAutomaticBackupFolderName, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesButtonClick);
+    connect(cxEditRepositoryDBAutomaticBackupFolderName, &Ui::EditRepositoryItem::change, this,
+            &TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesChange);
 }
 
 void TDMDatabase::AfterConstruction()
@@ -546,12 +577,7 @@ void TDMDatabase::BuildPostgreSqlParams()
     if (!IsVCRuntime12Installed() && !IsVCRuntime14Installed()) {
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(runtimeInstallerAddress);
-        Ui::MessageDlg(QStringLiteral("To connect to a PostgreSQL database server, you must install the [B]Visual C++ v14 Redistributable[/B]."
-                                      "\n\nHere is the link to download the installer:\n\n[URL=%1]Visual C++ v14 Redistributable (x86)[/URL]"
-                                      "\n\nFor your convenience, the download link has also been copied to the Windows Clipboard."
-                                      "\n\nThe link can be pasted (Ctrl+V) to a web browser [URL=%2]address bar[/URL].")
-                           .arg(runtimeInstallerAddress, addressBarArticle),
-                       Ui::MsgDlgType::Information, Ui::mbOK);
+        showRuntimeNotice();
         return;
     }
     if (ConnectionSettings->Database.isEmpty()) {
@@ -828,14 +854,169 @@ void TDMDatabase::ActionDatabaseDisconnectExecute()
     }
 }
 
+// ---- maintenance ----
+
 void TDMDatabase::ActionDatabaseBackupExecute()
 {
-    // The backup of each engine is added with the maintenance actions.
+    switch (FDConnection1->rdbmsKind()) {
+    case Data::Engine::SQLite: BackupSQLiteFile(); break;
+    case Data::Engine::ASA: RunBackupScript(); break;
+    default: break;
+    }
 }
 
-void TDMDatabase::ActionDatabaseCopyExecute() {}
+void TDMDatabase::ActionDatabaseCopyExecute()
+{
+    RunCopyScript();
+}
 
-void TDMDatabase::ActionDatabaseTruncateLogExecute() {}
+void TDMDatabase::ActionDatabaseTruncateLogExecute()
+{
+    RunTruncateLogScript();
+}
+
+QString TDMDatabase::chooseFolder(const QString &title)
+{
+    Ui::FileDialog *dialog = GetDMSystem()->cxShellBrowserDialog1;
+    if (!title.isEmpty()) {
+        dialog->setTitle(title);
+        dialog->setInitialDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    }
+    return dialog->execute(Ui::MainForm()) ? dialog->fileName() : QString();
+}
+
+TDatabaseMaintenance TDMDatabase::maintenance()
+{
+    return TDatabaseMaintenance(*FDConnection1, *ConnectionSettings, [this](const QString &text) { showDatabaseAlert(text); },
+                                [] { return chooseFolder(QStringLiteral("Destination Folder")); });
+}
+
+void TDMDatabase::RunBackupScript()
+{
+    maintenance().RunBackupScript();
+}
+
+bool TDMDatabase::BackupSQLiteFile()
+{
+    if (DMFireDACDrivers)
+        return maintenance().BackupSQLiteFile(*DMFireDACDrivers->FDSQLiteBackup1);
+    Data::SqliteBackup service;
+    return maintenance().BackupSQLiteFile(service);
+}
+
+void TDMDatabase::RunCopyScript()
+{
+    maintenance().RunCopyScript();
+}
+
+void TDMDatabase::RunTruncateLogScript()
+{
+    maintenance().RunTruncateLogScript();
+}
+
+bool TDMDatabase::SchedulePeriodicBackup(bool enable, const QString &startTime, const QString &interval)
+{
+    return maintenance().SchedulePeriodicBackup(enable, startTime, interval);
+}
+
+bool TDMDatabase::IsPeriodicBackupScheduled()
+{
+    return maintenance().IsPeriodicBackupScheduled();
+}
+
+// ---- data-source editors ----
+
+void TDMDatabase::cxEditRepositoryDBComboBoxDriverNamePropertiesChange(QWidget *sender)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender);
+    if (!combo)
+        return;
+    TFDConnectionSettings &settings = *ConnectionSettings;
+    settings.SetDriverID(combo->currentText());
+    settings.SetEditorRefreshInterval(0);
+    SetUserNameEditMask(settings, cxEditRepositoryDBMaskUserName);
+    if (settings.DriverID == QLatin1String("PG") && !IsVCRuntime12Installed() && !IsVCRuntime14Installed()) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(runtimeInstallerAddress);
+        showRuntimeNotice();
+    }
+    if (DriverNameChangeAction)
+        DriverNameChangeAction->trigger();
+}
+
+void TDMDatabase::cxEditRepositoryDBComboBoxODBCDriverPropertiesChange(QWidget *sender)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender);
+    if (combo && !FDConnection1->isConnected()) {
+        TFDConnectionSettings &settings = *ConnectionSettings;
+        const QString driverFolder = QDir(GetDMSystem()->GetDataFolder()).filePath(settings.DriverID);
+        if (combo->currentIndex() < 0) {
+            settings.ODBCDriver.clear();
+            DatabaseFolder = driverFolder;
+        } else {
+            settings.ODBCDriver = combo->currentText();
+            DatabaseFolder = QDir(driverFolder).filePath(settings.ODBCDriver);
+        }
+    }
+    if (ODBCDriverChangeAction)
+        ODBCDriverChangeAction->trigger();
+}
+
+void TDMDatabase::cxEditRepositoryDBMRUFilenamesPropertiesButtonClick(QWidget *sender, int)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender);
+    auto *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(sender);
+    Ui::FileDialog dialog(Ui::FileDialog::Mode::Open, QStringLiteral("OpenDialog"), nullptr);
+    dialog.setFilter(QStringLiteral("All files (*.*)|*.*"));
+    const QString current = edit ? edit->text() : QString();
+    if (!current.isEmpty())
+        dialog.setInitialDir(QFileInfo(current).path());
+    if (!dialog.execute(sender ? sender->window() : nullptr) || !edit)
+        return;
+    if (auto *buttonEdit = qobject_cast<Ui::ButtonEdit *>(edit))
+        buttonEdit->setValueAndPost(dialog.fileName());
+    else
+        edit->setText(dialog.fileName());
+}
+
+void TDMDatabase::folderButtonClick(QWidget *sender, int buttonIndex)
+{
+    auto *edit = qobject_cast<QLineEdit *>(sender);
+    if (!edit || (buttonIndex != 0 && buttonIndex != 1))
+        return;
+    QString folder;
+    if (buttonIndex == 0) {
+        folder = chooseFolder(QString());
+        if (folder.isEmpty())
+            return;
+    }
+    if (auto *buttonEdit = qobject_cast<Ui::ButtonEdit *>(edit))
+        buttonEdit->setValueAndPost(folder);
+    else
+        edit->setText(folder);
+}
+
+void TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex)
+{
+    folderButtonClick(sender, buttonIndex);
+}
+
+void TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex)
+{
+    folderButtonClick(sender, buttonIndex);
+}
+
+void TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesChange(QWidget *sender)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(sender))
+        ConnectionSettings->BackupFolder = edit->text();
+}
+
+void TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesChange(QWidget *sender)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(sender))
+        ConnectionSettings->AutomaticBackupFolder = edit->text();
+}
 
 void TDMDatabase::FDConnection1BeforeDisconnect(Data::Connection *)
 {
@@ -1006,7 +1187,7 @@ void TDMDatabase::DeleteSysTabRowsByTableName(const QString &name)
         QuerySysTab->refresh();
 }
 
-void TDMDatabase::showSchemaAlert(const QString &text)
+void TDMDatabase::showDatabaseAlert(const QString &text)
 {
     if (DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowMessage(QString(), text, TDMAlertWindowHelpers::ImageDatabase, false);

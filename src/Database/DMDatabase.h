@@ -16,6 +16,7 @@ class QAction;
 class QProcess;
 class QTimer;
 class TConnectionDefBuilder;
+class TDatabaseMaintenance;
 class TEngineInfo;
 class TSchemaDropper;
 class TFDConnectionSettings;
@@ -139,6 +140,15 @@ public:
     QString GetCurrentUser();
     QString GetConnectionNumber();
 
+    // Maintenance of the connected database (the Backup, Copy and Truncate Log actions and the
+    // automatic backup of the data-source settings page).
+    void RunBackupScript();
+    bool BackupSQLiteFile();
+    void RunCopyScript();
+    void RunTruncateLogScript();
+    bool SchedulePeriodicBackup(bool enable, const QString &startTime, const QString &interval);
+    bool IsPeriodicBackupScheduled();
+
     // Module services.
     void SetDriverNameChangeAction(QAction *action) { DriverNameChangeAction = action; }
     void SetODBCDriverChangeAction(QAction *action) { ODBCDriverChangeAction = action; }
@@ -235,6 +245,14 @@ public slots:
     void ApplicationEvents1SettingChange(int flag, const QString &section);
     void ApplicationEvents1Message() {}
     void cxEditRepositoryDBButtonEditPasswordPropertiesButtonClick(QWidget *editor, int buttonIndex);
+    // The data-source editors of the settings page.
+    void cxEditRepositoryDBComboBoxDriverNamePropertiesChange(QWidget *sender);
+    void cxEditRepositoryDBComboBoxODBCDriverPropertiesChange(QWidget *sender);
+    void cxEditRepositoryDBMRUFilenamesPropertiesButtonClick(QWidget *sender, int buttonIndex);
+    void cxEditRepositoryDBBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex);
+    void cxEditRepositoryDBBackupFolderNamePropertiesChange(QWidget *sender);
+    void cxEditRepositoryDBAutomaticBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex);
+    void cxEditRepositoryDBAutomaticBackupFolderNamePropertiesChange(QWidget *sender);
 
 private:
     void createActions();
@@ -254,7 +272,12 @@ private:
     void bindListedEventAlerters();
     void updateMRULists();
     QString moduleFolder() const;
-    void showSchemaAlert(const QString &text);
+    void showDatabaseAlert(const QString &text);
+    TDatabaseMaintenance maintenance();
+    // The folder-browse dialog of the shared system module: the folder chosen, or empty.
+    static QString chooseFolder(const QString &title);
+    // The folder buttons of the backup-folder editors: choose one, or clear it.
+    static void folderButtonClick(QWidget *sender, int buttonIndex);
 
     std::unique_ptr<TFDConnectionSettings> ConnectionSettings;
     TDMEventAlerter *FEventAlerter = nullptr;

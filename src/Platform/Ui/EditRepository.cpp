@@ -33,8 +33,9 @@ EditRepositoryItem::EditRepositoryItem(Kind kind, const QString &name, QObject *
     setObjectName(name);
 }
 
-void EditRepositoryItem::applyTextSettings(QLineEdit *edit) const
+void EditRepositoryItem::applyTextSettings(QLineEdit *edit)
 {
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { emit change(edit); });
     edit->setEchoMode(echoMode);
     if (!maskRegExp.isEmpty())
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(maskRegExp), edit));
@@ -71,6 +72,7 @@ QWidget *EditRepositoryItem::createEditor(QWidget *parent)
         combo->setEditable(!fixedList);
         combo->addItems(items);
         combo->setMaxVisibleItems(dropDownRows);
+        connect(combo, &QComboBox::currentTextChanged, this, [this, combo] { emit change(combo); });
         return combo;
     }
     case Kind::LookupComboBox: {

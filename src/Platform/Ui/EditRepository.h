@@ -69,9 +69,11 @@ public:
 
 signals:
     void buttonClick(QWidget *editor, int index);
+    // The text of an editor made from this item changed (typed, chosen or set by code).
+    void change(QWidget *editor);
 
 private:
-    void applyTextSettings(QLineEdit *edit) const;
+    void applyTextSettings(QLineEdit *edit);
     Kind m_kind;
 };
 
