@@ -8,6 +8,7 @@
 #include "App/MainFormDMDatabase.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
+#include "Database/DMLookupTables.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -51,8 +52,9 @@ void runMessageLoop()
 
     MenuImages = new TMenuImages(nullptr);
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
-    // The log, the printer lists and the lookup cache are made here, in this order, once they
-    // are part of the program.
+    // The log and the printer lists are made here, in this order, once they are part of the
+    // program.
+    DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
@@ -86,6 +88,9 @@ int RunProgram()
     delete DMDatabase;
     DMDatabase = nullptr;
     SetMainFormDatabase(nullptr);
+    delete DMLookupTables;
+    DMLookupTables = nullptr;
+    FreeLookupEventAlerter();
     delete DMFireDACDrivers;
     DMFireDACDrivers = nullptr;
     delete MenuImages;

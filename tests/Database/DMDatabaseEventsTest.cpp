@@ -108,9 +108,11 @@ TEST_F(DMDatabaseEventsTest, ListedAlertersListenAgainAfterEveryConnectAlsoToAno
 
     db->ActionDatabaseDisconnectExecute();
     EXPECT_FALSE(alerter.GetActive());
-    useFreshSqliteFile();
+    // Another database for the same data source, as the settings page switches it.
+    db->GetConnectionSettings()->DatabaseFile = scratchFolder.filePath(QStringLiteral("second.sqlite"));
     db->ActionDatabaseConnectExecute();
     ASSERT_TRUE(db->IsConnected());
+    ASSERT_TRUE(QFile::exists(scratchFolder.filePath(QStringLiteral("second.sqlite"))));
     EXPECT_TRUE(alerter.GetActive()) << "bound again on the new session";
     raiseOnSqlite(db->GetConnection());
     EXPECT_TRUE(receivedWithin(unit, WM_ADD_TICKET, 1000));
