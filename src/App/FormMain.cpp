@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 
 #include "App/FrameLayout.h"
 #include "App/MainFormDatabase.h"
+#include "Database/Dbhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
@@ -123,6 +125,9 @@ TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
     createPropertiesStore();
     cxPropertiesStore1->setStorageName(
         QDir(folderUtils.GetSettingsFolder()).filePath(formName + FInstanceSuffix + QStringLiteral("_settings.ini")));
+    UpdateAverageCharWidth(this);
+    TMainFormDatabase &database = MainFormDatabase();
+    database.SetLogMachineID(database.GetMachineID());
     FDMSystem = new TDMSystem(nullptr);
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { handleMessage(message); });
 }
@@ -452,6 +457,10 @@ void TFormMain::AfterConstruction()
     if (QFile::exists(FTileLayoutFileName))
         dxTileControl1->loadFromIniFile(FTileLayoutFileName);
     dxTileControl1->setAllowItemMoving(IsUserInAdministratorsGroup() || IsProcessElevated());
+    // The shared module brings back the full-screen state the last run ended in, but the
+    // window opens out of full screen: left checked, it would refuse every close and a kiosk
+    // start would leave full screen instead of entering it.
+    GetDMSystem()->ActionViewFullScreen->setChecked(false);
     MainFormDatabase().AddSkinChangeWindow(this);
     unbindAndHide(dxNavBar1ItemGoogleSheetsExport);
     TAppSettings settings;
@@ -492,7 +501,13 @@ void TFormMain::FormShow()
     TimerUpdateRAMUsageTimer();
     dxStatusBar1->textPanel(PanelVersion)->setPanelText(GetFileVersion());
 
-    Execute(FileDataSourceLogIn);
+    try {
+        Execute(FileDataSourceLogIn);
+    } catch (const std::exception &error) {
+        // Shown as any error of an event handler is; the rest of the first show still runs,
+        // so that a locked-down start without a database still ends the program.
+        Ui::ShowException(error);
+    }
 
     dxTileControl1->beginUpdate();
     dxTileControl1->setTitleText(GetProductNameAndVersion());
@@ -543,9 +558,32 @@ void TFormMain::applyWindowFontToPages()
     dxStatusBar1->setFont(font());
 }
 
+void TFormMain::EndSession()
+{
+    if (FEndingSession)
+        return;
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        // Nobody will answer an open question: it goes as if cancelled, and the window closes
+        // once its caller has carried on, never from inside the question's own event loop.
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(50, this, &TFormMain::EndSession);
+        return;
+    }
+    Ui::SetTerminating(true);
+    FEndingSession = true;
+    close();
+}
+
 void TFormMain::closeEvent(QCloseEvent *event)
 {
-    if (FCloseQueryAttached) {
+    if (FEndingSession) {
+        // Nobody is there to answer a question; the open page still goes first.
+        if (dxTileControl1->activeDetailItem())
+            leaveOpenPage();
+    } else if (FCloseQueryAttached) {
         bool canClose = true;
         FormCloseQuery(canClose);
         if (!canClose) {
@@ -690,7 +728,8 @@ void TFormMain::handleMessage(Sys::WindowMessage &message)
         logConnectionEvent(QStringLiteral("WMOnConnecting"));
         break;
     case WM_DB_CONNECT:
-        Execute(ActionDatabaseOnConnect);
+        if (!Ui::IsTerminating())
+            Execute(ActionDatabaseOnConnect);
         logConnectionEvent(QStringLiteral("WMOnConnect"));
         MainFormDatabase().InitializeLookupTables();
         break;
@@ -699,7 +738,8 @@ void TFormMain::handleMessage(Sys::WindowMessage &message)
         logConnectionEvent(QStringLiteral("WMOnDisconnecting"));
         break;
     case WM_DB_DISCONNECT:
-        Execute(ActionDatabaseOnDisconnect);
+        if (!Ui::IsTerminating())
+            Execute(ActionDatabaseOnDisconnect);
         logConnectionEvent(QStringLiteral("WMOnDisconnect"));
         break;
     case WM_DB_LOST:
@@ -723,8 +763,8 @@ void TFormMain::handleMessage(Sys::WindowMessage &message)
         break;
     case WM_SKIN_CHANGED:
         Execute(ActionSkinForm);
-        MainFormDatabase().AddLogEntry(QStringLiteral("Database"), QStringLiteral("Connection"), QStringLiteral("WMSkinForm()"),
-                                       objectName(), MainFormDatabase().GetSkinName(), QDateTime::currentDateTime());
+        MainFormDatabase().AddLogEntryAt(QDateTime::currentDateTime(), QStringLiteral("WMSkinForm()"), objectName(),
+                                         MainFormDatabase().GetSkinName());
         break;
     default:
         break;

@@ -169,6 +169,10 @@ public slots:
     // Sets canClose; false refuses the close.
     void FormCloseQuery(bool &canClose);
     void FormClose();
+    // The system asks the program to end (log-out, shutdown, a termination signal): the window
+    // closes as after a confirmed close, without asking, and the program ends. Open questions
+    // are cancelled first.
+    void EndSession();
     void TimerUpdateRAMUsageTimer();
     void FileDataSourceLogInExecute();
     void FileDataSourceLogOutExecute();
@@ -219,6 +223,7 @@ private:
     QString FTileLayoutFileName;
     QString FInstanceSuffix;
     bool FCloseQueryAttached = true;
+    bool FEndingSession = false;
     bool FFirstShowDone = false;
     bool FBeforeDestructionDone = false;
     // The tiles made disabled by the design: they need the database.

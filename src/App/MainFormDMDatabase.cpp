@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
+#include "Database/DMLog.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Ui/Component.h"
 
@@ -13,24 +14,16 @@ bool TMainFormDMDatabase::ModuleExists() const
 
 void TMainFormDMDatabase::CreateModule(const QString &dataSourceName, QObject *connectionWindow)
 {
-    // Log-in discards any error of making the module; the program then runs without one.
-    try {
-        DMDatabase = Ui::Create<TDMDatabase>(nullptr, dataSourceName);
-        DMDatabase->AddConnectionWindow(connectionWindow);
-    } catch (const std::exception &) {
-        delete DMDatabase;
-        DMDatabase = nullptr;
-    }
+    // An error of making the module goes to the caller; DMDatabase stays empty then.
+    DMDatabase = Ui::Create<TDMDatabase>(nullptr, dataSourceName);
+    DMDatabase->AddConnectionWindow(connectionWindow);
 }
 
 void TMainFormDMDatabase::Connect()
 {
-    if (!DMDatabase || !DMDatabase->ActionDatabaseConnect->isEnabled())
-        return;
-    try {
+    // The module reports its own connection failures; anything else goes to the caller.
+    if (DMDatabase && DMDatabase->ActionDatabaseConnect->isEnabled())
         DMDatabase->ActionDatabaseConnectExecute();
-    } catch (const std::exception &) {
-    }
 }
 
 void TMainFormDMDatabase::Disconnect()
@@ -67,4 +60,33 @@ bool TMainFormDMDatabase::IsConnected() const
 QString TMainFormDMDatabase::GetDataSourceCaption() const
 {
     return ::GetDataSourceCaption();
+}
+
+QString TMainFormDMDatabase::GetMachineID() const
+{
+    return TDMDatabase::GetMachineID();
+}
+
+void TMainFormDMDatabase::SetLogMachineID(const QString &machineID)
+{
+    if (DMLog)
+        DMLog->SetMachineID(machineID);
+}
+
+void TMainFormDMDatabase::AddLogEntry(const QString &category, const QString &type, const QString &message1,
+                                      const QString &message2, const QString &message3)
+{
+    if (!DMLog)
+        return;
+    DMLog->Add(category, type, message1, message2, message3);
+    DMLog->Flush();
+}
+
+void TMainFormDMDatabase::AddLogEntryAt(const QDateTime &when, const QString &message1, const QString &message2,
+                                        const QString &message3)
+{
+    if (!DMLog)
+        return;
+    DMLog->AddEntryAt(when, message1, message2, message3);
+    DMLog->Flush();
 }

@@ -2,9 +2,9 @@
 
 #include "App/MainFormDatabase.h"
 
-// The main window's services from the database module: log-in makes the module in DMDatabase,
-// log-out frees it. The log, the lookup cache and the skin controller join later; until then
-// their services do nothing.
+// The main window's services from the program's modules: log-in makes the database module in
+// DMDatabase and log-out frees it; log entries go to DMLog. The lookup cache and the skin
+// controller join later; until then their services do nothing.
 class TMainFormDMDatabase : public TMainFormDatabase {
 public:
     bool ModuleExists() const override;
@@ -17,10 +17,12 @@ public:
     bool IsConnected() const override;
     QString GetDataSourceCaption() const override;
     void InitializeLookupTables() override {}
-    void AddLogEntry(const QString &, const QString &, const QString &, const QString &, const QString &,
-                     const QDateTime &) override
-    {
-    }
+    QString GetMachineID() const override;
+    void SetLogMachineID(const QString &machineID) override;
+    void AddLogEntry(const QString &category, const QString &type, const QString &message1, const QString &message2,
+                     const QString &message3) override;
+    void AddLogEntryAt(const QDateTime &when, const QString &message1, const QString &message2,
+                       const QString &message3) override;
     QString GetSkinName() const override { return QString(); }
     void AddSkinChangeWindow(QObject *) override {}
     void RemoveSkinChangeWindow(QObject *) override {}

@@ -14,10 +14,10 @@ public:
     bool IsConnected() const override { return false; }
     QString GetDataSourceCaption() const override { return QString(); }
     void InitializeLookupTables() override {}
-    void AddLogEntry(const QString &, const QString &, const QString &, const QString &, const QString &,
-                     const QDateTime &) override
-    {
-    }
+    QString GetMachineID() const override { return QString(); }
+    void SetLogMachineID(const QString &) override {}
+    void AddLogEntry(const QString &, const QString &, const QString &, const QString &, const QString &) override {}
+    void AddLogEntryAt(const QDateTime &, const QString &, const QString &, const QString &) override {}
     QString GetSkinName() const override { return QString(); }
     void AddSkinChangeWindow(QObject *) override {}
     void RemoveSkinChangeWindow(QObject *) override {}

@@ -10,8 +10,8 @@
 class QObject;
 
 // What the main window asks of the database module, the application log, the lookup cache and
-// the skin controller. Until those modules are part of the program, the main window runs
-// without a database: nothing connects, nothing is logged.
+// the skin controller. Without them (until one is set) the main window runs without a
+// database: nothing connects, nothing is logged.
 class TMainFormDatabase {
 public:
     virtual ~TMainFormDatabase() = default;
@@ -32,9 +32,15 @@ public:
     virtual QString GetDataSourceCaption() const = 0;
     virtual void InitializeLookupTables() = 0;
 
-    // One log entry (now, or at the given time) followed by a flush of the log.
+    // This computer's machine identifier, which stamps the log's entries.
+    virtual QString GetMachineID() const = 0;
+    virtual void SetLogMachineID(const QString &machineID) = 0;
+    // One log entry stamped now, followed by a flush of the log.
     virtual void AddLogEntry(const QString &category, const QString &type, const QString &message1,
-                             const QString &message2, const QString &message3, const QDateTime &at = {}) = 0;
+                             const QString &message2, const QString &message3) = 0;
+    // One log entry (without category and type) at the given time, followed by a flush.
+    virtual void AddLogEntryAt(const QDateTime &when, const QString &message1, const QString &message2,
+                               const QString &message3) = 0;
 
     virtual QString GetSkinName() const = 0;
     virtual void AddSkinChangeWindow(QObject *window) = 0;

@@ -3,24 +3,44 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QScreen>
+#include <memory>
 
 #include "App/FormMain.h"
 #include "App/MainFormDMDatabase.h"
+#include "BuildInfo.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
+#include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
+#include "Platform/Sys/InstanceMarker.h"
+#include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/AppSettings.h"
+#include "Settings/DBSettings.h"
+#include "Settings/DMFolderUtils.h"
+#include "Settings/FDConnectionSettings.h"
+#include "Settings/ShippedFiles.h"
 
 namespace {
 
 TFormMain *FormMain = nullptr;
+
+// The data folder gets the shipped files it lacks, then the settings store its groups.
+void prepareDataFolder()
+{
+    TDMFolderUtils folders;
+    for (const QString &file : InstallShippedFiles(ShippedDataFolder(), folders.GetDataFolder()))
+        qWarning("Cannot install %s", qPrintable(file));
+    GetAppSettings();
+    TDBSettings dbSettings;
+    TFDConnectionSettings dataSource(QStringLiteral("DataSource"));
+}
 
 // The default, menu and message fonts: "Segoe UI" where it is installed, and 10 points on a
 // screen of 96 dots per inch.
@@ -38,8 +58,9 @@ void applyFonts()
     QApplication::setFont(font, "Ui::MessageDialogForm");
 }
 
-void runMessageLoop()
+void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
 {
+    prepareDataFolder();
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
     Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vendrel"));
@@ -48,39 +69,32 @@ void runMessageLoop()
     DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
     // The skin controller is made here, before any window, once it is part of the program.
     applyFonts();
-    // The instance marker is taken here; a second instance runs all the same.
+    // Marks that the program runs; a second instance runs all the same.
+    marker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
 
     MenuImages = new TMenuImages(nullptr);
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
-    // The log and the printer lists are made here, in this order, once they are part of the
-    // program.
+    DMLog = new TDMLog(nullptr);
+    // DMPrinter, the printer and paper lists, is made here once the report runner is part of
+    // the program.
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
+
+    // A log-out, a shutdown or a service manager ends the program as a close from its window
+    // does, instead of killing it with its state unsaved.
+    Sys::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &Sys::TerminationSignals::received, FormMain, &TFormMain::EndSession);
     FormMain->show();
-    QApplication::exec();
+    // The session may have ended while the window was first shown; nothing would end the loop.
+    if (!Ui::IsTerminating())
+        QApplication::exec();
 }
 
-} // namespace
-
-int RunProgram()
+// The modules go in the reverse order of their making, each while the ones it uses still exist.
+void freeModules()
 {
-    bool failed = false;
-    try {
-        runMessageLoop();
-    } catch (const std::exception &error) {
-        failed = true;
-        Ui::ShowException(error);
-    } catch (...) {
-        failed = true;
-        Ui::ShowErrorMessage(QString());
-    }
-    // Only the instance that created the marker releases it, and none after a failure.
-    Q_UNUSED(failed)
-    Ui::SetTerminating(true);
-    FreeAppSettings();
-    FreeDMSystem();
     delete FormMain;
     FormMain = nullptr;
     Ui::SetMainForm(nullptr);
@@ -91,10 +105,33 @@ int RunProgram()
     delete DMLookupTables;
     DMLookupTables = nullptr;
     FreeLookupEventAlerter();
+    delete DMLog;
+    DMLog = nullptr;
     delete DMFireDACDrivers;
     DMFireDACDrivers = nullptr;
     delete MenuImages;
     MenuImages = nullptr;
     FreeDMAlertWindowHelpers();
+}
+
+} // namespace
+
+int RunProgram()
+{
+    // Only the instance that created the marker gives it up (the marker sees to that); the
+    // system frees it should the process end otherwise.
+    std::unique_ptr<Sys::InstanceMarker> marker;
+    try {
+        runMessageLoop(marker);
+    } catch (const std::exception &error) {
+        Ui::ShowException(error);
+    } catch (...) {
+        Ui::ShowErrorMessage(QString());
+    }
+    marker.reset();
+    Ui::SetTerminating(true);
+    FreeAppSettings();
+    FreeDMSystem();
+    freeModules();
     return 0;
 }

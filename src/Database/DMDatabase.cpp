@@ -1388,7 +1388,7 @@ QString TDMDatabase::FormatDateTextForSQL(const QString &dateText) const
     return FormatDateForSQL(QDateTime(date, QTime(0, 0)));
 }
 
-QString TDMDatabase::GetMachineID() const
+QString TDMDatabase::GetMachineID()
 {
     const QByteArray id = QSysInfo::machineUniqueId();
     return id.isEmpty() ? QSysInfo::machineHostName() : QString::fromLatin1(id);

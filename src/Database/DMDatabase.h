@@ -157,7 +157,8 @@ public:
     int GetKeyFieldNames(const QString &tableName, QStringList &list);
     QString FormatDateForSQL(const QDateTime &date) const;
     QString FormatDateTextForSQL(const QString &dateText) const;
-    QString GetMachineID() const;
+    // Needs no connection: the main window stamps the log with it before the first log-in.
+    static QString GetMachineID();
     void ApplyUpdatesIfChanged(Data::Dataset *dataset);
     void ApplyUpdatesAndRefresh(Data::Dataset *dataset);
     // The connection's information report, as the Info Report window shows it.

@@ -41,6 +41,7 @@ protected:
     void TearDown() override
     {
         Ui::SetMainForm(nullptr);
+        Ui::SetTerminating(false);
         FreeDMSystem();
         FreeDMAlertWindowHelpers();
         delete MenuImages;

@@ -1,10 +1,13 @@
 #include <QAction>
+#include <QMessageBox>
+#include <QTest>
 #include <QProgressBar>
 #include <memory>
 
 #include "App/FormMain.h"
 #include "App/FrameLayout.h"
 #include "AppFixture.h"
+#include "Platform/Sys/VdError.h"
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/AlertWindow.h"
 #include "Platform/Ui/Component.h"
@@ -18,7 +21,8 @@ namespace {
 using namespace MainFormMessages;
 
 // A database module that connects at once, as the real one does against a reachable server:
-// it posts connecting and connect to its connection window.
+// it posts connecting and connect to its connection window. It can also fail to be made, or
+// fail to connect (then only connecting is posted).
 class FakeDatabase : public TMainFormDatabase {
 public:
     QStringList calls;
@@ -28,8 +32,13 @@ public:
     QObject *window = nullptr;
 
     bool ModuleExists() const override { return exists; }
+    bool createFails = false;
+    bool connectFails = false;
+
     void CreateModule(const QString &dataSource, QObject *connectionWindow) override
     {
+        if (createFails)
+            throw VdError("The data source cannot be read.");
         calls << "create " + dataSource;
         exists = true;
         window = connectionWindow;
@@ -37,8 +46,10 @@ public:
     void Connect() override
     {
         calls << "connect";
-        connected = true;
         Sys::PostMessage(window, WM_DB_CONNECTING);
+        if (connectFails)
+            return;
+        connected = true;
         Sys::PostMessage(window, WM_DB_CONNECT);
     }
     void Disconnect() override
@@ -56,10 +67,16 @@ public:
     bool IsConnected() const override { return connected; }
     QString GetDataSourceCaption() const override { return "SQLite: Vendrel.sqlite"; }
     void InitializeLookupTables() override { calls << "lookup tables"; }
-    void AddLogEntry(const QString &category, const QString &type, const QString &m1, const QString &m2, const QString &m3,
-                     const QDateTime &) override
+    QString GetMachineID() const override { return "PC-7"; }
+    void SetLogMachineID(const QString &machineID) override { calls << "log machine " + machineID; }
+    void AddLogEntry(const QString &category, const QString &type, const QString &m1, const QString &m2,
+                     const QString &m3) override
     {
         log.append({category, type, m1, m2, m3});
+    }
+    void AddLogEntryAt(const QDateTime &when, const QString &m1, const QString &m2, const QString &m3) override
+    {
+        log.append({"at " + when.date().toString(Qt::ISODate), m1, m2, m3});
     }
     QString GetSkinName() const override { return "WXICompact"; }
     void AddSkinChangeWindow(QObject *) override {}
@@ -102,6 +119,26 @@ TEST_F(FormMainTest, ClosingInFullScreenIsRefusedWithTheAlert)
     ASSERT_EQ(alerts->count(), 1);
     EXPECT_EQ(alerts->window(0)->shownText(), "This application will not close when it is in Full Screen mode.");
     EXPECT_EQ(alerts->window(0)->messages().first().imageIndex, TDMAlertWindowHelpers::ImageInformation);
+}
+
+TEST_F(FormMainTest, AFullScreenStateLeftByTheLastRunNeitherBlocksClosingNorTheKioskStart)
+{
+    GetDMSystem()->ActionViewFullScreen->setChecked(true);
+    FreeDMSystem();
+    {
+        auto form = makeForm();
+        form->show();
+        DialogAnswer yes(Ui::mbYes);
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(yes.texts(), QStringList{"Are you sure you want to exit?"});
+    }
+    GetDMSystem()->ActionViewFullScreen->setChecked(true);
+    FreeDMSystem();
+    setSwitches({"--tile", "kiosk"});
+    auto form = makeForm();
+    form->show();
+    EXPECT_TRUE(GetDMSystem()->ActionViewFullScreen->isChecked());
+    EXPECT_TRUE(form->windowState() & Qt::WindowFullScreen);
 }
 
 TEST_F(FormMainTest, ClosingAsksAndOnlyYesCloses)
@@ -210,7 +247,8 @@ TEST_F(FormMainTest, FirstShowLogsInAndTheConnectMessageEnablesTheDatabaseTiles)
     EXPECT_FALSE(form->dxTileControl1ItemReports->isEnabled());
     EXPECT_TRUE(form->dxTileControl1ItemSettings->isEnabled());
     form->show();
-    EXPECT_EQ(database->calls, (QStringList{"create DataSource", "connect"}));
+    EXPECT_EQ(database->calls, (QStringList{"log machine PC-7", "create DataSource", "connect"}))
+        << "the log learns the machine once, while the window is built";
     QCoreApplication::processEvents();
     EXPECT_EQ(connectionText(*form), "SQLite: Vendrel.sqlite");
     EXPECT_TRUE(form->dxTileControl1ItemReports->isEnabled());
@@ -222,7 +260,7 @@ TEST_F(FormMainTest, FirstShowLogsInAndTheConnectMessageEnablesTheDatabaseTiles)
 
     DialogAnswer yes(Ui::mbYes);
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(database->calls.mid(3), (QStringList{"disconnect", "free"})) << "closing logs out";
+    EXPECT_EQ(database->calls.mid(4), (QStringList{"disconnect", "free"})) << "closing logs out";
 }
 
 TEST_F(FormMainTest, EachConnectionStateShowsItsTextAndIsLogged)
@@ -257,7 +295,127 @@ TEST_F(FormMainTest, EachConnectionStateShowsItsTextAndIsLogged)
     EXPECT_EQ(connectionText(*form), before) << "a failed ping is only logged";
     EXPECT_EQ(database->log.last().at(2), "WMOnPingFail()");
     Sys::SendMessage(form.get(), WM_SKIN_CHANGED);
-    EXPECT_EQ(database->log.last(), (QStringList{"Database", "Connection", "WMSkinForm()", "FormMain", "WXICompact"}));
+    EXPECT_EQ(database->log.last(),
+              (QStringList{"at " + QDate::currentDate().toString(Qt::ISODate), "WMSkinForm()", "FormMain", "WXICompact"}));
+}
+
+TEST_F(FormMainTest, TheTileSwitchOpensItsTileOnlyOnAConnectedDatabase)
+{
+    struct Case {
+        const char *value;
+        Ui::TileItem *TFormMain::*tile;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {"charts", &TFormMain::dxTileControl1ItemGraphs, false},
+        {"fast-reports", &TFormMain::dxTileControl1ItemFastReports, false},
+        {"print-tickets", &TFormMain::dxTileControl1ItemTicket, false},
+        {"kiosk", &TFormMain::dxTileControl1ItemUnattendedTouch2, true},
+    };
+    for (const Case &c : cases) {
+        for (const bool reachable : {true, false}) {
+            SCOPED_TRACE(std::string(c.value) + (reachable ? ", connected" : ", not connected"));
+            useFakeDatabase()->connectFails = !reachable;
+            setSwitches({"--tile", c.value});
+            auto form = makeForm();
+            Ui::TileItem *tile = (*form).*c.tile;
+            QStringList clicks;
+            QObject::connect(tile, &Ui::TileItem::clicked, [&] {
+                clicks << (GetDMSystem()->ActionViewFullScreen->isChecked() ? "in full screen" : "in a window");
+            });
+            form->show();
+            EXPECT_EQ(tile->isEnabled(), reachable);
+            const QStringList expected{c.fullScreen ? "in full screen" : "in a window"};
+            EXPECT_EQ(clicks, reachable ? expected : QStringList{});
+            EXPECT_EQ(GetDMSystem()->ActionViewFullScreen->isChecked(), c.fullScreen) << "kiosk enters full screen first";
+            form.reset();
+            FreeDMSystem();
+        }
+    }
+}
+
+TEST_F(FormMainTest, OtherTileSwitchValuesOpenNothing)
+{
+    useFakeDatabase();
+    setSwitches({"--tile", "Charts"});
+    auto form = makeForm();
+    int clicks = 0;
+    for (Ui::TileItem *tile : form->dxTileControl1->items())
+        QObject::connect(tile, &Ui::TileItem::clicked, [&] { ++clicks; });
+    form->show();
+    EXPECT_EQ(clicks, 0) << "switch values are compared exactly";
+}
+
+TEST_F(FormMainTest, TheEndOfTheSessionClosesWithoutAskingEvenInFullScreenAndLeavesTheOpenPage)
+{
+    FakeDatabase *database = useFakeDatabase();
+    setSwitches({"--name", "north"});
+    auto form = makeForm();
+    Ui::TileItem *settings = form->dxTileControl1ItemSettings;
+    QPointer<TFrameLayout> page;
+    QObject::connect(settings, &Ui::TileItem::clicked, [&](Ui::TileItem *item) {
+        page = Ui::Create<TFrameLayout>(form.get(), QStringLiteral("FrameSettings"));
+        item->setDetail(page);
+    });
+    QObject::connect(settings, &Ui::TileItem::deactivateDetail, [&](Ui::TileItem *item) {
+        delete item->detail();
+        item->setDetail(nullptr);
+    });
+    form->show();
+    QCoreApplication::processEvents();
+    settings->click();
+    form->ActionViewFullScreen->trigger();
+    ASSERT_TRUE(page);
+
+    DialogAnswer answer(Ui::mbNo);
+    form->EndSession();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(answer.texts().isEmpty());
+    EXPECT_EQ(DMAlertWindowHelpers->dxAlertWindowManager1->count(), 0) << "no full-screen refusal";
+    EXPECT_TRUE(page.isNull()) << "the open page is freed before the window closes";
+    EXPECT_EQ(database->calls.mid(database->calls.size() - 2), (QStringList{"disconnect", "free"})) << "it logs out";
+    form.reset();
+    EXPECT_TRUE(QFile::exists(settingsFolder + "/FormMain_north_settings.ini"));
+    EXPECT_TRUE(QFile::exists(settingsFolder + "/TFormMain.dxTileControl1_settings.ini"));
+}
+
+TEST_F(FormMainTest, TheEndOfTheSessionCancelsAnOpenQuestionAndClosesAfterItsCallerCarriedOn)
+{
+    FakeDatabase *database = useFakeDatabase();
+    auto form = makeForm();
+    form->show();
+    QCoreApplication::processEvents();
+    int answer = Ui::mrNone;
+    bool windowOpenAfterTheQuestion = false;
+    QTimer::singleShot(0, [&] {
+        answer = Ui::MessageDlg("Print the ticket again?", Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo);
+        windowOpenAfterTheQuestion = form->isVisible();
+    });
+    QTimer::singleShot(30, [&] { form->EndSession(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_EQ(answer, Ui::mrNo) << "cancelled as if closed";
+    EXPECT_TRUE(windowOpenAfterTheQuestion) << "nothing is freed under the question's caller";
+    EXPECT_EQ(database->calls.last(), "free");
+}
+
+TEST_F(FormMainTest, AFailedLogInIsShownAndALockedDownStartStillEnds)
+{
+    useFakeDatabase()->createFails = true;
+    setSwitches({"--home", "disabled"});
+    auto form = makeForm();
+    QStringList shown;
+    QTimer errorBox;
+    QObject::connect(&errorBox, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->accept();
+        }
+    });
+    errorBox.start(5);
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, QStringList{"The data source cannot be read."});
+    EXPECT_FALSE(form->isVisible()) << "home disabled and no database: the program ends";
 }
 
 // A feature screen as the tiles open them.

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "App/FormMain.h"
+#include "App/MainFormDMDatabase.h"
+#include "Database/DMDatabase.h"
+#include "Database/DMFireDACDrivers.h"
 #include "AppFixture.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/NavBar.h"
@@ -20,6 +23,10 @@ TEST_F(FormMainOnX, TheMainWindowShowsTheTileScreenTheNavigationBarAndTheStatusB
 {
     if (QGuiApplication::platformName() != "xcb")
         GTEST_SKIP() << "needs an X server: scripts/check-main-window";
+    // The program's own modules on the embedded default data source.
+    DMFireDACDrivers = new TDMFireDACDrivers;
+    SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
+    DialogAnswer firstRunNotice(Ui::mbOK);
     std::unique_ptr<TFormMain> form(Ui::Create<TFormMain>());
     Ui::SetMainForm(form.get());
     form->show();
@@ -45,6 +52,19 @@ TEST_F(FormMainOnX, TheMainWindowShowsTheTileScreenTheNavigationBarAndTheStatusB
     EXPECT_EQ(QColor(shot.pixel(middle)).rgb(), help->color().rgb());
     EXPECT_EQ(form->dxTileControl1->titleText(), "Vendrel 3.2");
     EXPECT_EQ(form->dxStatusBar1->textPanel(6)->panelText(), GetFileVersion());
+
+    // The connection panel shows the data source once the connect message is handled.
+    Ui::StatusTextPanel *connection = form->dxStatusBar1->textPanel(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connection->text() != "Database Driver Name"; }, 10000));
+    ASSERT_TRUE(DMDatabase && DMDatabase->IsConnected());
+    EXPECT_EQ(connection->text(), "SQLite : SQLite : Vendrel");
+    EXPECT_TRUE(connection->isVisible());
+    EXPECT_TRUE(form->dxStatusBar1->rect().contains(QRect(connection->mapTo(form->dxStatusBar1, QPoint(0, 0)), connection->size())));
+
+    form->FileDataSourceLogOut->trigger();
+    form.reset();
+    delete DMFireDACDrivers;
+    DMFireDACDrivers = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,191 @@
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTest>
+#include <memory>
+
+#include "AppFixture.h"
+#include "Database/DMDatabase.h"
+#include "Database/DMFireDACDrivers.h"
+#include "Platform/Sys/InstanceMarker.h"
+#include "Platform/Ui/Component.h"
+#include "Settings/FDConnectionSettings.h"
+
+namespace {
+
+// The built program run as a user runs it, in the test's private home (and so with the test's
+// data folder), closed by the termination signal that a log-out or a shutdown sends.
+class ProgramRunTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        // Each test starts from a computer that has never run the program.
+        const QString dataFolder = TDMFolderUtils().GetDataFolder();
+        for (const char *file : {"/app-settings.sqlite", "/Vendrel.sqlite"})
+            QFile::remove(dataFolder + QLatin1String(file));
+        QDir(TDMFolderUtils().GetLogFolder()).removeRecursively();
+    }
+
+    void TearDown() override
+    {
+        for (const auto &process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        AppFixture::TearDown();
+    }
+
+    QProcess *start(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(VENDREL_PROGRAM_FILE, arguments);
+        EXPECT_TRUE(process->waitForStarted(10000)) << process->errorString().toStdString();
+        processes.push_back(std::move(process));
+        return processes.back().get();
+    }
+
+    // A site whose database exists: the program's own first connect made it (and told of the
+    // default measurement system, a question of the very first start only).
+    void prepareDatabase()
+    {
+        DMFireDACDrivers = new TDMFireDACDrivers;
+        {
+            DialogAnswer notice(Ui::mbOK);
+            std::unique_ptr<TDMDatabase> module(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
+            DMDatabase = module.get();
+            module->ActionDatabaseConnectExecute();
+            ASSERT_TRUE(module->IsConnected());
+        }
+        DMDatabase = nullptr;
+        delete DMFireDACDrivers;
+        DMFireDACDrivers = nullptr;
+        FreeAppSettings();
+    }
+
+    // The rows of today's log text file as lists of values.
+    static QList<QStringList> logRows()
+    {
+        QFile file(TDMFolderUtils().GetLogFolder() + "/" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        static const QRegularExpression cell(R"re("((?:[^"]|"")*)"|([^,]*))re");
+        QList<QStringList> rows;
+        for (const QByteArray &line : file.readAll().split('\n').mid(1)) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (text.isEmpty())
+                continue;
+            QStringList values;
+            for (qsizetype at = 0; at <= text.size();) {
+                const QRegularExpressionMatch match = cell.match(text, at, QRegularExpression::NormalMatch,
+                                                                 QRegularExpression::AnchorAtOffsetMatchOption);
+                values << (match.capturedStart(1) >= 0 ? match.captured(1).replace("\"\"", "\"") : match.captured(2));
+                at = match.capturedEnd() + 1;
+            }
+            rows << values;
+        }
+        return rows;
+    }
+
+    // How many entries of category "Database", type "Connection" name the handler.
+    static int connectionEntries(const QString &handler)
+    {
+        int count = 0;
+        for (const QStringList &row : logRows())
+            if (row.value(6) == "Database" && row.value(7) == "Connection" && row.value(8) == handler &&
+                row.value(9) == "FormMain")
+                ++count;
+        return count;
+    }
+
+    static bool waitForConnectionEntries(const QString &handler, int count)
+    {
+        return QTest::qWaitFor([&] { return connectionEntries(handler) >= count; }, 60000);
+    }
+
+    static void endNormally(QProcess *process)
+    {
+        process->terminate();
+        ASSERT_TRUE(process->waitForFinished(30000)) << "a termination signal ends the program";
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(ProgramRunTest, ARunLeavesTheStateFilesOfItsNameAndLogsTheConnect)
+{
+    prepareDatabase();
+    QProcess *program = start({"--settings-folder", settingsFolder, "--name", "north"});
+    ASSERT_TRUE(waitForConnectionEntries("WMOnConnect()", 1)) << "no connect entry in the day log";
+    endNormally(program);
+
+    EXPECT_TRUE(QFile::exists(settingsFolder + "/FormMain_north_settings.ini"));
+    EXPECT_TRUE(QFile::exists(settingsFolder + "/TFormMain.dxTileControl1_settings.ini"));
+    EXPECT_FALSE(QFile::exists(settingsFolder + "/FormMain_settings.ini"));
+    QStringList handlers;
+    QString machine;
+    for (const QStringList &row : logRows()) {
+        handlers << row.value(8);
+        machine = row.value(4);
+    }
+    EXPECT_EQ(handlers, (QStringList{"WMOnConnecting()", "WMOnConnect()", "WMOnDisconnecting()", "WMOnDisconnect()"}))
+        << "closing logs out";
+    EXPECT_EQ(machine, TDMDatabase::GetMachineID().left(8)) << "entries carry this computer's machine identifier";
+}
+
+TEST_F(ProgramRunTest, HomeDisabledWithoutAReachableDatabaseEndsAtOnceWithoutAQuestion)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    {
+        TFDConnectionSettings dataSource(QStringLiteral("DataSource"));
+        dataSource.SetDriverID(QStringLiteral("PG"));
+        dataSource.Server = QStringLiteral("127.0.0.1");
+        dataSource.Database = QStringLiteral("vendrel");
+        dataSource.User_Name = QStringLiteral("scale");
+        dataSource.Password = QStringLiteral("scale-house");
+        dataSource.ODBCAdvanced = QStringLiteral("port=%1;connect_timeout=5").arg(port);
+    }
+    FreeAppSettings();
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *program = start({"--settings-folder", settingsFolder, "--home", "disabled"});
+    ASSERT_TRUE(program->waitForFinished(30000)) << "still running: it waits for an answer or never ends";
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(connectionEntries("WMOnConnecting()"), 1);
+    EXPECT_EQ(connectionEntries("WMOnConnect()"), 0);
+}
+
+TEST_F(ProgramRunTest, ASecondInstanceRunsBesideTheFirstAndOnlyTheFirstReleasesTheMarker)
+{
+    prepareDatabase();
+    const QString marker = QStringLiteral("Vendrel3.2");
+    QProcess *first = start({"--settings-folder", settingsFolder, "--name", "north"});
+    ASSERT_TRUE(waitForConnectionEntries("WMOnConnect()", 1));
+    QProcess *second = start({"--settings-folder", settingsFolder, "--name", "south"});
+    ASSERT_TRUE(waitForConnectionEntries("WMOnConnect()", 2)) << "the second instance connects too";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(second->state(), QProcess::Running);
+    EXPECT_FALSE(Sys::InstanceMarker(marker).created()) << "the first instance holds the marker";
+
+    endNormally(second);
+    EXPECT_FALSE(Sys::InstanceMarker(marker).created()) << "the second instance must not release the first one's marker";
+    EXPECT_TRUE(QFile::exists(settingsFolder + "/FormMain_south_settings.ini"));
+    endNormally(first);
+    EXPECT_TRUE(Sys::InstanceMarker(marker).created());
+}
+
+} // namespace
