@@ -11,6 +11,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMLog.h"
+#include "Database/DMLookupTables.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -76,7 +77,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
     DMLog = new TDMLog(nullptr);
     // DMPrinter, the printer and paper lists, is made here once the report runner is part of
     // the program.
-    // DMLookupTables, the lookup cache, is made here.
+    DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
@@ -101,7 +102,9 @@ void freeModules()
     delete DMDatabase;
     DMDatabase = nullptr;
     SetMainFormDatabase(nullptr);
-    // DMLookupTables goes here.
+    delete DMLookupTables;
+    DMLookupTables = nullptr;
+    FreeLookupEventAlerter();
     delete DMLog;
     DMLog = nullptr;
     delete DMFireDACDrivers;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSqlDriver>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
@@ -22,6 +24,7 @@
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
 #include "Database/DatabaseCreator.h"
+#include "Database/DatabaseMaintenance.h"
 #include "Database/EngineFacts.h"
 #include "Database/EngineInfo.h"
 #include "Database/EnginePreparation.h"
@@ -36,12 +39,14 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Data/SqliteBackup.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/OdbcDataSources.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
@@ -76,6 +81,17 @@ QSize tenthsOfScreen(const QWidget *owner, double factorHeight, double factorWid
     const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(1024, 768);
     return QSize(int((size.width() / 10) * factorWidth), int((size.height() / 10) * factorHeight));
+}
+
+// The notice of a computer that lacks the run-time of the PostgreSQL client library.
+void showRuntimeNotice()
+{
+    Ui::MessageDlg(QStringLiteral("To connect to a PostgreSQL database server, you must install the [B]Visual C++ v14 Redistributable[/B]."
+                                  "\n\nHere is the link to download the installer:\n\n[URL=%1]Visual C++ v14 Redistributable (x86)[/URL]"
+                                  "\n\nFor your convenience, the download link has also been copied to the Windows Clipboard."
+                                  "\n\nThe link can be pasted (Ctrl+V) to a web browser [URL=%2]address bar[/URL].")
+                       .arg(runtimeInstallerAddress, addressBarArticle),
+                   Ui::MsgDlgType::Information, Ui::mbOK);
 }
 
 // The next open of the connection starts from the data source's settings alone.
@@ -136,13 +152,13 @@ TDMDatabase::TDMDatabase(QObject *owner, const QString &dataSourceName) : QObjec
     FEventAlerter = new TDMEventAlerter(nullptr);
     FSchemaRunner = std::make_unique<TSchemaRunner>(
         *FDConnection1, [this](const Data::DbError &error) { FDConnection1Error(FDConnection1, this, error); },
-        [this](const QString &text) { showSchemaAlert(text); },
+        [this](const QString &text) { showDatabaseAlert(text); },
         [this] { CreateRequiredTable(TSchemaRegister::TableName); },
         [this] {
             if (QuerySysTab->isActive())
                 QuerySysTab->refresh();
         });
-    FSchemaDropper = std::make_unique<TSchemaDropper>(*FDConnection1, [this](const QString &text) { showSchemaAlert(text); });
+    FSchemaDropper = std::make_unique<TSchemaDropper>(*FDConnection1, [this](const QString &text) { showDatabaseAlert(text); });
     FEngineInfo = std::make_unique<TEngineInfo>(*FDConnection1);
 }
 
@@ -220,6 +236,21 @@ void TDMDatabase::createEditRepository()
     connect(cxEditRepositoryDBButtonEditPassword, &Ui::EditRepositoryItem::buttonClick, this,
             &TDMDatabase::cxEditRepositoryDBButtonEditPasswordPropertiesButtonClick);
     cxEditRepositoryDBMaskUserName = item(Kind::MaskEdit, "cxEditRepositoryDBMaskUserName");
+
+    connect(cxEditRepositoryDBComboBoxDriverName, &Ui::EditRepositoryItem::change, this,
+            &TDMDatabase::cxEditRepositoryDBComboBoxDriverNamePropertiesChange);
+    connect(cxEditRepositoryDBComboBoxODBCDriver, &Ui::EditRepositoryItem::change, this,
+            &TDMDatabase::cxEditRepositoryDBComboBoxODBCDriverPropertiesChange);
+    connect(cxEditRepositoryDBMRUFilenames, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMDatabase::cxEditRepositoryDBMRUFilenamesPropertiesButtonClick);
+    connect(cxEditRepositoryDBBackupFolderName, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesButtonClick);
+    connect(cxEditRepositoryDBBackupFolderName, &Ui::EditRepositoryItem::change, this,
+            &TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesChange);
+    connect(cxEditRepositoryDBAutomaticBackupFolderName, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesButtonClick);
+    connect(cxEditRepositoryDBAutomaticBackupFolderName, &Ui::EditRepositoryItem::change, this,
+            &TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesChange);
 }
 
 void TDMDatabase::AfterConstruction()
@@ -283,10 +314,54 @@ void TDMDatabase::postToConnectionWindows(quint32 message)
     }
 }
 
-void TDMDatabase::AddEventAlerter(TDMEventAlerter *alerter)
+bool TDMDatabase::AddEventAlerter(TDMEventAlerter *alerter)
 {
-    if (alerter && !FEventAlerters.contains(alerter))
-        FEventAlerters.append(alerter);
+    if (!alerter || FEventAlerters.contains(alerter))
+        return false;
+    FEventAlerters.append(alerter);
+    return true;
+}
+
+void TDMDatabase::bindListedEventAlerters()
+{
+    for (const QPointer<TDMEventAlerter> &alerter : std::as_const(FEventAlerters)) {
+        if (!alerter)
+            continue;
+        alerter->SetConnection(FDConnection1);
+        alerter->SetEnabled(true);
+        alerter->SetActive(true);
+    }
+}
+
+int TDMDatabase::RegisterEventNames(QObject *window, const TEventNameList &names)
+{
+    return FEventAlerter ? FEventAlerter->RegisterNames(window, names) : 0;
+}
+
+void TDMDatabase::UnregisterEventWindow(QObject *window)
+{
+    if (FEventAlerter)
+        FEventAlerter->UnregisterWindow(window);
+}
+
+bool TDMDatabase::IsEventAlerterActive() const
+{
+    return FEventAlerter && FEventAlerter->GetActive();
+}
+
+void TDMDatabase::ActivateEventAlerter(bool active)
+{
+    if (!FEventAlerter)
+        return;
+    FEventAlerter->SetEnabled(active);
+    FEventAlerter->SetActive(active);
+}
+
+void TDMDatabase::SetEventAlerterEnabled(bool enabled)
+{
+    EventAlerterEnabled = enabled;
+    if (FEventAlerter)
+        FEventAlerter->SetEnabled(enabled);
 }
 
 // ---- settings and folders ----
@@ -502,12 +577,7 @@ void TDMDatabase::BuildPostgreSqlParams()
     if (!IsVCRuntime12Installed() && !IsVCRuntime14Installed()) {
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(runtimeInstallerAddress);
-        Ui::MessageDlg(QStringLiteral("To connect to a PostgreSQL database server, you must install the [B]Visual C++ v14 Redistributable[/B]."
-                                      "\n\nHere is the link to download the installer:\n\n[URL=%1]Visual C++ v14 Redistributable (x86)[/URL]"
-                                      "\n\nFor your convenience, the download link has also been copied to the Windows Clipboard."
-                                      "\n\nThe link can be pasted (Ctrl+V) to a web browser [URL=%2]address bar[/URL].")
-                           .arg(runtimeInstallerAddress, addressBarArticle),
-                       Ui::MsgDlgType::Information, Ui::mbOK);
+        showRuntimeNotice();
         return;
     }
     if (ConnectionSettings->Database.isEmpty()) {
@@ -589,6 +659,8 @@ void TDMDatabase::FDConnection1Login(Data::Connection &, Data::ConnectionParams 
 void TDMDatabase::FDConnection1AfterConnect(Data::Connection *)
 {
     TFDConnectionSettings &settings = *ConnectionSettings;
+    // A recovery of an earlier session that never ended must not silence this one's errors.
+    Recovering = false;
     FDConnection1->setAutoReconnect(settings.AutoReconnect);
     if (settings.AutoReconnect)
         FDConnection1->setRecoverHandler(
@@ -622,6 +694,8 @@ void TDMDatabase::FDConnection1AfterConnect(Data::Connection *)
     case Data::Engine::PostgreSQL: PreparePostgreSqlConnection(*this, *FDConnection1); break;
     default: break;
     }
+    // The alerters of the other modules listen on this session too, whatever data source it is.
+    bindListedEventAlerters();
     DatabaseFolder = QueryDatabaseFolder(FDConnection1);
     ActionDatabaseDisconnect->setEnabled(true);
     ActionDatabaseConnect->setEnabled(false);
@@ -672,29 +746,81 @@ void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *, const Data::
 
 void TDMDatabase::FDConnection1Lost(Data::Connection *)
 {
+    // The platform gave the session up: a retry failed, or the recovery was declined or
+    // abandoned. No recovery is under way any more, so errors are shown again.
+    Recovering = false;
     postToConnectionWindows(WM_DB_LOST);
 }
 
-void TDMDatabase::FDConnection1Restored(Data::Connection *)
+void TDMDatabase::FDConnection1Restored(Data::Connection *sender)
 {
-    // The recovery question and the restore that answers it are added with the recovery
-    // handling; a restore nobody asked for tells nobody.
-    if (!Recovering)
+    // A restore nobody asked for tells nobody.
+    if (!Recovering || sender != FDConnection1)
         return;
     armPingTimer();
     Recovering = false;
+    // The listening stopped when the session was lost; the new session listens again.
+    if (FEventAlerter)
+        FEventAlerter->SetActive(true);
+    bindListedEventAlerters();
     postToConnectionWindows(WM_DB_RESTORED);
 }
 
-void TDMDatabase::FDConnection1Recover(Data::Connection &, QObject *, const Data::DbError &, Data::RecoverAction &)
+QString TDMDatabase::recoveryQuestion() const
 {
-    // The platform's own reconnect decides until the recovery question is added.
+    const QLocale locale;
+    const QString format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat);
+    const QString started = ConnectTime.isValid() ? locale.toString(ConnectTime, format) : QString();
+    return QStringLiteral("The active Data Source connection has been lost. Would you like to recover the connection?\n\n%1\n\nStarted: %2")
+        .arg(locale.toString(QDateTime::currentDateTime(), format), started);
+}
+
+void TDMDatabase::FDConnection1Recover(Data::Connection &sender, QObject *, const Data::DbError &, Data::RecoverAction &action)
+{
+    if (&sender != FDConnection1 || action == Data::RecoverAction::Retry || Recovering)
+        return;
+    TimerConnectionPing->setInterval(ConnectionSettings->PingInterval);
+    TimerConnectionPing->stop();
+    if (FEventAlerter)
+        FEventAlerter->SetActive(false);
+    if (Ui::IsTerminating()) {
+        Recovering = false;
+        action = Data::RecoverAction::OfflineAbort;
+        return;
+    }
+    std::unique_ptr<Ui::MessageDialogForm> dialog(
+        Ui::CreateMessageDialog(recoveryQuestion(), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo));
+    const int answer = dialog->exec();
+    if (answer == Ui::mrYes) {
+        postToConnectionWindows(WM_DB_RECOVER);
+        Recovering = true;
+        action = Data::RecoverAction::Retry;
+    } else if (answer == Ui::mrNo) {
+        Recovering = false;
+        action = Data::RecoverAction::OfflineAbort;
+    } else {
+        action = Data::RecoverAction::Fail;
+    }
 }
 
 void TDMDatabase::TimerConnectionPingTimer()
 {
-    // Pinging is added with the recovery handling; until then the timer only runs once armed.
     TimerConnectionPing->stop();
+    bool answered = false;
+    try {
+        answered = FDConnection1->ping();
+    } catch (const std::exception &) {
+        postToConnectionWindows(WM_DB_PING_FAIL);
+        return;
+    }
+    if (answered) {
+        TimerConnectionPing->start();
+        return;
+    }
+    // Reported once: the timer stays off until the next connect or restore.
+    postToConnectionWindows(WM_DB_PING_FAIL);
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowError(QString(), QStringLiteral("Ping failed"), false);
 }
 
 // ---- disconnecting ----
@@ -728,17 +854,174 @@ void TDMDatabase::ActionDatabaseDisconnectExecute()
     }
 }
 
+// ---- maintenance ----
+
 void TDMDatabase::ActionDatabaseBackupExecute()
 {
-    // The backup of each engine is added with the maintenance actions.
+    switch (FDConnection1->rdbmsKind()) {
+    case Data::Engine::SQLite: BackupSQLiteFile(); break;
+    case Data::Engine::ASA: RunBackupScript(); break;
+    default: break;
+    }
 }
 
-void TDMDatabase::ActionDatabaseCopyExecute() {}
+void TDMDatabase::ActionDatabaseCopyExecute()
+{
+    RunCopyScript();
+}
 
-void TDMDatabase::ActionDatabaseTruncateLogExecute() {}
+void TDMDatabase::ActionDatabaseTruncateLogExecute()
+{
+    RunTruncateLogScript();
+}
+
+QString TDMDatabase::chooseFolder(const QString &title)
+{
+    Ui::FileDialog *dialog = GetDMSystem()->cxShellBrowserDialog1;
+    if (!title.isEmpty()) {
+        dialog->setTitle(title);
+        dialog->setInitialDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    }
+    return dialog->execute(Ui::MainForm()) ? dialog->fileName() : QString();
+}
+
+TDatabaseMaintenance TDMDatabase::maintenance()
+{
+    return TDatabaseMaintenance(*FDConnection1, *ConnectionSettings, [this](const QString &text) { showDatabaseAlert(text); },
+                                [] { return chooseFolder(QStringLiteral("Destination Folder")); });
+}
+
+void TDMDatabase::RunBackupScript()
+{
+    maintenance().RunBackupScript();
+}
+
+bool TDMDatabase::BackupSQLiteFile()
+{
+    if (DMFireDACDrivers)
+        return maintenance().BackupSQLiteFile(*DMFireDACDrivers->FDSQLiteBackup1);
+    Data::SqliteBackup service;
+    return maintenance().BackupSQLiteFile(service);
+}
+
+void TDMDatabase::RunCopyScript()
+{
+    maintenance().RunCopyScript();
+}
+
+void TDMDatabase::RunTruncateLogScript()
+{
+    maintenance().RunTruncateLogScript();
+}
+
+bool TDMDatabase::SchedulePeriodicBackup(bool enable, const QString &startTime, const QString &interval)
+{
+    return maintenance().SchedulePeriodicBackup(enable, startTime, interval);
+}
+
+bool TDMDatabase::IsPeriodicBackupScheduled()
+{
+    return maintenance().IsPeriodicBackupScheduled();
+}
+
+// ---- data-source editors ----
+
+void TDMDatabase::cxEditRepositoryDBComboBoxDriverNamePropertiesChange(QWidget *sender)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender);
+    if (!combo)
+        return;
+    TFDConnectionSettings &settings = *ConnectionSettings;
+    settings.SetDriverID(combo->currentText());
+    settings.SetEditorRefreshInterval(0);
+    SetUserNameEditMask(settings, cxEditRepositoryDBMaskUserName);
+    if (settings.DriverID == QLatin1String("PG") && !IsVCRuntime12Installed() && !IsVCRuntime14Installed()) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(runtimeInstallerAddress);
+        showRuntimeNotice();
+    }
+    if (DriverNameChangeAction)
+        DriverNameChangeAction->trigger();
+}
+
+void TDMDatabase::cxEditRepositoryDBComboBoxODBCDriverPropertiesChange(QWidget *sender)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender);
+    if (combo && !FDConnection1->isConnected()) {
+        TFDConnectionSettings &settings = *ConnectionSettings;
+        const QString driverFolder = QDir(GetDMSystem()->GetDataFolder()).filePath(settings.DriverID);
+        if (combo->currentIndex() < 0) {
+            settings.ODBCDriver.clear();
+            DatabaseFolder = driverFolder;
+        } else {
+            settings.ODBCDriver = combo->currentText();
+            DatabaseFolder = QDir(driverFolder).filePath(settings.ODBCDriver);
+        }
+    }
+    if (ODBCDriverChangeAction)
+        ODBCDriverChangeAction->trigger();
+}
+
+void TDMDatabase::cxEditRepositoryDBMRUFilenamesPropertiesButtonClick(QWidget *sender, int)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender);
+    auto *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(sender);
+    Ui::FileDialog dialog(Ui::FileDialog::Mode::Open, QStringLiteral("OpenDialog"), nullptr);
+    dialog.setFilter(QStringLiteral("All files (*.*)|*.*"));
+    const QString current = edit ? edit->text() : QString();
+    if (!current.isEmpty())
+        dialog.setInitialDir(QFileInfo(current).path());
+    if (!dialog.execute(sender ? sender->window() : nullptr) || !edit)
+        return;
+    if (auto *buttonEdit = qobject_cast<Ui::ButtonEdit *>(edit))
+        buttonEdit->setValueAndPost(dialog.fileName());
+    else
+        edit->setText(dialog.fileName());
+}
+
+void TDMDatabase::folderButtonClick(QWidget *sender, int buttonIndex)
+{
+    auto *edit = qobject_cast<QLineEdit *>(sender);
+    if (!edit || (buttonIndex != 0 && buttonIndex != 1))
+        return;
+    QString folder;
+    if (buttonIndex == 0) {
+        folder = chooseFolder(QString());
+        if (folder.isEmpty())
+            return;
+    }
+    if (auto *buttonEdit = qobject_cast<Ui::ButtonEdit *>(edit))
+        buttonEdit->setValueAndPost(folder);
+    else
+        edit->setText(folder);
+}
+
+void TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex)
+{
+    folderButtonClick(sender, buttonIndex);
+}
+
+void TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex)
+{
+    folderButtonClick(sender, buttonIndex);
+}
+
+void TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesChange(QWidget *sender)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(sender))
+        ConnectionSettings->BackupFolder = edit->text();
+}
+
+void TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesChange(QWidget *sender)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(sender))
+        ConnectionSettings->AutomaticBackupFolder = edit->text();
+}
 
 void TDMDatabase::FDConnection1BeforeDisconnect(Data::Connection *)
 {
+    // Whatever recovery was under way ends with the session.
+    Recovering = false;
     TimerConnectionPing->setInterval(ConnectionSettings->PingInterval);
     TimerConnectionPing->stop();
     FDConnection1->setAutoReconnect(false);
@@ -904,7 +1187,7 @@ void TDMDatabase::DeleteSysTabRowsByTableName(const QString &name)
         QuerySysTab->refresh();
 }
 
-void TDMDatabase::showSchemaAlert(const QString &text)
+void TDMDatabase::showDatabaseAlert(const QString &text)
 {
     if (DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowMessage(QString(), text, TDMAlertWindowHelpers::ImageDatabase, false);

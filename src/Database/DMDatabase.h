@@ -10,12 +10,13 @@
 #include <memory>
 
 #include "Database/DMDbMessages.h"
+#include "Database/DMEventAlerter.h"
 
 class QAction;
 class QProcess;
 class QTimer;
 class TConnectionDefBuilder;
-class TDMEventAlerter;
+class TDatabaseMaintenance;
 class TEngineInfo;
 class TSchemaDropper;
 class TFDConnectionSettings;
@@ -72,8 +73,20 @@ public:
     void AddConnectionWindow(QObject *window);
     void RemoveConnectionWindow(QObject *window);
     QList<QObject *> ConnectionWindowList() const;
-    void AddEventAlerter(TDMEventAlerter *alerter);
     TDMEventAlerter *OwnEventAlerter() const { return FEventAlerter; }
+
+    // The module's own event alerter (route A): registrations, listening, the option. Without an
+    // own alerter (while the module goes) they do nothing and answer 0 or false.
+    int RegisterEventNames(QObject *window, const TEventNameList &names);
+    void UnregisterEventWindow(QObject *window);
+    bool IsEventAlerterActive() const;
+    void ActivateEventAlerter(bool active);
+    // Keeps the option and the own alerter's flag; it neither starts nor ends the listening.
+    void SetEventAlerterEnabled(bool enabled);
+    // The alerters of other module units that follow the connection (route B): listed once each;
+    // false when the alerter is listed already. They are released before every connect and bound
+    // again after every connect and restore.
+    bool AddEventAlerter(TDMEventAlerter *alerter);
 
     // Connection definitions per engine, made before every open.
     void BuildSqlAnywhereParams();
@@ -126,6 +139,15 @@ public:
     QString GetSchemaName();
     QString GetCurrentUser();
     QString GetConnectionNumber();
+
+    // Maintenance of the connected database (the Backup, Copy and Truncate Log actions and the
+    // automatic backup of the data-source settings page).
+    void RunBackupScript();
+    bool BackupSQLiteFile();
+    void RunCopyScript();
+    void RunTruncateLogScript();
+    bool SchedulePeriodicBackup(bool enable, const QString &startTime, const QString &interval);
+    bool IsPeriodicBackupScheduled();
 
     // Module services.
     void SetDriverNameChangeAction(QAction *action) { DriverNameChangeAction = action; }
@@ -224,6 +246,14 @@ public slots:
     void ApplicationEvents1SettingChange(int flag, const QString &section);
     void ApplicationEvents1Message() {}
     void cxEditRepositoryDBButtonEditPasswordPropertiesButtonClick(QWidget *editor, int buttonIndex);
+    // The data-source editors of the settings page.
+    void cxEditRepositoryDBComboBoxDriverNamePropertiesChange(QWidget *sender);
+    void cxEditRepositoryDBComboBoxODBCDriverPropertiesChange(QWidget *sender);
+    void cxEditRepositoryDBMRUFilenamesPropertiesButtonClick(QWidget *sender, int buttonIndex);
+    void cxEditRepositoryDBBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex);
+    void cxEditRepositoryDBBackupFolderNamePropertiesChange(QWidget *sender);
+    void cxEditRepositoryDBAutomaticBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex);
+    void cxEditRepositoryDBAutomaticBackupFolderNamePropertiesChange(QWidget *sender);
 
 private:
     void createActions();
@@ -238,9 +268,17 @@ private:
     void loadQuerySysTabSql();
     void setOdbcDriverOfLink(QString &linkDriver);
     void armPingTimer();
+    QString recoveryQuestion() const;
+    // Binds, enables and activates every listed alerter on the connection.
+    void bindListedEventAlerters();
     void updateMRULists();
     QString moduleFolder() const;
-    void showSchemaAlert(const QString &text);
+    void showDatabaseAlert(const QString &text);
+    TDatabaseMaintenance maintenance();
+    // The folder-browse dialog of the shared system module: the folder chosen, or empty.
+    static QString chooseFolder(const QString &title);
+    // The folder buttons of the backup-folder editors: choose one, or clear it.
+    static void folderButtonClick(QWidget *sender, int buttonIndex);
 
     std::unique_ptr<TFDConnectionSettings> ConnectionSettings;
     TDMEventAlerter *FEventAlerter = nullptr;

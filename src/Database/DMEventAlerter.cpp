@@ -1,23 +1,145 @@
 #include "Database/DMEventAlerter.h"
 
-#include "Platform/Data/Connection.h"
+#include "Database/Dbhelpers.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Platform/Data/EventAlerter.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/WindowMessages.h"
 
-TDMEventAlerter::TDMEventAlerter(QObject *owner) : QObject(owner) {}
+namespace {
+
+// The scripts that read the change table of the engines that report events through one.
+const QString ModuleFolderName = QStringLiteral("DMEventAlerter");
+
+QString loadStatement(const QString &queryName)
+{
+    Data::Query query;
+    query.setObjectName(queryName);
+    LoadQuerySQL(ModuleFolderName, &query);
+    return query.sql();
+}
+
+} // namespace
+
+TDMEventAlerter::TDMEventAlerter(QObject *owner) : QObject(owner), FDEventAlerter(new Data::EventAlerter(this))
+{
+    setObjectName(QStringLiteral("DMEventAlerter"));
+    FDEventAlerter->setObjectName(QStringLiteral("FDEventAlerter"));
+    connect(FDEventAlerter, &Data::EventAlerter::alert, this, &TDMEventAlerter::OnAlert);
+}
+
+TDMEventAlerter::~TDMEventAlerter()
+{
+    FRegistrations.clear();
+    delete FDEventAlerter;
+    FDEventAlerter = nullptr;
+}
+
+int TDMEventAlerter::RegisterNames(QObject *window, const TEventNameList &names)
+{
+    for (const Registration &registration : std::as_const(FRegistrations)) {
+        if (registration.Window != window || registration.Names.size() != names.size())
+            continue;
+        bool same = true;
+        for (int i = 0; i < names.size() && same; ++i)
+            same = registration.Names.at(i).Name == names.at(i).Name;
+        if (same)
+            return 0;
+    }
+    QStringList listened = FDEventAlerter->names();
+    const qsizetype before = listened.size();
+    for (const TEventName &name : names) {
+        if (!listened.contains(name.Name, Qt::CaseInsensitive))
+            listened << name.Name;
+    }
+    const qsizetype added = listened.size() - before;
+    FDEventAlerter->setNames(listened);
+    FRegistrations.append({window, window, names});
+    return int(added);
+}
+
+void TDMEventAlerter::UnregisterWindow(QObject *window)
+{
+    FRegistrations.removeIf([window](const Registration &registration) { return registration.Window == window; });
+}
 
 void TDMEventAlerter::SetConnection(Data::Connection *connection)
 {
-    SetActive(false);
-    m_connection = connection;
+    FConnection = connection;
+    if (!connection) {
+        FDEventAlerter->setActive(false);
+        FDEventAlerter->setConnection(nullptr);
+        return;
+    }
+    // A binding to an earlier connection is stale now.
+    if (FDEventAlerter->connection() && FDEventAlerter->connection() != connection) {
+        FDEventAlerter->setActive(false);
+        FDEventAlerter->setConnection(nullptr);
+    }
+    FDEventAlerter->setKind(GetAlerterKind());
 }
 
 void TDMEventAlerter::SetEnabled(bool enabled)
 {
-    m_enabled = enabled;
-    if (!enabled)
-        SetActive(false);
+    FEnabled = enabled;
+}
+
+bool TDMEventAlerter::GetActive() const
+{
+    return FDEventAlerter->isActive();
+}
+
+QString TDMEventAlerter::GetAlerterKind() const
+{
+    if (!FConnection || !FConnection->isConnected())
+        return QString();
+    return Data::EventAlerter::DefaultKind(FConnection->rdbmsKind());
+}
+
+QStringList TDMEventAlerter::GetNames() const
+{
+    return FDEventAlerter->names();
+}
+
+void TDMEventAlerter::loadChangeTableStatements()
+{
+    const Data::Engine engine = FDEventAlerter->connection()->rdbmsKind();
+    if (engine != Data::Engine::MSSQL && engine != Data::Engine::ASA)
+        return;
+    FDEventAlerter->setChangeTableStatements(
+        {loadStatement(QStringLiteral("QueryEventPurge")), loadStatement(QStringLiteral("QueryEventStart")),
+         loadStatement(QStringLiteral("QueryEventPoll"))});
 }
 
 void TDMEventAlerter::SetActive(bool active)
 {
-    m_active = active && m_enabled && m_connection && m_connection->isConnected();
+    if (!FDEventAlerter->connection())
+        FDEventAlerter->setConnection(FConnection);
+    const bool listen = active && FDEventAlerter->connection() && FEnabled;
+    try {
+        if (listen && !FDEventAlerter->isActive())
+            loadChangeTableStatements();
+        FDEventAlerter->setActive(listen);
+    } catch (const std::exception &) {
+        // An engine without events, a server that refuses, a connection that is gone: the
+        // alerter stays inactive, and the modules refresh after their own writes instead.
+    }
+}
+
+void TDMEventAlerter::OnAlert(Data::EventAlerter *, const QString &eventName, const QVariant &)
+{
+    // The notice paints itself at once; handling other pending events here could run code that
+    // frees a registered window, or this alerter, in the middle of the walk below.
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowMessage(QStringLiteral("TDMEventAlerter::OnAlert()"), eventName, TDMAlertWindowHelpers::ImageDatabase,
+                                          false);
+    const QList<Registration> registrations = FRegistrations;
+    for (const Registration &registration : registrations) {
+        if (!registration.LiveWindow)
+            continue;
+        for (const TEventName &name : registration.Names) {
+            if (name.Name.compare(eventName, Qt::CaseInsensitive) == 0)
+                Sys::PostMessage(registration.LiveWindow, name.Message, 0, 0);
+        }
+    }
 }

@@ -137,8 +137,10 @@ TEST_F(DMDatabaseLifecycleTest, DisconnectAsksWhenTheDataSourceSaysSo)
     answerer->setButton(Ui::mbYes);
     db->ActionDatabaseDisconnectExecute();
     EXPECT_FALSE(db->IsConnected());
-    ASSERT_EQ(answerer->texts().size(), before + 3);
-    EXPECT_EQ(answerer->texts().last(), "Would you like to back up your Data Source before disconnecting?");
+    // Yes to the backup as well, which has no folder to go to and says so.
+    ASSERT_EQ(answerer->texts().size(), before + 4);
+    EXPECT_EQ(answerer->texts().at(before + 2), "Would you like to back up your Data Source before disconnecting?");
+    EXPECT_EQ(answerer->texts().last(), "No backup folder is set for the Data Source, so no backup was made.");
 }
 
 TEST_F(DMDatabaseLifecycleTest, SqliteFilesFindAFolder)

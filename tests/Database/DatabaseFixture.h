@@ -32,7 +32,7 @@
 #include "support/TestEnvironment.h"
 
 // Presses the given button of every message dialog that opens while it lives, and keeps the
-// dialogs' texts.
+// dialogs' texts. NoAnswer closes the dialogs without pressing a button.
 class DialogAnswerer {
 public:
     explicit DialogAnswerer(Ui::MsgDlgBtn button = Ui::mbOK) : m_button(button)
@@ -43,6 +43,10 @@ public:
             if (!dialog)
                 return;
             m_texts.append(dialog->message());
+            if (m_button == NoAnswer) {
+                dialog->reject();
+                return;
+            }
             Ui::MsgDlgBtn button = m_button;
             if (!dialog->button(button))
                 for (Ui::MsgDlgBtn other : {Ui::mbOK, Ui::mbClose, Ui::mbYes, Ui::mbNo})
@@ -54,6 +58,7 @@ public:
         });
         m_timer.start();
     }
+    static constexpr Ui::MsgDlgBtn NoAnswer = Ui::MsgDlgBtn(0);
     void setButton(Ui::MsgDlgBtn button) { m_button = button; }
     const QStringList &texts() const { return m_texts; }
 

@@ -324,6 +324,7 @@ bool Connection::resubscribe()
 
 bool Connection::subscribe(const QString &name)
 {
+    ++m_subscriptionCounts[name];
     if (!m_subscriptions.contains(name))
         m_subscriptions << name;
     const Engine engine = m_connected ? m_openEngine : driverEngine(m_params);
@@ -338,6 +339,12 @@ bool Connection::subscribe(const QString &name)
 
 void Connection::unsubscribe(const QString &name)
 {
+    const auto count = m_subscriptionCounts.find(name);
+    if (count == m_subscriptionCounts.end())
+        return;
+    if (--*count > 0)
+        return;
+    m_subscriptionCounts.erase(count);
     m_subscriptions.removeAll(name);
     if (m_connected && m_openEngine == Engine::PostgreSQL)
         m_db.driver()->unsubscribeFromNotification(name);

@@ -100,7 +100,8 @@ public:
 
     // Database notifications: PostgreSQL LISTEN/NOTIFY; on SQLite the function
     // pg_notify(name, payload) that triggers call. Delivered from the event loop as
-    // notification(). False where the engine has none.
+    // notification(). False where the engine has none. Several listeners may subscribe one
+    // name: it stays subscribed until each of them has unsubscribed it.
     bool subscribe(const QString &name);
     void unsubscribe(const QString &name);
     QStringList subscriptions() const { return m_subscriptions; }
@@ -197,6 +198,7 @@ private:
     int m_pinned = 0;
     QSet<Query *> m_queries;
     QStringList m_subscriptions;
+    QHash<QString, int> m_subscriptionCounts;
     QHash<QString, TableInfo> m_tableInfo;
     LocalSql *m_localSql = nullptr;
 };

@@ -105,6 +105,17 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
         close();
         m_defs = defs;
         open();
+        // The fields look as the source's do: views and editors show the copy like the source.
+        for (Field *field : fields()) {
+            const Field *from = source->findField(field->fieldName());
+            if (!from)
+                continue;
+            field->setDisplayLabel(from->displayLabel());
+            field->setDisplayWidth(from->displayWidth());
+            field->setVisible(from->visible());
+            field->setReadOnly(from->readOnly());
+            field->setDisplayFormat(from->displayFormat());
+        }
     }
     if (!isActive())
         open();

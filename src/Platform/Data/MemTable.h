@@ -24,7 +24,7 @@ public:
     void emptyDataSet();
 
     enum CopyOption {
-        CopyStructure = 0x1,  // take the source's fields (closes and reopens this table)
+        CopyStructure = 0x1,  // take the source's fields and how they show (closes and reopens this table)
         CopyData = 0x2,       // take the source's rows (those it shows)
         CopyCalcFields = 0x4, // the source's calculated and lookup fields become data fields here
         CopyRestart = 0x8,    // from the source's first row, not from its current one

@@ -4,6 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
 
 #include "Platform/Ui/ImageList.h"
 
@@ -33,8 +37,9 @@ EditRepositoryItem::EditRepositoryItem(Kind kind, const QString &name, QObject *
     setObjectName(name);
 }
 
-void EditRepositoryItem::applyTextSettings(QLineEdit *edit) const
+void EditRepositoryItem::applyTextSettings(QLineEdit *edit)
 {
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { emit change(edit); });
     edit->setEchoMode(echoMode);
     if (!maskRegExp.isEmpty())
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(maskRegExp), edit));
@@ -71,19 +76,69 @@ QWidget *EditRepositoryItem::createEditor(QWidget *parent)
         combo->setEditable(!fixedList);
         combo->addItems(items);
         combo->setMaxVisibleItems(dropDownRows);
+        connect(combo, &QComboBox::currentTextChanged, this, [this, combo] { emit change(combo); });
         return combo;
     }
     case Kind::LookupComboBox: {
         auto *combo = new QComboBox(parent);
+        combo->setEditable(listStyle == ListStyle::Edit);
         for (const auto &[key, text] : std::as_const(lookupItems))
             combo->addItem(text, key);
+        fillFromListSource(combo);
         combo->setMaxVisibleItems(dropDownRows);
+        connect(combo, &QComboBox::currentTextChanged, this, [this, combo] { emit change(combo); });
+        return combo;
+    }
+    case Kind::CheckComboBox: {
+        auto *combo = new QComboBox(parent);
+        auto *model = new QStandardItemModel(combo);
+        for (const CheckItem &item : std::as_const(checkItems)) {
+            auto *row = new QStandardItem(item.description);
+            row->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            row->setData(Qt::Unchecked, Qt::CheckStateRole);
+            model->appendRow(row);
+        }
+        combo->setModel(model);
+        combo->setPlaceholderText(emptySelectionText);
+        combo->setCurrentIndex(-1);
         return combo;
     }
     case Kind::CheckBox:
         return new QCheckBox(parent);
     }
     return nullptr;
+}
+
+void EditRepositoryItem::fillFromListSource(QComboBox *combo) const
+{
+    Data::Dataset *dataset = listSource ? listSource->dataSet() : nullptr;
+    if (!dataset || !dataset->isActive() || listColumns.isEmpty())
+        return;
+    const Data::Field *key = dataset->findField(keyFieldNames);
+    const Data::Field *shown = dataset->findField(listColumns.value(listFieldIndex).fieldName);
+    if (!key || !shown)
+        return;
+    for (int row = 0; row < dataset->recordCount(); ++row)
+        combo->addItem(dataset->displayTextAt(row, shown), dataset->valueAt(row, key));
+}
+
+EditRepositoryItem::ListColumn *EditRepositoryItem::findListColumn(const QString &fieldName)
+{
+    for (ListColumn &column : listColumns) {
+        if (column.fieldName == fieldName)
+            return &column;
+    }
+    return nullptr;
+}
+
+QString EditRepositoryItem::CheckedItemsValue(const QList<CheckItem> &items, const QList<int> &ticked)
+{
+    QString value;
+    for (int index = 0; index < items.size(); ++index) {
+        if (ticked.contains(index))
+            value += QStringLiteral(";%1:%2").arg(items.at(index).description.size()).arg(items.at(index).description);
+    }
+    return value;
 }
 
 EditRepositoryItem *EditRepository::createItem(EditRepositoryItem::Kind kind, const QString &name)

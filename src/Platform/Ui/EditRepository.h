@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPair>
 #include <QStringList>
 #include <QVariant>
@@ -10,6 +11,12 @@
 // Editor items that grids and inspectors bind their columns and rows to: a description of an
 // editor (button edit, combo box, lookup combo box, check box) from which the view creates the
 // editor it shows. Button clicks of every editor made from one item reach that item.
+class QComboBox;
+
+namespace Data {
+class DataSource;
+}
+
 namespace Ui {
 
 class ImageList;
@@ -39,7 +46,7 @@ private:
 class EditRepositoryItem : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit };
+    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit, CheckComboBox };
     struct Button {
         QString caption;
         QString hint;
@@ -56,6 +63,36 @@ public:
     int dropDownRows = 8;                         // combo box
     bool fixedList = false;                       // typing limited to the list
     QList<QPair<QVariant, QString>> lookupItems;  // lookup combo box: key and shown text
+
+    // Lookup combo box over the rows of a data source: the key field is the value, the list
+    // columns show in the drop-down and the column `listFieldIndex` in the edit.
+    struct ListColumn {
+        QString fieldName;
+        int width = 0; // pixels; 0 lets the drop-down choose
+        int minWidth = 0;
+        bool headerVisible = true;
+    };
+    enum class ListStyle { Default, Fixed, Edit }; // Fixed: from the list only; Edit: free text with completion
+    QPointer<Data::DataSource> listSource;
+    QString keyFieldNames;
+    QList<ListColumn> listColumns;
+    int listFieldIndex = 0;
+    ListStyle listStyle = ListStyle::Default;
+    bool dropDownSizeable = false;
+    bool dropDownAutoSize = false;
+    bool gridLines = true;
+    ListColumn *findListColumn(const QString &fieldName);
+
+    // Check combo box: items ticked in the drop-down; its value names the ticked items.
+    struct CheckItem {
+        QString description;
+        quintptr tag = 0;
+    };
+    QList<CheckItem> checkItems;
+    QString emptySelectionText;
+    // The value of the ticked items (indexes into the items): for each in item order ";", the
+    // length of its description, ":" and the description; empty when none is ticked.
+    static QString CheckedItemsValue(const QList<CheckItem> &items, const QList<int> &ticked);
     QVariant valueChecked = 1;                    // check box
     QVariant valueUnchecked = 0;
     bool immediatePost = false;
@@ -69,9 +106,12 @@ public:
 
 signals:
     void buttonClick(QWidget *editor, int index);
+    // The text of an editor made from this item changed (typed, chosen or set by code).
+    void change(QWidget *editor);
 
 private:
-    void applyTextSettings(QLineEdit *edit) const;
+    void applyTextSettings(QLineEdit *edit);
+    void fillFromListSource(QComboBox *combo) const;
     Kind m_kind;
 };
 

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "EngineFixture.h"
+#include "support/WaitFor.h"
 #include "Platform/Data/Query.h"
 
 using Data::Connection;
@@ -12,15 +13,6 @@ using Data::DbError;
 namespace {
 
 // Waits for queued deliveries (notifications) up to the time given.
-template <typename Condition>
-bool waitFor(Condition condition, int milliseconds = 2000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 TEST(Connection, PrivateDefinitionGivesTheParametersAndOwnParametersWin)
 {
@@ -163,7 +155,7 @@ TEST(Connection, SqliteTriggersNotifySubscribers)
     QObject::connect(&c, &Connection::notification, [&](const QString &name, const QString &payload) { received << name + ":" + payload; });
     c.execSQL(QStringLiteral("INSERT INTO t VALUES (7)"));
     EXPECT_TRUE(received.isEmpty()) << "delivered from the event loop, not inside the statement";
-    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QStringList{"AddTicket:7"});
     c.unsubscribe(QStringLiteral("AddTicket"));
     c.execSQL(QStringLiteral("INSERT INTO t VALUES (8)"));
@@ -277,7 +269,7 @@ TEST_P(PostgresConnection, NotifyFromAnotherSessionArrives)
     QStringList received;
     QObject::connect(connection.get(), &Connection::notification, [&](const QString &name, const QString &) { received << name; });
     other->execSQL(QStringLiteral("SELECT pg_notify('UpdateTicket', '12')"));
-    EXPECT_TRUE(waitFor([&] { return !received.isEmpty(); }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return !received.isEmpty(); }, 1000));
     EXPECT_EQ(received, QStringList{"UpdateTicket"});
 }
 

@@ -1,0 +1,2 @@
+SELECT MAX(event_id)
+FROM "dba".vndrel30_db_event

@@ -1,0 +1,230 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "Database/DMEventAlerter.h"
+#include "Platform/Sys/WindowMessages.h"
+#include "Tickets/VdTaxRate.h"
+
+namespace Data {
+class Connection;
+class DataSource;
+class Dataset;
+class EventAlerter;
+class MemTable;
+class Query;
+}
+namespace Ui {
+class EditRepository;
+class EditRepositoryItem;
+}
+
+// The change events of the lookup lists (WM_APP plus the number), as the database triggers
+// raise them.
+namespace LookupMessages {
+constexpr quint32 WM_ADD_CUSTOMER = Sys::WM_APP + 700;
+constexpr quint32 WM_UPDATE_CUSTOMER = Sys::WM_APP + 701;
+constexpr quint32 WM_DELETE_CUSTOMER = Sys::WM_APP + 702;
+constexpr quint32 WM_ADD_COMPANY_INFO = Sys::WM_APP + 703;
+constexpr quint32 WM_UPDATE_COMPANY_INFO = Sys::WM_APP + 704;
+constexpr quint32 WM_DELETE_COMPANY_INFO = Sys::WM_APP + 705;
+constexpr quint32 WM_ADD_MATERIAL = Sys::WM_APP + 706;
+constexpr quint32 WM_UPDATE_MATERIAL = Sys::WM_APP + 707;
+constexpr quint32 WM_DELETE_MATERIAL = Sys::WM_APP + 708;
+constexpr quint32 WM_ADD_MEASUREMENT_UNIT = Sys::WM_APP + 709;
+constexpr quint32 WM_UPDATE_MEASUREMENT_UNIT = Sys::WM_APP + 710;
+constexpr quint32 WM_DELETE_MEASUREMENT_UNIT = Sys::WM_APP + 711;
+constexpr quint32 WM_ADD_TAX_RATE = Sys::WM_APP + 712;
+constexpr quint32 WM_UPDATE_TAX_RATE = Sys::WM_APP + 713;
+constexpr quint32 WM_DELETE_TAX_RATE = Sys::WM_APP + 714;
+constexpr quint32 WM_ADD_TICKET_TABLE = Sys::WM_APP + 715;
+constexpr quint32 WM_UPDATE_TICKET_TABLE = Sys::WM_APP + 716;
+constexpr quint32 WM_DELETE_TICKET_TABLE = Sys::WM_APP + 717;
+constexpr quint32 WM_ADD_VEHICLE_TYPE = Sys::WM_APP + 736;
+constexpr quint32 WM_DELETE_VEHICLE_TYPE = Sys::WM_APP + 737;
+constexpr quint32 WM_UPDATE_VEHICLE_TYPE = Sys::WM_APP + 738;
+constexpr quint32 WM_ADD_TICKET_PRINTER = Sys::WM_APP + 742;
+constexpr quint32 WM_UPDATE_TICKET_PRINTER = Sys::WM_APP + 743;
+constexpr quint32 WM_DELETE_TICKET_PRINTER = Sys::WM_APP + 744;
+constexpr quint32 WM_ADD_SOURCE = Sys::WM_APP + 745;
+constexpr quint32 WM_DELETE_SOURCE = Sys::WM_APP + 746;
+constexpr quint32 WM_UPDATE_SOURCE = Sys::WM_APP + 747;
+} // namespace LookupMessages
+
+// One entry of the tax-rate list: the tax id and the rate object, which the list owns.
+struct TTaxRateEntry {
+    QString TaxID;
+    std::unique_ptr<TVdTaxRate> TaxRate;
+};
+
+// The cache of the small reference tables that screens offer as drop-down lists and that
+// pricing and printing consult: companies, customers, materials, measurement units (with the
+// invoice and ticket units), payment methods and terms, sources, tax rates, ticket tables, this
+// computer's ticket printers and vehicle types. The lists are read-only copies, loaded when the
+// database connects and reloaded when a change event of their table arrives, when a session is
+// made anew (another connect, a restore, another data source) and when a local editor closes.
+// Beside them it keeps the lookup editor items that grids, inspectors and edit controls bind to.
+class TDMLookupTables : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMLookupTables(QObject *owner = nullptr);
+    ~TDMLookupTables() override;
+
+    // Loads every list from the shared connection and listens for their change events. Nothing
+    // happens when the lists were loaded on the connection's current session already; on a new
+    // session they are loaded again and the listening is bound to it. A failing load ends the
+    // call with its error, and the next call starts again.
+    void Initialize();
+    bool IsInitialized() const { return MessageWindow != nullptr; }
+
+    // Loaders: each reloads one list through the shared connection; a failure raises and keeps
+    // the rows the list had.
+    void LoadCompanyInfo();
+    void LoadCustomers();
+    void LoadMaterials();
+    void LoadMeasurementUnits();
+    void LoadSources();
+    void LoadTaxRates();
+    void LoadTicketTables();
+    void LoadTicketPrinters();
+    void LoadVehicleTypes();
+    void LoadPaymentMethods();
+    void LoadPaymentTerms();
+    // The invoice units (every unit) and the ticket units (kg, lb and every weight unit whose
+    // first factor is 1) from the measurement units.
+    void CopyUnitLookups();
+
+    // Setters: the list becomes a copy of the dataset (a loader's query or an editor's).
+    void SetCompanyInfo(Data::Dataset *source);
+    void SetCustomers(Data::Dataset *source);
+    void SetMaterials(Data::Dataset *source);
+    void SetMeasurementUnits(Data::Dataset *source);
+    void SetSources(Data::Dataset *source);
+    void SetTaxRates(Data::Dataset *source);
+    void SetTicketPrinters(Data::Dataset *source);
+    void SetVehicleTypes(Data::Dataset *source);
+
+    // Values of the current rows; the defaults when a list is empty.
+    QString GetTicketTableName() const;
+    QString GetTicketTableDescription() const;
+    QString GetInvoicePath() const;
+    QString GetTicketNumberCaption() const;
+    QString GetMeasurementUnitID() const;
+    int GetMeasurementUnitType() const;
+    double GetMeasurementUnitFactor1() const;
+    double GetMeasurementUnitFactor2() const;
+    QString GetInvoiceUnitID() const;
+    int GetInvoiceUnitType() const;
+    double GetTicketUnitFactor1() const;
+    double GetTicketUnitFactor2() const;
+    QString GetCompanyID() const;
+    QString GetCompanyContactEmail() const;
+    double GetCompanyLatitude() const;
+    double GetCompanyLongitude() const;
+    double GetSourceLatitude() const;
+    double GetSourceLongitude() const;
+
+    // Move a list to the first row whose key equals the value without regard to case, unless
+    // the current row has that key already; a value no row has leaves the current row.
+    void LocateTicketTable(const QString &tableName);
+    void LocateMeasurementUnit(const QString &unitID);
+    void LocateInvoiceUnit(const QString &unitID);
+    void LocateCompany(const QString &companyID);
+    // Whether the unit is a weight unit (type 1); false for a unit the list does not hold.
+    bool IsWeightUnit(const QString &unitID);
+
+    // The rate of tax-rate entry `index`, the same index as the tax-rate check combo's item;
+    // raises VdError for an index outside the list.
+    TVdTaxRate *GetTaxRate(int index) const;
+    // The folder for the PDF files of the current ticket-printer row: its folder, or the user
+    // data folder, with the parts its mask asks for (computer, ticket table, date), each made a
+    // plain folder name, so that the result stays inside the base folder.
+    QString GetTicketPrinterPDFFolder() const;
+    // A copy of the ticket-table (ticket-printer) list into a memory table; anything else,
+    // or none, is left alone.
+    void CopyTicketTablesTo(Data::Dataset *dataset) const;
+    void CopyTicketPrintersTo(Data::Dataset *dataset) const;
+
+    // The change event of a table: reloads the list whose subject the name names.
+    void FDEventAlerter1Alert(Data::EventAlerter *sender, const QString &eventName, const QVariant &argument);
+    // The messages of the change events, and the database module's connect and restore.
+    void WndProc(Sys::WindowMessage &message);
+
+    Data::MemTable *FDMemTableCompanyInfo;
+    Data::MemTable *FDMemTableCustomer;
+    Data::MemTable *FDMemTableMaterial;
+    Data::MemTable *FDMemTableMeasurementUnit;
+    Data::MemTable *FDMemTableInvoiceUnit;
+    Data::MemTable *FDMemTableTicketUnit;
+    Data::MemTable *FDMemTablePaymentMethods;
+    Data::MemTable *FDMemTablePaymentTerms;
+    Data::MemTable *FDMemTableSource;
+    Data::MemTable *FDMemTableTaxRate;
+    Data::MemTable *FDMemTableTicketNumber;
+    Data::MemTable *FDMemTableTicketPrinter;
+    Data::MemTable *FDMemTableVehicleType;
+
+    Data::DataSource *DataSourceCompanyInfo;
+    Data::DataSource *DataSourceCustomer;
+    Data::DataSource *DataSourceMaterial;
+    Data::DataSource *DataSourceMeasurementUnit;
+    Data::DataSource *DataSourceTicketUnit;
+    Data::DataSource *DataSourcePaymentMethods;
+    Data::DataSource *DataSourcePaymentTerms;
+    Data::DataSource *DataSourceSource;
+    Data::DataSource *DataSourceTaxRate;
+    Data::DataSource *DataSourceTicketNumber;
+    Data::DataSource *DataSourceTicketPrinter;
+    Data::DataSource *DataSourceVehicleType;
+
+    Ui::EditRepository *cxEditRepositoryLookupTable;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxCompanyID;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxCustomer;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxMaterial;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxUnitID;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxTicketUnit;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxPaymentMethods;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxPaymentTerms;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxSource;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxTableName;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxVehicleType;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableCheckComboBoxTaxRate;
+
+    // The table_name of every ticket-table row, in list order.
+    QStringList TicketTableNames;
+    // One entry per row of the tax-rate list, in its order.
+    std::vector<TTaxRateEntry> TaxRateList;
+
+    // The hidden window that the change events are posted to; null until the lists first loaded.
+    QPointer<QObject> MessageWindow;
+
+private:
+    void createLists();
+    void createEditRepository();
+    // Runs the module's query script (or the fixed text) and hands the rows to the setter.
+    void loadList(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
+                  void (TDMLookupTables::*setter)(Data::Dataset *));
+    std::unique_ptr<Data::Query> openLoaderQuery(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
+                                                 bool hasMachineParam);
+    static void replaceList(Data::MemTable *list, Data::Dataset *source);
+    static void copyListTo(Data::MemTable *list, Data::Dataset *dataset);
+    void RebuildTaxRateList();
+    void FillTaxRateCheckItems(Ui::EditRepositoryItem *item);
+    void listenForChanges(Data::Connection *connection);
+
+    // The session the lists were last loaded from.
+    QPointer<Data::Connection> FLoadedConnection;
+    int FLoadedGeneration = -1;
+};
+
+extern TDMLookupTables *DMLookupTables;
+// The event alerter of the lookup cache, which the database module lists; it outlives the
+// module and goes at program end.
+extern TDMEventAlerter *LookupEventAlerter;
+void FreeLookupEventAlerter();

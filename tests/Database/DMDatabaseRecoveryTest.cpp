@@ -1,0 +1,138 @@
+#include "Database/DMEventAlerter.h"
+#include "DatabaseFixture.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+constexpr quint32 WM_ADD_TICKET = Sys::WM_APP + 720;
+
+class DMDatabaseRecoveryTest : public DatabaseFixture {
+protected:
+    void TearDown() override
+    {
+        Ui::SetTerminating(false);
+        DatabaseFixture::TearDown();
+    }
+
+    // Ends the program's session from another one, as a server restart or a network fault does.
+    void killProgramSession()
+    {
+        const int pid = scalar(module->GetConnection(), QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        execElsewhere(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+        // The server needs a moment to end it.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    }
+
+    // Runs a statement on a session of the test's own.
+    void execElsewhere(const QString &sql)
+    {
+        {
+            QSqlDatabase other = scratchConnection(QStringLiteral("elsewhere"));
+            QSqlQuery query(other);
+            EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    }
+};
+
+// The recovery question and what each answer does, on a module whose connection is open.
+TEST_F(DMDatabaseRecoveryTest, TheQuestionAndItsAnswers)
+{
+    useFreshSqliteFile();
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    MessageRecorder window;
+    db->AddConnectionWindow(&window);
+    struct Case {
+        const char *name;
+        bool terminating;
+        bool recovering;
+        Ui::MsgDlgBtn answer;
+        Data::RecoverAction expectedAction;
+        bool expectedRecovering;
+        bool asked;
+    };
+    const QList<Case> cases{
+        {"Yes retries", false, false, Ui::mbYes, Data::RecoverAction::Retry, true, true},
+        {"No stays offline", false, false, Ui::mbNo, Data::RecoverAction::OfflineAbort, false, true},
+        {"no answer fails the statement", false, false, DialogAnswerer::NoAnswer, Data::RecoverAction::Fail, false, true},
+        {"a pending recovery asks nothing", false, true, Ui::mbYes, Data::RecoverAction::Default, true, false},
+        {"a terminating program gives up", true, false, Ui::mbYes, Data::RecoverAction::OfflineAbort, false, false},
+    };
+    const qsizetype firstQuestion = answerer->texts().size();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.received.clear();
+        db->Recovering = c.recovering;
+        Ui::SetTerminating(c.terminating);
+        answerer->setButton(c.answer);
+        const qsizetype askedBefore = answerer->texts().size();
+        Data::RecoverAction action = Data::RecoverAction::Default;
+        db->FDConnection1Recover(*db->GetConnection(), nullptr, Data::DbError(QStringLiteral("gone")), action);
+        Ui::SetTerminating(false);
+        EXPECT_EQ(action, c.expectedAction);
+        EXPECT_EQ(db->Recovering, c.expectedRecovering);
+        EXPECT_EQ(answerer->texts().size() > askedBefore, c.asked);
+        EXPECT_EQ(window.received.contains(WM_DB_RECOVER), c.answer == Ui::mbYes && c.asked) << "sent before the retry";
+    }
+    const QString question = answerer->texts().at(firstQuestion);
+    EXPECT_TRUE(question.startsWith("The active Data Source connection has been lost. Would you like to recover the connection?\n\n"));
+    EXPECT_TRUE(question.contains("\n\nStarted: " + db->GetConnectTimeText())) << question.toStdString();
+
+    db->ConnectTime = QDateTime();
+    answerer->setButton(Ui::mbNo);
+    Data::RecoverAction action = Data::RecoverAction::Default;
+    db->FDConnection1Recover(*db->GetConnection(), nullptr, Data::DbError(QStringLiteral("gone")), action);
+    EXPECT_TRUE(answerer->texts().back().endsWith("\n\nStarted: ")) << "no connect time, no start";
+}
+
+TEST_F(DMDatabaseRecoveryTest, AChosenRecoveryRestoresTheSessionAndItsEvents)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    MessageRecorder window, ownEvents, unitEvents;
+    db->AddConnectionWindow(&window);
+    db->RegisterEventNames(&ownEvents, {{"AddTicket", WM_ADD_TICKET}});
+    db->ActivateEventAlerter(true);
+    TDMEventAlerter unitAlerter;
+    unitAlerter.RegisterNames(&unitEvents, {{"AddTicket", WM_ADD_TICKET}});
+    ASSERT_TRUE(db->AddEventAlerter(&unitAlerter));
+    unitAlerter.SetConnection(db->GetConnection());
+    unitAlerter.SetEnabled(true);
+    unitAlerter.SetActive(true);
+
+    killProgramSession();
+    answerer->setButton(Ui::mbYes);
+    const qsizetype dialogsBefore = answerer->texts().size();
+    EXPECT_EQ(scalar(db->GetConnection(), QStringLiteral("SELECT 41 + 1")).toInt(), 42) << "the statement runs on the new session";
+    EXPECT_EQ(answerer->texts().size(), dialogsBefore + 1);
+    EXPECT_FALSE(db->Recovering);
+    EXPECT_TRUE(db->IsEventAlerterActive());
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_RESTORED); }, 1000));
+    EXPECT_EQ(window.received, (QList<quint32>{WM_DB_RECOVER, WM_DB_RESTORED}));
+
+    execElsewhere(QStringLiteral("SELECT pg_notify('AddTicket', '')"));
+    EXPECT_TRUE(WaitFor([&] { return !ownEvents.received.isEmpty() && !unitEvents.received.isEmpty(); }, 1000))
+        << "own " << ownEvents.received.size() << ", unit " << unitEvents.received.size();
+    EXPECT_TRUE(alertTexts().filter(QStringLiteral("Error")).isEmpty()) << alertTexts().join('\n').toStdString();
+}
+
+TEST_F(DMDatabaseRecoveryTest, ADeclinedRecoveryLeavesTheConnectionOffline)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    MessageRecorder window;
+    db->AddConnectionWindow(&window);
+    killProgramSession();
+    answerer->setButton(Ui::mbNo);
+    EXPECT_THROW(scalar(db->GetConnection(), QStringLiteral("SELECT 1")), Data::AbortError);
+    EXPECT_FALSE(db->Recovering);
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_LOST); }, 1000));
+    EXPECT_FALSE(window.received.contains(WM_DB_RESTORED));
+}
+
+} // namespace

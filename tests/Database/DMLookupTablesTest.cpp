@@ -1,0 +1,375 @@
+#include <QDir>
+
+#include "Database/DMLookupTables.h"
+#include "DatabaseFixture.h"
+#include "Grids/QGridHelpers.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/SqlScript.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Ui/EditRepository.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+// The reference tables the lookup lists read, as the master-data modules will make them, with a
+// few rows. The measurement units come from the database module's own scripts.
+const char *const ReferenceTables = R"SQL(
+CREATE TABLE vndrel30_company_info (company_id VARCHAR(20) PRIMARY KEY, name VARCHAR(60), contact_email VARCHAR(80),
+    location_latitude DOUBLE PRECISION, location_longitude DOUBLE PRECISION);
+CREATE TABLE vndrel30_customer (customer_id VARCHAR(20) PRIMARY KEY, name VARCHAR(60));
+CREATE TABLE vndrel30_material (material_code VARCHAR(20) PRIMARY KEY, description VARCHAR(60), parent_name VARCHAR(20),
+    source VARCHAR(20), ticket_unit VARCHAR(10), invoice_unit VARCHAR(10), ticket_table VARCHAR(40), taxes_payable VARCHAR(80));
+CREATE TABLE vndrel30_source (source VARCHAR(20) PRIMARY KEY, description VARCHAR(60), location_latitude DOUBLE PRECISION,
+    location_longitude DOUBLE PRECISION);
+CREATE TABLE vndrel30_tax_rate (row_id INTEGER PRIMARY KEY, tax_id VARCHAR(20), description VARCHAR(60), rate DOUBLE PRECISION,
+    tag INTEGER, type INTEGER);
+CREATE TABLE vndrel30_ticket_number (table_name VARCHAR(40) PRIMARY KEY, description VARCHAR(60), label VARCHAR(20),
+    prefix VARCHAR(10), prefix_seperator VARCHAR(5), invoice_path VARCHAR(200), invoice_file_name VARCHAR(80));
+CREATE TABLE vndrel30_ticket_number_printer (row_id INTEGER PRIMARY KEY, table_name VARCHAR(40), machine_id VARCHAR(80),
+    description VARCHAR(60), pdf_folder VARCHAR(200), pdf_folder_include INTEGER, pdf_folder_date_format VARCHAR(20));
+CREATE TABLE vndrel30_vehicle_type (type VARCHAR(20) PRIMARY KEY, description VARCHAR(60));
+INSERT INTO vndrel30_company_info VALUES ('ORV', 'Orvane Aggregates', 'yard@example.com', 49.25, -123.1);
+INSERT INTO vndrel30_customer VALUES ('C2', 'Second'), ('C1', 'First');
+INSERT INTO vndrel30_material VALUES ('GRAVEL', 'Gravel', NULL, 'PIT1', 'kg', 'MT', 'shipment_ticket', ';1:x');
+INSERT INTO vndrel30_source VALUES ('PIT1', 'North pit', 49.3, -123.2);
+INSERT INTO vndrel30_tax_rate VALUES (1, 'x', 'x', 0.075, 0, 0), (2, 'y', 'y', 12.5, 0, 1), (3, 'z', '', 0.05, 1, 0);
+INSERT INTO vndrel30_vehicle_type VALUES ('TRAILER', 'Trailer'), ('TRUCK', 'Truck');
+)SQL";
+
+class DMLookupTablesTest : public DatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        lookups.reset(new TDMLookupTables(nullptr));
+        DMLookupTables = lookups.get();
+    }
+
+    void TearDown() override
+    {
+        lookups.reset();
+        DMLookupTables = nullptr;
+        FreeLookupEventAlerter();
+        DatabaseFixture::TearDown();
+    }
+
+    // A connected data source whose database holds the reference tables and one ticket table.
+    TDMDatabase *connectWithTables(const QString &ticketTable)
+    {
+        TDMDatabase *db = connect();
+        EXPECT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+        for (const QString &statement : Data::SplitSqlScript(QString::fromUtf8(ReferenceTables)))
+            db->GetConnection()->execSQL(statement);
+        addTicketTable(ticketTable);
+        return db;
+    }
+
+    void addTicketTable(const QString &name)
+    {
+        module->GetConnection()->execSQL(
+            QStringLiteral("INSERT INTO vndrel30_ticket_number VALUES (:t, :d, 'Ticket', 'S', '-', '/srv/invoices', 'inv.fr3')"),
+            {name, name + QStringLiteral(" tickets")});
+        const int row = ++printerRows;
+        module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer VALUES (%1, :t, :m, 'Office', "
+                                                        "'', 0, '')")
+                                             .arg(row),
+                                         {name, QStringLiteral("PC-%1").arg(row)});
+    }
+
+    static QStringList column(Data::MemTable *list, const char *field)
+    {
+        QStringList values;
+        for (int row = 0; row < list->recordCount(); ++row)
+            values << list->valueAt(row, list->fieldByName(QLatin1String(field))).toString();
+        return values;
+    }
+
+    void send(quint32 message) const
+    {
+        Sys::SendMessage(lookups->MessageWindow, message);
+    }
+
+    std::unique_ptr<TDMLookupTables> lookups;
+    int printerRows = 0;
+};
+
+TEST_F(DMLookupTablesTest, TheFirstConnectLoadsEveryListAndTheTaxRates)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    EXPECT_FALSE(lookups->IsInitialized());
+    lookups->Initialize();
+    ASSERT_TRUE(lookups->IsInitialized());
+
+    EXPECT_EQ(lookups->GetCompanyID(), QStringLiteral("ORV"));
+    EXPECT_EQ(lookups->GetCompanyContactEmail(), QStringLiteral("yard@example.com"));
+    EXPECT_DOUBLE_EQ(lookups->GetCompanyLatitude(), 49.25);
+    EXPECT_EQ(column(lookups->FDMemTableCustomer, "customer_id"), (QStringList{"C1", "C2"}));
+    EXPECT_EQ(column(lookups->FDMemTableMaterial, "taxes_payable"), QStringList{";1:x"});
+    EXPECT_DOUBLE_EQ(lookups->GetSourceLongitude(), -123.2);
+    EXPECT_EQ(column(lookups->FDMemTableVehicleType, "type"), (QStringList{"TRAILER", "TRUCK"}));
+    EXPECT_EQ(lookups->TicketTableNames, QStringList{"shipment_ticket"});
+    EXPECT_EQ(lookups->GetTicketNumberCaption(), QStringLiteral("Ticket S-"));
+    EXPECT_EQ(lookups->GetInvoicePath(), QStringLiteral("/srv/invoices/inv.fr3"));
+    EXPECT_EQ(lookups->FDMemTablePaymentMethods->recordCount(), 6);
+    EXPECT_EQ(column(lookups->FDMemTablePaymentTerms, "Description").value(2), QStringLiteral("C.O.D./Cash Sale"));
+    EXPECT_EQ(column(lookups->FDMemTablePaymentTerms, "ID").value(4), QStringLiteral("15"));
+    // An SQLite database serves one computer: its list holds every computer's printers.
+    addTicketTable(QStringLiteral("receiving_ticket"));
+    lookups->LoadTicketPrinters();
+    EXPECT_EQ(column(lookups->FDMemTableTicketPrinter, "machine_id"), (QStringList{"PC-2", "PC-1"}));
+
+    // Tax rates: one object per row, in list order, with its caption; the check combo's items
+    // stand for the same rates.
+    ASSERT_EQ(lookups->TaxRateList.size(), 3u);
+    QStringList captions;
+    for (const TTaxRateEntry &entry : lookups->TaxRateList)
+        captions << entry.TaxRate->Caption;
+    EXPECT_EQ(captions, (QStringList{"x (7.5%)", "y (12.5)", "z (5%)"})) << "an empty description is the tax id";
+    EXPECT_EQ(lookups->GetTaxRate(2)->TaxKey(), QStringLiteral("1:z"));
+    EXPECT_EQ(lookups->GetTaxRate(2)->Tag, 1);
+    EXPECT_THROW(lookups->GetTaxRate(3), VdError);
+    const auto &items = lookups->cxEditRepositoryLookupTableCheckComboBoxTaxRate->checkItems;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(1).description, QStringLiteral("y"));
+    EXPECT_EQ(reinterpret_cast<TVdTaxRate *>(items.at(1).tag), lookups->GetTaxRate(1));
+    EXPECT_EQ(Ui::EditRepositoryItem::CheckedItemsValue(items, {0, 2}), QStringLiteral(";1:x;1:z"));
+    EXPECT_EQ(Ui::EditRepositoryItem::CheckedItemsValue(items, {}), QString());
+}
+
+TEST_F(DMLookupTablesTest, TheUnitListsFollowTheMeasurementUnits)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    Data::MemTable *units = lookups->FDMemTableMeasurementUnit;
+    ASSERT_GT(units->recordCount(), 3);
+    EXPECT_EQ(lookups->FDMemTableInvoiceUnit->recordCount(), units->recordCount());
+    const QStringList ticketUnits = column(lookups->FDMemTableTicketUnit, "unit_id");
+    EXPECT_TRUE(ticketUnits.contains("kg") && ticketUnits.contains("lb")) << ticketUnits.join(' ').toStdString();
+    EXPECT_FALSE(ticketUnits.contains("IT")) << "a weight unit with another factor";
+
+    // A new weight unit with factor 1 arrives by its change event.
+    module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, "
+                                                    "conversion_factor_1) VALUES ('lbs', 'Pounds again', 1, 1)"));
+    send(LookupMessages::WM_ADD_MEASUREMENT_UNIT);
+    EXPECT_TRUE(column(lookups->FDMemTableTicketUnit, "unit_id").contains("lbs"));
+    EXPECT_EQ(lookups->FDMemTableInvoiceUnit->recordCount(), units->recordCount());
+
+    lookups->LocateMeasurementUnit(QStringLiteral("KG"));
+    EXPECT_EQ(lookups->GetMeasurementUnitID(), QStringLiteral("kg"));
+    lookups->LocateMeasurementUnit(QStringLiteral("furlong"));
+    EXPECT_EQ(lookups->GetMeasurementUnitID(), QStringLiteral("kg")) << "no such unit: the row stays";
+    EXPECT_TRUE(lookups->IsWeightUnit(QStringLiteral("lb")));
+    EXPECT_FALSE(lookups->IsWeightUnit(QStringLiteral("furlong"))) << "whatever row is current";
+}
+
+TEST_F(DMLookupTablesTest, ChangeEventsReloadTheListTheyName)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    Data::Connection *c = module->GetConnection();
+    c->execSQL(QStringLiteral("INSERT INTO vndrel30_source VALUES ('PIT2', 'South pit', 0, 0)"));
+    send(LookupMessages::WM_UPDATE_SOURCE);
+    EXPECT_EQ(lookups->FDMemTableSource->recordCount(), 2);
+    c->execSQL(QStringLiteral("DELETE FROM vndrel30_source WHERE source = 'PIT1'"));
+    send(LookupMessages::WM_DELETE_SOURCE);
+    EXPECT_EQ(column(lookups->FDMemTableSource, "source"), QStringList{"PIT2"});
+    c->execSQL(QStringLiteral("INSERT INTO vndrel30_vehicle_type VALUES ('TANDEM', 'Tandem')"));
+    send(LookupMessages::WM_DELETE_VEHICLE_TYPE);
+    EXPECT_EQ(lookups->FDMemTableVehicleType->recordCount(), 3);
+    c->execSQL(QStringLiteral("INSERT INTO vndrel30_tax_rate VALUES (4, 'w', 'w', 0.1, 0, 0)"));
+    lookups->FDEventAlerter1Alert(nullptr, QStringLiteral("ADDTAXRATE"), {});
+    EXPECT_EQ(lookups->TaxRateList.size(), 4u);
+
+    // The triggers raise the names, and the alerter posts their messages to the lists.
+    c->execSQL(QStringLiteral("CREATE TRIGGER company_changed AFTER INSERT ON vndrel30_company_info BEGIN "
+                              "SELECT pg_notify('AddCompanyInfo', ''); END"));
+    c->execSQL(QStringLiteral("INSERT INTO vndrel30_company_info VALUES ('ABC', 'Second company', '', 0, 0)"));
+    EXPECT_TRUE(WaitFor([&] { return lookups->FDMemTableCompanyInfo->recordCount() == 2; }, 1000));
+}
+
+TEST_F(DMLookupTablesTest, ASecondInitializeOnTheSameSessionLoadsNothing)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_customer VALUES ('C3', 'Third')"));
+    lookups->Initialize();
+    EXPECT_EQ(lookups->FDMemTableCustomer->recordCount(), 2);
+    EXPECT_EQ(LookupEventAlerter->GetNames().size(), 24);
+    EXPECT_TRUE(LookupEventAlerter->GetActive());
+}
+
+TEST_F(DMLookupTablesTest, AFailingLoadKeepsTheRowsAndTheNextConnectTriesAgain)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    module->GetConnection()->execSQL(QStringLiteral("ALTER TABLE vndrel30_vehicle_type RENAME TO vehicle_type_gone"));
+    EXPECT_THROW(lookups->Initialize(), Data::DbError);
+    EXPECT_FALSE(lookups->IsInitialized());
+    EXPECT_EQ(lookups->FDMemTableCustomer->recordCount(), 2) << "the lists before the failure are loaded";
+    module->GetConnection()->execSQL(QStringLiteral("ALTER TABLE vehicle_type_gone RENAME TO vndrel30_vehicle_type"));
+    lookups->Initialize();
+    EXPECT_TRUE(lookups->IsInitialized());
+
+    QFile::remove(QDir(dataFolder).filePath(QStringLiteral("SQL/DMSource/QuerySource.sql")));
+    try {
+        lookups->LoadSources();
+        ADD_FAILURE() << "a missing script";
+    } catch (const VdError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("QuerySource.sql"))) << error.message().toStdString();
+    }
+    EXPECT_EQ(lookups->FDMemTableSource->recordCount(), 1) << "the list keeps its rows";
+}
+
+TEST_F(DMLookupTablesTest, AfterReconnectingToASecondDatabaseItsTicketTablesShow)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    ASSERT_EQ(lookups->TicketTableNames, QStringList{"shipment_ticket"});
+
+    module->ActionDatabaseDisconnectExecute();
+    // Another database for the same data source, as the settings page switches it.
+    module->GetConnectionSettings()->DatabaseFile = scratchFolder.filePath(QStringLiteral("second.sqlite"));
+    module->ActionDatabaseConnectExecute();
+    ASSERT_TRUE(module->IsConnected());
+    ASSERT_TRUE(QFile::exists(scratchFolder.filePath(QStringLiteral("second.sqlite"))));
+    for (const QString &statement : Data::SplitSqlScript(QString::fromUtf8(ReferenceTables)))
+        module->GetConnection()->execSQL(statement);
+    addTicketTable(QStringLiteral("receiving_ticket"));
+    // What the main window does with the connect message; the lists see it themselves too.
+    processPostedEvents();
+    lookups->Initialize();
+    EXPECT_EQ(lookups->TicketTableNames, QStringList{"receiving_ticket"});
+    EXPECT_EQ(lookups->GetTicketTableName(), QStringLiteral("receiving_ticket"));
+    EXPECT_TRUE(LookupEventAlerter->GetActive());
+    EXPECT_EQ(LookupEventAlerter->GetConnection(), module->GetConnection());
+}
+
+TEST_F(DMLookupTablesTest, ANotifyOfUpdateTaxRateReloadsTheTaxRates)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    ASSERT_EQ(lookups->TaxRateList.size(), 3u);
+    {
+        QSqlDatabase other = scratchConnection(QStringLiteral("other-pc"));
+        QSqlQuery query(other);
+        ASSERT_TRUE(query.exec(QStringLiteral("UPDATE vndrel30_tax_rate SET rate = 0.08 WHERE tax_id = 'x'")));
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_notify('UpdateTaxRate', '')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-pc"));
+    ASSERT_TRUE(WaitFor([&] { return lookups->GetTaxRate(0)->Caption == QStringLiteral("x (8%)"); }, 1000))
+        << lookups->GetTaxRate(0)->Caption.toStdString();
+}
+
+TEST_F(DMLookupTablesTest, ARestoredSessionReloadsTheLists)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    const int pid = scalar(module->GetConnection(), QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    {
+        QSqlDatabase other = scratchConnection(QStringLiteral("other-pc"));
+        QSqlQuery query(other);
+        // A change made while the session is gone: its event never reaches this computer.
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO vndrel30_ticket_number VALUES ('scrap_ticket', 'Scrap', 'T', '', '', '', '')")));
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-pc"));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    answerer->setButton(Ui::mbYes);
+    EXPECT_EQ(scalar(module->GetConnection(), QStringLiteral("SELECT 1")).toInt(), 1);
+    EXPECT_TRUE(WaitFor([&] { return lookups->TicketTableNames.size() == 2; }, 1000)) << lookups->TicketTableNames.join(' ').toStdString();
+    EXPECT_TRUE(LookupEventAlerter->GetActive());
+}
+
+TEST_F(DMLookupTablesTest, TheTicketPrinterPdfFolderStaysInsideItsBaseFolder)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    const QString base = scratchFolder.filePath(QStringLiteral("pdf"));
+    Data::Connection *c = module->GetConnection();
+    auto printerRow = [&](const QString &folder, int mask, const QString &format) {
+        c->execSQL(QStringLiteral("UPDATE vndrel30_ticket_number_printer SET pdf_folder = :f, pdf_folder_include = :m, "
+                                  "pdf_folder_date_format = :d"),
+                   {folder, mask, format});
+        lookups->LoadTicketPrinters();
+    };
+    lookups->Initialize();
+    lookups->LocateTicketTable(QStringLiteral("shipment_ticket"));
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString computer = Sys::ComputerName();
+
+    printerRow(base, 13, QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(lookups->GetTicketPrinterPDFFolder(), base + "/" + computer + "/shipment_ticket tickets/" + day);
+    EXPECT_TRUE(QFileInfo(base + "/" + computer + "/shipment_ticket tickets/" + day).isDir());
+    printerRow(base, 8, QString());
+    EXPECT_EQ(lookups->GetTicketPrinterPDFFolder(), base) << "no date without a format";
+    printerRow(QString(), 0, QString());
+    EXPECT_EQ(lookups->GetTicketPrinterPDFFolder(), TDMFolderUtils().GetUserDataFolder());
+
+    // A description is text of the ticket table, not a path.
+    const struct {
+        const char *description;
+        const char *folder;
+    } descriptions[] = {{"../../etc", ".._.._etc"}, {"..", "_"}, {"a/b\\c:d", "a_b_c_d"}, {" Scale 2. ", "Scale 2"}};
+    for (const auto &d : descriptions) {
+        c->execSQL(QStringLiteral("UPDATE vndrel30_ticket_number SET description = :d"), {QString::fromUtf8(d.description)});
+        lookups->LoadTicketTables();
+        printerRow(base, 4, QString());
+        const QString folder = lookups->GetTicketPrinterPDFFolder();
+        EXPECT_EQ(folder, base + "/" + QString::fromUtf8(d.folder)) << d.description;
+        EXPECT_TRUE(QDir::cleanPath(folder).startsWith(base + "/")) << folder.toStdString();
+    }
+
+    // A folder that cannot be made falls back to the row's own folder.
+    QFile blocker(scratchFolder.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    printerRow(blocker.fileName(), 1, QString());
+    EXPECT_EQ(lookups->GetTicketPrinterPDFFolder(), blocker.fileName());
+}
+
+TEST_F(DMLookupTablesTest, EmptyListsGiveTheirDefaults)
+{
+    EXPECT_EQ(lookups->GetTicketTableName(), QString());
+    EXPECT_EQ(lookups->GetTicketNumberCaption(), QString());
+    EXPECT_EQ(lookups->GetInvoicePath(), QString());
+    EXPECT_DOUBLE_EQ(lookups->GetMeasurementUnitFactor1(), 1.0);
+    EXPECT_DOUBLE_EQ(lookups->GetTicketUnitFactor2(), 1.0);
+    EXPECT_EQ(lookups->GetMeasurementUnitType(), 0);
+    EXPECT_DOUBLE_EQ(lookups->GetCompanyLongitude(), 0.0);
+    EXPECT_EQ(lookups->GetTicketPrinterPDFFolder(), QString());
+    EXPECT_FALSE(lookups->IsWeightUnit(QStringLiteral("kg")));
+    lookups->LocateCompany(QStringLiteral("ORV"));
+    lookups->CopyTicketTablesTo(nullptr);
+    EXPECT_THROW(lookups->GetTaxRate(0), VdError);
+}
+
+TEST_F(DMLookupTablesTest, CopiesAndListColumnsFollowTheLists)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    GridAverageCharWidth = 7;
+    lookups->Initialize();
+    Data::MemTable copy;
+    lookups->CopyTicketTablesTo(&copy);
+    EXPECT_EQ(column(&copy, "table_name"), QStringList{"shipment_ticket"});
+    lookups->CopyTicketPrintersTo(&copy);
+    EXPECT_EQ(column(&copy, "description"), QStringList{"Office"});
+    lookups->CopyTicketTablesTo(nullptr);
+
+    Ui::EditRepositoryItem *customers = lookups->cxEditRepositoryLookupTableLookupComboBoxCustomer;
+    EXPECT_EQ(customers->findListColumn(QStringLiteral("customer_id"))->width, 20 * 7) << "the field is narrower than 24";
+    EXPECT_EQ(customers->findListColumn(QStringLiteral("name"))->width, 40 * 7);
+    GridAverageCharWidth = 0;
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+// A PostgreSQL server of one test's own, in a temporary folder, for tests that stop it. It runs
+// the binaries of the folder that the test script names (VENDREL_TEST_PG_BIN), as the user
+// postgres when the test runs as root, since the server refuses root.
+class PrivatePostgres {
+public:
+    static QString binFolder() { return qEnvironmentVariable("VENDREL_TEST_PG_BIN"); }
+    static bool available() { return !binFolder().isEmpty() && QFile::exists(QDir(binFolder()).filePath(QStringLiteral("initdb"))); }
+
+    PrivatePostgres() = default;
+    ~PrivatePostgres() { stop(); }
+    PrivatePostgres(const PrivatePostgres &) = delete;
+    PrivatePostgres &operator=(const PrivatePostgres &) = delete;
+
+    // Makes the cluster and starts the server on a free loopback port; the log of a failure in
+    // `error`.
+    bool start()
+    {
+        if (!m_folder.isValid())
+            return fail(QStringLiteral("no temporary folder"));
+        m_port = freePort();
+        const QString passwordFile = m_folder.filePath(QStringLiteral("pw"));
+        QFile pw(passwordFile);
+        if (!pw.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("cannot write the password file"));
+        pw.write(password().toUtf8() + '\n');
+        pw.close();
+        if (geteuid() == 0 && !run(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("postgres"), m_folder.path()}))
+            return false;
+        if (!runAsServerUser(QStringLiteral("initdb"), {QStringLiteral("-D"), dataFolder(), QStringLiteral("-U"), user(),
+                                                       QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("-A"),
+                                                       QStringLiteral("scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                                                       QStringLiteral("--locale=C.UTF-8"), QStringLiteral("-N")}))
+            return false;
+        const QString options = QStringLiteral("-p %1 -c listen_addresses=127.0.0.1 -k %2 -c fsync=off").arg(m_port).arg(m_folder.path());
+        if (!runAsServerUser(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataFolder(), QStringLiteral("-l"),
+                                                       m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+                                                       QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"), options,
+                                                       QStringLiteral("start")}))
+            return false;
+        m_running = true;
+        return true;
+    }
+
+    // Stops the server at once, as a crash or a pulled cable would leave the clients.
+    void stop()
+    {
+        if (!m_running)
+            return;
+        m_running = false;
+        runAsServerUser(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataFolder(), QStringLiteral("-m"), QStringLiteral("immediate"),
+                                                  QStringLiteral("-w"), QStringLiteral("stop")});
+    }
+
+    int port() const { return m_port; }
+    static QString user() { return QStringLiteral("vendrel"); }
+    static QString password() { return QStringLiteral("private-test"); }
+    QString error;
+
+private:
+    QString dataFolder() const { return m_folder.filePath(QStringLiteral("data")); }
+
+    static int freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
+
+    bool fail(const QString &why)
+    {
+        error = why;
+        return false;
+    }
+
+    bool run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return fail(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QLatin1Char('\n') +
+                        QString::fromLocal8Bit(process.readAll()));
+        return true;
+    }
+
+    bool runAsServerUser(const QString &tool, const QStringList &arguments)
+    {
+        const QString path = QDir(binFolder()).filePath(tool);
+        if (geteuid() != 0)
+            return run(path, arguments);
+        return run(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), path} + arguments);
+    }
+
+    QTemporaryDir m_folder;
+    int m_port = 0;
+    bool m_running = false;
+};
