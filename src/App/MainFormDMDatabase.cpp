@@ -4,6 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLog.h"
+#include "Database/DMLookupTables.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Ui/Component.h"
 
@@ -89,4 +90,11 @@ void TMainFormDMDatabase::AddLogEntryAt(const QDateTime &when, const QString &me
         return;
     DMLog->AddEntryAt(when, message1, message2, message3);
     DMLog->Flush();
+}
+
+void TMainFormDMDatabase::InitializeLookupTables()
+{
+    // The first connect loads the lists; later connects find them loaded and current.
+    if (DMLookupTables)
+        DMLookupTables->Initialize();
 }

@@ -16,7 +16,7 @@ public:
     void RemoveConnectionWindow(QObject *window) override;
     bool IsConnected() const override;
     QString GetDataSourceCaption() const override;
-    void InitializeLookupTables() override {}
+    void InitializeLookupTables() override;
     QString GetMachineID() const override;
     void SetLogMachineID(const QString &machineID) override;
     void AddLogEntry(const QString &category, const QString &type, const QString &message1, const QString &message2,
