@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QSettings>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "Platform/Sys/Privileges.h"
 #include "Platform/Sys/ShellOpen.h"
 #include "Platform/Sys/SystemSounds.h"
+#include "Platform/Ui/MessageDialog.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ QString GetDefaultPrinterName()
 
 void ShowSystemErrorMessage(int errorCode)
 {
-    QMessageBox::critical(nullptr, QCoreApplication::applicationName(), QString::fromLocal8Bit(std::strerror(errorCode)), QMessageBox::Ok);
+    Ui::MessageDlg(QString::fromLocal8Bit(std::strerror(errorCode)), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 bool ShowHtmlHelpTopic(const QString &folder, const QString &helpFile, const QString &topic)

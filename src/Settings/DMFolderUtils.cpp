@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -13,6 +12,7 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/KnownFolders.h"
 #include "Platform/Sys/ShellOpen.h"
+#include "Platform/Ui/MessageDialog.h"
 
 namespace {
 
@@ -39,10 +39,6 @@ QString productFolderIn(const QString &shellFolder)
     return ensureFolder(folder) ? folder : shellFolder;
 }
 
-QString messageTitle()
-{
-    return QCoreApplication::applicationName();
-}
 
 // Removes the layout files that the program's frames write: <Frame>_layout.ini and
 // <Frame>_ui.ini in each frame's folder <layout folder>/<Frame> (and in the layout folder itself,
@@ -218,17 +214,17 @@ void TDMFolderUtils::ActionBrowseFolderPersonalExecute()
 void TDMFolderUtils::ActionDeleteFolderLayoutExecute()
 {
     const QString folder = GetLayoutFolder();
-    const auto answer = QMessageBox::question(nullptr, messageTitle(),
+    const int answer = Ui::MessageDlg(
         QStringLiteral("Do you want to delete the saved layouts of the program's screens?\n\n%1").arg(QDir::toNativeSeparators(folder)),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+        Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo);
+    if (answer != Ui::mrYes)
         return;
     const int deleted = deleteSavedLayouts(folder);
     if (QDir(GetLayoutFolder()).isEmpty())
-        QMessageBox::information(nullptr, messageTitle(), QStringLiteral("The contents of the Layout folder have been deleted."));
+        Ui::MessageDlg(QStringLiteral("The contents of the Layout folder have been deleted."), Ui::MsgDlgType::Information, Ui::mbOK);
     else if (deleted > 0)
-        QMessageBox::information(nullptr, messageTitle(),
-            QStringLiteral("The saved layouts have been deleted. Other files in the Layout folder were kept."));
+        Ui::MessageDlg(QStringLiteral("The saved layouts have been deleted. Other files in the Layout folder were kept."),
+            Ui::MsgDlgType::Information, Ui::mbOK);
 }
 
 void OpenFolderInExplorer(const QString &folder)
@@ -241,12 +237,12 @@ void OpenFileWithAssociatedApplication(const QString &fileName, bool ask)
     if (QFileInfo(fileName).suffix().isEmpty() || !Sys::IsFileExtensionRegistered(fileName))
         return;
     if (ask
-        && QMessageBox::question(nullptr, messageTitle(), QStringLiteral("Do you want to open the file with its associated application?"),
-               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        && Ui::MessageDlg(QStringLiteral("Do you want to open the file with its associated application?"),
+               Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes)
         return;
     if (!Sys::OpenFile(fileName))
-        QMessageBox::critical(nullptr, messageTitle(),
-            QStringLiteral("No application could open the file %1.").arg(QDir::toNativeSeparators(fileName)));
+        Ui::MessageDlg(QStringLiteral("No application could open the file %1.").arg(QDir::toNativeSeparators(fileName)),
+            Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 QString GetMRUFileName(const QString &itemName)

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "Database/Dbhelpers.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Sys/OdbcDataSources.h"
+#include "Platform/Ui/MessageDialog.h"
 #include "Platform/Sys/SecretProtection.h"
 #include "Settings/DMAppSettings.h"
 #include "Settings/DMFolderUtils.h"
@@ -25,10 +25,6 @@ QString legacyDefaultPassword()
     return qEnvironmentVariable("VENDREL_LEGACY_DBA_PASSWORD");
 }
 
-QString messageTitle()
-{
-    return GetProductName();
-}
 
 } // namespace
 
@@ -139,9 +135,9 @@ void TFDConnectionSettings::LoadOrCreate()
         BackupCommandFileName = QStringLiteral("backup.sql");
         DatabaseFile = LegacyFolder() + QLatin1Char('/');
         if (!Sys::SystemOdbcDataSourceDriver(legacyDataSourceName).isEmpty()) {
-            const auto answer = QMessageBox::question(nullptr, messageTitle(),
-                QStringLiteral("Would you like to use your existing Vendrel 1.5 Data Source?"), QMessageBox::Yes | QMessageBox::No);
-            if (answer == QMessageBox::Yes)
+            const int answer = Ui::MessageDlg(QStringLiteral("Would you like to use your existing Vendrel 1.5 Data Source?"),
+                Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo);
+            if (answer == Ui::mrYes)
                 ImportLegacyDataSource(*legacy);
             else
                 UseNewSQLiteDatabase();
@@ -164,11 +160,12 @@ void TFDConnectionSettings::ImportLegacyDataSource(const Sys::OdbcDataSource &le
     DatabaseFile = LegacyFolder() + QLatin1Char('/') + QFileInfo(legacyFile).fileName();
     QFile source(legacyFile);
     if (source.copy(DatabaseFile)) {
-        QMessageBox::information(nullptr, messageTitle(), QStringLiteral("The original file has been copied to:\n\n") + QDir::toNativeSeparators(DatabaseFile));
+        Ui::MessageDlg(QStringLiteral("The original file has been copied to:\n\n") + QDir::toNativeSeparators(DatabaseFile),
+            Ui::MsgDlgType::Information, Ui::mbOK);
     } else {
-        QMessageBox::critical(nullptr, messageTitle(),
-            QStringLiteral("Cannot copy %1 to %2: %3").arg(QDir::toNativeSeparators(legacyFile), QDir::toNativeSeparators(DatabaseFile), source.errorString()),
-            QMessageBox::Close);
+        Ui::MessageDlg(QStringLiteral("Cannot copy %1 to %2: %3")
+                           .arg(QDir::toNativeSeparators(legacyFile), QDir::toNativeSeparators(DatabaseFile), source.errorString()),
+            Ui::MsgDlgType::Error, Ui::mbClose);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "Platform/Sys/MemoryStatus.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MessageDialog.h"
+#include "support/Dialogs.h"
 #include "Settings/AppSettings.h"
 #include "Settings/DMFolderUtils.h"
 #include "support/DataFolder.h"
@@ -61,29 +62,3 @@ protected:
     QString layoutFolder;
 };
 
-// Answers the next message dialog that opens with the given button and keeps its text.
-class DialogAnswer {
-public:
-    explicit DialogAnswer(Ui::MsgDlgBtn button) : m_button(button)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_timer.stop();
-            m_texts.append(dialog->message());
-            m_leftOffsets.append(dialog->messageHostLeftOffset());
-            dialog->press(m_button);
-        });
-        m_timer.start();
-    }
-    const QStringList &texts() const { return m_texts; }
-    const QList<int> &leftOffsets() const { return m_leftOffsets; }
-
-private:
-    Ui::MsgDlgBtn m_button;
-    QTimer m_timer;
-    QStringList m_texts;
-    QList<int> m_leftOffsets;
-};

@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QMessageBox>
 #include <QTest>
 #include <QProgressBar>
 #include <memory>
@@ -111,7 +110,7 @@ TEST_F(FormMainTest, ClosingInFullScreenIsRefusedWithTheAlert)
     ASSERT_TRUE(GetDMSystem()->ActionViewFullScreen->isChecked());
     EXPECT_TRUE(form->dxNavBar1->isHidden()) << "full screen hides the navigation bar";
 
-    DialogAnswer answer(Ui::mbYes);
+    DialogAnswerer answer(Ui::mbYes);
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(answer.texts().isEmpty()) << "no question in full screen";
@@ -128,7 +127,7 @@ TEST_F(FormMainTest, AFullScreenStateLeftByTheLastRunNeitherBlocksClosingNorTheK
     {
         auto form = makeForm();
         form->show();
-        DialogAnswer yes(Ui::mbYes);
+        DialogAnswerer yes(Ui::mbYes);
         EXPECT_TRUE(form->close());
         EXPECT_EQ(yes.texts(), QStringList{"Are you sure you want to exit?"});
     }
@@ -146,13 +145,13 @@ TEST_F(FormMainTest, ClosingAsksAndOnlyYesCloses)
     auto form = makeForm();
     form->show();
     {
-        DialogAnswer no(Ui::mbNo);
+        DialogAnswerer no(Ui::mbNo);
         EXPECT_FALSE(form->close());
         EXPECT_EQ(no.texts(), QStringList{"Are you sure you want to exit?"});
         EXPECT_EQ(no.leftOffsets(), QList<int>{8}) << "the program's own dialog form asks";
         EXPECT_TRUE(form->isVisible());
     }
-    DialogAnswer yes(Ui::mbYes);
+    DialogAnswerer yes(Ui::mbYes);
     EXPECT_TRUE(form->close());
     EXPECT_EQ(yes.texts(), QStringList{"Are you sure you want to exit?"});
 }
@@ -161,7 +160,7 @@ TEST_F(FormMainTest, HomeDisabledWithoutADatabaseClosesAtOnceWithoutAsking)
 {
     setSwitches({"--home", "disabled"});
     auto form = makeForm();
-    DialogAnswer answer(Ui::mbNo);
+    DialogAnswerer answer(Ui::mbNo);
     form->show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
@@ -258,7 +257,7 @@ TEST_F(FormMainTest, FirstShowLogsInAndTheConnectMessageEnablesTheDatabaseTiles)
                                                  {"Database", "Connection", "WMOnConnect()", "FormMain", ""}}));
     EXPECT_EQ(form->dxTileControl1->titleText(), "Vendrel 3.2");
 
-    DialogAnswer yes(Ui::mbYes);
+    DialogAnswerer yes(Ui::mbYes);
     EXPECT_TRUE(form->close());
     EXPECT_EQ(database->calls.mid(4), (QStringList{"disconnect", "free"})) << "closing logs out";
 }
@@ -367,7 +366,7 @@ TEST_F(FormMainTest, TheEndOfTheSessionClosesWithoutAskingEvenInFullScreenAndLea
     form->ActionViewFullScreen->trigger();
     ASSERT_TRUE(page);
 
-    DialogAnswer answer(Ui::mbNo);
+    DialogAnswerer answer(Ui::mbNo);
     form->EndSession();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(answer.texts().isEmpty());
@@ -403,18 +402,10 @@ TEST_F(FormMainTest, AFailedLogInIsShownAndALockedDownStartStillEnds)
     useFakeDatabase()->createFails = true;
     setSwitches({"--home", "disabled"});
     auto form = makeForm();
-    QStringList shown;
-    QTimer errorBox;
-    QObject::connect(&errorBox, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown << box->text();
-            box->accept();
-        }
-    });
-    errorBox.start(5);
+    DialogAnswerer errorBox(Ui::mbOK);
     form->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(shown, QStringList{"The data source cannot be read."});
+    EXPECT_EQ(errorBox.texts(), QStringList{"The data source cannot be read."});
     EXPECT_FALSE(form->isVisible()) << "home disabled and no database: the program ends";
 }
 

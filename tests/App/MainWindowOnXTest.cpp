@@ -26,7 +26,7 @@ TEST_F(FormMainOnX, TheMainWindowShowsTheTileScreenTheNavigationBarAndTheStatusB
     // The program's own modules on the embedded default data source.
     DMFireDACDrivers = new TDMFireDACDrivers;
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
-    DialogAnswer firstRunNotice(Ui::mbOK);
+    DialogAnswerer firstRunNotice(Ui::mbOK);
     std::unique_ptr<TFormMain> form(Ui::Create<TFormMain>());
     Ui::SetMainForm(form.get());
     form->show();

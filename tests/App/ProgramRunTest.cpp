@@ -57,7 +57,7 @@ protected:
     {
         DMFireDACDrivers = new TDMFireDACDrivers;
         {
-            DialogAnswer notice(Ui::mbOK);
+            DialogAnswerer notice(Ui::mbOK);
             std::unique_ptr<TDMDatabase> module(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
             DMDatabase = module.get();
             module->ActionDatabaseConnectExecute();

@@ -16,6 +16,7 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/MessageDialog.h"
+#include "support/Dialogs.h"
 #include "Settings/DMFolderUtils.h"
 
 namespace {
@@ -28,27 +29,6 @@ QByteArray readFile(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Presses a button of every message dialog that opens while it lives, keeping their texts.
-class DialogAnswer {
-public:
-    explicit DialogAnswer(Ui::MsgDlgBtn button) : m_button(button)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *dialog = qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget())) {
-                m_texts.append(dialog->message());
-                dialog->press(m_button);
-            }
-        });
-        m_timer.start();
-    }
-    const QStringList &texts() const { return m_texts; }
-
-private:
-    Ui::MsgDlgBtn m_button;
-    QTimer m_timer;
-    QStringList m_texts;
-};
 
 class DMLogTest : public testing::Test {
 protected:
@@ -232,7 +212,7 @@ TEST_F(DMLogTest, EntriesThatCouldNotBeSavedStayForTheNextFlush)
     // A folder in the day file's place: it can be neither read nor replaced.
     ASSERT_TRUE(QDir().mkpath(dayFile("2026-03-05", "json")));
     {
-        DialogAnswer answer(Ui::mbClose);
+        DialogAnswerer answer(Ui::mbClose);
         log->Flush();
         ASSERT_EQ(answer.texts().size(), 1);
         EXPECT_TRUE(answer.texts()[0].contains("cannot be read")) << answer.texts()[0].toStdString();

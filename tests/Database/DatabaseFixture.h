@@ -28,45 +28,9 @@
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
 #include "support/DataFolder.h"
+#include "support/Dialogs.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
-
-// Presses the given button of every message dialog that opens while it lives, and keeps the
-// dialogs' texts. NoAnswer closes the dialogs without pressing a button.
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(Ui::MsgDlgBtn button = Ui::mbOK) : m_button(button)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            m_texts.append(dialog->message());
-            if (m_button == NoAnswer) {
-                dialog->reject();
-                return;
-            }
-            Ui::MsgDlgBtn button = m_button;
-            if (!dialog->button(button))
-                for (Ui::MsgDlgBtn other : {Ui::mbOK, Ui::mbClose, Ui::mbYes, Ui::mbNo})
-                    if (dialog->button(other)) {
-                        button = other;
-                        break;
-                    }
-            dialog->press(button);
-        });
-        m_timer.start();
-    }
-    static constexpr Ui::MsgDlgBtn NoAnswer = Ui::MsgDlgBtn(0);
-    void setButton(Ui::MsgDlgBtn button) { m_button = button; }
-    const QStringList &texts() const { return m_texts; }
-
-private:
-    Ui::MsgDlgBtn m_button;
-    QTimer m_timer;
-    QStringList m_texts;
-};
 
 // A window that keeps the numbers of the messages it receives.
 class MessageRecorder : public QObject {

@@ -202,7 +202,7 @@ protected:
 
 TEST_F(LegacyDataSource, TakenOverOnYesWithItsDatabaseCopied)
 {
-    MessageBoxAnswer yes(QMessageBox::Yes);
+    DialogAnswerer yes(Ui::mbYes);
     TFDConnectionSettings settings;
     const QString copy = dataFolder + QStringLiteral("/Adaptive Server Anywhere 8.0/vendrel.db");
     EXPECT_EQ(settings.DriverID, QStringLiteral("ASA"));
@@ -216,7 +216,7 @@ TEST_F(LegacyDataSource, TakenOverOnYesWithItsDatabaseCopied)
 
 TEST_F(LegacyDataSource, AnsweringNoDefinesTheNewSQLiteDatabase)
 {
-    MessageBoxAnswer no(QMessageBox::No);
+    DialogAnswerer no(Ui::mbNo);
     TFDConnectionSettings settings;
     EXPECT_EQ(no.texts(), QStringList{QStringLiteral("Would you like to use your existing Vendrel 1.5 Data Source?")});
     EXPECT_EQ(settings.DriverID, QStringLiteral("SQLite"));

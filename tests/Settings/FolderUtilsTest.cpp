@@ -161,7 +161,7 @@ TEST_F(DeleteLayoutFolder, AsksFirstAndDeletesNothingWithoutYes)
 {
     addUsersFiles();
     const QStringList before = remaining();
-    MessageBoxAnswer no(QMessageBox::No);
+    DialogAnswerer no(Ui::mbNo);
     TDMFolderUtils().ActionDeleteFolderLayout->trigger();
     ASSERT_EQ(no.texts().size(), 1);
     EXPECT_TRUE(no.texts().first().contains(layouts));
@@ -171,7 +171,7 @@ TEST_F(DeleteLayoutFolder, AsksFirstAndDeletesNothingWithoutYes)
 TEST_F(DeleteLayoutFolder, DeletesOnlyTheProgramsLayoutFiles)
 {
     addUsersFiles();
-    MessageBoxAnswer yes(QMessageBox::Yes);
+    DialogAnswerer yes(Ui::mbYes);
     TDMFolderUtils().ActionDeleteFolderLayoutExecute();
     EXPECT_EQ(remaining(), (QStringList{QStringLiteral("FrameOrders"), QStringLiteral("FrameOrders/notes.txt"), QStringLiteral("Photos"),
                                QStringLiteral("Photos/2024"), QStringLiteral("Photos/Photos_notes.txt"), QStringLiteral("thesis.odt")}));
@@ -182,7 +182,7 @@ TEST_F(DeleteLayoutFolder, DeletesOnlyTheProgramsLayoutFiles)
 
 TEST_F(DeleteLayoutFolder, LeavesAnEmptyLayoutFolderAndSaysSoOnce)
 {
-    MessageBoxAnswer yes(QMessageBox::Yes);
+    DialogAnswerer yes(Ui::mbYes);
     TDMFolderUtils().ActionDeleteFolderLayoutExecute();
     EXPECT_TRUE(QFileInfo(layouts).isDir());
     EXPECT_TRUE(remaining().isEmpty());
@@ -229,7 +229,7 @@ TEST_F(FolderUtils, OpensOnlyFilesOfAKnownType)
     EXPECT_TRUE(catcher.urls.isEmpty());
     OpenFileWithAssociatedApplication(home(QStringLiteral("/ticket.txt")), false);
     {
-        MessageBoxAnswer no(QMessageBox::No);
+        DialogAnswerer no(Ui::mbNo);
         OpenFileWithAssociatedApplication(home(QStringLiteral("/ticket.txt")), true);
         EXPECT_EQ(no.texts(), QStringList{QStringLiteral("Do you want to open the file with its associated application?")});
     }

@@ -1,19 +1,31 @@
 #pragma once
 
-#include <QMessageBox>
-#include <QString>
+#include <QList>
+#include <QStringList>
+#include <QTimer>
 
-// Answers the next message box that opens (from code under test that asks the user), with the
-// given button, and remembers its text.
-class MessageBoxAnswer {
+#include "Platform/Ui/MessageDialog.h"
+
+// Answers the program's message dialogs while it lives: presses the given button of each one
+// that opens (where a dialog lacks it, the first of OK, Close, Yes and No that it has), and keeps
+// the dialogs' texts in the order they came.
+class DialogAnswerer {
 public:
-    explicit MessageBoxAnswer(QMessageBox::StandardButton button);
-    ~MessageBoxAnswer();
-    // The texts of the message boxes answered, in order.
+    // Closes the dialogs without pressing any button.
+    static constexpr Ui::MsgDlgBtn NoAnswer = Ui::MsgDlgBtn(0);
+
+    explicit DialogAnswerer(Ui::MsgDlgBtn button = Ui::mbOK);
+    void setButton(Ui::MsgDlgBtn button) { m_button = button; }
+
     const QStringList &texts() const { return m_texts; }
+    // Where each dialog's message text began, which tells the program's own form from others.
+    const QList<int> &leftOffsets() const { return m_leftOffsets; }
 
 private:
-    class Watcher;
-    Watcher *m_watcher;
+    void answer();
+
+    Ui::MsgDlgBtn m_button;
+    QTimer m_timer;
     QStringList m_texts;
+    QList<int> m_leftOffsets;
 };

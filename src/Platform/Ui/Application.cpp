@@ -1,8 +1,8 @@
 #include "Platform/Ui/Application.h"
 
-#include <QMessageBox>
 
 #include "Platform/Sys/VdError.h"
+#include "Platform/Ui/MessageDialog.h"
 
 namespace Ui {
 namespace {
@@ -48,7 +48,7 @@ void ShowException(const std::exception &error)
 
 void ShowErrorMessage(const QString &message)
 {
-    QMessageBox::critical(MainForm(), QApplication::applicationName(), message);
+    MessageDlg(message, MsgDlgType::Error, mbOK);
 }
 
 void SetMainForm(QWidget *form)

@@ -168,10 +168,10 @@ MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, 
     return dialog;
 }
 
-int MessageDlg(const QString &message, MsgDlgType type, MsgDlgButtons buttons, int helpContext)
+int MessageDlg(const QString &message, MsgDlgType type, MsgDlgButtons buttons, int helpContext, unsigned defaultButton)
 {
     Q_UNUSED(helpContext)
-    std::unique_ptr<MessageDialogForm> dialog(CreateMessageDialog(message, type, buttons));
+    std::unique_ptr<MessageDialogForm> dialog(CreateMessageDialog(message, type, buttons, defaultButton));
     const int result = dialog->exec();
     if (result == QDialog::Rejected)
         return (buttons & mbCancel) || !(buttons & mbNo) ? mrCancel : mrNo;

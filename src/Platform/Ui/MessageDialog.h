@@ -86,7 +86,9 @@ MessageDialogForm *CreateMessageDialog(const QString &message, MsgDlgType type, 
                                        unsigned defaultButton = 0);
 
 // Shows the dialog modally over the active window and returns the result of the pressed button
-// (mrCancel, or mrNo without a Cancel button, when the dialog is closed otherwise).
-int MessageDlg(const QString &message, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0);
+// (mrCancel, or mrNo without a Cancel button, when the dialog is closed otherwise). The default
+// button is chosen as the dialog form's constructor says.
+int MessageDlg(const QString &message, MsgDlgType type, MsgDlgButtons buttons, int helpContext = 0,
+               unsigned defaultButton = 0);
 
 } // namespace Ui
