@@ -285,6 +285,20 @@ TEST_P(TicketTables, RecalculatingTheNextNumberReadsTheTicketTableOnly)
     query->cancel();
 }
 
+TEST_P(TicketTables, StoredNameChangesOnlyOnSQLite)
+{
+    connectWithRegister({"tickets_a"});
+    Data::Query *query = register_->QueryTicketNumber;
+    const bool sqlite = GetParam() == Engine::SQLite;
+    EXPECT_EQ(query->fieldByName("table_name")->readOnly(), !sqlite);
+    query->append();
+    EXPECT_FALSE(query->fieldByName("table_name")->readOnly()) << "a new row takes its name";
+    query->fieldByName("table_name")->setAsString("tickets_b");
+    query->post();
+    EXPECT_EQ(query->fieldByName("table_name")->readOnly(), !sqlite);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'tickets_b' AND description = 'tickets_b'"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TicketTables, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB), engineName);
 
 } // namespace
