@@ -635,6 +635,12 @@ bool TDMDatabase::PrepareSQLiteDatabaseFile(const QString &fileName)
 
 void TDMDatabase::FDConnection1Login(Data::Connection &, Data::ConnectionParams &params)
 {
+    // The dialog alone would not tell why a password that was stored is asked for again.
+    const QString unreadable = ConnectionSettings->StoredPasswordError();
+    if (!unreadable.isEmpty() && ConnectionSettings->Password.isEmpty())
+        Ui::MessageDlg(QStringLiteral("The stored password of data source \"%1\" could not be decrypted; enter it again.\n\n%2")
+                           .arg(ConnectionSettings->DataSourceName(), unreadable),
+                       Ui::MsgDlgType::Warning, Ui::mbOK);
     QWidget *owner = Ui::MainForm();
     QDialog form(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     form.setObjectName(QStringLiteral("FormDatabaseLogin"));
@@ -647,6 +653,8 @@ void TDMDatabase::FDConnection1Login(Data::Connection &, Data::ConnectionParams 
     auto *layout = new QVBoxLayout(&form);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
+    // A tenth-of-screen size is too small on a small screen for the fields and the buttons.
+    form.resize(form.size().expandedTo(form.sizeHint()));
     frame->SetUserName(params.value(QStringLiteral("User_Name")));
     frame->SetPassword(params.value(QStringLiteral("Password")));
     // What is typed goes into this attempt only; the data source keeps its stored values.

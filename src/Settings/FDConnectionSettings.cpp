@@ -235,8 +235,13 @@ void TFDConnectionSettings::LoadPassword()
             Password.clear();
             m_storedPassword = m_store->ReadString(m_dataSourceName, id);
             m_storedPasswordClear = Password;
+            m_storedPasswordError.clear();
             if (Sys::IsProtectedSecret(m_storedPassword)) {
-                Password = Sys::UnprotectSecret(m_storedPassword);
+                try {
+                    Password = Sys::UnprotectSecret(m_storedPassword);
+                } catch (const Sys::SecretProtectionError &error) {
+                    m_storedPasswordError = error.message();
+                }
             } else if (!m_storedPassword.isEmpty()) {
                 Password = m_storedPassword;
                 m_storedPasswordClear = Password;

@@ -30,6 +30,9 @@ public:
     TFDConnectionSettings &operator=(const TFDConnectionSettings &) = delete;
 
     const QString &DataSourceName() const { return m_dataSourceName; }
+    // Why the stored password could not be decrypted at the last load (a missing or changed key
+    // of this computer); empty when it was read, or when none is stored.
+    const QString &StoredPasswordError() const { return m_storedPasswordError; }
 
     // Re-reads every key of the group over the members (keys missing from the store get the
     // members' values written).
@@ -101,4 +104,5 @@ private:
     // clear text; unset before the key was read or written.
     QString m_storedPassword;
     std::optional<QString> m_storedPasswordClear;
+    QString m_storedPasswordError;
 };
