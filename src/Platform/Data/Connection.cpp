@@ -92,6 +92,10 @@ QString OdbcConnectionString(Engine engine, const ConnectionParams &p)
         s += odbcAttribute(QStringLiteral("DATABASE"), p.value(QStringLiteral("Database")));
         break;
     }
+    // The login braced where it needs it: the driver would take a ";" in a password for the end
+    // of the attribute, and what follows for attributes of its own. (QODBC appends them bare.)
+    s += odbcAttribute(QStringLiteral("UID"), p.value(QStringLiteral("User_Name")));
+    s += odbcAttribute(QStringLiteral("PWD"), p.value(QStringLiteral("Password")));
     // The data source's own advanced text goes to the driver as written.
     const QString advanced = p.value(QStringLiteral("ODBCAdvanced")).trimmed();
     if (!advanced.isEmpty())
@@ -208,8 +212,10 @@ void Connection::configureDatabase(Engine engine, const ConnectionParams &p)
 {
     const QString timeout = p.value(QStringLiteral("LoginTimeout"));
     QStringList options;
-    m_db.setUserName(engine == Engine::SQLite ? QString() : p.value(QStringLiteral("User_Name")));
-    m_db.setPassword(engine == Engine::SQLite ? QString() : p.value(QStringLiteral("Password")));
+    // SQLite has no login; the ODBC engines get theirs inside the connection string.
+    const bool ownLogin = engine == Engine::PostgreSQL || engine == Engine::MySQL;
+    m_db.setUserName(ownLogin ? p.value(QStringLiteral("User_Name")) : QString());
+    m_db.setPassword(ownLogin ? p.value(QStringLiteral("Password")) : QString());
     switch (engine) {
     case Engine::SQLite: {
         const QString file = p.value(QStringLiteral("Database"));

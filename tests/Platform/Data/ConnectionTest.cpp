@@ -315,4 +315,24 @@ TEST(OdbcConnectionString, QuotesValuesThatWouldBreakIt)
               QStringLiteral("DRIVER={SQL Anywhere 17};DatabaseFile=C:\\Data\\scale.db;CommLinks=tcpip(host=srv1);"));
 }
 
+// A login with the signs of the connection string goes in braces, "}" doubled, so it stays one value.
+TEST(OdbcConnectionString, ALoginWithTheSignsOfTheStringIsBraced)
+{
+    const struct {
+        QString user, password, expected;
+    } cases[] = {
+        {"scale", "plain", "UID=scale;PWD=plain;"},
+        {"scale", "a;b}c=d", "UID=scale;PWD={a;b}}c=d};"},
+        {"o}dd;user", "{x}", "UID={o}}dd;user};PWD={{x}}};"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        Data::ConnectionParams p;
+        p.setValue(QStringLiteral("ODBCDriver"), QStringLiteral("PostgreSQL Unicode"));
+        p.setValue(QStringLiteral("User_Name"), c.user);
+        p.setValue(QStringLiteral("Password"), c.password);
+        EXPECT_EQ(Data::OdbcConnectionString(Data::Engine::Other, p).toStdString(), ("DRIVER={PostgreSQL Unicode};" + c.expected).toStdString());
+    }
+}
+
 } // namespace
