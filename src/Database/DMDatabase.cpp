@@ -1426,13 +1426,9 @@ QString TDMDatabase::InfoReportText() const
     const auto definition = Data::ConnectionDefs::find(FDConnection1->connectionDefName());
     Data::ConnectionParams params = definition ? *definition : Data::ConnectionParams();
     params.overlay(FDConnection1->params());
-    for (const QString &line : params.lines()) {
-        // A password is never shown.
-        if (line.section(QLatin1Char('='), 0, 0).trimmed().compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
-            lines << QStringLiteral("Password=*****");
-        else
-            lines << line;
-    }
+    // A password is never shown, neither its own line nor one inside an advanced text.
+    for (const QString &line : params.lines())
+        lines << Data::MaskedConnectionLine(line);
     lines << QString() << QStringLiteral("================================") << QStringLiteral("Client info")
           << QStringLiteral("================================");
     const QSqlDatabase db = FDConnection1->database();

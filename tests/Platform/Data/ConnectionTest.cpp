@@ -335,4 +335,23 @@ TEST(OdbcConnectionString, ALoginWithTheSignsOfTheStringIsBraced)
     }
 }
 
+TEST(MaskedConnectionLine, HidesEveryPasswordOfALine)
+{
+    const struct {
+        QString line, shown;
+    } cases[] = {
+        {"Password=s3cret", "Password=*****"},
+        {"password = s3cret", "password=*****"},
+        {"ODBCAdvanced=Server=srv;PWD=s3cret;Port=1", "ODBCAdvanced=Server=srv;PWD=*****;Port=1"},
+        {"ODBCAdvanced=PWD={a;b}}c=d};Port=1", "ODBCAdvanced=PWD=*****;Port=1"},
+        {"ODBCAdvanced=pwd = s3cret", "ODBCAdvanced=pwd = *****"},
+        {"PGAdvanced=keepalives=1;password=s3cret;connect_timeout=30", "PGAdvanced=keepalives=1;password=*****;connect_timeout=30"},
+        {"PGAdvanced=password='a b\\'c';port=5", "PGAdvanced=password=*****;port=5"},
+        {"PGAdvanced=passwordfile=/etc/x;port=5", "PGAdvanced=passwordfile=/etc/x;port=5"},
+        {"Server=pwd-host", "Server=pwd-host"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Data::MaskedConnectionLine(c.line).toStdString(), c.shown.toStdString()) << c.line.toStdString();
+}
+
 } // namespace
