@@ -373,7 +373,7 @@ bool TDMDatabase::IsConnected() const
 
 QString TDMDatabase::GetSQLFolderName() const
 {
-    return ConnectionSettings->SQLFolderName;
+    return ConnectionSettings->GetSQLFolderPath();
 }
 
 QString TDMDatabase::GetCommonSQLFolderName() const
@@ -421,7 +421,9 @@ QString TDMDatabase::moduleFolder() const
 void TDMDatabase::ActionDatabaseConnectExecute()
 {
     if (!IsSupportedDriverID(ConnectionSettings->DriverID)) {
-        Ui::MessageDlg(QStringLiteral("The Database driver that has been selected is not supported."), Ui::MsgDlgType::Error, Ui::mbClose);
+        Ui::MessageDlg(QStringLiteral("The Database driver that has been selected is not supported.\nDriver: \"%1\"")
+                           .arg(ConnectionSettings->DriverID),
+                       Ui::MsgDlgType::Error, Ui::mbClose);
         return;
     }
     cxEditRepositoryDBButtonEditPassword->echoMode = QLineEdit::Password;
@@ -1111,7 +1113,7 @@ void TDMDatabase::CreateRequiredTable(const QString &tableName)
     LoadQuerySQL(DMDbModuleFolderName, &query);
     if (query.sql().trimmed().isEmpty())
         throw VdError(QStringLiteral("The script %1.sql of the folder %2 is missing, so the table %3 cannot be made.")
-                          .arg(query.objectName(), DMDbModuleFolderName, tableName));
+                          .arg(query.objectName(), QDir::toNativeSeparators(moduleFolder()), tableName));
     FSchemaRunner->ExecuteScriptText(query.sql(), query.objectName() + QStringLiteral(".sql"));
 }
 

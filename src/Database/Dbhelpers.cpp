@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QStringDecoder>
 #include <QWidget>
@@ -115,15 +116,21 @@ void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const
     if (!query)
         return;
     query->clearSql();
+    QStringList folders;
     for (const QString &root : {CurrentSQLFolder(), CurrentCommonSQLFolder()}) {
         const QString module = combine(root, moduleFolder);
         for (const QString &candidate : {combine(combine(module, QStringLiteral("Custom")), fileName), combine(module, fileName)}) {
             if (QFile::exists(candidate)) {
                 query->setSql(scriptText(candidate));
+                query->setSqlNotFoundNote(QString());
                 return;
             }
+            folders << QDir::toNativeSeparators(QFileInfo(candidate).absolutePath());
         }
     }
+    folders.removeDuplicates();
+    query->setSqlNotFoundNote(QStringLiteral("the script %1 is in none of the SQL folders %2 (see the SQL folder of the data source)")
+                                  .arg(fileName, folders.join(QStringLiteral(", "))));
 }
 
 void ApplyDatasetIniFiles(Data::Dataset *dataset, const QString &moduleFolder, const QString &kind, const DatasetIniStep &step)

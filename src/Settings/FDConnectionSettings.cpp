@@ -39,7 +39,7 @@ TFDConnectionSettings::TFDConnectionSettings(const QString &dataSourceName)
     FastReportFolderName = DataFolder() + QStringLiteral("/FastReport");
     LoadOrCreate();
     SetCurrentCommonSQLFolder(CommonSQLFolderName);
-    SetCurrentSQLFolder(SQLFolderName);
+    SetCurrentSQLFolder(GetSQLFolderPath());
 }
 
 TFDConnectionSettings::~TFDConnectionSettings()
@@ -87,7 +87,7 @@ void TFDConnectionSettings::SetDriverID(const QString &driverID)
     SQLFolderName = DataFolder() + QLatin1Char('/') + driverID;
     ReportsFolderName = SQLFolderName + QStringLiteral("/Reports");
     ChartsFolderName = ReportsFolderName + QStringLiteral("/Charts");
-    SetCurrentSQLFolder(SQLFolderName);
+    SetCurrentSQLFolder(GetSQLFolderPath());
     EventAlerterNotificationEnabled = false;
     EventAlerterEnabled = false;
     if (driverID == QLatin1String("ASA")) {
@@ -308,7 +308,14 @@ void TFDConnectionSettings::SetSQLFolderName(const QString &folder)
 {
     SQLFolderName = folder;
     m_store->WriteString(m_dataSourceName, QStringLiteral("SQLFolderName"), folder);
-    SetCurrentSQLFolder(folder);
+    SetCurrentSQLFolder(GetSQLFolderPath());
+}
+
+QString TFDConnectionSettings::GetSQLFolderPath() const
+{
+    if (SQLFolderName.isEmpty())
+        return SQLFolderName;
+    return QDir::cleanPath(QDir(DataFolder()).absoluteFilePath(SQLFolderName));
 }
 
 void TFDConnectionSettings::SetReportsFolderName(const QString &folder)

@@ -56,6 +56,9 @@ public:
     bool GetMonitorEnabled() const;
     QString GetMonitorBy() const;
     QString GetCommonSQLFolderName() const { return CommonSQLFolderName; }
+    // The engine SQL folder as a path: a relative SQLFolderName lies in the data folder (never in
+    // whatever folder the program was started from).
+    QString GetSQLFolderPath() const;
     // Change the member only.
     void SetPingConnection(bool value) { PingConnection = value; }
     void SetEditorRefreshInterval(qint32 value) { EditorRefreshInterval = value; }

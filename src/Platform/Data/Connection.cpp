@@ -1,5 +1,7 @@
 #include "Platform/Data/Connection.h"
 
+#include <QDir>
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -195,8 +197,14 @@ void Connection::openPhysical(const ConnectionParams &params)
     }
     m_db.close();
     configureDatabase(engine, params);
-    if (!m_db.open())
-        throw DbError::fromSqlError(m_db.lastError(), DbError::Kind::ConnectFailed);
+    if (!m_db.open()) {
+        const DbError error = DbError::fromSqlError(m_db.lastError(), DbError::Kind::ConnectFailed);
+        // SQLite's own text ("unable to open database file") does not say which file.
+        if (engine == Engine::SQLite)
+            throw DbError(error.message() + QStringLiteral("\n") + QDir::toNativeSeparators(m_db.databaseName()), error.nativeCode(),
+                          DbError::Kind::ConnectFailed);
+        throw error;
+    }
     ++m_generation;
     m_openEngine = engine;
     m_detectedEngine = engine == Engine::Other ? engineOfDbms(m_db.driver()->dbmsType()) : Engine::Unknown;
