@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "App/FormMain.h"
+#include "App/InstanceName.h"
 #include "App/MainFormDMDatabase.h"
 #include "BuildInfo.h"
 #include "Database/DMDatabase.h"
@@ -60,6 +61,8 @@ void applyFonts()
 
 void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
 {
+    // A name unfit for the instance's files stops the start before anything is written.
+    GetInstanceName();
     prepareDataFolder();
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
     Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
