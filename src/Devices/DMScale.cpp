@@ -1,6 +1,7 @@
 #include "Devices/DMScale.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include "Platform/Ports/UdpServer.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/AlertWindow.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MessageDialog.h"
 
 namespace {
@@ -98,6 +100,7 @@ TDMScale::TDMScale(QObject *owner, QObject *gaugeScale, QWidget *logControl)
     Settings = new TDMScaleSettings(nullptr);
     Port = ApdWinsockPort1;
     createDataSources();
+    createLookupItem();
 
     MessageWindow = new QObject(this);
     MessageWindow->setObjectName(QStringLiteral("MessageWindow"));
@@ -109,6 +112,7 @@ TDMScale::~TDMScale()
     PortDisconnectExecute();
     delete MessageWindow;
     MessageWindow = nullptr;
+    cxEditRepositoryScaleLookupComboBoxScaleName->listSource = nullptr;
     for (Data::DataSource *source : dataSources())
         source->setDataSet(nullptr);
     ReceivedStrings.clear();
@@ -178,6 +182,30 @@ void TDMScale::createDataSources()
     // Bound last, so that its first report applies the row.
     DataSourceScaleUDPClient->setDataSet(Settings->QueryScaleUDPClient);
     DataSourceScaleUDPClientDataChange(DataSourceScaleUDPClient, nullptr);
+}
+
+void TDMScale::createLookupItem()
+{
+    cxEditRepository1 = new Ui::EditRepository(this);
+    auto *item = cxEditRepository1->createItem(Ui::EditRepositoryItem::Kind::LookupComboBox,
+                                               QStringLiteral("cxEditRepositoryScaleLookupComboBoxScaleName"));
+    item->listSource = DataSourceScaleGeneral;
+    item->keyFieldNames = QStringLiteral("name");
+    item->listColumns = {Ui::EditRepositoryItem::ListColumn{QStringLiteral("description"), 0, 0, false}};
+    item->listStyle = Ui::EditRepositoryItem::ListStyle::Fixed;
+    item->fixedList = true;
+    item->gridLines = false;
+    connect(item, &Ui::EditRepositoryItem::change, this, &TDMScale::scaleChosen);
+    cxEditRepositoryScaleLookupComboBoxScaleName = item;
+}
+
+void TDMScale::scaleChosen(QWidget *editor)
+{
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (!combo || combo->currentIndex() < 0 || !Settings->QueryScaleGeneral->isActive())
+        return;
+    Settings->QueryScaleGeneral->locate(QStringLiteral("name"), combo->currentData());
+    Sys::PostMessage(MessageWindow, WM_SCALE_SELECTED);
 }
 
 QList<Data::DataSource *> TDMScale::dataSources() const
@@ -501,10 +529,14 @@ void TDMScale::PortDisconnectApdComPortExecute()
 
 // ---- receiving ----
 
+// Strings that arrive before the message is handled wait for that one message, which takes the
+// newest of them.
 void TDMScale::queueString(const QString &text)
 {
+    const bool messagePending = !ReceivedStrings.isEmpty();
     ReceivedStrings.append(text);
-    Sys::PostMessage(MessageWindow, WM_SCALE_WEIGHT);
+    if (!messagePending)
+        Sys::PostMessage(MessageWindow, WM_SCALE_WEIGHT);
 }
 
 void TDMScale::ApdDataPacket1StringPacket(const QByteArray &packet)

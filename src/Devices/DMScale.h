@@ -25,6 +25,8 @@ class UdpServer;
 namespace Ui {
 class ActionList;
 class AlertWindowManager;
+class EditRepository;
+class EditRepositoryItem;
 } // namespace Ui
 
 // The scale module of one screen: it connects to the current scale's indicator over a serial
@@ -100,6 +102,10 @@ public:
     QTimer *TimerDataPacketTimeout;
     Ui::AlertWindowManager *dxAlertWindowManager1;
     Ui::ActionList *ActionList1;
+    Ui::EditRepository *cxEditRepository1;
+    // The scale chooser screens give their combo boxes: the descriptions of the scale list, keyed
+    // on the name; choosing one makes it the current scale and connects to it.
+    Ui::EditRepositoryItem *cxEditRepositoryScaleLookupComboBoxScaleName;
 
     QAction *PortConnect;
     QAction *PortDisconnect;
@@ -169,6 +175,8 @@ public slots:
 private:
     void createActions();
     void createDataSources();
+    void createLookupItem();
+    void scaleChosen(QWidget *editor);
     void WndProc(Sys::WindowMessage &message);
     void forward(quint32 message);
     void queueString(const QString &text);

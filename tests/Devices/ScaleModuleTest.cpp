@@ -71,6 +71,8 @@ TEST_F(PtyScale, BurstEndsOnTheNewestString)
     Pump(200);
     EXPECT_EQ(scale->GetWeight(), 5000);
     EXPECT_TRUE(scale->ReceivedStrings.isEmpty());
+    EXPECT_LE(screen.count(WM_SCALE_WEIGHT), 5);
+    EXPECT_EQ(scale->RawString, QString::fromLatin1(frameOf(5000)));
 }
 
 TEST_F(PtyScale, SilenceGivesTheTimeOutMessageAfterTimeOut)
