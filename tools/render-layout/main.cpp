@@ -1,9 +1,9 @@
 // Renders a layout file over datasets from a JSON file into a PDF and names what it skipped:
-//   vendrel-render-layout LAYOUT.fr3 DATASETS.json OUT.pdf [--title TEXT] [--show NAME]... [--hide NAME]...
+//   vendrel-render-layout LAYOUT.fr3 DATASETS.json OUT.pdf [--title TEXT] [--show NAME]... [--hide NAME]... [--preview]
 // Each skipped object or property is one line "skipped: ..." on standard output, then
-// "pages: N". Exit status 0 when the PDF was written, 1 otherwise (the reason on standard error).
+// "pages: N". --preview shows the preview window after writing the file. Exit status 0 when the PDF was written, 1 otherwise (the reason on standard error).
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 
 #include "JsonDatasets.h"
@@ -12,11 +12,12 @@
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    const bool preview = args.removeAll(QStringLiteral("--preview")) > 0;
     if (args.size() < 3) {
         err << "usage: vendrel-render-layout LAYOUT.fr3 DATASETS.json OUT.pdf [--title TEXT] [--show NAME] [--hide NAME]\n";
         return 2;
@@ -56,6 +57,8 @@ int main(int argc, char *argv[])
             err << args[2] << ": " << error << "\n";
             return 1;
         }
+        if (preview)
+            report.showPreparedReport();
     } catch (const VdError &e) {
         err << e.message() << "\n";
         return 1;

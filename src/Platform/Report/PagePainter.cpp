@@ -116,8 +116,12 @@ void PagePainter::paintText(const PreparedItem &item)
         m_painter.fillRect(rect, item.fill);
     if (!item.text.isEmpty()) {
         m_painter.save();
-        if (item.clipped)
-            m_painter.setClipRect(rect, Qt::IntersectClip);
+        if (item.clipped) {
+            // Fonts that stand in for the layout's own may run a little taller; their
+            // descenders are not cut off, lines beyond the object's height are.
+            const double slack = device(item.font.pixelHeight) * 0.25;
+            m_painter.setClipRect(rect.adjusted(0, -slack, 0, slack), Qt::IntersectClip);
+        }
         m_painter.setFont(deviceFont(item.font));
         m_painter.setPen(item.font.color.isValid() ? item.font.color : QColor(Qt::black));
         QRectF box = rect.adjusted(device(item.gapX), device(item.gapY), -device(item.gapX), -device(item.gapY));
