@@ -12,6 +12,7 @@
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
+#include "MasterData/DMReferenceTable.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -105,6 +106,7 @@ void freeModules()
     delete DMLookupTables;
     DMLookupTables = nullptr;
     FreeLookupEventAlerter();
+    TDMReferenceTable::FreeSharedEventAlerters();
     delete DMLog;
     DMLog = nullptr;
     delete DMFireDACDrivers;
