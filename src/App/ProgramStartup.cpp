@@ -13,6 +13,7 @@
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
+#include "MasterData/DMReferenceTable.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -108,6 +109,7 @@ void freeModules()
     delete DMLookupTables;
     DMLookupTables = nullptr;
     FreeLookupEventAlerter();
+    TDMReferenceTable::FreeSharedEventAlerters();
     delete DMLog;
     DMLog = nullptr;
     delete DMFireDACDrivers;

@@ -1404,20 +1404,22 @@ QString TDMDatabase::GetMachineID()
     return id.isEmpty() ? QSysInfo::machineHostName() : QString::fromLatin1(id);
 }
 
-void TDMDatabase::ApplyUpdatesIfChanged(Data::Dataset *dataset)
+int TDMDatabase::ApplyUpdatesIfChanged(Data::Dataset *dataset)
 {
     if (dataset && dataset->changeCount() != 0)
-        ApplyUpdatesAndRefresh(dataset);
+        return ApplyUpdatesAndRefresh(dataset);
+    return 0;
 }
 
-void TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset)
+int TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset)
 {
     if (!dataset)
-        return;
-    ApplyAndCommitUpdates(dataset, 0);
+        return 0;
+    const int result = ApplyAndCommitUpdates(dataset, 0);
     // With an active alerter the refresh comes from the event the table's triggers raise.
     if ((!FEventAlerter || !FEventAlerter->GetActive()) && !dataset->updatesPending())
         dataset->refresh();
+    return result;
 }
 
 QString TDMDatabase::InfoReportText() const
