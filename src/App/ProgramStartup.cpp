@@ -17,6 +17,7 @@
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/InstanceMarker.h"
+#include "Reports/DMPrinter.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
@@ -75,8 +76,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
     MenuImages = new TMenuImages(nullptr);
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
     DMLog = new TDMLog(nullptr);
-    // DMPrinter, the printer and paper lists, is made here once the report runner is part of
-    // the program.
+    DMPrinter = new TDMPrinter(nullptr);
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     FormMain = Ui::Create<TFormMain>();
@@ -105,6 +105,8 @@ void freeModules()
     delete DMLookupTables;
     DMLookupTables = nullptr;
     FreeLookupEventAlerter();
+    delete DMPrinter;
+    DMPrinter = nullptr;
     delete DMLog;
     DMLog = nullptr;
     delete DMFireDACDrivers;
