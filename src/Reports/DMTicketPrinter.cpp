@@ -91,7 +91,6 @@ void TDMTicketPrinter::createComponents()
     QueryTicketPrinter->setCachedUpdates(true);
     QueryTicketPrinter->setIndexFieldNames(QStringLiteral("table_name"));
     QueryTicketPrinter->updateOptions().keyFields = QStringLiteral("row_id");
-    QueryTicketPrinter->updateOptions().updateTableName = QStringLiteral("vndrel30_ticket_number_printer");
     if (DMDatabase)
         QueryTicketPrinter->setConnection(DMDatabase->GetConnection());
     DataSourceTicketPrinter = new Data::DataSource(QueryTicketPrinter, this);
