@@ -13,6 +13,17 @@ namespace {
 // The bin numbers of the device modes that stored rows and layouts carry.
 constexpr int BinUser = 256;
 
+// A slot keyword the scheduler has no text for, made readable: "large-capacity" gives
+// "Large capacity", "tray-2" gives "Tray 2".
+QString readableKeyword(const QString &keyword)
+{
+    QString text = keyword;
+    text.replace(QLatin1Char('-'), QLatin1Char(' '));
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
 // The input slots of one queue, with their names in the scheduler's language.
 std::optional<DeviceCapability> inputSlotsOf(const QString &printerName)
 {
@@ -35,7 +46,8 @@ std::optional<DeviceCapability> inputSlotsOf(const QString &printerName)
             const char *shown = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest, info, "media-source", keyword);
             const QString key = QString::fromUtf8(keyword);
             result.keys << key;
-            result.names << (shown && *shown ? QString::fromUtf8(shown) : key);
+            const QString text = shown ? QString::fromUtf8(shown) : QString();
+            result.names << (text.isEmpty() || text == key ? readableKeyword(key) : text);
             result.numbers << CupsPrinterBackend::BinNumberOfSlot(key, int(result.numbers.size()));
         }
     }
