@@ -22,6 +22,11 @@ OptionList Orientations()
     return {{255, QStringLiteral("Default")}, {1, QStringLiteral("Landscape")}, {0, QStringLiteral("Portrait")}};
 }
 
+OptionList TicketOperations()
+{
+    return {{1, QStringLiteral("Inbound")}, {2, QStringLiteral("Outbound")}, {3, QStringLiteral("Inbound, Outbound")}};
+}
+
 // Read without writing back: this module only needs the value, and a write here could
 // overwrite what the weigh-out settings page saves meanwhile.
 QString DefaultTicketTable()
