@@ -4,6 +4,7 @@
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
 #include "TicketPrinterFixture.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -176,6 +177,39 @@ TEST_F(TicketPrinterTest, TheLayoutPathIsSplitAndCheckedAtPost)
     EXPECT_TRUE(answerer->texts().at(1).startsWith("[b]Ticket Format[/b]\n\nThe file name is empty")) << answerer->texts().at(1).toStdString();
     query->cancel();
     EXPECT_EQ(rowCount("report_file_name = 'Missing.fr3'"), 1);
+}
+
+// Another computer's change reaches the module through the table's triggers: a browsing list is
+// read again at once, a list being edited only once the edit ends.
+TEST_F(TicketPrinterTest, ChangesOfAnotherComputerRefreshTheRowsAfterAnEdit)
+{
+    if (!useServer(ScratchDatabase::Engine::PostgreSQL))
+        GTEST_SKIP() << "no PostgreSQL test server";
+    connectAndRegister();
+    auto printerModule = makePrinterModule();
+    Data::Query *query = printerModule->QueryTicketPrinter;
+    query->open();
+    ASSERT_EQ(query->recordCount(), 1);
+    ASSERT_TRUE(TDMTicketPrinter::SharedEventAlerter->GetActive());
+    auto otherComputer = [&](const QString &sql) {
+        {
+            QSqlDatabase other = scratchConnection("other-pc");
+            QSqlQuery statement(other);
+            ASSERT_TRUE(statement.exec(sql)) << statement.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase("other-pc");
+    };
+    const QString machine = TDMDatabase::GetMachineID();
+    otherComputer(QString("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id) VALUES ('receipt_ticket', '%1')").arg(machine));
+    EXPECT_TRUE(WaitFor([&] { return query->recordCount() == 2; }, 3000));
+
+    query->edit();
+    otherComputer(QString("DELETE FROM vndrel30_ticket_number_printer WHERE table_name = 'receipt_ticket'"));
+    EXPECT_TRUE(WaitFor([&] { return printerModule->RefreshPending; }, 3000));
+    EXPECT_EQ(query->recordCount(), 2) << "no refresh while a row is edited";
+    query->cancel();
+    EXPECT_EQ(query->recordCount(), 1) << "the owed refresh follows the cancel";
+    EXPECT_FALSE(printerModule->RefreshPending);
 }
 
 class PdfFolderTest : public TicketPrinterTest {
