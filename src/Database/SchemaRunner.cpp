@@ -11,6 +11,7 @@
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/SchemaCatalog.h"
+#include "Database/TableFamily.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/SqlPreprocessor.h"
 #include "Platform/Data/SqlScript.h"
@@ -38,10 +39,6 @@ const Kind triggerKind{SchemaObjectType::Trigger, QStringLiteral("trigger_"), sq
 const Kind functionKind{SchemaObjectType::Function, QStringLiteral("func_"), sqlExtension, false, false, false, false};
 const Kind procedureKind{SchemaObjectType::Procedure, QStringLiteral("proc_"), sqlExtension, true, false, false, false};
 const Kind viewKind{SchemaObjectType::View, QStringLiteral("view_"), sqlExtension, true, false, false, false};
-
-// Companion tables of a ticket table, each the table's name with a suffix.
-const QStringList companionSuffixes{QStringLiteral("attachment"), QStringLiteral("container"), QStringLiteral("deleted"),
-                                    QStringLiteral("image_driver_signature"), QStringLiteral("inbound"), QStringLiteral("item")};
 
 bool versionIsHigher(const QString &candidate, const QString &recorded)
 {
@@ -90,8 +87,7 @@ void TSchemaRunner::Reset()
 
 bool TSchemaRunner::IsValidTableName(const QString &name)
 {
-    static const QRegularExpression tableName(QStringLiteral("^[A-Za-z]\\w{0,39}$"));
-    return tableName.match(name).hasMatch();
+    return TableFamily::IsValidTableName(name);
 }
 
 QString TSchemaRunner::ScriptVersion(const QString &text)
@@ -249,7 +245,7 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
             return name;
         if (key == QLatin1String("trigger_name"))
             return name + QLatin1Char('_') + objectName;
-        for (const QString &suffix : companionSuffixes) {
+        for (const QString &suffix : TableFamily::MacroSuffixes()) {
             if (key == QStringLiteral("table_name_") + suffix)
                 return name + QLatin1Char('_') + suffix;
         }

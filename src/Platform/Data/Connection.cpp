@@ -1,4 +1,5 @@
 #include "Platform/Data/Connection.h"
+#include "Platform/Data/SqliteFunctions.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -306,6 +307,7 @@ void Connection::registerSqliteFunctions()
     if (!db)
         return;
     sqlite3_create_function_v2(db, "pg_notify", 2, SQLITE_UTF8, this, &Connection::sqliteNotify, nullptr, nullptr, nullptr);
+    RegisterSqliteNumericFunctions(db);
 }
 
 void Connection::onDriverNotification(const QString &name, QSqlDriver::NotificationSource, const QVariant &payload)
