@@ -18,6 +18,8 @@
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/InstanceMarker.h"
 #include "Reports/DMPrinter.h"
+#include "Reports/DMTicketPrinter.h"
+#include "Tickets/DMTicketNumber.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
@@ -77,6 +79,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
     DMLog = new TDMLog(nullptr);
     DMPrinter = new TDMPrinter(nullptr);
+    TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     FormMain = Ui::Create<TFormMain>();

@@ -28,6 +28,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/TicketPrinterDefaults.h"
 #include "Settings/DMFolderUtils.h"
+#include "Tickets/DMTicketSettings.h"
 
 TDMEventAlerter *TDMTicketPrinter::SharedEventAlerter = nullptr;
 
@@ -71,6 +72,7 @@ TDMTicketPrinter::TDMTicketPrinter(QObject *owner) : QObject(owner)
     if (!SharedEventAlerter)
         SharedEventAlerter = new TDMEventAlerter(nullptr);
     FolderUtils = new TDMFolderUtils(nullptr);
+    TicketSettings = Ui::Create<TDMTicketSettings>(nullptr);
     cxPropertiesStore1->setStorageName(QDir(FolderUtils->GetSettingsFolder()).filePath(QStringLiteral("TDMTicketPrinter_settings.ini")));
     cxPropertiesStore1->RestoreFrom();
     UpdateModuleSchema(ModuleFolder);
@@ -81,6 +83,7 @@ TDMTicketPrinter::~TDMTicketPrinter()
 {
     if (MessageWindow)
         BeforeDestruction();
+    delete TicketSettings;
     delete FolderUtils;
 }
 

@@ -11,6 +11,7 @@
 
 class QAction;
 class TDMFolderUtils;
+class TDMTicketSettings;
 namespace Data {
 class DataSource;
 class Dataset;
@@ -77,6 +78,8 @@ public:
     QAction *ActionOpenDialog;
     Ui::PropertiesStore *cxPropertiesStore1;
     TDMFolderUtils *FolderUtils = nullptr;
+    // Its ticket-operation lookup serves the ticket printer grid.
+    TDMTicketSettings *TicketSettings = nullptr;
 
     QPointer<QObject> MessageWindow;
     bool RefreshPending = false;

@@ -12,7 +12,9 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Component.h"
 #include "Reports/SelectPrintersModel.h"
+#include "Tickets/DMTicketSettings.h"
 
 namespace {
 
@@ -47,7 +49,8 @@ TFrameLayoutSelectPrinters::TFrameLayoutSelectPrinters(QWidget *owner) : TFrameL
     cxGrid1DBTableView1->verticalHeader()->hide();
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
     cxGrid1DBTableView1->setMinimumHeight(120);
-    FModel = new TSelectPrintersModel(this);
+    TicketSettings = Ui::Create<TDMTicketSettings>(nullptr);
+    FModel = new TSelectPrintersModel(TicketSettings, this);
     cxGrid1DBTableView1->setModel(FModel);
     connect(cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFrameLayoutSelectPrinters::cxGrid1DBTableView1SelectionChanged);
@@ -97,7 +100,10 @@ TFrameLayoutSelectPrinters::TFrameLayoutSelectPrinters(QWidget *owner) : TFrameL
     SetMultiSelect(true);
 }
 
-TFrameLayoutSelectPrinters::~TFrameLayoutSelectPrinters() = default;
+TFrameLayoutSelectPrinters::~TFrameLayoutSelectPrinters()
+{
+    delete TicketSettings;
+}
 
 void TFrameLayoutSelectPrinters::SetDataSource(Data::DataSource *dataSource)
 {

@@ -13,6 +13,7 @@ namespace Ui {
 class MarkupLabel;
 }
 class TSelectPrintersModel;
+class TDMTicketSettings;
 
 // The printer rows of a ticket table (printer, description, layout, operation) to choose from:
 // several with check boxes, or one, then OK or Cancel. It shows the caller's data source and
@@ -36,6 +37,7 @@ public:
     QTableView *cxGrid1DBTableView1;
     QPushButton *cxButtonOK;
     QPushButton *cxButtonCancel;
+    TDMTicketSettings *TicketSettings;
 
 public slots:
     void cxGrid1DBTableView1SelectionChanged();

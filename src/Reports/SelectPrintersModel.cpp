@@ -7,7 +7,8 @@
 #include <QStyleOptionButton>
 
 #include "Platform/Data/Dataset.h"
-#include "Reports/TicketPrinterDefaults.h"
+#include "Platform/Data/MemTable.h"
+#include "Tickets/DMTicketSettings.h"
 
 namespace {
 
@@ -29,7 +30,10 @@ QIcon checkBoxIcon(bool checked)
 
 } // namespace
 
-TSelectPrintersModel::TSelectPrintersModel(QObject *parent) : QAbstractTableModel(parent) {}
+TSelectPrintersModel::TSelectPrintersModel(TDMTicketSettings *ticketSettings, QObject *parent)
+    : QAbstractTableModel(parent), m_ticketSettings(ticketSettings)
+{
+}
 
 void TSelectPrintersModel::setDataSet(Data::Dataset *dataset)
 {
@@ -93,12 +97,11 @@ QVariant TSelectPrintersModel::data(const QModelIndex &index, int role) const
     case Description: return textAt(index.row(), "description");
     case ReportFileName: return textAt(index.row(), "report_file_name");
     case Operation: {
-        const int operation = textAt(index.row(), "ticket_operation").toInt();
-        for (const auto &[id, text] : TicketPrinterDefaults::TicketOperations()) {
-            if (id == operation)
-                return text;
-        }
-        return QVariant();
+        Data::Field *operation = m_dataset->findField(QStringLiteral("ticket_operation"));
+        if (!operation || !m_ticketSettings)
+            return QVariant();
+        return m_ticketSettings->FDMemTableTicketOperation->lookup(QStringLiteral("ID"), m_dataset->valueAt(index.row(), operation),
+                                                                    QStringLiteral("Description"));
     }
     default: return QVariant();
     }

@@ -7,13 +7,15 @@ class QItemSelectionModel;
 namespace Data {
 class Dataset;
 }
+class TDMTicketSettings;
 
 // The columns of the select-printers grid over a dataset of ticket printer rows: printer name,
 // description, layout file and operation. With check boxes on, the first column shows whether
 // the row is selected in the view's selection.
 class TSelectPrintersModel : public QAbstractTableModel {
 public:
-    explicit TSelectPrintersModel(QObject *parent = nullptr);
+    // The operations are shown by their descriptions in the settings module's list.
+    TSelectPrintersModel(TDMTicketSettings *ticketSettings, QObject *parent = nullptr);
 
     void setDataSet(Data::Dataset *dataset);
     Data::Dataset *dataSet() const { return m_dataset; }
@@ -34,6 +36,7 @@ public:
 private:
     QString textAt(int row, const char *fieldName) const;
 
+    TDMTicketSettings *m_ticketSettings;
     QPointer<Data::Dataset> m_dataset;
     QPointer<QItemSelectionModel> m_selection;
     bool m_checkBoxes = false;

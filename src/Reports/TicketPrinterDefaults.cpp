@@ -3,7 +3,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Reports/DMPrinter.h"
-#include "Settings/DMAppSettings.h"
+#include "Tickets/WeighOutSettings.h"
 
 namespace TicketPrinterDefaults {
 
@@ -22,20 +22,9 @@ OptionList Orientations()
     return {{255, QStringLiteral("Default")}, {1, QStringLiteral("Landscape")}, {0, QStringLiteral("Portrait")}};
 }
 
-OptionList TicketOperations()
-{
-    return {{1, QStringLiteral("Inbound")}, {2, QStringLiteral("Outbound")}, {3, QStringLiteral("Inbound, Outbound")}};
-}
-
-// Read without writing back: this module only needs the value, and a write here could
-// overwrite what the weigh-out settings page saves meanwhile.
 QString DefaultTicketTable()
 {
-    TDMAppSettings store;
-    const QString group = QStringLiteral("WeighOut");
-    const QString key = QStringLiteral("DefaultTicketTable");
-    const QString stored = store.Locate(group, key) ? store.ReadString(group, key) : QString();
-    return stored.isEmpty() ? QStringLiteral("shipment_ticket") : stored;
+    return TWeighOutSettings().DefaultTicketTable;
 }
 
 QString CurrentBinName()

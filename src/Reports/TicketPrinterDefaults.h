@@ -19,10 +19,7 @@ OptionList PrintOnSheetPapers();
 // 255 keeps each page's orientation.
 OptionList Orientations();
 
-// The operations a row prints for: 1 inbound, 2 outbound, 3 both.
-OptionList TicketOperations();
-
-// The weigh-out setting DefaultTicketTable, "shipment_ticket" when it was never stored.
+// The weigh-out setting DefaultTicketTable.
 QString DefaultTicketTable();
 // The bin and paper that are current in the printer lookups (empty and 0 without them).
 QString CurrentBinName();

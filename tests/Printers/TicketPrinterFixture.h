@@ -8,9 +8,10 @@
 #include "Platform/Data/Field.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
+#include "Tickets/DMTicketNumber.h"
 
-// A connected database with the ticket table register that printer rows name (made here as its
-// own module will make it), the printer lookups over fake printers, and the lookup cache.
+// A connected database with the ticket table register that printer rows name, the printer
+// lookups over fake printers, and the lookup cache.
 class TicketPrinterFixture : public DatabaseFixture {
 protected:
     void SetUp() override
@@ -27,6 +28,9 @@ protected:
 
     void TearDown() override
     {
+        TDMTicketNumber::DefaultTicketPrinterMaker() = nullptr;
+        ticketTables.reset();
+        FreeTicketNumberEventAlerter();
         delete DMLookupTables;
         DMLookupTables = nullptr;
         FreeLookupEventAlerter();
@@ -41,9 +45,9 @@ protected:
     {
         TDMDatabase *db = connect();
         EXPECT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
-        db->GetConnection()->execSQL(QStringLiteral(
-            "CREATE TABLE vndrel30_ticket_number (table_name VARCHAR(40) PRIMARY KEY, description VARCHAR(60), label VARCHAR(20))"));
-        db->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number VALUES ('shipment_ticket', 'Shipments', 'Ticket')"));
+        ticketTables.reset(Ui::Create<TDMTicketNumber>(nullptr));
+        ticketTables->QueryTicketNumber->open();
+        db->GetConnection()->execSQL(QStringLiteral("UPDATE vndrel30_ticket_number SET description = 'Shipments'"));
         return db;
     }
 
@@ -60,4 +64,6 @@ protected:
     }
 
     std::unique_ptr<FakePrinters> printers;
+    // The ticket table register, which printer rows name (made by connectAndRegister).
+    std::unique_ptr<TDMTicketNumber> ticketTables;
 };

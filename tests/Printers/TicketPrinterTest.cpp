@@ -99,6 +99,12 @@ TEST_F(TicketPrinterTest, CreateDefaultTicketPrinterAddsOneRowPerTable)
 {
     useFreshSqliteFile();
     connectAndRegister();
+    // The register makes the row of each table it stores.
+    TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
+    ticketTables->QueryTicketNumber->append();
+    ticketTables->QueryTicketNumber->fieldByName("table_name")->setAsString("receipt_ticket");
+    ticketTables->QueryTicketNumber->post();
+    EXPECT_EQ(rowCount("table_name = 'receipt_ticket'"), 1);
     CreateDefaultTicketPrinter("receipt_ticket");
     CreateDefaultTicketPrinter("receipt_ticket");
     CreateDefaultTicketPrinter("Receipt_Ticket");
