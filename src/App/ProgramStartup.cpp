@@ -19,6 +19,9 @@
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/InstanceMarker.h"
+#include "Reports/DMPrinter.h"
+#include "Reports/DMTicketPrinter.h"
+#include "Tickets/DMTicketNumber.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
@@ -79,8 +82,8 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
     MenuImages = new TMenuImages(nullptr);
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
     DMLog = new TDMLog(nullptr);
-    // DMPrinter, the printer and paper lists, is made here once the report runner is part of
-    // the program.
+    DMPrinter = new TDMPrinter(nullptr);
+    TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     FormMain = Ui::Create<TFormMain>();
@@ -110,6 +113,8 @@ void freeModules()
     DMLookupTables = nullptr;
     FreeLookupEventAlerter();
     TDMReferenceTable::FreeSharedEventAlerters();
+    delete DMPrinter;
+    DMPrinter = nullptr;
     delete DMLog;
     DMLog = nullptr;
     delete DMFireDACDrivers;
