@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <limits>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -75,10 +77,15 @@ TEST_F(RunScriptTest, AnUnchangedTreeStartsWithoutThePackageCheckOrAConfigure)
     EXPECT_GT(packageChecks(), 0) << "the first start checks the packages";
     const int checked = packageChecks();
 
-    const auto [second, secondTime] = run();
-    EXPECT_TRUE(second.contains("program --name north")) << second.toStdString();
-    EXPECT_EQ(packageChecks(), checked) << "an unchanged package list is not checked again";
-    EXPECT_FALSE(second.contains("Configuring")) << second.toStdString();
+    // The best of three starts: the tests run side by side, and one start may wait for the cores.
+    qint64 secondTime = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto [second, elapsed] = run();
+        EXPECT_TRUE(second.contains("program --name north")) << second.toStdString();
+        EXPECT_EQ(packageChecks(), checked) << "an unchanged package list is not checked again";
+        EXPECT_FALSE(second.contains("Configuring")) << second.toStdString();
+        secondTime = std::min(secondTime, elapsed);
+    }
     EXPECT_LT(secondTime, 1000) << "first start " << firstTime << " ms";
 
     // A changed package list is checked again.
