@@ -265,7 +265,8 @@ void TDMTickets::fillTicketTableLists()
     }
     if (!FDMemTableTicketNumber->isActive())
         FDMemTableTicketNumber->open();
-    FDMemTableTicketPrinter->first();
+    if (FDMemTableTicketPrinter->isActive())
+        FDMemTableTicketPrinter->first();
 }
 
 void TDMTickets::AfterConstruction()
@@ -392,6 +393,7 @@ void TDMTickets::QueryTicketAfterOpen(Data::Dataset *dataset)
 
 void TDMTickets::QueryTicketAfterClose(Data::Dataset *)
 {
+    FDetailSerial = -1;
     QueryTicketAttachment->close();
     QueryTicketContainer->close();
     QueryWeighedBy->close();
@@ -445,19 +447,25 @@ int TDMTickets::GetSerialNumberByUuid(const QVariant &uuid, const QString &table
     TicketTableFamily::CheckTableName(table);
     if (uuid.toString().isEmpty())
         throw VdError(QStringLiteral("The ticket has no identifier, so it cannot be found again in %1.").arg(table));
-    Data::Query query;
-    query.setObjectName(QStringLiteral("QuerySerialNumberByUuid"));
+    // Kept between saves: the statement is prepared once per table.
+    if (!FSerialByUuid) {
+        FSerialByUuid = std::make_unique<Data::Query>();
+        FSerialByUuid->setObjectName(QStringLiteral("QuerySerialNumberByUuid"));
+        FSerialByUuid->updateOptions().readOnly = true;
+        FSerialByUuid->setSql(serialByUuidSql);
+    }
+    Data::Query &query = *FSerialByUuid;
+    query.close();
     query.setConnection(QueryTicket->connection());
-    query.updateOptions().readOnly = true;
-    query.setSql(serialByUuidSql);
     query.macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
     query.paramByName(QStringLiteral("ml_uuid")).setValue(uuid.toString());
     query.open();
-    if (query.recordCount() != 1)
-        throw VdError(QStringLiteral("%1 rows of %2 have the identifier of the saved ticket; exactly one was expected.")
-                          .arg(query.recordCount())
-                          .arg(table));
-    return query.fields().at(0)->asInteger();
+    const int rows = query.recordCount();
+    const int serial = rows == 1 ? query.fields().at(0)->asInteger() : 0;
+    query.close();
+    if (rows != 1)
+        throw VdError(QStringLiteral("%1 rows of %2 have the identifier of the saved ticket; exactly one was expected.").arg(rows).arg(table));
+    return serial;
 }
 
 void TDMTickets::QueryTicketAfterDelete(Data::Dataset *dataset)
@@ -563,6 +571,8 @@ void TDMTickets::FDEventAlerterTicketAlert(Data::EventAlerter *, const QString &
         }
     }
     const bool browsing = QueryTicket->state() == Data::DatasetState::Browse;
+    // Another computer may have changed the current ticket's attachments too.
+    FDetailSerial = -1;
     if (action) {
         RefreshPending = !browsing;
         if (browsing) {

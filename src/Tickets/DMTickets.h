@@ -165,6 +165,9 @@ private:
     QPointer<Data::Field> FCarrier;
     QPointer<Data::Field> FOverload;
     QHash<QString, Ui::EditRepositoryItem *> FLookupItems;
+    std::unique_ptr<Data::Query> FSerialByUuid;
+    // The ticket whose attachments and containers the detail lists hold (-1: none yet).
+    int FDetailSerial = -1;
 };
 
 // The lookup items of the ticket columns whose list style each computer keeps.
