@@ -213,6 +213,21 @@ void TDMTickets::createEditRepository()
     }
     FLookupItems.value(QStringLiteral("cxEditRepositoryTicketLookupComboBoxWeighedBy"))->listSource = DataSourceWeighedBy;
 
+    // The weight editors: a typed gross or tare marks the ticket's weight as manual.
+    const auto weightEditor = [this](const char *name, void (TDMTickets::*reaction)(QWidget *)) {
+        Item *item = cxEditRepositoryTicket->createItem(Item::Kind::MaskEdit, QString::fromLatin1(name));
+        item->maskRegExp = QStringLiteral("-?[0-9]{0,9}");
+        if (reaction)
+            connect(item, &Item::change, this, reaction);
+        return item;
+    };
+    weightEditor("cxEditRepositoryTicketTextEditGross", &TDMTickets::cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged);
+    weightEditor("cxEditRepositoryTicketCalcGross", &TDMTickets::cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged)->immediatePost = true;
+    for (const char *tare : {"cxEditRepositoryTicketTextEditTare", "cxEditRepositoryTicketTextEditTrailer1Tare", "cxEditRepositoryTicketTextEditTrailer2Tare"})
+        weightEditor(tare, &TDMTickets::cxEditRepositoryTicketTextEditTarePropertiesEditValueChanged);
+    weightEditor("cxEditRepositoryTicketCalcTare", &TDMTickets::cxEditRepositoryTicketTextEditTarePropertiesEditValueChanged)->immediatePost = true;
+    weightEditor("cxEditRepositoryTicketTextEditNet", nullptr);
+
     cxEditRepositoryTicketNumber = new Ui::EditRepository(this);
     cxEditRepositoryTicketNumber->setObjectName(QStringLiteral("cxEditRepositoryTicketNumber"));
     cxEditRepositoryTicketNumberLookupComboBoxTableName =

@@ -42,6 +42,24 @@ TEST_P(DMTicketsPersistence, NewRowHasItsDefaultsAndNoNumber)
     query()->cancel();
 }
 
+TEST_P(DMTicketsPersistence, SelectedDateAndPerComputerSwitches)
+{
+    tickets->UseSelectedDate = true;
+    tickets->SelectedDate = QDateTime(QDate(2026, 3, 3), QTime(0, 0));
+    openTickets();
+    query()->append();
+    EXPECT_EQ(field("ticket_date")->asDateTime(), tickets->SelectedDate);
+    EXPECT_EQ(field("ticket_date_date")->asDate(), QDate(2026, 3, 3));
+    query()->cancel();
+
+    // A computer that may not add tickets keeps that through the module's settings file.
+    tickets->QueryTicket->updateOptions().enableInsert = false;
+    tickets.reset();
+    tickets.reset(Ui::Create<TDMTickets>(nullptr));
+    EXPECT_FALSE(tickets->QueryTicket->updateOptions().enableInsert);
+    EXPECT_TRUE(tickets->QueryTicket->updateOptions().enableUpdate);
+}
+
 TEST_P(DMTicketsPersistence, SavedRowIsFoundAgainByItsIdentifier)
 {
     openTickets();
@@ -172,6 +190,15 @@ TEST_P(DMTicketsPersistence, ChangeFromElsewhereDuringAnEditWaitsForTheEditToEnd
     query()->cancel();
     EXPECT_EQ(query()->recordCount(), 2) << "the cancel brings the refresh";
     EXPECT_FALSE(tickets->RefreshPending);
+
+    // While browsing an event refreshes at once and tells the operator.
+    const QString another = GetParam() == TicketEngine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QUuid::createUuid().toString();
+    db()->execSQL("INSERT INTO tickets_a (ml_uuid, truck_id) VALUES ({ fn CONVERT(:u, uuid) }, 'AGAIN')", {another});
+    EXPECT_TRUE(WaitFor([&] {
+        processPostedEvents();
+        return query()->recordCount() == 3;
+    }, 10000));
+    EXPECT_TRUE(alertTexts().contains("Database: A Ticket record was added")) << alertTexts().join("|").toStdString();
     if (GetParam() != TicketEngine::SQLite)
         QSqlDatabase::removeDatabase("elsewhere");
 }

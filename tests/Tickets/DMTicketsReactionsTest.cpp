@@ -96,7 +96,6 @@ protected:
     {
         TicketsFixture::SetUp();
         useEngine(TicketEngine::SQLite);
-        QFile::remove(TDMFolderUtils().GetSettingsFolder() + "/TDMTickets_settings.ini");
         TTicketMasterData::DefaultFactory() = [this] { return lists.masterData(); };
         makeTicketModule();
         openTickets();

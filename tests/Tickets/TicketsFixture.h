@@ -58,6 +58,8 @@ protected:
         }
         DMLookupTables = new TDMLookupTables;
         DMLookupTables->LoadTicketTables();
+        // Each test is a computer of its own.
+        QFile::remove(TDMFolderUtils().GetSettingsFolder() + "/TDMTickets_settings.ini");
         tickets.reset(Ui::Create<TDMTickets>(nullptr));
         ASSERT_TRUE(module->TableExists("tickets_a"));
     }
