@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "Platform/Data/Field.h"
@@ -43,6 +44,13 @@ class PropertiesStore;
 // the list (after an edit ends). Building the module creates or upgrades every registered
 // ticket table family when schema update is on.
 //
+// A ticket chosen for a move or a restore: its serial number and its printed number.
+struct TTicketRef {
+    int SerialNumber = 0;
+    int TicketNumber = 0;
+};
+using TTicketList = QList<TTicketRef>;
+
 // Make it with Ui::Create (or call AfterConstruction).
 class TDMTickets : public QObject {
     Q_OBJECT
@@ -65,6 +73,16 @@ public:
     bool GetAllowTrailer1() const;
     bool GetAllowTrailer2() const;
     bool GetAllowInOut() const;
+
+    // Moving and restoring: the tickets of the shown table go to another one in one transaction,
+    // with their cash sales; with keepSerialNumbers they keep their serial numbers (a restore).
+    // Moving asks first; the question's text is MoveQuestion.
+    void MoveTickets(const TTicketList &tickets, bool keepSerialNumbers);
+    void RestoreTickets(const TTicketList &tickets, const QString &destination, bool keepSerialNumbers);
+    void MoveTicketsToTable(const TTicketList &tickets, const QString &destination, bool keepSerialNumbers);
+    static QString MoveQuestion(const TTicketList &tickets);
+    // Chooses the destination of a move (the ticket-table chooser); empty when cancelled.
+    static std::function<QString(TDMTickets &module)> &DestinationChooser();
 
     // The weight reactions (hooked to gross, tare and the trailer tares, and to ticket_unit).
     void RecalcTicketWeights(Data::Field *sender);
