@@ -2,7 +2,7 @@
 -- The derived weights of a new ticket: total tare and net in the scale unit, the weights in the
 -- ticket unit (factor 1, truncated, then rounded to tens; the net signed) and the quantity net_3
 -- (factor 2, to hundredths with ties to even). The ticket of an update is handled by the
--- trigger of the next script (one trigger serves one operation here).
+-- trigger of "trigger_u_00_calc_ticket_weights.sql" (one trigger serves one operation here).
 DROP TRIGGER IF EXISTS "&trigger_name";
 CREATE TRIGGER "&trigger_name" BEFORE INSERT ON "&table_name"
 FOR EACH ROW

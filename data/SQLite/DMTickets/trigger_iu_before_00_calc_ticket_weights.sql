@@ -2,7 +2,7 @@
 -- The derived weights of a new ticket: total tare and net in the scale unit, the weights in the
 -- ticket unit (factor 1, truncated, then rounded to tens) and the quantity net_3 (factor 2, to
 -- hundredths with ties to even). SQLite cannot change a row before it is stored, so the row is
--- updated right after; the ticket of an update is handled by the trigger of the next script.
+-- updated right after; the ticket of an update is handled by "trigger_u_00_calc_ticket_weights.sql".
 DROP TRIGGER IF EXISTS "&trigger_name";
 CREATE TRIGGER "&trigger_name" AFTER INSERT ON "&table_name"
 BEGIN

@@ -1,0 +1,30 @@
+-- Version: 1
+-- The trucks of an agricultural site that weighed in and have not weighed out yet, one row each.
+CREATE TABLE IF NOT EXISTS vndrel30_weighed_in (
+    row_id INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    truck_id VARCHAR(20),
+    tare INTEGER,
+    trailer_1 VARCHAR(20),
+    trailer_2 VARCHAR(20),
+    trailer_1_tare INTEGER,
+    trailer_2_tare INTEGER,
+    weight_in INTEGER,
+    is_manual INTEGER DEFAULT 0,
+    time_in DATETIME,
+    ml_uuid VARCHAR(38),
+    customer_id VARCHAR(20),
+    contract_id VARCHAR(30),
+    purchase_order VARCHAR(40),
+    company_id VARCHAR(20),
+    item VARCHAR(30),
+    material_code VARCHAR(30),
+    source VARCHAR(40),
+    zone VARCHAR(30),
+    placed_at VARCHAR(60),
+    station VARCHAR(60),
+    note TEXT,
+    weighed_by VARCHAR(60),
+    ticket_table VARCHAR(40),
+    container_data LONGBLOB,
+    attachment_data LONGBLOB
+);

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "Platform/Data/Field.h"
+#include "Platform/Sys/WindowMessages.h"
+
+class QAction;
+class TDMEventAlerter;
+class TDMTicketNumber;
+class TDMTicketSettings;
+class TWeighOutSettings;
+struct TTicketMasterData;
+namespace Data {
+class DataSource;
+class Dataset;
+class DbError;
+class EventAlerter;
+class Field;
+class MemTable;
+class Query;
+enum class ReconcileAction;
+enum class UpdateKind;
+}
+namespace Ui {
+class ActionList;
+class EditRepository;
+class EditRepositoryItem;
+class PropertiesStore;
+}
+
+// The tickets of one ticket table outside the weighing screens: listed, edited, saved and
+// deleted through QueryTicket, whose macro `table_name` the creator sets before it opens it.
+// A new row gets its insert identifier and defaults; a saved row is applied at once and found
+// again by its identifier; the row follows the truck, trailer, customer, order, item and
+// material chosen; weights are recomputed as they change; other computers' changes refresh
+// the list (after an edit ends). Building the module creates or upgrades every registered
+// ticket table family when schema update is on.
+//
+// A ticket chosen for a move or a restore: its serial number and its printed number.
+struct TTicketRef {
+    int SerialNumber = 0;
+    int TicketNumber = 0;
+};
+using TTicketList = QList<TTicketRef>;
+
+// Make it with Ui::Create (or call AfterConstruction).
+class TDMTickets : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMTickets(QObject *owner = nullptr);
+    ~TDMTickets() override;
+    void AfterConstruction();
+    void BeforeDestruction();
+
+    static constexpr quint32 WM_ADD_TICKET_CURRENT_DATE = Sys::WM_APP + 718;
+    static constexpr quint32 WM_UPDATE_TICKET_CURRENT_DATE = Sys::WM_APP + 719;
+    static constexpr quint32 WM_DELETE_TICKET_CURRENT_DATE = Sys::WM_APP + 720;
+    static constexpr quint32 WM_ADD_TICKET = Sys::WM_APP + 721;
+    static constexpr quint32 WM_UPDATE_TICKET = Sys::WM_APP + 722;
+    static constexpr quint32 WM_DELETE_TICKET = Sys::WM_APP + 723;
+
+    // The serial number of the one row of the table whose insert identifier is the value;
+    // raises VdError when no row or more than one has it.
+    int GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName);
+    bool GetAllowTrailer1() const;
+    bool GetAllowTrailer2() const;
+    bool GetAllowInOut() const;
+
+    // Moving and restoring: the tickets of the shown table go to another one in one transaction,
+    // with their cash sales; with keepSerialNumbers they keep their serial numbers (a restore).
+    // Moving asks first; the question's text is MoveQuestion.
+    void MoveTickets(const TTicketList &tickets, bool keepSerialNumbers);
+    void RestoreTickets(const TTicketList &tickets, const QString &destination, bool keepSerialNumbers);
+    void MoveTicketsToTable(const TTicketList &tickets, const QString &destination, bool keepSerialNumbers);
+    static QString MoveQuestion(const TTicketList &tickets);
+    // Chooses the destination of a move (the ticket-table chooser); empty when cancelled.
+    static std::function<QString(TDMTickets &module)> &DestinationChooser();
+
+    // The weight reactions (hooked to gross, tare and the trailer tares, and to ticket_unit).
+    void RecalcTicketWeights(Data::Field *sender);
+    void ApplyTicketUnitFactors(Data::Field *sender);
+
+    // Components.
+    Data::Query *QueryTicket;
+    Data::DataSource *DataSourceTicket;
+    Data::Query *QueryTicketAttachment;
+    Data::DataSource *DataSourceTicketAttachment;
+    Data::Query *QueryTicketContainer;
+    Data::DataSource *DataSourceTicketContainer;
+    Data::Query *QueryWeighedBy;
+    Data::DataSource *DataSourceWeighedBy;
+    Data::MemTable *FDMemTableTicketNumber;
+    Data::DataSource *DataSourceTicketNumber;
+    Data::MemTable *FDMemTableTicketPrinter;
+    Data::DataSource *DataSourceTicketPrinter;
+    Ui::ActionList *ActionList1;
+    QAction *ActionCashSaleAdd;
+    QAction *ActionCashSaleEdit;
+    QAction *ActionCashSaleDelete;
+    QAction *ActionAttachmentEdit;
+    QAction *ActionContainerEdit;
+    QAction *ActionTicketViewAttachment;
+    QAction *ActionTicketViewImage;
+    QAction *ActionUseTruckTare;
+    QAction *ActionUseTrailer1Tare;
+    QAction *ActionUseTrailer2Tare;
+    Ui::EditRepository *cxEditRepositoryTicket;
+    Ui::EditRepository *cxEditRepositoryTicketNumber;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberLookupComboBoxTableName;
+    Ui::PropertiesStore *cxPropertiesStore1;
+
+    // Owned modules and members.
+    QStringList DatasetCaptions;
+    std::unique_ptr<TDMEventAlerter> EventAlerter;
+    QPointer<QObject> AlertWindow;
+    std::unique_ptr<TDMTicketNumber> DMTicketNumber;
+    std::unique_ptr<TDMTicketSettings> DMTicketSettings;
+    std::unique_ptr<TWeighOutSettings> WeighOutSettings;
+    bool RefreshPending = false;
+    // The truck, carrier and order lists; null when they could not be had.
+    std::unique_ptr<TTicketMasterData> MasterData;
+    bool UseSelectedDate = false;
+    QDateTime SelectedDate;
+
+public slots:
+    void QueryTicketBeforeOpen(Data::Dataset *dataset);
+    void QueryTicketAfterOpen(Data::Dataset *dataset);
+    void QueryTicketAfterClose(Data::Dataset *dataset);
+    void QueryTicketBeforeInsert(Data::Dataset *dataset);
+    void QueryTicketAfterInsert(Data::Dataset *dataset);
+    void QueryTicketAfterPost(Data::Dataset *dataset);
+    void QueryTicketAfterDelete(Data::Dataset *dataset);
+    void QueryTicketAfterRefresh(Data::Dataset *dataset);
+    void FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
+    void DataSourceTicketStateChange(Data::DataSource *source);
+    void DataSourceTicketDataChange(Data::DataSource *source, Data::Field *field);
+    void FDEventAlerterTicketAlert(Data::EventAlerter *sender, const QString &eventName, const QVariant &argument);
+    void WndProc(Sys::WindowMessage &message);
+    void ActionUseTruckTareExecute();
+    void ActionUseTrailer1TareExecute();
+    void ActionUseTrailer2TareExecute();
+    void cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged(QWidget *editor);
+    void cxEditRepositoryTicketTextEditTarePropertiesEditValueChanged(QWidget *editor);
+
+private:
+    void createComponents();
+    void createActions();
+    void createEditRepository();
+    void createPropertiesStore();
+    void fillTicketTableLists();
+    void registerChangeEvents();
+    void bindLookupLists();
+    void refreshFieldReferences();
+    void updateActions();
+    // The stored-tare question of the action; the answer is its enabled state.
+    void askStoredTare(QAction *action, const QString &question);
+    bool executeAndAsk(QAction *action);
+
+    // The reactions of one written column (Parts of the field reactions).
+    void truckChanged();
+    void trailerChanged(int trailer);
+    void grossChanged();
+    void customerChanged();
+    void orderChanged();
+    void itemChanged();
+    void materialChanged();
+    void recordChanged();
+
+    Data::Field *f(const char *name) const;
+    Data::Field *carrierField() const { return FCarrier; }
+    bool editing() const;
+    QString tableName() const;
+
+    QHash<QString, QPointer<Data::Field>> FFields;
+    QPointer<Data::Field> FCarrier;
+    QPointer<Data::Field> FOverload;
+    QHash<QString, Ui::EditRepositoryItem *> FLookupItems;
+    std::unique_ptr<Data::Query> FSerialByUuid;
+    // The ticket whose attachments and containers the detail lists hold (-1: none yet).
+    int FDetailSerial = -1;
+};
+
+// The lookup items of the ticket columns whose list style each computer keeps.
+QStringList TicketLookupItemNames();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QAction;
+struct TTicketMasterData;
+namespace Data {
+class DataSource;
+class Dataset;
+class DbError;
+class Field;
+class MemTable;
+class Query;
+enum class ReconcileAction;
+enum class UpdateKind;
+}
+namespace Ui {
+class ActionList;
+}
+
+// The trucks of an agricultural site that weighed in and have not weighed out yet
+// (vndrel30_weighed_in). Building the module makes or upgrades the table, takes over the rows
+// of the previous version's table "weighed_in" (kept as vndrel15_weighed_in, its name served
+// by a view) and gives a new row its deducted weight, identifier and time when it is posted.
+class TDMWeighedIn : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMWeighedIn(QObject *owner = nullptr);
+    ~TDMWeighedIn() override;
+
+    Data::Query *QueryWeighedIn;
+    Data::DataSource *DataSourceWeighedIn;
+    Data::MemTable *FDMemTableWeighedInContainer;
+    Data::DataSource *DataSourceWeighedInContainer;
+    Ui::ActionList *ActionList1;
+    QAction *ActionContainerEdit;
+    // The truck and trailer lists; null when they could not be had.
+    std::unique_ptr<TTicketMasterData> DMTruck;
+
+public slots:
+    void QueryWeighedInAfterOpen(Data::Dataset *dataset);
+    void QueryWeighedInAfterClose(Data::Dataset *dataset);
+    void QueryWeighedInBeforePost(Data::Dataset *dataset);
+    void QueryWeighedInAfterPost(Data::Dataset *dataset);
+    void QueryWeighedInAfterDelete(Data::Dataset *dataset);
+    void QueryWeighedInReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind,
+                                      Data::ReconcileAction &action);
+    void FDMemTableWeighedInContainertareChange(Data::Field *field);
+
+private:
+    void updateSchema();
+    // The rows of the previous version's table, copied in seq_no order; the old table is renamed
+    // only when every row was copied, and all of it is one transaction where the engine allows.
+    void migrateOldTable();
+    void createOldNameView();
+    void applyChanges(Data::Dataset *dataset);
+};

@@ -1,0 +1,209 @@
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <sqlite3.h>
+
+#include "Platform/Data/SqliteFunctions.h"
+#include "support/WaitFor.h"
+#include "Tickets/TicketsFixture.h"
+#include "Tickets/WeighOutSettings.h"
+
+namespace {
+
+class DMTicketsPersistence : public TicketsFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketsFixture::SetUp();
+        if (!useEngine(GetParam()))
+            GTEST_SKIP() << "no loopback server";
+        makeTicketModule();
+    }
+
+public:
+    QSqlDatabase otherConnection(const QString &name) { return scratchConnection(name); }
+};
+
+TEST_P(DMTicketsPersistence, NewRowHasItsDefaultsAndNoNumber)
+{
+    openTickets();
+    query()->append();
+    EXPECT_EQ(field("parent_serial_number")->asInteger(), -2);
+    EXPECT_FALSE(field("ml_uuid")->asString().isEmpty());
+    for (const char *weight : {"gross", "tare", "trailer_1_tare", "trailer_2_tare", "net", "manual_gross", "manual_tare", "overload"})
+        EXPECT_EQ(field(weight)->asInteger(), 0) << weight;
+    EXPECT_EQ(field("ticket_unit")->asString(), tickets->WeighOutSettings->DefaultTicketUnit);
+    EXPECT_EQ(field("item_uom")->asString(), tickets->WeighOutSettings->DefaultInvoiceUnit);
+    EXPECT_EQ(field("driver_on_scale")->asInteger(), 1);
+    EXPECT_TRUE(field("ticket_number")->isNull());
+    EXPECT_TRUE(field("serial_number")->isNull());
+    EXPECT_EQ(field("ticket_date_date")->asDate(), QDate::currentDate());
+    query()->cancel();
+}
+
+TEST_P(DMTicketsPersistence, SelectedDateAndPerComputerSwitches)
+{
+    tickets->UseSelectedDate = true;
+    tickets->SelectedDate = QDateTime(QDate(2026, 3, 3), QTime(0, 0));
+    openTickets();
+    query()->append();
+    EXPECT_EQ(field("ticket_date")->asDateTime(), tickets->SelectedDate);
+    EXPECT_EQ(field("ticket_date_date")->asDate(), QDate(2026, 3, 3));
+    query()->cancel();
+
+    // A computer that may not add tickets keeps that through the module's settings file.
+    tickets->QueryTicket->updateOptions().enableInsert = false;
+    tickets.reset();
+    tickets.reset(Ui::Create<TDMTickets>(nullptr));
+    EXPECT_FALSE(tickets->QueryTicket->updateOptions().enableInsert);
+    EXPECT_TRUE(tickets->QueryTicket->updateOptions().enableUpdate);
+}
+
+TEST_P(DMTicketsPersistence, SavedRowIsFoundAgainByItsIdentifier)
+{
+    openTickets();
+    QList<int> serials;
+    for (int i = 0; i < 3; ++i) {
+        query()->append();
+        field("truck_id")->setAsString(QStringLiteral("T%1").arg(i));
+        field("gross")->setAsInteger(30000 + i);
+        field("tare")->setAsInteger(10000);
+        const QString uuid = field("ml_uuid")->asString();
+        query()->post();
+        EXPECT_EQ(query()->state(), Data::DatasetState::Browse);
+        EXPECT_EQ(field("ml_uuid")->asString().remove('{').remove('}').toLower(), uuid.toLower().remove('{').remove('}'))
+            << "the list stands on the saved ticket";
+        EXPECT_EQ(field("truck_id")->asString(), QStringLiteral("T%1").arg(i));
+        EXPECT_EQ(field("ticket_number")->asInteger(), i + 1) << "the database numbered it";
+        EXPECT_EQ(field("net")->asInteger(), 20000 + i);
+        serials << field("serial_number")->asInteger();
+    }
+    EXPECT_EQ(query()->recordCount(), 3);
+    // Move away and edit one: the list stays on the edited ticket.
+    query()->first();
+    query()->next();
+    query()->edit();
+    field("note")->setAsString("edited");
+    query()->post();
+    EXPECT_EQ(field("serial_number")->asInteger(), serials.at(1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE note = 'edited'"), 1);
+
+    EXPECT_THROW(tickets->GetSerialNumberByUuid(QUuid::createUuid().toString(QUuid::WithoutBraces), "tickets_a"), VdError)
+        << "no row has that identifier";
+    EXPECT_THROW(tickets->GetSerialNumberByUuid(QVariant(), "tickets_a"), VdError);
+}
+
+TEST_P(DMTicketsPersistence, TwoComputersSavingAtOnceEachFindTheirOwnTickets)
+{
+    openTickets();
+    const bool pg = GetParam() == TicketEngine::PostgreSQL;
+    const QString file = sqliteFile;
+    struct Other : QThread {
+        Other(DMTicketsPersistence *test, bool pg, QString file) : test(test), pg(pg), file(std::move(file)) {}
+        void run() override
+        {
+            {
+                QSqlDatabase raw;
+                if (file.isEmpty()) {
+                    raw = test->otherConnection("other_computer");
+                } else {
+                    raw = QSqlDatabase::addDatabase("QSQLITE", "other_computer");
+                    raw.setDatabaseName(file);
+                    raw.setConnectOptions("QSQLITE_BUSY_TIMEOUT=20000");
+                    raw.open();
+                    sqlite3 *handle = *static_cast<sqlite3 *const *>(raw.driver()->handle().constData());
+                    Data::RegisterSqliteNumericFunctions(handle);
+                    sqlite3_create_function_v2(
+                        handle, "pg_notify", 2, SQLITE_UTF8, nullptr, [](sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_null(c); },
+                        nullptr, nullptr, nullptr);
+                }
+                for (int i = 0; i < 50; ++i) {
+                    const QString uuid = pg ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QUuid::createUuid().toString();
+                    QSqlQuery insert(raw);
+                    insert.prepare("INSERT INTO tickets_a (ml_uuid, truck_id, gross) VALUES (?, 'OTHER', ?)");
+                    insert.addBindValue(uuid);
+                    insert.addBindValue(i);
+                    if (!insert.exec()) {
+                        errors << insert.lastError().text();
+                        continue;
+                    }
+                    QSqlQuery back(raw);
+                    back.prepare(pg ? "SELECT gross FROM tickets_a WHERE ml_uuid = CAST(? AS uuid)" : "SELECT gross FROM tickets_a WHERE ml_uuid = ?");
+                    back.addBindValue(uuid);
+                    if (!back.exec() || !back.next() || back.value(0).toInt() != i || back.next())
+                        errors << QStringLiteral("read-back %1").arg(i);
+                }
+            }
+            QSqlDatabase::removeDatabase("other_computer");
+        }
+        DMTicketsPersistence *test;
+        bool pg;
+        QString file;
+        QStringList errors;
+    } other(this, pg, file);
+    other.start();
+    for (int i = 0; i < 50; ++i) {
+        query()->append();
+        field("truck_id")->setAsString("HERE");
+        field("gross")->setAsInteger(1000 + i);
+        QString uuid = field("ml_uuid")->asString();
+        query()->post();
+        ASSERT_EQ(field("gross")->asInteger(), 1000 + i) << "the list stands on this computer's ticket";
+        ASSERT_EQ(field("truck_id")->asString(), "HERE");
+        ASSERT_EQ(field("ml_uuid")->asString().remove('{').remove('}').toLower(), uuid.remove('{').remove('}').toLower());
+    }
+    ASSERT_TRUE(other.wait(120000));
+    EXPECT_TRUE(other.errors.isEmpty()) << other.errors.join("; ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 100);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT ticket_number) FROM tickets_a"), 100);
+}
+
+TEST_P(DMTicketsPersistence, ChangeFromElsewhereDuringAnEditWaitsForTheEditToEnd)
+{
+    if (GetParam() == TicketEngine::MariaDB)
+        GTEST_SKIP() << "MySQL raises no database events";
+    module->EventAlerterNotificationEnabled = true;
+    openTickets();
+    query()->append();
+    query()->post();
+    query()->edit();
+    field("note")->setAsString("being edited");
+    // Another computer adds a ticket: on SQLite through this connection (its events stay in the
+    // process), on PostgreSQL through a connection of its own.
+    const QString uuid = GetParam() == TicketEngine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QUuid::createUuid().toString();
+    if (GetParam() == TicketEngine::SQLite) {
+        db()->execSQL("INSERT INTO tickets_a (ml_uuid, truck_id) VALUES (:u, 'ELSEWHERE')", {uuid});
+    } else {
+        QSqlDatabase other = scratchConnection("elsewhere");
+        QSqlQuery insert(other);
+        insert.prepare("INSERT INTO tickets_a (ml_uuid, truck_id) VALUES (CAST(? AS uuid), 'ELSEWHERE')");
+        insert.addBindValue(uuid);
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        processPostedEvents();
+        return tickets->RefreshPending;
+    }, 10000)) << "the event arrives";
+    EXPECT_EQ(query()->recordCount(), 1) << "no refresh during the edit";
+    EXPECT_EQ(query()->state(), Data::DatasetState::Edit);
+    query()->cancel();
+    EXPECT_EQ(query()->recordCount(), 2) << "the cancel brings the refresh";
+    EXPECT_FALSE(tickets->RefreshPending);
+
+    // While browsing an event refreshes at once and tells the operator.
+    const QString another = GetParam() == TicketEngine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QUuid::createUuid().toString();
+    db()->execSQL("INSERT INTO tickets_a (ml_uuid, truck_id) VALUES ({ fn CONVERT(:u, uuid) }, 'AGAIN')", {another});
+    EXPECT_TRUE(WaitFor([&] {
+        processPostedEvents();
+        return query()->recordCount() == 3;
+    }, 10000));
+    EXPECT_TRUE(alertTexts().contains("Database: A Ticket record was added")) << alertTexts().join("|").toStdString();
+    if (GetParam() != TicketEngine::SQLite)
+        QSqlDatabase::removeDatabase("elsewhere");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DMTicketsPersistence,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+} // namespace
