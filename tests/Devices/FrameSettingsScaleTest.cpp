@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Devices/FrameSettingsScale.h"
+#include "Devices/DMScaleSettings.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Gauge.h"
 #include "ScaleFixture.h"
@@ -96,6 +97,28 @@ TEST_F(SettingsPage, OpeningLocksTheConnectionFieldsUntilClosed)
     EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("4321"));
     page->dxToggleSwitchPortOpenClose->setChecked(false);
     EXPECT_TRUE(page->devicePortName->isEnabled());
+}
+
+TEST_F(SettingsPage, ChoosingATypeOnTheCardOffersItsPreset)
+{
+    page = std::make_unique<TFrameSettingsScale>();
+    TDMScaleSettings *settings = page->GetScaleModule()->GetSettings();
+    auto choose = [&](const char *type, Ui::MsgDlgBtn answer) {
+        DialogAnswerer answerer(answer);
+        page->cardType->setCurrentIndex(page->cardType->findText(QString::fromLatin1(type)));
+        emit page->cardType->activated(page->cardType->currentIndex());
+        return answerer.texts();
+    };
+    EXPECT_EQ(choose("Cardinal", Ui::mbYes), QStringList{"Do you want to use the default Port and Data Packet settings for the Cardinal indicator?"});
+    settings->SaveChanges();
+    EXPECT_EQ(scalar("SELECT baud_rate FROM scale_port WHERE name = 'Scale1'"), 1200);
+    EXPECT_EQ(scalar("SELECT parity FROM scale_port WHERE name = 'Scale1'"), 4);
+    EXPECT_EQ(scalar("SELECT count(*) FROM scale_data_packet WHERE start_string = '^M' AND end_string = '^C'"), 1);
+    EXPECT_EQ(scalar("SELECT type FROM scale_general WHERE name = 'Scale1'"), 3);
+    choose("Astec", Ui::mbNo);
+    settings->SaveChanges();
+    EXPECT_EQ(scalar("SELECT baud_rate FROM scale_port WHERE name = 'Scale1'"), 1200) << "No changes nothing";
+    EXPECT_EQ(scalar("SELECT type FROM scale_general WHERE name = 'Scale1'"), 2) << "the type stays as picked";
 }
 
 TEST_F(SettingsPage, SaveAsProposesScaleDataTxt)
