@@ -11,11 +11,8 @@ protected:
     void SetUp() override
     {
         ScaleFixture::SetUp();
-        makeModule();
-        scale->EnableDataSources();
-        scale->SetScaleName(QStringLiteral("Pit"));
+        makeFramedScale(QStringLiteral("Pit"));
         addCondition(QStringLiteral("Motion"), QStringLiteral("M"));
-        setPacket({{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
         setPort({{QStringLiteral("port_name"), indicator.slavePath()}, {QStringLiteral("time_out"), 300}});
     }
     void writeDisplay(const QVariantMap &values)

@@ -37,12 +37,9 @@ protected:
     void SetUp() override
     {
         ScaleFixture::SetUp();
-        makeModule();
-        scale->EnableDataSources();
-        scale->SetScaleName(QStringLiteral("Pit"));
+        makeFramedScale(QStringLiteral("Pit"));
         addCondition(QStringLiteral("Gross"), QStringLiteral("G"));
         addCondition(QStringLiteral("Units"), QStringLiteral("lb"));
-        setPacket({{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
         setPort({{QStringLiteral("port_name"), indicator.slavePath()}});
     }
     void connectScale()
