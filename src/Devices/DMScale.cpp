@@ -11,47 +11,22 @@
 #include "Devices/DMScaleSettings.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
+#include "Devices/ScaleFields.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/Port.h"
+#include "Platform/Ports/RequestServer.h"
 #include "Platform/Ports/UdpServer.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/AlertWindow.h"
 #include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/Gauge.h"
 #include "Platform/Ui/MessageDialog.h"
 
-namespace {
+using namespace ScaleFields;
 
-bool isInputState(const Data::DataSource *source)
-{
-    const Data::DatasetState state = source->state();
-    return state == Data::DatasetState::Browse || state == Data::DatasetState::Edit || state == Data::DatasetState::Insert;
-}
 
-int integerOf(const Data::Dataset *dataset, const char *column)
-{
-    const Data::Field *field = dataset->findField(QLatin1String(column));
-    return field ? field->asInteger() : 0;
-}
-
-QString textOf(const Data::Dataset *dataset, const char *column)
-{
-    const Data::Field *field = dataset->findField(QLatin1String(column));
-    return field ? field->asString() : QString();
-}
-
-Ports::StopBits stopBitsOf(int id)
-{
-    switch (id) {
-    case 0: return Ports::StopBits::OneAndHalf;
-    case 2: return Ports::StopBits::Two;
-    default: return Ports::StopBits::One;
-    }
-}
-
-} // namespace
-
-TDMScale::TDMScale(QObject *owner, QObject *gaugeScale, QWidget *logControl)
+TDMScale::TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logControl)
     : QObject(owner), GaugeScale(gaugeScale), LogControl(logControl)
 {
     setObjectName(QStringLiteral("DMScale"));
@@ -97,6 +72,7 @@ TDMScale::TDMScale(QObject *owner, QObject *gaugeScale, QWidget *logControl)
     connect(ApdWinsockPort1, &Ports::Port::dataReceived, this, [this] { LastDataNanoseconds = ApdWinsockPort1->lastByteNanoseconds(); });
 
     createActions();
+    createSharing();
     Settings = new TDMScaleSettings(nullptr);
     Port = ApdWinsockPort1;
     createDataSources();
@@ -150,6 +126,7 @@ void TDMScale::createActions()
     ScaleGrossNet = add("ScaleGrossNet", "Gross/Net", "", -1, &TDMScale::ScaleGrossNetExecute);
     ScaleTare = add("ScaleTare", "Tare", "", -1, &TDMScale::ScaleTareExecute);
     ScaleUnits = add("ScaleUnits", "Units", "", -1, &TDMScale::ScaleUnitsExecute);
+    ActionSkinForm = add("ActionSkinForm", "ActionSkinForm", "", -1, &TDMScale::ActionSkinFormExecute);
     for (QAction *command : {ScaleRead, ScaleZero, ScaleGrossNet, ScaleTare, ScaleUnits})
         command->setEnabled(false);
 }
@@ -179,9 +156,14 @@ void TDMScale::createDataSources()
     connect(DataSourceScaleDataPacket, &Data::DataSource::dataChange, this, &TDMScale::DataSourceScaleDataPacketDataChange);
     connect(DataSourceScaleCondition, &Data::DataSource::dataChange, this, &TDMScale::DataSourceScaleConditionDataChange);
     connect(DataSourceScaleUDPClient, &Data::DataSource::dataChange, this, &TDMScale::DataSourceScaleUDPClientDataChange);
+    connect(DataSourceScaleRemoteDisplayPort, &Data::DataSource::dataChange, this, &TDMScale::DataSourceScaleRemoteDisplayPortDataChange);
+    connect(DataSourceScaleDisplay, &Data::DataSource::dataChange, this, &TDMScale::DataSourceScaleDisplayDataChange);
+    connect(DataSourceScaleDisplayCaption, &Data::DataSource::dataChange, this, &TDMScale::DataSourceScaleDisplayCaptionDataChange);
     // Bound last, so that its first report applies the row.
     DataSourceScaleUDPClient->setDataSet(Settings->QueryScaleUDPClient);
     DataSourceScaleUDPClientDataChange(DataSourceScaleUDPClient, nullptr);
+    DataSourceScaleRemoteDisplayPortDataChange(DataSourceScaleRemoteDisplayPort, nullptr);
+    DataSourceScaleDisplayCaptionDataChange(DataSourceScaleDisplayCaption, nullptr);
 }
 
 void TDMScale::createLookupItem()
@@ -400,11 +382,18 @@ void TDMScale::DataSourceScaleConditionDataChange(Data::DataSource *source, Data
 
 void TDMScale::DataSourceScaleUDPClientDataChange(Data::DataSource *source, Data::Field *field)
 {
-    Q_UNUSED(field);
     if (!isInputState(source))
         return;
     const Data::Dataset *client = source->dataSet();
-    UDPClient1->setActive(false);
+    if (field) {
+        if (field->fieldName() == QLatin1String("ip_address"))
+            UDPClient1->setHost(field->asString());
+        else if (field->fieldName() == QLatin1String("port"))
+            UDPClient1->setPort(quint16(field->asInteger()));
+        return;
+    }
+    if (client->state() == Data::DatasetState::Edit)
+        return;
     UDPClient1->setHost(textOf(client, "ip_address"));
     UDPClient1->setPort(quint16(integerOf(client, "port")));
 }
@@ -421,6 +410,7 @@ bool TDMScale::IsPortOpen() const
 void TDMScale::PortConnectExecute()
 {
     TimerDataPacketTimeoutTimer();
+    RemoteDisplayPortConnectExecute();
     if (Settings->GetDeviceLayer() == 2) {
         bool ok = false;
         const int port = ApdWinsockPort1->socketPort().trimmed().toInt(&ok);
@@ -435,6 +425,12 @@ void TDMScale::PortConnectExecute()
         PortConnectApdComPortExecute();
     }
     ScaleName = Settings->GetScaleName();
+    IdTCPServer1->setDefaultPort(quint16(Settings->GetServerPort()));
+    try {
+        IdTCPServer1->setActive(true);
+    } catch (const VdError &) {
+        // Without its port the status page is not served until the next connect.
+    }
     if (Settings->QueryScaleUDPClient->isActive() && !Settings->QueryScaleUDPClient->isEmpty()
         && integerOf(Settings->QueryScaleUDPClient, "enabled") != 0) {
         try {
@@ -489,16 +485,16 @@ void TDMScale::reportPortError(int kind)
     Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
-void TDMScale::showNotice(const QString &text)
+void TDMScale::showNotice(const QString &text, int imageIndex)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     if (dxAlertWindowManager1->count() > 0) {
         Ui::AlertWindow *window = dxAlertWindowManager1->window(0);
-        window->addMessage(Ui::AlertMessage{ScaleName, text});
+        window->addMessage(Ui::AlertMessage{ScaleName, text, imageIndex});
         window->showLastMessage();
     } else {
-        dxAlertWindowManager1->show(ScaleName, text, -1);
+        dxAlertWindowManager1->show(ScaleName, text, imageIndex);
     }
 }
 
@@ -513,18 +509,24 @@ void TDMScale::PortDisconnectExecute()
     } else {
         PortDisconnectApdComPortExecute();
     }
+    RemoteDisplayPortDisconnectExecute();
+    if (IdTCPServer1->isActive()) {
+        IdTCPServer1->setActive(false);
+        IdTCPServer1->setDefaultPort(0);
+    }
     UDPClient1->setActive(false);
     ReceivedStrings.clear();
     RawString.clear();
     WeightText = IdleWeightText;
     Status = 0;
-    showWeight();
+    showIdleOnGauge();
     ScaleName.clear();
 }
 
 void TDMScale::PortDisconnectApdComPortExecute()
 {
     ApdWinsockPort1->close();
+    PortRemoteDisplay->close();
 }
 
 // ---- receiving ----
@@ -593,6 +595,9 @@ void TDMScale::ParseScaleString(const QString &rawString)
             // The re-send is a courtesy to listeners; the weight goes on without it.
         }
     }
+    const bool sendRaw = PortRemoteDisplay->isOpen() && Settings->GetSendRawString() != 0;
+    if (sendRaw)
+        writeRemoteDisplay(rawString);
     RawString = rawString;
     if (!ParseIndicatorString(rawString, parseSettings(), WeightText, Status))
         return;
@@ -601,6 +606,8 @@ void TDMScale::ParseScaleString(const QString &rawString)
     else
         restartTimeout();
     NoData = false;
+    if (PortRemoteDisplay->isOpen() && !sendRaw)
+        writeRemoteDisplay(WeightText);
 }
 
 void TDMScale::restartTimeout()
@@ -611,7 +618,10 @@ void TDMScale::restartTimeout()
 
 void TDMScale::showWeight()
 {
-    // The gauge of the screen shows the weight (set up by the scale display).
+    if (GaugeScale && GaugeScale->isDigital() && Receiving)
+        ShowWeightDigital();
+    else
+        ShowWeightQuantitative();
 }
 
 void TDMScale::TimerSendStringCmdReadTimer()
@@ -626,7 +636,7 @@ void TDMScale::TimerDataPacketTimeoutTimer()
     WeightText.clear();
     Status = 0;
     NoData = true;
-    showWeight();
+    blankGaugeForTimeOut();
     if (ScaleRead->isEnabled())
         TimerSendStringCmdRead->start();
     const bool serialWithPort = ApdWinsockPort1->deviceLayer() == Ports::DeviceLayer::Serial && DeviceLayer == 0

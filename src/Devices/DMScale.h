@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -18,6 +19,7 @@ class QWidget;
 namespace Ports {
 class DataPacket;
 class Port;
+class RequestServer;
 class UdpClient;
 class UdpServer;
 } // namespace Ports
@@ -27,6 +29,7 @@ class ActionList;
 class AlertWindowManager;
 class EditRepository;
 class EditRepositoryItem;
+class GaugeScale;
 } // namespace Ui
 
 // The scale module of one screen: it connects to the current scale's indicator over a serial
@@ -36,7 +39,7 @@ class EditRepositoryItem;
 class TDMScale : public QObject {
     Q_OBJECT
 public:
-    TDMScale(QObject *owner, QObject *gaugeScale, QWidget *logControl);
+    TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logControl);
     ~TDMScale() override;
 
     void SetScaleName(const QString &name);
@@ -56,11 +59,24 @@ public:
     void ParseScaleString(const QString &rawString);
     void AddToLog(const QString &text);
 
+    // The scale display.
+    void SetGaugeScale(Ui::GaugeScale *scale);
+    void ShowWeightDigital();
+    void ShowWeightQuantitative();
+    static void ApplySegmentColors(Ui::GaugeScale *scale, TDMScaleSettings *settings);
+    static void ApplyGaugeBackground(TDMScaleSettings *settings, Ui::GaugeScale *scale);
+
+    // Weight sharing: the status page, the UDP re-send and the remote display.
+    QString GetServerAddress() const;
+    void WriteStatusPageHead(QByteArray &page) const;
+    void WriteStatusPageBody(QByteArray &page) const;
+    QByteArray StatusPage() const;
+
     // Members, as screens use them.
     TDMScaleSettings *Settings = nullptr;
     QString ScaleName;
     Ports::Port *Port = nullptr;
-    QPointer<QObject> GaugeScale;
+    QPointer<Ui::GaugeScale> GaugeScale;
     QPointer<QWidget> LogControl;
     bool WeightLocked = false;
     bool ShowControlCharacters = false;
@@ -92,12 +108,20 @@ public:
     QStringList ReceivedStrings;
     // When the last byte or datagram of the indicator arrived (monotonic nanoseconds); 0 before any.
     qint64 LastDataNanoseconds = 0;
+    // The caption of the gauge, as its settings row gives it.
+    QFont CaptionFont;
+    double CaptionPosFactorX = 0.5;
+    double CaptionPosFactorY = 0.5;
+    double CaptionRotationAngle = 0;
+    bool CaptionVisible = true;
 
     // Components.
     Ports::Port *ApdWinsockPort1;
     Ports::UdpServer *UDPServer1;
     Ports::DataPacket *ApdDataPacket1;
     Ports::UdpClient *UDPClient1;
+    Ports::RequestServer *IdTCPServer1;
+    Ports::Port *PortRemoteDisplay;
     QTimer *TimerSendStringCmdRead;
     QTimer *TimerDataPacketTimeout;
     Ui::AlertWindowManager *dxAlertWindowManager1;
@@ -126,6 +150,9 @@ public:
     QAction *ScaleGrossNet;
     QAction *ScaleTare;
     QAction *ScaleUnits;
+    QAction *ActionSkinForm;
+    QAction *RemoteDisplayPortConnect;
+    QAction *RemoteDisplayPortDisconnect;
 
     Data::DataSource *DataSourceScaleGeneral;
     Data::DataSource *DataSourceScaleDisplay;
@@ -161,11 +188,17 @@ public slots:
     void ScaleGrossNetExecute();
     void ScaleTareExecute();
     void ScaleUnitsExecute();
+    void ActionSkinFormExecute();
+    void RemoteDisplayPortConnectExecute();
+    void RemoteDisplayPortDisconnectExecute();
 
     void DataSourceScalePortDataChange(Data::DataSource *source, Data::Field *field);
     void DataSourceScaleDataPacketDataChange(Data::DataSource *source, Data::Field *field);
     void DataSourceScaleConditionDataChange(Data::DataSource *source, Data::Field *field);
     void DataSourceScaleUDPClientDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleRemoteDisplayPortDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleDisplayDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleDisplayCaptionDataChange(Data::DataSource *source, Data::Field *field);
     void ApdDataPacket1StringPacket(const QByteArray &packet);
     void ApdDataPacket1Timeout(const QByteArray &collected);
     void UDPServer1UDPRead(const QByteArray &datagram);
@@ -183,7 +216,7 @@ private:
     void takeOverConditions();
     void applyPortColumn(const QString &column, Data::Field *field);
     void applyPortRow(Data::Dataset *port);
-    void showNotice(const QString &text);
+    void showNotice(const QString &text, int imageIndex = -1);
     void reportPortError(int kind);
     void sendCommand(const QString &command);
     void restartTimeout();
@@ -191,6 +224,12 @@ private:
     QList<Data::DataSource *> dataSources() const;
     ScaleParseSettings parseSettings() const;
     void setLayerOfPort(int layer);
+    void createSharing();
+    void applyRemoteDisplayColumn(const QString &column, const Data::Field *field);
+    void applyDisplayRow(const Data::Field *field);
+    void writeRemoteDisplay(const QString &text);
+    void blankGaugeForTimeOut();
+    void showIdleOnGauge();
 
     int m_delayAfterPortClose = 0;
 };

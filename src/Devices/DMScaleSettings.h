@@ -67,6 +67,9 @@ public:
     int GetSendRawString() const;
     void SetDisplayDefaults(Data::Dataset *display);
     void ResetDisplayDefaults();
+    // Asks whether the port and data packet rows are to take the settings of the current entry
+    // of the scale-type list, and writes them (unposted) unless the answer is No.
+    void ApplyIndicatorPreset();
 
     Data::Connection *FDConnection1;
     Data::Query *QueryScaleGeneral;

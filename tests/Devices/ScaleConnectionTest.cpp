@@ -22,10 +22,7 @@ protected:
     void SetUp() override
     {
         ScaleFixture::SetUp();
-        makeModule();
-        scale->EnableDataSources();
-        scale->SetScaleName(QStringLiteral("Gate"));
-        setPacket({{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
+        makeFramedScale(QStringLiteral("Gate"));
         setPort({{QStringLiteral("device_layer"), 1}});
     }
 };

@@ -171,3 +171,11 @@ void ScaleFixture::makeModule()
     scale = std::make_unique<TDMScale>(nullptr, nullptr, nullptr);
     scale->NotifyWindow = &screen;
 }
+
+void ScaleFixture::makeFramedScale(const QString &name)
+{
+    makeModule();
+    scale->EnableDataSources();
+    scale->SetScaleName(name);
+    setPacket({{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
+}

@@ -63,6 +63,8 @@ protected:
     void setPacket(const QVariantMap &values);
     void addCondition(const QString &description, const QString &conditionStr, bool enabled = true);
     void makeModule();
+    // A module with the scale of that name selected, framing STX ... CR.
+    void makeFramedScale(const QString &name);
 
     QString dataFolder;
     std::unique_ptr<TDMScale> scale;

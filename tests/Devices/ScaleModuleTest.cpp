@@ -25,13 +25,10 @@ protected:
     {
         ScaleFixture::SetUp();
         ASSERT_TRUE(pty.isOpen());
-        makeModule();
-        scale->EnableDataSources();
-        scale->SetScaleName(QStringLiteral("Pit"));
+        makeFramedScale(QStringLiteral("Pit"));
         addCondition(QStringLiteral("Gross"), QStringLiteral("G"));
         addCondition(QStringLiteral("Motion"), QStringLiteral("M"));
         addCondition(QStringLiteral("Units"), QStringLiteral("lb"));
-        setPacket({{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
     }
     void connectTo(int timeOut = 5000)
     {
