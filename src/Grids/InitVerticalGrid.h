@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "Platform/Ui/VerticalGrid.h"
+
+class QObject;
+namespace Data {
+class DataSource;
+class Field;
+} // namespace Data
+namespace Ui {
+class EditRepositoryItem;
+}
+
+// Every per-table inspector set-up function: the grid to fill, the component that owns the
+// table's data source, and a text that most of them ignore.
+using TInitVerticalGridProc = std::function<void(Ui::VerticalGrid *grid, QObject *owner, const QString &text)>;
+
+// Row builders.
+Ui::VerticalGridRow *AddCategoryRow(Ui::VerticalGrid *grid, const QString &caption);
+Ui::VerticalGridRow *AddEditorRow(Ui::VerticalGrid *grid, Ui::VerticalGridRow *parent, Data::Field *field,
+                                  Ui::EditPropertiesClass editClass);
+// Null for a null field.
+Ui::VerticalGridRow *AddCheckBoxRow(Ui::VerticalGrid *grid, Ui::VerticalGridRow *parent, Data::Field *field);
+Ui::VerticalGridRow *AddImageRow(Ui::VerticalGrid *grid, Ui::VerticalGridRow *parent, Data::Field *field);
+
+void ClearVerticalGrid(Ui::VerticalGrid *grid);
+void SetVerticalGridStandardOptions(Ui::VerticalGrid *grid);
+void HideVerticalGridNavigationButtons(Ui::VerticalGrid *grid);
+
+// The generic inspector: one "General" category with a text row per visible field.
+void InitVerticalGridFromFields(Ui::VerticalGrid *grid, Data::DataSource *dataSource);
+
+// Per-table inspectors.
+void InitVerticalGridCompanyInfo(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+
+// The common shape of the per-table set-up functions: clears and binds the grid, keeps the
+// dataset's controls disabled while the rows are made and enables them again on every way out.
+// Rows are made on the fields of the bound dataset; a missing field raises the dataset's error.
+class VerticalGridSetup {
+public:
+    // A grid that stays empty when the data source is null or has no dataset (isBound false).
+    VerticalGridSetup(Ui::VerticalGrid *grid, Data::DataSource *dataSource, bool cellAutoHeight = false);
+    ~VerticalGridSetup();
+    VerticalGridSetup(const VerticalGridSetup &) = delete;
+    VerticalGridSetup &operator=(const VerticalGridSetup &) = delete;
+
+    bool isBound() const { return m_bound; }
+    Ui::VerticalGridRow *category(const QString &caption);
+    Ui::VerticalGridRow *text(const QString &fieldName, Ui::EditRepositoryItem *item = nullptr);
+    Ui::VerticalGridRow *editor(const QString &fieldName, Ui::EditPropertiesClass editClass);
+    Ui::VerticalGridRow *checkBox(const QString &fieldName);
+    Ui::VerticalGridRow *image(const QString &fieldName);
+    // A multi-editor row of the fields in order, each cell with its item (or none).
+    Ui::VerticalGridRow *multi(const QList<QPair<QString, Ui::EditRepositoryItem *>> &cells);
+
+private:
+    Data::Field *field(const QString &fieldName) const;
+    Ui::VerticalGrid *m_grid;
+    Ui::VerticalGridRow *m_category = nullptr;
+    bool m_bound = false;
+};
+
+// Finds a data source among the owner's components by name; null when there is none.
+Data::DataSource *FindDataSource(QObject *owner, const QString &name);

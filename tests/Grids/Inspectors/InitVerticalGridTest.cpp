@@ -1,0 +1,262 @@
+#include <QDialog>
+#include <gtest/gtest.h>
+
+#include "Grids/FrameLayoutDBVGrid.h"
+#include "Grids/InitVerticalGrid.h"
+#include "Helper/DMSystem.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "support/DataFolder.h"
+
+namespace {
+
+using Kind = Ui::VerticalGridRow::Kind;
+using Edit = Ui::EditPropertiesClass;
+
+// A table of the given fields (all strings unless named in `integers`) with one row.
+void defineTable(Data::MemTable &table, const QStringList &fields, const QStringList &integers = {})
+{
+    for (const QString &name : fields)
+        table.addFieldDef(name, integers.contains(name) ? Data::FieldType::Integer : Data::FieldType::String, 40);
+    table.open();
+    table.appendRecord({});
+}
+
+// One line per row: category captions as they stand, editor rows as "  field:kind", cells of a
+// multi-editor row joined by "+".
+QStringList describe(const Ui::VerticalGrid &grid)
+{
+    QStringList lines;
+    for (const Ui::VerticalGridRow *row : grid.allRows()) {
+        switch (row->kind()) {
+        case Kind::Category: lines << row->caption; break;
+        case Kind::MultiEditor: {
+            QStringList cells;
+            for (const auto &cell : row->cells)
+                cells << cell.fieldName;
+            lines << QStringLiteral("  ") + cells.join(QLatin1Char('+'));
+            break;
+        }
+        case Kind::Editor: {
+            QString kind = row->properties.editClass == Edit::CheckBox ? QStringLiteral("check")
+                : row->properties.editClass == Edit::Image             ? QStringLiteral("image")
+                : row->repositoryItem                                  ? row->repositoryItem->objectName()
+                                                                       : QStringLiteral("text");
+            lines << QStringLiteral("  %1:%2").arg(row->fieldName, kind);
+            break;
+        }
+        }
+    }
+    return lines;
+}
+
+const QStringList CompanyFields = {"company_id", "name", "addr1", "addr2", "city", "province", "postal_code",
+                                   "phone1_description", "phone1", "phone2_description", "phone2", "contact_email",
+                                   "website", "print_ticket_heading", "logo_image", "location_latitude",
+                                   "location_longitude"};
+
+class InitVerticalGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareTestDataFolder(); } // the system module reads its lists there
+    QWidget form;
+    Ui::VerticalGrid *grid = new Ui::VerticalGrid(&form);
+};
+
+TEST_F(InitVerticalGridTest, EditorRowsAreNamedAfterDatasetIndexAndField)
+{
+    Data::MemTable table;
+    table.setObjectName(QStringLiteral("QueryA"));
+    defineTable(table, {QStringLiteral("o'neil \"x\""), QStringLiteral("hold")}, {QStringLiteral("hold")});
+    table.fields().at(1)->setDisplayLabel(QStringLiteral("On Hold"));
+    grid->setObjectName(QStringLiteral("cxDBVerticalGridA"));
+    Ui::VerticalGridRow *general = AddCategoryRow(grid, QStringLiteral("General"));
+    EXPECT_FALSE(general->focusing);
+    EXPECT_FALSE(general->showExpandButton);
+    Ui::VerticalGridRow *row = AddEditorRow(grid, general, table.fields().at(0), Edit::Text);
+    EXPECT_EQ(row->objectName(), QStringLiteral("QueryA_0_oneilx"));
+    EXPECT_EQ(row->caption, QStringLiteral("o'neil \"x\""));
+    EXPECT_EQ(row->parentRow(), general);
+
+    Ui::VerticalGridRow *check = AddCheckBoxRow(grid, general, table.fields().at(1));
+    EXPECT_EQ(check->caption, QStringLiteral("On Hold"));
+    EXPECT_FALSE(check->properties.allowGrayed);
+    EXPECT_TRUE(check->properties.immediatePost);
+    EXPECT_EQ(AddCheckBoxRow(grid, general, nullptr), nullptr);
+    EXPECT_EQ(AddImageRow(grid, general, nullptr), nullptr);
+
+    // A second grid of the same form on the same dataset falls back to names of its own.
+    auto *second = new Ui::VerticalGrid(&form);
+    second->setObjectName(QStringLiteral("cxDBVerticalGridB"));
+    AddCategoryRow(second, QStringLiteral("General"));
+    Ui::VerticalGridRow *again = AddEditorRow(second, nullptr, table.fields().at(0), Edit::Text);
+    EXPECT_EQ(again->objectName(), QStringLiteral("cxDBVerticalGridB_1"));
+}
+
+TEST_F(InitVerticalGridTest, CheckBoxRowsStoreOneAndZeroAtOnce)
+{
+    Data::MemTable table;
+    defineTable(table, {QStringLiteral("hold")}, {QStringLiteral("hold")});
+    Data::DataSource source(&table);
+    grid->setDataSource(&source);
+    Ui::VerticalGridRow *row = AddCheckBoxRow(grid, AddCategoryRow(grid, QStringLiteral("General")), table.fields().at(0));
+    QAbstractItemModel *model = grid->model();
+    const QModelIndex cell = model->index(0, 1, model->index(0, 0));
+    ASSERT_TRUE(model->flags(cell) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(model->data(cell, Qt::CheckStateRole).toInt(), Qt::Unchecked); // null shows cleared, never grayed
+    ASSERT_TRUE(model->setData(cell, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(table.state(), Data::DatasetState::Browse); // posted at once
+    EXPECT_EQ(table.fieldByName(QStringLiteral("hold"))->value(), QVariant(1));
+    ASSERT_TRUE(model->setData(cell, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("hold"))->value(), QVariant(0));
+    EXPECT_EQ(grid->rowValue(row), QVariant(0));
+}
+
+TEST_F(InitVerticalGridTest, TheGenericInspectorShowsTheVisibleFields)
+{
+    Data::MemTable table;
+    defineTable(table, {QStringLiteral("zone"), QStringLiteral("secret"), QStringLiteral("description")});
+    table.fieldByName(QStringLiteral("secret"))->setVisible(false);
+    Data::DataSource source(&table);
+    InitVerticalGridFromFields(grid, &source);
+    EXPECT_EQ(describe(*grid), (QStringList{"General", "  zone:text", "  description:text"}));
+    EXPECT_EQ(grid->dataSource(), &source);
+    EXPECT_FALSE(table.controlsDisabled());
+
+    InitVerticalGridFromFields(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->dataSource(), nullptr);
+}
+
+TEST_F(InitVerticalGridTest, TheCompanyInspector)
+{
+    QObject owner; // stands in for the company module or the lookup cache
+    auto *table = new Data::MemTable(&owner);
+    table->setObjectName(QStringLiteral("QueryCompanyInfo"));
+    defineTable(*table, CompanyFields, {QStringLiteral("print_ticket_heading")});
+    auto *source = new Data::DataSource(table, &owner);
+    source->setObjectName(QStringLiteral("DataSourceCompanyInfo"));
+
+    grid->cellAutoHeight = false;
+    InitVerticalGridCompanyInfo(grid, &owner, QString());
+    InitVerticalGridCompanyInfo(grid, &owner, QString()); // built twice: one set of rows
+    EXPECT_EQ(describe(*grid),
+              (QStringList{"General", "  name:text", "  addr1:text", "  addr2:text", "  city:text",
+                           "  province:cxEditRepositorySystemComboBoxProvince", "  postal_code:text", "Contact",
+                           "  phone1_description+phone1", "  phone2_description+phone2",
+                           "  contact_email:cxEditRepositorySystemButtonEditSendEmail", "  website:text", "Accounting",
+                           "  company_id:text", "Ticket Printing", "  print_ticket_heading:check", "Logo Image",
+                           "  logo_image:image", "Location", "  location_latitude:text", "  location_longitude:text"}));
+    EXPECT_TRUE(grid->cellAutoHeight);
+    EXPECT_EQ(grid->dataSource(), source);
+    EXPECT_FALSE(table->controlsDisabled());
+    for (const Ui::VerticalGridRow *row : grid->allRows())
+        if (row->kind() == Kind::Editor)
+            EXPECT_EQ(row->parentRow()->kind(), Kind::Category);
+}
+
+TEST_F(InitVerticalGridTest, AWrongOwnerLeavesTheInspectorEmptyAndUnbound)
+{
+    QObject owner;
+    auto *table = new Data::MemTable(&owner);
+    defineTable(*table, CompanyFields);
+    auto *source = new Data::DataSource(table, &owner);
+    source->setObjectName(QStringLiteral("DataSourceCompanyInfo"));
+    InitVerticalGridCompanyInfo(grid, &owner, QString());
+    ASSERT_GT(grid->rowCount(), 0);
+
+    QObject stranger;
+    InitVerticalGridCompanyInfo(grid, &stranger, QString());
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->dataSource(), nullptr);
+    InitVerticalGridCompanyInfo(grid, nullptr, QString());
+    EXPECT_EQ(grid->rowCount(), 0);
+    InitVerticalGridCompanyInfo(nullptr, &owner, QString()); // no grid: nothing happens
+}
+
+TEST_F(InitVerticalGridTest, AMissingFieldRaisesAndEnablesTheControlsAgain)
+{
+    QObject owner;
+    auto *table = new Data::MemTable(&owner);
+    QStringList fields = CompanyFields;
+    fields.removeAll(QStringLiteral("website"));
+    defineTable(*table, fields);
+    auto *source = new Data::DataSource(table, &owner);
+    source->setObjectName(QStringLiteral("DataSourceCompanyInfo"));
+    EXPECT_THROW(InitVerticalGridCompanyInfo(grid, &owner, QString()), VdError);
+    EXPECT_FALSE(table->controlsDisabled());
+    // The rows before the missing one stay.
+    const QStringList rows = describe(*grid);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.last(), QStringLiteral("  contact_email:cxEditRepositorySystemButtonEditSendEmail"));
+}
+
+TEST_F(InitVerticalGridTest, StandardOptionsAndNavigationButtons)
+{
+    SetVerticalGridStandardOptions(grid);
+    EXPECT_TRUE(grid->borderNone);
+    EXPECT_FALSE(grid->alwaysShowEditor);
+    EXPECT_TRUE(grid->goToNextCellOnTab);
+    EXPECT_TRUE(grid->cellAutoHeight);
+    EXPECT_TRUE(grid->navigatorVisible);
+    EXPECT_EQ(grid->categoryStyle.color, GetDMSystem()->cxStyleVGridCategory.Color);
+    using B = Ui::VerticalGrid::NavigatorButton;
+    EXPECT_EQ(grid->hiddenNavigatorButtons, (QSet<B>{B::Filter, B::GotoBookmark, B::NextPage, B::PriorPage, B::SaveBookmark}));
+    HideVerticalGridNavigationButtons(grid);
+    EXPECT_TRUE(grid->hiddenNavigatorButtons.contains(B::First));
+    EXPECT_TRUE(grid->hiddenNavigatorButtons.contains(B::Last));
+    HideVerticalGridNavigationButtons(nullptr);
+}
+
+class FrameLayoutDBVGridTest : public ::testing::Test {};
+
+TEST_F(FrameLayoutDBVGridTest, TheWindowCaptionNamesTheDataset)
+{
+    QDialog form;
+    auto *frame = Ui::Create<TFrameLayoutDBVGrid>(&form);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Inspector"));
+    EXPECT_TRUE(frame->dxLayoutItemButtonOK->isVisible());
+
+    Data::Query query;
+    query.setObjectName(QStringLiteral("QueryVehicleType"));
+    Data::DataSource source(&query);
+    frame->SetDataSource(&source);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Inspector: QueryVehicleType"));
+    query.setProperty(DatasetDisplayNameProperty, QStringLiteral("Vehicle Type Table"));
+    frame->SetDataSource(&source);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Inspector: Vehicle Type Table"));
+    EXPECT_EQ(frame->cxDBNavigator1->dataSource(), &source);
+
+    Data::MemTable table;
+    Data::DataSource tableSource(&table);
+    frame->SetDataSource(&tableSource);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Inspector"));
+}
+
+TEST_F(FrameLayoutDBVGridTest, AFrameInsideAScreenKeepsItsCaptionAndHasNoOk)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Tickets"));
+    auto *host = new QWidget(&window);
+    auto *frame = Ui::Create<TFrameLayoutDBVGrid>(host);
+    Data::Query query;
+    Data::DataSource source(&query);
+    frame->SetDataSource(&source);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Tickets"));
+    EXPECT_FALSE(frame->dxLayoutItemButtonOK->isVisible());
+}
+
+TEST_F(FrameLayoutDBVGridTest, TheRowHeaderTakesHalfTheGrid)
+{
+    QDialog form;
+    auto *frame = Ui::Create<TFrameLayoutDBVGrid>(&form);
+    frame->cxDBVerticalGrid1->resize(301, 200);
+    frame->cxDBVerticalGrid1Resize();
+    EXPECT_EQ(frame->cxDBVerticalGrid1->rowHeaderWidth(), 150);
+}
+
+} // namespace
