@@ -22,6 +22,8 @@ TFrameLayoutDBVGrid::TFrameLayoutDBVGrid(QWidget *owner)
     cxDBVerticalGrid1->setRowHeaderWidth(247);
     cxDBVerticalGrid1->focusFirstCellOnNewRecord = true;
     cxDBVerticalGrid1->installEventFilter(this);
+    // The layout control stacks its items from the top; the grid takes most of a pop-up.
+    cxDBVerticalGrid1->setMinimumHeight(420);
 
     cxDBNavigator1 = new Ui::DBNavigator(this);
     cxDBNavigator1->setObjectName(QStringLiteral("cxDBNavigator1"));
@@ -50,11 +52,14 @@ TFrameLayoutDBVGrid::TFrameLayoutDBVGrid(QWidget *owner)
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     dxLayoutGroupTitle = root->addGroup(QStringLiteral("dxLayoutGroupTitle"), QString());
     dxLayoutGroupTitle->setHidden(true);
+    dxLayoutGroupTitle->setShowBorder(false);
     dxLayoutGroupVGrid = root->addGroup(QStringLiteral("dxLayoutGroupVGrid"), QString());
+    dxLayoutGroupVGrid->setShowBorder(false);
     dxLayoutGroupVGrid->addItem(QStringLiteral("dxLayoutItemVGrid"), QStringLiteral("Inspector:"), cxDBVerticalGrid1)
         ->setCaptionVisible(false);
     dxLayoutGroupDBNavigator = root->addGroup(QStringLiteral("dxLayoutGroupDBNavigator"), QString());
     dxLayoutGroupDBNavigator->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    dxLayoutGroupDBNavigator->setShowBorder(false);
     dxLayoutGroupDBNavigator->addItem(QStringLiteral("dxLayoutItemDBNavigator"), QStringLiteral("Navigator:"), cxDBNavigator1)
         ->setCaptionVisible(false);
     dxLayoutItemButtonOK = dxLayoutGroupDBNavigator->addItem(QStringLiteral("dxLayoutItemButtonOK"), QString(), cxButtonOK);

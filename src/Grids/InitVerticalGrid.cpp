@@ -1,5 +1,6 @@
 #include "Grids/InitVerticalGrid.h"
 
+#include "Database/DMLookupTables.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -130,6 +131,13 @@ Data::DataSource *FindDataSource(QObject *owner, const QString &name)
     return owner->findChild<Data::DataSource *>(name);
 }
 
+Ui::EditRepositoryItem *FindRepositoryItem(QObject *owner, const QString &name)
+{
+    if (!owner)
+        return nullptr;
+    return owner->findChild<Ui::EditRepositoryItem *>(name);
+}
+
 VerticalGridSetup::VerticalGridSetup(Ui::VerticalGrid *grid, Data::DataSource *dataSource, bool cellAutoHeight)
     : m_grid(grid)
 {
@@ -222,4 +230,64 @@ void InitVerticalGridCompanyInfo(Ui::VerticalGrid *grid, QObject *owner, const Q
     setup.category(QStringLiteral("Location"));
     setup.text(QStringLiteral("location_latitude"));
     setup.text(QStringLiteral("location_longitude"));
+}
+
+namespace {
+
+// The lookup cache's measurement-unit lookup, when the cache exists.
+Ui::EditRepositoryItem *unitLookup()
+{
+    return DMLookupTables ? DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID : nullptr;
+}
+
+// The pricing rows that vehicle types and zones share.
+void addPricingRows(VerticalGridSetup &setup)
+{
+    setup.category(QStringLiteral("Sales Information"));
+    setup.text(QStringLiteral("charge_unit"), unitLookup());
+    for (const char *name : {"charge_rate", "charge_fee", "minimum_charge", "minimum_quantity"})
+        setup.text(QString::fromLatin1(name));
+    setup.category(QStringLiteral("Cost Information"));
+    setup.text(QStringLiteral("pay_unit"), unitLookup());
+    setup.text(QStringLiteral("pay_rate"));
+    setup.text(QStringLiteral("pay_fee"));
+    setup.category(QStringLiteral("Accounting"));
+    setup.text(QStringLiteral("charge_code"));
+    setup.text(QStringLiteral("pay_code"));
+}
+
+} // namespace
+
+void InitVerticalGridVehicleType(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    VerticalGridSetup setup(grid, FindDataSource(owner, QStringLiteral("DataSourceVehicleType")));
+    if (!setup.isBound())
+        return;
+    setup.category(QStringLiteral("General"));
+    setup.text(QStringLiteral("type"));
+    setup.text(QStringLiteral("description"),
+               FindRepositoryItem(owner, QStringLiteral("cxEditRepositoryVehicleTypeLookupComboBoxDescription")));
+    addPricingRows(setup);
+}
+
+void InitVerticalGridMeasurementUnit(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    VerticalGridSetup setup(grid, FindDataSource(owner, QStringLiteral("DataSourceMeasurementUnit")));
+    if (!setup.isBound())
+        return;
+    auto leftAligned = [](Ui::VerticalGridRow *row) { row->properties.horzAlignment = Qt::AlignLeft; };
+    setup.category(QStringLiteral("General"));
+    setup.text(QStringLiteral("unit_id"));
+    setup.text(QStringLiteral("description"));
+    setup.category(QStringLiteral("Primary"));
+    setup.text(QStringLiteral("unit_label_1"));
+    leftAligned(setup.text(QStringLiteral("conversion_factor_1")));
+    leftAligned(setup.text(QStringLiteral("rounding_precision_1")));
+    setup.category(QStringLiteral("Secondary"));
+    leftAligned(setup.text(QStringLiteral("conversion_factor_2")));
+    leftAligned(setup.text(QStringLiteral("rounding_precision_2")));
 }

@@ -35,6 +35,8 @@ void InitVerticalGridFromFields(Ui::VerticalGrid *grid, Data::DataSource *dataSo
 
 // Per-table inspectors.
 void InitVerticalGridCompanyInfo(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridVehicleType(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridMeasurementUnit(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 
 // The common shape of the per-table set-up functions: clears and binds the grid, keeps the
 // dataset's controls disabled while the rows are made and enables them again on every way out.
@@ -63,5 +65,7 @@ private:
     bool m_bound = false;
 };
 
-// Finds a data source among the owner's components by name; null when there is none.
+// Finds a data source or an edit repository item among the owner's components by name; null
+// when there is none (or it is of another kind).
 Data::DataSource *FindDataSource(QObject *owner, const QString &name);
+Ui::EditRepositoryItem *FindRepositoryItem(QObject *owner, const QString &name);

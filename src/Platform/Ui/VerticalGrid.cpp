@@ -173,8 +173,10 @@ bool VerticalGridRow::setName(const QString &name)
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identifier.match(name).hasMatch())
         return false;
-    if (QObject *owner = parent()) {
-        for (QObject *other : owner->children())
+    // Row names are unique in the window that holds the grid, as components of one owner are.
+    QObject *scope = m_grid ? static_cast<QObject *>(m_grid->window()) : parent();
+    if (scope) {
+        for (QObject *other : scope->findChildren<QObject *>(name, Qt::FindChildrenRecursively))
             if (other != this && other->objectName().compare(name, Qt::CaseInsensitive) == 0)
                 return false;
     }
@@ -197,17 +199,14 @@ VerticalGrid::VerticalGrid(QWidget *parent) : QTreeView(parent), m_model(new Ver
 
 VerticalGrid::~VerticalGrid()
 {
-    // Rows belong to the grid's owner; those made for this grid go with it.
-    const QList<VerticalGridRow *> rows = m_allRows;
     m_allRows.clear();
     m_rows.clear();
-    qDeleteAll(rows);
 }
 
 VerticalGridRow *VerticalGrid::addRow(VerticalGridRow::Kind kind, VerticalGridRow *parent)
 {
-    QObject *owner = this->parent() ? this->parent() : this;
-    auto *row = new VerticalGridRow(kind, owner);
+    // The grid keeps its rows: layout containers around it come and go.
+    auto *row = new VerticalGridRow(kind, this);
     row->m_grid = this;
     row->m_parentRow = parent;
     if (parent)

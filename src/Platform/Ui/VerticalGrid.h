@@ -46,8 +46,7 @@ struct RowStyle {
 };
 
 // A row of a vertical grid: a category heading, an editor row bound to one field, or a
-// multi-editor row of several cells side by side. Rows carry names unique among the components
-// of the grid's owner.
+// multi-editor row of several cells side by side. Rows carry names unique in the grid's window.
 class VerticalGridRow : public QObject {
     Q_OBJECT
 public:
@@ -64,7 +63,7 @@ public:
     VerticalGridRow *parentRow() const { return m_parentRow; }
     const QList<VerticalGridRow *> &children() const { return m_children; }
     int index() const; // among the grid's rows, in order
-    // Refuses a name another component of the owner bears, or one that is no identifier.
+    // Refuses a name another object of the window bears, or one that is no identifier.
     bool setName(const QString &name);
 
     QString caption;

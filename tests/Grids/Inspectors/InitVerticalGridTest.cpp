@@ -212,6 +212,92 @@ TEST_F(InitVerticalGridTest, StandardOptionsAndNavigationButtons)
     HideVerticalGridNavigationButtons(nullptr);
 }
 
+// An owner with a data source (and its dataset) of the given component name.
+struct ModuleFixture {
+    ModuleFixture(const QString &sourceName, const QStringList &fields)
+    {
+        table = new Data::MemTable(&owner);
+        table->setObjectName(sourceName.mid(int(qstrlen("DataSource"))).prepend(QStringLiteral("Query")));
+        defineTable(*table, fields);
+        source = new Data::DataSource(table, &owner);
+        source->setObjectName(sourceName);
+    }
+    QObject owner;
+    Data::MemTable *table;
+    Data::DataSource *source;
+};
+
+const QStringList VehicleTypeFields = {"type", "description", "charge_unit", "charge_rate", "charge_fee", "minimum_charge",
+                                       "minimum_quantity", "pay_unit", "pay_rate", "pay_fee", "charge_code", "pay_code"};
+const QStringList UnitFields = {"unit_id", "description", "unit_label_1", "conversion_factor_1", "rounding_precision_1",
+                                "unit_label_2", "conversion_factor_2", "rounding_precision_2", "unit_type"};
+
+TEST_F(InitVerticalGridTest, ReferenceTableInspectorsFoundByComponentName)
+{
+    struct Case {
+        TInitVerticalGridProc setUp;
+        QString sourceName;
+        QStringList fields;
+        QStringList rows;
+    };
+    const QList<Case> cases = {
+        {InitVerticalGridVehicleType, QStringLiteral("DataSourceVehicleType"), VehicleTypeFields,
+         {"General", "  type:text", "  description:cxEditRepositoryVehicleTypeLookupComboBoxDescription",
+          "Sales Information", "  charge_unit:text", "  charge_rate:text", "  charge_fee:text", "  minimum_charge:text",
+          "  minimum_quantity:text", "Cost Information", "  pay_unit:text", "  pay_rate:text", "  pay_fee:text",
+          "Accounting", "  charge_code:text", "  pay_code:text"}},
+        {InitVerticalGridMeasurementUnit, QStringLiteral("DataSourceMeasurementUnit"), UnitFields,
+         {"General", "  unit_id:text", "  description:text", "Primary", "  unit_label_1:text",
+          "  conversion_factor_1:text", "  rounding_precision_1:text", "Secondary", "  conversion_factor_2:text",
+          "  rounding_precision_2:text"}},
+    };
+    for (const Case &c : cases) {
+        ModuleFixture module(c.sourceName, c.fields);
+        new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::LookupComboBox,
+                                   QStringLiteral("cxEditRepositoryVehicleTypeLookupComboBoxDescription"), &module.owner);
+        c.setUp(grid, &module.owner, QString());
+        c.setUp(grid, &module.owner, QString()); // twice: one set of rows
+        EXPECT_EQ(describe(*grid), c.rows) << c.sourceName.toStdString();
+        EXPECT_EQ(grid->dataSource(), module.source);
+        EXPECT_FALSE(module.table->controlsDisabled());
+        EXPECT_FALSE(grid->cellAutoHeight); // these apply no grid options
+        ClearVerticalGrid(grid);
+    }
+}
+
+TEST_F(InitVerticalGridTest, MeasurementFactorsAreFlushLeft)
+{
+    ModuleFixture module(QStringLiteral("DataSourceMeasurementUnit"), UnitFields);
+    InitVerticalGridMeasurementUnit(grid, &module.owner, QString());
+    for (const Ui::VerticalGridRow *row : grid->allRows()) {
+        if (row->kind() != Kind::Editor)
+            continue;
+        const bool left = row->fieldName.startsWith(QLatin1String("conversion_factor"))
+            || row->fieldName.startsWith(QLatin1String("rounding_precision"));
+        EXPECT_EQ(row->properties.horzAlignment, left ? Qt::Alignment(Qt::AlignLeft) : Qt::Alignment()) << row->fieldName.toStdString();
+    }
+}
+
+TEST_F(InitVerticalGridTest, AnOwnerWithoutTheDataSourceLeavesTheGridEmpty)
+{
+    ModuleFixture zone(QStringLiteral("DataSourceZone"), VehicleTypeFields);
+    InitVerticalGridVehicleType(grid, &zone.owner, QString());
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->dataSource(), nullptr);
+
+    // Without the description list the row is a plain text row.
+    ModuleFixture vehicleTypes(QStringLiteral("DataSourceVehicleType"), VehicleTypeFields);
+    InitVerticalGridVehicleType(grid, &vehicleTypes.owner, QString());
+    EXPECT_EQ(describe(*grid).at(2), QStringLiteral("  description:text"));
+
+    // A missing field: the rows before it stay, the error reaches the caller, controls come back.
+    ModuleFixture units(QStringLiteral("DataSourceMeasurementUnit"), {"unit_id", "description", "unit_label_1"});
+    EXPECT_THROW(InitVerticalGridMeasurementUnit(grid, &units.owner, QString()), VdError);
+    EXPECT_EQ(describe(*grid), (QStringList{"General", "  unit_id:text", "  description:text", "Primary", "  unit_label_1:text"}));
+    EXPECT_FALSE(units.table->controlsDisabled());
+    InitVerticalGridMeasurementUnit(nullptr, &units.owner, QString());
+}
+
 class FrameLayoutDBVGridTest : public ::testing::Test {};
 
 TEST_F(FrameLayoutDBVGridTest, TheWindowCaptionNamesTheDataset)
