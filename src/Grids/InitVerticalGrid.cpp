@@ -291,3 +291,210 @@ void InitVerticalGridMeasurementUnit(Ui::VerticalGrid *grid, QObject *owner, con
     leftAligned(setup.text(QStringLiteral("conversion_factor_2")));
     leftAligned(setup.text(QStringLiteral("rounding_precision_2")));
 }
+
+QObject *OwnerOfClass(QObject *owner, const char *className)
+{
+    return owner && owner->inherits(className) ? owner : nullptr;
+}
+
+Ui::VerticalGridRow *VerticalGridSetup::multi(const QList<Ui::VerticalGridRow::Cell> &cells)
+{
+    Ui::VerticalGridRow *row = m_grid->addMultiEditorRow(m_category);
+    row->cells = cells;
+    m_grid->rowsChanged();
+    return row;
+}
+
+Ui::VerticalGridRow *VerticalGridSetup::plain(const QString &fieldName, Ui::EditRepositoryItem *item)
+{
+    Ui::VerticalGridRow *row = m_grid->addEditorRow(m_category);
+    row->fieldName = fieldName;
+    row->repositoryItem = item;
+    m_grid->rowsChanged();
+    return row;
+}
+
+Data::Field *VerticalGridSetup::findField(const QString &fieldName) const
+{
+    return m_grid->dataSet()->findField(fieldName);
+}
+
+namespace {
+
+using Cell = Ui::VerticalGridRow::Cell;
+
+Cell cell(const QString &fieldName, Ui::EditRepositoryItem *item = nullptr)
+{
+    Cell c;
+    c.fieldName = fieldName;
+    c.repositoryItem = item;
+    c.hasEditor = item != nullptr;
+    return c;
+}
+
+Cell withEditor(Cell c, Ui::EditPropertiesClass editClass)
+{
+    c.properties.editClass = editClass;
+    c.hasEditor = true;
+    return c;
+}
+
+Cell readOnly(Cell c)
+{
+    c.properties.editing = false;
+    c.properties.focusing = false;
+    return c;
+}
+
+Cell checkCell(const QString &fieldName, const QString &caption = {})
+{
+    Cell c = withEditor(cell(fieldName), Ui::EditPropertiesClass::CheckBox);
+    c.properties.allowGrayed = false;
+    c.properties.immediatePost = true;
+    c.properties.valueChecked = 1;
+    c.properties.valueUnchecked = 0;
+    c.caption = caption;
+    return c;
+}
+
+Cell hinted(Cell c, const QString &hint)
+{
+    c.hint = hint;
+    return c;
+}
+
+Cell tareMethod(QObject *truck)
+{
+    Cell c = readOnly(cell(QStringLiteral("manual_tare"),
+                           FindRepositoryItem(truck, QStringLiteral("cxEditRepositoryTruckCheckBoxManualTare"))));
+    c.caption = QStringLiteral("Tare Method");
+    c.hint = QStringLiteral("A=Auto, M=Manual");
+    return c;
+}
+
+Cell daysSinceTared()
+{
+    Cell c = readOnly(withEditor(cell(QStringLiteral("days_since_last_tared")), Ui::EditPropertiesClass::Text));
+    c.properties.horzAlignment = Qt::AlignRight;
+    return c;
+}
+
+Ui::EditRepositoryItem *vehicleTypeLookup()
+{
+    return DMLookupTables ? DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType : nullptr;
+}
+
+// The order module the truck module owns.
+QObject *orderModuleOf(QObject *truck)
+{
+    for (QObject *child : truck->children())
+        if (child->inherits("TDMOrder"))
+            return child;
+    return nullptr;
+}
+
+void initTrailer(Ui::VerticalGrid *grid, QObject *owner, const QString &sourceName, const QString &tareItem)
+{
+    if (!grid)
+        return;
+    QObject *truck = OwnerOfClass(owner, "TDMTruck");
+    Data::DataSource *trucks = FindDataSource(truck, QStringLiteral("DataSourceTruck"));
+    Data::DataSource *trailers = FindDataSource(truck, sourceName);
+    const bool usable = trucks && trucks->dataSet() && trailers && trailers->dataSet();
+    VerticalGridSetup setup(grid, usable ? trailers : nullptr);
+    if (!setup.isBound())
+        return;
+    auto item = [&](const char *name) { return FindRepositoryItem(truck, QString::fromLatin1(name)); };
+    setup.category(QStringLiteral("General"));
+    setup.plain(QStringLiteral("truck_id"));
+    setup.plain(QStringLiteral("owner"), item("cxEditRepositoryTruckLookupComboBoxCarrierID"));
+    setup.plain(QStringLiteral("description"), item("cxEditRepositoryTruckLookupComboBoxDescription"));
+    setup.plain(QStringLiteral("vehicle_type"), vehicleTypeLookup());
+    setup.category(QStringLiteral("Licencing"));
+    setup.multi({cell(QStringLiteral("vehicle_licence")),
+                 withEditor(cell(QStringLiteral("vehicle_licence_expiry")), Ui::EditPropertiesClass::Date)});
+    setup.plain(QStringLiteral("vehicle_registration"));
+    setup.category(QStringLiteral("Weights"));
+    setup.multi({cell(QStringLiteral("tare"), FindRepositoryItem(truck, tareItem)), tareMethod(truck)});
+    setup.multi({readOnly(withEditor(cell(QStringLiteral("tare_date")), Ui::EditPropertiesClass::Date)), daysSinceTared()});
+    setup.multi({hinted(cell(QStringLiteral("agw")), QStringLiteral("Allowable Gross Weight")), cell(QString())});
+    setup.multi({hinted(cell(QStringLiteral("rgw")), QStringLiteral("Registered Gross Weight")),
+                 readOnly(cell(QStringLiteral("allowed")))});
+}
+
+} // namespace
+
+void InitVerticalGridTruck(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    QObject *truck = OwnerOfClass(owner, "TDMTruck");
+    Data::DataSource *source = FindDataSource(truck, QStringLiteral("DataSourceTruck"));
+    // Whoever listens to the truck list hears nothing of the grid being bound and filled.
+    const QSignalBlocker quiet(source);
+    VerticalGridSetup setup(grid, source);
+    if (!setup.isBound())
+        return;
+    auto item = [&](const char *name) { return FindRepositoryItem(truck, QString::fromLatin1(name)); };
+    QObject *order = orderModuleOf(truck);
+    auto orderItem = [&](const char *name) { return FindRepositoryItem(order, QString::fromLatin1(name)); };
+
+    setup.category(QStringLiteral("General"));
+    setup.text(QStringLiteral("truck_id"));
+    setup.text(QStringLiteral("owner"), item("cxEditRepositoryTruckLookupComboBoxCarrierID"));
+    setup.text(QStringLiteral("driver"), item("cxEditRepositoryTruckLookupComboBoxDriver"));
+    setup.text(QStringLiteral("description"), item("cxEditRepositoryTruckLookupComboBoxDescription"));
+    setup.text(QStringLiteral("vehicle_type"), vehicleTypeLookup());
+    setup.category(QStringLiteral("Weights"));
+    setup.multi({cell(QStringLiteral("tare")),
+                 readOnly(withEditor(cell(QStringLiteral("tare_date")), Ui::EditPropertiesClass::Date))});
+    setup.multi({tareMethod(truck), daysSinceTared()});
+    setup.multi({hinted(cell(QStringLiteral("agw"), item("cxEditRepositoryTruckInspectorTextEditAGW")),
+                        QStringLiteral("Allowable Gross Weight")),
+                 checkCell(QStringLiteral("allow_overloads"))});
+    setup.multi({hinted(cell(QStringLiteral("rgw"), item("cxEditRepositoryTruckInspectorTextEditRGW")),
+                        QStringLiteral("Registered Gross Weight")),
+                 readOnly(cell(QStringLiteral("allowed")))});
+    setup.category(QStringLiteral("Licencing"));
+    setup.multi({cell(QStringLiteral("vehicle_licence")),
+                 withEditor(cell(QStringLiteral("vehicle_licence_expiry")), Ui::EditPropertiesClass::Date)});
+    setup.text(QStringLiteral("vehicle_registration"));
+    setup.category(QStringLiteral("Identification"));
+    setup.image(QStringLiteral("image_driver_signature"))->repositoryItem = item("cxEditRepositoryTruckImageDriverSignature");
+    setup.checkBox(QStringLiteral("use_image_driver_signature"));
+    setup.category(QStringLiteral("Auto Recall"));
+    setup.multi({cell(QStringLiteral("customer_id"), orderItem("cxEditRepositoryContractLookupComboBoxCustomerID")),
+                 checkCell(QStringLiteral("use_last_customer_id"), QStringLiteral("Recall"))});
+    setup.multi({cell(QStringLiteral("contract_id"), orderItem("cxEditRepositoryContractLookupComboBoxContractID")),
+                 checkCell(QStringLiteral("use_last_contract"), QStringLiteral("Recall"))});
+    setup.multi({cell(QStringLiteral("contract_item"), orderItem("cxEditRepositoryContractLookupComboBoxItemID")),
+                 checkCell(QStringLiteral("use_last_contract_item"), QStringLiteral("Recall"))});
+    setup.multi({cell(QStringLiteral("zone"), orderItem("cxEditRepositoryContractLookupComboBoxZoneID")),
+                 checkCell(QStringLiteral("use_last_zone"), QStringLiteral("Recall"))});
+    setup.category(QStringLiteral("Trailers"));
+    setup.multi({cell(QStringLiteral("trailer_1"), item("cxEditRepositoryTruckLookupComboBoxTrailer1")),
+                 cell(QStringLiteral("trailer_1_tare"))});
+    setup.multi({cell(QStringLiteral("trailer_2"), item("cxEditRepositoryTruckLookupComboBoxTrailer2")),
+                 cell(QStringLiteral("trailer_2_tare"))});
+    setup.category(QStringLiteral("Contact Information"));
+    setup.multi({cell(QStringLiteral("phone1_description")), cell(QStringLiteral("phone1"))});
+    setup.multi({cell(QStringLiteral("phone2_description")), cell(QStringLiteral("phone2"))});
+    setup.text(QStringLiteral("contact_name"));
+    setup.text(QStringLiteral("contact_email"), GetDMSystem()->cxEditRepositorySystemButtonEditSendEmail);
+    setup.text(QStringLiteral("contact_other"));
+    setup.category(QStringLiteral("Unattended"));
+    if (setup.findField(QStringLiteral("payroll_code")))
+        setup.text(QStringLiteral("payroll_code"));
+    if (setup.findField(QStringLiteral("use_stored_tare")))
+        setup.checkBox(QStringLiteral("use_stored_tare"))->repositoryItem = item("cxEditRepositoryTruckLookupComboBoxAutoCompleteMode");
+}
+
+void InitVerticalGridTrailer1(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    initTrailer(grid, owner, QStringLiteral("DataSourceTrailer1"), QStringLiteral("cxEditRepositoryTruckTextInspectorTrailer1Tare"));
+}
+
+void InitVerticalGridTrailer2(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    initTrailer(grid, owner, QStringLiteral("DataSourceTrailer2"), QStringLiteral("cxEditRepositoryTruckTextInspectorTrailer2Tare"));
+}

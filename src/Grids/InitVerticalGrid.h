@@ -37,6 +37,10 @@ void InitVerticalGridFromFields(Ui::VerticalGrid *grid, Data::DataSource *dataSo
 void InitVerticalGridCompanyInfo(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridVehicleType(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridMeasurementUnit(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+// The owner is the truck module (a QObject of class TDMTruck).
+void InitVerticalGridTruck(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridTrailer1(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridTrailer2(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 
 // The common shape of the per-table set-up functions: clears and binds the grid, keeps the
 // dataset's controls disabled while the rows are made and enables them again on every way out.
@@ -57,6 +61,11 @@ public:
     Ui::VerticalGridRow *image(const QString &fieldName);
     // A multi-editor row of the fields in order, each cell with its item (or none).
     Ui::VerticalGridRow *multi(const QList<QPair<QString, Ui::EditRepositoryItem *>> &cells);
+    Ui::VerticalGridRow *multi(const QList<Ui::VerticalGridRow::Cell> &cells);
+    // An editor row made directly: no name, no caption of its own, bound by field name only.
+    Ui::VerticalGridRow *plain(const QString &fieldName, Ui::EditRepositoryItem *item = nullptr);
+    // When the dataset has the field; null otherwise.
+    Data::Field *findField(const QString &fieldName) const;
 
 private:
     Data::Field *field(const QString &fieldName) const;
@@ -69,3 +78,5 @@ private:
 // when there is none (or it is of another kind).
 Data::DataSource *FindDataSource(QObject *owner, const QString &name);
 Ui::EditRepositoryItem *FindRepositoryItem(QObject *owner, const QString &name);
+// The owner when it is an object of the class (by its meta-object class name), else null.
+QObject *OwnerOfClass(QObject *owner, const char *className);

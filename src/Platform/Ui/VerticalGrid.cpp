@@ -62,8 +62,13 @@ public:
             return color.isValid() ? QVariant(color) : QVariant();
         }
         if (index.column() == 0) {
-            if (role == Qt::DisplayRole)
-                return row->caption;
+            if (role == Qt::DisplayRole) {
+                if (!row->caption.isEmpty() || row->kind() != VerticalGridRow::Kind::Editor)
+                    return row->caption;
+                // A row made without a caption shows its field's label.
+                Data::Field *field = m_grid->fieldOf(row->fieldName);
+                return field ? field->displayLabel() : row->fieldName;
+            }
             if (role == Qt::FontRole && row->kind() == VerticalGridRow::Kind::Category) {
                 QFont font = m_grid->font();
                 font.setBold(true);

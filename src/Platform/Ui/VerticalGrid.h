@@ -52,9 +52,12 @@ class VerticalGridRow : public QObject {
 public:
     enum class Kind { Category, Editor, MultiEditor };
     struct Cell {
-        QString fieldName;
+        QString fieldName; // empty: a cell bound to no field
         EditProperties properties;
         QPointer<EditRepositoryItem> repositoryItem;
+        QString caption; // empty: the field's display label
+        QString hint;
+        bool hasEditor = false; // without one the editor follows the field's type
     };
 
     VerticalGridRow(Kind kind, QObject *owner) : QObject(owner), m_kind(kind) {}
