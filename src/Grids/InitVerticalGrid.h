@@ -41,6 +41,11 @@ void InitVerticalGridMeasurementUnit(Ui::VerticalGrid *grid, QObject *owner, con
 void InitVerticalGridTruck(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridTrailer1(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridTrailer2(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+// The owner is the ticket module (class TDMTickets); its weighing options are asked through its
+// invokable GetAllowTrailer1 and GetAllowTrailer2.
+void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+// `text` names the owner's data source to show; every lookup is found by name on the owner.
+void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 
 // The common shape of the per-table set-up functions: clears and binds the grid, keeps the
 // dataset's controls disabled while the rows are made and enables them again on every way out.

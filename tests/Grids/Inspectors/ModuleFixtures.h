@@ -11,3 +11,20 @@ class TDMTruck : public QObject {
 class TDMOrder : public QObject {
     Q_OBJECT
 };
+
+class TDMTicketSettings : public QObject {
+    Q_OBJECT
+};
+
+class TDMTickets : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool GetAllowTrailer1() const { return allowTrailer1; }
+    Q_INVOKABLE bool GetAllowTrailer2() const { return allowTrailer2; }
+    bool allowTrailer1 = false;
+    bool allowTrailer2 = false;
+};
+
+class TDMTicketsPrint : public QObject {
+    Q_OBJECT
+};
