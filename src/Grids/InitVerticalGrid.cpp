@@ -1,6 +1,7 @@
 #include "Grids/InitVerticalGrid.h"
 
 #include "Database/DMLookupTables.h"
+#include "Grids/QGridHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -651,4 +652,109 @@ void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const
     layout.inbound = true;
     layout.zoneItem = FindRepositoryItem(owner, QStringLiteral("cxEditRepositoryTicketLookupComboBoxZoneID"));
     addTicketRows(setup, owner, layout);
+}
+
+void InitVerticalGridOrder(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    QObject *order = OwnerOfClass(owner, "TDMOrder");
+    VerticalGridSetup setup(grid, FindDataSource(order, QStringLiteral("DataSourceOrder")));
+    if (!setup.isBound())
+        return;
+    auto lookup = [](Ui::EditRepositoryItem *TDMLookupTables::*member) {
+        return DMLookupTables ? DMLookupTables->*member : nullptr;
+    };
+    Ui::EditRepositoryItem *phoneDescriptions =
+        FindRepositoryItem(order, QStringLiteral("cxEditRepositoryContractLookupComboBoxPhoneDescription"));
+
+    setup.category(QStringLiteral("General"));
+    setup.text(QStringLiteral("contract_id"));
+    setup.text(QStringLiteral("owner"));
+    Ui::VerticalGridRow *description = setup.text(QStringLiteral("description"));
+    description->properties.editClass = Ui::EditPropertiesClass::Memo;
+    description->height = 80;
+    setup.text(QStringLiteral("internal_contract_id"));
+    setup.text(QStringLiteral("purchase_order"));
+    setup.text(QStringLiteral("source_id"), lookup(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxSource));
+    setup.category(QStringLiteral("Duration"));
+    setup.multi({withEditor(cell(QStringLiteral("effective_date")), Ui::EditPropertiesClass::Date),
+                 withEditor(cell(QStringLiteral("expiry_date")), Ui::EditPropertiesClass::Date)});
+    setup.category(QStringLiteral("Accounting"));
+    setup.text(QStringLiteral("company_id"), lookup(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxCompanyID));
+    setup.text(QStringLiteral("invoice_unit"), lookup(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxUnitID));
+    setup.text(QStringLiteral("contract_type"), lookup(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxPaymentTerms));
+    setup.category(QStringLiteral("Price Rule"));
+    // The price-rule lookup belongs to the order module's price rule, which is not built yet.
+    setup.text(QStringLiteral("pr_rule_name"));
+    setup.text(QStringLiteral("pct_discount"));
+    setup.text(QStringLiteral("unit_price_discount"));
+    setup.category(QStringLiteral("Taxes"));
+    setup.text(QStringLiteral("material_taxes_payable"), lookup(&TDMLookupTables::cxEditRepositoryLookupTableCheckComboBoxTaxRate));
+    setup.text(QStringLiteral("delivery_taxes_payable"), lookup(&TDMLookupTables::cxEditRepositoryLookupTableCheckComboBoxTaxRate));
+    setup.category(QStringLiteral("Contact Information"));
+    setup.multi({cell(QStringLiteral("phone1_description"), phoneDescriptions), cell(QStringLiteral("phone1"))});
+    setup.multi({cell(QStringLiteral("phone2_description"), phoneDescriptions), cell(QStringLiteral("phone2"))});
+    setup.text(QStringLiteral("contact_name"));
+    setup.text(QStringLiteral("contact_email"), GetDMSystem()->cxEditRepositorySystemButtonEditSendEmail);
+    setup.text(QStringLiteral("contact_other"));
+    setup.category(QStringLiteral("Ticket Printing"));
+    setup.text(QStringLiteral("ticket_table"), lookup(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTableName));
+    setup.text(QStringLiteral("ticket_unit"), lookup(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnit));
+    for (const char *name : {"print_ticket", "print_barcode", "print_daily_total", "print_contract_total",
+                             "auto_reset_daily_total", "hold", "print_cash_sale_details"})
+        setup.checkBox(QString::fromLatin1(name));
+    setup.category(QStringLiteral("Ticket Format"));
+    setup.text(QStringLiteral("report_path"));
+    setup.text(QStringLiteral("report_file_name"));
+    setup.category(QStringLiteral("PDF Writer"));
+    setup.checkBox(QStringLiteral("pdf_write"));
+    setup.checkBox(QStringLiteral("pdf_open"));
+    setup.text(QStringLiteral("pdf_folder"));
+    setup.text(QStringLiteral("pdf_file_name_format"));
+    setup.category(QStringLiteral("Location"));
+    setup.text(QStringLiteral("location_latitude"));
+    setup.text(QStringLiteral("location_longitude"));
+}
+
+void InitVerticalGridPlacedAt(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    VerticalGridSetup setup(grid, FindDataSource(owner, QStringLiteral("DataSourcePlacedAt")));
+    if (!setup.isBound())
+        return;
+    setup.category(QStringLiteral("General"));
+    setup.text(QStringLiteral("description"))->height = 80;
+    setup.text(QStringLiteral("ticket_date"));
+    setup.category(QStringLiteral("Location"));
+    setup.text(QStringLiteral("location_latitude"));
+    setup.text(QStringLiteral("location_longitude"));
+}
+
+void InitVerticalGridStation(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    VerticalGridSetup setup(grid, FindDataSource(owner, QStringLiteral("DataSourceStation")));
+    if (!setup.isBound())
+        return;
+    setup.category(QStringLiteral("General"));
+    Ui::VerticalGridRow *item = setup.text(QStringLiteral("item"));
+    item->repositoryItem = FindRepositoryItem(owner, QStringLiteral("cxEditRepositoryContractLookupComboBoxItemID"));
+    Ui::EditRepositoryItem *lookup = item->repositoryItem;
+    if (lookup && lookup->kind() == Ui::EditRepositoryItem::Kind::LookupComboBox && lookup->listSource
+        && lookup->listSource->dataSet()) {
+        // Sized on the shared item, so the widths hold wherever the order-item lookup is used.
+        Data::Dataset *items = lookup->listSource->dataSet();
+        const QList<QPair<const char *, int>> columns = {{"item", 20},   {"material_code", 20}, {"description", 40},
+                                                         {"parent_name", 20}, {"source", 20},   {"ticket_unit", 20}};
+        for (const auto &[fieldName, characters] : columns)
+            SetLookupListColumnWidthByField(lookup, items->fieldByName(QString::fromLatin1(fieldName)), characters);
+    }
+    Data::Dataset *data = grid->dataSet();
+    item->visible = data->fieldByName(QStringLiteral("item"))->visible();
+    setup.text(QStringLiteral("description"))->height = 80;
+    setup.text(QStringLiteral("ticket_date"))->visible = data->fieldByName(QStringLiteral("ticket_date"))->visible();
+    grid->rowsChanged();
 }

@@ -41,6 +41,11 @@ void InitVerticalGridMeasurementUnit(Ui::VerticalGrid *grid, QObject *owner, con
 void InitVerticalGridTruck(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridTrailer1(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridTrailer2(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+// The owner is the order module (class TDMOrder).
+void InitVerticalGridOrder(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+// The Location 1 and Location 2 rows of the current order, by the owner's component names.
+void InitVerticalGridPlacedAt(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridStation(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 // The owner is the ticket module (class TDMTickets); its weighing options are asked through its
 // invokable GetAllowTrailer1 and GetAllowTrailer2.
 void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
