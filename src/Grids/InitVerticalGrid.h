@@ -41,6 +41,11 @@ void InitVerticalGridMeasurementUnit(Ui::VerticalGrid *grid, QObject *owner, con
 void InitVerticalGridTruck(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridTrailer1(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridTrailer2(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+// Owners recognised by class: TDMCustomer, TDMMaterial, TDMSource, TDMOrder.
+void InitVerticalGridCustomer(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridMaterial(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridSource(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridOrderItem(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 // The owner is the order module (class TDMOrder).
 void InitVerticalGridOrder(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 // The Location 1 and Location 2 rows of the current order, by the owner's component names.
@@ -77,8 +82,10 @@ public:
     // When the dataset has the field; null otherwise.
     Data::Field *findField(const QString &fieldName) const;
 
-private:
+    // The bound dataset's field; raises when there is none.
     Data::Field *field(const QString &fieldName) const;
+
+private:
     Ui::VerticalGrid *m_grid;
     Ui::VerticalGridRow *m_category = nullptr;
     bool m_bound = false;

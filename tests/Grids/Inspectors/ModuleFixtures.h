@@ -28,3 +28,15 @@ public:
 class TDMTicketsPrint : public QObject {
     Q_OBJECT
 };
+
+class TDMCustomer : public QObject {
+    Q_OBJECT
+};
+
+class TDMMaterial : public QObject {
+    Q_OBJECT
+};
+
+class TDMSource : public QObject {
+    Q_OBJECT
+};
