@@ -46,6 +46,14 @@ void InitVerticalGridCustomer(Ui::VerticalGrid *grid, QObject *owner, const QStr
 void InitVerticalGridMaterial(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridSource(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridOrderItem(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+// Zones (TDMZone), haul rates (TDMOrder), tax rates (by component name), the ticket table
+// register (TDMTicketNumber), carriers and drivers (TDMCarrier).
+void InitVerticalGridZone(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridHaulRate(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridTaxRate(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridTicketNumber(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridCarrier(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
+void InitVerticalGridDriver(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 // The owner is the order module (class TDMOrder).
 void InitVerticalGridOrder(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 // The Location 1 and Location 2 rows of the current order, by the owner's component names.

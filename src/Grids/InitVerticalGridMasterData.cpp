@@ -322,3 +322,96 @@ void InitVerticalGridTrailer2(Ui::VerticalGrid *grid, QObject *owner, const QStr
 {
     initTrailer(grid, owner, QStringLiteral("DataSourceTrailer2"), QStringLiteral("cxEditRepositoryTruckTextInspectorTrailer2Tare"));
 }
+
+void InitVerticalGridZone(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    QObject *zones = OwnerOfClass(owner, "TDMZone");
+    VerticalGridSetup setup(grid, FindDataSource(zones, QStringLiteral("DataSourceZone")));
+    if (!setup.isBound())
+        return;
+    setup.category(QStringLiteral("General"));
+    setup.text(QStringLiteral("zone"));
+    setup.text(QStringLiteral("vehicle_type"), vehicleTypeLookup());
+    setup.text(QStringLiteral("description"), FindRepositoryItem(zones, QStringLiteral("cxEditRepositoryZoneLookupComboBoxDescription")));
+    setup.text(QStringLiteral("parent_name"), FindRepositoryItem(zones, QStringLiteral("cxEditRepositoryZoneLookupComboBoxParentName")));
+    addPricingRows(setup);
+    setup.category(QStringLiteral("Taxes"));
+    setup.text(QStringLiteral("taxes_payable"), cached(&TDMLookupTables::cxEditRepositoryLookupTableCheckComboBoxTaxRate));
+}
+
+void InitVerticalGridTaxRate(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    VerticalGridSetup setup(grid, FindDataSource(owner, QStringLiteral("DataSourceTaxRate")));
+    if (!setup.isBound())
+        return;
+    setup.category(QStringLiteral("General"));
+    setup.text(QStringLiteral("tax_id"));
+    setup.text(QStringLiteral("description"));
+    setup.text(QStringLiteral("rate"));
+    setup.text(QStringLiteral("type"), FindRepositoryItem(owner, QStringLiteral("cxEditRepositoryTaxRateLookupComboBoxTaxType")));
+    setup.checkBox(QStringLiteral("tag"))->visible = setup.field(QStringLiteral("tag"))->visible();
+    grid->rowsChanged();
+}
+
+void InitVerticalGridTicketNumber(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    VerticalGridSetup setup(grid, FindDataSource(OwnerOfClass(owner, "TDMTicketNumber"), QStringLiteral("DataSourceTicketNumber")));
+    if (!setup.isBound() || !grid->dataSet()->isActive())
+        return; // a closed register shows no rows
+    setup.category(QStringLiteral("General"));
+    for (const char *name : {"table_name", "description", "label", "prefix", "prefix_seperator", "next_ticket_number"})
+        setup.text(QString::fromLatin1(name));
+    setup.category(QStringLiteral("Invoice Format"));
+    setup.text(QStringLiteral("invoice_path"));
+    setup.text(QStringLiteral("invoice_file_name"));
+}
+
+namespace {
+
+void addContactRows(VerticalGridSetup &setup, bool buttonEdit)
+{
+    setup.category(QStringLiteral("Contact Information"));
+    setup.multi({cell(QStringLiteral("phone1_description")), cell(QStringLiteral("phone1"))});
+    setup.multi({cell(QStringLiteral("phone2_description")), cell(QStringLiteral("phone2"))});
+    setup.plain(QStringLiteral("contact_name"));
+    Ui::VerticalGridRow *email = setup.plain(QStringLiteral("contact_email"), GetDMSystem()->cxEditRepositorySystemButtonEditSendEmail);
+    if (buttonEdit)
+        email->properties.editClass = Ui::EditPropertiesClass::ButtonEdit;
+    setup.plain(QStringLiteral("contact_other"));
+}
+
+} // namespace
+
+void InitVerticalGridCarrier(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    VerticalGridSetup setup(grid, FindDataSource(OwnerOfClass(owner, "TDMCarrier"), QStringLiteral("DataSourceCarrier")));
+    if (!setup.isBound())
+        return;
+    setup.category(QStringLiteral("General"));
+    setup.plain(QStringLiteral("carrier_id"));
+    setup.plain(QStringLiteral("name"));
+    addContactRows(setup, false);
+}
+
+void InitVerticalGridDriver(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    QObject *carriers = OwnerOfClass(owner, "TDMCarrier");
+    VerticalGridSetup setup(grid, FindDataSource(carriers, QStringLiteral("DataSourceDriver")));
+    if (!setup.isBound())
+        return;
+    setup.category(QStringLiteral("General"));
+    setup.plain(QStringLiteral("driver_id"));
+    setup.plain(QStringLiteral("carrier_id"), FindRepositoryItem(carriers, QStringLiteral("cxEditRepositoryCarrierLookupComboBoxName")));
+    setup.plain(QStringLiteral("name"));
+    addContactRows(setup, true);
+}

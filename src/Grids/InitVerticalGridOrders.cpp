@@ -172,3 +172,37 @@ void InitVerticalGridOrderItem(Ui::VerticalGrid *grid, QObject *owner, const QSt
     setup.category(QStringLiteral("Taxes"));
     setup.text(QStringLiteral("taxes_payable"), cached(&TDMLookupTables::cxEditRepositoryLookupTableCheckComboBoxTaxRate));
 }
+
+void InitVerticalGridHaulRate(Ui::VerticalGrid *grid, QObject *owner, const QString &)
+{
+    if (!grid)
+        return;
+    QObject *order = OwnerOfClass(owner, "TDMOrder");
+    VerticalGridSetup setup(grid, FindDataSource(order, QStringLiteral("DataSourceHaulRate")));
+    if (!setup.isBound())
+        return;
+    auto item = [&](const char *name) { return FindRepositoryItem(order, QString::fromLatin1(name)); };
+    Ui::EditRepositoryItem *units = cached(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxUnitID);
+    setup.category(QStringLiteral("General"));
+    setup.text(QStringLiteral("zone"), item("cxEditRepositoryContractLookupComboBoxZoneID"));
+    setup.text(QStringLiteral("vehicle_type"), cached(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxVehicleType));
+    setup.text(QStringLiteral("description"), item("cxEditRepositoryContractLookupComboBoxHaulRateDescription"));
+    setup.text(QStringLiteral("parent_name"), item("cxEditRepositoryContractLookupComboBoxHaulRateParentName"));
+    setup.category(QStringLiteral("Sales Information"));
+    setup.text(QStringLiteral("charge_unit"), units);
+    for (const char *name : {"charge_rate", "charge_fee", "minimum_charge", "minimum_quantity"})
+        setup.text(QString::fromLatin1(name));
+    setup.category(QStringLiteral("Price Rule"));
+    setup.text(QStringLiteral("pr_rule_name")); // the order module's price-rule lookup is not built yet
+    setup.text(QStringLiteral("pct_discount"));
+    setup.text(QStringLiteral("unit_price_discount"));
+    setup.category(QStringLiteral("Cost Information"));
+    setup.text(QStringLiteral("pay_unit"), units);
+    setup.text(QStringLiteral("pay_rate"));
+    setup.text(QStringLiteral("pay_fee"));
+    setup.category(QStringLiteral("Accounting"));
+    setup.text(QStringLiteral("charge_code"));
+    setup.text(QStringLiteral("pay_code"));
+    setup.category(QStringLiteral("Taxes"));
+    setup.text(QStringLiteral("taxes_payable"), cached(&TDMLookupTables::cxEditRepositoryLookupTableCheckComboBoxTaxRate));
+}

@@ -3,6 +3,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Helper/DMSystem.h"
 #include "ModuleFixtures.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/VerticalGrid.h"
@@ -54,6 +55,16 @@ const QStringList ItemFields = {
     "unit_price", "additional_fee", "minimum_charge", "pr_rule_name", "pct_discount", "unit_price_discount", "cost_unit",
     "cost_rate", "cost_fee", "item_cost_code", "cost_code", "taxes_payable"};
 
+const QStringList ZoneFields = {"zone", "vehicle_type", "description", "parent_name", "charge_unit", "charge_rate",
+                                "charge_fee", "minimum_charge", "minimum_quantity", "pay_unit", "pay_rate", "pay_fee",
+                                "charge_code", "pay_code", "taxes_payable", "pr_rule_name", "pct_discount",
+                                "unit_price_discount"};
+const QStringList TaxRateFields = {"tax_id", "description", "rate", "type", "tag"};
+const QStringList RegisterFields = {"table_name", "description", "label", "prefix", "prefix_seperator",
+                                    "next_ticket_number", "invoice_path", "invoice_file_name"};
+const QStringList CarrierFields = {"carrier_id", "driver_id", "name", "phone1_description", "phone1",
+                                   "phone2_description", "phone2", "contact_name", "contact_email", "contact_other"};
+
 class MasterDataInspectorTest : public ::testing::Test {
 protected:
     void SetUp() override { PrepareTestDataFolder(); }
@@ -95,13 +106,35 @@ TEST_F(MasterDataInspectorTest, CategoriesOfEachInspector)
          {"General 6", "Ticket Printing 8", "Quantities 6", "Adjustments 1", "Sales Information 4", "Price Rule 3",
           "Cost Information 3", "Accounting 2", "Taxes 1"}},
     };
-    for (const Case &c : cases) {
+    TDMZone zones;
+    TDMOrder haulRates;
+    QObject taxRates;
+    TDMTicketNumber register_;
+    TDMCarrier carriers;
+    bindModule(zones, "DataSourceZone", ZoneFields);
+    bindModule(haulRates, "DataSourceHaulRate", ZoneFields);
+    bindModule(taxRates, "DataSourceTaxRate", TaxRateFields);
+    bindModule(register_, "DataSourceTicketNumber", RegisterFields);
+    bindModule(carriers, "DataSourceCarrier", CarrierFields);
+    bindModule(carriers, "DataSourceDriver", CarrierFields);
+    const QList<Case> more = {
+        {InitVerticalGridZone, &zones,
+         {"General 4", "Sales Information 5", "Cost Information 3", "Accounting 2", "Taxes 1"}},
+        {InitVerticalGridHaulRate, &haulRates,
+         {"General 4", "Sales Information 5", "Price Rule 3", "Cost Information 3", "Accounting 2", "Taxes 1"}},
+        {InitVerticalGridTaxRate, &taxRates, {"General 5"}},
+        {InitVerticalGridTicketNumber, &register_, {"General 6", "Invoice Format 2"}},
+        {InitVerticalGridCarrier, &carriers, {"General 2", "Contact Information 5"}},
+        {InitVerticalGridDriver, &carriers, {"General 3", "Contact Information 5"}},
+    };
+    for (const Case &c : cases + more) {
         c.setUp(grid, c.owner, QString());
         c.setUp(grid, c.owner, QString());
         EXPECT_EQ(categoriesWithCounts(*grid), c.categories) << c.owner->metaObject()->className();
         EXPECT_FALSE(grid->dataSet()->controlsDisabled());
-        // Any other module's class leaves the grid empty.
-        c.setUp(grid, &form, QString());
+        // Any other module's class (or an owner without the data source) leaves the grid empty.
+        TDMTruck stranger;
+        c.setUp(grid, &stranger, QString());
         EXPECT_EQ(grid->rowCount(), 0);
     }
 }
@@ -149,6 +182,42 @@ TEST_F(MasterDataInspectorTest, TheOrderItemZoneIsOptionalAndAClosedListGivesNot
     InitVerticalGridOrderItem(grid, &closed, QString());
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->dataSource(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MasterDataInspectorTest, TheTaxRateTagRowFollowsItsField)
+{
+    QObject taxRates;
+    bindModule(taxRates, "DataSourceTaxRate", TaxRateFields);
+    new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::LookupComboBox,
+                               QStringLiteral("cxEditRepositoryTaxRateLookupComboBoxTaxType"), &taxRates);
+    Data::Dataset *data = taxRates.findChild<Data::DataSource *>()->dataSet();
+    for (bool shown : {false, true}) {
+        data->fieldByName(QStringLiteral("tag"))->setVisible(shown);
+        InitVerticalGridTaxRate(grid, &taxRates, QString());
+        const Ui::VerticalGridRow *tag = grid->allRows().last();
+        EXPECT_EQ(tag->fieldName, QStringLiteral("tag"));
+        EXPECT_EQ(tag->visible, shown);
+        EXPECT_EQ(tag->properties.editClass, Ui::EditPropertiesClass::CheckBox);
+        EXPECT_NE(grid->allRows().at(4)->repositoryItem, nullptr); // the tax type lookup
+    }
+}
+
+TEST_F(MasterDataInspectorTest, CarrierRowsAreBoundByNameOnly)
+{
+    TDMCarrier carriers;
+    bindModule(carriers, "DataSourceCarrier", {"carrier_id"});
+    InitVerticalGridCarrier(grid, &carriers, QString()); // missing fields raise nothing
+    EXPECT_EQ(categoriesWithCounts(*grid), (QStringList{"General 2", "Contact Information 5"}));
+    bindModule(carriers, "DataSourceDriver", CarrierFields);
+    InitVerticalGridDriver(grid, &carriers, QString());
+    const Ui::VerticalGridRow *email = grid->allRows().at(8);
+    EXPECT_EQ(email->fieldName, QStringLiteral("contact_email"));
+    EXPECT_EQ(email->properties.editClass, Ui::EditPropertiesClass::ButtonEdit);
+    EXPECT_EQ(email->repositoryItem, GetDMSystem()->cxEditRepositorySystemButtonEditSendEmail);
 }
 
 } // namespace

@@ -40,3 +40,15 @@ class TDMMaterial : public QObject {
 class TDMSource : public QObject {
     Q_OBJECT
 };
+
+class TDMZone : public QObject {
+    Q_OBJECT
+};
+
+class TDMTicketNumber : public QObject {
+    Q_OBJECT
+};
+
+class TDMCarrier : public QObject {
+    Q_OBJECT
+};
