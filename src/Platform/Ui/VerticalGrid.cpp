@@ -7,6 +7,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/VdError.h"
+#include "Platform/Ui/VerticalGridDelegate.h"
 
 namespace Ui {
 
@@ -93,9 +94,17 @@ public:
                     parts << m_grid->rowValue(row, i).toString();
                 return parts.join(QLatin1String("  "));
             }
-            if (Data::Field *field = m_grid->fieldOf(row->fieldName))
-                return role == Qt::DisplayRole ? QVariant(field->displayText()) : field->value();
-            return {};
+            Data::Field *field = m_grid->fieldOf(row->fieldName);
+            if (!field)
+                return {};
+            if (role == Qt::EditRole)
+                return field->value();
+            // A lookup shows the text of its key.
+            if (row->repositoryItem)
+                for (const auto &[key, text] : std::as_const(row->repositoryItem->lookupItems))
+                    if (Data::SameValue(key, field->value()))
+                        return text;
+            return field->displayText();
         }
         if (role == Qt::TextAlignmentRole && row->properties.horzAlignment)
             return QVariant::fromValue(row->properties.horzAlignment | Qt::AlignVCenter);
@@ -192,6 +201,7 @@ bool VerticalGridRow::setName(const QString &name)
 VerticalGrid::VerticalGrid(QWidget *parent) : QTreeView(parent), m_model(new VerticalGridModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new VerticalGridDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setAlternatingRowColors(false);
@@ -282,6 +292,11 @@ void VerticalGrid::setDataSource(Data::DataSource *source)
         m_sourceConnections << connect(source, &Data::DataSource::stateChange, this, [this] { m_model->valuesChanged(); });
     }
     m_model->valuesChanged();
+}
+
+Data::DataSource *VerticalGrid::dataSource() const
+{
+    return m_dataSource;
 }
 
 Data::Dataset *VerticalGrid::dataSet() const

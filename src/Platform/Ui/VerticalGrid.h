@@ -116,7 +116,7 @@ public:
     void rowsChanged();
 
     // Data
-    Data::DataSource *dataSource() const { return m_dataSource; }
+    Data::DataSource *dataSource() const;
     void setDataSource(Data::DataSource *source);
     Data::Dataset *dataSet() const;
     bool gridMode = false;

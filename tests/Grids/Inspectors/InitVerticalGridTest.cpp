@@ -1,4 +1,7 @@
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 #include "Grids/FrameLayoutDBVGrid.h"
@@ -9,6 +12,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "support/DataFolder.h"
@@ -154,9 +158,11 @@ TEST_F(InitVerticalGridTest, TheCompanyInspector)
     EXPECT_TRUE(grid->cellAutoHeight);
     EXPECT_EQ(grid->dataSource(), source);
     EXPECT_FALSE(table->controlsDisabled());
-    for (const Ui::VerticalGridRow *row : grid->allRows())
-        if (row->kind() == Kind::Editor)
+    for (const Ui::VerticalGridRow *row : grid->allRows()) {
+        if (row->kind() == Kind::Editor) {
             EXPECT_EQ(row->parentRow()->kind(), Kind::Category);
+        }
+    }
 }
 
 TEST_F(InitVerticalGridTest, AWrongOwnerLeavesTheInspectorEmptyAndUnbound)
@@ -296,6 +302,54 @@ TEST_F(InitVerticalGridTest, AnOwnerWithoutTheDataSourceLeavesTheGridEmpty)
     EXPECT_EQ(describe(*grid), (QStringList{"General", "  unit_id:text", "  description:text", "Primary", "  unit_label_1:text"}));
     EXPECT_FALSE(units.table->controlsDisabled());
     InitVerticalGridMeasurementUnit(nullptr, &units.owner, QString());
+}
+
+TEST_F(InitVerticalGridTest, EditorsComeFromTheRowsItemOrClass)
+{
+    Data::MemTable table;
+    table.addFieldDef(QStringLiteral("contract_type"), Data::FieldType::Integer);
+    table.addFieldDef(QStringLiteral("expiry_date"), Data::FieldType::DateTime);
+    table.addFieldDef(QStringLiteral("note"), Data::FieldType::Memo);
+    table.open();
+    table.appendRecord({2, QDateTime(QDate(2026, 1, 31), QTime(8, 0)), QStringLiteral("first line")});
+    Data::DataSource source(&table);
+    grid->setDataSource(&source);
+    Ui::EditRepositoryItem terms(Ui::EditRepositoryItem::Kind::LookupComboBox, QStringLiteral("Terms"), nullptr);
+    terms.lookupItems = {{1, QStringLiteral("Net 15")}, {2, QStringLiteral("Net 30")}, {3, QStringLiteral("COD")}};
+    Ui::VerticalGridRow *general = AddCategoryRow(grid, QStringLiteral("General"));
+    AddEditorRow(grid, general, table.fields().at(0), Edit::Text)->repositoryItem = &terms;
+    AddEditorRow(grid, general, table.fields().at(1), Edit::Date);
+    AddEditorRow(grid, general, table.fields().at(2), Edit::Memo);
+    grid->rowsChanged();
+
+    QAbstractItemModel *model = grid->model();
+    const QModelIndex parent = model->index(0, 0);
+    const QModelIndex termsCell = model->index(0, 1, parent);
+    EXPECT_EQ(termsCell.data().toString(), QStringLiteral("Net 30")); // the lookup shows the key's text
+    QAbstractItemDelegate *delegate = grid->itemDelegate();
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(delegate->createEditor(grid->viewport(), option, termsCell));
+    auto *combo = qobject_cast<QComboBox *>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    delegate->setEditorData(combo, termsCell);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Net 30"));
+    combo->setCurrentIndex(2);
+    delegate->setModelData(combo, model, termsCell);
+    EXPECT_EQ(table.fieldByName(QStringLiteral("contract_type"))->value(), QVariant(3));
+
+    const QModelIndex dateCell = model->index(1, 1, parent);
+    std::unique_ptr<QWidget> dateEditor(delegate->createEditor(grid->viewport(), option, dateCell));
+    auto *date = qobject_cast<QDateTimeEdit *>(dateEditor.get());
+    ASSERT_NE(date, nullptr);
+    delegate->setEditorData(date, dateCell);
+    EXPECT_EQ(date->date(), QDate(2026, 1, 31));
+    date->setDate(QDate(2026, 6, 30));
+    delegate->setModelData(date, model, dateCell);
+    EXPECT_EQ(table.fieldByName(QStringLiteral("expiry_date"))->asDateTime().date(), QDate(2026, 6, 30));
+
+    const QModelIndex memoCell = model->index(2, 1, parent);
+    std::unique_ptr<QWidget> memoEditor(delegate->createEditor(grid->viewport(), option, memoCell));
+    ASSERT_NE(qobject_cast<QPlainTextEdit *>(memoEditor.get()), nullptr);
 }
 
 class FrameLayoutDBVGridTest : public ::testing::Test {};
