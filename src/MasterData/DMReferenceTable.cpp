@@ -9,6 +9,7 @@
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
+#include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/WindowMessages.h"
@@ -291,6 +292,35 @@ void TDMReferenceTable::RefreshList(TList &list)
         list.RefreshPending = true;
     else
         list.Query->refresh();
+}
+
+int TDMReferenceTable::ApplyInTransaction(TList &list, const std::function<void()> &inTransaction)
+{
+    Data::Query *query = list.Query;
+    Data::Connection *connection = query->connection();
+    if (!connection || !query->updatesPending())
+        return list.LastApplyResult = 0;
+    connection->startTransaction();
+    int failed = 0;
+    try {
+        failed = query->applyUpdates(0);
+        if (failed == 0)
+            inTransaction();
+    } catch (...) {
+        connection->rollback();
+        throw;
+    }
+    if (failed > 0) {
+        connection->rollback();
+        query->reconcile();
+        return list.LastApplyResult = failed;
+    }
+    connection->commit();
+    query->commitUpdates();
+    // With an active alerter the refresh comes from the event the table's triggers raise.
+    if (DMDatabase && !DMDatabase->IsEventAlerterActive() && !query->updatesPending())
+        query->refresh();
+    return list.LastApplyResult = 0;
 }
 
 void TDMReferenceTable::listStateChange(TList &list)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,11 @@ protected:
     virtual void ShowNotice(const QString &text, int imageIndex);
     // Refreshes an open list; a closed one is left alone.
     void RefreshList(TList &list);
+    // Applies the list's cached changes and runs the further statements in the same transaction,
+    // all or nothing: a refused row rolls everything back and goes to the reconcile handler (after
+    // the rollback, so no transaction waits on the user). Then the list is refreshed as after
+    // every post. Returns the failed rows (0: applied and committed).
+    int ApplyInTransaction(TList &list, const std::function<void()> &inTransaction);
 
 private:
     struct TEventEntry {

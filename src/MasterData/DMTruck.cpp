@@ -14,7 +14,7 @@
 #include "MasterData/LocalListCopy.h"
 #include "MasterData/LookupItems.h"
 #include "MasterData/MasterDataMessages.h"
-#include "MasterData/TruckRecallDefaults.h"
+#include "MasterData/WeighOutOptions.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/ActionList.h"

@@ -1,7 +1,11 @@
 #include <QSqlQuery>
 
 #include "MasterData/DMCarrier.h"
+#include "MasterData/DMCompanyInfo.h"
+#include "MasterData/DMCustomer.h"
 #include "MasterData/DMDestination.h"
+#include "MasterData/DMMaterial.h"
+#include "MasterData/DMMeasurementUnit.h"
 #include "MasterData/DMSource.h"
 #include "MasterData/DMTruck.h"
 #include "MasterData/MasterDataSchema.h"
@@ -135,10 +139,14 @@ TEST_P(FreshDatabaseTest, TheModulesMakeTheirTablesAndOpenCleanOnANewDatabase)
     UpdateMasterDataSchemas();
     EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();
     for (const char *table : {"vndrel30_destination", "vndrel30_source", "vndrel30_carrier", "vndrel30_driver", "vndrel30_truck",
-                              "vndrel30_tare_log"})
+                              "vndrel30_tare_log", "vndrel30_company_info", "vndrel30_customer", "vndrel30_customer_shipping",
+                              "vndrel30_customer_contact", "vndrel30_price_rule", "vndrel30_material", "vndrel30_material_container",
+                              "vndrel30_material_drying"})
         EXPECT_TRUE(module->TableExists(QLatin1String(table))) << table;
     EXPECT_TRUE(module->ViewExists(QStringLiteral("truck")));
     EXPECT_TRUE(module->ViewExists(QStringLiteral("tare_log")));
+    for (const char *view : {"company_info", "customer", "material", "measurement_unit"})
+        EXPECT_TRUE(module->ViewExists(QLatin1String(view))) << view;
     EXPECT_FALSE(module->TableExists(QStringLiteral("truck"))) << "a view is no table";
     const int recorded = registerRows();
 
@@ -150,6 +158,16 @@ TEST_P(FreshDatabaseTest, TheModulesMakeTheirTablesAndOpenCleanOnANewDatabase)
     EXPECT_TRUE(sources->QuerySource->isActive());
     EXPECT_TRUE(carriers->QueryCarrier->isActive() && carriers->QueryDriver->isActive() && carriers->FDQueryCity->isActive());
     EXPECT_TRUE(trucks->QueryTruck->isActive() && trucks->FDQueryCarrier->isActive());
+    auto companies = make<TDMCompanyInfo>();
+    auto customers = make<TDMCustomer>();
+    auto materials = make<TDMMaterial>();
+    auto units = make<TDMMeasurementUnit>();
+    for (Data::Query *query : {companies->QueryCompanyInfo, customers->QueryCustomer, materials->QueryMaterial})
+        query->open();
+    EXPECT_TRUE(customers->QueryCustomerShipping->isActive() && customers->QueryContactLookups->isActive());
+    EXPECT_TRUE(materials->QueryMaterialContainer->isActive() || materials->QueryMaterial->isEmpty());
+    EXPECT_TRUE(units->QueryMeasurementUnit->isActive());
+    EXPECT_EQ(column(companies->QueryCompanyInfo, "company_id"), QStringList{"1"});
     EXPECT_EQ(registerRows(), recorded) << "the second run of the schema step runs nothing";
     EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();
 
