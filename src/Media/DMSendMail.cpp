@@ -115,14 +115,15 @@ QString TDMSendMail::CommaText(const QStringList &items)
 }
 
 // Pieces end at a comma or a run of control characters; blanks are gone by then.
-void TDMSendMail::addAddresses(QStringList &list, const QString &text)
+QStringList TDMSendMail::SplitAddresses(const QString &text)
 {
     QString normalized = text;
     NormalizeAddressList(normalized);
+    QStringList addresses;
     QString piece;
     auto flush = [&] {
-        if (!piece.isEmpty() && !list.contains(piece))
-            list << piece;
+        if (!piece.isEmpty() && !addresses.contains(piece))
+            addresses << piece;
         piece.clear();
     };
     for (const QChar c : normalized) {
@@ -132,6 +133,14 @@ void TDMSendMail::addAddresses(QStringList &list, const QString &text)
             piece += c;
     }
     flush();
+    return addresses;
+}
+
+void TDMSendMail::addAddresses(QStringList &list, const QString &text)
+{
+    for (const QString &address : SplitAddresses(text))
+        if (!list.contains(address))
+            list << address;
 }
 
 void TDMSendMail::AddRecipients(const QString &text) { addAddresses(m_to, text); }

@@ -50,6 +50,9 @@ public:
     // The items joined by ","; an item with a blank, a control character, a comma or a double
     // quote in double quotes, inner quotes doubled.
     static QString CommaText(const QStringList &items);
+    // The addresses of a text: normalised, split at commas and control characters, empty pieces
+    // and repeats left out.
+    static QStringList SplitAddresses(const QString &text);
 
     void AddRecipients(const QString &text);
     void AddCcRecipients(const QString &text);
