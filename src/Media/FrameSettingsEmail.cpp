@@ -158,10 +158,9 @@ QWidget *TFrameSettingsEmail::createServerColumn()
     cxButtonEditEmailUserName = pasteEdit(QStringLiteral("cxButtonEditEmailUserName"));
     cxButtonEditEmailPassword = pasteEdit(QStringLiteral("cxButtonEditEmailPassword"));
     cxButtonEditEmailPassword->setEchoMode(QLineEdit::Password);
-    PasswordShowHide = new QAction(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton), QString(), cxButtonEditEmailPassword);
+    PasswordShowHide = cxButtonEditEmailPassword->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     PasswordShowHide->setObjectName(QStringLiteral("PasswordShowHide"));
     PasswordShowHide->setToolTip(QStringLiteral("Password Visible"));
-    cxButtonEditEmailPassword->insertAction(cxButtonEditEmailPassword->actions().value(0), PasswordShowHide);
     connect(PasswordShowHide, &QAction::triggered, this, [this] { cxMaskEditEmailPasswordPropertiesButtonClick(0); });
     dxLayoutCheckBoxEmailEnabled = new QCheckBox(QStringLiteral("Enabled"));
     dxLayoutCheckBoxEmailEnabled->setObjectName(QStringLiteral("dxLayoutCheckBoxEmailEnabled"));
@@ -348,7 +347,7 @@ void TFrameSettingsEmail::cxMaskEditEmailPasswordPropertiesButtonClick(int butto
     const bool hidden = cxButtonEditEmailPassword->echoMode() == QLineEdit::Password;
     cxButtonEditEmailPassword->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
     PasswordShowHide->setToolTip(hidden ? QStringLiteral("Password Hidden") : QStringLiteral("Password Visible"));
-    PasswordShowHide->setIcon(style()->standardIcon(hidden ? QStyle::SP_TitleBarShadeButton : QStyle::SP_TitleBarUnshadeButton));
+    PasswordShowHide->setIcon(style()->standardIcon(hidden ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileDialogContentsView));
 }
 
 void TFrameSettingsEmail::dxFormattedLabel3PropertiesHyperlinkClick(const QString &text)
