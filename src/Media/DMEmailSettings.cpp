@@ -11,6 +11,7 @@
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/SecretProtection.h"
 #include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Settings/DMFolderUtils.h"
 
@@ -134,6 +135,16 @@ void TDMEmailSettings::createEmailViaTable()
     FDMemTableEmailVia->first();
     DataSourceEmailVia = new Data::DataSource(FDMemTableEmailVia, this);
     DataSourceEmailVia->setObjectName(QStringLiteral("DataSourceEmailVia"));
+    cxEditRepositoryEmail = new Ui::EditRepository(this);
+    cxEditRepositoryEmail->setObjectName(QStringLiteral("cxEditRepositoryEmail"));
+    Ui::EditRepositoryItem *via = cxEditRepositoryEmail->createItem(Ui::EditRepositoryItem::Kind::LookupComboBox,
+                                                                    QStringLiteral("cxEditRepositoryEmailLookupComboBoxEmailVia"));
+    via->listSource = DataSourceEmailVia;
+    via->keyFieldNames = QStringLiteral("ID");
+    via->listColumns = {{QStringLiteral("Description"), 0, 0, false}};
+    via->listStyle = Ui::EditRepositoryItem::ListStyle::Fixed;
+    via->gridLines = false;
+    cxEditRepositoryEmailLookupComboBoxEmailVia = via;
 }
 
 void TDMEmailSettings::listStoredProperties()

@@ -11,6 +11,8 @@ class MemTable;
 }
 namespace Ui {
 class ActionList;
+class EditRepository;
+class EditRepositoryItem;
 class PropertiesStore;
 }
 
@@ -62,6 +64,9 @@ public:
     QAction *ActionEmailUseSMTP2Go = nullptr;
     Data::MemTable *FDMemTableEmailVia = nullptr;
     Data::DataSource *DataSourceEmailVia = nullptr;
+    Ui::EditRepository *cxEditRepositoryEmail = nullptr;
+    // The edit of the email_ticket_via columns of customer records.
+    Ui::EditRepositoryItem *cxEditRepositoryEmailLookupComboBoxEmailVia = nullptr;
     Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
 
     bool IsEmailEnabled() const;

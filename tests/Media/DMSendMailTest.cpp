@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "MailFixture.h"
 #include "Media/DMSendMail.h"
@@ -220,6 +221,48 @@ TEST(AddressLists, RecipientsOfADatasetGoToTheListItsCurrentRowChooses)
 TEST(AddressLists, TheCommaTextQuotesItemsThatNeedIt)
 {
     EXPECT_EQ(TDMSendMail::CommaText({"a@x.example", "b c", "say \"hi\"", "x,y"}), "a@x.example,\"b c\",\"say \"\"hi\"\"\",\"x,y\"");
+}
+
+// The desktop's mail program through xdg-email: an argument list, never a shell line, and its
+// exit code becomes the status text.
+TEST_F(DMSendMailTest, TheDefaultClientGetsTheMessageAsArgumentsAndItsExitCodeIsTold)
+{
+    editSettings([](TDMEmailSettings &s) { s.InternetSendMail1->setEnabled(true); });
+    const QByteArray path = qgetenv("PATH");
+    const struct {
+        int exitCode;
+        const char *status;
+    } cases[] = {{0, "The message was sent successfully."}, {2, "An attachment file was not found."}, {4, "One or more unspecified errors occurred."}};
+    for (const auto &c : cases) {
+        QTemporaryDir tools;
+        const QString log = tools.filePath("args.txt");
+        QFile script(tools.filePath("xdg-email"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\nexit %2\n").arg(log).arg(c.exitCode).toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", tools.path().toLocal8Bit());
+        const int before = int(alertTexts().size());
+        {
+            TDMSendMail mail;
+            ASSERT_TRUE(mail.ActionSendUsingDefaultClient->isEnabled());
+            mail.AddRecipients("office@acme.example;-x@acme.example");
+            mail.AddCcRecipients("carrier@haul.example");
+            mail.Subject = "Ticket 17; $(rm -rf ~)";
+            mail.GetPlainText() << "Hello";
+            mail.AddAttachment(attachment("t17.pdf", "%PDF"));
+            mail.ActionSendUsingDefaultClient->trigger();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alertTexts().size() > before; }, 10000));
+        qputenv("PATH", path);
+        EXPECT_EQ(alertTexts().last().toStdString(), QStringLiteral("Error: %1").arg(c.status).toStdString());
+        QFile args(log);
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
+                  (QStringList{"--attach", files.filePath("t17.pdf"), "--cc", "carrier@haul.example", "--subject", "Ticket 17; $(rm -rf ~)",
+                               "--body", "Hello", "mailto:office@acme.example,-x@acme.example"}));
+    }
+    EXPECT_TRUE(emailLogRows().isEmpty()) << "the mail client's sends are not logged";
 }
 
 } // namespace
