@@ -144,12 +144,11 @@ TEST(MarkupLabelOnX, TheNoticeLinksOpenTheirAddressesAndHelpTopicsOpenInTheHelpF
         emit label.linkActivated(href);
     ASSERT_TRUE(opener.waitForOpened(4)) << opener.opened().join(' ').toStdString();
     const QString web = "https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/";
-    // Each link starts an opener of its own, so the openers may finish in any order.
+    // The openers run side by side: their order is theirs.
     QStringList opened = opener.opened();
-    QStringList expected{"https://en.wikipedia.org/wiki/United_States_customary_units",
-                         web + "navigating_the_main_window.htm", web + "measurement_units_editor.htm",
-                         QUrl::fromLocalFile(help.filePath("intro.htm")).toString() + "#start"};
     opened.sort();
+    QStringList expected{"https://en.wikipedia.org/wiki/United_States_customary_units", web + "navigating_the_main_window.htm",
+                         web + "measurement_units_editor.htm", QUrl::fromLocalFile(help.filePath("intro.htm")).toString() + "#start"};
     expected.sort();
     EXPECT_EQ(opened, expected);
     Ui::SetHelpFile(QString());
