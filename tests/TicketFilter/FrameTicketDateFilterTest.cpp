@@ -1,4 +1,9 @@
+#include <QDateEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimeEdit>
+
+#include "Platform/Ui/LayoutControl.h"
 #include <QRadioButton>
 
 #include "Accounting/MinMaxTicketDate.h"
@@ -122,6 +127,61 @@ TEST_P(FrameTicketDateFilterTest, TheDayPickerListsDaysNewestYearFirst)
     EXPECT_EQ(picker->GetSelectedDate(), QDate(2025, 3, 1)) << "the busiest day first and current";
     picker->ActionSortByLoadCount->trigger();
     EXPECT_EQ(model->rowCount(), 2);
+}
+
+TEST_P(FrameTicketDateFilterTest, OneFiltersSettingsAppearInTheNextFilter)
+{
+    connectWithTables({"shipment_ticket"});
+    {
+        auto first = makeFilter();
+        first->WeekSundaytoSaturday->setChecked(true);
+        first->PopupMenuItemIncludeStartandEndTimes->trigger();
+        first->TimeEditEnd->setTime(QTime(18, 30));
+    }
+    auto next = makeFilter();
+    EXPECT_TRUE(next->WeekSundaytoSaturday->isChecked());
+    EXPECT_FALSE(next->WeekMondayToSunday->isChecked());
+    EXPECT_TRUE(next->PopupMenuItemIncludeStartandEndTimes->isChecked());
+    EXPECT_TRUE(next->dxLayoutItemEndTime->isVisible()) << "the times are shown";
+    EXPECT_EQ(next->TimeEditEnd->time(), QTime(18, 30));
+
+    // Times on: a run of days is compared by date and time.
+    auto list = ticketList();
+    next->SetDataSet(list.get());
+    next->SelectDays(QDate(2025, 3, 3), 3);
+    EXPECT_EQ(next->GetWhereClause(), "WHERE t1.ticket_date BETWEEN '2025-03-03 00:00:00' AND '2025-03-05 18:30:00'");
+}
+
+TEST_P(FrameTicketDateFilterTest, RefreshTakesTheTypedRange)
+{
+    connectWithTables({"shipment_ticket"});
+    auto filter = makeFilter();
+    filter->PopupMenuItemIncludeStartandEndTimes->setChecked(false);
+    auto list = ticketList();
+    filter->SetDataSet(list.get());
+    const QStringList before = answerer->texts();
+    auto asked = [&] { return answerer->texts().mid(before.size()); };
+    filter->cxDateEditStart->setDate(QDate(2025, 3, 10));
+    filter->cxDateEditEnd->setDate(QDate(2025, 3, 7));
+    filter->cxButtonRefresh1->click();
+    EXPECT_EQ(filter->GetWhereClause(), "WHERE t1.ticket_date_date BETWEEN '2025-03-07' AND '2025-03-10'") << "flipped";
+    ASSERT_EQ(asked().size(), 1);
+    EXPECT_TRUE(asked().first().contains("is greater than [B]End date[/B]"));
+
+    filter->cxDateEditStart->setDate(QDate(2024, 1, 1));
+    filter->cxDateEditEnd->setDate(QDate(2024, 12, 30)); // 364 days apart: no question
+    filter->cxButtonRefresh1->click();
+    EXPECT_EQ(filter->GetSelectionDayCount(), 365);
+    EXPECT_EQ(asked().size(), 1);
+    filter->cxDateEditEnd->setDate(QDate(2024, 12, 31));
+    answerer->setButton(Ui::mbNo);
+    filter->cxButtonRefresh1->click();
+    EXPECT_EQ(filter->GetSelectionDayCount(), 365) << "No leaves the filter";
+    ASSERT_EQ(asked().size(), 2);
+    EXPECT_TRUE(asked().last().startsWith("The date range exceeds 365 days."));
+    answerer->setButton(Ui::mbYes);
+    filter->cxButtonRefresh1->click();
+    EXPECT_EQ(filter->GetSelectionDayCount(), 366);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FrameTicketDateFilterTest, testing::Values("SQLite", "PG"));
