@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLocale>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -42,6 +43,7 @@ TFrameLayoutSelectTicketDate::TFrameLayoutSelectTicketDate(QWidget *owner, const
     connect(ActionSortByLoadCount, &QAction::triggered, this, &TFrameLayoutSelectTicketDate::ActionSortByLoadCountExecute);
     cxButton1 = button(ActionSortByLoadCount->text(), "cxButton1", this);
     cxButton1->setCheckable(true);
+    cxButton1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(cxButton1, &QPushButton::clicked, ActionSortByLoadCount, &QAction::trigger);
     connect(ActionSortByLoadCount, &QAction::toggled, cxButton1, &QPushButton::setChecked);
 
@@ -55,6 +57,8 @@ TFrameLayoutSelectTicketDate::TFrameLayoutSelectTicketDate(QWidget *owner, const
     cxGridDates->setUniformRowHeights(true);
     cxButtonOk = button(QStringLiteral("OK"), "cxButtonOk", this);
     cxButtonCancel = button(QStringLiteral("Cancel"), "cxButtonCancel", this);
+    for (QPushButton *closing : {cxButtonOk, cxButtonCancel})
+        closing->setFixedSize(100, 25);
     connect(cxButtonOk, &QPushButton::clicked, this, [this] { closeWith(QDialog::Accepted); });
     connect(cxButtonCancel, &QPushButton::clicked, this, [this] { closeWith(QDialog::Rejected); });
     // A double click on a day is OK.
@@ -74,6 +78,8 @@ TFrameLayoutSelectTicketDate::TFrameLayoutSelectTicketDate(QWidget *owner, const
     dxLayoutGroupButtons->addItem(QStringLiteral("dxLayoutItemOk"), QString(), cxButtonOk)->setCaptionVisible(false);
     dxLayoutGroupButtons->addItem(QStringLiteral("dxLayoutItemCancel"), QString(), cxButtonCancel)->setCaptionVisible(false);
     dxLayoutGroupButtons->setVisible(false);
+    if (QLayout *content = dxLayoutControlFrameLayout->widget()->layout())
+        content->setContentsMargins(8, 8, 8, 8);
 
     QueryDates = new Data::Query(this);
     QueryDates->setObjectName(QStringLiteral("QueryDates"));

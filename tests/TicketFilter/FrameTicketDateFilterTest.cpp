@@ -13,7 +13,11 @@
 #include "Tickets/FrameLayoutSelectTicketDate.h"
 #include "Tickets/FrameTicketDateFilter.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QStandardItemModel>
+#include <QTimer>
+#include "support/WaitFor.h"
 #include <QTreeView>
 
 namespace {
@@ -182,6 +186,39 @@ TEST_P(FrameTicketDateFilterTest, RefreshTakesTheTypedRange)
     answerer->setButton(Ui::mbYes);
     filter->cxButtonRefresh1->click();
     EXPECT_EQ(filter->GetSelectionDayCount(), 366);
+}
+
+// Shows the filter beside its list, then the day picker, for a look under a real X server
+// (VENDREL_LOOK_SECONDS set); skipped otherwise.
+TEST_P(FrameTicketDateFilterTest, ShownForALook)
+{
+    const int seconds = qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS");
+    if (seconds <= 0 || QString(GetParam()) != "SQLite")
+        GTEST_SKIP() << "only for a look";
+    connectWithTables({"shipment_ticket", "receipt_ticket"});
+    for (int day = 0; day < 40; day += 3)
+        addTicket("shipment_ticket", QDateTime(QDate(2025, 11, 20).addDays(day), QTime(8 + day % 9, 0)));
+    addTicket("shipment_ticket", QDateTime(QDate(2024, 6, 3), QTime(9, 0)));
+    QWidget window;
+    window.setWindowTitle("Tickets");
+    auto *layout = new QHBoxLayout(&window);
+    auto filter = makeFilter();
+    auto list = ticketList();
+    filter->SetDataSet(list.get());
+    layout->addWidget(filter.get());
+    auto *view = new QTreeView(&window);
+    layout->addWidget(view, 1);
+    window.resize(900, 600);
+    window.show();
+    filter->ActionFilterApply->trigger();
+    QTimer::singleShot(seconds * 500, filter.get(), [&] {
+        QTimer::singleShot(seconds * 500, &window, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        filter->ActionFilterSelectDate->trigger();
+    });
+    WaitFor([] { return false; }, seconds * 1000 + 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FrameTicketDateFilterTest, testing::Values("SQLite", "PG"));
