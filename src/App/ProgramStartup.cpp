@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "App/FormMain.h"
+#include "App/InstanceName.h"
 #include "App/MainFormDMDatabase.h"
 #include "BuildInfo.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
+#include "MasterData/DMReferenceTable.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -63,6 +65,8 @@ void applyFonts()
 
 void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
 {
+    // A name unfit for the instance's files stops the start before anything is written.
+    GetInstanceName();
     prepareDataFolder();
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
     Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
@@ -108,6 +112,7 @@ void freeModules()
     delete DMLookupTables;
     DMLookupTables = nullptr;
     FreeLookupEventAlerter();
+    TDMReferenceTable::FreeSharedEventAlerters();
     delete DMPrinter;
     DMPrinter = nullptr;
     delete DMLog;

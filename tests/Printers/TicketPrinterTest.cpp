@@ -59,7 +59,7 @@ TEST_F(TicketPrinterTest, AnEmptyDatabaseGetsOneDefaultRow)
     for (const auto &d : defaults)
         EXPECT_EQ(value(*reader, d.column).toString(), d.expected.toString()) << d.column;
     EXPECT_FALSE(TDMTicketPrinter::DefaultPdfFolderDateFormat().contains('/'));
-    EXPECT_EQ(answerer->texts().filter("The file does not exist.").size(), 1) << "the default layout is the site's file";
+    EXPECT_TRUE(answerer->texts().filter("The file does not exist.").isEmpty()) << "the default layout ships with the program";
 }
 
 TEST_F(TicketPrinterTest, APersonalServerStampsRowsWithoutComputerOrPrinter)
