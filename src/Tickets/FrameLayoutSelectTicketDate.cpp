@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include "Database/DMDatabase.h"
+#include "Helper/FormHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Params.h"
@@ -59,8 +60,8 @@ TFrameLayoutSelectTicketDate::TFrameLayoutSelectTicketDate(QWidget *owner, const
     cxButtonCancel = button(QStringLiteral("Cancel"), "cxButtonCancel", this);
     for (QPushButton *closing : {cxButtonOk, cxButtonCancel})
         closing->setFixedSize(100, 25);
-    connect(cxButtonOk, &QPushButton::clicked, this, [this] { closeWith(QDialog::Accepted); });
-    connect(cxButtonCancel, &QPushButton::clicked, this, [this] { closeWith(QDialog::Rejected); });
+    connect(cxButtonOk, &QPushButton::clicked, this, [this] { CloseFormWithResult(this, QDialog::Accepted); });
+    connect(cxButtonCancel, &QPushButton::clicked, this, [this] { CloseFormWithResult(this, QDialog::Rejected); });
     // A double click on a day is OK.
     connect(cxGridDates, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.siblingAtColumn(DateColumn).data(DateRole).toDate().isValid())
@@ -209,10 +210,4 @@ QDate TFrameLayoutSelectTicketDate::GetSelectedDate()
     if (current.isValid())
         SelectedDate = current;
     return SelectedDate;
-}
-
-void TFrameLayoutSelectTicketDate::closeWith(int result)
-{
-    if (auto *dialog = qobject_cast<QDialog *>(window()))
-        dialog->done(result);
 }

@@ -52,7 +52,6 @@ private:
     void fillGrouped();
     void fillByLoadCount();
     QList<QStandardItem *> dayRow(int row) const;
-    void closeWith(int result);
 
     QStandardItemModel *FModel;
 };
