@@ -4,15 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QUuid>
+#include <cstring>
 
 #include "Helper/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/FileLock.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMFolderUtils.h"
 
@@ -93,18 +94,34 @@ void setAside(const QString &fileName)
     QFile::rename(fileName, info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + guid));
 }
 
-// Holds the day file for one instance while it reads or writes it.
+// Holds the day file for one instance while it reads or writes it. A folder where no lock file
+// can be made (read-only, full of inodes) cannot be written by anyone: reading goes on without
+// the lock, while a save says what is wrong with the folder.
 class DayFileLock {
 public:
-    explicit DayFileLock(const QString &dayFileName) : m_lock(dayFileName + QStringLiteral(".lock"))
+    enum class Purpose { Read, Write };
+
+    DayFileLock(const QString &dayFileName, Purpose purpose) : m_lock(dayFileName + QStringLiteral(".lock"))
     {
-        if (!m_lock.tryLock(DayFileLockWaitMs))
-            throw VdError(QStringLiteral("The log file %1 is in use by another program.")
-                              .arg(QDir::toNativeSeparators(dayFileName)));
+        if (m_lock.tryLock(DayFileLockWaitMs))
+            return;
+        const QString file = QDir::toNativeSeparators(dayFileName);
+        if (m_lock.status() == Sys::FileLock::Status::CannotCreate) {
+            if (purpose == Purpose::Read)
+                return;
+            const QString folder = QDir::toNativeSeparators(QFileInfo(dayFileName).absolutePath());
+            throw VdError(QStringLiteral("The log file %1 cannot be saved: %2 (folder %3).")
+                              .arg(file, QString::fromLocal8Bit(std::strerror(m_lock.systemError())), folder));
+        }
+        if (m_lock.holderProcessId() > 0)
+            throw VdError(QStringLiteral("The log file %1 is in use by another program (process %2).")
+                              .arg(file)
+                              .arg(m_lock.holderProcessId()));
+        throw VdError(QStringLiteral("The log file %1 is in use by another program.").arg(file));
     }
 
 private:
-    QLockFile m_lock;
+    Sys::FileLock m_lock;
 };
 
 void showError(const std::exception &error)
@@ -336,7 +353,7 @@ void TDMLog::loadDayRows()
 {
     std::vector<QVariantList> rows;
     {
-        DayFileLock lock(FDayFileName);
+        DayFileLock lock(FDayFileName, DayFileLock::Purpose::Read);
         rows = readDayFile();
     }
     Data::ControlsDisabled quiet(FDMemTableLog);
@@ -349,7 +366,7 @@ void TDMLog::loadDayRows()
 void TDMLog::saveDayFiles()
 {
     FDMemTableLog->checkBrowseMode();
-    DayFileLock lock(FDayFileName);
+    DayFileLock lock(FDayFileName, DayFileLock::Purpose::Write);
     // Every instance writes what is on disk followed by its own new rows, so the day file only
     // ever grows and each instance's saved rows stay a prefix of it.
     const std::vector<QVariantList> onDisk = readDayFile();
