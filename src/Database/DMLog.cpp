@@ -4,9 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QUuid>
-#include <cstring>
 
 #include "Helper/DMSystem.h"
 #include "Platform/Data/DataSource.h"
@@ -14,6 +12,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/FileLock.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMFolderUtils.h"
 
@@ -111,7 +110,7 @@ public:
                 return;
             const QString folder = QDir::toNativeSeparators(QFileInfo(dayFileName).absolutePath());
             throw VdError(QStringLiteral("The log file %1 cannot be saved: %2 (folder %3).")
-                              .arg(file, QString::fromLocal8Bit(std::strerror(m_lock.systemError())), folder));
+                              .arg(file, Sys::WriteFailureReason(m_lock.systemError()), folder));
         }
         if (m_lock.holderProcessId() > 0)
             throw VdError(QStringLiteral("The log file %1 is in use by another program (process %2).")
@@ -126,6 +125,9 @@ private:
 
 void showError(const std::exception &error)
 {
+    // A folder that keeps failing (a full disk) is told once, not at every entry.
+    if (const auto *failure = dynamic_cast<const Sys::FileWriteError *>(&error); failure && !failure->isNewFailure())
+        return;
     Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbClose);
 }
 
@@ -409,7 +411,8 @@ void TDMLog::writeDayTextFile() const
         text += cells.join(',') + "\r\n";
     }
     // The text copy is a convenience: failing to write it leaves the day file as it is.
-    QSaveFile file(FDayTextFileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size())
-        file.commit();
+    try {
+        Sys::WriteFileReplacing(FDayTextFileName, text);
+    } catch (const Sys::FileWriteError &) {
+    }
 }

@@ -267,6 +267,44 @@ TEST_F(DMLogTest, AReadOnlyLogFolderStillReadsTheDayAndSaysWhyItCannotSave)
     Sys::ResetCommandLineArguments();
 }
 
+TEST_F(DMLogTest, AFullDiskKeepsTheDayFilesAndTellsOnce)
+{
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    Sys::SetCommandLineArguments({"vendrel", "--log-folder", disk.path()});
+    auto log = makeLog();
+    log->Add("App", "Start", "saved", "", "");
+    log->Flush();
+    const QString dayFileName = log->GetDayFileName();
+    const QByteArray dayBefore = readFile(dayFileName);
+    const QByteArray textBefore = readFile(log->GetDayTextFileName());
+    ASSERT_FALSE(dayBefore.isEmpty());
+
+    disk.fill();
+    {
+        DialogAnswerer answer(Ui::mbClose);
+        log->Add("App", "Start", "pending 1", "", "");
+        log->Flush();
+        log->Add("App", "Start", "pending 2", "", "");
+        log->Flush();
+        ASSERT_EQ(answer.texts().size(), 1) << "a full disk is told once: " << answer.texts().join(" / ").toStdString();
+        EXPECT_TRUE(answer.texts()[0].contains("the disk is full")) << answer.texts()[0].toStdString();
+        EXPECT_TRUE(answer.texts()[0].contains(disk.path()));
+    }
+    EXPECT_EQ(readFile(dayFileName), dayBefore);
+    EXPECT_EQ(readFile(log->GetDayTextFileName()), textBefore);
+    EXPECT_EQ(messagesIn(makeLog()->FDMemTableLog), QStringList{"saved"}) << "the day file is not taken for a damaged one";
+    EXPECT_EQ(QDir(disk.path()).entryList({"2026-03-05*"}, QDir::Files),
+              (QStringList{"2026-03-05.csv", "2026-03-05.json"})) << "nothing was set aside";
+
+    disk.free();
+    log->Flush();
+    EXPECT_EQ(messagesIn(dayFileName), (QStringList{"saved", "pending 1", "pending 2"}));
+    EXPECT_EQ(readFile(log->GetDayTextFileName()).count("\r\n"), 4);
+    log.reset();
+    Sys::ResetCommandLineArguments();
+}
+
 TEST_F(DMLogTest, TwoInstancesOnOneDayKeepEachOthersEntries)
 {
     auto first = makeLog();
