@@ -108,9 +108,7 @@ public:
         if (m_lock.status() == Sys::FileLock::Status::CannotCreate) {
             if (purpose == Purpose::Read)
                 return;
-            const QString folder = QDir::toNativeSeparators(QFileInfo(dayFileName).absolutePath());
-            throw VdError(QStringLiteral("The log file %1 cannot be saved: %2 (folder %3).")
-                              .arg(file, Sys::WriteFailureReason(m_lock.systemError()), folder));
+            throw Sys::WriteFailure(dayFileName, m_lock.systemError());
         }
         if (m_lock.holderProcessId() > 0)
             throw VdError(QStringLiteral("The log file %1 is in use by another program (process %2).")

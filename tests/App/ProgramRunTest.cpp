@@ -3,6 +3,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <memory>
+#include <sys/mount.h>
 
 #include "AppFixture.h"
 #include "Database/DMDatabase.h"
@@ -10,6 +11,7 @@
 #include "Platform/Sys/InstanceMarker.h"
 #include "Platform/Ui/Component.h"
 #include "Settings/FDConnectionSettings.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -167,6 +169,23 @@ TEST_F(ProgramRunTest, HomeDisabledWithoutAReachableDatabaseEndsAtOnceWithoutAQu
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(connectionEntries("WMOnConnecting()"), 1);
     EXPECT_EQ(connectionEntries("WMOnConnect()"), 0);
+}
+
+TEST_F(ProgramRunTest, ALogThatCannotBeWrittenNeitherStallsTheStartNorKeepsTheProgramAlive)
+{
+    prepareDatabase();
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *program = start({"--settings-folder", settingsFolder, "--log-folder", disk.path()});
+    // Long enough for the start, its connect and the message about the log folder.
+    QTest::qWait(4000);
+    ASSERT_EQ(program->state(), QProcess::Running);
+    endNormally(program);
+    EXPECT_LT(clock.elapsed(), 15000) << "the start waited for a lock nobody holds";
 }
 
 TEST_F(ProgramRunTest, ASecondInstanceRunsBesideTheFirstAndOnlyTheFirstReleasesTheMarker)

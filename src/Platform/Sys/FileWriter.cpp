@@ -60,17 +60,23 @@ void syncFolder(const QByteArray &folder)
     }
 }
 
-[[noreturn]] void fail(const QString &fileName, const QString &folder, int systemError)
+[[noreturn]] void fail(const QString &fileName, int systemError)
 {
-    const bool isNew = !failingFolders().contains(folder);
-    failingFolders().insert(folder);
-    throw FileWriteError(QStringLiteral("The file %1 was not saved: %2 (folder %3).")
-                             .arg(QDir::toNativeSeparators(fileName), WriteFailureReason(systemError),
-                                  QDir::toNativeSeparators(folder)),
-                         systemError, isNew);
+    throw WriteFailure(fileName, systemError);
 }
 
 } // namespace
+
+FileWriteError WriteFailure(const QString &fileName, int systemError)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    const bool isNew = !failingFolders().contains(folder);
+    failingFolders().insert(folder);
+    return FileWriteError(QStringLiteral("The file %1 was not saved: %2 (folder %3).")
+                              .arg(QDir::toNativeSeparators(fileName), WriteFailureReason(systemError),
+                                   QDir::toNativeSeparators(folder)),
+                          systemError, isNew);
+}
 
 QString WriteFailureReason(int systemError)
 {
@@ -92,7 +98,7 @@ void WriteFileReplacing(const QString &fileName, const QByteArray &bytes)
     QByteArray temporary = target + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        fail(fileName, folder, errno);
+        fail(fileName, errno);
     int error = 0;
     if (::fchmod(fd, modeFor(target)) != 0 && errno != EPERM)
         error = errno;
@@ -106,7 +112,7 @@ void WriteFileReplacing(const QString &fileName, const QByteArray &bytes)
         error = errno;
     if (error) {
         ::unlink(temporary.constData());
-        fail(fileName, folder, error);
+        fail(fileName, error);
     }
     syncFolder(QFile::encodeName(folder));
     failingFolders().remove(folder);

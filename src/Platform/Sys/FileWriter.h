@@ -31,6 +31,11 @@ private:
 // Raises FileWriteError ("the disk is full", with the folder, and the like).
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes);
 
+// The error of a file that could not be written for the system error number; counts as a
+// failure of its folder (so a later one there is not new). For writers of their own, such as a
+// lock file beside the file.
+FileWriteError WriteFailure(const QString &fileName, int systemError);
+
 // The reason of a system error number in the words the program's messages use.
 QString WriteFailureReason(int systemError);
 
