@@ -1087,10 +1087,7 @@ void TDMDatabase::UpdateDbModuleSchema()
     RunAlterScripts(folder, DMDbModuleFolderName, QString());
     RunFunctionScripts(folder, DMDbModuleFolderName, QString());
     RunTriggerScripts(folder, DMDbModuleFolderName, QString());
-    if (hadMeasurementUnits)
-        return;
-    RunAlterScripts(QDir(folder).filePath(GetUserLocaleName()), DMDbModuleFolderName, QString());
-    ApplyDefaultMeasurementSystem();
+    RunMeasurementUnitStep(*this, !hadMeasurementUnits, true);
 }
 
 void TDMDatabase::CreateRequiredTable(const QString &tableName)

@@ -11,6 +11,7 @@
 #include "Database/EngineFacts.h"
 #include "Database/SchemaCatalog.h"
 #include "Database/SchemaRegister.h"
+#include "Database/SchemaRunner.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/VersionHelpers.h"
@@ -46,15 +47,6 @@ void prepareSchemaRegister(TDMDatabase &module)
     module.QuerySysTab->open();
 }
 
-// The locale's measurement-unit scripts for a new measurement-unit table.
-void runLocaleScripts(TDMDatabase &module, bool applyDefaultSystem)
-{
-    const QString folder = QDir(moduleScriptFolder(module)).filePath(GetUserLocaleName());
-    module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
-    if (applyDefaultSystem)
-        ApplyDefaultMeasurementSystem();
-}
-
 // The folder of a file as the server writes it (its own delimiters), without a trailing one.
 QString folderPart(const QString &fileName)
 {
@@ -66,6 +58,28 @@ QString folderPart(const QString &fileName)
 }
 
 } // namespace
+
+const QString MeasurementUnitStepName = QStringLiteral("measurement units");
+
+void RunMeasurementUnitStep(TDMDatabase &module, bool tableWasNew, bool applyDefaultSystem)
+{
+    TSchemaRegister &schemaRegister = module.SchemaRunner().Register();
+    if (schemaRegister.Find(DMDbModuleFolderName, SchemaObjectType::AlterScript, MeasurementUnitStepName))
+        return;
+    // A database of an earlier version has its units but no row for the step: its units stay
+    // as the site made them. A start that was ended before the unit scripts were done left
+    // the table empty.
+    const bool pending = tableWasNew
+        || QuietScalar(module.FDConnection1, QStringLiteral("SELECT COUNT(*) FROM vndrel30_measurement_unit")).toInt() == 0;
+    if (pending) {
+        const QString folder = QDir(moduleScriptFolder(module)).filePath(GetUserLocaleName());
+        module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
+        if (applyDefaultSystem)
+            ApplyDefaultMeasurementSystem();
+    }
+    schemaRegister.Record(DMDbModuleFolderName, SchemaObjectType::AlterScript, MeasurementUnitStepName, QStringLiteral("1"),
+                          QDateTime::currentDateTime(), GetUserLocaleName());
+}
 
 bool QueryIsNetworkServer(TDMDatabase &module)
 {
@@ -161,8 +175,7 @@ void PrepareSqlAnywhereConnection(TDMDatabase &module, Data::Connection &connect
     const QString folder = moduleScriptFolder(module);
     module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
     module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
-    if (!hadMeasurementUnits)
-        runLocaleScripts(module, true);
+    RunMeasurementUnitStep(module, !hadMeasurementUnits, true);
 }
 
 void PrepareSqlServerConnection(TDMDatabase &module, Data::Connection &connection)
@@ -178,7 +191,8 @@ void PrepareSqlServerConnection(TDMDatabase &module, Data::Connection &connectio
     const QString folder = moduleScriptFolder(module);
     module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
     module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
-    runLocaleScripts(module, false);
+    // This engine brings the locale's units up to date at every connect, without a notice.
+    module.RunAlterScripts(QDir(moduleScriptFolder(module)).filePath(GetUserLocaleName()), DMDbModuleFolderName, QString());
 }
 
 void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection)
@@ -199,8 +213,7 @@ void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection)
     module.RunTriggerScripts(folder, DMDbModuleFolderName, QString());
     module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
     module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
-    if (!hadMeasurementUnits)
-        runLocaleScripts(module, true);
+    RunMeasurementUnitStep(module, !hadMeasurementUnits, true);
 }
 
 void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connection)

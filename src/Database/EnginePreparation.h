@@ -21,6 +21,12 @@ void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection);
 void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connection);
 void PrepareSQLiteConnection(TDMDatabase &module);
 
+// The locale's measurement-unit scripts and the default measurement system, once per database:
+// the step's own register row says whether it is done, so that a first start ended half-way
+// (after the unit table was made, before its units) completes at the next one.
+extern const QString MeasurementUnitStepName;
+void RunMeasurementUnitStep(TDMDatabase &module, bool tableWasNew, bool applyDefaultSystem);
+
 // The folder of the database as the server reports it; "<Unknown>" for an ODBC source,
 // "Unable to determine folder name" when asking fails, empty when not connected.
 QString QueryDatabaseFolder(Data::Connection *connection);

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 
 #include "Database/DMDbMessages.h"
@@ -24,13 +25,52 @@ TEST_F(DMDatabaseConnectTest, TheDefaultDataSourceMakesVendrelSqliteInTheDataFol
     EXPECT_TRUE(db->ActionDatabaseBackup->isEnabled());
 
     const int rows = scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt();
-    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(rows, 4);
     const QStringList alerts = alertTexts();
     db->ActionDatabaseDisconnectExecute();
     db->ActionDatabaseConnectExecute();
     EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(), rows);
     EXPECT_EQ(alertTexts().filter("Running").size(), alerts.filter("Running").size()) << "a second connect runs no script";
     EXPECT_EQ(answerer->texts().size(), 1) << "the measurement notice of the new database, once";
+}
+
+// A first start ended after the unit table was made and before its units (a kill, here a unit
+// script that fails) completes at the next start.
+TEST_F(DMDatabaseConnectTest, AFirstStartEndedBeforeTheUnitsCompletesAtTheNextStart)
+{
+    useFreshSqliteFile();
+    const QString unitScript = dataFolder + "/SQLite/DMDb/en-US/vndrel30_measurement_unit_Alter.sql";
+    QFile script(unitScript);
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QByteArray good = script.readAll();
+    script.close();
+    auto writeScript = [&](const QByteArray &text) {
+        QFile file(unitScript);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    writeScript(good + "\nSELECT * FROM no_such_table_the_start_ends_here;\n");
+    connect();
+    if (module->IsConnected())
+        module->ActionDatabaseDisconnectExecute();
+    module.reset();
+    DMDatabase = nullptr;
+    writeScript(good);
+
+    answerer = std::make_unique<DialogAnswerer>();
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'IT', 'kg', 'MT')").toInt(), 4);
+    ASSERT_EQ(answerer->texts().size(), 1) << "the notice comes with the units";
+    EXPECT_TRUE(answerer->texts()[0].contains("Imperial (US)"));
+
+    // A database of an earlier version, with units of the site's own and no row for the step.
+    db->GetConnection()->execSQL("UPDATE vndrel30_measurement_unit SET description = 'Site pounds' WHERE unit_id = 'lb'");
+    db->GetConnection()->execSQL("DELETE FROM vndrel30_systab WHERE object_name IN ('measurement units', 'vndrel30_measurement_unit_Alter.sql')");
+    db->ActionDatabaseDisconnectExecute();
+    db->ActionDatabaseConnectExecute();
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT description FROM vndrel30_measurement_unit WHERE unit_id = 'lb'").toString(), "Site pounds");
+    EXPECT_EQ(answerer->texts().size(), 1) << "no notice for a database that has its units";
 }
 
 TEST_F(DMDatabaseConnectTest, AnUnsupportedDriverIsRefusedAndNothingOpens)

@@ -58,7 +58,7 @@ TEST_F(ProgramStartTest, APostgreSqlDataSourceIsConnectedAndGetsItsRegisterAtSta
         QSqlDatabase own = scratchConnection("check");
         QSqlQuery rows(own);
         ASSERT_TRUE(rows.exec("SELECT COUNT(*) FROM vndrel30_systab") && rows.next());
-        EXPECT_EQ(rows.value(0).toInt(), 3);
+        EXPECT_EQ(rows.value(0).toInt(), 4);
     }
     QSqlDatabase::removeDatabase("check");
 
