@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
@@ -57,6 +58,14 @@ QString folderPart(const QString &fileName)
     return folder.isEmpty() && last == 0 ? fileName.left(1) : folder;
 }
 
+// The locale folder of the measurement-unit scripts. The C locale (of many Linux machines) is
+// metric and takes the metric set, that of en-CA.
+QString measurementUnitFolder(TDMDatabase &module)
+{
+    const QString locale = QLocale().language() == QLocale::C ? QStringLiteral("en-CA") : GetUserLocaleName();
+    return QDir(moduleScriptFolder(module)).filePath(locale);
+}
+
 } // namespace
 
 const QString MeasurementUnitStepName = QStringLiteral("measurement units");
@@ -72,8 +81,7 @@ void RunMeasurementUnitStep(TDMDatabase &module, bool tableWasNew, bool applyDef
     const bool pending = tableWasNew
         || QuietScalar(module.FDConnection1, QStringLiteral("SELECT COUNT(*) FROM vndrel30_measurement_unit")).toInt() == 0;
     if (pending) {
-        const QString folder = QDir(moduleScriptFolder(module)).filePath(GetUserLocaleName());
-        module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
+        module.RunAlterScripts(measurementUnitFolder(module), DMDbModuleFolderName, QString());
         if (applyDefaultSystem)
             ApplyDefaultMeasurementSystem();
     }
@@ -192,7 +200,7 @@ void PrepareSqlServerConnection(TDMDatabase &module, Data::Connection &connectio
     module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
     module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
     // This engine brings the locale's units up to date at every connect, without a notice.
-    module.RunAlterScripts(QDir(moduleScriptFolder(module)).filePath(GetUserLocaleName()), DMDbModuleFolderName, QString());
+    module.RunAlterScripts(measurementUnitFolder(module), DMDbModuleFolderName, QString());
 }
 
 void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection)

@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "Database/Dbhelpers.h"
+#include "Database/EngineFacts.h"
 #include "Database/Fdhelpers.h"
 #include "Database/SchemaCatalog.h"
 #include "DatabaseFixture.h"
@@ -124,6 +125,37 @@ TEST_F(ServerConnectTest, PostgreSqlSeesTheProgramsApplicationName)
     EXPECT_EQ(scalar(c, "SHOW DateStyle").toString(), "ISO, DMY");
     db->ApplicationEvents1SettingChange(0, "intl");
     EXPECT_EQ(scalar(c, "SHOW DateStyle").toString(), "ISO, MDY");
+}
+
+// The C locale, the default of many Linux machines: an unattended start meets no question
+// about the date format, and a new database gets the metric units.
+TEST_F(ServerConnectTest, TheCLocaleConnectsToPostgreSqlWithoutAQuestionAndGetsTheMetricUnits)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    QLocale::setDefault(QLocale::c());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    ASSERT_EQ(answerer->texts().size(), 1) << answerer->texts().join(" / ").toStdString();
+    EXPECT_TRUE(answerer->texts()[0].contains("]Metric[/URL]")) << answerer->texts()[0].toStdString();
+    EXPECT_EQ(scalar(db->GetConnection(), "SHOW DateStyle").toString(), "ISO, YMD");
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_measurement_unit WHERE unit_id IN ('kg', 'MT')").toInt(), 2);
+
+    reconnect();
+    EXPECT_EQ(answerer->texts().size(), 1) << "the next start shows nothing at all";
+}
+
+TEST_F(ServerConnectTest, ADateFormatOfNoGroupIsToldOnceARun)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    const qsizetype before = answerer->texts().size();
+    SetPostgreSqlDateStyle(db->GetConnection(), "d MMM yyyy");
+    SetPostgreSqlDateStyle(db->GetConnection(), "d MMM yyyy");
+    ASSERT_EQ(answerer->texts().size(), before + 1);
+    EXPECT_EQ(answerer->texts().last(), "The current system date format is not supported.");
 }
 
 TEST_F(ServerConnectTest, AMissingPostgreSqlDatabaseIsCreatedOwnedByTheUser)
