@@ -754,8 +754,12 @@ void TDMDatabase::FDConnection1Lost(Data::Connection *)
 
 void TDMDatabase::FDConnection1Restored(Data::Connection *sender)
 {
+    if (sender != FDConnection1)
+        return;
+    // The new session is the program's as the lost one was, whoever asked for it.
+    PrepareEngineSession(*this, *FDConnection1);
     // A restore nobody asked for tells nobody.
-    if (!Recovering || sender != FDConnection1)
+    if (!Recovering)
         return;
     armPingTimer();
     Recovering = false;

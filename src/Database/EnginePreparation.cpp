@@ -89,6 +89,36 @@ void RunMeasurementUnitStep(TDMDatabase &module, bool tableWasNew, bool applyDef
                           QDateTime::currentDateTime(), GetUserLocaleName());
 }
 
+void PrepareEngineSession(TDMDatabase &module, Data::Connection &connection)
+{
+    switch (connection.rdbmsKind()) {
+    case Data::Engine::ASA:
+        try {
+            if (!module.NetworkServer) {
+                connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_STATEMENT_COUNT = 400"));
+                connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_CURSOR_COUNT = 400"));
+            }
+        } catch (const std::exception &error) {
+            Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
+        }
+        break;
+    case Data::Engine::MySQL:
+        try {
+            connection.execSQL(MySqlAnsiQuotesStatement);
+        } catch (const Data::DbError &error) {
+            Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+        }
+        break;
+    case Data::Engine::PostgreSQL:
+        try {
+            SetPostgreSqlDateStyle(&connection);
+        } catch (const std::exception &) {
+        }
+        break;
+    default: break;
+    }
+}
+
 bool QueryIsNetworkServer(TDMDatabase &module)
 {
     Data::Connection *connection = module.FDConnection1;
@@ -155,14 +185,7 @@ void PrepareSqlAnywhereConnection(TDMDatabase &module, Data::Connection &connect
     } catch (const std::exception &) {
         // Without the user list the user counts as no administrator.
     }
-    try {
-        if (!module.NetworkServer) {
-            connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_STATEMENT_COUNT = 400"));
-            connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_CURSOR_COUNT = 400"));
-        }
-    } catch (const std::exception &error) {
-        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
-    }
+    PrepareEngineSession(module, connection);
     {
         Data::Statement formats(connection);
         formats.exec(QStringLiteral("SELECT CONNECTION_PROPERTY('DATE_FORMAT'), CONNECTION_PROPERTY('TIME_FORMAT'), "
@@ -207,11 +230,7 @@ void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection)
 {
     TFDConnectionSettings &settings = *module.GetConnectionSettings();
     showConnectedAlert(QStringLiteral("%1ed to: %2").arg(ConnectionCaption, settings.Database));
-    try {
-        connection.execSQL(MySqlAnsiQuotesStatement);
-    } catch (const Data::DbError &error) {
-        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
-    }
+    PrepareEngineSession(module, connection);
     module.HasDBAAuthority = false;
     module.DateFormat.clear();
     module.TimeFormat.clear();
@@ -240,10 +259,7 @@ void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connecti
     } catch (const std::exception &) {
         // New identifiers then come from the engine's own gen_random_uuid().
     }
-    try {
-        SetPostgreSqlDateStyle(&connection);
-    } catch (const std::exception &) {
-    }
+    PrepareEngineSession(module, connection);
     module.DateFormat.clear();
     module.TimeFormat.clear();
     prepareSchemaRegister(module);

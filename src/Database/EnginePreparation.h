@@ -15,6 +15,11 @@ bool QueryIsNetworkServer(TDMDatabase &module);
 // Whether the server runs on this computer; always for SQLite and ODBC sources.
 bool QueryServerIsLocal(TDMDatabase &module);
 
+// The settings of the engine's session that a new session does not have of itself: the SQL
+// Anywhere statement and cursor limits of a personal server, MySQL's ANSI quotes, the PostgreSQL
+// date style. Run after every connect and again on the session of every restore.
+void PrepareEngineSession(TDMDatabase &module, Data::Connection &connection);
+
 void PrepareSqlAnywhereConnection(TDMDatabase &module, Data::Connection &connection);
 void PrepareSqlServerConnection(TDMDatabase &module, Data::Connection &connection);
 void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection);
