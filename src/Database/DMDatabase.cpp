@@ -21,6 +21,7 @@
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/DMFireDACDrivers.h"
+#include "Database/DMLog.h"
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
 #include "Database/DatabaseCreator.h"
@@ -1110,17 +1111,47 @@ void TDMDatabase::CreateRequiredTable(const QString &tableName)
 
 void TDMDatabase::QuerySysTabAfterPost(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    FSchemaRunner->Register().Invalidate();
+    applyRegisterChanges(dataset, QStringLiteral("AfterPost"));
 }
 
 void TDMDatabase::QuerySysTabAfterDelete(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    FSchemaRunner->Register().Invalidate();
+    applyRegisterChanges(dataset, QStringLiteral("AfterDelete"));
 }
 
-void TDMDatabase::QuerySysTabReconcileError(Data::Dataset *, const Data::DbError &, Data::UpdateKind, Data::ReconcileAction &) {}
+void TDMDatabase::applyRegisterChanges(Data::Dataset *dataset, const QString &event)
+{
+    QString message;
+    const int result = ApplyAndCommitUpdates(dataset, 0, &message);
+    FSchemaRunner->Register().Invalidate();
+    // A refused row was told by the reconcile handler; what failed outside a row is told here.
+    if (result < 0)
+        reportRegisterWriteFailure(event, message);
+}
+
+void TDMDatabase::QuerySysTabReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind kind,
+                                            Data::ReconcileAction &)
+{
+    static const char *const kinds[] = {"Insert", "Modify", "Delete"};
+    reportRegisterWriteFailure(QString::fromLatin1(kinds[int(kind)]), error.message());
+}
+
+void TDMDatabase::reportRegisterWriteFailure(const QString &what, const QString &message)
+{
+    if (DMLog) {
+        try {
+            DMLog->Add(objectName(), QStringLiteral("Database"), QuerySysTab->objectName(), what, message);
+            DMLog->Flush();
+        } catch (const std::exception &) {
+            // The log that cannot take it has told the user itself.
+        }
+    }
+    // The connection's error event may have shown the same text already.
+    if (message != FLastShownError && DMAlertWindowHelpers) {
+        FLastShownError = message;
+        DMAlertWindowHelpers->ShowError(QString(), message, false);
+    }
+}
 
 // ---- schema runners ----
 

@@ -272,6 +272,9 @@ private:
     // Binds, enables and activates every listed alerter on the connection.
     void bindListedEventAlerters();
     void updateMRULists();
+    // Applies the register query's change and tells of a write the engine refused.
+    void applyRegisterChanges(Data::Dataset *dataset, const QString &event);
+    void reportRegisterWriteFailure(const QString &what, const QString &message);
     QString moduleFolder() const;
     void showDatabaseAlert(const QString &text);
     TDatabaseMaintenance maintenance();

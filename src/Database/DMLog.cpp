@@ -149,10 +149,19 @@ TDMLog::TDMLog(QObject *owner, Clock clock)
     if (!QDir().mkpath(FLogFolder))
         throw VdError(QStringLiteral("The log folder %1 cannot be created.").arg(QDir::toNativeSeparators(FLogFolder)));
     openAtStart();
+    Data::Dataset::setSaveFailureReporter([this](const QString &datasetName, const QString &fileName, const QString &error) {
+        try {
+            Add(QStringLiteral("Dataset"), QStringLiteral("SaveToFile()"), datasetName, fileName, error);
+            Flush();
+        } catch (const std::exception &) {
+            // A log that cannot take the entry has told the user already.
+        }
+    });
 }
 
 TDMLog::~TDMLog()
 {
+    Data::Dataset::setSaveFailureReporter({});
     if (!FDMemTableLog->isActive())
         return;
     try {

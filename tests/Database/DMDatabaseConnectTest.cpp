@@ -2,6 +2,8 @@
 #include <QFileInfo>
 
 #include "Database/DMDbMessages.h"
+#include "Database/DMLog.h"
+#include "Platform/Data/MemTable.h"
 #include "Database/SchemaCatalog.h"
 #include "DatabaseFixture.h"
 
@@ -71,6 +73,34 @@ TEST_F(DMDatabaseConnectTest, AFirstStartEndedBeforeTheUnitsCompletesAtTheNextSt
     db->ActionDatabaseConnectExecute();
     EXPECT_EQ(scalar(db->GetConnection(), "SELECT description FROM vndrel30_measurement_unit WHERE unit_id = 'lb'").toString(), "Site pounds");
     EXPECT_EQ(answerer->texts().size(), 1) << "no notice for a database that has its units";
+}
+
+TEST_F(DMDatabaseConnectTest, ARegisterWriteTheEngineRefusesIsShownAndLogged)
+{
+    useFreshSqliteFile();
+    TDMLog log;
+    DMLog = &log;
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    db->GetConnection()->execSQL("CREATE TRIGGER refuse BEFORE INSERT ON vndrel30_systab "
+                                 "BEGIN SELECT RAISE(ABORT, 'the register refuses new rows'); END");
+    Data::Query *sysTab = db->QuerySysTab;
+    sysTab->append();
+    sysTab->fieldByName("table_name")->setAsString("Test");
+    sysTab->fieldByName("object_type")->setAsInteger(9);
+    sysTab->fieldByName("object_name")->setAsString("refused.sql");
+    sysTab->post();
+    DMLog = nullptr;
+
+    EXPECT_EQ(alertTexts().filter("the register refuses new rows").size(), 1) << alertTexts().join('\n').toStdString();
+    QStringList logged;
+    for (int r = 0; r < log.FDMemTableLog->recordCount(); ++r)
+        logged << log.FDMemTableLog->valueAt(r, log.FDMemTableLog->fieldByName("Message1")).toString() + "/"
+                      + log.FDMemTableLog->valueAt(r, log.FDMemTableLog->fieldByName("Message2")).toString() + "/"
+                      + log.FDMemTableLog->valueAt(r, log.FDMemTableLog->fieldByName("Message3")).toString();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].startsWith("QuerySysTab/Insert/")) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].contains("the register refuses new rows")) << logged[0].toStdString();
 }
 
 TEST_F(DMDatabaseConnectTest, AnUnsupportedDriverIsRefusedAndNothingOpens)

@@ -305,6 +305,26 @@ TEST_F(DMLogTest, AFullDiskKeepsTheDayFilesAndTellsOnce)
     Sys::ResetCommandLineArguments();
 }
 
+TEST_F(DMLogTest, APersistentDatasetThatCannotKeepItsRowsWhenItGoesIsLogged)
+{
+    auto log = makeLog();
+    const QString file = QDir(logFolder()).filePath("no-such-folder/Lookups.xml");
+    {
+        Data::MemTable table;
+        table.setObjectName("FDMemTableLookups");
+        table.addFieldDef("Name", Data::FieldType::String, 20);
+        table.setPersistent(true);
+        table.setPersistentFileName(file);
+        table.open();
+        table.appendRecord({QStringLiteral("kept nowhere")});
+    }
+    ASSERT_EQ(log->FDMemTableLog->recordCount(), 1);
+    auto value = [&](const char *field) { return log->FDMemTableLog->valueAt(0, log->FDMemTableLog->fieldByName(field)).toString(); };
+    EXPECT_EQ(value("Message1"), "FDMemTableLookups");
+    EXPECT_EQ(value("Message2"), file.left(128));
+    EXPECT_TRUE(value("Message3").contains("was not saved")) << value("Message3").toStdString();
+}
+
 TEST_F(DMLogTest, TwoInstancesOnOneDayKeepEachOthersEntries)
 {
     auto first = makeLog();
