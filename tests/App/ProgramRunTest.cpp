@@ -188,6 +188,21 @@ TEST_F(ProgramRunTest, ALogThatCannotBeWrittenNeitherStallsTheStartNorKeepsThePr
     EXPECT_LT(clock.elapsed(), 15000) << "the start waited for a lock nobody holds";
 }
 
+TEST_F(ProgramRunTest, ASettingsStoreThatCannotBeOpenedEndsTheProgramWithAFailure)
+{
+    const QString store = TDMFolderUtils().GetDataFolder() + "/app-settings.sqlite";
+    ASSERT_TRUE(QDir().mkpath(store)) << "a folder in the store's place";
+    QProcess *program = start({});
+    // The error waits for an answer nobody gives; the service manager ends it.
+    QTest::qWait(3000);
+    ASSERT_EQ(program->state(), QProcess::Running);
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(15000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(program->exitCode(), 0);
+    QDir(store).removeRecursively();
+}
+
 TEST_F(ProgramRunTest, ASecondInstanceRunsBesideTheFirstAndOnlyTheFirstReleasesTheMarker)
 {
     prepareDatabase();
