@@ -437,6 +437,8 @@ void TDMDatabase::ActionDatabaseConnectExecute()
         const QString message = messageOf(error);
         if (!silent && message != FLastShownError && DMAlertWindowHelpers)
             DMAlertWindowHelpers->ShowError(QString(), message, false);
+        if (!silent)
+            reportFailedConnect(message);
         if (FDConnection1->isConnected()) {
             try {
                 FDConnection1->close();
@@ -453,6 +455,30 @@ void TDMDatabase::ActionDatabaseConnectExecute()
     } catch (const std::exception &error) {
         if (DMAlertWindowHelpers)
             DMAlertWindowHelpers->ShowError(QString(), messageOf(error), false);
+    }
+}
+
+void TDMDatabase::reportFailedConnect(const QString &message)
+{
+    // Read at leisure: a server that is down at the start is the first thing a user must see.
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->KeepAlertsOpen();
+    if (!DMLog)
+        return;
+    const QSqlDatabase db = FDConnection1->database();
+    // A port among the further options (PostgreSQL's "port=") is the one the attempt used.
+    int port = db.port();
+    for (const QString &option : db.connectOptions().split(QLatin1Char(';'))) {
+        if (option.trimmed().startsWith(QLatin1String("port="), Qt::CaseInsensitive))
+            port = option.section(QLatin1Char('='), 1).toInt();
+    }
+    const QString where = db.hostName().isEmpty() ? db.databaseName() : QStringLiteral("%1:%2").arg(db.hostName()).arg(port);
+    try {
+        DMLog->Add(QStringLiteral("Database"), QStringLiteral("Connection"), QStringLiteral("ActionDatabaseConnectExecute()"), where,
+                   message);
+        DMLog->Flush();
+    } catch (const std::exception &) {
+        // A log that cannot take it has told the user itself.
     }
 }
 

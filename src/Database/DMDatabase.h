@@ -264,6 +264,8 @@ private:
     TConnectionDefBuilder connectionDefBuilder() const;
     // What a failed open left behind: its definition and its login.
     void forgetFailedOpen();
+    // A connect that failed: its error stays readable and goes to the log with the server.
+    void reportFailedConnect(const QString &message);
     QString applicationNameLine() const;
     void loadQuerySysTabSql();
     void setOdbcDriverOfLink(QString &linkDriver);

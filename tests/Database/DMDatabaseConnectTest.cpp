@@ -1,5 +1,7 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTest>
 
 #include "Database/DMDbMessages.h"
 #include "Database/DMLog.h"
@@ -101,6 +103,35 @@ TEST_F(DMDatabaseConnectTest, ARegisterWriteTheEngineRefusesIsShownAndLogged)
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged[0].startsWith("QuerySysTab/Insert/")) << logged[0].toStdString();
     EXPECT_TRUE(logged[0].contains("the register refuses new rows")) << logged[0].toStdString();
+}
+
+TEST_F(DMDatabaseConnectTest, AServerThatIsDownLeavesItsErrorReadableAndInTheLog)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    editDataSource([&](TFDConnectionSettings &s) {
+        s.SetDriverID(QStringLiteral("PG"));
+        s.Server = QStringLiteral("127.0.0.1");
+        s.Database = QStringLiteral("vendrel");
+        s.User_Name = QStringLiteral("scale");
+        s.Password = QStringLiteral("scale-house");
+        s.ODBCAdvanced = QStringLiteral("port=%1;connect_timeout=5").arg(port);
+    });
+    TDMLog log;
+    DMLog = &log;
+    DMAlertWindowHelpers->dxAlertWindowManager1->setDisplayTime(50);
+    connect();
+    DMLog = nullptr;
+    ASSERT_FALSE(module->IsConnected());
+    QTest::qWait(400);
+    ASSERT_EQ(DMAlertWindowHelpers->dxAlertWindowManager1->count(), 1) << "the error stays until dismissed";
+    ASSERT_EQ(log.FDMemTableLog->recordCount(), 1);
+    auto value = [&](const char *field) { return log.FDMemTableLog->valueAt(0, log.FDMemTableLog->fieldByName(field)).toString(); };
+    EXPECT_EQ(value("Category") + "/" + value("Type"), "Database/Connection");
+    EXPECT_EQ(value("Message2"), QStringLiteral("127.0.0.1:%1").arg(port));
+    EXPECT_FALSE(value("Message3").isEmpty());
 }
 
 TEST_F(DMDatabaseConnectTest, AnUnsupportedDriverIsRefusedAndNothingOpens)
