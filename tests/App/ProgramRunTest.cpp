@@ -12,6 +12,7 @@
 #include "Platform/Ui/Component.h"
 #include "Settings/FDConnectionSettings.h"
 #include "support/SmallDisk.h"
+#include "support/UnreachableServer.h"
 
 namespace {
 
@@ -145,18 +146,9 @@ TEST_F(ProgramRunTest, ARunLeavesTheStateFilesOfItsNameAndLogsTheConnect)
 
 TEST_F(ProgramRunTest, HomeDisabledWithoutAReachableDatabaseEndsAtOnceWithoutAQuestion)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
     {
         TFDConnectionSettings dataSource(QStringLiteral("DataSource"));
-        dataSource.SetDriverID(QStringLiteral("PG"));
-        dataSource.Server = QStringLiteral("127.0.0.1");
-        dataSource.Database = QStringLiteral("vendrel");
-        dataSource.User_Name = QStringLiteral("scale");
-        dataSource.Password = QStringLiteral("scale-house");
-        dataSource.ODBCAdvanced = QStringLiteral("port=%1;connect_timeout=5").arg(port);
+        PointAtUnreachablePostgres(dataSource, ClosedLoopbackPort());
     }
     FreeAppSettings();
 

@@ -1,6 +1,5 @@
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
 #include <QTest>
 
 #include "Database/DMDbMessages.h"
@@ -8,6 +7,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Database/SchemaCatalog.h"
 #include "DatabaseFixture.h"
+#include "support/UnreachableServer.h"
 
 namespace {
 
@@ -107,18 +107,8 @@ TEST_F(DMDatabaseConnectTest, ARegisterWriteTheEngineRefusesIsShownAndLogged)
 
 TEST_F(DMDatabaseConnectTest, AServerThatIsDownLeavesItsErrorReadableAndInTheLog)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    editDataSource([&](TFDConnectionSettings &s) {
-        s.SetDriverID(QStringLiteral("PG"));
-        s.Server = QStringLiteral("127.0.0.1");
-        s.Database = QStringLiteral("vendrel");
-        s.User_Name = QStringLiteral("scale");
-        s.Password = QStringLiteral("scale-house");
-        s.ODBCAdvanced = QStringLiteral("port=%1;connect_timeout=5").arg(port);
-    });
+    const quint16 port = ClosedLoopbackPort();
+    editDataSource([&](TFDConnectionSettings &s) { PointAtUnreachablePostgres(s, port); });
     TDMLog log;
     DMLog = &log;
     DMAlertWindowHelpers->dxAlertWindowManager1->setDisplayTime(50);
