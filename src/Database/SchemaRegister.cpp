@@ -1,4 +1,5 @@
 #include "Database/SchemaRegister.h"
+#include "Database/TableFamily.h"
 
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
@@ -15,17 +16,6 @@ bool isTriggerFunction(const QString &objectName)
     return objectName.contains(QLatin1String("function"), Qt::CaseInsensitive);
 }
 
-// A LIKE pattern that matches the text literally ("!" escapes).
-QString likeLiteral(const QString &text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-            escaped += QLatin1Char('!');
-        escaped += c;
-    }
-    return escaped;
-}
 
 } // namespace
 
@@ -102,9 +92,9 @@ void TSchemaRegister::DeleteByType(int objectType)
 
 void TSchemaRegister::DeleteByTableName(const QString &name)
 {
-    m_connection.execSQL(QStringLiteral("DELETE FROM ") + QualifiedTableSql
-                             + QStringLiteral(" WHERE table_name = :table_name OR table_name LIKE :pattern ESCAPE '!'"),
-                         {name, likeLiteral(name) + QStringLiteral("!_%")});
+    // The exact names of the family: LIKE would also catch "<name>x" and read "_" as any letter.
+    for (const QString &member : TableFamily::MemberNames(name))
+        m_connection.execSQL(QStringLiteral("DELETE FROM ") + QualifiedTableSql + QStringLiteral(" WHERE table_name = :table_name"), {member});
     Invalidate();
 }
 

@@ -47,7 +47,7 @@ public:
 
     // Every row of the type; every row at all for 0.
     void DeleteByType(int objectType);
-    // The rows of the name and of its companions (the name followed by "_" and more).
+    // The rows of the name and of its companion tables, by their exact names.
     void DeleteByTableName(const QString &name);
     // The names that have trigger rows other than trigger functions, and removing those rows.
     QStringList TriggerTableNames();

@@ -11,6 +11,7 @@
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/SchemaCatalog.h"
+#include "Database/TableFamily.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/SqlPreprocessor.h"
 #include "Platform/Data/SqlScript.h"
@@ -39,18 +40,9 @@ const Kind functionKind{SchemaObjectType::Function, QStringLiteral("func_"), sql
 const Kind procedureKind{SchemaObjectType::Procedure, QStringLiteral("proc_"), sqlExtension, true, false, false, false};
 const Kind viewKind{SchemaObjectType::View, QStringLiteral("view_"), sqlExtension, true, false, false, false};
 
-// Companion tables of a ticket table, each the table's name with a suffix.
-const QStringList companionSuffixes{QStringLiteral("attachment"), QStringLiteral("container"), QStringLiteral("deleted"),
-                                    QStringLiteral("image_driver_signature"), QStringLiteral("inbound"), QStringLiteral("item")};
-
 bool versionIsHigher(const QString &candidate, const QString &recorded)
 {
     return QVersionNumber::compare(QVersionNumber::fromString(candidate), QVersionNumber::fromString(recorded)) > 0;
-}
-
-bool transactionalDdl(Data::Engine engine)
-{
-    return engine == Data::Engine::PostgreSQL || engine == Data::Engine::SQLite || engine == Data::Engine::MSSQL;
 }
 
 // The triggers and views a script creates, for engines that can neither alter nor replace them.
@@ -90,8 +82,7 @@ void TSchemaRunner::Reset()
 
 bool TSchemaRunner::IsValidTableName(const QString &name)
 {
-    static const QRegularExpression tableName(QStringLiteral("^[A-Za-z]\\w{0,39}$"));
-    return tableName.match(name).hasMatch();
+    return TableFamily::IsValidTableName(name);
 }
 
 QString TSchemaRunner::ScriptVersion(const QString &text)
@@ -249,7 +240,7 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
             return name;
         if (key == QLatin1String("trigger_name"))
             return name + QLatin1Char('_') + objectName;
-        for (const QString &suffix : companionSuffixes) {
+        for (const QString &suffix : TableFamily::MacroSuffixes()) {
             if (key == QStringLiteral("table_name_") + suffix)
                 return name + QLatin1Char('_') + suffix;
         }
@@ -335,7 +326,7 @@ void TSchemaRunner::execute(const QString &text, const QString &name, const std:
     if (dropCreatedObjectsFirst)
         statements = createdObjectDrops(statements) + statements;
 
-    const bool transaction = transactionalDdl(engine);
+    const bool transaction = Data::SqlDialect::of(engine).transactionalDdl();
     if (transaction)
         m_connection.startTransaction();
     try {

@@ -197,13 +197,14 @@ TEST_F(SchemaRunnerTest, TemplatesMakeANamedTableAndRecordIt)
 
 TEST_F(SchemaRunnerTest, DeletingByNameSparesNamesThatMerelyBeginAlike)
 {
-    for (const char *name : {"t1", "t1_item", "t10", "t1x", "vndrel30ax"})
+    for (const char *name : {"t1", "t1_item", "t1_deleted_container", "t10", "t1x", "t1_extra", "vndrel30ax"})
         c->execSQL("INSERT INTO vndrel30_systab (table_name, object_type, object_name) VALUES (:t, 9, 'a_Alter.sql')", {QString::fromLatin1(name)});
     c->execSQL("INSERT INTO vndrel30_systab (table_name, object_type, object_name) VALUES ('vndrel30_x', 9, 'a_Alter.sql')");
     module->DeleteSysTabRowsByTableName("t1");
     module->DeleteSysTabRowsByTableName("vndrel30_x");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name IN ('t1', 't1_item', 'vndrel30_x')"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name IN ('t10', 't1x', 'vndrel30ax')"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name IN ('t1', 't1_item', 't1_deleted_container', 'vndrel30_x')"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name IN ('t10', 't1x', 't1_extra', 'vndrel30ax')"), 4)
+        << "only the family's own tables go, not every name that begins alike";
     EXPECT_EQ(module->QuerySysTab->recordCount(), count("SELECT COUNT(*) FROM vndrel30_systab")) << "the register query is refreshed";
 
     module->DeleteSysTabRowsByType(1);

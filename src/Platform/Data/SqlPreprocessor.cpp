@@ -148,13 +148,15 @@ private:
         return end;
     }
 
-    // "{id &name}": the macro's value becomes a quoted identifier of the engine.
+    // "{id &name}": the macro's value becomes a quoted identifier of the engine; "{lit &name}"
+    // a string literal (a trigger that looks its own table up by name).
     bool quotedIdentifierEscape(int &i, QString &out)
     {
         int j = skipSpaces(m_s, i + 1);
-        if (!wordAt(m_s, j, QLatin1String("id")))
+        const bool literal = wordAt(m_s, j, QLatin1String("lit"));
+        if (!literal && !wordAt(m_s, j, QLatin1String("id")))
             return false;
-        j = skipSpaces(m_s, j + 2);
+        j = skipSpaces(m_s, j + (literal ? 3 : 2));
         if (j >= m_s.size() || m_s[j] != QLatin1Char('&') || j + 1 >= m_s.size() || !isNameStart(m_s[j + 1]))
             return false;
         const int nameStop = nameEnd(m_s, j + 1);
@@ -165,7 +167,10 @@ private:
         const std::optional<QString> value = lookup(name);
         if (!value)
             return false;
-        out += m_dialect.quoteIdentifier(*value);
+        if (literal)
+            out += QLatin1Char('\'') + QString(*value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else
+            out += m_dialect.quoteIdentifier(*value);
         i = close + 1;
         return true;
     }

@@ -21,8 +21,8 @@ struct PreparedSql {
 
 // Turns the text of a query script into the statement an engine runs:
 // 1. macros "&name" are replaced by their values (not inside string literals or comments); a
-//    macro inside a double-quoted identifier must hold an identifier, and "{id &name}" quotes the
-//    macro's value as an identifier for the engine;
+//    macro inside a double-quoted identifier must hold an identifier, "{id &name}" quotes the
+//    macro's value as an identifier for the engine and "{lit &name}" as a string literal;
 // 2. conditional blocks "{IF ASA}" ... "{FI}" (ASA, MSSQL, MYSQL, POSTGRESQL or PG, SQLITE; any
 //    case) are kept on their engine and dropped elsewhere; they may nest;
 // 3. the ODBC escapes "{ fn NAME(args) }" and "{id name}" become the engine's own SQL;

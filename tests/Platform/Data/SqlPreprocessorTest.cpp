@@ -148,6 +148,14 @@ TEST(SqlPreprocessor, IdentifierEscapeQuotesTheMacroValue)
               QStringLiteral("CREATE ROLE `o\"brien }x`;"));
 }
 
+TEST(SqlPreprocessor, LiteralEscapeWritesTheMacroValueAsAString)
+{
+    const auto name = [](const QString &) -> std::optional<QString> { return QStringLiteral("o'brien :x"); };
+    const Data::PreparedSql sql = SqlPreprocessor::process(QStringLiteral("SELECT 1 WHERE t = {lit &table_name}"), Engine::SQLite, name);
+    EXPECT_EQ(sql.text, QStringLiteral("SELECT 1 WHERE t = 'o''brien :x'"));
+    EXPECT_TRUE(sql.markerNames.isEmpty()) << "a colon inside the literal is no parameter";
+}
+
 TEST(SqlPreprocessor, UnbalancedBlocksAreErrors)
 {
     EXPECT_THROW(SqlPreprocessor::process(QStringLiteral("a {IF ASA} b"), Engine::ASA), VdError);

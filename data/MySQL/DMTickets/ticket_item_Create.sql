@@ -1,0 +1,24 @@
+-- Version: 1
+-- The item lines of a retail ticket; parent_serial_number is the serial number of the ticket.
+CREATE TABLE IF NOT EXISTS "&table_name" (
+    row_id INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    ml_uuid VARCHAR(38),
+    parent_serial_number INTEGER NOT NULL,
+    item VARCHAR(30),
+    material_code VARCHAR(30),
+    description VARCHAR(60),
+    item_qty DOUBLE,
+    item_uom VARCHAR(10),
+    gross INTEGER DEFAULT 0,
+    tare INTEGER DEFAULT 0,
+    net INTEGER DEFAULT 0,
+    ticket_unit VARCHAR(10),
+    item_rate DOUBLE,
+    item_discount_pct DOUBLE,
+    item_discount_unit_price DOUBLE,
+    item_sub_total DOUBLE,
+    item_taxes_payable VARCHAR(255),
+    item_tax_total DOUBLE,
+    item_total DOUBLE,
+    last_modified TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP
+);

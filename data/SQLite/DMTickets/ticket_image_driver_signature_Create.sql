@@ -1,0 +1,9 @@
+-- Version: 1
+-- The signature of the driver of a ticket.
+CREATE TABLE IF NOT EXISTS "&table_name" (
+    row_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    ml_uuid VARCHAR(38),
+    serial_number INTEGER NOT NULL,
+    image_driver_signature BLOB,
+    last_modified TIMESTAMP DEFAULT CURRENT_TIMESTAMP
+);

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QAction>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+#include "Devices/DMScaleMessages.h"
+#include "Devices/ManualWeight.h"
+#include "Devices/ScaleStringParser.h"
+#include "Platform/Data/DataSource.h"
+
+class TDMScaleSettings;
+class QWidget;
+
+namespace Ports {
+class DataPacket;
+class Port;
+class UdpClient;
+class UdpServer;
+} // namespace Ports
+
+namespace Ui {
+class ActionList;
+class AlertWindowManager;
+class EditRepository;
+class EditRepositoryItem;
+} // namespace Ui
+
+// The scale module of one screen: it connects to the current scale's indicator over a serial
+// port, TCP or UDP, frames and parses its strings into a weight with status bits, posts the
+// scale messages to its own message window, which forwards them to NotifyWindow, sends the
+// indicator's commands and takes a locked or a manual weight.
+class TDMScale : public QObject {
+    Q_OBJECT
+public:
+    TDMScale(QObject *owner, QObject *gaugeScale, QWidget *logControl);
+    ~TDMScale() override;
+
+    void SetScaleName(const QString &name);
+    void EnableDataSources();
+    void DisableDataSources();
+    bool IsPortOpen() const;
+    TDMScaleSettings *GetSettings() const { return Settings; }
+    void SetIdleWeightText(const QString &text) { IdleWeightText = text; }
+
+    qint32 GetWeight() const;
+    qint32 GetManualWeight() const;
+    bool IsManualWeight() const;
+    int GetMeasurementSystem() const;
+
+    void EnterManualWeight();
+    void UpdateWeight();
+    void ParseScaleString(const QString &rawString);
+    void AddToLog(const QString &text);
+
+    // Members, as screens use them.
+    TDMScaleSettings *Settings = nullptr;
+    QString ScaleName;
+    Ports::Port *Port = nullptr;
+    QPointer<QObject> GaugeScale;
+    QPointer<QWidget> LogControl;
+    bool WeightLocked = false;
+    bool ShowControlCharacters = false;
+    bool NoData = true;
+    QString RawString;
+    QString WeightText;
+    QString IdleWeightText;
+    qint32 Status = 0;
+    QString StartString;
+    QString EndString;
+    qint32 PacketLength = 0;
+    qint32 StartCondition = 0;
+    qint32 EndCondition = 0;
+    QObject *MessageWindow = nullptr;
+    QPointer<QObject> NotifyWindow;
+    bool Receiving = true;
+    std::unique_ptr<TManualWeight> ManualWeight;
+    QString StatusGross;
+    QString StatusMotion;
+    QString StatusNegative;
+    QString StatusUnits;
+    QString CommandZero;
+    QString CommandGrossNet;
+    QString CommandTare;
+    QString CommandUnits;
+    QString CommandRead;
+    qint32 UpdateInterval = 0;
+    qint32 DeviceLayer = 0;
+    QStringList ReceivedStrings;
+    // When the last byte or datagram of the indicator arrived (monotonic nanoseconds); 0 before any.
+    qint64 LastDataNanoseconds = 0;
+
+    // Components.
+    Ports::Port *ApdWinsockPort1;
+    Ports::UdpServer *UDPServer1;
+    Ports::DataPacket *ApdDataPacket1;
+    Ports::UdpClient *UDPClient1;
+    QTimer *TimerSendStringCmdRead;
+    QTimer *TimerDataPacketTimeout;
+    Ui::AlertWindowManager *dxAlertWindowManager1;
+    Ui::ActionList *ActionList1;
+    Ui::EditRepository *cxEditRepository1;
+    // The scale chooser screens give their combo boxes: the descriptions of the scale list, keyed
+    // on the name; choosing one makes it the current scale and connects to it.
+    Ui::EditRepositoryItem *cxEditRepositoryScaleLookupComboBoxScaleName;
+
+    QAction *PortConnect;
+    QAction *PortDisconnect;
+    QAction *PortConnectApdComPort;
+    QAction *PortDisconnectApdComPort;
+    QAction *LogControlClear;
+    QAction *LogControlEnabled;
+    QAction *LogControlCopyToClipboard;
+    QAction *ScaleNew;
+    QAction *ScaleSave;
+    QAction *ScaleDelete;
+    QAction *ScaleUndo;
+    QAction *ScaleManualWeightClear;
+    QAction *ScaleManualWeightEnter;
+    QAction *ScaleLockWeight;
+    QAction *ScaleRead;
+    QAction *ScaleZero;
+    QAction *ScaleGrossNet;
+    QAction *ScaleTare;
+    QAction *ScaleUnits;
+
+    Data::DataSource *DataSourceScaleGeneral;
+    Data::DataSource *DataSourceScaleDisplay;
+    Data::DataSource *DataSourceScalePort;
+    Data::DataSource *DataSourceScaleDataPacket;
+    Data::DataSource *DataSourceScaleCondition;
+    Data::DataSource *DataSourceScaleServer;
+    Data::DataSource *DataSourceScaleUDPClient;
+    Data::DataSource *DataSourceScaleRemoteDisplayPort;
+    Data::DataSource *DataSourceScaleDisplayAnimation;
+    Data::DataSource *DataSourceScaleDisplayCaption;
+    Data::DataSource *DataSourceScaleDisplayLayout;
+
+    // Milliseconds between an answer of the indicator and the next read command.
+    static constexpr int ReadCommandDelay = 250;
+
+public slots:
+    void PortConnectExecute();
+    void PortDisconnectExecute();
+    void PortConnectApdComPortExecute();
+    void PortDisconnectApdComPortExecute();
+    void LogControlClearExecute();
+    void LogControlCopyToClipboardExecute();
+    void ScaleNewExecute();
+    void ScaleSaveExecute();
+    void ScaleDeleteExecute();
+    void ScaleUndoExecute();
+    void ScaleManualWeightClearExecute();
+    void ScaleManualWeightEnterExecute();
+    void ScaleLockWeightExecute();
+    void ScaleReadExecute();
+    void ScaleZeroExecute();
+    void ScaleGrossNetExecute();
+    void ScaleTareExecute();
+    void ScaleUnitsExecute();
+
+    void DataSourceScalePortDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleDataPacketDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleConditionDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleUDPClientDataChange(Data::DataSource *source, Data::Field *field);
+    void ApdDataPacket1StringPacket(const QByteArray &packet);
+    void ApdDataPacket1Timeout(const QByteArray &collected);
+    void UDPServer1UDPRead(const QByteArray &datagram);
+    void TimerSendStringCmdReadTimer();
+    void TimerDataPacketTimeoutTimer();
+
+private:
+    void createActions();
+    void createDataSources();
+    void createLookupItem();
+    void scaleChosen(QWidget *editor);
+    void WndProc(Sys::WindowMessage &message);
+    void forward(quint32 message);
+    void queueString(const QString &text);
+    void takeOverConditions();
+    void applyPortColumn(const QString &column, Data::Field *field);
+    void applyPortRow(Data::Dataset *port);
+    void showNotice(const QString &text);
+    void reportPortError(int kind);
+    void sendCommand(const QString &command);
+    void restartTimeout();
+    void showWeight();
+    QList<Data::DataSource *> dataSources() const;
+    ScaleParseSettings parseSettings() const;
+    void setLayerOfPort(int layer);
+
+    int m_delayAfterPortClose = 0;
+};

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "Platform/Sys/WindowMessages.h"
+
+class QAction;
+class TDMEventAlerter;
+class TDMFolderUtils;
+namespace Data {
+class DataSource;
+class Dataset;
+class DbError;
+class EventAlerter;
+class Field;
+class MemTable;
+class Query;
+enum class ReconcileAction;
+enum class UpdateKind;
+}
+namespace Ui {
+class ActionList;
+class EditRepository;
+class EditRepositoryItem;
+class PropertiesStore;
+}
+
+// The register of ticket tables, vndrel30_ticket_number: one row per ticket table with its
+// number series (next number, label, prefix, separator), description and invoice layout. The
+// module gives a new row its defaults, checks a row before it is stored (required columns, the
+// table name's form), applies each change at once, renames a table family when a stored name
+// changes (SQLite only), recalculates the next number from the table's tickets and follows the
+// change events of other computers. Creators open QueryTicketNumber themselves.
+//
+// Make it with Ui::Create (or call AfterConstruction).
+class TDMTicketNumber : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMTicketNumber(QObject *owner = nullptr);
+    ~TDMTicketNumber() override;
+    void AfterConstruction();
+
+    static constexpr quint32 WM_ADD_TICKET_TABLE = Sys::WM_APP + 715;
+    static constexpr quint32 WM_UPDATE_TICKET_TABLE = Sys::WM_APP + 716;
+    static constexpr quint32 WM_DELETE_TICKET_TABLE = Sys::WM_APP + 717;
+
+    // Makes the row of that table name (letter case ignored) current; no match leaves the row.
+    void LocateTable(const QString &tableName);
+    // The current row's label, a blank, prefix and separator; empty while the register is closed.
+    QString GetNumberPrefix() const;
+
+    // Made once per PC for a newly stored table name: the default ticket printer row. The
+    // printer module sets it; without it no printer row is made.
+    static std::function<void(const QString &tableName)> &DefaultTicketPrinterMaker();
+
+    Data::Query *QueryTicketNumber;
+    Data::DataSource *DataSourceTicketNumber;
+    Data::MemTable *FDMemTablePrintMode;
+    Data::DataSource *DataSourcePrintMode;
+    Data::MemTable *FDMemTablePrintOnSheet;
+    Data::DataSource *DataSourcePrintOnSheet;
+    Ui::EditRepository *cxEditRepositoryTicketNumber;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberLookupComboBoxTableName;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberLookupComboBoxTableNameSync;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberCheckBoxPDFWrite;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberCheckBoxPDFOpen;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberCheckBoxPrinterEnabled;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberLookupComboBoxPrintMode;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberLookupComboBoxPrintOnSheet;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberButtonFileName;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberSpinTicketCopies;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketNumberSpinTicketNumOfPages;
+    Ui::ActionList *ActionList1;
+    QAction *ActionOpenDialog;
+    QAction *ActionNextTicketNumber;
+    Ui::PropertiesStore *cxPropertiesStore1;
+
+public slots:
+    void QueryTicketNumberAfterOpen(Data::Dataset *dataset);
+    void QueryTicketNumberAfterClose(Data::Dataset *dataset);
+    void QueryTicketNumberBeforeInsert(Data::Dataset *dataset);
+    void QueryTicketNumberAfterInsert(Data::Dataset *dataset);
+    void QueryTicketNumberBeforePost(Data::Dataset *dataset);
+    void QueryTicketNumberAfterPost(Data::Dataset *dataset);
+    void QueryTicketNumberBeforeCancel(Data::Dataset *dataset);
+    void QueryTicketNumberBeforeDelete(Data::Dataset *dataset);
+    void QueryTicketNumberAfterDelete(Data::Dataset *dataset);
+    void QueryTicketNumberAfterRefresh(Data::Dataset *dataset);
+    void OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
+    void DataSourceTicketNumberStateChange(Data::DataSource *source);
+    void InvoiceFileNameChange(Data::Field *field);
+    void FDEventAlerterTicketNumberAlert(Data::EventAlerter *sender, const QString &eventName, const QVariant &argument);
+    void ActionOpenDialogExecute();
+    void ActionNextTicketNumberExecute();
+    void WndProc(Sys::WindowMessage &message);
+
+private:
+    void createLookupTables();
+    void createEditRepository();
+    bool sqlite() const;
+    void setTableNameWritable(bool writable);
+    // Applies the row's change; false when the database refused it.
+    bool applyChange();
+    // Gives the family of the old name the new name, with the register change, in one go.
+    bool renameFamily(const QString &oldName, const QString &newName);
+    static QString quoted(const QString &name);
+
+    QPointer<QObject> FMessageWindow;
+    bool FRenaming = false;
+    QString FOldTableName;
+    std::unique_ptr<TDMFolderUtils> FFolderUtils;
+    bool FRefreshPending = false;
+    QPointer<Data::Field> FTableName, FDescription, FLabel, FPrefix, FPrefixSeperator, FNextTicketNumber, FInvoicePath,
+        FInvoiceFileName;
+};
+
+// The edit mask of a ticket table name: a letter and up to 39 letters, digits or underscores.
+QString GetTableNamePattern();
+// The alerter that every register module shares; it lives until the program ends.
+extern TDMEventAlerter *TicketNumberEventAlerter;
+void FreeTicketNumberEventAlerter();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace Data {
+class Dataset;
+}
+
+// The schema pass over the ticket tables: for every registered ticket table T, T with its
+// scripts (functions, procedures, triggers, views) and then its eight companion tables, each
+// created from its template and upgraded by its alter scripts; before them the one cash-sale
+// table and after them the upgrades of the weighed-in table. Nothing happens while schema
+// update is off. Every name is checked before it goes into SQL; a failing script stops the pass
+// with its error.
+namespace TicketTableFamily {
+
+// The module folder of the ticket scripts under the engine SQL folder.
+extern const QString ModuleFolderName;
+extern const QString CashSaleTableName;
+extern const QString WeighedInTableName;
+
+// The pass over every row of the list (its `table_name`); the list is left on its first row.
+void Update(Data::Dataset *ticketTables);
+// One family.
+void UpdateFamily(const QString &tableName);
+
+// Raises VdError unless the name may name a ticket table.
+void CheckTableName(const QString &tableName);
+
+} // namespace TicketTableFamily

@@ -1,0 +1,304 @@
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "Database/DatabaseFixture.h"
+#include "Platform/Data/SqliteFunctions.h"
+#include "Tickets/DMTicketNumber.h"
+#include "Tickets/TicketTableFamily.h"
+
+namespace {
+
+enum class Engine { SQLite, PostgreSQL, MariaDB };
+
+std::string engineName(const testing::TestParamInfo<Engine> &info)
+{
+    switch (info.param) {
+    case Engine::SQLite: return "SQLite";
+    case Engine::PostgreSQL: return "PostgreSQL";
+    case Engine::MariaDB: return "MariaDB";
+    }
+    return "?";
+}
+
+const QStringList familySuffixes{"",           "_deleted",   "_item",      "_image_driver_signature", "_payment", "_attachment",
+                                 "_container", "_deleted_attachment", "_deleted_container"};
+
+// The ticket tables of a database on each engine: the register and its module, the family pass
+// and what the family's triggers do.
+class TicketTables : public DatabaseFixture, public testing::WithParamInterface<Engine> {
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        if (GetParam() == Engine::SQLite)
+            sqliteFile = useFreshSqliteFile();
+        else if (!useServer(GetParam() == Engine::PostgreSQL ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB))
+            GTEST_SKIP() << "no loopback server";
+    }
+    void TearDown() override
+    {
+        register_.reset();
+        DatabaseFixture::TearDown();
+        FreeTicketNumberEventAlerter();
+    }
+
+    Data::Connection *db() { return module->GetConnection(); }
+
+    // Connected, with the register made by its module and holding exactly the given tables.
+    void connectWithRegister(const QStringList &tables)
+    {
+        connect();
+        ASSERT_TRUE(module->IsConnected());
+        register_.reset(Ui::Create<TDMTicketNumber>(nullptr));
+        db()->execSQL("DELETE FROM vndrel30_ticket_number");
+        for (const QString &table : tables)
+            db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES (:t, :d, 1)",
+                          {table, table + " tickets"});
+        register_->QueryTicketNumber->open();
+    }
+
+    void runPass() { TicketTableFamily::Update(register_->QueryTicketNumber); }
+
+    int count(const QString &sql, const QVariantList &values = {}) { return db()->execSQLScalar(sql, values).toInt(); }
+    int systabRows() { return count("SELECT COUNT(*) FROM vndrel30_systab"); }
+    int repeatedSystabRows()
+    {
+        return count("SELECT COUNT(*) FROM (SELECT table_name, object_type, object_name FROM vndrel30_systab "
+                     "GROUP BY table_name, object_type, object_name HAVING COUNT(*) > 1) repeated");
+    }
+
+public:
+    // A connection of the test's own, as another computer would have (removed by its user).
+    QSqlDatabase rawConnection(const QString &name)
+    {
+        if (GetParam() != Engine::SQLite)
+            return scratchConnection(name);
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", name);
+        raw.setDatabaseName(sqliteFile);
+        raw.setConnectOptions("QSQLITE_BUSY_TIMEOUT=20000");
+        EXPECT_TRUE(raw.open());
+        sqlite3 *handle = *static_cast<sqlite3 *const *>(raw.driver()->handle().constData());
+        Data::RegisterSqliteNumericFunctions(handle);
+        sqlite3_create_function_v2(
+            handle, "pg_notify", 2, SQLITE_UTF8, nullptr, [](sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_null(c); },
+            nullptr, nullptr, nullptr);
+        return raw;
+    }
+
+protected:
+    QString uuid() const
+    {
+        return GetParam() == Engine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QUuid::createUuid().toString();
+    }
+
+    // Inserts a ticket and returns its serial number.
+    int insertTicket(const QString &table, const QVariantList &weights)
+    {
+        const QString key = uuid();
+        db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, gross, tare, trailer_1_tare, trailer_2_tare, conversion_factor_1, "
+                                     "conversion_factor_2) VALUES (:u, :g, :t, :t1, :t2, :f1, :f2)")
+                          .arg(table),
+                      QVariantList{key} + weights);
+        return count(QStringLiteral("SELECT serial_number FROM %1 WHERE ml_uuid = :u").arg(table), {key});
+    }
+
+    QString sqliteFile;
+    std::unique_ptr<TDMTicketNumber> register_;
+};
+
+TEST_P(TicketTables, PassMakesEveryFamilyAndRecordsEachScriptOnce)
+{
+    connectWithRegister({"tickets_a", "tickets_b"});
+    runPass();
+    for (const char *table : {"tickets_a", "tickets_b"})
+        for (const QString &suffix : familySuffixes)
+            EXPECT_TRUE(module->TableExists(QLatin1String(table) + suffix)) << table << suffix.toStdString();
+    EXPECT_TRUE(module->TableExists("vndrel30_ticket_cash_sale"));
+    EXPECT_EQ(repeatedSystabRows(), 0);
+    EXPECT_GE(count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = 'tickets_a' AND object_type = 3"), 4)
+        << "the trigger scripts ran for the table";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = 'tickets_a_deleted' AND object_type = 3"), 0)
+        << "only the ticket table itself gets triggers";
+
+    const int rows = systabRows();
+    runPass();
+    EXPECT_EQ(systabRows(), rows) << "a second pass runs nothing";
+    EXPECT_EQ(repeatedSystabRows(), 0);
+}
+
+TEST_P(TicketTables, PassDoesNothingWithSchemaUpdateOff)
+{
+    connectWithRegister({"tickets_a"});
+    module->SchemaUpdateEnabled = false;
+    runPass();
+    EXPECT_FALSE(module->TableExists("tickets_a"));
+    EXPECT_FALSE(module->TableExists("vndrel30_ticket_cash_sale"));
+}
+
+TEST_P(TicketTables, PassRefusesANameThatIsNoTableName)
+{
+    connectWithRegister({});
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('x\"; DROP TABLE vndrel30_systab; --', 'bad')");
+    register_->QueryTicketNumber->refresh();
+    EXPECT_THROW(runPass(), VdError);
+    EXPECT_TRUE(module->TableExists("vndrel30_systab"));
+}
+
+TEST_P(TicketTables, DerivedWeightsFollowTheProgramArithmetic)
+{
+    connectWithRegister({"tickets_a"});
+    runPass();
+    struct Case {
+        const char *what;
+        QVariantList weights; // gross, tare, trailer 1, trailer 2, factor 1, factor 2
+        int totalTare, net, ticketGross, ticketTare, ticketTrailer1, ticketTotalTare, ticketNet;
+        double net3;
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {"factor 1", {40013, 15004, 0, 0, 1.0, 0.0005}, 15004, 25009, 40010, 15000, 0, 15000, 25010, 12.50},
+        {"half factor", {40013, 15004, 2001, 0, 0.5, 0.125}, 17005, 23008, 20010, 7500, 1000, 8500, 11510, 2876.00},
+        {"0.7 x 50 truncates below 35", {50, 0, 0, 0, 0.7, 1.0}, 0, 50, 30, 0, 0, 0, 30, 50.0},
+        {"tare above gross", {5000, 15000, 0, 0, 1.0, 1.0}, 15000, 10000, 5000, 15000, 0, 15000, -10000, 10000.0},
+        {"null trailer tare", {10000, 4000, 1500, null, 1.0, 1.0}, 5500, 4500, 10000, 4000, 1500, 5500, 4500, 4500.0},
+        {"tie 0.125 down", {1, 0, 0, 0, 1.0, 0.125}, 0, 1, 0, 0, 0, 0, 0, 0.12},
+        {"tie 0.375 up", {3, 0, 0, 0, 1.0, 0.125}, 0, 3, 0, 0, 0, 0, 0, 0.38},
+        {"tie 0.625 down", {5, 0, 0, 0, 1.0, 0.125}, 0, 5, 10, 0, 0, 0, 10, 0.62},
+        {"tie 0.875 up", {7, 0, 0, 0, 1.0, 0.125}, 0, 7, 10, 0, 0, 0, 10, 0.88},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int serial = insertTicket("tickets_a", c.weights);
+        const auto value = [&](const char *column) {
+            return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM tickets_a WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
+        };
+        EXPECT_EQ(value("total_tare").toInt(), c.totalTare);
+        EXPECT_EQ(value("net").toInt(), c.net);
+        EXPECT_EQ(value("ticket_gross").toInt(), c.ticketGross);
+        EXPECT_EQ(value("ticket_tare").toInt(), c.ticketTare);
+        EXPECT_EQ(value("ticket_trailer_1_tare").toInt(), c.ticketTrailer1);
+        EXPECT_EQ(value("ticket_total_tare").toInt(), c.ticketTotalTare);
+        EXPECT_EQ(value("ticket_net").toInt(), c.ticketNet);
+        EXPECT_DOUBLE_EQ(value("net_3").toDouble(), c.net3);
+    }
+
+    // A changed weight is derived again.
+    const int serial = insertTicket("tickets_a", {20000, 5000, 0, 0, 1.0, 1.0});
+    db()->execSQL("UPDATE tickets_a SET tare = 8000 WHERE serial_number = :s", {serial});
+    EXPECT_EQ(count("SELECT net FROM tickets_a WHERE serial_number = :s", {serial}), 12000);
+    EXPECT_EQ(count("SELECT ticket_tare FROM tickets_a WHERE serial_number = :s", {serial}), 8000);
+}
+
+TEST_P(TicketTables, TwoComputersInsertingAtOnceGetDistinctConsecutiveNumbers)
+{
+    connectWithRegister({"tickets_a"});
+    runPass();
+    db()->execSQL("UPDATE vndrel30_ticket_number SET next_ticket_number = 1001 WHERE table_name = 'tickets_a'");
+    std::atomic<int> failures{0};
+    const bool pg = GetParam() == Engine::PostgreSQL;
+    // QtSql connections may be used only in the thread that made them.
+    QString errors;
+    {
+        struct Worker : QThread {
+            Worker(TicketTables *test, QString name, std::atomic<int> &failures, bool pg)
+                : test(test), name(std::move(name)), failures(failures), pg(pg) {}
+            void run() override
+            {
+                {
+                    QSqlDatabase raw = test->rawConnection(name);
+                    QSqlQuery query(raw);
+                    for (int i = 0; i < 100; ++i) {
+                        query.prepare("INSERT INTO tickets_a (ml_uuid, gross, tare) VALUES (?, 30000, 10000)");
+                        query.addBindValue(pg ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QUuid::createUuid().toString());
+                        if (!query.exec()) {
+                            ++failures;
+                            error = query.lastError().text();
+                        }
+                    }
+                }
+                QSqlDatabase::removeDatabase(name);
+            }
+            TicketTables *test;
+            QString name;
+            std::atomic<int> &failures;
+            bool pg;
+            QString error;
+        };
+        Worker a(this, "computer_a", failures, pg), b(this, "computer_b", failures, pg);
+        a.start();
+        b.start();
+        ASSERT_TRUE(a.wait(120000));
+        ASSERT_TRUE(b.wait(120000));
+        errors = a.error + b.error;
+    }
+    EXPECT_EQ(failures.load(), 0) << errors.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 200);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT ticket_number) FROM tickets_a"), 200);
+    EXPECT_EQ(count("SELECT MIN(ticket_number) FROM tickets_a"), 1001);
+    EXPECT_EQ(count("SELECT MAX(ticket_number) FROM tickets_a"), 1200);
+    EXPECT_EQ(count("SELECT next_ticket_number FROM vndrel30_ticket_number WHERE table_name = 'tickets_a'"), 1201);
+}
+
+TEST_P(TicketTables, DeletedTicketIsKeptInTheDeletedTable)
+{
+    connectWithRegister({"tickets_a"});
+    runPass();
+    const int serial = insertTicket("tickets_a", {30000, 10000, 0, 0, 1.0, 1.0});
+    const int number = count("SELECT ticket_number FROM tickets_a WHERE serial_number = :s", {serial});
+    db()->execSQL("DELETE FROM tickets_a WHERE serial_number = :s", {serial});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 0);
+    EXPECT_EQ(count("SELECT ticket_number FROM tickets_a_deleted WHERE serial_number = :s", {serial}), number);
+    EXPECT_EQ(count("SELECT net FROM tickets_a_deleted WHERE serial_number = :s", {serial}), 20000);
+}
+
+TEST_P(TicketTables, TicketWithoutInsertIdentifierIsRefused)
+{
+    connectWithRegister({"tickets_a"});
+    runPass();
+    EXPECT_THROW(db()->execSQL("INSERT INTO tickets_a (gross) VALUES (1)"), VdError);
+    const QString key = uuid();
+    db()->execSQL("INSERT INTO tickets_a (ml_uuid) VALUES (:u)", {key});
+    EXPECT_THROW(db()->execSQL("INSERT INTO tickets_a (ml_uuid) VALUES (:u)", {key}), VdError) << "the identifier is unique";
+}
+
+TEST_P(TicketTables, RecalculatingTheNextNumberReadsTheTicketTableOnly)
+{
+    connectWithRegister({"tickets_a"});
+    runPass();
+    Data::Query *query = register_->QueryTicketNumber;
+    register_->ActionNextTicketNumberExecute();
+    EXPECT_EQ(query->fieldByName("next_ticket_number")->asInteger(), 1);
+    query->cancel();
+    const QString low = uuid(), high = uuid();
+    db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number) VALUES (:u, 1041)", {low});
+    db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number) VALUES (:u, 2000)", {high});
+    db()->execSQL("DELETE FROM tickets_a WHERE ticket_number = 2000");
+    register_->ActionNextTicketNumberExecute();
+    EXPECT_EQ(query->fieldByName("next_ticket_number")->asInteger(), 1042);
+    EXPECT_EQ(query->state(), Data::DatasetState::Edit) << "the user posts or cancels";
+    query->cancel();
+}
+
+TEST_P(TicketTables, StoredNameChangesOnlyOnSQLite)
+{
+    connectWithRegister({"tickets_a"});
+    Data::Query *query = register_->QueryTicketNumber;
+    const bool sqlite = GetParam() == Engine::SQLite;
+    EXPECT_EQ(query->fieldByName("table_name")->readOnly(), !sqlite);
+    query->append();
+    EXPECT_FALSE(query->fieldByName("table_name")->readOnly()) << "a new row takes its name";
+    query->fieldByName("table_name")->setAsString("tickets_b");
+    query->post();
+    EXPECT_EQ(query->fieldByName("table_name")->readOnly(), !sqlite);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'tickets_b' AND description = 'tickets_b'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketTables, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB), engineName);
+
+} // namespace

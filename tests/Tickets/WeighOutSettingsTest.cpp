@@ -1,0 +1,143 @@
+#include <QFile>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include "Settings/AppSettings.h"
+#include "Settings/SettingsFixture.h"
+#include "Tickets/WeighOutSettings.h"
+
+namespace {
+
+const QString group = QStringLiteral("WeighOut");
+
+class WeighOutSettingsTest : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        QFile::remove(storeFile());
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override
+    {
+        FreeAppSettings();
+        QLocale::setDefault(QLocale::c());
+        SettingsFixture::TearDown();
+    }
+    QString stored(const char *id) { return SettingsFixture::stored(group, QString::fromLatin1(id)); }
+    void store(const char *id, const QString &value)
+    {
+        exec(QStringLiteral("INSERT INTO app_settings (\"group\", id, data_type, value) VALUES ('WeighOut', '%1', 3, '%2')")
+                 .arg(QLatin1String(id), value));
+    }
+    // Makes the store and its table without a weigh-out group.
+    void makeStore() { TAppSettings app; }
+};
+
+TEST_F(WeighOutSettingsTest, FirstRecordFillsTheGroupWithEveryKeyDefaultAndType)
+{
+    {
+        TWeighOutSettings settings;
+        EXPECT_EQ(rowsOf(group), 62) << "every key but the one that is never read";
+    }
+    EXPECT_EQ(TWeighOutSettings::KeyCount(), 63);
+    EXPECT_EQ(rowsOf(group), 63);
+
+    struct Case {
+        const char *key;
+        const char *value;
+        int dataType;
+    };
+    const Case cases[] = {
+        {"TareEditingEnabled", "False", 3},  {"AllowConversion", "True", 3},     {"DefaultTicketUnit", "kg", 3},
+        {"MinimumChargeMaterial", "0.00", 3}, {"DisplayManualWeight", "1", 3},   {"DefaultTicketTable", "shipment_ticket", 3},
+        {"ShowPrintDialog", "0", 5},         {"DefaultCompanyID", "1", 3},       {"ZeroRange", "100", 3},
+        {"OperationTimeout", "2", 3},        {"IODeviceIPAddress", "", 3},       {"GridViewMode", "5", 3},
+        {"CarouselInterpolationMode", "0", 3}, {"CarouselRecordCount", "15", 3}, {"WeighOutViewType", "1", 3},
+        {"DefaultInvoiceUnit", "MT", 3},     {"PromptForScaleWeight", "1", 5},   {"RecordWeightWhenUnitTypeQuantity", "1", 5},
+        {"RetailTotalRoundToRange", "-2", 3}, {"ProcessNewCard", "0", 5},        {"GoogleSheetSyncInterval", "1", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(stored(c.key), QString::fromLatin1(c.value));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT data_type FROM app_settings WHERE \"group\" = 'WeighOut' AND id = '%1'")
+                             .arg(QLatin1String(c.key))),
+                  c.dataType);
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM app_settings WHERE \"group\" = 'WeighOut' AND data_type = 5"), 12);
+}
+
+TEST_F(WeighOutSettingsTest, ImperialSystemGivesPoundsUntilUnitsAreStored)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    {
+        TWeighOutSettings settings;
+        EXPECT_EQ(settings.DefaultTicketUnit, "lb");
+        EXPECT_EQ(settings.DefaultInvoiceUnit, "IT");
+        settings.DefaultTicketUnit = "t";
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TWeighOutSettings settings;
+    EXPECT_EQ(settings.DefaultTicketUnit, "t");
+    EXPECT_EQ(settings.DefaultInvoiceUnit, "IT");
+}
+
+TEST_F(WeighOutSettingsTest, StoredTextsReadAsTheirTypes)
+{
+    makeStore();
+    store("AllowInOut", "TRUE");
+    store("AllowTrailer1", "true");
+    store("AllowTrailer2", "yes");
+    store("SizeToField", "2");
+    store("ZeroRange", "abc");
+    store("CarouselInterpolationMode", "3");
+    {
+        TWeighOutSettings settings;
+        EXPECT_TRUE(settings.GetAllowInOut());
+        EXPECT_TRUE(settings.GetAllowTrailer1());
+        EXPECT_FALSE(settings.GetAllowTrailer2());
+        EXPECT_TRUE(settings.SizeToField);
+        EXPECT_EQ(settings.ZeroRange, 0);
+        EXPECT_EQ(settings.CarouselInterpolationMode, 0) << "that key is never read";
+        settings.SetAllowTrailer2(true);
+        settings.SetAllowSplitWeigh(true);
+    }
+    EXPECT_EQ(stored("AllowTrailer2"), "True");
+    EXPECT_EQ(stored("AllowSplitWeigh"), "True");
+    EXPECT_EQ(stored("AllowInOut"), "TRUE") << "an unchanged key is not rewritten";
+    EXPECT_EQ(stored("CarouselInterpolationMode"), "0");
+}
+
+TEST_F(WeighOutSettingsTest, LongLivedRecordKeepsWhatAnotherInstanceSaved)
+{
+    TWeighOutSettings mainWindow;
+    {
+        TWeighOutSettings page;
+        page.WeighOutViewType = 5;
+        page.SetAllowTrailer1(true);
+    }
+    EXPECT_EQ(stored("WeighOutViewType"), "5");
+    mainWindow.ZeroRange = 40;
+    mainWindow.Save();
+    EXPECT_EQ(stored("ZeroRange"), "40");
+    EXPECT_EQ(stored("WeighOutViewType"), "5") << "a key the long-lived record did not change stays as the other saved it";
+    EXPECT_EQ(stored("AllowTrailer1"), "True");
+
+    mainWindow.Load();
+    EXPECT_EQ(mainWindow.WeighOutViewType, 5);
+    EXPECT_TRUE(mainWindow.GetAllowTrailer1());
+    EXPECT_EQ(mainWindow.ZeroRange, 40);
+}
+
+TEST_F(WeighOutSettingsTest, SavingWithoutChangesWritesNothing)
+{
+    { TWeighOutSettings first; }
+    countWrites();
+    {
+        TWeighOutSettings settings;
+        settings.Save();
+    }
+    EXPECT_EQ(writes(), 0);
+}
+
+} // namespace
