@@ -7,7 +7,9 @@
 #include "MasterData/DMMaterial.h"
 #include "MasterData/DMMeasurementUnit.h"
 #include "MasterData/DMSource.h"
+#include "MasterData/DMTaxRate.h"
 #include "MasterData/DMTruck.h"
+#include "MasterData/DMVehicleType.h"
 
 void UpdateMasterDataSchemas()
 {
@@ -15,6 +17,8 @@ void UpdateMasterDataSchemas()
     TDMCustomer::UpdateSchema();
     TDMMaterial::UpdateSchema();
     TDMMeasurementUnit::UpdateSchema();
+    TDMTaxRate::UpdateSchema();
+    TDMVehicleType::UpdateSchema();
     TDMDestination::UpdateSchema();
     TDMSource::UpdateSchema();
     TDMCarrier::UpdateSchema();

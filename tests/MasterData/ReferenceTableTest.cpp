@@ -1,5 +1,6 @@
 #include <QSqlQuery>
 
+#include "Database/DMLookupTables.h"
 #include "MasterData/DMCarrier.h"
 #include "MasterData/DMCompanyInfo.h"
 #include "MasterData/DMCustomer.h"
@@ -148,6 +149,22 @@ TEST_P(FreshDatabaseTest, TheModulesMakeTheirTablesAndOpenCleanOnANewDatabase)
     for (const char *view : {"company_info", "customer", "material", "measurement_unit"})
         EXPECT_TRUE(module->ViewExists(QLatin1String(view))) << view;
     EXPECT_FALSE(module->TableExists(QStringLiteral("truck"))) << "a view is no table";
+    for (const char *table : {"vndrel30_tax_rate", "vndrel30_vehicle_type"})
+        EXPECT_TRUE(module->TableExists(QLatin1String(table))) << table;
+    {
+        // The lookup lists of these tables load from them on the new database.
+        TDMLookupTables lookups(nullptr);
+        EXPECT_NO_THROW({
+            lookups.LoadCompanyInfo();
+            lookups.LoadCustomers();
+            lookups.LoadMaterials();
+            lookups.LoadMeasurementUnits();
+            lookups.LoadSources();
+            lookups.LoadTaxRates();
+            lookups.LoadVehicleTypes();
+        });
+        FreeLookupEventAlerter();
+    }
     const int recorded = registerRows();
 
     auto destinations = make<TDMDestination>();
