@@ -52,20 +52,16 @@ void TDMTaxRate::UpdateSchema()
 {
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
-    const QString folder = DMDatabase->GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
-    DMDatabase->RunCreateScripts(folder, moduleFolder, QString());
+    QList<TLegacyTableMigration> migrations;
     // Only SQL Anywhere databases of the previous version kept a tax_rate table of their own.
     if (DMDatabase->GetConnection()->rdbmsKind() == Data::Engine::ASA) {
         TLegacyTableMigration migration;
         migration.Table = QStringLiteral("tax_rate");
         migration.OrderBy = QStringLiteral("tax_id");
         migration.Notice = QStringLiteral("Migrating the Tax Rate Table");
-        if (migration.IsDue(*DMDatabase))
-            migration.Run(*DMDatabase);
+        migrations << migration;
     }
-    DMDatabase->RunAlterScripts(folder, moduleFolder, QString());
-    DMDatabase->RunTriggerScripts(folder, moduleFolder, QString());
-    CreateCompatibilityViews(*DMDatabase, {QStringLiteral("tax_rate")}, QStringLiteral("DMTaxRate"));
+    UpdateMigratingModuleSchema(moduleFolder, migrations, {QStringLiteral("tax_rate")});
 }
 
 void TDMTaxRate::AfterConstruction()

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Database/DMDatabase.h"
+#include "MasterData/FieldHelpers.h"
 #include "MasterData/LegacyTableMigration.h"
 #include "MasterData/LocalListCopy.h"
 #include "MasterData/LookupItems.h"
@@ -17,13 +18,6 @@ using namespace MasterDataMessages;
 namespace {
 
 const QString moduleFolder = QStringLiteral("DMVehicleType");
-
-void setUnlessReadOnly(Data::Dataset *dataset, const char *name, const QVariant &value)
-{
-    Data::Field *field = dataset->findField(QLatin1String(name));
-    if (field && !field->readOnly())
-        field->setValue(value);
-}
 
 } // namespace
 
@@ -63,17 +57,11 @@ void TDMVehicleType::UpdateSchema()
 {
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
-    const QString folder = DMDatabase->GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
-    DMDatabase->RunCreateScripts(folder, moduleFolder, QString());
     TLegacyTableMigration migration;
     migration.Table = QStringLiteral("vehicle_type");
     migration.OrderBy = QStringLiteral("\"type\"");
     migration.Notice = QStringLiteral("Migrating the Vehicle Type Table");
-    if (migration.IsDue(*DMDatabase))
-        migration.Run(*DMDatabase);
-    DMDatabase->RunAlterScripts(folder, moduleFolder, QString());
-    DMDatabase->RunTriggerScripts(folder, moduleFolder, QString());
-    CreateCompatibilityViews(*DMDatabase, {QStringLiteral("vehicle_type")}, QStringLiteral("DMVehicleType"));
+    UpdateMigratingModuleSchema(moduleFolder, {migration}, {QStringLiteral("vehicle_type")});
 }
 
 double TDMVehicleType::MinimumCharge(double chargeRate, double minimumQuantity)
@@ -117,7 +105,7 @@ void TDMVehicleType::MinimumChargeFieldChange()
 void TDMVehicleType::QueryVehicleTypeAfterInsert()
 {
     for (const char *amount : {"charge_rate", "charge_fee", "pay_rate", "pay_fee"})
-        setUnlessReadOnly(QueryVehicleType, amount, 0);
+        SetFieldUnlessReadOnly(QueryVehicleType, amount, 0);
     QString unit;
     try {
         TDMAppSettings store;
@@ -126,8 +114,8 @@ void TDMVehicleType::QueryVehicleTypeAfterInsert()
                    : TAppSettings().GetDefaultChargeUnit();
     } catch (const AppSettingsError &) {
     }
-    setUnlessReadOnly(QueryVehicleType, "charge_unit", unit);
-    setUnlessReadOnly(QueryVehicleType, "pay_unit", unit);
+    SetFieldUnlessReadOnly(QueryVehicleType, "charge_unit", unit);
+    SetFieldUnlessReadOnly(QueryVehicleType, "pay_unit", unit);
 }
 
 void TDMVehicleType::QueryVehicleTypeBeforePost()

@@ -10,6 +10,7 @@
 #include "MasterData/DMTaxRate.h"
 #include "MasterData/DMTruck.h"
 #include "MasterData/DMVehicleType.h"
+#include "MasterData/DMZone.h"
 
 void UpdateMasterDataSchemas()
 {
@@ -19,6 +20,7 @@ void UpdateMasterDataSchemas()
     TDMMeasurementUnit::UpdateSchema();
     TDMTaxRate::UpdateSchema();
     TDMVehicleType::UpdateSchema();
+    TDMZone::UpdateSchema();
     TDMDestination::UpdateSchema();
     TDMSource::UpdateSchema();
     TDMCarrier::UpdateSchema();

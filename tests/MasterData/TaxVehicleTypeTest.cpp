@@ -1,5 +1,6 @@
 #include "MasterData/DMTaxRate.h"
 #include "MasterData/DMVehicleType.h"
+#include "MasterData/DMZone.h"
 #include "MasterData/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
@@ -112,6 +113,78 @@ TEST_F(VehicleTypeCodeTest, AChangedCodeMovesIntoTheTicketsOnlyWhenItIsStored)
     for (const char *table : {"shipment_ticket", "receipt_ticket"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE vehicle_type = 'TRIDEM'").arg(QLatin1String(table))), 2) << table;
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE vehicle_type = 'QUAD'")), 1);
+}
+
+} // namespace
+
+namespace {
+
+class ZoneTest : public MasterDataFixture {
+protected:
+    void SetUp() override
+    {
+        MasterDataFixture::SetUp();
+        useFreshSqliteFile();
+        connected();
+        UpdateMasterDataSchemas();
+        module->GetConnection()->execSQL(QStringLiteral(
+            "INSERT INTO vndrel30_vehicle_type (type, description, charge_rate, charge_fee, minimum_charge, minimum_quantity, pay_rate) "
+            "VALUES ('TRI', 'Tri-axle', 4.25, 10, 50, 3, 3.5), ('QUAD', 'Quad', 5, 0, 0, 0, 4)"));
+        // The order zones, as far as a zone's price update writes them.
+        module->GetConnection()->execSQL(QStringLiteral(
+            "CREATE TABLE vndrel30_haul_rate (row_id INTEGER PRIMARY KEY, zone VARCHAR(24), vehicle_type VARCHAR(20), charge_rate REAL, "
+            "charge_fee REAL, pay_rate REAL, pay_fee REAL, minimum_charge REAL, minimum_quantity REAL)"));
+        module->GetConnection()->execSQL(QStringLiteral(
+            "INSERT INTO vndrel30_haul_rate (zone, vehicle_type, charge_rate) VALUES ('Z1', 'TRI', 1), ('Z1', 'TRI', 1), ('Z1', 'QUAD', 1), "
+            "('Z2', 'TRI', 1)"));
+        zones.reset(Ui::Create<TDMZone>(nullptr));
+    }
+    void TearDown() override
+    {
+        zones.reset();
+        MasterDataFixture::TearDown();
+    }
+    Data::Field *field(const char *name) const { return zones->QueryZone->fieldByName(QLatin1String(name)); }
+    std::unique_ptr<TDMZone> zones;
+};
+
+TEST_F(ZoneTest, ChoosingAVehicleTypeCopiesItsPricesAndTheUpdateTouchesOnlyMatchingOrderZones)
+{
+    Data::Query *q = zones->QueryZone;
+    q->insert();
+    EXPECT_TRUE(field("vehicle_type")->isNull()) << "no single vehicle type in the lookup lists";
+    field("zone")->setAsString(QStringLiteral("Z1"));
+    field("vehicle_type")->setAsString(QStringLiteral("TRI"));
+    EXPECT_DOUBLE_EQ(field("charge_rate")->asFloat(), 4.25);
+    EXPECT_DOUBLE_EQ(field("charge_fee")->asFloat(), 10);
+    EXPECT_DOUBLE_EQ(field("minimum_charge")->asFloat(), 50) << "the type's minimum charge, not rate x quantity";
+    EXPECT_EQ(field("description")->asString(), QStringLiteral("Z1 - Tri-axle"));
+    q->post();
+
+    answerer->setButton(Ui::mbYes);
+    q->edit();
+    field("description")->setAsString(QStringLiteral("North"));
+    q->post();
+    EXPECT_TRUE(dialogs().isEmpty()) << "a description is no price";
+    q->edit();
+    field("charge_rate")->setAsFloat(6);
+    q->post();
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(dialogs().first().contains(QStringLiteral("Z1")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_haul_rate WHERE charge_rate = 6 AND minimum_charge = 18")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_haul_rate WHERE charge_rate = 1")), 2) << "other zones and types stay";
+}
+
+TEST_F(ZoneTest, AZoneWithoutAVehicleTypeIsNotSaved)
+{
+    zones->QueryZone->insert();
+    field("zone")->setAsString(QStringLiteral("Z9"));
+    EXPECT_THROW(zones->QueryZone->post(), Data::AbortError);
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(dialogs().first().startsWith(QStringLiteral("You must specify a "))) << dialogs().first().toStdString();
+    EXPECT_EQ(zones->QueryZone->state(), Data::DatasetState::Insert);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_zone")), 0);
+    zones->QueryZone->cancel();
 }
 
 } // namespace
