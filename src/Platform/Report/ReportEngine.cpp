@@ -174,10 +174,8 @@ void ReportEngine::showPreparedReport(QWidget *parent)
 {
     ReportPreview dialog(this, parent);
     emit preview();
-    if (m_previewOptions.modal)
-        dialog.exec();
-    else
-        dialog.exec(); // a preview that outlives the call would outlive the prepared pages
+    // Always modal: a preview that outlived the call would outlive the pages it shows.
+    dialog.exec();
     emit closePreview();
 }
 

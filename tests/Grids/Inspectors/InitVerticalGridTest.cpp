@@ -352,7 +352,10 @@ TEST_F(InitVerticalGridTest, EditorsComeFromTheRowsItemOrClass)
     ASSERT_NE(qobject_cast<QPlainTextEdit *>(memoEditor.get()), nullptr);
 }
 
-class FrameLayoutDBVGridTest : public ::testing::Test {};
+class FrameLayoutDBVGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareTestDataFolder(); } // frames read the application settings
+};
 
 TEST_F(FrameLayoutDBVGridTest, TheWindowCaptionNamesTheDataset)
 {
