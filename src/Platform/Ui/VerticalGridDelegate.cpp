@@ -92,14 +92,15 @@ void VerticalGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     }
     if (row->properties.editClass == EditPropertiesClass::ProgressBar) {
         QStyleOptionProgressBar bar;
+        bar.initFrom(m_grid);
         bar.rect = option.rect.adjusted(2, 2, -2, -2);
         bar.minimum = 0;
         bar.maximum = 100;
         bar.progress = std::clamp(int(m_grid->rowValue(row).toDouble()), 0, 100);
         bar.text = QStringLiteral("%1%").arg(bar.progress);
         bar.textVisible = true;
-        bar.state = option.state;
-        QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, painter);
+        bar.state = option.state | QStyle::State_Horizontal;
+        m_grid->style()->drawControl(QStyle::CE_ProgressBar, &bar, painter, m_grid);
         return;
     }
     if (row->properties.editClass == EditPropertiesClass::Image) {
