@@ -16,6 +16,7 @@
 #include "App/FormMainParts.h"
 #include "App/FrameLayout.h"
 #include "App/MainFormDatabase.h"
+#include "App/VdWizardGettingStarted.h"
 #include "Database/Dbhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -62,7 +63,25 @@ bool has96Dpi(const QWidget *window)
     return screen && qRound(screen->logicalDotsPerInch()) == 96;
 }
 
+TFormMain::FirstRunWizardRunner &firstRunWizardRunner()
+{
+    static TFormMain::FirstRunWizardRunner runner;
+    if (!runner) {
+        runner = [](QWidget *mainWindow) {
+            TVdWizardGettingStarted wizard(mainWindow);
+            wizard.exec();
+            wizard.ApplyChoices();
+        };
+    }
+    return runner;
+}
+
 } // namespace
+
+void TFormMain::SetFirstRunWizardRunner(FirstRunWizardRunner runner)
+{
+    firstRunWizardRunner() = std::move(runner);
+}
 
 TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
 {
@@ -427,7 +446,8 @@ void TFormMain::createPropertiesStore()
 
 void TFormMain::AfterConstruction()
 {
-    if (QFile::exists(StateFileName())) {
+    FStateFileExisted = QFile::exists(StateFileName());
+    if (FStateFileExisted) {
         cxPropertiesStore1->RestoreFrom();
         // A window closed while minimised would open out of sight.
         if (windowState() & Qt::WindowMinimized)
@@ -500,8 +520,15 @@ void TFormMain::FormShow()
     const bool gettingStarted = QFile::exists(QStringLiteral("GettingStarted.pdf"));
     dxTileControl1ItemGettingStarted->setEnabled(gettingStarted);
     dxTileControl1ItemGettingStarted->setUnavailableHint(gettingStarted ? QString() : NotAvailableText());
-    // The first-run wizard joins here once it is part of the program: it runs when the state
-    // file does not exist yet.
+    // The first start on this computer asks for the measurement system and the ticket printer;
+    // both go into the database, so the wizard waits for a start that has one.
+    if (!FStateFileExisted && MainFormDatabase().IsConnected()) {
+        try {
+            firstRunWizardRunner()(this);
+        } catch (const std::exception &error) {
+            Ui::ShowException(error);
+        }
+    }
 
     const std::optional<QString> home = Sys::FindCmdLineSwitchValue(QStringLiteral("home"));
     if (home && *home == QLatin1String("disabled")) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 #include "App/MainFormWeighOut.h"
 #include "App/TileScreens.h"
@@ -47,6 +48,10 @@ public:
     void BeforeDestruction();
 
     QString StateFileName() const;
+
+    // Shows the first-run wizard and frees it when it closes; tests put a stand-in here.
+    using FirstRunWizardRunner = std::function<void(QWidget *mainWindow)>;
+    static void SetFirstRunWizardRunner(FirstRunWizardRunner runner);
     QString TileLayoutFileName() const { return FTileLayoutFileName; }
 
     Ui::TileControl *dxTileControl1;
@@ -252,6 +257,7 @@ private:
     bool FCloseQueryAttached = true;
     bool FEndingSession = false;
     bool FFirstShowDone = false;
+    bool FStateFileExisted = false;
     bool FBeforeDestructionDone = false;
     // The tiles made disabled by the design: they need the database.
     QList<Ui::TileItem *> FDatabaseTiles;

@@ -7,7 +7,7 @@
 
 #include "Platform/Sys/WindowMessages.h"
 
-class QAction;
+#include <QAction>
 
 namespace Ui {
 class ActionList;
