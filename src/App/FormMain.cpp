@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 
 #include "App/FormMainParts.h"
+#include "App/FormSkinGallery.h"
 #include "App/FrameLayout.h"
 #include "App/MainFormDatabase.h"
 #include "App/VdWizardGettingStarted.h"
@@ -789,7 +790,8 @@ void TFormMain::ActionViewFontChooseExecute()
 
 void TFormMain::ActionAppearanceExecute()
 {
-    // The skin gallery opens here once it is part of the program.
+    TFormSkinGallery gallery(this);
+    gallery.exec();
 }
 
 void TFormMain::ActionViewFullScreenExecute()
