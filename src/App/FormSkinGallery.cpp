@@ -44,5 +44,9 @@ void TFormSkinGallery::dxFormShow()
     resize(SizeForWorkArea(workArea.size()));
     // Centred on the main form, or on the work area without one.
     const QRect centreOf = parentWidget() ? parentWidget()->window()->frameGeometry() : workArea;
-    move(centreOf.center() - rect().center());
+    QPoint topLeft = centreOf.center() - rect().center();
+    // Never out of the work area, whatever the size of the main form.
+    topLeft.setX(qBound(workArea.left(), topLeft.x(), qMax(workArea.left(), workArea.right() - width() + 1)));
+    topLeft.setY(qBound(workArea.top(), topLeft.y(), qMax(workArea.top(), workArea.bottom() - height() + 1)));
+    move(topLeft);
 }

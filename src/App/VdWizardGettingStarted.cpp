@@ -58,7 +58,9 @@ TVdWizardGettingStarted::TVdWizardGettingStarted(QWidget *owner, std::unique_ptr
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     FAppSettings = std::make_unique<TAppSettings>();
 
-    dxWizardControl1 = new QWizard(this, Qt::Widget);
+    dxWizardControl1 = new QWizard(this);
+    // A dialog is a window of its own unless told to be a part of its parent.
+    dxWizardControl1->setWindowFlags(Qt::Widget);
     dxWizardControl1->setObjectName(QStringLiteral("dxWizardControl1"));
     dxWizardControl1->setWizardStyle(QWizard::ModernStyle);
     dxWizardControl1->setOptions(QWizard::NoCancelButton | QWizard::NoBackButtonOnStartPage);
@@ -66,6 +68,8 @@ TVdWizardGettingStarted::TVdWizardGettingStarted(QWidget *owner, std::unique_ptr
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(dxWizardControl1);
     createPages();
+    // A dialog stays hidden inside its parent until shown itself; shown, it starts on its first page.
+    dxWizardControl1->show();
     connect(dxWizardControl1, &QWizard::accepted, this, &TVdWizardGettingStarted::dxWizardControl1Finished);
 
     const bool imperial = LocaleUsesUSMeasurement();
@@ -81,8 +85,9 @@ TVdWizardGettingStarted::TVdWizardGettingStarted(QWidget *owner, std::unique_ptr
 void TVdWizardGettingStarted::createPages()
 {
     dxWizardControlPage1 = page(QStringLiteral("Welcome"), QStringLiteral("Let's get started!"));
-    text(dxWizardControlPage1, QStringLiteral("Thank you for choosing Vendrel! <br><br>Let's get started by setting up some basic "
-                                              "information about your Company and how you operate your scale."));
+    text(dxWizardControlPage1, QStringLiteral("Thank you for choosing Vendrel! "));
+    text(dxWizardControlPage1, QStringLiteral("Let's get started by setting up some basic information about your Company and how "
+                                              "you operate your scale."));
 
     dxWizardControlPage3 = page(QStringLiteral("Measurement system"), QStringLiteral("Choose a measurement system"));
     text(dxWizardControlPage3, QStringLiteral("What is the standard measurement system used by your Company?"));
@@ -92,7 +97,6 @@ void TVdWizardGettingStarted::createPages()
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     dxWizardControlPage3->layout()->addWidget(RadioButton1);
     dxWizardControlPage3->layout()->addWidget(RadioButton2);
-    static_cast<QVBoxLayout *>(dxWizardControlPage3->layout())->addStretch(1);
     connect(RadioButton1, &QRadioButton::clicked, this, &TVdWizardGettingStarted::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TVdWizardGettingStarted::RadioButton2Click);
 
@@ -108,7 +112,6 @@ void TVdWizardGettingStarted::createPages()
     text(dxWizardControlPage5, QStringLiteral("You change this setting later using the ") +
                                    helpLink(QStringLiteral("data_sources_tables_editors_ticket_printer.htm"),
                                             QStringLiteral("Ticket Printer editor")) + QStringLiteral("."));
-    static_cast<QVBoxLayout *>(dxWizardControlPage5->layout())->addStretch(1);
 
     const QString thingsToDo = QStringLiteral("Things to do");
     const QString toGetStarted = QStringLiteral("Things to do to get started using Vendrel");
@@ -125,8 +128,10 @@ void TVdWizardGettingStarted::createPages()
                                    QStringLiteral(", click the Appearance item on the ") +
                                    helpLink(QStringLiteral("system_menu.htm"), QStringLiteral("system menu")) + QStringLiteral("."));
     for (QWizardPage *each : {dxWizardControlPage1, dxWizardControlPage3, dxWizardControlPage5, dxWizardControlPage2,
-                              dxWizardControlPage4, dxWizardControlPage6})
+                              dxWizardControlPage4, dxWizardControlPage6}) {
+        static_cast<QVBoxLayout *>(each->layout())->addStretch(1);
         dxWizardControl1->addPage(each);
+    }
 }
 
 TVdWizardGettingStarted::~TVdWizardGettingStarted()

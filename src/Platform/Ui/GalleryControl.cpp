@@ -32,7 +32,7 @@ int GalleryControl::addGroup(const QString &caption)
     auto *list = new QListWidget(this);
     list->setViewMode(QListView::IconMode);
     list->setIconSize(m_iconSize);
-    list->setGridSize(QSize(m_iconSize.width() + 72, m_iconSize.height() + 36));
+    list->setGridSize(QSize(m_iconSize.width() + 112, m_iconSize.height() + 36));
     list->setResizeMode(QListView::Adjust);
     list->setMovement(QListView::Static);
     list->setWrapping(true);
