@@ -14,8 +14,11 @@
 #include <QUrl>
 #include <QDesktopServices>
 
+#include "App/FormMainParts.h"
+#include "App/FormSkinGallery.h"
 #include "App/FrameLayout.h"
 #include "App/MainFormDatabase.h"
+#include "App/VdWizardGettingStarted.h"
 #include "Database/Dbhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -38,14 +41,11 @@
 #include "Settings/DMFolderUtils.h"
 
 using namespace MainFormMessages;
+using namespace FormMainParts;
 
 namespace {
 
 const QString formName = QStringLiteral("FormMain");
-// The maker's web site, whose help pages the Help and Getting Started tiles open when it can be
-// reached.
-const QString helpHost = QStringLiteral("www.orvane.com");
-const QString helpPath = QStringLiteral("/support/software/vendrel/docs/3.1/webhelp/vndrel31.htm");
 
 enum StatusPanel { PanelKeyboard = 0, PanelAddress, PanelTotalMemory, PanelAvailableMemory, PanelMemoryLoad,
                    PanelConnection, PanelVersion, PanelFiller };
@@ -59,26 +59,31 @@ const QColor inactiveCaptionColour(0x54, 0x6e, 0x7a);
 const QColor infoColour(0x8d, 0x6e, 0x00);
 const QColor menuColour(0x5c, 0x4d, 0x7d);
 
-// What an action does when executed: nothing while it is disabled.
-void Execute(QAction *action)
-{
-    if (action && action->isEnabled())
-        action->trigger();
-}
-
-void unbindAndHide(Ui::NavBarItem *item)
-{
-    item->setAction(nullptr);
-    item->setVisible(false);
-}
-
 bool has96Dpi(const QWidget *window)
 {
     const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
     return screen && qRound(screen->logicalDotsPerInch()) == 96;
 }
 
+TFormMain::FirstRunWizardRunner &firstRunWizardRunner()
+{
+    static TFormMain::FirstRunWizardRunner runner;
+    if (!runner) {
+        runner = [](QWidget *mainWindow) {
+            TVdWizardGettingStarted wizard(mainWindow);
+            wizard.exec();
+            wizard.ApplyChoices();
+        };
+    }
+    return runner;
+}
+
 } // namespace
+
+void TFormMain::SetFirstRunWizardRunner(FirstRunWizardRunner runner)
+{
+    firstRunWizardRunner() = std::move(runner);
+}
 
 TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
 {
@@ -266,8 +271,7 @@ void TFormMain::createTiles()
     dxTileControl1ItemFastReports = tile(g3, "dxTileControl1ItemFastReports", "FastReports", TileSize::Regular, menuColour);
     FDatabaseTiles.removeAll(dxTileControl1ItemTeamViewer);
 
-    connect(dxTileControl1ItemHelp, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemHelpClick);
-    connect(dxTileControl1ItemGettingStarted, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemGettingStartedClick);
+    connectTiles();
     connect(dxTileControl1, &Ui::TileControl::itemActivateDetail, this, &TFormMain::dxTileControl1ItemActivateDetail);
     connect(dxTileControl1, &Ui::TileControl::itemDeactivatingDetail, this, &TFormMain::dxTileControl1ItemDeactivatingDetail);
     connect(dxTileControl1, &Ui::TileControl::itemDeactivateDetail, this, &TFormMain::dxTileControl1ItemDeactivateDetail);
@@ -444,7 +448,8 @@ void TFormMain::createPropertiesStore()
 
 void TFormMain::AfterConstruction()
 {
-    if (QFile::exists(StateFileName())) {
+    FStateFileExisted = QFile::exists(StateFileName());
+    if (FStateFileExisted) {
         cxPropertiesStore1->RestoreFrom();
         // A window closed while minimised would open out of sight.
         if (windowState() & Qt::WindowMinimized)
@@ -458,12 +463,13 @@ void TFormMain::AfterConstruction()
     if (QFile::exists(FTileLayoutFileName))
         dxTileControl1->loadFromIniFile(FTileLayoutFileName);
     dxTileControl1->setAllowItemMoving(IsUserInAdministratorsGroup() || IsProcessElevated());
+    RefreshTileAvailability();
     // The shared module brings back the full-screen state the last run ended in, but the
     // window opens out of full screen: left checked, it would refuse every close and a kiosk
     // start would leave full screen instead of entering it.
     GetDMSystem()->ActionViewFullScreen->setChecked(false);
     MainFormDatabase().AddSkinChangeWindow(this);
-    unbindAndHide(dxNavBar1ItemGoogleSheetsExport);
+    UnbindAndHide(dxNavBar1ItemGoogleSheetsExport);
     TAppSettings settings;
     if (settings.Version != GetFileVersion())
         settings.Version = GetFileVersion();
@@ -513,9 +519,18 @@ void TFormMain::FormShow()
     dxTileControl1->beginUpdate();
     dxTileControl1->setTitleText(GetProductNameAndVersion());
     dxTileControl1->endUpdate();
-    dxTileControl1ItemGettingStarted->setEnabled(QFile::exists(QStringLiteral("GettingStarted.pdf")));
-    // The first-run wizard joins here once it is part of the program: it runs when the state
-    // file does not exist yet.
+    const bool gettingStarted = QFile::exists(QStringLiteral("GettingStarted.pdf"));
+    dxTileControl1ItemGettingStarted->setEnabled(gettingStarted);
+    dxTileControl1ItemGettingStarted->setUnavailableHint(gettingStarted ? QString() : NotAvailableText());
+    // The first start on this computer asks for the measurement system and the ticket printer;
+    // both go into the database, so the wizard waits for a start that has one.
+    if (!FStateFileExisted && MainFormDatabase().IsConnected()) {
+        try {
+            firstRunWizardRunner()(this);
+        } catch (const std::exception &error) {
+            Ui::ShowException(error);
+        }
+    }
 
     const std::optional<QString> home = Sys::FindCmdLineSwitchValue(QStringLiteral("home"));
     if (home && *home == QLatin1String("disabled")) {
@@ -713,13 +728,6 @@ void TFormMain::ActionDatabaseOnDisconnectExecute()
     RefreshTileAvailability();
 }
 
-void TFormMain::RefreshTileAvailability()
-{
-    const bool connected = MainFormDatabase().IsConnected();
-    for (Ui::TileItem *tile : std::as_const(FDatabaseTiles))
-        tile->setEnabled(connected && !tile->isDetailActive());
-}
-
 void TFormMain::showConnectionStatus(const QString &text)
 {
     if (Ui::IsTerminating())
@@ -785,28 +793,6 @@ void TFormMain::handleMessage(Sys::WindowMessage &message)
     }
 }
 
-void TFormMain::ActionFileSettingsExecute()
-{
-    if (!dxTileControl1ItemSettings->isTileVisible())
-        return;
-    if (dxTileControl1ItemSettings->isDetailActive())
-        return;
-    if (dxTileControl1->activeDetailItem())
-        leaveOpenPage();
-    dxTileControl1ItemSettings->click();
-}
-
-void TFormMain::ActionHomeExecute()
-{
-    if (dxTileControl1->activeDetailItem())
-        leaveOpenPage();
-    while (!dxTileControl1->checkedItems().isEmpty()) {
-        for (Ui::TileItem *item : dxTileControl1->checkedItems())
-            item->setChecked(false);
-    }
-    Execute(ActionSetFormCaption);
-}
-
 void TFormMain::ActionViewFontChooseExecute()
 {
     Ui::FontDialog dialog(QString(), font(), nullptr);
@@ -818,30 +804,8 @@ void TFormMain::ActionViewFontChooseExecute()
 
 void TFormMain::ActionAppearanceExecute()
 {
-    // The skin gallery opens here once it is part of the program.
-}
-
-void TFormMain::ActionVGridExecute()
-{
-    // The ticket screens' inspectors answer here once those screens are part of the program.
-}
-
-void TFormMain::ActionTilesRemoveCheckedExecute()
-{
-    if (!IsUserInAdministratorsGroup() && !IsProcessElevated())
-        return;
-    for (Ui::TileItem *item : dxTileControl1->checkedItems())
-        item->setTileVisible(false);
-}
-
-void TFormMain::ActionTilesRestoreExecute()
-{
-    if (!IsUserInAdministratorsGroup() && !IsProcessElevated())
-        return;
-    dxTileControl1->restoreLayout(FDesignedTileLayout);
-    // The remote-support tile stays hidden on this platform.
-    dxTileControl1ItemTeamViewer->setTileVisible(false);
-    RefreshTileAvailability();
+    TFormSkinGallery gallery(this);
+    gallery.exec();
 }
 
 void TFormMain::ActionViewFullScreenExecute()
@@ -868,101 +832,3 @@ void TFormMain::ActionViewResizeWidthToAspectRatioExecute()
     Execute(GetDMSystem()->ActionViewResizeWidthToAspectRatio);
 }
 
-void TFormMain::dxTileControl1ItemActivateDetail(Ui::TileItem *item)
-{
-    dxTileControl1->beginUpdate();
-    dxTileControl1->setTitleVerticalIndent(-100);
-    dxTileControl1ActionBarItemTilesRemoveChecked->setVisible(false);
-    dxTileControl1ActionBarItemTilesRestore->setVisible(false);
-    dxTileControl1->endUpdate();
-
-    for (Ui::NavBarItem *navItem : {dxNavBar1ItemFilePreview, dxNavBar1ItemFilePrint, dxNavBar1ItemReportDesigner,
-                                    dxNavBar1ItemReportSettings, dxNavBar1ItemDOCExport, dxNavBar1ItemODSExport,
-                                    dxNavBar1ItemODTExport, dxNavBar1ItemPDFExport, dxNavBar1ItemXLSExport, dxNavBar1ItemEmail,
-                                    dxNavBar1ItemVGrid})
-        unbindAndHide(navItem);
-    for (Ui::NavBarItem *navItem : {dxNavBar1ItemFileNew, dxNavBar1ItemFileSave, dxNavBar1ItemFileSaveAs, dxNavBar1ItemFileCancel,
-                                    dxNavBar1ItemFileDelete, dxNavBar1ItemUndo, dxNavBar1ItemFileExportExcel,
-                                    dxNavBar1ItemFileImport, dxNavBar1ItemFileExport})
-        navItem->setAction(nullptr);
-
-    QWidget *detail = item ? item->detail() : nullptr;
-    if (auto *frame = qobject_cast<TFrameLayout *>(detail)) {
-        dxNavBar1ItemViewZoomIn->setAction(frame->ActionZoomIn);
-        dxNavBar1ItemViewZoomOut->setAction(frame->ActionZoomOut);
-        dxNavBar1ItemViewZoomReset->setAction(frame->ActionZoomReset);
-    }
-    // The bindings of the feature screens (editors, ticket screens, summaries, settings, report
-    // runner) join here by the kind of the page as those screens become part of the program.
-
-    const QString text = item ? item->text() : QString();
-    setWindowTitle(text.isEmpty() ? GetProductName() : GetProductName() + QStringLiteral(" - ") + text);
-    if (detail)
-        MainFormDatabase().AddSkinChangeWindow(detail);
-}
-
-void TFormMain::dxTileControl1ItemDeactivatingDetail(Ui::TileItem *item, bool *allow)
-{
-    // Refused while vehicle-position detection runs in full screen, once the weigh-out settings
-    // are part of the program.
-    *allow = true;
-    item->setEnabled(true);
-    dxNavBar1GroupFile->setVisible(false);
-    dxNavBar1ItemFilePrint->setVisible(false);
-    dxNavBar1GroupRetailTicket->setVisible(false);
-}
-
-void TFormMain::dxTileControl1ItemDeactivateDetail(Ui::TileItem *item)
-{
-    if (!dxTileControl1 || Ui::IsTerminating())
-        return;
-    dxTileControl1->setTitleText(QString());
-    dxTileControl1->setTitleVerticalIndent(8);
-    ResetNavBarGroupItems(dxNavBar1GroupFile, nullptr, false);
-    for (Ui::NavBarItem *navItem : {dxNavBar1ItemViewZoomIn, dxNavBar1ItemViewZoomOut, dxNavBar1ItemViewZoomReset})
-        unbindAndHide(navItem);
-    dxNavBar1->setActiveGroup(dxNavBar1GroupTop);
-    dxNavBar1ItemHome->setAction(ActionHome);
-    dxNavBar1ItemAppearance->setAction(ActionAppearance);
-    dxNavBar1ItemFileSettings->setAction(ActionFileSettings);
-    dxNavBar1ItemFileExit->setAction(FileExit);
-    for (Ui::NavBarItem *navItem : {dxNavBar1ItemAddMaterialsToOrder, dxNavBar1ItemAddZonesToOrder, dxNavBar1ItemTicketSchedule,
-                                    dxNavBar1ItemMap})
-        unbindAndHide(navItem);
-    dxTileControl1ActionBarItemTilesRemoveChecked->setVisible(true);
-    dxTileControl1ActionBarItemTilesRestore->setVisible(true);
-    dxNavBar1GroupRetailTicket->setVisible(false);
-    dxNavBar1GroupTicket->setVisible(false);
-    setWindowTitle(GetProductName());
-    if (QWidget *detail = item ? item->detail() : nullptr) {
-        TMainFormDatabase &database = MainFormDatabase();
-        if (database.ModuleExists())
-            database.RemoveConnectionWindow(detail);
-        database.RemoveSkinChangeWindow(detail);
-    }
-}
-
-void TFormMain::openOnlineHelp(const QString &topic)
-{
-    if (FDMSystem->CanConnectToHost(helpHost, 80)) {
-        QUrl url;
-        url.setScheme(QStringLiteral("https"));
-        url.setHost(helpHost);
-        url.setPath(helpPath);
-        url.setQuery(topic);
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    // Help context 8000 of the application's help file.
-    ShowHtmlHelpTopic(QString(), Ui::HelpFile(), QStringLiteral("8000"));
-}
-
-void TFormMain::dxTileControl1ItemHelpClick()
-{
-    openOnlineHelp(QStringLiteral("getting_started_navigating_the_main_window.htm"));
-}
-
-void TFormMain::dxTileControl1ItemGettingStartedClick()
-{
-    openOnlineHelp(QStringLiteral("getting_started.htm"));
-}

@@ -2,7 +2,13 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QHash>
+#include <QPointer>
 #include <QTimer>
+#include <functional>
+
+#include "App/MainFormWeighOut.h"
+#include "App/TileScreens.h"
 
 class QAction;
 class QProgressBar;
@@ -42,6 +48,10 @@ public:
     void BeforeDestruction();
 
     QString StateFileName() const;
+
+    // Shows the first-run wizard and frees it when it closes; tests put a stand-in here.
+    using FirstRunWizardRunner = std::function<void(QWidget *mainWindow)>;
+    static void SetFirstRunWizardRunner(FirstRunWizardRunner runner);
     QString TileLayoutFileName() const { return FTileLayoutFileName; }
 
     Ui::TileControl *dxTileControl1;
@@ -197,8 +207,23 @@ public slots:
     void dxTileControl1ItemDeactivateDetail(Ui::TileItem *item);
     void dxTileControl1ItemHelpClick();
     void dxTileControl1ItemGettingStartedClick();
-    // Enables the tiles that work on the database exactly while it is connected.
+    void dxTileControl1ItemTeamViewerClick();
+    // The weighing screen, the terminal and the ticket browser, by the industry setting.
+    void dxTileControl1ItemTicketClick();
+    void dxTileControl1ItemUnattendedTouch2Click();
+    void dxTileControl1ItemEditorTicketsClick();
+    // The tiles of one screen each, and the leave handler that frees what a click made.
+    void dxTileControl1ItemScreenClick(Ui::TileItem *tile);
+    void dxTileControl1ItemScreenDeactivateDetail(Ui::TileItem *tile);
+    // Enables the tiles that work on the database exactly while it is connected; a tile whose
+    // screen is not part of this version stays disabled and says so.
     void RefreshTileAvailability();
+
+public:
+    bool TileHasScreen(Ui::TileItem *tile) const;
+    // The data module of the open record editor; none while no editor tile is open.
+    QObject *EditorDataModule() const { return FEditorDataModule; }
+    QWidget *UnattendedWindow() const { return FFormUnattended; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -218,6 +243,13 @@ private:
     void applyWindowFontToPages();
     void openOnlineHelp(const QString &topic);
     void leaveOpenPage();
+    void connectTiles();
+    void bindNavBarToPage(QWidget *page);
+    bool openTileScreen(Ui::TileItem *tile, const QString &screenClass);
+    void runAfterShow(QWidget *page);
+    QWidget *openPage() const;
+    void freeEditorDataModule();
+    void showUnattendedWindow();
 
     TDMSystem *FDMSystem = nullptr;
     QByteArray FDesignedTileLayout;
@@ -226,7 +258,17 @@ private:
     bool FCloseQueryAttached = true;
     bool FEndingSession = false;
     bool FFirstShowDone = false;
+    bool FStateFileExisted = false;
     bool FBeforeDestructionDone = false;
     // The tiles made disabled by the design: they need the database.
     QList<Ui::TileItem *> FDatabaseTiles;
+    // The screen class each tile of one screen opens.
+    QHash<Ui::TileItem *, QString> FTileScreenClasses;
+    TMainFormWeighOut FWeighOutSettings;
+    // The industry value the open page was chosen by; leaving uses it, not a fresh one.
+    int FWeighOutViewType = 0;
+    QObject *FEditorDataModule = nullptr;
+    const TTileScreen *FOpenScreen = nullptr;
+    TTileScreenContext FOpenContext;
+    QPointer<QWidget> FFormUnattended;
 };

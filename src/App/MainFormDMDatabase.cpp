@@ -5,6 +5,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
+#include "Helper/DMSkinController.h"
 #include "MasterData/MasterDataSchema.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Ui/Component.h"
@@ -101,4 +102,21 @@ void TMainFormDMDatabase::InitializeLookupTables()
     // The first connect loads the lists; later connects find them loaded and current.
     if (DMLookupTables)
         DMLookupTables->Initialize();
+}
+
+QString TMainFormDMDatabase::GetSkinName() const
+{
+    return DMSkinController ? DMSkinController->GetSkinName() : QString();
+}
+
+void TMainFormDMDatabase::AddSkinChangeWindow(QObject *window)
+{
+    if (DMSkinController)
+        DMSkinController->AddSkinChangeWindow(window);
+}
+
+void TMainFormDMDatabase::RemoveSkinChangeWindow(QObject *window)
+{
+    if (DMSkinController)
+        DMSkinController->RemoveSkinChangeWindow(window);
 }

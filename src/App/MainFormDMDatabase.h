@@ -3,8 +3,8 @@
 #include "App/MainFormDatabase.h"
 
 // The main window's services from the program's modules: log-in makes the database module in
-// DMDatabase and log-out frees it; log entries go to DMLog. The lookup cache and the skin
-// controller join later; until then their services do nothing.
+// DMDatabase and log-out frees it; log entries go to DMLog. The skin services are the skin
+// controller's (none without one).
 class TMainFormDMDatabase : public TMainFormDatabase {
 public:
     bool ModuleExists() const override;
@@ -23,7 +23,7 @@ public:
                      const QString &message3) override;
     void AddLogEntryAt(const QDateTime &when, const QString &message1, const QString &message2,
                        const QString &message3) override;
-    QString GetSkinName() const override { return QString(); }
-    void AddSkinChangeWindow(QObject *) override {}
-    void RemoveSkinChangeWindow(QObject *) override {}
+    QString GetSkinName() const override;
+    void AddSkinChangeWindow(QObject *window) override;
+    void RemoveSkinChangeWindow(QObject *window) override;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Database/DMDbMessages.h"
+#include "Helper/DMSkinController.h"
 #include "Platform/Sys/WindowMessages.h"
 
 class QObject;
@@ -53,5 +54,5 @@ void SetMainFormDatabase(std::unique_ptr<TMainFormDatabase> database);
 
 // The skin controller's message. The database module's are its own (Database/DMDbMessages.h).
 namespace MainFormMessages {
-constexpr quint32 WM_SKIN_CHANGED = Sys::WM_APP + 900;
+using SkinMessages::WM_SKIN_CHANGED;
 } // namespace MainFormMessages

@@ -17,6 +17,7 @@
 #include "MasterData/DMReferenceTable.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/DMSkinController.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/InstanceMarker.h"
@@ -27,6 +28,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/SkinController.h"
 #include "Settings/AppSettings.h"
 #include "Settings/DBSettings.h"
 #include "Settings/DMFolderUtils.h"
@@ -75,7 +77,8 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
 
     delete DMAlertWindowHelpers;
     DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
-    // The skin controller is made here, before any window, once it is part of the program.
+    Ui::SkinController::ApplyProjectDefaults();
+    DMSkinController = new TDMSkinController(nullptr);
     applyFonts();
     // Marks that the program runs; a second instance runs all the same.
     marker = std::make_unique<Sys::InstanceMarker>(QStringLiteral(VENDREL_PRODUCT_NAME VENDREL_PRODUCT_VERSION));
@@ -123,6 +126,9 @@ void freeModules()
     delete MenuImages;
     MenuImages = nullptr;
     FreeDMAlertWindowHelpers();
+    // Its choices are written to its file here, at the end of the run.
+    delete DMSkinController;
+    DMSkinController = nullptr;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "App/FormMain.h"
 #include "App/MainFormDatabase.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
@@ -37,6 +38,7 @@ protected:
         MenuImages = new TMenuImages;
         DMAlertWindowHelpers = new TDMAlertWindowHelpers;
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+        TFormMain::SetFirstRunWizardRunner([this](QWidget *) { ++firstRunWizards; });
     }
 
     void TearDown() override
@@ -50,6 +52,7 @@ protected:
         SetMainFormDatabase(nullptr);
         Sys::ResetCommandLineArguments();
         Sys::ResetMemInfoFileName();
+        TFormMain::SetFirstRunWizardRunner({});
     }
 
     void setSwitches(const QStringList &extra)
@@ -60,5 +63,7 @@ protected:
     QTemporaryDir folder;
     QString settingsFolder;
     QString layoutFolder;
+    // How often the main window started the first-run wizard.
+    int firstRunWizards = 0;
 };
 

@@ -6,6 +6,8 @@
 #include "App/FormMain.h"
 #include "App/FrameLayout.h"
 #include "AppFixture.h"
+#include "FakeMainFormDatabase.h"
+#include "ScopedTileScreen.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/AlertWindow.h"
@@ -18,69 +20,6 @@
 namespace {
 
 using namespace MainFormMessages;
-
-// A database module that connects at once, as the real one does against a reachable server:
-// it posts connecting and connect to its connection window. It can also fail to be made, or
-// fail to connect (then only connecting is posted).
-class FakeDatabase : public TMainFormDatabase {
-public:
-    QStringList calls;
-    QList<QStringList> log;
-    bool exists = false;
-    bool connected = false;
-    QObject *window = nullptr;
-
-    bool ModuleExists() const override { return exists; }
-    bool createFails = false;
-    bool connectFails = false;
-
-    void CreateModule(const QString &dataSource, QObject *connectionWindow) override
-    {
-        if (createFails)
-            throw VdError("The data source cannot be read.");
-        calls << "create " + dataSource;
-        exists = true;
-        window = connectionWindow;
-    }
-    void Connect() override
-    {
-        calls << "connect";
-        Sys::PostMessage(window, WM_DB_CONNECTING);
-        if (connectFails)
-            return;
-        connected = true;
-        Sys::PostMessage(window, WM_DB_CONNECT);
-    }
-    void Disconnect() override
-    {
-        calls << "disconnect";
-        connected = false;
-    }
-    bool HasOpenDatasets() const override { return false; }
-    void FreeModule(QObject *) override
-    {
-        calls << "free";
-        exists = false;
-    }
-    void RemoveConnectionWindow(QObject *) override {}
-    bool IsConnected() const override { return connected; }
-    QString GetDataSourceCaption() const override { return "SQLite: Vendrel.sqlite"; }
-    void InitializeLookupTables() override { calls << "lookup tables"; }
-    QString GetMachineID() const override { return "PC-7"; }
-    void SetLogMachineID(const QString &machineID) override { calls << "log machine " + machineID; }
-    void AddLogEntry(const QString &category, const QString &type, const QString &m1, const QString &m2,
-                     const QString &m3) override
-    {
-        log.append({category, type, m1, m2, m3});
-    }
-    void AddLogEntryAt(const QDateTime &when, const QString &m1, const QString &m2, const QString &m3) override
-    {
-        log.append({"at " + when.date().toString(Qt::ISODate), m1, m2, m3});
-    }
-    QString GetSkinName() const override { return "WXICompact"; }
-    void AddSkinChangeWindow(QObject *) override {}
-    void RemoveSkinChangeWindow(QObject *) override {}
-};
 
 class FormMainTest : public AppFixture {
 protected:
@@ -268,16 +207,20 @@ TEST_F(FormMainTest, TheMemoryHintShowsTheLoadInPercent)
 TEST_F(FormMainTest, FirstShowLogsInAndTheConnectMessageEnablesTheDatabaseTiles)
 {
     FakeDatabase *database = useFakeDatabase();
+    ScopedTileScreen settingsScreen("TFrameSettings", [](QWidget *owner) { return new QWidget(owner); });
     auto form = makeForm();
-    EXPECT_FALSE(form->dxTileControl1ItemReports->isEnabled());
-    EXPECT_TRUE(form->dxTileControl1ItemSettings->isEnabled());
+    EXPECT_FALSE(form->dxTileControl1ItemTicket->isEnabled());
+    EXPECT_TRUE(form->dxTileControl1ItemSettings->isEnabled()) << "settings need no database";
     form->show();
+    EXPECT_FALSE(form->dxTileControl1ItemTicket->isEnabled()) << "not before the connect message arrives";
     EXPECT_EQ(database->calls, (QStringList{"log machine PC-7", "create DataSource", "connect"}))
         << "the log learns the machine once, while the window is built";
     QCoreApplication::processEvents();
     EXPECT_EQ(connectionText(*form), "SQLite: Vendrel.sqlite");
-    EXPECT_TRUE(form->dxTileControl1ItemReports->isEnabled());
-    EXPECT_TRUE(form->dxTileControl1ItemEditorTruck->isEnabled());
+    EXPECT_TRUE(form->dxTileControl1ItemTicket->isEnabled());
+    EXPECT_TRUE(form->dxTileControl1ItemEditorTickets->isEnabled());
+    EXPECT_FALSE(form->dxTileControl1ItemEditorTruck->isEnabled()) << "its editor is not part of this version";
+    EXPECT_EQ(form->dxTileControl1ItemEditorTruck->unavailableHint(), "Not available in this version");
     EXPECT_EQ(database->calls.last(), "lookup tables");
     EXPECT_EQ(database->log, (QList<QStringList>{{"Database", "Connection", "WMOnConnecting()", "FormMain", ""},
                                                  {"Database", "Connection", "WMOnConnect()", "FormMain", ""}}));
@@ -337,6 +280,9 @@ TEST_F(FormMainTest, TheTileSwitchOpensItsTileOnlyOnAConnectedDatabase)
         {"print-tickets", &TFormMain::dxTileControl1ItemTicket, false},
         {"kiosk", &TFormMain::dxTileControl1ItemUnattendedTouch2, true},
     };
+    auto page = [](QWidget *owner) { return new QWidget(owner); };
+    ScopedTileScreen charts("TFrameChartLoadSummary", page), reports("TFrameLayoutFastReport", page),
+        ticket("TFrameTicket", page), kiosk("TFrameUnattendedTouch2", page);
     for (const Case &c : cases) {
         for (const bool reachable : {true, false}) {
             SCOPED_TRACE(std::string(c.value) + (reachable ? ", connected" : ", not connected"));
@@ -349,7 +295,8 @@ TEST_F(FormMainTest, TheTileSwitchOpensItsTileOnlyOnAConnectedDatabase)
                 clicks << (GetDMSystem()->ActionViewFullScreen->isChecked() ? "in full screen" : "in a window");
             });
             form->show();
-            EXPECT_EQ(tile->isEnabled(), reachable);
+            EXPECT_EQ(tile->isDetailActive(), reachable) << "its page opens";
+            EXPECT_FALSE(tile->isEnabled()) << "open, or waiting for the database";
             const QStringList expected{c.fullScreen ? "in full screen" : "in a window"};
             EXPECT_EQ(clicks, reachable ? expected : QStringList{});
             EXPECT_EQ(GetDMSystem()->ActionViewFullScreen->isChecked(), c.fullScreen) << "kiosk enters full screen first";
@@ -375,17 +322,13 @@ TEST_F(FormMainTest, TheEndOfTheSessionClosesWithoutAskingEvenInFullScreenAndLea
 {
     FakeDatabase *database = useFakeDatabase();
     setSwitches({"--name", "north"});
+    QPointer<TFrameLayout> page;
+    ScopedTileScreen settingsScreen("TFrameSettings", [&](QWidget *owner) {
+        page = Ui::Create<TFrameLayout>(owner, QStringLiteral("FrameSettings"));
+        return page.data();
+    });
     auto form = makeForm();
     Ui::TileItem *settings = form->dxTileControl1ItemSettings;
-    QPointer<TFrameLayout> page;
-    QObject::connect(settings, &Ui::TileItem::clicked, [&](Ui::TileItem *item) {
-        page = Ui::Create<TFrameLayout>(form.get(), QStringLiteral("FrameSettings"));
-        item->setDetail(page);
-    });
-    QObject::connect(settings, &Ui::TileItem::deactivateDetail, [&](Ui::TileItem *item) {
-        delete item->detail();
-        item->setDetail(nullptr);
-    });
     form->show();
     QCoreApplication::processEvents();
     settings->click();
@@ -461,19 +404,14 @@ public:
 
 TEST_F(FormMainTest, AnOpenPageBindsTheZoomItemsAndLeavingItRestoresTheStartScreen)
 {
+    QPointer<TFrameLayout> page;
+    ScopedTileScreen summary("TFrameGridLoadSummary", [&](QWidget *owner) {
+        page = Ui::Create<FrameReport>(owner);
+        return page.data();
+    });
+    useFakeDatabase()->connected = true;
     auto form = makeForm();
     Ui::TileItem *reports = form->dxTileControl1ItemReports;
-    reports->setEnabled(true);
-    QPointer<TFrameLayout> page;
-    QObject::connect(reports, &Ui::TileItem::clicked, [&](Ui::TileItem *item) {
-        item->setEnabled(false);
-        page = Ui::Create<FrameReport>(form.get());
-        item->setDetail(page);
-    });
-    QObject::connect(reports, &Ui::TileItem::deactivateDetail, [&](Ui::TileItem *item) {
-        delete item->detail();
-        item->setDetail(nullptr);
-    });
     form->show();
     reports->click();
     ASSERT_EQ(form->dxTileControl1->activeDetailItem(), reports);

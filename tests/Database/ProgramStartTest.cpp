@@ -27,10 +27,13 @@ protected:
         delete MenuImages;
         MenuImages = nullptr;
         Sys::ResetCommandLineArguments();
+        TFormMain::SetFirstRunWizardRunner({});
         DatabaseFixture::TearDown();
     }
     void start()
     {
+        // The first start on this computer would ask its questions; nobody answers them here.
+        TFormMain::SetFirstRunWizardRunner([](QWidget *) {});
         form.reset(Ui::Create<TFormMain>());
         Ui::SetMainForm(form.get());
         form->show();

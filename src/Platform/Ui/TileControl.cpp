@@ -29,6 +29,11 @@ protected:
         // A right click on the free surface shows or hides the action bar.
         if (event->button() == Qt::RightButton)
             m_control->setActionBarVisible(!m_control->isActionBarVisible());
+        // A disabled tile passes its clicks on to the surface.
+        if (event->button() == Qt::LeftButton) {
+            if (auto *item = qobject_cast<TileItem *>(childAt(event->position().toPoint())); item && !item->isEnabled())
+                item->click();
+        }
         QWidget::mousePressEvent(event);
     }
 
@@ -111,9 +116,21 @@ bool TileItem::isDetailActive() const
     return m_control->activeDetailItem() == this;
 }
 
+void TileItem::setUnavailableHint(const QString &hint)
+{
+    m_unavailableHint = hint;
+    setToolTip(hint);
+    update();
+}
+
 void TileItem::click()
 {
-    if (!isEnabled() || m_control->activeDetailItem())
+    if (!isEnabled()) {
+        if (!m_unavailableHint.isEmpty() && !m_control->activeDetailItem())
+            emit m_control->unavailableItemClicked(this);
+        return;
+    }
+    if (m_control->activeDetailItem())
         return;
     emit clicked(this);
     if (m_detail)
@@ -141,6 +158,12 @@ void TileItem::paintEvent(QPaintEvent *)
         painter.drawText(rect().adjusted(0, 4, -8, 0), Qt::AlignRight | Qt::AlignTop, QStringLiteral("\u2713"));
     }
     painter.setPen(foreground);
+    if (!isEnabled() && !m_unavailableHint.isEmpty()) {
+        QFont hintFont = font();
+        hintFont.setPointSizeF(qMax(6.0, hintFont.pointSizeF() * 0.75));
+        painter.setFont(hintFont);
+        painter.drawText(rect().adjusted(10, 8, -10, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_unavailableHint);
+    }
     painter.setFont(font());
     const QRect textRect = rect().adjusted(10, 8, -10, -8);
     if (m_wordWrap) {

@@ -49,12 +49,16 @@ public:
     bool isChecked() const { return m_checked; }
     void setChecked(bool checked);
 
+    // Why a disabled tile cannot open anything; shown on the tile, and said when it is clicked.
+    QString unavailableHint() const { return m_unavailableHint; }
+    void setUnavailableHint(const QString &hint);
+
     QWidget *detail() const { return m_detail; }
     void setDetail(QWidget *detail) { m_detail = detail; }
     bool isDetailActive() const;
 
     // As if the user clicked it: the click handlers run, then the detail opens when one was
-    // assigned. A disabled tile does nothing.
+    // assigned. A disabled tile does nothing but say its unavailable hint, when it has one.
     void click();
 
 signals:
@@ -76,6 +80,7 @@ private:
     TileControl *m_control;
     TileGroup *m_group;
     QString m_text;
+    QString m_unavailableHint;
     TileSize m_size = TileSize::Regular;
     QColor m_color = QColor(0x2b, 0x57, 0x9a);
     QColor m_textColor = Qt::white;
@@ -177,6 +182,8 @@ signals:
     void itemActivateDetail(Ui::TileItem *item);
     void itemDeactivatingDetail(Ui::TileItem *item, bool *allow);
     void itemDeactivateDetail(Ui::TileItem *item);
+    // A disabled tile with an unavailable hint was clicked.
+    void unavailableItemClicked(Ui::TileItem *item);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,0 +1,383 @@
+// The start screen's tiles: what each click opens as the tile's page (by the industry setting
+// for the weighing, terminal and ticket-browser tiles), how leaving frees it again, and which
+// tiles are available while the database is connected or not.
+#include "App/FormMain.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+#include "App/FormMainParts.h"
+#include "App/MainFormDatabase.h"
+#include "Helper/DMSystem.h"
+#include "Helper/SystemHelpers.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/NavBar.h"
+#include "Platform/Ui/TileControl.h"
+
+using namespace FormMainParts;
+
+namespace {
+
+// The maker's web site, whose help pages the Help and Getting Started tiles open when it can be
+// reached.
+const QString helpHost = QStringLiteral("www.orvane.com");
+const QString helpPath = QStringLiteral("/support/software/vendrel/docs/3.1/webhelp/vndrel31.htm");
+
+const QString notImplementedText = QStringLiteral("This Print Tickets mode has not been implemented.");
+const QString unsupportedText = QStringLiteral("This Print Tickets mode is unsupported.");
+
+void showError(const QString &text)
+{
+    Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+} // namespace
+
+void TFormMain::connectTiles()
+{
+    FTileScreenClasses = {
+        {dxTileControl1ItemReports, QStringLiteral("TFrameGridLoadSummary")},
+        {dxTileControl1ItemGraphs, QStringLiteral("TFrameChartLoadSummary")},
+        {dxTileControl1ItemInvoices, QStringLiteral("TFrameEditorInvoice")},
+        {dxTileControl1ItemPostTickets, QStringLiteral("TFrameLayoutPostTickets")},
+        {dxTileControl1ItemEditorCustomer, QStringLiteral("TFrameEditorCustomer")},
+        {dxTileControl1ItemEditorTruck, QStringLiteral("TFrameEditorTruck")},
+        {dxTileControl1ItemEditorMaterial, QStringLiteral("TFrameEditorMaterial")},
+        {dxTileControl1ItemEditorZone, QStringLiteral("TFrameEditorZone")},
+        {dxTileControl1ItemEditorOrder, QStringLiteral("TFrameEditorOrder")},
+        {dxTileControl1ItemEditorDestination, QStringLiteral("TFrameEditorDestination")},
+        {dxTileControl1ItemEditorSources, QStringLiteral("TFrameEditorSource")},
+        {dxTileControl1ItemEditorCarrier, QStringLiteral("TFrameEditorCarrier")},
+        {dxTileControl1ItemEditorVehicleType, QStringLiteral("TFrameEditorVehicleType")},
+        {dxTileControl1ItemEditorPriceRule, QStringLiteral("TFrameEditorPriceRule")},
+        {dxTileControl1ItemEditorTaxRate, QStringLiteral("TFrameEditorTaxRate")},
+        {dxTileControl1ItemEditorMeasurementUnit, QStringLiteral("TFrameEditorMeasurementUnit")},
+        {dxTileControl1ItemEditorCompany, QStringLiteral("TFrameEditorCompany")},
+        {dxTileControl1ItemEditorTicketNumber, QStringLiteral("TFrameEditorTicketNumber")},
+        {dxTileControl1ItemEditorTicketPrinter, QStringLiteral("TFrameEditorTicketPrinter")},
+        {dxTileControl1ItemPDFViewer, QStringLiteral("TFramePDFViewer")},
+        {dxTileControl1ItemFastReports, QStringLiteral("TFrameLayoutFastReport")},
+        {dxTileControl1ItemSettings, QStringLiteral("TFrameSettings")},
+    };
+    for (auto it = FTileScreenClasses.cbegin(); it != FTileScreenClasses.cend(); ++it) {
+        Ui::TileItem *tile = it.key();
+        connect(tile, &Ui::TileItem::clicked, this, [this, tile] { dxTileControl1ItemScreenClick(tile); });
+    }
+    connect(dxTileControl1ItemTicket, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemTicketClick);
+    connect(dxTileControl1ItemUnattendedTouch2, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemUnattendedTouch2Click);
+    connect(dxTileControl1ItemEditorTickets, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemEditorTicketsClick);
+    connect(dxTileControl1ItemHelp, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemHelpClick);
+    connect(dxTileControl1ItemGettingStarted, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemGettingStartedClick);
+    connect(dxTileControl1ItemTeamViewer, &Ui::TileItem::clicked, this, &TFormMain::dxTileControl1ItemTeamViewerClick);
+    for (Ui::TileItem *tile : dxTileControl1->items())
+        connect(tile, &Ui::TileItem::deactivateDetail, this, &TFormMain::dxTileControl1ItemScreenDeactivateDetail);
+    connect(dxTileControl1, &Ui::TileControl::unavailableItemClicked, this, [] {
+        Ui::MessageDlg(NotAvailableText(), Ui::MsgDlgType::Information, Ui::mbOK);
+    });
+}
+
+bool TFormMain::TileHasScreen(Ui::TileItem *tile) const
+{
+    // The industry tiles always answer: with their screen, or with why there is none.
+    if (tile == dxTileControl1ItemTicket || tile == dxTileControl1ItemUnattendedTouch2 || tile == dxTileControl1ItemEditorTickets)
+        return true;
+    const auto it = FTileScreenClasses.constFind(tile);
+    return it == FTileScreenClasses.constEnd() || TileScreens::Find(*it);
+}
+
+void TFormMain::RefreshTileAvailability()
+{
+    const bool connected = MainFormDatabase().IsConnected();
+    for (Ui::TileItem *tile : std::as_const(FDatabaseTiles)) {
+        const bool available = TileHasScreen(tile);
+        tile->setUnavailableHint(available ? QString() : NotAvailableText());
+        tile->setEnabled(connected && available && !tile->isDetailActive());
+    }
+    const bool settings = TileHasScreen(dxTileControl1ItemSettings);
+    dxTileControl1ItemSettings->setUnavailableHint(settings ? QString() : NotAvailableText());
+    dxTileControl1ItemSettings->setEnabled(settings && !dxTileControl1ItemSettings->isDetailActive());
+}
+
+bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
+{
+    const TTileScreen *screen = TileScreens::Find(screenClass);
+    if (!screen) {
+        Ui::MessageDlg(NotAvailableText(), Ui::MsgDlgType::Information, Ui::mbOK);
+        return false;
+    }
+    TTileScreenContext context;
+    context.mainWindow = this;
+    context.weighOutViewType = FWeighOutViewType;
+    try {
+        if (screen->createDataModule) {
+            FEditorDataModule = screen->createDataModule(context);
+            context.dataModule = FEditorDataModule;
+        }
+        QWidget *page = screen->create(context);
+        if (!page) {
+            freeEditorDataModule();
+            return false;
+        }
+        FOpenScreen = screen;
+        FOpenContext = context;
+        tile->setDetail(page);
+        return true;
+    } catch (const std::exception &error) {
+        // The click ends here: no page opens and the tile stays disabled, as after any failed
+        // set-up; the module made for it goes again.
+        freeEditorDataModule();
+        Ui::ShowException(error);
+        return false;
+    }
+}
+
+void TFormMain::freeEditorDataModule()
+{
+    delete FEditorDataModule;
+    FEditorDataModule = nullptr;
+}
+
+void TFormMain::runAfterShow(QWidget *page)
+{
+    if (FOpenScreen && FOpenScreen->afterShow && page == openPage())
+        FOpenScreen->afterShow(page, FOpenContext);
+}
+
+QWidget *TFormMain::openPage() const
+{
+    Ui::TileItem *open = dxTileControl1->activeDetailItem();
+    return open ? open->detail() : nullptr;
+}
+
+void TFormMain::dxTileControl1ItemScreenClick(Ui::TileItem *tile)
+{
+    tile->setEnabled(false);
+    if (tile == dxTileControl1ItemFastReports) {
+        FWeighOutSettings.Reload();
+        FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+    }
+    openTileScreen(tile, FTileScreenClasses.value(tile));
+    tile->setEnabled(tile->detail() == nullptr);
+}
+
+void TFormMain::dxTileControl1ItemTicketClick()
+{
+    Ui::TileItem *tile = dxTileControl1ItemTicket;
+    tile->setEnabled(false);
+    FWeighOutSettings.Reload();
+    FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+    switch (FWeighOutViewType) {
+    case 1:
+    case 7:
+    case 8:
+        openTileScreen(tile, QStringLiteral("TFrameTicket"));
+        break;
+    case 2:
+        openTileScreen(tile, QStringLiteral("TFrameTicketAgri"));
+        break;
+    case 5:
+        openTileScreen(tile, QStringLiteral("TFrameTicketRetail"));
+        break;
+    case 6:
+        openTileScreen(tile, QStringLiteral("TFrameTicketCompact"));
+        break;
+    case 3:
+    case 4:
+        showError(notImplementedText);
+        break;
+    default:
+        showError(unsupportedText);
+        break;
+    }
+    tile->setEnabled(tile->detail() == nullptr);
+}
+
+void TFormMain::dxTileControl1ItemUnattendedTouch2Click()
+{
+    Ui::TileItem *tile = dxTileControl1ItemUnattendedTouch2;
+    FWeighOutSettings.Reload();
+    if (FWeighOutSettings.UnattendedNewWindow) {
+        showUnattendedWindow();
+        return;
+    }
+    tile->setEnabled(false);
+    delete FFormUnattended;
+    FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+    switch (FWeighOutViewType) {
+    case 0:
+        openTileScreen(tile, QStringLiteral("TFrameUnattendedTouchXARN"));
+        break;
+    case 1:
+    case 2:
+    case 6:
+        openTileScreen(tile, QStringLiteral("TFrameUnattendedTouch2"));
+        break;
+    case 7:
+        openTileScreen(tile, QStringLiteral("TFrameUnattendedTouchQOV"));
+        break;
+    case 8:
+        openTileScreen(tile, QStringLiteral("TFrameUnattendedTouchHalvenrow"));
+        break;
+    default:
+        // The other industries have no terminal, and the tile says nothing.
+        break;
+    }
+    tile->setEnabled(tile->detail() == nullptr);
+}
+
+void TFormMain::showUnattendedWindow()
+{
+    if (!FFormUnattended) {
+        const TTileScreen *window = TileScreens::Find(QStringLiteral("TFormUnattended"));
+        if (!window) {
+            Ui::MessageDlg(NotAvailableText(), Ui::MsgDlgType::Information, Ui::mbOK);
+            return;
+        }
+        TTileScreenContext context;
+        context.mainWindow = this;
+        context.weighOutViewType = FWeighOutSettings.WeighOutViewType;
+        FFormUnattended = window->create(context);
+        if (!FFormUnattended)
+            return;
+        FFormUnattended->setWindowTitle(dxTileControl1ItemUnattendedTouch2->text());
+    }
+    FFormUnattended->show();
+    FFormUnattended->raise();
+}
+
+void TFormMain::dxTileControl1ItemEditorTicketsClick()
+{
+    Ui::TileItem *tile = dxTileControl1ItemEditorTickets;
+    tile->setEnabled(false);
+    FWeighOutSettings.Reload();
+    FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
+    auto restoreAndMove = [this](bool visible) {
+        dxNavBar1ItemFileRestore->setVisible(visible);
+        dxNavBar1ItemFileMove->setVisible(visible);
+    };
+    switch (FWeighOutViewType) {
+    case 1:
+    case 6:
+    case 7:
+    case 8:
+        restoreAndMove(true);
+        if (!openTileScreen(tile, QStringLiteral("TFrameEditorTicket")))
+            restoreAndMove(false);
+        break;
+    case 5:
+        restoreAndMove(true);
+        if (!openTileScreen(tile, QStringLiteral("TFrameEditorTicketRetail")))
+            restoreAndMove(false);
+        break;
+    case 2:
+        openTileScreen(tile, QStringLiteral("TFrameEditorTicketAgri"));
+        break;
+    case 3:
+    case 4:
+        showError(notImplementedText +
+                  QStringLiteral("\n\nPlease use either Bulk (single Ticket items) or Retail (multiple Ticket items) mode."));
+        break;
+    default:
+        showError(unsupportedText);
+        break;
+    }
+    tile->setEnabled(tile->detail() == nullptr);
+}
+
+void TFormMain::dxTileControl1ItemScreenDeactivateDetail(Ui::TileItem *tile)
+{
+    if (tile == dxTileControl1ItemEditorTickets) {
+        dxNavBar1ItemFileRestore->setVisible(false);
+        dxNavBar1ItemFileMove->setVisible(false);
+    }
+    QWidget *page = tile->detail();
+    const TTileScreen *screen = FOpenScreen;
+    TTileScreenContext context = FOpenContext;
+    context.terminating = Ui::IsTerminating();
+    FOpenScreen = nullptr;
+    FOpenContext = {};
+    if (page && screen && screen->beforeFree)
+        screen->beforeFree(page, context);
+    tile->setDetail(nullptr);
+    delete page;
+    const bool refresh = screen && screen->refreshLookups && !context.terminating;
+    if (refresh && !screen->refreshAfterFreeingModule)
+        screen->refreshLookups(context);
+    freeEditorDataModule();
+    context.dataModule = nullptr;
+    if (refresh && screen->refreshAfterFreeingModule)
+        screen->refreshLookups(context);
+}
+
+void TFormMain::ActionFileSettingsExecute()
+{
+    if (!dxTileControl1ItemSettings->isTileVisible())
+        return;
+    if (dxTileControl1ItemSettings->isDetailActive())
+        return;
+    if (dxTileControl1->activeDetailItem())
+        leaveOpenPage();
+    dxTileControl1ItemSettings->click();
+}
+
+void TFormMain::ActionHomeExecute()
+{
+    if (dxTileControl1->activeDetailItem())
+        leaveOpenPage();
+    while (!dxTileControl1->checkedItems().isEmpty()) {
+        for (Ui::TileItem *item : dxTileControl1->checkedItems())
+            item->setChecked(false);
+    }
+    Execute(ActionSetFormCaption);
+}
+
+void TFormMain::ActionTilesRemoveCheckedExecute()
+{
+    if (!IsUserInAdministratorsGroup() && !IsProcessElevated())
+        return;
+    for (Ui::TileItem *item : dxTileControl1->checkedItems())
+        item->setTileVisible(false);
+}
+
+void TFormMain::ActionTilesRestoreExecute()
+{
+    if (!IsUserInAdministratorsGroup() && !IsProcessElevated())
+        return;
+    dxTileControl1->restoreLayout(FDesignedTileLayout);
+    // The remote-support tile stays hidden on this platform.
+    dxTileControl1ItemTeamViewer->setTileVisible(false);
+    RefreshTileAvailability();
+}
+
+void TFormMain::openOnlineHelp(const QString &topic)
+{
+    if (FDMSystem->CanConnectToHost(helpHost, 80)) {
+        QUrl url;
+        url.setScheme(QStringLiteral("https"));
+        url.setHost(helpHost);
+        url.setPath(helpPath);
+        url.setQuery(topic);
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    // Help context 8000 of the application's help file.
+    ShowHtmlHelpTopic(QString(), Ui::HelpFile(), QStringLiteral("8000"));
+}
+
+void TFormMain::dxTileControl1ItemHelpClick()
+{
+    openOnlineHelp(QStringLiteral("getting_started_navigating_the_main_window.htm"));
+}
+
+void TFormMain::dxTileControl1ItemGettingStartedClick()
+{
+    openOnlineHelp(QStringLiteral("getting_started.htm"));
+}
+
+void TFormMain::dxTileControl1ItemTeamViewerClick()
+{
+    // The remote-support program is a Windows program; the tile stays hidden here and its
+    // click starts nothing.
+}

@@ -1,0 +1,149 @@
+#include "App/FrameAbout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "Helper/DMSystem.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Settings/DMAppSettings.h"
+
+namespace {
+
+// The project's own documentation stands in for the maker's web pages: the README that ships
+// beside the program.
+QString readmeLink(const QString &caption)
+{
+    const QString readme = QUrl::fromLocalFile(QApplication::applicationDirPath() + QStringLiteral("/README.md")).toString();
+    return QStringLiteral("[URL=%1]%2[/URL]").arg(readme, caption);
+}
+
+QLabel *badge(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *label = new QLabel(caption.isEmpty() ? name : name + QStringLiteral(" ") + caption, parent);
+    label->setToolTip(QStringLiteral("Powered by %1").arg(name));
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setMargin(4);
+    return label;
+}
+
+QString sqliteVersion()
+{
+    try {
+        TDMAppSettings store;
+        return store.GetDatabaseVersion();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+} // namespace
+
+TFrameAbout::TFrameAbout(QWidget *owner) : QFrame(owner)
+{
+    setObjectName(QStringLiteral("FrameAbout"));
+    setProperty("helpKeyword", QStringLiteral("4010"));
+    auto *root = new QVBoxLayout(this);
+
+    cxLabelTitle = new QLabel(QStringLiteral("About"), this);
+    QFont titleFont(QStringLiteral("Segoe UI"));
+    titleFont.setPixelSize(16);
+    cxLabelTitle->setFont(titleFont);
+    auto *separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    root->addWidget(cxLabelTitle);
+    root->addWidget(separator);
+
+    FVersionInfo = LoadVersionInfoBlock();
+    auto value = [this](const char *key) { return QueryVersionString(FVersionInfo.get(), QString::fromLatin1(key)); };
+
+    auto *productRow = new QHBoxLayout;
+    ImageAppIcon = new QPushButton(this);
+    ImageAppIcon->setFlat(true);
+    ImageAppIcon->setIcon(QApplication::windowIcon());
+    ImageAppIcon->setIconSize(QSize(64, 64));
+    ImageAppIcon->setFixedSize(72, 72);
+    ImageAppIcon->setCursor(Qt::PointingHandCursor);
+    ImageAppIcon->setToolTip(QStringLiteral("About the system..."));
+    connect(ImageAppIcon, &QPushButton::clicked, this, &TFrameAbout::ImageAppIconClick);
+    FProductText = value("ProductName") + QStringLiteral(" ") + value("ProductVersion");
+    LabelProductName = new QLabel(FProductText, this);
+    UpdateProductFont();
+    productRow->addWidget(ImageAppIcon);
+    productRow->addWidget(LabelProductName, 1);
+    root->addLayout(productRow);
+
+    auto *copyrightRow = new QHBoxLayout;
+    LabelLegalCopyright = new QLabel(value("LegalCopyright"), this);
+    LabelComments = new QLabel(value("Comments"), this);
+    copyrightRow->addWidget(LabelLegalCopyright);
+    copyrightRow->addWidget(LabelComments, 1);
+    root->addLayout(copyrightRow);
+    LabelFileVersion = new QLabel(QStringLiteral("Build ") + value("FileVersion"), this);
+    root->addWidget(LabelFileVersion);
+
+    dxFormattedLabelURLUpdate = new Ui::MarkupLabel(QStringLiteral("Get the latest update from the ") +
+                                                        readmeLink(QStringLiteral("project's README")), this);
+    dxFormattedLabelURLOnlineDocs = new Ui::MarkupLabel(readmeLink(QStringLiteral("View documentation")), this);
+    dxFormattedLabelURLSupportForum = new Ui::MarkupLabel(QStringLiteral("Support: see the ") +
+                                                              readmeLink(QStringLiteral("README")), this);
+    for (QLabel *link : {static_cast<QLabel *>(dxFormattedLabelURLUpdate), static_cast<QLabel *>(dxFormattedLabelURLOnlineDocs),
+                         static_cast<QLabel *>(dxFormattedLabelURLSupportForum)})
+        root->addWidget(link);
+    root->addStretch(1);
+
+    auto *badges = new QHBoxLayout;
+    dxLayoutImageDevExpress = badge(QStringLiteral("Qt"), QString::fromLatin1(qVersion()), this);
+    dxLayoutImageSQLite = badge(QStringLiteral("SQLite"), sqliteVersion(), this);
+    badges->addWidget(dxLayoutImageDevExpress);
+    badges->addWidget(dxLayoutImageSQLite);
+    for (const char *engine : {"PostgreSQL", "MariaDB", "SQL Anywhere"})
+        badges->addWidget(badge(QString::fromLatin1(engine), QString(), this));
+    badges->addStretch(1);
+    root->addLayout(badges);
+
+    // The trademark notices, in italics.
+    for (const QString &notice :
+         {QStringLiteral("SAP SQL Anywhere is/are the trademark(s) or registered trademark(s) of SAP SE or its affiliates in "
+                         "Germany and in several other countries."),
+          QStringLiteral("Postgres and PostgreSQL and the Elephant Logo (Slonik) are all registered trademarks of the PostgreSQL "
+                         "Community Association of Canada."),
+          QStringLiteral("Microsoft, Windows, SQL Server are trademarks of the Microsoft group of companies."),
+          QStringLiteral("MySQL is a trademark of Oracle Corporation and/or its affiliates."),
+          QStringLiteral("The MariaDB trademark is wholly owned by MariaDB Corporation Ab and is a registered trademark.")}) {
+        auto *label = new Ui::MarkupLabel(QStringLiteral("[I]") + notice + QStringLiteral("[/I]"), this);
+        label->setWordWrap(true);
+        root->addWidget(label);
+        Notices.append(label);
+    }
+}
+
+TFrameAbout::~TFrameAbout() = default;
+
+void TFrameAbout::UpdateProductFont()
+{
+    QFont bold = font();
+    const int size = qMax(1, font().pointSize());
+    bold.setPointSize(size + size / 2);
+    bold.setBold(true);
+    LabelProductName->setFont(bold);
+}
+
+void TFrameAbout::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // A new screen or font: the product label follows the page's font size.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ScreenChangeInternal)
+        UpdateProductFont();
+}
+
+void TFrameAbout::ImageAppIconClick()
+{
+    if (QAction *about = GetDMSystem()->ToolsShellAbout; about && about->isEnabled())
+        about->trigger();
+}

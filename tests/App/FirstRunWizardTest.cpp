@@ -1,0 +1,99 @@
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "App/GettingStartedPrinters.h"
+#include "App/VdWizardGettingStarted.h"
+#include "Database/DatabaseFixture.h"
+#include "Settings/DMAppSettings.h"
+
+namespace {
+
+// The printers of a scale house, the second being the default one.
+class ScaleHousePrinters : public TGettingStartedPrinters {
+public:
+    QStringList PrinterNames() const override { return {"Office Laser", "Scale House Ticket"}; }
+    QString DefaultPrinterName() const override { return "Scale House Ticket"; }
+};
+
+class FirstRunWizardTest : public DatabaseFixture {
+protected:
+    std::unique_ptr<TVdWizardGettingStarted> makeWizard()
+    {
+        return std::make_unique<TVdWizardGettingStarted>(nullptr, std::make_unique<ScaleHousePrinters>());
+    }
+
+    static QString stored(const QString &group, const QString &id)
+    {
+        TDMAppSettings store;
+        return store.ReadString(group, id);
+    }
+};
+
+TEST_F(FirstRunWizardTest, OnPostgresFillsOnlyThisMachinesEmptyPrinterNamesAndStoresMetric)
+{
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    TDMDatabase *database = connect();
+    ASSERT_TRUE(database->GetConnection()->isConnected());
+    ASSERT_TRUE(database->IsNetworkServer());
+    const QString me = TDMDatabase::GetMachineID();
+    {
+        QSqlDatabase db = scratchConnection("printers");
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("CREATE TABLE IF NOT EXISTS vndrel30_ticket_number_printer "
+                               "(row_id SERIAL PRIMARY KEY, printer_name VARCHAR(64), machine_id VARCHAR(64))"));
+        ASSERT_TRUE(query.exec("DELETE FROM vndrel30_ticket_number_printer"));
+        ASSERT_TRUE(query.prepare("INSERT INTO vndrel30_ticket_number_printer (row_id, printer_name, machine_id) VALUES (?, ?, ?)"));
+        const QVariantList ids{1, 2, 3, 4, 5};
+        const QVariantList names{QVariant(), "", "Kept Printer", QVariant(), ""};
+        const QVariantList machines{me, me, me, "OTHER-PC", "OTHER-PC"};
+        for (int i = 0; i < ids.size(); ++i) {
+            query.bindValue(0, ids[i]);
+            query.bindValue(1, names[i]);
+            query.bindValue(2, machines[i]);
+            ASSERT_TRUE(query.exec());
+        }
+    }
+
+    auto wizard = makeWizard();
+    EXPECT_EQ(wizard->cxLookupComboBoxPrinterName->currentText(), "Scale House Ticket") << "the default printer is offered";
+    wizard->RadioButton2->click();
+    wizard->RadioButton1->click();
+    wizard.reset();
+
+    QSqlDatabase db = scratchConnection("check");
+    QSqlQuery query("SELECT row_id, printer_name FROM vndrel30_ticket_number_printer ORDER BY row_id", db);
+    QStringList rows;
+    while (query.next())
+        rows << query.value(0).toString() + "=" + (query.value(1).isNull() ? "null" : query.value(1).toString());
+    EXPECT_EQ(rows, (QStringList{"1=Scale House Ticket", "2=Scale House Ticket", "3=Kept Printer", "4=null", "5="}));
+    EXPECT_EQ(stored("App", "MeasurementSystem"), "0");
+    EXPECT_EQ(stored("WeighOut", "DefaultTicketUnit"), "kg");
+    EXPECT_EQ(stored("WeighOut", "DefaultInvoiceUnit"), "MT");
+}
+
+TEST_F(FirstRunWizardTest, ClosingWithoutFinishStillAppliesImperialOnSqlite)
+{
+    useFreshSqliteFile();
+    TDMDatabase *database = connect();
+    ASSERT_TRUE(database->GetConnection()->isConnected());
+    database->GetConnection()->execSQL("CREATE TABLE IF NOT EXISTS vndrel30_ticket_number_printer "
+                                       "(row_id INTEGER PRIMARY KEY, printer_name TEXT, machine_id TEXT)");
+    database->GetConnection()->execSQL("INSERT INTO vndrel30_ticket_number_printer VALUES (1, NULL, 'OTHER-PC'), (2, 'Kept', 'OTHER-PC')");
+    auto wizard = makeWizard();
+    wizard->show();
+    wizard->RadioButton2->click();
+    wizard->cxLookupComboBoxPrinterName->setCurrentText("Office Laser");
+    wizard->close();
+    wizard.reset();
+    EXPECT_EQ(scalar(database->GetConnection(), "SELECT printer_name FROM vndrel30_ticket_number_printer WHERE row_id = 1"),
+              "Office Laser")
+        << "not a network server: every computer's rows";
+    EXPECT_EQ(scalar(database->GetConnection(), "SELECT printer_name FROM vndrel30_ticket_number_printer WHERE row_id = 2"), "Kept");
+    EXPECT_EQ(stored("App", "MeasurementSystem"), "1");
+    EXPECT_EQ(stored("WeighOut", "DefaultTicketUnit"), "lb");
+    EXPECT_EQ(stored("WeighOut", "DefaultInvoiceUnit"), "IT");
+}
+
+} // namespace

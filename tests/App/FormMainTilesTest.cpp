@@ -1,0 +1,322 @@
+#include <QAction>
+#include <QFrame>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include "App/FormMain.h"
+#include "AppFixture.h"
+#include "FakeMainFormDatabase.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/NavBar.h"
+#include "Platform/Ui/TileControl.h"
+#include "ScopedTileScreen.h"
+#include "Settings/DMAppSettings.h"
+
+// Stand-ins of the feature screens, of the classes the navigation bar binds by. Outside the
+// global namespace, so that they never meet the real screens.
+namespace FakeScreens {
+
+class TFrameEditor : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameEditor(QWidget *owner, const QStringList &actions = {"ActionFileNew", "ActionFileSave", "ActionZoomIn"})
+        : QFrame(owner)
+    {
+        for (const QString &name : actions) {
+            auto *action = new QAction(name, this);
+            action->setObjectName(name);
+        }
+    }
+    QAction *action(const char *name) const { return findChild<QAction *>(QLatin1String(name)); }
+};
+
+class TFrameEditorTicket : public TFrameEditor {
+    Q_OBJECT
+public:
+    explicit TFrameEditorTicket(QWidget *owner) : TFrameEditor(owner, {"ActionFileRestore", "ActionFileMove"}) {}
+};
+
+class TFrameChartLoadSummary : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameChartLoadSummary(QWidget *owner) : QFrame(owner)
+    {
+        auto *print = new QAction("Print", this);
+        print->setObjectName("ActionPrint");
+    }
+};
+
+} // namespace FakeScreens
+
+namespace {
+
+class FormMainTilesTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        auto fake = std::make_unique<FakeDatabase>();
+        database = fake.get();
+        database->connected = true;
+        SetMainFormDatabase(std::move(fake));
+        // The settings store outlives a test: each starts from the defaults.
+        setWeighOut("WeighOutViewType", 1);
+        setWeighOutBool("UnattendedNewWindow", false);
+        setWeighOut("DetectVehiclePosition", 0);
+    }
+
+    std::unique_ptr<TFormMain> makeForm()
+    {
+        std::unique_ptr<TFormMain> form(Ui::Create<TFormMain>());
+        Ui::SetMainForm(form.get());
+        form->RefreshTileAvailability();
+        return form;
+    }
+
+    void setWeighOut(const QString &id, qint32 value)
+    {
+        TDMAppSettings store;
+        store.WriteInteger("WeighOut", id, value);
+    }
+
+    void setWeighOutBool(const QString &id, bool value)
+    {
+        TDMAppSettings store;
+        store.WriteBool("WeighOut", id, value);
+    }
+
+    FakeDatabase *database = nullptr;
+};
+
+struct IndustryCase {
+    Ui::TileItem *TFormMain::*tile;
+    int value;
+    const char *message;
+};
+
+TEST_F(FormMainTilesTest, IndustryValuesWithoutAScreenSayWhyAndLeaveTheTileUsable)
+{
+    const QString notImplemented = "This Print Tickets mode has not been implemented.";
+    const QString unsupported = "This Print Tickets mode is unsupported.";
+    const QString bulkOrRetail = notImplemented + "\n\nPlease use either Bulk (single Ticket items) or Retail (multiple Ticket items) mode.";
+    const IndustryCase cases[] = {
+        {&TFormMain::dxTileControl1ItemTicket, 3, "This Print Tickets mode has not been implemented."},
+        {&TFormMain::dxTileControl1ItemTicket, 4, "This Print Tickets mode has not been implemented."},
+        {&TFormMain::dxTileControl1ItemTicket, 9, "This Print Tickets mode is unsupported."},
+        {&TFormMain::dxTileControl1ItemTicket, 0, "This Print Tickets mode is unsupported."},
+        {&TFormMain::dxTileControl1ItemEditorTickets, 3, nullptr},
+        {&TFormMain::dxTileControl1ItemEditorTickets, 9, "This Print Tickets mode is unsupported."},
+        {&TFormMain::dxTileControl1ItemUnattendedTouch2, 3, ""},
+        {&TFormMain::dxTileControl1ItemTicket, 1, "Not available in this version"},
+    };
+    auto form = makeForm();
+    for (const IndustryCase &c : cases) {
+        SCOPED_TRACE(c.value);
+        setWeighOut("WeighOutViewType", c.value);
+        Ui::TileItem *tile = (*form).*c.tile;
+        ASSERT_TRUE(tile->isEnabled());
+        DialogAnswerer ok(Ui::mbOK);
+        tile->click();
+        const QString expected = c.message ? QString::fromUtf8(c.message) : bulkOrRetail;
+        EXPECT_EQ(ok.texts(), expected.isEmpty() ? QStringList() : QStringList{expected});
+        EXPECT_TRUE(tile->isEnabled());
+        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+    }
+}
+
+TEST_F(FormMainTilesTest, LeavingFreesThePageAndTheModuleRefreshesLookupsAndEnablesTheTile)
+{
+    QStringList journal;
+    QPointer<QObject> module;
+    QPointer<QWidget> page;
+    TTileScreen taxes;
+    taxes.createDataModule = [&](TTileScreenContext &) {
+        module = new QObject;
+        journal << "module";
+        return module.data();
+    };
+    taxes.create = [&](TTileScreenContext &c) {
+        EXPECT_EQ(c.dataModule, module.data());
+        page = new FakeScreens::TFrameEditor(c.mainWindow);
+        journal << "frame";
+        return page.data();
+    };
+    taxes.afterShow = [&](QWidget *shown, TTileScreenContext &) { journal << (shown->isVisible() ? "shown" : "hidden"); };
+    taxes.beforeFree = [&](QWidget *, TTileScreenContext &) { journal << "before free"; };
+    taxes.refreshLookups = [&](TTileScreenContext &c) {
+        journal << (page ? "refresh with the frame alive" : module ? "refresh with the module" : "refresh after both");
+        EXPECT_EQ(c.dataModule, module.data());
+    };
+    ScopedTileScreen registered("TFrameEditorTaxRate", taxes);
+    auto form = makeForm();
+    form->show();
+    Ui::TileItem *tile = form->dxTileControl1ItemEditorTaxRate;
+    ASSERT_TRUE(tile->isEnabled());
+
+    tile->click();
+    ASSERT_EQ(form->dxTileControl1->activeDetailItem(), tile);
+    EXPECT_FALSE(tile->isEnabled()) << "an open page's tile cannot be clicked again";
+    EXPECT_EQ(form->EditorDataModule(), module.data());
+    EXPECT_EQ(form->windowTitle(), "Vendrel - Taxes");
+
+    form->ActionHome->trigger();
+    EXPECT_TRUE(page.isNull());
+    EXPECT_TRUE(module.isNull());
+    EXPECT_EQ(form->EditorDataModule(), nullptr);
+    EXPECT_TRUE(tile->isEnabled());
+    EXPECT_EQ(journal, (QStringList{"module", "frame", "shown", "before free", "refresh with the module"}));
+
+    journal.clear();
+    TTileScreen tables = taxes;
+    tables.refreshAfterFreeingModule = true;
+    ScopedTileScreen ticketTables("TFrameEditorTicketNumber", tables);
+    form->RefreshTileAvailability();
+    form->dxTileControl1ItemEditorTicketNumber->click();
+    form->ActionHome->trigger();
+    EXPECT_EQ(journal.last(), "refresh after both");
+}
+
+TEST_F(FormMainTilesTest, ASetUpErrorOpensNoPageAndFreesTheModule)
+{
+    QPointer<QObject> module;
+    TTileScreen failing;
+    failing.createDataModule = [&](TTileScreenContext &) { return (module = new QObject).data(); };
+    failing.create = [](TTileScreenContext &) -> QWidget * { throw VdError("Table vndrel30_zone is missing."); };
+    ScopedTileScreen registered("TFrameEditorZone", failing);
+    auto form = makeForm();
+    DialogAnswerer ok(Ui::mbOK);
+    form->dxTileControl1ItemEditorZone->click();
+    EXPECT_EQ(ok.texts(), QStringList{"Table vndrel30_zone is missing."});
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+    EXPECT_TRUE(module.isNull());
+}
+
+TEST_F(FormMainTilesTest, ATileWithoutItsScreenSaysSoWhenClicked)
+{
+    auto form = makeForm();
+    Ui::TileItem *tile = form->dxTileControl1ItemEditorCustomer;
+    EXPECT_FALSE(tile->isEnabled());
+    EXPECT_EQ(tile->toolTip(), "Not available in this version");
+    DialogAnswerer ok(Ui::mbOK);
+    tile->click();
+    EXPECT_EQ(ok.texts(), QStringList{"Not available in this version"});
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+}
+
+TEST_F(FormMainTilesTest, LeavingUsesTheIndustryValueTakenAtTheClick)
+{
+    int leftWith = -1;
+    TTileScreen compact;
+    compact.create = [](TTileScreenContext &c) { return new QWidget(c.mainWindow); };
+    compact.beforeFree = [&](QWidget *, TTileScreenContext &c) { leftWith = c.weighOutViewType; };
+    ScopedTileScreen registered("TFrameTicketCompact", compact);
+    auto form = makeForm();
+    setWeighOut("WeighOutViewType", 6);
+    form->dxTileControl1ItemTicket->click();
+    ASSERT_TRUE(form->dxTileControl1ItemTicket->isDetailActive());
+    setWeighOut("WeighOutViewType", 1);
+    form->ActionHome->trigger();
+    EXPECT_EQ(leftWith, 6);
+}
+
+TEST_F(FormMainTilesTest, TheTerminalInAWindowOfItsOwnIsShownAgainAndNeverDisablesTheTile)
+{
+    int made = 0;
+    ScopedTileScreen window("TFormUnattended", [&](QWidget *owner) {
+        ++made;
+        auto *form = new QWidget(owner, Qt::Window);
+        return form;
+    });
+    auto form = makeForm();
+    setWeighOutBool("UnattendedNewWindow", true);
+    Ui::TileItem *tile = form->dxTileControl1ItemUnattendedTouch2;
+    tile->click();
+    tile->click();
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(form->UnattendedWindow(), nullptr);
+    EXPECT_TRUE(form->UnattendedWindow()->isVisible());
+    EXPECT_EQ(form->UnattendedWindow()->windowTitle(), "Unattended Kiosk");
+    EXPECT_TRUE(tile->isEnabled());
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+}
+
+TEST_F(FormMainTilesTest, TheKioskSwitchEntersFullScreenBeforeTheTerminalIsMade)
+{
+    bool fullScreenAtCreation = false;
+    ScopedTileScreen kiosk("TFrameUnattendedTouch2", [&](QWidget *owner) {
+        fullScreenAtCreation = GetDMSystem()->ActionViewFullScreen->isChecked() && owner->isFullScreen();
+        return new QWidget(owner);
+    });
+    setSwitches({"--tile", "kiosk"});
+    auto form = makeForm();
+    form->show();
+    EXPECT_TRUE(form->dxTileControl1ItemUnattendedTouch2->isDetailActive());
+    EXPECT_TRUE(fullScreenAtCreation);
+}
+
+TEST_F(FormMainTilesTest, BindingsOfAnEarlierPageNeverSurvive)
+{
+    QPointer<FakeScreens::TFrameEditor> truck;
+    ScopedTileScreen trucks("TFrameEditorTruck", [&](QWidget *owner) { return (truck = new FakeScreens::TFrameEditor(owner)).data(); });
+    ScopedTileScreen charts("TFrameChartLoadSummary", [](QWidget *owner) { return new FakeScreens::TFrameChartLoadSummary(owner); });
+    auto form = makeForm();
+    form->show();
+    form->dxTileControl1ItemEditorTruck->click();
+    ASSERT_TRUE(truck);
+    EXPECT_EQ(form->dxNavBar1ItemFileNew->action(), truck->action("ActionFileNew"));
+    EXPECT_EQ(form->dxNavBar1ItemViewZoomIn->action(), truck->action("ActionZoomIn"));
+    EXPECT_EQ(form->dxNavBar1->activeGroup(), form->dxNavBar1GroupFile);
+    form->ActionHome->trigger();
+
+    form->dxTileControl1ItemGraphs->click();
+    EXPECT_FALSE(form->dxNavBar1ItemFileNew->isVisible());
+    EXPECT_FALSE(form->dxNavBar1ItemFileSave->isVisible());
+    EXPECT_EQ(form->dxNavBar1ItemViewZoomIn->action(), nullptr);
+    ASSERT_NE(form->dxNavBar1ItemFilePrint->action(), nullptr);
+    EXPECT_EQ(form->dxNavBar1ItemFilePrint->action()->objectName(), "ActionPrint");
+    form->ActionHome->trigger();
+    for (Ui::NavBarItem *item : {form->dxNavBar1ItemHome, form->dxNavBar1ItemAppearance, form->dxNavBar1ItemFileSettings,
+                                 form->dxNavBar1ItemFileExit})
+        EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+}
+
+TEST_F(FormMainTilesTest, TheTicketBrowserShowsRestoreAndMoveWithTheirOwnIcons)
+{
+    QPointer<FakeScreens::TFrameEditorTicket> editor;
+    ScopedTileScreen tickets("TFrameEditorTicket", [&](QWidget *owner) { return (editor = new FakeScreens::TFrameEditorTicket(owner)).data(); });
+    auto form = makeForm();
+    form->show();
+    setWeighOut("WeighOutViewType", 1);
+    form->dxTileControl1ItemEditorTickets->click();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(form->dxNavBar1ItemFileRestore->isVisible());
+    EXPECT_EQ(Ui::ActionList::imageIndexOf(editor->action("ActionFileRestore")), 78);
+    EXPECT_EQ(Ui::ActionList::imageIndexOf(editor->action("ActionFileMove")), 77);
+    form->ActionHome->trigger();
+    EXPECT_FALSE(form->dxNavBar1ItemFileRestore->isVisible());
+
+    setWeighOut("WeighOutViewType", 2);
+    DialogAnswerer ok(Ui::mbOK);
+    form->dxTileControl1ItemEditorTickets->click();
+    EXPECT_FALSE(form->dxNavBar1ItemFileRestore->isVisible()) << "no Restore or Move for agricultural tickets";
+}
+
+TEST_F(FormMainTilesTest, VehiclePositionCheckInFullScreenKeepsTheWeighingPage)
+{
+    ScopedTileScreen ticket("TFrameTicket", [](QWidget *owner) { return new QWidget(owner); });
+    auto form = makeForm();
+    form->show();
+    setWeighOut("WeighOutViewType", 1);
+    setWeighOut("DetectVehiclePosition", 1);
+    form->dxTileControl1ItemTicket->click();
+    form->ActionViewFullScreen->trigger();
+    EXPECT_FALSE(form->dxTileControl1->deactivateDetail());
+    EXPECT_TRUE(form->dxTileControl1ItemTicket->isDetailActive());
+    form->ActionViewFullScreen->trigger();
+    EXPECT_TRUE(form->dxTileControl1->deactivateDetail());
+}
+
+} // namespace
+
+#include "FormMainTilesTest.moc"
