@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "App/MainFormWeighOut.h"
+#include "Tickets/WeighOutSettings.h"
 #include "App/TileScreens.h"
 
 class QAction;
@@ -264,7 +264,7 @@ private:
     QList<Ui::TileItem *> FDatabaseTiles;
     // The screen class each tile of one screen opens.
     QHash<Ui::TileItem *, QString> FTileScreenClasses;
-    TMainFormWeighOut FWeighOutSettings;
+    TWeighOutSettings FWeighOutSettings;
     // The industry value the open page was chosen by; leaving uses it, not a fresh one.
     int FWeighOutViewType = 0;
     QObject *FEditorDataModule = nullptr;

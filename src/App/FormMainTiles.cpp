@@ -155,7 +155,7 @@ void TFormMain::dxTileControl1ItemScreenClick(Ui::TileItem *tile)
 {
     tile->setEnabled(false);
     if (tile == dxTileControl1ItemFastReports) {
-        FWeighOutSettings.Reload();
+        FWeighOutSettings.Load();
         FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
     }
     openTileScreen(tile, FTileScreenClasses.value(tile));
@@ -166,7 +166,7 @@ void TFormMain::dxTileControl1ItemTicketClick()
 {
     Ui::TileItem *tile = dxTileControl1ItemTicket;
     tile->setEnabled(false);
-    FWeighOutSettings.Reload();
+    FWeighOutSettings.Load();
     FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
     switch (FWeighOutViewType) {
     case 1:
@@ -197,7 +197,7 @@ void TFormMain::dxTileControl1ItemTicketClick()
 void TFormMain::dxTileControl1ItemUnattendedTouch2Click()
 {
     Ui::TileItem *tile = dxTileControl1ItemUnattendedTouch2;
-    FWeighOutSettings.Reload();
+    FWeighOutSettings.Load();
     if (FWeighOutSettings.UnattendedNewWindow) {
         showUnattendedWindow();
         return;
@@ -251,7 +251,7 @@ void TFormMain::dxTileControl1ItemEditorTicketsClick()
 {
     Ui::TileItem *tile = dxTileControl1ItemEditorTickets;
     tile->setEnabled(false);
-    FWeighOutSettings.Reload();
+    FWeighOutSettings.Load();
     FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
     auto restoreAndMove = [this](bool visible) {
         dxNavBar1ItemFileRestore->setVisible(visible);
