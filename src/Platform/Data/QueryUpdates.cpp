@@ -107,7 +107,19 @@ TableRef firstFromTable(const QString &s)
     int depth = 0;
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+        if (c == QLatin1Char('\'')) {
+            // A string literal, with its doubled quotes, holds no FROM.
+            for (++i; i < s.size(); ++i) {
+                if (s[i] == QLatin1Char('\'')) {
+                    if (i + 1 < s.size() && s[i + 1] == QLatin1Char('\''))
+                        ++i;
+                    else
+                        break;
+                }
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
             readName(s, i);
             --i;
             continue;
