@@ -1,4 +1,5 @@
 #include "App/FormMain.h"
+#include "App/InstanceName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,8 +120,8 @@ TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
     connect(&TimerUpdateRAMUsage, &QTimer::timeout, this, &TFormMain::TimerUpdateRAMUsageTimer);
     TimerUpdateRAMUsage.start();
 
+    const QString name = GetInstanceName();
     const TDMFolderUtils folderUtils;
-    const QString name = Sys::FindCmdLineSwitchValue(QStringLiteral("name")).value_or(QString());
     FInstanceSuffix = name.isEmpty() ? QString() : QLatin1Char('_') + name;
     createPropertiesStore();
     cxPropertiesStore1->setStorageName(

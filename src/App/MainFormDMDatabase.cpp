@@ -5,6 +5,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
+#include "MasterData/MasterDataSchema.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Ui/Component.h"
 
@@ -94,6 +95,9 @@ void TMainFormDMDatabase::AddLogEntryAt(const QDateTime &when, const QString &me
 
 void TMainFormDMDatabase::InitializeLookupTables()
 {
+    // The lists read the master-data tables, which a new database gets here first.
+    if (DMDatabase && DMDatabase->IsConnected())
+        UpdateMasterDataSchemas();
     // The first connect loads the lists; later connects find them loaded and current.
     if (DMLookupTables)
         DMLookupTables->Initialize();

@@ -6,17 +6,22 @@
 #include <memory>
 
 #include "App/FormMain.h"
+#include "App/InstanceName.h"
 #include "App/MainFormDMDatabase.h"
 #include "BuildInfo.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
+#include "MasterData/DMReferenceTable.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/InstanceMarker.h"
+#include "Reports/DMPrinter.h"
+#include "Reports/DMTicketPrinter.h"
+#include "Tickets/DMTicketNumber.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
@@ -60,6 +65,8 @@ void applyFonts()
 
 void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
 {
+    // A name unfit for the instance's files stops the start before anything is written.
+    GetInstanceName();
     prepareDataFolder();
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
     Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
@@ -75,8 +82,8 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
     MenuImages = new TMenuImages(nullptr);
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
     DMLog = new TDMLog(nullptr);
-    // DMPrinter, the printer and paper lists, is made here once the report runner is part of
-    // the program.
+    DMPrinter = new TDMPrinter(nullptr);
+    TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     FormMain = Ui::Create<TFormMain>();
@@ -105,6 +112,9 @@ void freeModules()
     delete DMLookupTables;
     DMLookupTables = nullptr;
     FreeLookupEventAlerter();
+    TDMReferenceTable::FreeSharedEventAlerters();
+    delete DMPrinter;
+    DMPrinter = nullptr;
     delete DMLog;
     DMLog = nullptr;
     delete DMFireDACDrivers;

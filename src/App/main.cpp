@@ -2,10 +2,13 @@
 
 #include "App/ProgramStartup.h"
 #include "BuildInfo.h"
+#include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/Application.h"
 
 int main(int argc, char *argv[])
 {
+    // Before Qt sees them: under X11 it takes "-name" and its value as its own option.
+    Sys::KeepProgramArguments(argc, argv);
     Ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(VENDREL_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(VENDREL_PRODUCT_VERSION));

@@ -373,7 +373,7 @@ bool TDMDatabase::IsConnected() const
 
 QString TDMDatabase::GetSQLFolderName() const
 {
-    return ConnectionSettings->SQLFolderName;
+    return ConnectionSettings->GetSQLFolderPath();
 }
 
 QString TDMDatabase::GetCommonSQLFolderName() const
@@ -421,7 +421,9 @@ QString TDMDatabase::moduleFolder() const
 void TDMDatabase::ActionDatabaseConnectExecute()
 {
     if (!IsSupportedDriverID(ConnectionSettings->DriverID)) {
-        Ui::MessageDlg(QStringLiteral("The Database driver that has been selected is not supported."), Ui::MsgDlgType::Error, Ui::mbClose);
+        Ui::MessageDlg(QStringLiteral("The Database driver that has been selected is not supported.\nDriver: \"%1\"")
+                           .arg(ConnectionSettings->DriverID),
+                       Ui::MsgDlgType::Error, Ui::mbClose);
         return;
     }
     cxEditRepositoryDBButtonEditPassword->echoMode = QLineEdit::Password;
@@ -635,6 +637,12 @@ bool TDMDatabase::PrepareSQLiteDatabaseFile(const QString &fileName)
 
 void TDMDatabase::FDConnection1Login(Data::Connection &, Data::ConnectionParams &params)
 {
+    // The dialog alone would not tell why a password that was stored is asked for again.
+    const QString unreadable = ConnectionSettings->StoredPasswordError();
+    if (!unreadable.isEmpty() && ConnectionSettings->Password.isEmpty())
+        Ui::MessageDlg(QStringLiteral("The stored password of data source \"%1\" could not be decrypted; enter it again.\n\n%2")
+                           .arg(ConnectionSettings->DataSourceName(), unreadable),
+                       Ui::MsgDlgType::Warning, Ui::mbOK);
     QWidget *owner = Ui::MainForm();
     QDialog form(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     form.setObjectName(QStringLiteral("FormDatabaseLogin"));
@@ -647,6 +655,8 @@ void TDMDatabase::FDConnection1Login(Data::Connection &, Data::ConnectionParams 
     auto *layout = new QVBoxLayout(&form);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
+    // A tenth-of-screen size is too small on a small screen for the fields and the buttons.
+    form.resize(form.size().expandedTo(form.sizeHint()));
     frame->SetUserName(params.value(QStringLiteral("User_Name")));
     frame->SetPassword(params.value(QStringLiteral("Password")));
     // What is typed goes into this attempt only; the data source keeps its stored values.
@@ -1103,7 +1113,7 @@ void TDMDatabase::CreateRequiredTable(const QString &tableName)
     LoadQuerySQL(DMDbModuleFolderName, &query);
     if (query.sql().trimmed().isEmpty())
         throw VdError(QStringLiteral("The script %1.sql of the folder %2 is missing, so the table %3 cannot be made.")
-                          .arg(query.objectName(), DMDbModuleFolderName, tableName));
+                          .arg(query.objectName(), QDir::toNativeSeparators(moduleFolder()), tableName));
     FSchemaRunner->ExecuteScriptText(query.sql(), query.objectName() + QStringLiteral(".sql"));
 }
 
@@ -1394,20 +1404,22 @@ QString TDMDatabase::GetMachineID()
     return id.isEmpty() ? QSysInfo::machineHostName() : QString::fromLatin1(id);
 }
 
-void TDMDatabase::ApplyUpdatesIfChanged(Data::Dataset *dataset)
+int TDMDatabase::ApplyUpdatesIfChanged(Data::Dataset *dataset)
 {
     if (dataset && dataset->changeCount() != 0)
-        ApplyUpdatesAndRefresh(dataset);
+        return ApplyUpdatesAndRefresh(dataset);
+    return 0;
 }
 
-void TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset)
+int TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset)
 {
     if (!dataset)
-        return;
-    ApplyAndCommitUpdates(dataset, 0);
+        return 0;
+    const int result = ApplyAndCommitUpdates(dataset, 0);
     // With an active alerter the refresh comes from the event the table's triggers raise.
     if ((!FEventAlerter || !FEventAlerter->GetActive()) && !dataset->updatesPending())
         dataset->refresh();
+    return result;
 }
 
 QString TDMDatabase::InfoReportText() const
@@ -1418,13 +1430,9 @@ QString TDMDatabase::InfoReportText() const
     const auto definition = Data::ConnectionDefs::find(FDConnection1->connectionDefName());
     Data::ConnectionParams params = definition ? *definition : Data::ConnectionParams();
     params.overlay(FDConnection1->params());
-    for (const QString &line : params.lines()) {
-        // A password is never shown.
-        if (line.section(QLatin1Char('='), 0, 0).trimmed().compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
-            lines << QStringLiteral("Password=*****");
-        else
-            lines << line;
-    }
+    // A password is never shown, neither its own line nor one inside an advanced text.
+    for (const QString &line : params.lines())
+        lines << Data::MaskedConnectionLine(line);
     lines << QString() << QStringLiteral("================================") << QStringLiteral("Client info")
           << QStringLiteral("================================");
     const QSqlDatabase db = FDConnection1->database();

@@ -159,8 +159,11 @@ public:
     QString FormatDateTextForSQL(const QString &dateText) const;
     // Needs no connection: the main window stamps the log with it before the first log-in.
     static QString GetMachineID();
-    void ApplyUpdatesIfChanged(Data::Dataset *dataset);
-    void ApplyUpdatesAndRefresh(Data::Dataset *dataset);
+    // Apply and commit a dataset's cached changes, then refresh it unless the own alerter is
+    // active (its event refreshes it) or changes are still pending. The result is that of
+    // ApplyAndCommitUpdates (0: applied; nothing to apply is 0 too).
+    int ApplyUpdatesIfChanged(Data::Dataset *dataset);
+    int ApplyUpdatesAndRefresh(Data::Dataset *dataset);
     // The connection's information report, as the Info Report window shows it.
     QString InfoReportText() const;
 

@@ -10,6 +10,8 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/FolderNames.h"
+#include "Platform/Sys/VdError.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Settings/DMFolderUtils.h"
 #include "Tickets/PaymentMethodList.h"
@@ -88,22 +90,6 @@ void locateKey(Data::MemTable *list, const char *keyField, const QString &value)
     if (list->isEmpty() || list->fieldByName(QLatin1String(keyField))->asString() == value)
         return;
     list->locate(QLatin1String(keyField), value, Data::LocateOption::CaseInsensitive);
-}
-
-// A part of a PDF folder made from a row's text: one plain folder name, which neither climbs out
-// of the folder before it nor names another drive or folder.
-QString folderNamePart(const QString &text)
-{
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    QString part;
-    part.reserve(text.size());
-    for (const QChar c : text)
-        part += (c.unicode() < 0x20 || forbidden.contains(c)) ? QLatin1Char('_') : c;
-    part = part.trimmed();
-    // Windows drops trailing dots and blanks, which would turn ".." into a way up.
-    while (part.endsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char(' ')))
-        part.chop(1);
-    return part.isEmpty() ? QStringLiteral("_") : part;
 }
 
 Ui::EditRepositoryItem::ListColumn column(const char *field, int width = 0, bool header = true)
@@ -658,9 +644,12 @@ QString TDMLookupTables::GetTicketPrinterPDFFolder() const
     }
     if ((mask & 8) && !dateFormat.isEmpty())
         parts << Data::FormatDateTime(dateFormat, QDateTime::currentDateTime());
-    QString folder = base;
-    for (const QString &part : std::as_const(parts))
-        folder = QDir(folder).filePath(folderNamePart(part));
+    QString folder;
+    try {
+        folder = Sys::JoinFolderNames(base, parts);
+    } catch (const VdError &) {
+        return pdfFolder;
+    }
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return pdfFolder;
     return folder;

@@ -48,7 +48,7 @@ void TDatabaseMaintenance::RunCopyScript()
 void TDatabaseMaintenance::RunTruncateLogScript()
 {
     FAlert(QStringLiteral("Truncate Database Log file"));
-    runScript(TMaintenanceScript(FSettings.SQLFolderName, QStringLiteral("truncate_log.sql")));
+    runScript(TMaintenanceScript(FSettings.GetSQLFolderPath(), QStringLiteral("truncate_log.sql")));
 }
 
 void TDatabaseMaintenance::runFolderScript(const QString &fileName, const QString &alertText, QString folder)
@@ -58,7 +58,7 @@ void TDatabaseMaintenance::runFolderScript(const QString &fileName, const QStrin
     if (folder.isEmpty())
         return;
     FAlert(alertText + folder);
-    TMaintenanceScript script(FSettings.SQLFolderName, fileName);
+    TMaintenanceScript script(FSettings.GetSQLFolderPath(), fileName);
     script.AddArgument(TMaintenanceScript::ServerFolderText(folder));
     runScript(script);
 }
@@ -121,7 +121,7 @@ bool TDatabaseMaintenance::SchedulePeriodicBackup(bool enable, const QString &st
     if (create)
         checkScheduleValues(startTime, interval);
     if (IsPeriodicBackupScheduled()) {
-        TMaintenanceScript drop(FSettings.SQLFolderName, QStringLiteral("drop_event.sql"));
+        TMaintenanceScript drop(FSettings.GetSQLFolderPath(), QStringLiteral("drop_event.sql"));
         drop.SetMacro(QStringLiteral("event_name"), PeriodicBackupEventName);
         FConnection.execSQL(drop.Text());
         FSettings.AutomaticBackupEnabled = false;
@@ -130,7 +130,7 @@ bool TDatabaseMaintenance::SchedulePeriodicBackup(bool enable, const QString &st
     if (!create)
         return false;
     FAlert(QStringLiteral("Schedule backup to ") + folder);
-    TMaintenanceScript schedule(FSettings.SQLFolderName, QStringLiteral("event_periodic_backup.sql"));
+    TMaintenanceScript schedule(FSettings.GetSQLFolderPath(), QStringLiteral("event_periodic_backup.sql"));
     FSettings.AutomaticBackupStartTime = startTime;
     FSettings.AutomaticBackupInterval = interval.toInt();
     FillPeriodicBackupScript(schedule, startTime, interval, folder);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QStringDecoder>
 #include <QWidget>
@@ -75,21 +76,31 @@ QString fromWindows1252(const QByteArray &bytes)
     return text;
 }
 
+// A character Windows-1252 lacks becomes "?", as the Windows conversion makes it.
+QByteArray toWindows1252(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        char byte = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            byte = char(c);
+        } else {
+            for (int high = 0; high < int(cp1252High.size()); ++high)
+                if (cp1252High[high] == c)
+                    byte = char(0x80 + high);
+        }
+        bytes[i] = byte;
+    }
+    return bytes;
+}
+
 QString scriptText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw VdError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (const auto marked = QStringConverter::encodingForData(bytes)) {
-        QString text = QStringDecoder(*marked).decode(bytes);
-        if (text.startsWith(QChar(QChar::ByteOrderMark)))
-            text.remove(0, 1);
-        return text;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? fromWindows1252(bytes) : text;
+    return DecodeScriptBytes(file.readAll()).text;
 }
 
 bool isTrue(const QString &value)
@@ -104,6 +115,34 @@ QString ReadScriptText(const QString &path)
     return scriptText(path);
 }
 
+ScriptText DecodeScriptBytes(const QByteArray &bytes)
+{
+    ScriptText script;
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        script.marked = *marked;
+        script.text = QStringDecoder(*marked).decode(bytes);
+        if (script.text.startsWith(QChar(QChar::ByteOrderMark)))
+            script.text.remove(0, 1);
+        return script;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    script.text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        script.windows1252 = true;
+        script.text = fromWindows1252(bytes);
+    }
+    return script;
+}
+
+QByteArray EncodeScriptText(const QString &text, const ScriptText &like)
+{
+    if (like.marked)
+        return QStringEncoder(*like.marked, QStringConverter::Flag::WriteBom).encode(text);
+    if (like.windows1252)
+        return toWindows1252(text);
+    return text.toUtf8();
+}
+
 void LoadQuerySQL(const QString &moduleFolder, Data::Dataset *dataset)
 {
     if (auto *query = qobject_cast<Data::Query *>(dataset))
@@ -115,15 +154,21 @@ void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const
     if (!query)
         return;
     query->clearSql();
+    QStringList folders;
     for (const QString &root : {CurrentSQLFolder(), CurrentCommonSQLFolder()}) {
         const QString module = combine(root, moduleFolder);
         for (const QString &candidate : {combine(combine(module, QStringLiteral("Custom")), fileName), combine(module, fileName)}) {
             if (QFile::exists(candidate)) {
                 query->setSql(scriptText(candidate));
+                query->setSqlNotFoundNote(QString());
                 return;
             }
+            folders << QDir::toNativeSeparators(QFileInfo(candidate).absolutePath());
         }
     }
+    folders.removeDuplicates();
+    query->setSqlNotFoundNote(QStringLiteral("the script %1 is in none of the SQL folders %2 (see the SQL folder of the data source)")
+                                  .arg(fileName, folders.join(QStringLiteral(", "))));
 }
 
 void ApplyDatasetIniFiles(Data::Dataset *dataset, const QString &moduleFolder, const QString &kind, const DatasetIniStep &step)

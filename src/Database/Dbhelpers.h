@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QStringConverter>
+#include <optional>
+
 #include <QString>
 
 // The two folders the script loader searches, per data module, for query scripts and field
@@ -40,6 +44,17 @@ void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const
 // The text of a script file as the loader reads it (byte-order mark, else UTF-8, else
 // Windows-1252); raises VdError when the file cannot be read.
 QString ReadScriptText(const QString &path);
+
+// The one rule for the bytes of every script file: a byte-order mark names the encoding; without
+// one the text is UTF-8 when it is valid UTF-8, else Windows-1252. What is written about a file
+// is encoded as the file was, so that it reads the same.
+struct ScriptText {
+    QString text;
+    std::optional<QStringConverter::Encoding> marked; // the encoding its byte-order mark named
+    bool windows1252 = false;
+};
+ScriptText DecodeScriptBytes(const QByteArray &bytes);
+QByteArray EncodeScriptText(const QString &text, const ScriptText &like);
 
 // The step that applies one ini file (which may not exist) to a dataset.
 using DatasetIniStep = std::function<void(const QString &iniPath, Data::Dataset *dataset)>;

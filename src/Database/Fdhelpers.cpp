@@ -18,22 +18,13 @@
 
 namespace {
 
-// A script file's text with the encoding it was read in, so that what is written back about it
-// reads the same.
-struct ScriptFile {
-    QString text;
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    bool byteOrderMark = false;
-};
-
 QString nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-// A byte-order mark names the encoding; without one the text is UTF-8 when it is valid UTF-8,
-// else Latin 1.
-ScriptFile readScriptFile(const QString &path)
+// Read by the script loader's rule (DecodeScriptBytes).
+ScriptText readScriptFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -41,29 +32,12 @@ ScriptFile readScriptFile(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw SchemaScriptError(QStringLiteral("Cannot read %1: %2").arg(nativePath(path), file.errorString()));
-
-    ScriptFile script;
-    if (const auto marked = QStringConverter::encodingForData(bytes)) {
-        script.encoding = *marked;
-        script.byteOrderMark = true;
-        script.text = QStringDecoder(*marked, QStringConverter::Flag::ConvertInitialBom).decode(bytes);
-        if (script.text.startsWith(QChar(QChar::ByteOrderMark)))
-            script.text.remove(0, 1);
-        return script;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    script.text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        script.encoding = QStringConverter::Latin1;
-        script.text = QString::fromLatin1(bytes);
-    }
-    return script;
+    return DecodeScriptBytes(bytes);
 }
 
-void writeScriptFile(const QString &path, const QString &text, const ScriptFile &like)
+void writeScriptFile(const QString &path, const QString &text, const ScriptText &like)
 {
-    QStringEncoder encoder(like.encoding, like.byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-    const QByteArray bytes = encoder.encode(text);
+    const QByteArray bytes = EncodeScriptText(text, like);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
         throw SchemaScriptError(QStringLiteral("Cannot write %1: %2").arg(nativePath(path), file.errorString()));
@@ -149,7 +123,7 @@ void RunAlterSchemaScript(const QSqlDatabase &db, const QString &tableName)
     const QString path = schemaScriptPath(db, tableName, QStringLiteral("_Alter.sql"));
     if (!QFileInfo(path).isFile())
         return;
-    const ScriptFile script = readScriptFile(path);
+    const ScriptText script = readScriptFile(path);
     const QString base = path.left(path.size() - int(qstrlen(".sql")));
     try {
         Data::RunSqlScript(db, script.text);

@@ -45,11 +45,6 @@ bool versionIsHigher(const QString &candidate, const QString &recorded)
     return QVersionNumber::compare(QVersionNumber::fromString(candidate), QVersionNumber::fromString(recorded)) > 0;
 }
 
-bool transactionalDdl(Data::Engine engine)
-{
-    return engine == Data::Engine::PostgreSQL || engine == Data::Engine::SQLite || engine == Data::Engine::MSSQL;
-}
-
 // The triggers and views a script creates, for engines that can neither alter nor replace them.
 QStringList createdObjectDrops(const QStringList &statements)
 {
@@ -331,7 +326,7 @@ void TSchemaRunner::execute(const QString &text, const QString &name, const std:
     if (dropCreatedObjectsFirst)
         statements = createdObjectDrops(statements) + statements;
 
-    const bool transaction = transactionalDdl(engine);
+    const bool transaction = Data::SqlDialect::of(engine).transactionalDdl();
     if (transaction)
         m_connection.startTransaction();
     try {

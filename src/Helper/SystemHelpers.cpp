@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QSettings>
 #include <cstring>
 
+#include "Platform/Print/PrinterBackend.h"
 #include "Platform/Sys/KnownFolders.h"
 #include "Platform/Sys/Privileges.h"
 #include "Platform/Sys/ShellOpen.h"
@@ -54,7 +54,7 @@ int GetLocaleMeasurementSystem()
 
 QString GetDefaultPrinterName()
 {
-    return QPrinterInfo::defaultPrinterName();
+    return Print::Backend().defaultPrinterName();
 }
 
 void ShowSystemErrorMessage(int errorCode)

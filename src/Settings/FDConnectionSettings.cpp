@@ -39,7 +39,7 @@ TFDConnectionSettings::TFDConnectionSettings(const QString &dataSourceName)
     FastReportFolderName = DataFolder() + QStringLiteral("/FastReport");
     LoadOrCreate();
     SetCurrentCommonSQLFolder(CommonSQLFolderName);
-    SetCurrentSQLFolder(SQLFolderName);
+    SetCurrentSQLFolder(GetSQLFolderPath());
 }
 
 TFDConnectionSettings::~TFDConnectionSettings()
@@ -87,7 +87,7 @@ void TFDConnectionSettings::SetDriverID(const QString &driverID)
     SQLFolderName = DataFolder() + QLatin1Char('/') + driverID;
     ReportsFolderName = SQLFolderName + QStringLiteral("/Reports");
     ChartsFolderName = ReportsFolderName + QStringLiteral("/Charts");
-    SetCurrentSQLFolder(SQLFolderName);
+    SetCurrentSQLFolder(GetSQLFolderPath());
     EventAlerterNotificationEnabled = false;
     EventAlerterEnabled = false;
     if (driverID == QLatin1String("ASA")) {
@@ -235,8 +235,13 @@ void TFDConnectionSettings::LoadPassword()
             Password.clear();
             m_storedPassword = m_store->ReadString(m_dataSourceName, id);
             m_storedPasswordClear = Password;
+            m_storedPasswordError.clear();
             if (Sys::IsProtectedSecret(m_storedPassword)) {
-                Password = Sys::UnprotectSecret(m_storedPassword);
+                try {
+                    Password = Sys::UnprotectSecret(m_storedPassword);
+                } catch (const Sys::SecretProtectionError &error) {
+                    m_storedPasswordError = error.message();
+                }
             } else if (!m_storedPassword.isEmpty()) {
                 Password = m_storedPassword;
                 m_storedPasswordClear = Password;
@@ -303,7 +308,14 @@ void TFDConnectionSettings::SetSQLFolderName(const QString &folder)
 {
     SQLFolderName = folder;
     m_store->WriteString(m_dataSourceName, QStringLiteral("SQLFolderName"), folder);
-    SetCurrentSQLFolder(folder);
+    SetCurrentSQLFolder(GetSQLFolderPath());
+}
+
+QString TFDConnectionSettings::GetSQLFolderPath() const
+{
+    if (SQLFolderName.isEmpty())
+        return SQLFolderName;
+    return QDir::cleanPath(QDir(DataFolder()).absoluteFilePath(SQLFolderName));
 }
 
 void TFDConnectionSettings::SetReportsFolderName(const QString &folder)

@@ -30,6 +30,9 @@ public:
     TFDConnectionSettings &operator=(const TFDConnectionSettings &) = delete;
 
     const QString &DataSourceName() const { return m_dataSourceName; }
+    // Why the stored password could not be decrypted at the last load (a missing or changed key
+    // of this computer); empty when it was read, or when none is stored.
+    const QString &StoredPasswordError() const { return m_storedPasswordError; }
 
     // Re-reads every key of the group over the members (keys missing from the store get the
     // members' values written).
@@ -53,6 +56,9 @@ public:
     bool GetMonitorEnabled() const;
     QString GetMonitorBy() const;
     QString GetCommonSQLFolderName() const { return CommonSQLFolderName; }
+    // The engine SQL folder as a path: a relative SQLFolderName lies in the data folder (never in
+    // whatever folder the program was started from).
+    QString GetSQLFolderPath() const;
     // Change the member only.
     void SetPingConnection(bool value) { PingConnection = value; }
     void SetEditorRefreshInterval(qint32 value) { EditorRefreshInterval = value; }
@@ -101,4 +107,5 @@ private:
     // clear text; unset before the key was read or written.
     QString m_storedPassword;
     std::optional<QString> m_storedPasswordClear;
+    QString m_storedPasswordError;
 };

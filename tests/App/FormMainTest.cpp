@@ -194,6 +194,32 @@ TEST_F(FormMainTest, FirstStartOpensMaximisedAndLeavesStateAndTileFilesNamedForT
     EXPECT_FALSE(QFile::exists(settingsFolder + "/FormMain_settings.ini"));
 }
 
+// The instance name becomes part of file names: one that could move them elsewhere is refused.
+TEST_F(FormMainTest, AnInstanceNameThatIsNoPlainFileNamePartIsRefusedNamingTheSwitch)
+{
+    // A folder the state file's name would reach into with a separator in the name.
+    ASSERT_TRUE(QDir().mkpath(settingsFolder + "/FormMain_"));
+    const QString outside = folder.filePath("x_settings.ini");
+    const QString escape = "/../../" + QFileInfo(folder.path()).fileName() + "/x";
+    const QString cases[] = {"a/b", "/", escape, "a\\b", "..", "north..", "tab\tname", QString(65, 'n')};
+    for (const QString &name : cases) {
+        setSwitches({"--name", name});
+        try {
+            auto form = makeForm();
+            ADD_FAILURE() << "accepted: " << name.toStdString();
+        } catch (const VdError &error) {
+            EXPECT_TRUE(error.message().contains("\"--name\"")) << error.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(outside)) << name.toStdString();
+    }
+    EXPECT_TRUE(QDir(settingsFolder + "/FormMain_").isEmpty());
+    for (const QString &name : {QString("north"), QString("Scale-2 (east)"), QString(64, 'n')}) {
+        setSwitches({"--name", name});
+        auto form = makeForm();
+        EXPECT_EQ(form->StateFileName(), settingsFolder + "/FormMain_" + name + "_settings.ini");
+    }
+}
+
 TEST_F(FormMainTest, AWindowSavedMinimisedReopensNormalWithItsBounds)
 {
     {

@@ -1,10 +1,18 @@
-#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "Database/EngineFacts.h"
+#include "Platform/Ui/Application.h"
 #include "Platform/Ui/Markup.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "support/Dialogs.h"
+#include "support/RunOnX.h"
 
 namespace {
 
@@ -40,35 +48,130 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"[COLOR=#12\"onclick]x", "[COLOR=#12&quot;onclick]x"},
         MarkupCase{"[FONT=A'B;C]x[/FONT]", "<span style=\"font-family:'ABC'\">x</span>"},
         MarkupCase{"[TABLE] [x] [", "[TABLE] [x] ["},
-        MarkupCase{"[URL=]empty[/URL]", "[URL=]empty"}));
+        MarkupCase{"[URL=]empty[/URL]", "[URL=]empty"},
+        // The quotes around a target belong to the markup.
+        MarkupCase{"[URL=\"https://example.com/a.htm\"]Home[/URL]", "<a href=\"https://example.com/a.htm\">Home</a>"},
+        MarkupCase{"[URL=mailto:office@example.com]mail[/URL]", "<a href=\"mailto:office@example.com\">mail</a>"},
+        MarkupCase{"[URL=\"topic.htm#units\"]topic[/URL]", "<a href=\"topic.htm#units\">topic</a>"},
+        // Targets that could open anything else stay text.
+        MarkupCase{"[URL=file:///etc/passwd]f[/URL] end", "f end"},
+        MarkupCase{"[URL=\"javascript:alert(1)\"]j[/URL]", "j"},
+        MarkupCase{"[URL=/usr/bin/xterm]p[/URL]", "p"},
+        MarkupCase{"[URL=../../etc/passwd]up[/URL]", "up"},
+        MarkupCase{"[URL=https:nohost]h[/URL]", "h"}));
 
-// Stands in for the desktop's browser.
-class Opener : public QObject {
-    Q_OBJECT
+// Stands in for the desktop's opener (xdg-open): the only program on the PATH, it notes each
+// address it is given and ends with the exit code it was made with.
+class FakeOpener {
 public:
-    QList<QUrl> opened;
-    Q_INVOKABLE void open(const QUrl &url) { opened.append(url); }
+    explicit FakeOpener(int exitCode = 0) : m_path(qgetenv("PATH"))
+    {
+        m_log = m_folder.filePath("opened.txt");
+        if (exitCode >= 0) {
+            QFile script(m_folder.filePath("xdg-open"));
+            script.open(QIODevice::WriteOnly);
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n").arg(m_log).arg(exitCode).toUtf8());
+            script.close();
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", m_folder.path().toLocal8Bit());
+    }
+    ~FakeOpener() { qputenv("PATH", m_path); }
+
+    QStringList opened() const
+    {
+        QFile file(m_log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    bool waitForOpened(int count) const
+    {
+        return QTest::qWaitFor([&] { return opened().size() >= count; }, 10000);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_log;
+    QByteArray m_path;
 };
+
+QStringList hrefsOf(const Ui::MarkupLabel &label)
+{
+    QStringList hrefs;
+    static const QRegularExpression href(R"re(href="([^"]*)")re");
+    for (auto it = href.globalMatch(label.text()); it.hasNext();)
+        hrefs << it.next().captured(1).replace("&amp;", "&");
+    return hrefs;
+}
 
 TEST(MarkupLabel, ATargetLessLinkIsTheOwnersAndALinkWithATargetOpensThroughTheDesktop)
 {
-    Opener opener;
-    QDesktopServices::setUrlHandler("https", &opener, "open");
-
+    const FakeOpener opener;
     Ui::MarkupLabel label("[URL]Reply-to[/URL] or [URL]second[/URL] or [URL=https://example.com/help]help[/URL]");
     QSignalSpy owner(&label, &Ui::MarkupLabel::ownerLinkActivated);
     emit label.linkActivated(Ui::OwnerLinkHref(1));
     ASSERT_EQ(owner.count(), 1);
     EXPECT_EQ(owner.at(0).at(0).toInt(), 1);
     EXPECT_EQ(owner.at(0).at(1).toString(), "second");
-    EXPECT_TRUE(opener.opened.isEmpty());
+    QTest::qWait(200);
+    EXPECT_TRUE(opener.opened().isEmpty());
 
     emit label.linkActivated("https://example.com/help");
-    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl("https://example.com/help")});
+    ASSERT_TRUE(opener.waitForOpened(1));
+    EXPECT_EQ(opener.opened(), QStringList{"https://example.com/help"});
     EXPECT_EQ(owner.count(), 1);
-    QDesktopServices::unsetUrlHandler("https");
+}
+
+// The links of the first-start notice and of the help, as a user on an X11 desktop meets them.
+TEST(MarkupLabelOnX, TheNoticeLinksOpenTheirAddressesAndHelpTopicsOpenInTheHelpFolder)
+{
+    if (QGuiApplication::platformName() != "xcb") {
+        const OnXRun run = RunCurrentTestOnX();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    const QTemporaryDir help;
+    Ui::SetHelpFile(help.filePath("vndrel32.chm"));
+    const QString notice = DefaultMeasurementSystemNotice(1) + "\n[URL=\"intro.htm#start\"]Introduction[/URL]";
+    Ui::MarkupLabel label(notice);
+    label.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
+    const QStringList hrefs = hrefsOf(label);
+    ASSERT_EQ(hrefs.size(), 4) << label.text().toStdString();
+    const FakeOpener opener;
+    for (const QString &href : hrefs)
+        emit label.linkActivated(href);
+    ASSERT_TRUE(opener.waitForOpened(4)) << opener.opened().join(' ').toStdString();
+    const QString web = "https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/";
+    // The openers run side by side: their order is theirs.
+    QStringList opened = opener.opened();
+    opened.sort();
+    QStringList expected{"https://en.wikipedia.org/wiki/United_States_customary_units", web + "navigating_the_main_window.htm",
+                         web + "measurement_units_editor.htm", QUrl::fromLocalFile(help.filePath("intro.htm")).toString() + "#start"};
+    expected.sort();
+    EXPECT_EQ(opened, expected);
+    Ui::SetHelpFile(QString());
+}
+
+// Without a program for links (no browser, no xdg-open) the user is told, in a message.
+TEST(MarkupLabelOnX, ALinkNothingCanOpenIsReportedInAMessage)
+{
+    if (QGuiApplication::platformName() != "xcb") {
+        const OnXRun run = RunCurrentTestOnX();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    Ui::MarkupLabel label("[URL=https://example.com/help]help[/URL]");
+    for (const int exitCode : {-1, 3}) {
+        const FakeOpener opener(exitCode);
+        DialogAnswerer answerer(Ui::mbOK);
+        emit label.linkActivated("https://example.com/help");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.texts().isEmpty(); }, 10000)) << exitCode;
+        EXPECT_TRUE(answerer.texts().front().startsWith("No program could open the link")) << answerer.texts().front().toStdString();
+        EXPECT_TRUE(answerer.texts().front().contains("https://example.com/help"));
+    }
 }
 
 } // namespace
 
-#include "MarkupTest.moc"

@@ -10,6 +10,7 @@
 #include "Platform/Sys/InstanceMarker.h"
 #include "Platform/Ui/Component.h"
 #include "Settings/FDConnectionSettings.h"
+#include "support/PrivateXServer.h"
 
 namespace {
 
@@ -38,11 +39,14 @@ protected:
         AppFixture::TearDown();
     }
 
-    QProcess *start(const QStringList &arguments)
+    // Headless, or on the X server of the display given.
+    QProcess *start(const QStringList &arguments, const QString &display = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(VENDREL_PROGRAM_FILE, arguments);
@@ -186,6 +190,31 @@ TEST_F(ProgramRunTest, ASecondInstanceRunsBesideTheFirstAndOnlyTheFirstReleasesT
     EXPECT_TRUE(QFile::exists(settingsFolder + "/FormMain_south_settings.ini"));
     endNormally(first);
     EXPECT_TRUE(Sys::InstanceMarker(marker).created());
+}
+
+// On X11, Qt takes "-name" for the window class; the program must still get it as its own switch.
+TEST_F(ProgramRunTest, EverySpellingOfTheNameSwitchNamesTheStateFileOnX11)
+{
+    const PrivateXServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
+    prepareDatabase();
+    const struct {
+        QStringList arguments;
+        QString name;
+    } cases[] = {
+        {{"--name", "north"}, "north"},
+        {{"-name", "east"}, "east"},
+        {{"--name:south"}, "south"},
+        {{"-NAME:west"}, "west"},
+    };
+    int runs = 0;
+    for (const auto &c : cases) {
+        QProcess *program = start(QStringList{"--settings-folder", settingsFolder} + c.arguments, x.display());
+        ASSERT_TRUE(waitForConnectionEntries("WMOnConnect()", ++runs)) << c.arguments.join(' ').toStdString();
+        endNormally(program);
+        EXPECT_TRUE(QFile::exists(settingsFolder + "/FormMain_" + c.name + "_settings.ini")) << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(settingsFolder + "/FormMain_settings.ini"));
 }
 
 } // namespace

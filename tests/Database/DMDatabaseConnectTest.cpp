@@ -42,7 +42,7 @@ TEST_F(DMDatabaseConnectTest, AnUnsupportedDriverIsRefusedAndNothingOpens)
     processPostedEvents();
     EXPECT_FALSE(module->IsConnected());
     ASSERT_EQ(answerer->texts().size(), 1);
-    EXPECT_EQ(answerer->texts().front(), "The Database driver that has been selected is not supported.");
+    EXPECT_EQ(answerer->texts().front(), "The Database driver that has been selected is not supported.\nDriver: \"Oracle\"");
     EXPECT_TRUE(window.received.isEmpty());
 }
 
@@ -123,6 +123,48 @@ TEST_F(DMDatabasePreparationFailureTest, AMissingRegisterScriptIsReportedByName)
     connect();
     EXPECT_FALSE(module->IsConnected());
     EXPECT_EQ(alertsContaining("vndrel30_systab_Create.sql"), 1) << alertTexts().join('\n').toStdString();
+}
+
+// Messages of a connect that fails name what they are about.
+TEST_F(DMDatabaseConnectTest, ASqlFolderWithoutTheScriptsIsNamedWithTheFileLookedFor)
+{
+    const QString empty = scratchFolder.filePath("empty-sql");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    useFreshSqliteFile();
+    ASSERT_TRUE(connect()->IsConnected());
+    module.reset();
+    DMDatabase = nullptr;
+    editDataSource([&](TFDConnectionSettings &s) { s.SetSQLFolderName(empty); });
+    connect();
+    EXPECT_FALSE(module->IsConnected());
+    const QString alerts = alertTexts().join('\n');
+    EXPECT_TRUE(alerts.contains("QuerySysTab.sql")) << alerts.toStdString();
+    EXPECT_TRUE(alerts.contains(empty + "/DMDb")) << alerts.toStdString();
+}
+
+TEST_F(DMDatabaseConnectTest, ASqliteFileThatCannotBeOpenedIsNamed)
+{
+    const QString folder = scratchFolder.filePath("a-folder.sqlite");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    editDataSource([&](TFDConnectionSettings &s) { s.DatabaseFile = folder; });
+    connect();
+    EXPECT_FALSE(module->IsConnected());
+    const QString alerts = alertTexts().join('\n');
+    EXPECT_TRUE(alerts.contains("unable to open database file")) << alerts.toStdString();
+    EXPECT_TRUE(alerts.contains(folder)) << alerts.toStdString();
+}
+
+// Started from another folder, a relative SQL folder still means the one in the data folder.
+TEST_F(DMDatabaseConnectTest, ARelativeSqlFolderLiesInTheDataFolder)
+{
+    useFreshSqliteFile();
+    editDataSource([](TFDConnectionSettings &s) { s.SetSQLFolderName("SQLite"); });
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratchFolder.path()));
+    connect();
+    QDir::setCurrent(started);
+    EXPECT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(module->GetSQLFolderName(), dataFolder + "/SQLite");
 }
 
 } // namespace

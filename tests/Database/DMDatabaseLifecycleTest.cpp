@@ -212,6 +212,15 @@ TEST_F(DMDatabaseLifecycleTest, TheInfoReportShowsTheDefinitionButNoPassword)
     EXPECT_TRUE(report.contains("Server=" + TestEnvironment::postgres()->host));
     EXPECT_TRUE(report.contains("Password=*****"));
     EXPECT_FALSE(report.contains(TestEnvironment::postgres()->password));
+
+    // A password written into the advanced text is hidden as well.
+    module.reset();
+    DMDatabase = nullptr;
+    editDataSource([](TFDConnectionSettings &s) { s.ODBCAdvanced += QStringLiteral(";password=") + TestEnvironment::postgres()->password; });
+    ASSERT_TRUE(connect()->IsConnected());
+    const QString advanced = module->InfoReportText();
+    EXPECT_TRUE(advanced.contains("password=*****")) << advanced.toStdString();
+    EXPECT_FALSE(advanced.contains(TestEnvironment::postgres()->password)) << advanced.toStdString();
 }
 
 } // namespace

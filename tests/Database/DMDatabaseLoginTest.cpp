@@ -2,10 +2,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUuid>
+#include <functional>
 
 #include "Database/FrameLayoutDBLogin.h"
 #include "DatabaseFixture.h"
 #include "Platform/Data/ConnectionParams.h"
+#include "Platform/Sys/SecretProtection.h"
 
 namespace {
 
@@ -26,6 +28,11 @@ public:
             shownPassword = frame->cxButtonEditPassword->text();
             passwordEcho = frame->cxButtonEditPassword->echoMode();
             focusInPassword = form->focusWidget() == frame->cxButtonEditPassword;
+            for (QWidget *button : {static_cast<QWidget *>(frame->cxButtonOk), static_cast<QWidget *>(frame->cxButtonCancel)}) {
+                const QRect placed(button->mapTo(form, QPoint(0, 0)), button->size());
+                buttonsInside = buttonsInside && button->isVisible() && form->rect().contains(placed);
+            }
+            messagesBefore = messagesSoFar ? messagesSoFar() : 0;
             frame->cxButtonEditPassword->setText(m_password);
             (m_ok ? frame->cxButtonOk : frame->cxButtonCancel)->click();
             ++shown;
@@ -36,6 +43,10 @@ public:
     QString caption, shownUser, shownPassword;
     QLineEdit::EchoMode passwordEcho = QLineEdit::Normal;
     bool focusInPassword = false;
+    bool buttonsInside = true;
+    // How many message dialogs had been shown when the login dialog came.
+    std::function<int()> messagesSoFar;
+    int messagesBefore = 0;
 
 private:
     QString m_password;
@@ -102,6 +113,7 @@ TEST_F(DMDatabaseLoginTest, TheTypedPasswordOpensTheConnectionAndIsStoredNowhere
     EXPECT_EQ(login.shownPassword, "");
     EXPECT_EQ(login.passwordEcho, QLineEdit::Password);
     EXPECT_TRUE(login.focusInPassword) << "a known user name puts the cursor into the password";
+    EXPECT_TRUE(login.buttonsInside) << "OK and Cancel are whole inside the dialog";
 
     module.reset();
     FreeAppSettings();
@@ -135,6 +147,26 @@ TEST_F(DMDatabaseLoginTest, CancelledLoginTriesTheStoredValuesAndFailsVisibly)
     connect();
     EXPECT_EQ(again.shown, 1);
     EXPECT_TRUE(module->IsConnected());
+}
+
+// A password stored with a key this computer no longer has cannot be read: the user is told so
+// before the login dialog asks for it.
+TEST_F(DMDatabaseLoginTest, AStoredPasswordTheKeyCannotDecryptIsExplainedBeforeTheLoginDialog)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    FreeAppSettings();
+    ASSERT_TRUE(QFile::remove(Sys::SecretKeyFilePath()));
+    LoginAnswer login(TestEnvironment::postgres()->password, true);
+    login.messagesSoFar = [this] { return int(answerer->texts().size()); };
+    TDMDatabase *db = connect();
+    EXPECT_EQ(login.shown, 1);
+    EXPECT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_TRUE(answerer->texts().front().startsWith(
+        "The stored password of data source \"DataSource\" could not be decrypted; enter it again."))
+        << answerer->texts().front().toStdString();
+    EXPECT_EQ(login.messagesBefore, 1) << "the explanation comes before the dialog";
 }
 
 } // namespace

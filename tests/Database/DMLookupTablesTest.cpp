@@ -319,7 +319,7 @@ TEST_F(DMLookupTablesTest, TheTicketPrinterPdfFolderStaysInsideItsBaseFolder)
     const struct {
         const char *description;
         const char *folder;
-    } descriptions[] = {{"../../etc", ".._.._etc"}, {"..", "_"}, {"a/b\\c:d", "a_b_c_d"}, {" Scale 2. ", "Scale 2"}};
+    } descriptions[] = {{"../../etc", "..-..-etc"}, {"a/b\\c:d", "a-b-c-d"}, {" Scale 2. ", "Scale 2"}};
     for (const auto &d : descriptions) {
         c->execSQL(QStringLiteral("UPDATE vndrel30_ticket_number SET description = :d"), {QString::fromUtf8(d.description)});
         lookups->LoadTicketTables();
@@ -328,6 +328,11 @@ TEST_F(DMLookupTablesTest, TheTicketPrinterPdfFolderStaysInsideItsBaseFolder)
         EXPECT_EQ(folder, base + "/" + QString::fromUtf8(d.folder)) << d.description;
         EXPECT_TRUE(QDir::cleanPath(folder).startsWith(base + "/")) << folder.toStdString();
     }
+    // A description that leaves no folder name is refused: the row's own folder serves.
+    c->execSQL(QStringLiteral("UPDATE vndrel30_ticket_number SET description = '..'"));
+    lookups->LoadTicketTables();
+    printerRow(base, 4, QString());
+    EXPECT_EQ(lookups->GetTicketPrinterPDFFolder(), base);
 
     // A folder that cannot be made falls back to the row's own folder.
     QFile blocker(scratchFolder.filePath(QStringLiteral("a-file")));

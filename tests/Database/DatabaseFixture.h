@@ -27,6 +27,7 @@
 #include "Settings/AppSettings.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
+#include "support/Alerts.h"
 #include "support/DataFolder.h"
 #include "support/Dialogs.h"
 #include "support/ScratchDatabase.h"
@@ -133,17 +134,7 @@ protected:
 
     static QVariant scalar(Data::Connection *connection, const QString &sql) { return connection->execSQLScalar(sql); }
 
-    static QStringList alertTexts()
-    {
-        QStringList texts;
-        if (!DMAlertWindowHelpers)
-            return texts;
-        Ui::AlertWindowManager *manager = DMAlertWindowHelpers->dxAlertWindowManager1;
-        for (int i = 0; i < manager->count(); ++i)
-            for (const Ui::AlertMessage &message : manager->window(i)->messages())
-                texts << message.caption + QStringLiteral(": ") + message.text;
-        return texts;
-    }
+    static QStringList alertTexts() { return ShownAlertTexts(); }
 
     // A statement run as the server's administrator.
     static void adminExec(ScratchDatabase::Engine engine, const QString &sql)

@@ -114,6 +114,24 @@ TEST_F(SchemaScripts, FailedAlterBecomesTheErrorFileAndKeepsWhatRan)
     EXPECT_TRUE(readFile(script(QStringLiteral("ip_camera_general_Alter.error"))).startsWith(QStringLiteral("-- no such table: no_such_table\n")));
 }
 
+// Per-table scripts follow the script loader's rule: text that is not UTF-8 is Windows-1252.
+TEST_F(SchemaScripts, TextThatIsNotUtf8IsReadAndWrittenBackAsWindows1252)
+{
+    writeFile(script(QStringLiteral("scale_unit_Create.sql")),
+              "CREATE TABLE scale_unit (name TEXT);\nINSERT INTO scale_unit VALUES ('5 \x80 \x93t\x94 \xe9');\n");
+    ASSERT_TRUE(CreateTableFromSchemaScript(db, QStringLiteral("scale_unit")));
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM scale_unit")) && q.next());
+    EXPECT_EQ(q.value(0).toString().toStdString(), QStringLiteral("5 \u20ac \u201ct\u201d \u00e9").toStdString());
+
+    const QByteArray alter = "-- Gr\x94\xdf\x80\nALTER TABLE no_such_table ADD COLUMN x TEXT;\n";
+    writeFile(script(QStringLiteral("scale_unit_Alter.sql")), alter);
+    RunAlterSchemaScript(db, QStringLiteral("scale_unit"));
+    QFile error(script(QStringLiteral("scale_unit_Alter.error")));
+    ASSERT_TRUE(error.open(QIODevice::ReadOnly));
+    EXPECT_EQ(error.readAll(), "-- no such table: no_such_table\n\n" + alter) << "the error file keeps the script's bytes";
+}
+
 TEST_F(SchemaScripts, AlterWaitsUntilTheTableExists)
 {
     writeFile(script(QStringLiteral("ip_camera_general_Alter.sql")), "ALTER TABLE ip_camera_general ADD COLUMN name TEXT;\n");

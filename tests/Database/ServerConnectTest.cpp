@@ -233,17 +233,20 @@ namespace {
 using OdbcConnectTest = DatabaseFixture;
 
 // An ODBC data source through the PostgreSQL ODBC driver, with the PostgreSQL scripts.
+// The driver manager of the test reads its drivers from the private ODBC folder.
+void installSystemOdbcDrivers()
+{
+    QFile system("/etc/odbcinst.ini");
+    ASSERT_TRUE(system.open(QIODevice::ReadOnly));
+    QFile own(qEnvironmentVariable("ODBCSYSINI") + "/odbcinst.ini");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(system.readAll());
+}
+
 TEST_F(OdbcConnectTest, AnOdbcSourceOfAKnownEngineIsPreparedAsThatEngine)
 {
     VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-    // The driver manager of the test reads its drivers from the private ODBC folder.
-    {
-        QFile system("/etc/odbcinst.ini");
-        ASSERT_TRUE(system.open(QIODevice::ReadOnly));
-        QFile own(qEnvironmentVariable("ODBCSYSINI") + "/odbcinst.ini");
-        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-        own.write(system.readAll());
-    }
+    installSystemOdbcDrivers();
     const auto server = TestEnvironment::postgres();
     scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
     editDataSource([&](TFDConnectionSettings &s) {
@@ -262,6 +265,39 @@ TEST_F(OdbcConnectTest, AnOdbcSourceOfAKnownEngineIsPreparedAsThatEngine)
     EXPECT_FALSE(QUuid::fromString(db->NewGuid().toString()).isNull());
     EXPECT_TRUE(DMFireDACDrivers->ODBCDriverNames().contains("PostgreSQL Unicode"));
     EXPECT_EQ(DMFireDACDrivers->FDPhysODBCDriverLink1.ODBCDriver, "PostgreSQL Unicode");
+}
+
+// A password with the signs of the connection string logs in, and adds no attributes.
+TEST_F(OdbcConnectTest, APasswordWithSemicolonsAndBracesLogsIn)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    installSystemOdbcDrivers();
+    const auto server = TestEnvironment::postgres();
+    scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
+    const QString password = "a;b}c=d";
+    const QString role = "vdt_odbc_" + QUuid::createUuid().toString(QUuid::Id128).left(10);
+    adminExec(ScratchDatabase::Engine::PostgreSQL, "CREATE ROLE " + role + " LOGIN PASSWORD '" + password + "'");
+    adminExec(ScratchDatabase::Engine::PostgreSQL, "ALTER DATABASE " + scratch->name() + " OWNER TO " + role);
+    {
+        QSqlDatabase own = scratchConnection("grants");
+        QSqlQuery(own).exec("ALTER SCHEMA public OWNER TO " + role);
+    }
+    QSqlDatabase::removeDatabase("grants");
+    editDataSource([&](TFDConnectionSettings &s) {
+        s.SetDriverID("ODBC");
+        s.SetSQLFolderName(dataFolder + "/PG");
+        s.ODBCDriver = "PostgreSQL Unicode";
+        s.ODBCAdvanced = QStringLiteral("Server=%1;Port=%2;Database=%3").arg(server->host).arg(server->port).arg(scratch->name());
+        s.User_Name = role;
+        s.Password = password;
+    });
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT current_user").toString(), role);
+    module.reset();
+    DMDatabase = nullptr;
+    scratch.reset();
+    adminExec(ScratchDatabase::Engine::PostgreSQL, "DROP ROLE " + role);
 }
 
 } // namespace

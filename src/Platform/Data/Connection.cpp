@@ -1,6 +1,8 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/SqliteFunctions.h"
 
+#include <QDir>
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -93,6 +95,10 @@ QString OdbcConnectionString(Engine engine, const ConnectionParams &p)
         s += odbcAttribute(QStringLiteral("DATABASE"), p.value(QStringLiteral("Database")));
         break;
     }
+    // The login braced where it needs it: the driver would take a ";" in a password for the end
+    // of the attribute, and what follows for attributes of its own. (QODBC appends them bare.)
+    s += odbcAttribute(QStringLiteral("UID"), p.value(QStringLiteral("User_Name")));
+    s += odbcAttribute(QStringLiteral("PWD"), p.value(QStringLiteral("Password")));
     // The data source's own advanced text goes to the driver as written.
     const QString advanced = p.value(QStringLiteral("ODBCAdvanced")).trimmed();
     if (!advanced.isEmpty())
@@ -192,8 +198,14 @@ void Connection::openPhysical(const ConnectionParams &params)
     }
     m_db.close();
     configureDatabase(engine, params);
-    if (!m_db.open())
-        throw DbError::fromSqlError(m_db.lastError(), DbError::Kind::ConnectFailed);
+    if (!m_db.open()) {
+        const DbError error = DbError::fromSqlError(m_db.lastError(), DbError::Kind::ConnectFailed);
+        // SQLite's own text ("unable to open database file") does not say which file.
+        if (engine == Engine::SQLite)
+            throw DbError(error.message() + QStringLiteral("\n") + QDir::toNativeSeparators(m_db.databaseName()), error.nativeCode(),
+                          DbError::Kind::ConnectFailed);
+        throw error;
+    }
     ++m_generation;
     m_openEngine = engine;
     m_detectedEngine = engine == Engine::Other ? engineOfDbms(m_db.driver()->dbmsType()) : Engine::Unknown;
@@ -209,8 +221,10 @@ void Connection::configureDatabase(Engine engine, const ConnectionParams &p)
 {
     const QString timeout = p.value(QStringLiteral("LoginTimeout"));
     QStringList options;
-    m_db.setUserName(engine == Engine::SQLite ? QString() : p.value(QStringLiteral("User_Name")));
-    m_db.setPassword(engine == Engine::SQLite ? QString() : p.value(QStringLiteral("Password")));
+    // SQLite has no login; the ODBC engines get theirs inside the connection string.
+    const bool ownLogin = engine == Engine::PostgreSQL || engine == Engine::MySQL;
+    m_db.setUserName(ownLogin ? p.value(QStringLiteral("User_Name")) : QString());
+    m_db.setPassword(ownLogin ? p.value(QStringLiteral("Password")) : QString());
     switch (engine) {
     case Engine::SQLite: {
         const QString file = p.value(QStringLiteral("Database"));

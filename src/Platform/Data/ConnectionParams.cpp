@@ -1,5 +1,7 @@
 #include "Platform/Data/ConnectionParams.h"
 
+#include <QRegularExpression>
+
 #include <QHash>
 
 namespace Data {
@@ -108,6 +110,21 @@ std::optional<ConnectionParams> ConnectionDefs::find(const QString &name)
     if (it == definitions().constEnd())
         return std::nullopt;
     return *it;
+}
+
+QString MaskedConnectionLine(const QString &line)
+{
+    const QString mask = QStringLiteral("*****");
+    const QString name = line.section(QLatin1Char('='), 0, 0).trimmed();
+    if (name.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
+        return name + QLatin1Char('=') + mask;
+    // An item begins the text or follows ";" or a blank; its value may be braced (ODBC, "}}"
+    // inside) or quoted (libpq, "\'" inside).
+    static const QRegularExpression item(QStringLiteral(R"((^|[;=\s])((?:pwd|password)\s*=\s*)(\{(?:[^}]|\}\})*\}?|'(?:[^'\\]|\\.)*'?|[^;\s]*))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString masked = line;
+    masked.replace(item, QStringLiteral("\\1\\2") + mask);
+    return masked;
 }
 
 } // namespace Data

@@ -34,6 +34,11 @@ private:
     QList<QPair<QString, QString>> m_items;
 };
 
+// A "name=value" line as it may be shown or logged: the value of "Password", and every password
+// item inside a free-text value ("PWD=" of an ODBC text, "password=" of a PostgreSQL one), become
+// "*****".
+QString MaskedConnectionLine(const QString &line);
+
 // Private connection definitions, registered under a name for the life of the program (never
 // written to a file), which a connection uses through its definition name.
 class ConnectionDefs {

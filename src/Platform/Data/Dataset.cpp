@@ -521,6 +521,18 @@ void Dataset::refresh()
     emit afterRefresh(this);
 }
 
+void Dataset::refreshRecord()
+{
+    checkActive();
+    checkBrowseMode();
+    Row *row = activeRow();
+    if (!row || !reloadRow(*row))
+        return;
+    touch();
+    notifyRow(m_cur);
+    notifyData(nullptr);
+}
+
 // ---- the view: filter, order, master range ----
 
 void Dataset::compileOrder()

@@ -90,6 +90,8 @@ public:
     void setActive(bool active) { active ? open() : close(); }
     DatasetState state() const { return m_state; }
     void refresh();
+    // Reads the current row again from the source (the values the database holds now).
+    void refreshRecord();
 
     // Fields: made at every open from the source's columns, followed by the calculated and
     // lookup fields defined here (which stay defined across opens).

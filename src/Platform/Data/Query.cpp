@@ -232,7 +232,8 @@ void Query::openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<
 {
     Connection &connection = liveConnection();
     if (m_sql.trimmed().isEmpty())
-        throw DbError(QStringLiteral("%1: the query has no SQL text").arg(objectName()));
+        throw DbError(QStringLiteral("%1: the query has no SQL text").arg(objectName())
+                      + (m_sqlNotFoundNote.isEmpty() ? QString() : QStringLiteral(":\n") + m_sqlNotFoundNote));
     m_openSql = prepared();
     if (masterByParams())
         setMasterParams(masterValues());

@@ -27,6 +27,8 @@ public:
     QString sql() const { return m_sql; }
     void setSql(const QString &sql);
     void clearSql() { setSql(QString()); }
+    // Where the text was looked for and not found, for the message of an open without text.
+    void setSqlNotFoundNote(const QString &note) { m_sqlNotFoundNote = note; }
 
     // The macros the text uses (and any added), and the parameters of the text as the macros
     // make it on the connection's engine.
@@ -98,6 +100,7 @@ private:
 
     QPointer<Connection> m_connection;
     QString m_sql;
+    QString m_sqlNotFoundNote;
     MacroList m_macros;
     ParamList m_params;
     PreparedSql m_prepared;

@@ -108,14 +108,14 @@ TableRef firstFromTable(const QString &s)
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('\'')) {
-            // A string literal, with its doubled quotes, holds no FROM.
+            // A literal ends at the next lone quote; a doubled one stands for a quote.
             for (++i; i < s.size(); ++i) {
-                if (s[i] == QLatin1Char('\'')) {
-                    if (i + 1 < s.size() && s[i + 1] == QLatin1Char('\''))
-                        ++i;
-                    else
-                        break;
-                }
+                if (s[i] != QLatin1Char('\''))
+                    continue;
+                if (i + 1 < s.size() && s[i + 1] == QLatin1Char('\''))
+                    ++i;
+                else
+                    break;
             }
             continue;
         }

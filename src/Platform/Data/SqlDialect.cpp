@@ -339,6 +339,28 @@ QString SqlDialect::lastInsertIdQuery() const
     return {};
 }
 
+bool SqlDialect::transactionalDdl() const
+{
+    return m_engine == Engine::PostgreSQL || m_engine == Engine::SQLite || m_engine == Engine::MSSQL;
+}
+
+QString SqlDialect::renameTableStatement(const QString &tableName, const QString &newName) const
+{
+    const QString table = quoteIdentifier(tableName);
+    const QString name = quoteIdentifier(newName);
+    switch (m_engine) {
+    case Engine::MySQL: return QStringLiteral("RENAME TABLE %1 TO %2").arg(table, name);
+    // sp_rename takes the new name without its schema, and as plain text.
+    case Engine::MSSQL: return QStringLiteral("EXEC sp_rename 'dba.%1', '%2'").arg(tableName, newName);
+    case Engine::ASA: return QStringLiteral("ALTER TABLE \"dba\".%1 RENAME %2").arg(table, name);
+    case Engine::SQLite:
+    case Engine::PostgreSQL:
+    case Engine::Other:
+    case Engine::Unknown: break;
+    }
+    return QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, name);
+}
+
 QString SqlDialect::tableColumnsQuery() const
 {
     switch (m_engine) {

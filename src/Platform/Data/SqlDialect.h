@@ -62,6 +62,12 @@ public:
     QString beginReadOnlyTransaction() const; // empty where the engine has no such transaction
     ReadBack readBack() const;
     QString lastInsertIdQuery() const; // empty: ask the driver
+    // Whether statements that change the schema take part in a transaction (elsewhere each of
+    // them commits what came before it).
+    bool transactionalDdl() const;
+    // The engine's own statement that gives a table a new name; both names are plain
+    // identifiers, the table qualified by its schema where the engine keeps one ("dba").
+    QString renameTableStatement(const QString &tableName, const QString &newName) const;
 
     // Catalogue query over the columns of a table: one row per column with its name, whether the
     // database assigns it (auto-increment, identity, serial) and whether it belongs to the

@@ -12,6 +12,12 @@ std::optional<QStringList> &overriddenArguments()
     return arguments;
 }
 
+std::optional<QStringList> &programArguments()
+{
+    static std::optional<QStringList> arguments;
+    return arguments;
+}
+
 // The length of the switch sign an argument starts with, 0 when it is no switch.
 int switchSignLength(const QString &argument)
 {
@@ -59,7 +65,17 @@ QStringList CommandLineArguments()
 {
     if (overriddenArguments())
         return *overriddenArguments();
+    if (programArguments())
+        return *programArguments();
     return QCoreApplication::arguments();
+}
+
+void KeepProgramArguments(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    programArguments() = arguments;
 }
 
 void SetCommandLineArguments(const QStringList &arguments)

@@ -11,8 +11,12 @@
 // switch itself.
 namespace Sys {
 
-// The arguments that switches are looked up in; the application's own unless a test set others.
+// The arguments that switches are looked up in: those the program was started with (as kept by
+// KeepProgramArguments) unless a test set others.
 QStringList CommandLineArguments();
+// Keeps the arguments as the program got them. Called before the application object is made:
+// Qt takes some of them for itself ("-name", "-display" on X11) and removes them from its list.
+void KeepProgramArguments(int argc, const char *const *argv);
 void SetCommandLineArguments(const QStringList &arguments);
 void ResetCommandLineArguments();
 

@@ -41,6 +41,37 @@ QString systemError(const QString &what, const QString &path)
     return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+// A key that other users could read decrypts nothing: they could read the passwords too; one
+// that another user owns may have been put there to have passwords encrypted with his key.
+void checkKeyFileIsPrivate(int fd, const QString &path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw SecretProtectionError(systemError(QStringLiteral("Cannot read the key file"), path));
+    const QString file = QDir::toNativeSeparators(path);
+    if (st.st_uid != ::geteuid())
+        throw SecretProtectionError(QStringLiteral("The key file %1 belongs to another user; nothing is decrypted with it. "
+                                                   "Give it to this user and make it private: chown $USER %1 && chmod 600 %1")
+                                        .arg(file));
+    if (st.st_mode & (S_IROTH | S_IWOTH))
+        throw SecretProtectionError(QStringLiteral("The key file %1 can be read or written by other users; nothing is "
+                                                   "decrypted with it. Make it private: chmod 600 %1")
+                                        .arg(file));
+}
+
+// The folder of the key, made for its owner only whatever the umask; a folder that exists is
+// left as it is (a folder shared by a group is made so on purpose).
+void createKeyFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return;
+    const QString parent = QFileInfo(folder).absolutePath();
+    const QByteArray native = QFile::encodeName(folder);
+    if (!QDir().mkpath(parent) || (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        || ::chmod(native.constData(), 0700) != 0)
+        throw SecretProtectionError(QStringLiteral("Cannot create the folder %1 for the key file.").arg(QDir::toNativeSeparators(folder)));
+}
+
 bool readKeyFile(const QString &path, Key &key)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -49,6 +80,12 @@ bool readKeyFile(const QString &path, Key &key)
         if (errno == ENOENT)
             return false;
         throw SecretProtectionError(systemError(QStringLiteral("Cannot read the key file"), path));
+    }
+    try {
+        checkKeyFileIsPrivate(fd, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     unsigned char extra = 0;
     const ssize_t got = ::read(fd, key.data(), keySize);
@@ -64,8 +101,7 @@ bool readKeyFile(const QString &path, Key &key)
 void createKeyFile(const QString &path, Key &key)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw SecretProtectionError(QStringLiteral("Cannot create the folder %1 for the key file.").arg(QDir::toNativeSeparators(folder)));
+    createKeyFolder(folder);
     struct stat folderStat {};
     const bool sharedFolder = ::stat(QFile::encodeName(folder).constData(), &folderStat) == 0 && (folderStat.st_mode & S_ISGID);
 

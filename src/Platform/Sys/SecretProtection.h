@@ -10,8 +10,10 @@
 //
 // The key is 32 random bytes in a key file kept apart from the settings and data folders:
 // $VENDREL_SECRET_KEY_FILE, by default $XDG_CONFIG_HOME/Orvane/secret.key. It is made on first
-// use, readable by its owner only; in a folder with the set-group-ID bit (a folder shared by the
-// group of the program's users) it is made readable by that group as well.
+// use, readable by its owner only, in a folder of its owner only; in a folder with the
+// set-group-ID bit (a folder shared by the group of the program's users) it is made readable by
+// that group as well. A key file that others than its owner and group may read or write, or that
+// another user owns, is refused.
 //
 // Protected text is "vdp1:" followed by base64 of nonce, AES-256-GCM cipher text and tag, so it
 // never equals the clear text and a clear-text value can be told apart and protected.

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace Sys {
@@ -14,6 +16,30 @@ bool OpenFolder(const QString &folder)
 bool OpenFile(const QString &fileName)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+}
+
+void OpenUrl(const QUrl &url, QObject *context, std::function<void(bool opened)> done)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        done(false);
+        return;
+    }
+    // Its exit code tells whether a program took the address; QDesktopServices only tells that
+    // xdg-open started.
+    auto *process = new QProcess(context);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process, [process, done](int exitCode, QProcess::ExitStatus status) {
+        process->deleteLater();
+        done(status == QProcess::NormalExit && exitCode == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        done(false);
+    });
+    process->start(opener, {url.toString(QUrl::FullyEncoded)});
 }
 
 bool IsFileExtensionRegistered(const QString &fileName)

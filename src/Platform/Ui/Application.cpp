@@ -1,5 +1,9 @@
 #include "Platform/Ui/Application.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "Platform/Sys/KnownFolders.h"
 
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MessageDialog.h"
@@ -69,6 +73,12 @@ void SetHelpFile(const QString &fileName)
 QString HelpFile()
 {
     return state().helpFile;
+}
+
+QString HelpLocation()
+{
+    const QString file = HelpFile().isEmpty() ? QStringLiteral("help") : HelpFile();
+    return QFileInfo(QDir(Sys::ProgramFolder()), file).absolutePath();
 }
 
 bool IsTerminating()

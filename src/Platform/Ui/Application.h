@@ -27,6 +27,9 @@ QWidget *MainForm();
 
 void SetHelpFile(const QString &fileName);
 QString HelpFile();
+// The folder of the help file, where the help's own relative links lead; a relative help file
+// lies in the program's folder.
+QString HelpLocation();
 
 // True once the program has begun to end (the event loop has been asked to quit); handlers
 // that would repaint or refresh skip their work then.

@@ -659,8 +659,12 @@ void LayoutControl::rebuild()
     auto *layout = static_cast<QVBoxLayout *>(m_content->layout());
     while (layout->count() > 0)
         delete layout->takeAt(0);
-    layout->addWidget(m_built);
-    layout->addStretch(1);
+    // A control that wants the height (a grid) takes what is left; otherwise the items keep to
+    // the top.
+    const bool fills = m_built->layout() && (m_built->layout()->expandingDirections() & Qt::Vertical);
+    layout->addWidget(m_built, fills ? 1 : 0);
+    if (!fills)
+        layout->addStretch(1);
     emit layoutChanged();
 }
 

@@ -1,5 +1,8 @@
 #include "Platform/Ui/Markup.h"
 
+#include "Platform/Ui/Application.h"
+
+#include <QDir>
 #include <QList>
 #include <QRegularExpression>
 
@@ -37,6 +40,13 @@ QString fontFamily(const QString &value)
     QString name = value;
     name.remove(QRegularExpression(QStringLiteral("[\"';<>&{}]")));
     return name.trimmed();
+}
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        return value.mid(1, value.size() - 2).trimmed();
+    return value;
 }
 
 class Converter {
@@ -100,8 +110,13 @@ private:
                            QStringLiteral("</span>"));
         }
         if (name == QLatin1String("URL") && !isInside(QStringLiteral("URL"))) {
-            if (hasValue && !value.isEmpty())
-                return openTag(name, QStringLiteral("<a href=\"%1\">").arg(value.toHtmlEscaped()), QStringLiteral("</a>"));
+            const QString target = unquoted(value);
+            if (hasValue && !target.isEmpty()) {
+                // A target that may not be opened leaves its text as plain text.
+                if (!LinkTargetUrl(target).isValid())
+                    return openTag(name, QString(), QString());
+                return openTag(name, QStringLiteral("<a href=\"%1\">").arg(target.toHtmlEscaped()), QStringLiteral("</a>"));
+            }
             if (!hasValue) {
                 m_result.ownerLinks.append(QString());
                 m_ownerLinkOpen = true;
@@ -160,6 +175,28 @@ private:
 MarkupHtml ConvertMarkup(const QString &markup)
 {
     return Converter(markup).run();
+}
+
+QUrl LinkTargetUrl(const QString &target)
+{
+    const QUrl url(target.trimmed(), QUrl::StrictMode);
+    if (!url.isValid())
+        return {};
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url.host().isEmpty() ? QUrl() : url;
+    if (scheme == QLatin1String("mailto"))
+        return url;
+    if (!scheme.isEmpty() || !url.host().isEmpty() || url.path().startsWith(QLatin1Char('/')))
+        return {};
+    // A topic of the help: resolved in the help's folder, and only there.
+    const QString folder = QDir::cleanPath(HelpLocation());
+    const QString file = QDir::cleanPath(folder + QLatin1Char('/') + url.path());
+    if (folder.isEmpty() || !file.startsWith(folder + QLatin1Char('/')))
+        return {};
+    QUrl resolved = QUrl::fromLocalFile(file);
+    resolved.setFragment(url.fragment());
+    return resolved;
 }
 
 QString OwnerLinkHref(int index)

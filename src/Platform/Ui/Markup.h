@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 // The inline markup of the program's messages and labels, in square brackets: [B] [b] [I],
-// [COLOR=#RRGGBB], [SIZE=points], [FONT=name], [URL=target] and the target-less [URL], each
+// [COLOR=#RRGGBB], [SIZE=points], [FONT=name], [URL=target] (the target may stand in double
+// quotes, which belong to the markup) and the target-less [URL], each
 // closed by its [/...] tag. Tags are matched without regard to case; a bracket that is no known
 // tag stays as text.
 namespace Ui {
@@ -17,6 +19,11 @@ struct MarkupHtml {
 
 MarkupHtml ConvertMarkup(const QString &markup);
 inline QString MarkupToHtml(const QString &markup) { return ConvertMarkup(markup).html; }
+
+// Where a link's target leads: http, https and mailto addresses as they are, and a relative target
+// (a topic of the help) inside the help location. Any other target (file:, javascript:, a program)
+// gives an invalid address: such a link is shown as text and never opened.
+QUrl LinkTargetUrl(const QString &target);
 
 // The href given to the n-th target-less link, which its owner handles itself.
 QString OwnerLinkHref(int index);

@@ -1,10 +1,10 @@
 #include "Platform/Ui/MarkupLabel.h"
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QUrl>
 
+#include "Platform/Sys/ShellOpen.h"
 #include "Platform/Ui/Markup.h"
+#include "Platform/Ui/MessageDialog.h"
 
 namespace Ui {
 
@@ -29,10 +29,18 @@ void MarkupLabel::setMarkup(const QString &markup)
     setText(converted.html);
 }
 
-bool MarkupLabel::openTarget(const QString &target)
+void MarkupLabel::openTarget(const QString &target, QObject *context)
 {
-    const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    const QUrl url = LinkTargetUrl(target);
+    if (!url.isValid())
+        return;
+    Sys::OpenUrl(url, context, [url](bool opened) {
+        if (!opened)
+            MessageDlg(QStringLiteral("No program could open the link\n\n%1\n\nA web browser or mail program is needed, set as the "
+                                      "desktop's default (xdg-settings set default-web-browser).")
+                           .arg(url.toDisplayString()),
+                       MsgDlgType::Warning, mbOK);
+    });
 }
 
 void MarkupLabel::activateLink(const QString &href)
@@ -41,7 +49,7 @@ void MarkupLabel::activateLink(const QString &href)
     if (index >= 0)
         emit ownerLinkActivated(index, m_ownerLinks.value(index));
     else
-        openTarget(href);
+        openTarget(href, this);
 }
 
 } // namespace Ui

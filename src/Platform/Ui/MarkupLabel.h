@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // A label that shows the program's inline markup as rich text. A link with a target opens the
-// target through the desktop (browser, file manager, viewer); a target-less [URL] link is the
+// target through the desktop (browser, mail program, the help); a target-less [URL] link is the
 // owner's to handle, through ownerLinkActivated.
 namespace Ui {
 
@@ -17,8 +17,9 @@ public:
     QString markup() const { return m_markup; }
     void setMarkup(const QString &markup);
 
-    // Opens a link's target through the desktop; false when the desktop could not.
-    static bool openTarget(const QString &target);
+    // Opens a link's target through the desktop, when it may be opened (LinkTargetUrl); says so
+    // in a message when no program could open it.
+    static void openTarget(const QString &target, QObject *context);
 
 signals:
     void ownerLinkActivated(int index, const QString &text);

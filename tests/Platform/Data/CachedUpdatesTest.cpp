@@ -185,6 +185,17 @@ TEST_P(CachedUpdates, AutoIncrementIsLeftToTheDatabaseUnlessAsked)
               QStringLiteral("kept"));
 }
 
+// Literals before the FROM (a column worked out in the query) do not hide the update table.
+TEST_P(CachedUpdates, AQuotedLiteralBeforeFromLeavesTheUpdateTableFound)
+{
+    query.close();
+    query.setSql(QStringLiteral("SELECT t1.*, 'it''s' AS note, 'FROM x' AS other FROM vndrel30_ticket t1 ORDER BY t1.serial_number"));
+    query.open();
+    appendTicket(QStringLiteral("literal"), 7);
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    EXPECT_EQ(count(QStringLiteral("ml_uuid = 'literal'")), 1);
+}
+
 VENDREL_ALL_ENGINES(CachedUpdates);
 
 } // namespace

@@ -315,4 +315,43 @@ TEST(OdbcConnectionString, QuotesValuesThatWouldBreakIt)
               QStringLiteral("DRIVER={SQL Anywhere 17};DatabaseFile=C:\\Data\\scale.db;CommLinks=tcpip(host=srv1);"));
 }
 
+// A login with the signs of the connection string goes in braces, "}" doubled, so it stays one value.
+TEST(OdbcConnectionString, ALoginWithTheSignsOfTheStringIsBraced)
+{
+    const struct {
+        QString user, password, expected;
+    } cases[] = {
+        {"scale", "plain", "UID=scale;PWD=plain;"},
+        {"scale", "a;b}c=d", "UID=scale;PWD={a;b}}c=d};"},
+        {"o}dd;user", "{x}", "UID={o}}dd;user};PWD={{x}}};"},
+        {"", "", ""},
+    };
+    for (const auto &c : cases) {
+        Data::ConnectionParams p;
+        p.setValue(QStringLiteral("ODBCDriver"), QStringLiteral("PostgreSQL Unicode"));
+        p.setValue(QStringLiteral("User_Name"), c.user);
+        p.setValue(QStringLiteral("Password"), c.password);
+        EXPECT_EQ(Data::OdbcConnectionString(Data::Engine::Other, p).toStdString(), ("DRIVER={PostgreSQL Unicode};" + c.expected).toStdString());
+    }
+}
+
+TEST(MaskedConnectionLine, HidesEveryPasswordOfALine)
+{
+    const struct {
+        QString line, shown;
+    } cases[] = {
+        {"Password=s3cret", "Password=*****"},
+        {"password = s3cret", "password=*****"},
+        {"ODBCAdvanced=Server=srv;PWD=s3cret;Port=1", "ODBCAdvanced=Server=srv;PWD=*****;Port=1"},
+        {"ODBCAdvanced=PWD={a;b}}c=d};Port=1", "ODBCAdvanced=PWD=*****;Port=1"},
+        {"ODBCAdvanced=pwd = s3cret", "ODBCAdvanced=pwd = *****"},
+        {"PGAdvanced=keepalives=1;password=s3cret;connect_timeout=30", "PGAdvanced=keepalives=1;password=*****;connect_timeout=30"},
+        {"PGAdvanced=password='a b\\'c';port=5", "PGAdvanced=password=*****;port=5"},
+        {"PGAdvanced=passwordfile=/etc/x;port=5", "PGAdvanced=passwordfile=/etc/x;port=5"},
+        {"Server=pwd-host", "Server=pwd-host"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Data::MaskedConnectionLine(c.line).toStdString(), c.shown.toStdString()) << c.line.toStdString();
+}
+
 } // namespace

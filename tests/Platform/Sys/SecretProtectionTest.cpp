@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Platform/Sys/SecretProtection.h"
 #include "support/TestEnvironment.h"
@@ -81,6 +82,66 @@ TEST(SecretProtection, DamagedKeyFileIsNeitherUsedNorReplaced)
     f.close();
     EXPECT_THROW(Sys::ProtectSecret(QStringLiteral("pw")), Sys::SecretProtectionError);
     EXPECT_EQ(QFileInfo(path).size(), 5);
+}
+
+} // namespace
+
+namespace {
+
+void writeKeyFile(const QString &path, mode_t mode)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(32, 'k'));
+    f.close();
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// A key others may read would give them every password; the message names the file and the mend.
+TEST(SecretProtection, AKeyFileOthersMayReadOrWriteIsRefused)
+{
+    const QString path = Sys::SecretKeyFilePath();
+    const struct {
+        mode_t mode;
+        bool refused;
+    } cases[] = {{0600, false}, {0640, false}, {0660, false}, {0400, false}, {0644, true}, {0604, true}, {0602, true}, {0666, true}};
+    for (const auto &c : cases) {
+        writeKeyFile(path, c.mode);
+        try {
+            Sys::ProtectSecret(QStringLiteral("pw"));
+            EXPECT_FALSE(c.refused) << std::oct << c.mode;
+        } catch (const Sys::SecretProtectionError &error) {
+            EXPECT_TRUE(c.refused) << std::oct << c.mode << ": " << error.what();
+            EXPECT_TRUE(error.message().contains(path)) << error.what();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("chmod 600"))) << error.what();
+        }
+    }
+}
+
+TEST(SecretProtection, AKeyFileOfAnotherUserIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a file away needs root";
+    const QString protectedText = Sys::ProtectSecret(QStringLiteral("pw"));
+    const QString path = Sys::SecretKeyFilePath();
+    ASSERT_EQ(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    try {
+        Sys::UnprotectSecret(protectedText);
+        ADD_FAILURE() << "decrypted with another user's key";
+    } catch (const Sys::SecretProtectionError &error) {
+        EXPECT_TRUE(error.message().contains(path)) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("another user"))) << error.what();
+    }
+}
+
+TEST(SecretProtection, TheKeyFolderIsMadeForItsOwnerOnlyWhateverTheUmask)
+{
+    const mode_t before = umask(0);
+    Sys::ProtectSecret(QStringLiteral("pw"));
+    umask(before);
+    EXPECT_EQ(modeOf(QFileInfo(Sys::SecretKeyFilePath()).absolutePath()), 0700);
+    EXPECT_EQ(modeOf(Sys::SecretKeyFilePath()), 0600);
 }
 
 } // namespace

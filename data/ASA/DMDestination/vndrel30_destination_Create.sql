@@ -1,0 +1,8 @@
+-- Version: 1
+-- The destinations loads go to; a ticket keeps the description.
+CREATE TABLE IF NOT EXISTS "dba".vndrel30_destination (
+    row_id INTEGER NOT NULL DEFAULT AUTOINCREMENT PRIMARY KEY,
+    description VARCHAR(80),
+    location_latitude DOUBLE,
+    location_longitude DOUBLE
+);

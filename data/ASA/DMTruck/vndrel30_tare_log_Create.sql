@@ -1,0 +1,12 @@
+-- Version: 1
+-- Tares as they were stored, kept for the record.
+CREATE TABLE IF NOT EXISTS "dba".vndrel30_tare_log (
+    row_id INTEGER NOT NULL DEFAULT AUTOINCREMENT PRIMARY KEY,
+    truck_id VARCHAR(24),
+    tare INTEGER,
+    trailer_1_tare INTEGER,
+    trailer_2_tare INTEGER,
+    total_tare INTEGER,
+    manual_tare INTEGER,
+    tare_date TIMESTAMP
+);

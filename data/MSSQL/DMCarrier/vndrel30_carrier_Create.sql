@@ -1,0 +1,22 @@
+-- Version: 1
+-- The carriers that own trucks (a truck owner is a carrier id) and employ drivers.
+IF OBJECT_ID(N'dba.vndrel30_carrier', N'U') IS NULL
+CREATE TABLE "dba".vndrel30_carrier (
+    row_id INTEGER IDENTITY(1,1) PRIMARY KEY,
+    carrier_id VARCHAR(24) NOT NULL UNIQUE,
+    name VARCHAR(60),
+    addr1 VARCHAR(60),
+    addr2 VARCHAR(60),
+    city VARCHAR(40),
+    province VARCHAR(30),
+    postal_code VARCHAR(12),
+    location_latitude FLOAT,
+    location_longitude FLOAT,
+    phone1_description VARCHAR(30),
+    phone1 VARCHAR(30),
+    phone2_description VARCHAR(30),
+    phone2 VARCHAR(30),
+    contact_name VARCHAR(60),
+    contact_email VARCHAR(100),
+    contact_other VARCHAR(100)
+);

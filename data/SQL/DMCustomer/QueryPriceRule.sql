@@ -1,0 +1,3 @@
+SELECT *
+FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_price_rule
+ORDER BY rule_name

@@ -1,0 +1,23 @@
+-- Version: 1
+-- The materials sold, bought or moved by weight, with their units, prices, costs and taxes.
+CREATE TABLE IF NOT EXISTS vndrel30_material (
+    row_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    material_code VARCHAR(24) NOT NULL UNIQUE,
+    description VARCHAR(80),
+    parent_name VARCHAR(60),
+    source VARCHAR(20),
+    ticket_table VARCHAR(40),
+    ticket_unit VARCHAR(10),
+    print_ticket INTEGER DEFAULT 1,
+    print_barcode INTEGER DEFAULT 0,
+    invoice_unit VARCHAR(10),
+    unit_price REAL DEFAULT 0,
+    additional_fee REAL DEFAULT 0,
+    minimum_charge REAL DEFAULT 0,
+    cost_unit VARCHAR(10),
+    cost_rate REAL DEFAULT 0,
+    cost_fee REAL DEFAULT 0,
+    charge_code VARCHAR(30),
+    cost_code VARCHAR(30),
+    taxes_payable VARCHAR(200)
+);

@@ -1,0 +1,1 @@
+SELECT name, caption_format, background_color, pixel_color_on, pixel_color_off, pixel_color_error, pixel_color_motion, height, width, scale_type, style_name, display_mode, background_visible, rotation_angle FROM scale_display ORDER BY name

@@ -1,0 +1,1 @@
+SELECT * FROM scale_display_scale_animation ORDER BY name

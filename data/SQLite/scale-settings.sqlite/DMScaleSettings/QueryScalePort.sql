@@ -1,0 +1,1 @@
+SELECT * FROM scale_port ORDER BY name

@@ -1,0 +1,1 @@
+SELECT name, device_layer, port_name, ip_address, tcp_port, mode, baud_rate, parity, data_bits, stop_bits, time_out, delay_after_port_close, send_raw_string FROM scale_remote_display_port ORDER BY name

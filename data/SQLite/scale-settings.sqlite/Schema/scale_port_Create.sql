@@ -1,0 +1,15 @@
+-- The connection to the indicator of a scale.
+CREATE TABLE scale_port (
+  name TEXT NOT NULL PRIMARY KEY,
+  device_layer INTEGER,
+  port_name TEXT,
+  ip_address TEXT,
+  tcp_port TEXT,
+  mode INTEGER,
+  baud_rate INTEGER,
+  parity INTEGER,
+  data_bits INTEGER,
+  stop_bits INTEGER,
+  time_out INTEGER,
+  delay_after_port_close INTEGER
+);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "App/FrameLayout.h"
+
+class QPushButton;
+namespace Data {
+class DataSource;
+}
+namespace Ui {
+class DBNavigator;
+class LayoutGroup;
+class LayoutItem;
+class VerticalGrid;
+} // namespace Ui
+
+// An inspector in a window of its own: one vertical grid, a record navigator and OK. Callers
+// fill the grid with a set-up function, then call SetDataSource with the grid's data source.
+class TFrameLayoutDBVGrid : public TFrameLayout {
+    Q_OBJECT
+public:
+    explicit TFrameLayoutDBVGrid(QWidget *owner = nullptr);
+    ~TFrameLayoutDBVGrid() override;
+    void AfterConstruction() override;
+
+    // Binds the navigator; a frame owned by a window names the dataset in the window's caption.
+    void SetDataSource(Data::DataSource *dataSource);
+
+    Ui::VerticalGrid *cxDBVerticalGrid1;
+    Ui::DBNavigator *cxDBNavigator1;
+    QPushButton *cxButtonOK;
+    QAction *ActionFileSave;
+    QAction *ActionFileNew;
+    Ui::LayoutGroup *dxLayoutGroupTitle;
+    Ui::LayoutGroup *dxLayoutGroupVGrid;
+    Ui::LayoutGroup *dxLayoutGroupDBNavigator;
+    Ui::LayoutItem *dxLayoutItemButtonOK;
+
+public slots:
+    void FrameResize();
+    void cxDBVerticalGrid1Resize();
+    void ActionFileNewExecute();
+    void ActionFileSaveExecute();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *ownerForm() const;
+    QWidget *m_owner;
+};
+
+// The caption text a data module attached to a dataset ("Vehicle Type Table"), kept as the
+// dataset's property of this name.
+inline constexpr const char *DatasetDisplayNameProperty = "DisplayName";

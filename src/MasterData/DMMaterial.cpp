@@ -1,0 +1,276 @@
+#include "MasterData/DMMaterial.h"
+
+#include "Database/DMDatabase.h"
+#include "Database/Fdhelpers.h"
+#include "MasterData/LegacyTableMigration.h"
+#include "MasterData/LocalListCopy.h"
+#include "MasterData/LookupItems.h"
+#include "MasterData/MasterDataMessages.h"
+#include "MasterData/WeighOutOptions.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Settings/DMAppSettings.h"
+
+using namespace MasterDataMessages;
+
+namespace {
+
+const QString moduleFolder = QStringLiteral("DMMaterial");
+enum ListIndex { MaterialList, ContainerList, DryingList };
+const char *const priceColumns[] = {"unit_price", "additional_fee", "minimum_charge", "cost_rate", "cost_fee"};
+
+QString weighOutUnit(const char *id)
+{
+    try {
+        return TDMAppSettings().ReadString(QStringLiteral("WeighOut"), QLatin1String(id));
+    } catch (const AppSettingsError &) {
+        return QString();
+    }
+}
+
+void setUnlessReadOnly(Data::Dataset *dataset, const char *name, const QVariant &value)
+{
+    Data::Field *field = dataset->findField(QLatin1String(name));
+    if (field && !field->readOnly())
+        field->setValue(value);
+}
+
+} // namespace
+
+TDMMaterial::TDMMaterial(QObject *owner)
+    : TDMReferenceTable(owner, QStringLiteral("TDMMaterial"), moduleFolder, TEventAlerterRoute::SharedPerClass),
+      PostState(Data::DatasetState::Inactive)
+{
+    TList &materials = AddList(QStringLiteral("QueryMaterial"), QStringLiteral("DataSourceMaterial"), QStringLiteral("Material Table"),
+                               QStringLiteral("A Material"));
+    QueryMaterial = materials.Query;
+    DataSourceMaterial = materials.Source;
+    QueryMaterial->setIndexFieldNames(QStringLiteral("material_code"));
+    QueryMaterial->updateOptions().keyFields = QStringLiteral("row_id");
+    TList &containers = AddList(QStringLiteral("QueryMaterialContainer"), QStringLiteral("DataSourceMaterialContainer"),
+                                QStringLiteral("Material Container Table"), QString());
+    QueryMaterialContainer = containers.Query;
+    DataSourceMaterialContainer = containers.Source;
+    TList &drying = AddList(QStringLiteral("QueryMaterialDrying"), QStringLiteral("DataSourceMaterialDrying"),
+                            QStringLiteral("Material Drying Table"), QString());
+    QueryMaterialDrying = drying.Query;
+    DataSourceMaterialDrying = drying.Source;
+    for (auto [detail, order] : {std::pair{QueryMaterialContainer, "material_row_id;description"},
+                                 std::pair{QueryMaterialDrying, "material_row_id;moisture"}}) {
+        detail->updateOptions().keyFields = QStringLiteral("row_id");
+        detail->setIndexFieldNames(QLatin1String(order));
+        detail->setMasterSource(DataSourceMaterial);
+        detail->setMasterFields(QStringLiteral("row_id"));
+        detail->setDetailFields(QStringLiteral("material_row_id"));
+        connect(detail, &Data::Dataset::afterInsert, this, [this, detail = detail] {
+            if (DataSourceMaterial->dataSet() && QueryMaterial->isActive() && !QueryMaterial->isEmpty())
+                detail->fieldByName(QStringLiteral("material_row_id"))->setAsInteger(QueryMaterial->fieldByName(QStringLiteral("row_id"))->asInteger());
+        });
+    }
+    connect(QueryMaterial, &Data::Dataset::afterInsert, this, &TDMMaterial::QueryMaterialAfterInsert);
+    connect(QueryMaterial, &Data::Dataset::beforeEdit, this, [this] { PricingChanged = false; });
+    connect(QueryMaterial, &Data::Dataset::beforePost, this, &TDMMaterial::QueryMaterialBeforePost);
+    connect(QueryMaterial, &Data::Dataset::afterCancel, this, &TDMMaterial::openOrCloseDetails);
+    connect(QueryMaterial, &Data::Dataset::afterClose, this, &TDMMaterial::QueryMaterialAfterClose);
+    AddEventName(QStringLiteral("AddMaterial"), WM_ADD_MATERIAL, MaterialList);
+    AddEventName(QStringLiteral("UpdateMaterial"), WM_UPDATE_MATERIAL, MaterialList);
+    AddEventName(QStringLiteral("DeleteMaterial"), WM_DELETE_MATERIAL, MaterialList);
+
+    using LookupItems::Column;
+    cxEditRepositoryMaterial = new Ui::EditRepository(this);
+    cxEditRepositoryMaterial->setObjectName(QStringLiteral("cxEditRepositoryMaterial"));
+    auto pickList = [this](const char *table, const char *field, Data::DataSource *&source, const char *item) {
+        Data::MemTable *list =
+            MakeMemoryList(this, QLatin1String(table), QString(), source, QStringLiteral("DataSource") + QLatin1String(table).mid(10));
+        return std::pair{list, LookupItems::PickList(cxEditRepositoryMaterial, QLatin1String(item), source, QLatin1String(field))};
+    };
+    std::tie(FDMemTableParentName, cxEditRepositoryMaterialLookupComboBoxParentName) =
+        pickList("FDMemTableParentName", "parent_name", DataSourceParentName, "cxEditRepositoryMaterialLookupComboBoxParentName");
+    std::tie(FDMemTableDescription, cxEditRepositoryMaterialLookupComboBoxDescription) =
+        pickList("FDMemTableDescription", "description", DataSourceDescription, "cxEditRepositoryMaterialLookupComboBoxDescription");
+    std::tie(FDMemTableSource, cxEditRepositoryMaterialLookupComboBoxSource) =
+        pickList("FDMemTableSource", "source", DataSourceSource, "cxEditRepositoryMaterialLookupComboBoxSource");
+    cxEditRepositoryMaterialLookupComboBoxMaterialID = LookupItems::Lookup(
+        cxEditRepositoryMaterial, QStringLiteral("cxEditRepositoryMaterialLookupComboBoxMaterialID"), DataSourceMaterial,
+        QStringLiteral("material_code"),
+        {Column(QStringLiteral("material_code")), Column(QStringLiteral("source")), Column(QStringLiteral("description")),
+         Column(QStringLiteral("ticket_unit")), Column(QStringLiteral("invoice_unit"))},
+        0, Ui::EditRepositoryItem::ListStyle::Default);
+    cxEditRepositoryMaterialDryingLookupComboBoxMoisture = LookupItems::Lookup(
+        cxEditRepositoryMaterial, QStringLiteral("cxEditRepositoryMaterialDryingLookupComboBoxMoisture"), DataSourceMaterialDrying,
+        QStringLiteral("moisture"),
+        {Column(QStringLiteral("moisture")), Column(QStringLiteral("shrinkage")), Column(QStringLiteral("drying_cost"))}, 0,
+        Ui::EditRepositoryItem::ListStyle::Default);
+    RestoreSettings();
+    UpdateSchema();
+}
+
+void TDMMaterial::UpdateSchema()
+{
+    if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
+        return;
+    const QString folder = DMDatabase->GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
+    DMDatabase->RunCreateScripts(folder, moduleFolder, QString());
+    const QString materials = QualifiedTableName(QStringLiteral("vndrel30_material"));
+    TLegacyTableMigration migration;
+    migration.Table = QStringLiteral("material");
+    migration.OrderBy = QStringLiteral("material_code");
+    migration.Notice = QStringLiteral("Migrating the Materials Table");
+    migration.AfterCopy = {QStringLiteral("UPDATE %1 SET print_ticket = 1").arg(materials),
+                           QStringLiteral("UPDATE %1 SET print_barcode = 0").arg(materials)};
+    if (migration.IsDue(*DMDatabase))
+        migration.Run(*DMDatabase);
+    DMDatabase->RunAlterScripts(folder, moduleFolder, QString());
+    DMDatabase->RunTriggerScripts(folder, moduleFolder, QString());
+    DMDatabase->RunProcedureScripts(folder, moduleFolder, QString());
+    CreateCompatibilityViews(*DMDatabase, {QStringLiteral("material")}, QStringLiteral("DMMaterial"));
+}
+
+void TDMMaterial::ValidateDescription(const QString &description)
+{
+    if (description.isEmpty())
+        throw VdError(QStringLiteral("You must specify a Description for this Material."));
+}
+
+Data::Field *TDMMaterial::materialField(const char *name) const
+{
+    return QueryMaterial->isActive() ? QueryMaterial->findField(QLatin1String(name)) : nullptr;
+}
+
+void TDMMaterial::ListAfterOpen(TList &list)
+{
+    TDMReferenceTable::ListAfterOpen(list);
+    if (list.Query == QueryMaterial)
+        RefreshPickLists();
+}
+
+void TDMMaterial::RefreshPickLists()
+{
+    for (auto [field, list] : {std::pair{"parent_name", FDMemTableParentName}, std::pair{"description", FDMemTableDescription},
+                               std::pair{"source", FDMemTableSource}})
+        CopyLocalSelect(QueryMaterial,
+                        QStringLiteral("SELECT DISTINCT %1 FROM\n%2\nWHERE length(%1) > 0\nORDER BY %1").arg(QLatin1String(field), QueryMaterial->objectName()),
+                        list);
+}
+
+void TDMMaterial::QueryMaterialAfterInsert()
+{
+    for (const char *price : {"unit_price", "additional_fee", "cost_rate", "cost_fee"})
+        setUnlessReadOnly(QueryMaterial, price, 0);
+    const QString invoiceUnit = weighOutUnit("DefaultInvoiceUnit");
+    setUnlessReadOnly(QueryMaterial, "invoice_unit", invoiceUnit);
+    setUnlessReadOnly(QueryMaterial, "cost_unit", invoiceUnit);
+    setUnlessReadOnly(QueryMaterial, "source",
+                      FDMemTableSource->isActive() && !FDMemTableSource->isEmpty()
+                          ? FDMemTableSource->fieldByName(QStringLiteral("source"))->value()
+                          : QVariant(QStringLiteral("1")));
+    setUnlessReadOnly(QueryMaterial, "ticket_unit", weighOutUnit("DefaultTicketUnit"));
+    setUnlessReadOnly(QueryMaterial, "ticket_table", WeighOutOptions::DefaultTicketTable());
+    setUnlessReadOnly(QueryMaterial, "print_ticket", 1);
+    setUnlessReadOnly(QueryMaterial, "print_barcode", 0);
+    // A material without a stored row has no containers or drying rows yet.
+    QueryMaterialContainer->close();
+    QueryMaterialDrying->close();
+}
+
+void TDMMaterial::QueryMaterialBeforePost()
+{
+    auto isEmpty = [](const Data::Field *field) { return field && field->asString().isEmpty(); };
+    if (QueryMaterial->connection() && QueryMaterial->connection()->rdbmsKind() == Data::Engine::SQLite) {
+        Data::Field *invoiceUnit = materialField("invoice_unit");
+        Data::Field *costUnit = materialField("cost_unit");
+        Data::Field *ticketUnit = materialField("ticket_unit");
+        if (isEmpty(invoiceUnit))
+            invoiceUnit->setAsString(weighOutUnit("DefaultInvoiceUnit"));
+        if (isEmpty(costUnit))
+            costUnit->setAsString(invoiceUnit ? invoiceUnit->asString() : weighOutUnit("DefaultInvoiceUnit"));
+        if (isEmpty(ticketUnit))
+            ticketUnit->setAsString(weighOutUnit("DefaultTicketUnit"));
+    }
+    PricingChanged = false;
+    if (QueryMaterial->state() == Data::DatasetState::Edit) {
+        for (const char *price : priceColumns) {
+            const Data::Field *field = materialField(price);
+            if (field && !Data::SameValue(field->value(), field->oldValue())) {
+                PricingChanged = true;
+                break;
+            }
+        }
+    }
+    PostState = QueryMaterial->state();
+}
+
+void TDMMaterial::ListAfterPost(TList &list)
+{
+    if (list.Query != QueryMaterial) {
+        // Containers and drying rows: written at once, the saved row read back.
+        list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
+        if (!list.Query->updatesPending() && !list.Query->isEmpty())
+            list.Query->refreshRecord();
+        return;
+    }
+    if (QueryMaterial->changeCount() == 0)
+        return;
+    TDMReferenceTable::ListAfterPost(list);
+    if (list.LastApplyResult == 0 && PostState == Data::DatasetState::Edit && PricingChanged)
+        offerOrderPricing();
+    PostState = QueryMaterial->state();
+    if (!QueryMaterial->isEmpty()) {
+        QueryMaterialContainer->open();
+        QueryMaterialDrying->open();
+    }
+}
+
+void TDMMaterial::offerOrderPricing()
+{
+    const QString code = materialField("material_code")->asString();
+    if (Ui::MessageDlg(QStringLiteral("Would you like to update Order pricing for\nMaterial [b]%1[/b]?").arg(code),
+                       Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes)
+        return;
+    QStringList assignments;
+    QVariantList values;
+    for (const char *price : priceColumns) {
+        assignments << QStringLiteral("%1 = :%1").arg(QLatin1String(price));
+        values << materialField(price)->asFloat();
+    }
+    values << materialField("row_id")->asInteger();
+    QueryMaterial->connection()->execSQL(QStringLiteral("UPDATE %1\nSET\n%2\nWHERE\nmaterial_row_id = :row_id")
+                                             .arg(QualifiedTableName(QStringLiteral("vndrel30_contract_item")),
+                                                  assignments.join(QStringLiteral(",\n"))),
+                                         values);
+}
+
+void TDMMaterial::ListAfterDelete(TList &list)
+{
+    if (list.Query != QueryMaterial) {
+        list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
+        if (!list.Query->updatesPending())
+            list.Query->refresh();
+        return;
+    }
+    TDMReferenceTable::ListAfterDelete(list);
+    openOrCloseDetails();
+}
+
+void TDMMaterial::openOrCloseDetails()
+{
+    const bool rows = QueryMaterial->isActive() && !QueryMaterial->isEmpty();
+    QueryMaterialContainer->setActive(rows);
+    QueryMaterialDrying->setActive(rows);
+}
+
+void TDMMaterial::QueryMaterialAfterClose()
+{
+    for (Data::Dataset *dataset : std::initializer_list<Data::Dataset *>{FDMemTableParentName, FDMemTableDescription, FDMemTableSource,
+                                                                         QueryMaterialContainer, QueryMaterialDrying})
+        dataset->close();
+    PostState = QueryMaterial->state();
+}
+
+void TDMMaterial::ListAfterRefresh(TList &list)
+{
+    TDMReferenceTable::ListAfterRefresh(list);
+    if (list.Query == QueryMaterial)
+        RefreshPickLists();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDMDatabase;
+
+// Moves a table of the previous version (unprefixed, "truck") into its vndrel30_ table: the rows
+// are copied, the old table's foreign keys dropped and the old table renamed to vndrel15_<name>,
+// all or nothing. Where the engine commits each schema statement on its own, the rename goes
+// first and is undone when the copy fails, so a failure leaves the old table to migrate at the
+// next start and never copies its rows twice.
+struct TLegacyTableMigration {
+    QString Table;              // the old table's name
+    QString OrderBy;            // the copy's order, as SQL ("truck_id")
+    QString Notice;             // shown before the migration starts
+    bool DropForeignKeys = true;
+    // Statements on the new table after the copy, in the same transaction where the engine allows.
+    QStringList AfterCopy;
+
+    static QString NewName(const QString &table) { return QStringLiteral("vndrel30_") + table; }
+    static QString LegacyName(const QString &table) { return QStringLiteral("vndrel15_") + table; }
+
+    // The old table exists as a base table (a compatibility view of its name does not count) and
+    // the vndrel15_ table does not.
+    bool IsDue(TDMDatabase &database) const;
+    void Run(TDMDatabase &database) const;
+};
+
+// Creates, for each table that lacks one, the view of its old name over its vndrel30_ table, so
+// that older queries, reports and tools that name the old table keep working. The notice names
+// the module; nothing is shown when every view exists.
+void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables, const QString &moduleName);
+
+// "{IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}<table>": the table as the scripts qualify it.
+QString QualifiedTableName(const QString &table);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+namespace Data {
+class DataSource;
+class Dataset;
+class MemTable;
+}
+
+// A memory list of a module, sorted by the index fields, with its data source.
+Data::MemTable *MakeMemoryList(QObject *owner, const QString &name, const QString &indexFieldNames, Data::DataSource *&source,
+                               const QString &sourceName);
+
+// Fills a read-only memory list from SQL over a module's list: the list is a table of a private
+// in-memory SQLite database under its object name for the length of the call. The target takes
+// the result's fields and rows (what it held goes), the source's display labels, and is left
+// open and read-only.
+void CopyLocalSelect(Data::Dataset *source, const QString &sql, Data::MemTable *target);
+
+// Makes the target a read-only copy of the source's fields and rows, with its display labels.
+void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target);

@@ -1,0 +1,22 @@
+#include "MasterData/MasterDataSchema.h"
+
+#include "MasterData/DMCarrier.h"
+#include "MasterData/DMCompanyInfo.h"
+#include "MasterData/DMCustomer.h"
+#include "MasterData/DMDestination.h"
+#include "MasterData/DMMaterial.h"
+#include "MasterData/DMMeasurementUnit.h"
+#include "MasterData/DMSource.h"
+#include "MasterData/DMTruck.h"
+
+void UpdateMasterDataSchemas()
+{
+    TDMCompanyInfo::UpdateSchema();
+    TDMCustomer::UpdateSchema();
+    TDMMaterial::UpdateSchema();
+    TDMMeasurementUnit::UpdateSchema();
+    TDMDestination::UpdateSchema();
+    TDMSource::UpdateSchema();
+    TDMCarrier::UpdateSchema();
+    TDMTruck::UpdateSchema();
+}

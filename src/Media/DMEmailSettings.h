@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+namespace Data {
+class DataSource;
+class MemTable;
+}
+namespace Ui {
+class ActionList;
+class EditRepository;
+class EditRepositoryItem;
+class PropertiesStore;
+}
+
+// The settings of one SMTP account: the server and how to log in, whether sending by SMTP is in
+// use (Tag non-zero). AuthType: 0 none, 1 default (user name and password), 2 SASL; UseTLS:
+// 0 no TLS, 1 implicit TLS, 2 require STARTTLS, 3 STARTTLS when offered.
+struct TSmtpAccountSettings {
+    QString Host;
+    quint16 Port = 25;
+    int AuthType = 1;
+    QString Username;
+    QString Password;
+    int UseTLS = 0;
+    QString MailAgent; // the sender address a relay preset brings; not stored
+    QString HeloName;  // from a preset; neither stored nor used
+    int Tag = 0;
+};
+
+// The outgoing-mail settings of this computer, kept in the settings file
+// "TDMEmailSettings_settings.ini" of the settings folder: read when an instance is made, written
+// when it goes. Also carries the three relay presets, the e-mail-via choice list of customer
+// records and the probe that tells whether the computer reaches the internet.
+//
+// The preset accounts (host, HELO name, user name, password, sender) are configuration of the
+// installation, in "EmailRelayPresets.ini" of the settings folder (sections "Mailjet",
+// "SendGrid", "SMTP2GO"); the program carries none.
+class TDMEmailSettings : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMEmailSettings(QObject *owner = nullptr);
+    ~TDMEmailSettings() override;
+
+    // The sender and the reply-to addresses.
+    struct MessageSettings {
+        QString FromAddress;
+        QString FromText;
+        QStringList ReplyTo;
+    } IdMessageSettings;
+    QStringList IdMessageTicketBody;
+    QStringList IdMessageInvoiceBody;
+    TSmtpAccountSettings IdSMTPSettings;
+    QString SSLMethod = QStringLiteral("sslvTLSv1_2");
+
+    Ui::ActionList *ActionListEmail = nullptr;
+    // Enabled: mail goes through the user's default mail client instead of SMTP.
+    QAction *InternetSendMail1 = nullptr;
+    QAction *ActionEmailUseMailjet = nullptr;
+    QAction *ActionEmailUseSendGrid = nullptr;
+    QAction *ActionEmailUseSMTP2Go = nullptr;
+    Data::MemTable *FDMemTableEmailVia = nullptr;
+    Data::DataSource *DataSourceEmailVia = nullptr;
+    Ui::EditRepository *cxEditRepositoryEmail = nullptr;
+    // The edit of the email_ticket_via columns of customer records.
+    Ui::EditRepositoryItem *cxEditRepositoryEmailLookupComboBoxEmailVia = nullptr;
+    Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
+
+    bool IsEmailEnabled() const;
+    // A TCP connect to the host (time-out 2 s): whether the computer reaches the internet.
+    bool IsHostReachable(const QString &host, quint16 port);
+    // The public server the send probes before it sends (a setting of the file's section
+    // "ConnectivityProbe", keys "Host" and "Port").
+    QString ProbeHost() const { return m_probeHost; }
+    quint16 ProbePort() const { return m_probePort; }
+    void SetConnectivityProbe(const QString &host, quint16 port)
+    {
+        m_probeHost = host;
+        m_probePort = port;
+    }
+
+    void ActionEmailUseMailjetExecute();
+    void ActionEmailUseSendGridExecute();
+    void ActionEmailUseSMTP2GoExecute();
+
+    static QString SettingsFileName();
+    static QString PresetsFileName();
+
+private:
+    void createEmailViaTable();
+    void listStoredProperties();
+    void applyPreset(const QString &name, quint16 port, int useTls);
+
+    QString m_probeHost = QStringLiteral("www.example.com");
+    quint16 m_probePort = 80;
+};

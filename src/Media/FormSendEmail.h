@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTextBrowser;
+class TDMSendMail;
+namespace Ui {
+class PropertiesStore;
+}
+
+// The modal "Send Email" dialog over a sending module: sender, reply-to, recipients, subject,
+// message and attachments, written back into the module whenever the dialog closes. It sends
+// nothing itself: the caller runs the module's SMTP send when the result is Accepted ("Send").
+class TFormSendEmail : public QDialog {
+    Q_OBJECT
+public:
+    // A module that is not a TDMSendMail leaves the dialog without one.
+    TFormSendEmail(QWidget *owner, QObject *sendMail);
+    explicit TFormSendEmail(QWidget *owner = nullptr);
+    ~TFormSendEmail() override;
+    void AfterConstruction();
+
+    // The characters of an address (RFC 5322 atext, "@", ".") and the separators "," and ";";
+    // no blanks.
+    static const QString AddressMask;
+    // The image index of an attachment by its extension.
+    static int AttachmentImageIndex(const QString &path);
+
+    QLineEdit *cxTextEditFrom = nullptr;
+    QComboBox *cxMRUEditReplyTo = nullptr;
+    QLineEdit *cxTextEditSubject = nullptr;
+    QComboBox *cxMRUEditTo = nullptr;
+    QComboBox *cxMRUEditCC = nullptr;
+    QComboBox *cxMRUEditBCC = nullptr;
+    QTabWidget *MessageGroup = nullptr;
+    QPlainTextEdit *cxMemoMessage = nullptr;
+    QTextBrowser *WebBrowser1 = nullptr;
+    QWidget *dxLayoutItemBrowser = nullptr;
+    QListWidget *dxListViewControl1 = nullptr;
+    QPushButton *cxButtonAddAttachment = nullptr;
+    QPushButton *cxButtonOK = nullptr;
+    QPushButton *cxButtonCancel = nullptr;
+    Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
+
+    TDMSendMail *SendMail() const { return FSendMail; }
+    void AddAttachmentItem(const QString &path);
+    void AddAttachmentFile(const QString &path);
+    // Shows an HTML page on the "HTML content" page and makes it the current one.
+    void ShowHtmlContent(const QString &fileName);
+
+    void cxButtonAddAttachmentClick();
+    void dxListViewControl1DblClick();
+    void DeleteSelectedAttachments();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    QComboBox *addressEdit(const QString &name);
+    void FormClose();
+    void removeAttachmentOf(QListWidgetItem *item);
+
+    TDMSendMail *FSendMail = nullptr;
+    QStringList m_toHistory, m_ccHistory, m_bccHistory;
+};

@@ -1,0 +1,295 @@
+#include "Platform/Ports/Port.h"
+
+#include <QHostAddress>
+#include <QSerialPort>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <netdb.h>
+#include <time.h>
+
+namespace Ports {
+namespace {
+
+QSerialPort::Parity qtParity(Parity parity)
+{
+    switch (parity) {
+    case Parity::Odd: return QSerialPort::OddParity;
+    case Parity::Even: return QSerialPort::EvenParity;
+    case Parity::Mark: return QSerialPort::MarkParity;
+    case Parity::Space: return QSerialPort::SpaceParity;
+    case Parity::None: break;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits qtStopBits(StopBits bits)
+{
+    switch (bits) {
+    case StopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
+    case StopBits::Two: return QSerialPort::TwoStop;
+    case StopBits::One: break;
+    }
+    return QSerialPort::OneStop;
+}
+
+QSerialPort::DataBits qtDataBits(int bits)
+{
+    switch (bits) {
+    case 5: return QSerialPort::Data5;
+    case 6: return QSerialPort::Data6;
+    case 7: return QSerialPort::Data7;
+    default: return QSerialPort::Data8;
+    }
+}
+
+QHostAddress hostAddressOf(const QString &text)
+{
+    const QString address = text.trimmed();
+    if (address.isEmpty() || address == QLatin1String("0.0.0.0"))
+        return QHostAddress(QHostAddress::AnyIPv4);
+    if (address.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return QHostAddress(QHostAddress::LocalHost);
+    return QHostAddress(address);
+}
+
+} // namespace
+
+Port::Port(QObject *parent) : QObject(parent) {}
+
+Port::~Port()
+{
+    close();
+}
+
+qint64 Port::monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void Port::setDeviceLayer(DeviceLayer layer)
+{
+    if (!isOpen())
+        m_layer = layer;
+}
+
+void Port::setBaudRate(int rate)
+{
+    m_baudRate = rate;
+    applyLineSettings();
+}
+
+void Port::setParity(Parity parity)
+{
+    m_parity = parity;
+    applyLineSettings();
+}
+
+void Port::setDataBits(int bits)
+{
+    m_dataBits = bits;
+    applyLineSettings();
+}
+
+void Port::setStopBits(StopBits bits)
+{
+    m_stopBits = bits;
+    applyLineSettings();
+}
+
+void Port::checkSocketClosed(const char *setting) const
+{
+    if (m_layer == DeviceLayer::Socket && isOpen())
+        throw PortError(PortError::Kind::Other, QStringLiteral("The %1 cannot be changed while the socket is open").arg(QLatin1String(setting)));
+}
+
+void Port::setSocketAddress(const QString &address)
+{
+    if (address == m_address)
+        return;
+    checkSocketClosed("socket address");
+    m_address = address;
+}
+
+void Port::setSocketPort(const QString &port)
+{
+    if (port == m_socketPort)
+        return;
+    checkSocketClosed("socket port");
+    m_socketPort = port;
+}
+
+void Port::setSocketMode(SocketMode mode)
+{
+    if (mode == m_mode)
+        return;
+    checkSocketClosed("socket mode");
+    m_mode = mode;
+}
+
+quint16 Port::socketPortNumber() const
+{
+    bool ok = false;
+    const int number = m_socketPort.trimmed().toInt(&ok);
+    if (ok)
+        return number > 0 && number <= 65535 ? quint16(number) : 0;
+    const QByteArray service = m_socketPort.trimmed().toLatin1();
+    if (service.isEmpty())
+        return 0;
+    servent *entry = getservbyname(service.constData(), "tcp");
+    return entry ? ntohs(quint16(entry->s_port)) : 0;
+}
+
+void Port::applyLineSettings()
+{
+    if (!m_serial || !m_serial->isOpen())
+        return;
+    m_serial->setBaudRate(m_baudRate);
+    m_serial->setParity(qtParity(m_parity));
+    m_serial->setDataBits(qtDataBits(m_dataBits));
+    m_serial->setStopBits(qtStopBits(m_stopBits));
+}
+
+bool Port::isOpen() const
+{
+    if (m_layer == DeviceLayer::Serial)
+        return m_serial && m_serial->isOpen();
+    if (m_mode == SocketMode::Server)
+        return m_server && m_server->isListening();
+    return m_client && m_client->state() != QAbstractSocket::UnconnectedState;
+}
+
+void Port::open()
+{
+    if (isOpen())
+        return;
+    if (m_layer == DeviceLayer::Serial)
+        openSerial();
+    else if (m_mode == SocketMode::Server)
+        openServer();
+    else
+        openClient();
+}
+
+void Port::openSerial()
+{
+    if (m_serialDevice.isEmpty())
+        throw PortError(PortError::Kind::BadId, QStringLiteral("No serial port is chosen"));
+    delete m_serial;
+    m_serial = new QSerialPort(this);
+    m_serial->setPortName(m_serialDevice);
+    m_serial->setBaudRate(m_baudRate);
+    m_serial->setParity(qtParity(m_parity));
+    m_serial->setDataBits(qtDataBits(m_dataBits));
+    m_serial->setStopBits(qtStopBits(m_stopBits));
+    m_serial->setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_serial->open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = m_serial->error();
+        const QString message = QStringLiteral("%1: %2").arg(m_serialDevice, m_serial->errorString());
+        delete m_serial;
+        m_serial = nullptr;
+        if (error == QSerialPort::DeviceNotFoundError)
+            throw PortError(PortError::Kind::BadId, message);
+        if (error == QSerialPort::PermissionError)
+            throw PortError(PortError::Kind::AlreadyOpen, message);
+        throw PortError(PortError::Kind::Other, message);
+    }
+    // Some devices (pseudo-terminals) refuse one of the line settings; the port works anyway.
+    m_serial->clearError();
+    connect(m_serial, &QSerialPort::readyRead, this, [this] { deliver(m_serial->readAll()); });
+}
+
+void Port::openClient()
+{
+    delete m_client;
+    m_client = new QTcpSocket(this);
+    m_client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    watchSocket(m_client);
+    connect(m_client, &QTcpSocket::connected, this, &Port::socketConnected);
+    connect(m_client, &QTcpSocket::disconnected, this, &Port::socketDisconnected);
+    m_client->connectToHost(m_address.trimmed(), socketPortNumber());
+}
+
+void Port::openServer()
+{
+    delete m_server;
+    m_server = new QTcpServer(this);
+    if (!m_server->listen(hostAddressOf(m_address), socketPortNumber())) {
+        const QString message = m_server->errorString();
+        delete m_server;
+        m_server = nullptr;
+        throw PortError(PortError::Kind::Other, message);
+    }
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+            socket->setParent(this);
+            m_accepted.append(socket);
+            watchSocket(socket);
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+void Port::watchSocket(QTcpSocket *socket)
+{
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { deliver(socket->readAll()); });
+}
+
+void Port::deliver(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    m_lastByteNs = monotonicNanoseconds();
+    emit dataReceived(bytes);
+}
+
+void Port::close()
+{
+    if (m_serial) {
+        m_serial->disconnect(this);
+        m_serial->close();
+        m_serial->deleteLater();
+        m_serial = nullptr;
+    }
+    if (m_client) {
+        m_client->disconnect(this);
+        const bool wasConnected = m_client->state() == QAbstractSocket::ConnectedState;
+        m_client->abort();
+        m_client->deleteLater();
+        m_client = nullptr;
+        if (wasConnected)
+            emit socketDisconnected();
+    }
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_accepted)) {
+        if (socket) {
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+        }
+    }
+    m_accepted.clear();
+    if (m_server) {
+        m_server->close();
+        m_server->deleteLater();
+        m_server = nullptr;
+    }
+}
+
+bool Port::write(const QByteArray &bytes)
+{
+    if (!isOpen())
+        return false;
+    if (m_layer == DeviceLayer::Serial)
+        return m_serial->write(bytes) == bytes.size();
+    if (m_mode == SocketMode::Client)
+        return m_client->state() == QAbstractSocket::ConnectedState && m_client->write(bytes) == bytes.size();
+    bool written = false;
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_accepted)) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            written = socket->write(bytes) == bytes.size() || written;
+    }
+    return written;
+}
+
+} // namespace Ports

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "Platform/Sys/VdError.h"
+
+class QSerialPort;
+class QTcpServer;
+class QTcpSocket;
+
+namespace Ports {
+
+// Why a port could not be opened.
+class PortError : public VdError {
+public:
+    enum class Kind { BadId, AlreadyOpen, Other };
+    PortError(Kind kind, QString message) : VdError(std::move(message)), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+enum class DeviceLayer { Serial = 0, Socket = 1 };
+enum class SocketMode { Client = 0, Server = 1 };
+enum class Parity { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
+enum class StopBits { OneAndHalf = 0, One = 1, Two = 2 };
+
+// One connection to a device: a serial port or a TCP socket (as client, or as server waiting for
+// the device to connect). Received bytes come out as dataReceived on the main thread, in the
+// order they arrived. Line settings apply to an open serial port at once; the socket address,
+// port and mode are refused while the socket is open.
+class Port : public QObject {
+    Q_OBJECT
+public:
+    explicit Port(QObject *parent = nullptr);
+    ~Port() override;
+
+    DeviceLayer deviceLayer() const { return m_layer; }
+    // Taken only while the port is closed.
+    void setDeviceLayer(DeviceLayer layer);
+
+    // The serial device ("ttyUSB0", "/dev/pts/3"); empty: no serial port.
+    QString serialDevice() const { return m_serialDevice; }
+    void setSerialDevice(const QString &device) { m_serialDevice = device; }
+    int baudRate() const { return m_baudRate; }
+    void setBaudRate(int rate);
+    Parity parity() const { return m_parity; }
+    void setParity(Parity parity);
+    int dataBits() const { return m_dataBits; }
+    void setDataBits(int bits);
+    StopBits stopBits() const { return m_stopBits; }
+    void setStopBits(StopBits bits);
+
+    QString socketAddress() const { return m_address; }
+    void setSocketAddress(const QString &address);
+    // A number or a service name ("telnet").
+    QString socketPort() const { return m_socketPort; }
+    void setSocketPort(const QString &port);
+    SocketMode socketMode() const { return m_mode; }
+    void setSocketMode(SocketMode mode);
+    // The socket port as a number: the number itself or the service's; 0 when unknown.
+    quint16 socketPortNumber() const;
+
+    // Raises PortError when the serial port is missing or held by another program, or the
+    // socket cannot be set up. A client socket counts as open while it connects.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    // Writes to the open port (to every connected client of a server); false when closed.
+    bool write(const QByteArray &bytes);
+
+    // When the last byte arrived, in nanoseconds of a monotonic clock; 0 before any.
+    qint64 lastByteNanoseconds() const { return m_lastByteNs; }
+    static qint64 monotonicNanoseconds();
+
+signals:
+    void dataReceived(const QByteArray &bytes);
+    void socketConnected();
+    void socketDisconnected();
+
+private:
+    void openSerial();
+    void openClient();
+    void openServer();
+    void applyLineSettings();
+    void checkSocketClosed(const char *setting) const;
+    void watchSocket(QTcpSocket *socket);
+    void deliver(const QByteArray &bytes);
+
+    DeviceLayer m_layer = DeviceLayer::Serial;
+    QString m_serialDevice;
+    int m_baudRate = 9600;
+    Parity m_parity = Parity::None;
+    int m_dataBits = 8;
+    StopBits m_stopBits = StopBits::One;
+    QString m_address;
+    QString m_socketPort = QStringLiteral("telnet");
+    SocketMode m_mode = SocketMode::Client;
+
+    QSerialPort *m_serial = nullptr;
+    QTcpSocket *m_client = nullptr;
+    QTcpServer *m_server = nullptr;
+    QList<QPointer<QTcpSocket>> m_accepted;
+    qint64 m_lastByteNs = 0;
+};
+
+} // namespace Ports

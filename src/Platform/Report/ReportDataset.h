@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+
+#include "Platform/Data/Dataset.h"
+
+namespace Report {
+
+// A dataset as a layout sees it: under its user name ("Ticket"), with its fields under aliases.
+// Without aliases a layout addresses the fields by their names.
+class ReportDataset : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportDataset(QObject *parent = nullptr);
+    ReportDataset(const QString &userName, Data::Dataset *dataset, QObject *parent = nullptr);
+
+    QString userName() const { return m_userName; }
+    void setUserName(const QString &name) { m_userName = name; }
+    Data::Dataset *dataSet() const { return m_dataset; }
+    void setDataSet(Data::Dataset *dataset) { m_dataset = dataset; }
+
+    // Field name and alias pairs, in field order.
+    const QList<QPair<QString, QString>> &fieldAliases() const { return m_aliases; }
+    void clearFieldAliases() { m_aliases.clear(); }
+    void addFieldAlias(const QString &fieldName, const QString &alias) { m_aliases.append({fieldName, alias}); }
+
+    // The field a layout means by a name: an alias (letter case ignored), else a field name.
+    Data::Field *fieldFor(const QString &name) const;
+
+    // A closed dataset opens when a layout first reads it.
+    void ensureOpen();
+
+private:
+    QString m_userName;
+    QPointer<Data::Dataset> m_dataset;
+    QList<QPair<QString, QString>> m_aliases;
+};
+
+} // namespace Report

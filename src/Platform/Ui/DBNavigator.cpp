@@ -1,0 +1,109 @@
+#include "Platform/Ui/DBNavigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Sys/VdError.h"
+
+namespace Ui {
+
+DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    const QList<QPair<Button, QString>> buttons = {
+        {Button::First, tr("First")}, {Button::PriorPage, tr("Prior Page")}, {Button::Prior, tr("Prior")},
+        {Button::Next, tr("Next")}, {Button::NextPage, tr("Next Page")}, {Button::Last, tr("Last")},
+        {Button::Insert, tr("Insert")}, {Button::Delete, tr("Delete")}, {Button::Edit, tr("Edit")},
+        {Button::Post, tr("Post")}, {Button::Cancel, tr("Cancel")}, {Button::Refresh, tr("Refresh")},
+        {Button::SaveBookmark, tr("Save Bookmark")}, {Button::GotoBookmark, tr("Go to Bookmark")},
+        {Button::Filter, tr("Filter")}};
+    for (const auto &[button, text] : buttons) {
+        auto *tool = new QToolButton(this);
+        tool->setText(text);
+        tool->setAutoRaise(true);
+        connect(tool, &QToolButton::clicked, this, [this, b = button] { click(b); });
+        layout->addWidget(tool);
+        m_buttons.insert(button, tool);
+    }
+    m_info = new QLabel(this);
+    layout->addWidget(m_info);
+    layout->addStretch(1);
+    update();
+}
+
+void DBNavigator::setDataSource(Data::DataSource *source)
+{
+    for (const auto &c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    if (source) {
+        m_connections << connect(source, &Data::DataSource::dataChange, this, [this] { update(); });
+        m_connections << connect(source, &Data::DataSource::stateChange, this, [this] { update(); });
+    }
+    update();
+}
+
+void DBNavigator::setButtonVisible(Button button, bool visible)
+{
+    m_buttons.value(button)->setVisible(visible);
+}
+
+bool DBNavigator::isButtonVisible(Button button) const
+{
+    return !m_buttons.value(button)->isHidden();
+}
+
+void DBNavigator::setInfoPanelVisible(bool visible)
+{
+    m_info->setVisible(visible);
+}
+
+QString DBNavigator::infoText() const
+{
+    return m_info->text();
+}
+
+void DBNavigator::click(Button button)
+{
+    Data::Dataset *data = m_source ? m_source->dataSet() : nullptr;
+    if (!data || !data->isActive())
+        return;
+    try {
+        switch (button) {
+        case Button::First: data->first(); break;
+        case Button::PriorPage: data->moveBy(-10); break;
+        case Button::Prior: data->prior(); break;
+        case Button::Next: data->next(); break;
+        case Button::NextPage: data->moveBy(10); break;
+        case Button::Last: data->last(); break;
+        case Button::Insert: data->insert(); break;
+        case Button::Delete: data->deleteRecord(); break;
+        case Button::Edit: data->edit(); break;
+        case Button::Post: data->post(); break;
+        case Button::Cancel: data->cancel(); break;
+        case Button::Refresh: data->refresh(); break;
+        default: break;
+        }
+    } catch (const VdError &) {
+        update();
+        throw;
+    }
+    update();
+}
+
+void DBNavigator::update()
+{
+    Data::Dataset *data = m_source ? m_source->dataSet() : nullptr;
+    if (!data || !data->isActive())
+        m_info->clear();
+    else
+        m_info->setText(tr("Record %1 of %2").arg(data->recNo()).arg(data->recordCount()));
+}
+
+} // namespace Ui

@@ -1,0 +1,157 @@
+#include "Platform/Ui/FieldLink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/MessageDialog.h"
+
+namespace Ui {
+
+FieldLink::FieldLink(QWidget *editor, Data::DataSource *source, const QString &fieldName, bool immediatePost)
+    : QObject(editor), m_editor(editor), m_source(source), m_fieldName(fieldName), m_immediatePost(immediatePost)
+{
+    connect(source, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *field) { rowChanged(field); });
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        connect(edit, &QLineEdit::editingFinished, this, &FieldLink::userChanged);
+    else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        connect(combo, &QComboBox::activated, this, &FieldLink::userChanged);
+        if (combo->isEditable())
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &FieldLink::userChanged);
+    } else if (auto *check = qobject_cast<QCheckBox *>(editor))
+        connect(check, &QCheckBox::toggled, this, &FieldLink::userChanged);
+    else if (auto *spin = qobject_cast<QSpinBox *>(editor))
+        connect(spin, &QSpinBox::editingFinished, this, &FieldLink::userChanged);
+    else if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(editor))
+        connect(doubleSpin, &QDoubleSpinBox::editingFinished, this, &FieldLink::userChanged);
+    refresh();
+}
+
+void FieldLink::setLookup(Data::Dataset *list, const QString &keyField, const QString &listField)
+{
+    m_list = list;
+    m_keyField = keyField;
+    m_listField = listField;
+    refresh();
+}
+
+void FieldLink::setCheckValues(const QVariant &checked, const QVariant &unchecked)
+{
+    m_checked = checked;
+    m_unchecked = unchecked;
+    refresh();
+}
+
+Data::Field *FieldLink::field() const
+{
+    Data::Dataset *dataset = m_source ? m_source->dataSet() : nullptr;
+    return dataset && dataset->isActive() ? dataset->findField(m_fieldName) : nullptr;
+}
+
+void FieldLink::fillLookup()
+{
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    if (!combo || !m_list || !m_list->isActive())
+        return;
+    const Data::Field *key = m_list->findField(m_keyField);
+    const Data::Field *shown = m_list->findField(m_listField);
+    if (!key || !shown)
+        return;
+    combo->clear();
+    for (int row = 0; row < m_list->recordCount(); ++row)
+        combo->addItem(m_list->valueAt(row, shown).toString(), m_list->valueAt(row, key));
+}
+
+void FieldLink::refresh()
+{
+    m_showing = true;
+    fillLookup();
+    m_showing = false;
+    rowChanged(nullptr);
+}
+
+void FieldLink::rowChanged(Data::Field *changed)
+{
+    if (changed && changed->fieldName() != m_fieldName)
+        return;
+    const Data::Field *f = field();
+    const bool hasRow = f && !(f->dataSet()->isEmpty() && f->dataSet()->state() == Data::DatasetState::Browse);
+    showValue(hasRow ? f->value() : QVariant());
+}
+
+void FieldLink::showValue(const QVariant &value)
+{
+    m_showing = true;
+    if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data())) {
+        edit->setText(value.toString());
+    } else if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
+        int index = -1;
+        if (m_list) {
+            for (int i = 0; i < combo->count() && index < 0; ++i)
+                if (combo->itemData(i).toString() == value.toString())
+                    index = i;
+        } else {
+            index = combo->findText(value.toString());
+        }
+        combo->setCurrentIndex(index);
+        if (index < 0 && combo->isEditable())
+            combo->setEditText(value.toString());
+    } else if (auto *check = qobject_cast<QCheckBox *>(m_editor.data())) {
+        check->setChecked(value.isValid() && value.toString() == m_checked.toString());
+    } else if (auto *spin = qobject_cast<QSpinBox *>(m_editor.data())) {
+        spin->setValue(value.toInt());
+    } else if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(m_editor.data())) {
+        doubleSpin->setValue(value.toDouble());
+    }
+    m_showing = false;
+}
+
+QVariant FieldLink::editorValue() const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data()))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
+        if (m_list)
+            return combo->currentData();
+        return combo->currentText();
+    }
+    if (auto *check = qobject_cast<QCheckBox *>(m_editor.data()))
+        return check->isChecked() ? m_checked : m_unchecked;
+    if (auto *spin = qobject_cast<QSpinBox *>(m_editor.data()))
+        return spin->value();
+    if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(m_editor.data()))
+        return doubleSpin->value();
+    return {};
+}
+
+void FieldLink::userChanged()
+{
+    if (m_showing)
+        return;
+    Data::Field *f = field();
+    if (!f || (f->dataSet()->isEmpty() && f->dataSet()->state() == Data::DatasetState::Browse))
+        return;
+    const QVariant value = editorValue();
+    if (Data::SameValue(f->value(), value) || f->asString() == value.toString())
+        return;
+    Data::Dataset *dataset = f->dataSet();
+    try {
+        if (dataset->state() == Data::DatasetState::Browse)
+            dataset->edit();
+        dataset->fieldByName(m_fieldName)->setValue(value);
+        if (m_immediatePost)
+            dataset->post();
+    } catch (const VdError &error) {
+        MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+        if (dataset->state() == Data::DatasetState::Edit)
+            dataset->cancel();
+        rowChanged(nullptr);
+    }
+}
+
+} // namespace Ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace Data {
+class DataSource;
+class Dataset;
+class Field;
+} // namespace Data
+
+// Binds an edit control to one field of a data source's current row: the control shows the
+// field and follows every change of the row; what the user enters is written to the field (the
+// row goes into edit state first) and, with immediate post, posted at once. Line edits, combo
+// boxes (plain texts, or a lookup list of key and shown text), check boxes (the checked and
+// unchecked values) and spin boxes are supported. A value the data refuses is shown in an
+// error box and the edit is undone.
+namespace Ui {
+
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    FieldLink(QWidget *editor, Data::DataSource *source, const QString &fieldName, bool immediatePost = true);
+
+    // A combo box that lists the rows of `list` (shown field), storing the key field's value.
+    void setLookup(Data::Dataset *list, const QString &keyField, const QString &listField);
+    void setCheckValues(const QVariant &checked, const QVariant &unchecked);
+
+    QWidget *editor() const { return m_editor; }
+    QString fieldName() const { return m_fieldName; }
+    // Shows the field's value again (the lookup list may have changed).
+    void refresh();
+
+private:
+    void rowChanged(Data::Field *field);
+    void userChanged();
+    QVariant editorValue() const;
+    void showValue(const QVariant &value);
+    void fillLookup();
+    Data::Field *field() const;
+
+    QPointer<QWidget> m_editor;
+    QPointer<Data::DataSource> m_source;
+    QString m_fieldName;
+    bool m_immediatePost;
+    QPointer<Data::Dataset> m_list;
+    QString m_keyField;
+    QString m_listField;
+    QVariant m_checked = 1;
+    QVariant m_unchecked = 0;
+    bool m_showing = false;
+};
+
+} // namespace Ui

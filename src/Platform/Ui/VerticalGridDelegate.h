@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace Ui {
+
+class VerticalGrid;
+class VerticalGridRow;
+
+// The editors and cell painting of a vertical grid's value column: the row's repository item
+// makes the editor when it has one, else its edit-properties class does (text, date, memo,
+// button edit); progress and image rows are drawn, not edited.
+class VerticalGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit VerticalGridDelegate(VerticalGrid *grid);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    static VerticalGridRow *rowOf(const QModelIndex &index);
+    VerticalGrid *m_grid;
+};
+
+} // namespace Ui

@@ -1,0 +1,44 @@
+#include "Reports/TicketPrinterDefaults.h"
+
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+#include "Reports/DMPrinter.h"
+#include "Tickets/WeighOutSettings.h"
+
+namespace TicketPrinterDefaults {
+
+OptionList PrintModes()
+{
+    return {{0, QStringLiteral("Default")}, {1, QStringLiteral("Split")}, {2, QStringLiteral("Join")}, {3, QStringLiteral("Scale")}};
+}
+
+OptionList PrintOnSheetPapers()
+{
+    return {{0, QStringLiteral("Default")}, {1, QStringLiteral("Letter")}, {3, QStringLiteral("Ledger")}, {5, QStringLiteral("Legal")}};
+}
+
+OptionList Orientations()
+{
+    return {{255, QStringLiteral("Default")}, {1, QStringLiteral("Landscape")}, {0, QStringLiteral("Portrait")}};
+}
+
+QString DefaultTicketTable()
+{
+    return TWeighOutSettings().DefaultTicketTable;
+}
+
+QString CurrentBinName()
+{
+    if (!DMPrinter || DMPrinter->GetBinCount() == 0)
+        return QString();
+    return DMPrinter->FDMemTableBin->fieldByName(QStringLiteral("Description"))->asString();
+}
+
+int CurrentPaperId()
+{
+    if (!DMPrinter || DMPrinter->GetPaperCount() == 0)
+        return 0;
+    return DMPrinter->FDMemTablePaper->fieldByName(QStringLiteral("ID"))->asInteger();
+}
+
+} // namespace TicketPrinterDefaults

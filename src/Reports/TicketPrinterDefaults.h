@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+// What a new ticket printer row starts from, and the fixed option lists of printing.
+namespace TicketPrinterDefaults {
+
+using OptionList = QList<std::pair<int, QString>>;
+
+inline const QString DefaultLayoutFileName = QStringLiteral("default_ticket-2025.fr3");
+inline const QString DefaultPdfFileNameFormat = QStringLiteral("Ticket %ld.pdf");
+
+// The report engine's page fitting: 0 Default, 1 Split, 2 Join, 3 Scale.
+OptionList PrintModes();
+// Sheets of the fitting modes as paper numbers; 3 is the 11 by 17 inch sheet.
+OptionList PrintOnSheetPapers();
+// 255 keeps each page's orientation.
+OptionList Orientations();
+
+// The weigh-out setting DefaultTicketTable.
+QString DefaultTicketTable();
+// The bin and paper that are current in the printer lookups (empty and 0 without them).
+QString CurrentBinName();
+int CurrentPaperId();
+
+} // namespace TicketPrinterDefaults

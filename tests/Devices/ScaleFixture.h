@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
+#include "Platform/Sys/WindowMessages.h"
+
+// The other end of a pseudo-terminal: what the indicator writes and reads.
+class PseudoTerminal {
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    bool isOpen() const { return m_master >= 0; }
+    QString slavePath() const { return m_slavePath; }
+    void write(const QByteArray &bytes);
+    // What the program has written so far, waiting up to the time for at least `atLeast` bytes.
+    QByteArray read(int atLeast, int timeoutMs);
+
+private:
+    int m_master = -1;
+    int m_slave = -1; // held open so that the terminal stays while the port is closed
+    QString m_slavePath;
+};
+
+// Records the scale messages a screen receives, with the time of each.
+class ScreenWindow : public QObject {
+public:
+    ScreenWindow();
+    struct Received {
+        quint32 msg;
+        qint64 atMs;
+    };
+    QList<Received> messages;
+    int count(quint32 msg) const;
+    // Runs the event loop until `n` messages of the kind have come, or the time is up.
+    bool waitFor(quint32 msg, int n, int timeoutMs);
+    QElapsedTimer clock;
+};
+
+// Runs the event loop for a while.
+void Pump(int milliseconds);
+
+// A scale module over a fresh data folder, and a look into its settings file.
+class ScaleFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString settingsFile() const;
+    QSqlDatabase probe();
+    int scalar(const QString &sql);
+    void exec(const QString &sql);
+
+    // The current scale's port and packet rows, written and posted.
+    void setPort(const QVariantMap &values);
+    void setPacket(const QVariantMap &values);
+    void addCondition(const QString &description, const QString &conditionStr, bool enabled = true);
+    void makeModule();
+    // A module with the scale of that name selected, framing STX ... CR.
+    void makeFramedScale(const QString &name);
+
+    QString dataFolder;
+    std::unique_ptr<TDMScale> scale;
+    ScreenWindow screen;
+};

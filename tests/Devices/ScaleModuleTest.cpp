@@ -1,0 +1,255 @@
+#include <QElapsedTimer>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include "Devices/Packethelpers.h"
+#include "Platform/Ports/DataPacket.h"
+#include "Platform/Ports/Port.h"
+#include "Platform/Ports/UdpServer.h"
+#include "ScaleFixture.h"
+#include "support/Dialogs.h"
+
+namespace {
+
+const QByteArray exampleFrame("\n\x02  12340lbGM\r");
+
+QByteArray frameOf(int weight)
+{
+    return QByteArray("\x02  ") + QByteArray::number(weight) + QByteArray("lbG\r");
+}
+
+// A scale on a pseudo-terminal with the markers of the indicator example: STX ... CR, G, M, lb.
+class PtyScale : public ScaleFixture {
+protected:
+    void SetUp() override
+    {
+        ScaleFixture::SetUp();
+        ASSERT_TRUE(pty.isOpen());
+        makeFramedScale(QStringLiteral("Pit"));
+        addCondition(QStringLiteral("Gross"), QStringLiteral("G"));
+        addCondition(QStringLiteral("Motion"), QStringLiteral("M"));
+        addCondition(QStringLiteral("Units"), QStringLiteral("lb"));
+    }
+    void connectTo(int timeOut = 5000)
+    {
+        setPort({{QStringLiteral("port_name"), pty.slavePath()}, {QStringLiteral("time_out"), timeOut}});
+        Pump(50);
+        screen.messages.clear();
+        scale->PortConnect->trigger();
+        ASSERT_TRUE(scale->IsPortOpen());
+        ASSERT_TRUE(screen.waitFor(WM_SCALE_CONNECTED, 1, 2000));
+    }
+
+    PseudoTerminal pty;
+};
+
+TEST_F(PtyScale, ExampleStringGivesWeightStatusAndOneMessage)
+{
+    connectTo();
+    EXPECT_EQ(screen.count(WM_SCALE_NO_DATA), 1) << "every connect starts silent";
+    pty.write(exampleFrame);
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
+    Pump(100);
+    EXPECT_EQ(screen.count(WM_SCALE_WEIGHT), 1);
+    EXPECT_EQ(scale->GetWeight(), 12340);
+    EXPECT_EQ(scale->Status, 0x61);
+    EXPECT_FALSE(scale->NoData);
+    EXPECT_EQ(scale->RawString, QString::fromLatin1(exampleFrame));
+}
+
+TEST_F(PtyScale, BurstEndsOnTheNewestString)
+{
+    connectTo();
+    QByteArray burst;
+    for (int weight : {1000, 2000, 3000, 4000, 5000})
+        burst += frameOf(weight);
+    pty.write(burst);
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
+    Pump(200);
+    EXPECT_EQ(scale->GetWeight(), 5000);
+    EXPECT_TRUE(scale->ReceivedStrings.isEmpty());
+    EXPECT_LE(screen.count(WM_SCALE_WEIGHT), 5);
+    EXPECT_EQ(scale->RawString, QString::fromLatin1(frameOf(5000)));
+}
+
+TEST_F(PtyScale, SilenceGivesTheTimeOutMessageAfterTimeOut)
+{
+    connectTo(300);
+    pty.write(frameOf(4200));
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
+    const qint64 weighedAt = screen.messages.constLast().atMs;
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_NO_DATA, 2, 3000));
+    const qint64 silentAfter = screen.messages.constLast().atMs - weighedAt;
+    EXPECT_GE(silentAfter, 250);
+    EXPECT_LT(silentAfter, 1000);
+    EXPECT_TRUE(scale->NoData);
+    EXPECT_EQ(scale->GetWeight(), 0);
+    EXPECT_EQ(scale->Status, 0);
+}
+
+TEST_F(PtyScale, ReadCommandFollowsEachAnswerAfter250Ms)
+{
+    addCondition(QStringLiteral("CmdRead"), QStringLiteral("'R'^M"));
+    ASSERT_TRUE(scale->ScaleRead->isEnabled());
+    connectTo();
+    ASSERT_EQ(pty.read(2, 2000), QByteArray("R\r")) << "the poll starts when the port opens";
+    for (int answer = 0; answer < 2; ++answer) {
+        QElapsedTimer sinceAnswer;
+        pty.write(frameOf(100 + answer));
+        sinceAnswer.start();
+        ASSERT_EQ(pty.read(2, 2000), QByteArray("R\r"));
+        EXPECT_GE(sinceAnswer.elapsed(), 230);
+        EXPECT_LT(sinceAnswer.elapsed(), 700);
+    }
+    EXPECT_EQ(scale->GetWeight(), 101);
+}
+
+TEST_F(PtyScale, CommandsGoOutDecodedOnce)
+{
+    // The zero command written as the quoted text #5 is the two characters # and 5.
+    addCondition(QStringLiteral("CmdZero"), QStringLiteral("'#5'"));
+    addCondition(QStringLiteral("CmdTare"), QStringLiteral("T^M"));
+    connectTo();
+    EXPECT_FALSE(scale->ScaleGrossNet->isEnabled());
+    scale->ScaleZero->trigger();
+    EXPECT_EQ(pty.read(2, 2000), QByteArray("#5"));
+    scale->ScaleTare->trigger();
+    EXPECT_EQ(pty.read(2, 2000), QByteArray("T\r"));
+    scale->ScaleGrossNet->trigger();
+    EXPECT_TRUE(pty.read(1, 300).isEmpty()) << "a disabled command sends nothing";
+}
+
+TEST_F(PtyScale, ManualWeightStopsBothWatchdogs)
+{
+    addCondition(QStringLiteral("CmdRead"), QStringLiteral("'R'^M"));
+    connectTo(300);
+    pty.read(2, 2000);
+    SetManualWeightDialogFunction([](TManualWeight &manual) {
+        manual.Weight = QStringLiteral("777");
+        manual.RecordAsManual = false;
+        return int(Ui::mrOk);
+    });
+    auto restore = qScopeGuard([] { SetManualWeightDialogFunction(nullptr); });
+    const int silentBefore = screen.count(WM_SCALE_NO_DATA);
+    scale->ScaleManualWeightEnter->trigger();
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 2000));
+    EXPECT_TRUE(pty.read(1, 800).isEmpty()) << "no poll while the manual weight is in effect";
+    EXPECT_EQ(screen.count(WM_SCALE_NO_DATA), silentBefore) << "no time-out blanks it";
+    EXPECT_EQ(scale->WeightText, QStringLiteral("777"));
+    EXPECT_EQ(scale->GetManualWeight(), 777);
+    EXPECT_FALSE(scale->IsManualWeight());
+
+    pty.write(frameOf(5));
+    Pump(200);
+    EXPECT_EQ(scale->WeightText, QStringLiteral("777")) << "indicator strings do not replace it";
+
+    scale->ScaleManualWeightClear->trigger();
+    EXPECT_EQ(scale->GetManualWeight(), 0);
+    EXPECT_EQ(pty.read(2, 2000), QByteArray("R\r")) << "clearing brings the poll back";
+}
+
+TEST_F(PtyScale, LockedWeightFollowsTheIndicatorWithoutMessages)
+{
+    connectTo();
+    scale->ScaleLockWeight->trigger();
+    ASSERT_TRUE(scale->WeightLocked);
+    EXPECT_EQ(scale->ScaleLockWeight->toolTip(), QStringLiteral("Unlock Weight"));
+    pty.write(frameOf(10));
+    pty.write(frameOf(20));
+    Pump(300);
+    EXPECT_EQ(screen.count(WM_SCALE_WEIGHT), 0);
+    EXPECT_EQ(scale->GetWeight(), 20);
+    scale->ScaleLockWeight->trigger();
+    pty.write(frameOf(30));
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 2000));
+    EXPECT_EQ(scale->GetWeight(), 30);
+}
+
+TEST_F(PtyScale, DisconnectShowsTheIdleText)
+{
+    connectTo();
+    pty.write(frameOf(99));
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 2000));
+    scale->SetIdleWeightText(QStringLiteral("----"));
+    scale->PortDisconnect->trigger();
+    EXPECT_FALSE(scale->IsPortOpen());
+    EXPECT_EQ(scale->WeightText, QStringLiteral("----"));
+    EXPECT_TRUE(scale->ScaleName.isEmpty());
+}
+
+TEST_F(PtyScale, MissingSerialPortIsReported)
+{
+    DialogAnswerer answerer;
+    setPort({{QStringLiteral("port_name"), QStringLiteral("/dev/ttyVendrelMissing")}});
+    scale->PortConnect->trigger();
+    EXPECT_FALSE(scale->IsPortOpen());
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_TRUE(answerer.texts().first().startsWith(
+        QStringLiteral("Pit is trying to use serial port /dev/ttyVendrelMissing.\n\nThat port is no longer available.")))
+        << answerer.texts().first().toStdString();
+    EXPECT_TRUE(screen.waitFor(WM_SCALE_CONNECTED, 1, 2000)) << "the connect goes on after the report";
+}
+
+TEST_F(ScaleFixture, UdpDatagramGivesAWeight)
+{
+    quint16 port = 0;
+    {
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+        port = probe.localPort();
+    }
+    makeModule();
+    scale->EnableDataSources();
+    scale->SetScaleName(QStringLiteral("Yard"));
+    setPort({{QStringLiteral("device_layer"), 2}});
+    EXPECT_EQ(scale->Settings->QueryScalePort->fieldByName(QStringLiteral("tcp_port"))->asString(), QStringLiteral("7777"));
+    setPort({{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(port)}});
+    scale->PortConnect->trigger();
+    ASSERT_TRUE(scale->IsPortOpen());
+    QUdpSocket indicator;
+    indicator.writeDatagram(QByteArray("\x02 -250 kg\n"), QHostAddress::LocalHost, port);
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
+    EXPECT_EQ(scale->GetWeight(), -250) << "the new scale's negative marker is -";
+    scale->PortDisconnect->trigger();
+    EXPECT_EQ(scale->UDPServer1->bindingPort(), 9);
+}
+
+TEST(DataPackets, FixedLengthCutsTheStream)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isOpen());
+    Ports::Port port;
+    port.setSerialDevice(pty.slavePath());
+    port.open();
+    Ports::DataPacket packet;
+    packet.setPort(&port);
+    packet.setFraming(5, QByteArray());
+    packet.setEnabled(true);
+    QList<QByteArray> packets;
+    QObject::connect(&packet, &Ports::DataPacket::stringPacket, [&](const QByteArray &p) { packets << p; });
+    pty.write("ABCDEFGHIJ");
+    for (int i = 0; i < 200 && packets.size() < 2; ++i)
+        Pump(10);
+    EXPECT_EQ(packets, (QList<QByteArray>{"ABCDE", "FGHIJ"}));
+}
+
+TEST(DataPackets, UnfinishedPacketTimesOutWithWhatCame)
+{
+    PseudoTerminal pty;
+    Ports::Port port;
+    port.setSerialDevice(pty.slavePath());
+    port.open();
+    Ports::DataPacket packet;
+    packet.setPort(&port);
+    packet.setFraming(0, QByteArray("\r"));
+    packet.setTimeoutMs(200);
+    packet.setEnabled(true);
+    QList<QByteArray> timedOut;
+    QObject::connect(&packet, &Ports::DataPacket::timeout, [&](const QByteArray &p) { timedOut << p; });
+    pty.write("12");
+    for (int i = 0; i < 100 && timedOut.isEmpty(); ++i)
+        Pump(10);
+    EXPECT_EQ(timedOut, QList<QByteArray>{"12"});
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+#include <QDeadlineTimer>
+#include <QHostInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include "Devices/Packethelpers.h"
+#include "Platform/Ports/Port.h"
+#include "Platform/Ports/RequestServer.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "ScaleFixture.h"
+#include "support/Dialogs.h"
+
+namespace {
+
+quint16 freeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void writeRow(Data::Dataset *dataset, const QVariantMap &values)
+{
+    dataset->edit();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        dataset->fieldByName(it.key())->setValue(it.value());
+    dataset->post();
+}
+
+// A scale on a pseudo-terminal whose status page, UDP client and remote display are set up.
+class SharedScale : public ScaleFixture {
+protected:
+    void SetUp() override
+    {
+        ScaleFixture::SetUp();
+        makeFramedScale(QStringLiteral("Pit"));
+        addCondition(QStringLiteral("Gross"), QStringLiteral("G"));
+        addCondition(QStringLiteral("Units"), QStringLiteral("lb"));
+        setPort({{QStringLiteral("port_name"), indicator.slavePath()}});
+    }
+    void connectScale()
+    {
+        scale->PortDisconnect->trigger();
+        scale->SetScaleName(QStringLiteral("Pit"));
+        ASSERT_TRUE(scale->IsPortOpen());
+        screen.messages.clear();
+    }
+    void weigh(const QByteArray &frame)
+    {
+        const int before = screen.count(WM_SCALE_WEIGHT);
+        indicator.write(frame);
+        ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, before + 1, 3000));
+    }
+    PseudoTerminal indicator;
+};
+
+// Runs a program while the event loop goes on, and gives its standard output.
+QByteArray runWithEvents(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    QDeadlineTimer deadline(15000);
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
+        Pump(20);
+    const QByteArray errors = process.readAllStandardError();
+    if (!errors.isEmpty() || process.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << " exit " << process.exitCode() << ": " << errors.toStdString();
+    return process.readAllStandardOutput();
+}
+
+TEST_F(SharedScale, StatusPageLinesWithEscapedValues)
+{
+    const quint16 port = freeTcpPort();
+    writeRow(scale->Settings->QueryScaleServer, {{QStringLiteral("port"), port}, {QStringLiteral("update_interval"), 1000}});
+    connectScale();
+    weigh("\x02 <b>1200 lbG\r");
+    const QByteArray answer = runWithEvents(QStringLiteral("curl"), {QStringLiteral("--http1.0"), QStringLiteral("-s"), QStringLiteral("-i"),
+                                                                   QStringLiteral("http://127.0.0.1:%1/favicon.ico").arg(port)});
+    QList<QByteArray> lines = answer.split('\n');
+    ASSERT_EQ(lines.size(), 27) << answer.toStdString();
+    EXPECT_TRUE(lines.takeLast().isEmpty());
+    for (const QByteArray &l : lines)
+        EXPECT_TRUE(l.endsWith('\r')) << "every line ends with CR LF";
+    for (QByteArray &l : lines)
+        l.chop(1);
+    const QList<QByteArray> expected = {
+        "HTTP/1.0 200 OK",
+        "",
+        "<html>",
+        "<head>",
+        "<title>Pit</title>",
+        "<script type=\"text/JavaScript\">",
+        "<!--",
+        "function timedRefresh(timeoutPeriod) {",
+        "setTimeout(\"location.reload(true);\",timeoutPeriod);",
+        "}",
+        "-->",
+        "</script>",
+        "</head>",
+        "<body onload=\"JavaScript:timedRefresh(1000);\">",
+        "<p style=\"font-size:x-large;font-weight:bold;\">1200</p>",
+        "<p>^B' &lt;b&gt;1200 lbG'^M</p>",
+        "<ul style=\"list-style:none;padding:0;\">",
+        "<li>Pit</li>",
+        "<li>" + Sys::ComputerName().toHtmlEscaped().toLatin1() + "</li>",
+        "<li>" + scale->GetServerAddress().toLatin1() + "</li>",
+        "DATE",
+        "<li>Update interval (ms):&nbsp;1000</li>",
+        "</ul>",
+        "<p><a href=\"https://en.wikipedia.org/wiki/ASCII#Control_characters\" target=\"_blank\">ASCII control codes</a></p>",
+        "</body>",
+        "</html>",
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (expected.at(i) == "DATE")
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^<li>\\S.*\\d.*</li>$")).match(QString::fromLatin1(lines.at(i))).hasMatch()) << lines.at(i).toStdString();
+        else
+            EXPECT_EQ(lines.at(i), expected.at(i)) << "line " << i + 1;
+    }
+    EXPECT_TRUE(scale->GetServerAddress().endsWith(QStringLiteral(":%1").arg(port)));
+
+    scale->PortDisconnect->trigger();
+    EXPECT_FALSE(scale->IdTCPServer1->isActive()) << "the next reload finds no server";
+}
+
+TEST(StatusPageServer, IdleOversizedAndSurplusConnectionsAreDropped)
+{
+    Ports::RequestServer server;
+    server.setAnswer([] { return QByteArray("HTTP/1.0 200 OK\r\n\r\nok\r\n"); });
+    server.setActive(true);
+    const quint16 port = server.listeningPort();
+    ASSERT_NE(port, 0);
+
+    QTcpSocket oversized;
+    oversized.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(oversized.waitForConnected(2000));
+    oversized.write(QByteArray(Ports::RequestServer::MaxHeadBytes + 100, 'x'));
+    QList<QTcpSocket *> idle;
+    for (int i = 0; i < Ports::RequestServer::MaxConnections + 1; ++i) {
+        auto *socket = new QTcpSocket(&server);
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        idle << socket;
+    }
+    auto closedCount = [&] {
+        int n = 0;
+        for (QTcpSocket *socket : idle)
+            n += socket->state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+        return n;
+    };
+    QDeadlineTimer quick(2000);
+    while ((oversized.state() != QAbstractSocket::UnconnectedState || closedCount() < 2) && !quick.hasExpired())
+        Pump(20);
+    EXPECT_EQ(oversized.state(), QAbstractSocket::UnconnectedState) << "a head beyond the limit is dropped";
+    EXPECT_GE(closedCount(), 1) << "connections beyond the limit are closed at once";
+    EXPECT_LT(closedCount(), idle.size()) << "the idle ones wait for their time-out";
+
+    QDeadlineTimer slow(Ports::RequestServer::RequestTimeoutMs + 3000);
+    while (closedCount() < idle.size() && !slow.hasExpired())
+        Pump(50);
+    EXPECT_EQ(closedCount(), idle.size()) << "idle clients are dropped after the time-out";
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST_F(SharedScale, UdpListenerGetsEveryRawStringUnchanged)
+{
+    QUdpSocket listener;
+    ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
+    writeRow(scale->Settings->QueryScaleUDPClient, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")},
+                                                    {QStringLiteral("port"), listener.localPort()},
+                                                    {QStringLiteral("enabled"), 1}});
+    connectScale();
+    const QList<QByteArray> sent = {"\x02 100 lbG\r", "no markers at all\r", "\x02 <300> lbG\r"};
+    for (const QByteArray &frame : sent)
+        weigh(frame);
+    QList<QByteArray> received;
+    QDeadlineTimer deadline(3000);
+    while (received.size() < sent.size() && !deadline.hasExpired()) {
+        Pump(20);
+        while (listener.hasPendingDatagrams()) {
+            QByteArray datagram(int(listener.pendingDatagramSize()), '\0');
+            listener.readDatagram(datagram.data(), datagram.size());
+            received << datagram;
+        }
+    }
+    EXPECT_EQ(received, sent);
+}
+
+TEST_F(SharedScale, RemoteDisplayGetsTheWeightOrTheRawString)
+{
+    PseudoTerminal display;
+    writeRow(scale->Settings->QueryScaleRemoteDisplayPort, {{QStringLiteral("port_name"), display.slavePath()},
+                                                            {QStringLiteral("send_raw_string"), 0}});
+    connectScale();
+    ASSERT_TRUE(scale->PortRemoteDisplay->isOpen());
+    weigh("\x02 -20 lbG\r");
+    EXPECT_EQ(display.read(3, 2000), QByteArray("-20")) << "the parsed weight, no line end";
+    weigh("no markers\r");
+    EXPECT_TRUE(display.read(1, 300).isEmpty()) << "a rejected string gives the display nothing";
+
+    writeRow(scale->Settings->QueryScaleRemoteDisplayPort, {{QStringLiteral("send_raw_string"), 1}});
+    EXPECT_FALSE(scale->PortRemoteDisplay->isOpen()) << "a changed row closes the display port";
+    scale->PortConnect->trigger();
+    weigh("\x02 55 lbG\r");
+    EXPECT_EQ(display.read(9, 2000), QByteArray("\x02 55 lbG\r"));
+}
+
+TEST_F(ScaleFixture, IndicatorPresetAsksAndFillsPortAndPacket)
+{
+    auto settings = std::make_unique<TDMScaleSettings>();
+    settings->EnsureScale(QStringLiteral("Pit"));
+    auto portRow = [&] {
+        QStringList values;
+        for (const char *column : {"baud_rate", "parity", "data_bits", "stop_bits", "port_name", "time_out"})
+            values << settings->QueryScalePort->fieldByName(QLatin1String(column))->asString();
+        for (const char *column : {"start_string", "end_string", "start_condition", "end_condition", "length"})
+            values << settings->QueryScaleDataPacket->fieldByName(QLatin1String(column))->asString();
+        return values.join(QLatin1Char('|'));
+    };
+    const QString before = portRow();
+    ASSERT_TRUE(settings->FDMemTableScaleType->locate(QStringLiteral("ID"), 2));
+    {
+        DialogAnswerer no(Ui::mbNo);
+        settings->ApplyIndicatorPreset();
+        ASSERT_EQ(no.texts(), QStringList{"Do you want to use the default Port and Data Packet settings for the Astec indicator?"});
+    }
+    EXPECT_EQ(portRow(), before);
+    ASSERT_TRUE(settings->FDMemTableScaleType->locate(QStringLiteral("ID"), 3));
+    {
+        DialogAnswerer yes(Ui::mbYes);
+        settings->ApplyIndicatorPreset();
+    }
+    EXPECT_EQ(portRow(), QStringLiteral("1200|4|7|2|Not connected|5000|^M|^C|1|1|0"));
+    EXPECT_EQ(settings->QueryScalePort->state(), Data::DatasetState::Edit) << "left for the page to save or undo";
+    ASSERT_TRUE(settings->FDMemTableScaleType->locate(QStringLiteral("ID"), 9));
+    {
+        DialogAnswerer yes(Ui::mbYes);
+        settings->ApplyIndicatorPreset();
+    }
+    EXPECT_EQ(portRow(), QStringLiteral("9600|1|7|1|Not connected|5000|^B|^M|5|10|0"));
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "Grids/InitVerticalGrid.h"
+#include "ModuleFixtures.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Helper/DMSystem.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "support/DataFolder.h"
+
+namespace {
+
+using Kind = Ui::VerticalGridRow::Kind;
+
+const QStringList TicketFields = {
+    "ticket_number", "serial_number", "invoice_number", "ticket_date", "time_in", "truck_id", "carrier_id", "owner",
+    "driver", "vehicle_type", "trailer_1", "carrier_id_trailer_1", "trailer_2", "carrier_id_trailer_2", "customer_id",
+    "contract_id", "purchase_order", "company_id", "item", "material_code", "source", "item_cost_code", "zone",
+    "placed_at", "station", "gross", "ticket_gross", "tare", "ticket_tare", "trailer_1_tare", "ticket_trailer_1_tare",
+    "trailer_2_tare", "ticket_trailer_2_tare", "total_tare", "ticket_total_tare", "net", "ticket_net", "net_3",
+    "ticket_unit", "conversion_factor_1", "conversion_factor_2", "item_qty", "item_uom", "note", "image_driver_signature",
+    "weighed_by", "parent_serial_number"};
+
+// Rows of one category, by the field (first cell) of each.
+QStringList categoryRows(Ui::VerticalGrid &grid, const QString &category)
+{
+    QStringList list;
+    for (const Ui::VerticalGridRow *row : grid.allRows()) {
+        if (!row->parentRow() || row->parentRow()->caption != category)
+            continue;
+        list << (row->kind() == Kind::MultiEditor ? row->cells.first().fieldName : row->fieldName);
+    }
+    return list;
+}
+
+const Ui::VerticalGridRow *rowOf(Ui::VerticalGrid &grid, const QString &field)
+{
+    for (const Ui::VerticalGridRow *row : grid.allRows())
+        if (row->fieldName == field || (row->kind() == Kind::MultiEditor && row->cells.first().fieldName == field))
+            return row;
+    return nullptr;
+}
+
+template <class Module>
+struct TicketModule {
+    explicit TicketModule(const QString &sourceName, QStringList fields = TicketFields)
+    {
+        table = new Data::MemTable(&module);
+        for (const QString &name : fields)
+            table->addFieldDef(name, Data::FieldType::String, 20);
+        table->open();
+        table->appendRecord({});
+        auto *source = new Data::DataSource(table, &module);
+        source->setObjectName(sourceName);
+        auto *settings = new TDMTicketSettings;
+        settings->setParent(&module);
+        new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::LookupComboBox, QStringLiteral("LookupComboBoxTicketState"), settings);
+        new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::ButtonEdit, QStringLiteral("cxEditRepositoryTicketDateEditTicketDate"), &module);
+    }
+    Module module;
+    Data::MemTable *table;
+};
+
+class TicketInspectorTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareTestDataFolder(); }
+    QWidget form;
+    Ui::VerticalGrid *grid = new Ui::VerticalGrid(&form);
+};
+
+TEST_F(TicketInspectorTest, TrailerRowsFollowTheWeighingOptions)
+{
+    struct Case {
+        bool trailer1, trailer2;
+        QStringList truck, weights;
+    } cases[] = {
+        {false, true, {"truck_id", "carrier_id", "driver", "vehicle_type", "trailer_2", "carrier_id_trailer_2"},
+         {"gross", "tare", "trailer_2_tare", "total_tare", "net", "net_3"}},
+        {false, false, {"truck_id", "carrier_id", "driver", "vehicle_type"}, {"gross", "tare", "net", "net_3"}},
+        {true, false, {"truck_id", "carrier_id", "driver", "vehicle_type", "trailer_1", "carrier_id_trailer_1"},
+         {"gross", "tare", "trailer_1_tare", "total_tare", "net", "net_3"}},
+    };
+    for (const Case &c : cases) {
+        TicketModule<TDMTickets> tickets(QStringLiteral("DataSourceTicket"));
+        tickets.module.allowTrailer1 = c.trailer1;
+        tickets.module.allowTrailer2 = c.trailer2;
+        InitVerticalGridTicket(grid, &tickets.module, QString());
+        EXPECT_EQ(categoryRows(*grid, QStringLiteral("Truck")), c.truck) << c.trailer1 << c.trailer2;
+        EXPECT_EQ(categoryRows(*grid, QStringLiteral("Weights")), c.weights) << c.trailer1 << c.trailer2;
+        EXPECT_FALSE(tickets.table->controlsDisabled());
+        ClearVerticalGrid(grid);
+    }
+}
+
+TEST_F(TicketInspectorTest, TheTicketInspectorsRowsAndOptions)
+{
+    TicketModule<TDMTickets> tickets(QStringLiteral("DataSourceTicket"));
+    grid->resize(301, 400);
+    InitVerticalGridTicket(grid, &tickets.module, QString());
+    EXPECT_EQ(grid->rowHeaderWidth(), 150);
+    EXPECT_TRUE(grid->cellAutoHeight);
+    QStringList categories;
+    for (const Ui::VerticalGridRow *row : grid->topLevelRows())
+        categories << row->caption;
+    EXPECT_EQ(categories, (QStringList{"General", "Truck", "Order", "Material", "Destination", "Weights",
+                                       "Conversion Factors", "Quantity", "Miscellaneous"}));
+    EXPECT_FALSE(rowOf(*grid, QStringLiteral("serial_number"))->focusing);
+    EXPECT_EQ(rowOf(*grid, QStringLiteral("serial_number"))->contentStyle.color, GetDMSystem()->cxStyleVGridInfo.Color);
+    EXPECT_FALSE(rowOf(*grid, QStringLiteral("net"))->cells.at(0).properties.focusing);
+    EXPECT_FALSE(rowOf(*grid, QStringLiteral("gross"))->cells.at(1).properties.focusing);
+    EXPECT_TRUE(rowOf(*grid, QStringLiteral("gross"))->cells.at(0).properties.focusing);
+    EXPECT_EQ(rowOf(*grid, QStringLiteral("image_driver_signature"))->height, 80);
+    EXPECT_EQ(rowOf(*grid, QStringLiteral("ticket_date"))->repositoryItem->objectName(),
+              QStringLiteral("cxEditRepositoryTicketDateEditTicketDate"));
+    EXPECT_EQ(rowOf(*grid, QStringLiteral("parent_serial_number"))->repositoryItem->objectName(),
+              QStringLiteral("LookupComboBoxTicketState"));
+
+    // The agricultural module, or any other owner, leaves the grid empty and unbound.
+    TicketModule<TDMTicketsPrint> other(QStringLiteral("DataSourceTicket"));
+    InitVerticalGridTicket(grid, &other.module, QString());
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->dataSource(), nullptr);
+}
+
+TEST_F(TicketInspectorTest, WithoutASignatureFieldMiscellaneousHasThreeRows)
+{
+    QStringList fields = TicketFields;
+    fields.removeAll(QStringLiteral("image_driver_signature"));
+    TicketModule<TDMTickets> tickets(QStringLiteral("DataSourceTicket"), fields);
+    InitVerticalGridTicket(grid, &tickets.module, QString());
+    EXPECT_EQ(categoryRows(*grid, QStringLiteral("Miscellaneous")),
+              (QStringList{"note", "weighed_by", "parent_serial_number"}));
+}
+
+TEST_F(TicketInspectorTest, TheInboundInspectorFindsEverythingByName)
+{
+    TicketModule<TDMTicketsPrint> print(QStringLiteral("DataSourceTicketInbound"));
+    grid->setRowHeaderWidth(90);
+    InitVerticalGridTicketInbound(grid, &print.module, QStringLiteral("DataSourceTicketInbound"));
+    EXPECT_EQ(grid->rowHeaderWidth(), 90);
+    EXPECT_EQ(categoryRows(*grid, QStringLiteral("Truck")), (QStringList{"truck_id", "owner", "driver", "vehicle_type"}));
+    EXPECT_EQ(categoryRows(*grid, QStringLiteral("Weights")), (QStringList{"gross", "tare", "net", "net_3"}));
+    // Items the module lacks leave text rows; those it has are used.
+    for (const char *field : {"zone", "note", "image_driver_signature"})
+        EXPECT_EQ(rowOf(*grid, QString::fromLatin1(field))->repositoryItem, nullptr) << field;
+    EXPECT_NE(rowOf(*grid, QStringLiteral("time_in"))->repositoryItem, nullptr);
+    EXPECT_NE(rowOf(*grid, QStringLiteral("parent_serial_number"))->repositoryItem, nullptr);
+
+    InitVerticalGridTicketInbound(grid, &print.module, QStringLiteral("DataSourceTicket"));
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->dataSource(), nullptr);
+}
+
+TEST_F(TicketInspectorTest, AMissingFieldRaisesAndKeepsTheRowsBeforeIt)
+{
+    QStringList fields = TicketFields;
+    fields.removeAll(QStringLiteral("item_qty"));
+    TicketModule<TDMTickets> tickets(QStringLiteral("DataSourceTicket"), fields);
+    EXPECT_THROW(InitVerticalGridTicket(grid, &tickets.module, QString()), VdError);
+    EXPECT_FALSE(tickets.table->controlsDisabled());
+    EXPECT_EQ(grid->topLevelRows().last()->caption, QStringLiteral("Quantity"));
+}
+
+} // namespace

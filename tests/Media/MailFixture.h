@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Database/DMLog.h"
+#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/DMSystem.h"
+#include "Media/DMEmailSettings.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Settings/DMFolderUtils.h"
+#include "support/Alerts.h"
+#include "support/Dialogs.h"
+
+// The program's log and alert windows, and e-mail settings of the test's own.
+class MailFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile::remove(TDMEmailSettings::SettingsFileName());
+        DMAlertWindowHelpers = new TDMAlertWindowHelpers;
+        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+        DMLog = new TDMLog;
+        answerer = std::make_unique<DialogAnswerer>(Ui::mbOK);
+    }
+
+    void TearDown() override
+    {
+        answerer.reset();
+        delete DMLog;
+        DMLog = nullptr;
+        FreeDMAlertWindowHelpers();
+        FreeDMSystem();
+        QFile::remove(TDMEmailSettings::PresetsFileName());
+    }
+
+    // Writes the settings file through a settings module.
+    static void editSettings(const std::function<void(TDMEmailSettings &)> &edit)
+    {
+        TDMEmailSettings settings;
+        edit(settings);
+    }
+
+    static QStringList alertTexts() { return ShownAlertTexts(); }
+
+    // Today's log rows (category, type, message 1 to 3) of category "Email".
+    static QList<QStringList> emailLogRows()
+    {
+        QFile file(TDMFolderUtils().GetLogFolder() + "/" + QDate::currentDate().toString("yyyy-MM-dd") + ".csv");
+        QList<QStringList> rows;
+        if (!file.open(QIODevice::ReadOnly))
+            return rows;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (text.contains("\"Email\"") || text.contains(",Email,"))
+                rows << QStringList{text};
+        }
+        return rows;
+    }
+
+    std::unique_ptr<DialogAnswerer> answerer;
+};

@@ -1,0 +1,154 @@
+#include "CupsScheduler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <cups/cups.h>
+
+namespace {
+
+int freeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+} // namespace
+
+CupsScheduler::CupsScheduler()
+{
+    const QString root = m_folder.path();
+    for (const char *sub : {"spool", "cache", "state", "logs", "out", "ppd"})
+        QDir(root).mkpath(QLatin1String(sub));
+    // The filters run as the scheduler's own user, which must reach the folders.
+    QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(root + "/out", QFileDevice::Permissions(0x7777));
+    m_port = freeLoopbackPort();
+    const QByteArray policy = "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                              "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                              "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n";
+    const QByteArray cupsd = "Listen 127.0.0.1:" + QByteArray::number(m_port) +
+                             "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\nLogLevel warn\n"
+                             "PreserveJobFiles No\nPreserveJobHistory Yes\n" + policy;
+    const QByteArray files = "ServerRoot " + root.toUtf8() + "\nRequestRoot " + root.toUtf8() + "/spool\nTempDir " + root.toUtf8() +
+                             "/spool\nCacheDir " + root.toUtf8() + "/cache\nStateDir " + root.toUtf8() + "/state\nErrorLog " +
+                             root.toUtf8() + "/logs/error_log\nAccessLog " + root.toUtf8() + "/logs/access_log\nPageLog " +
+                             root.toUtf8() + "/logs/page_log\nPrintcap " + root.toUtf8() + "/printcap\nFileDevice Yes\n";
+    if (!writeFile(root + "/cupsd.conf", cupsd) || !writeFile(root + "/cups-files.conf", files)) {
+        m_error = QStringLiteral("cannot write the configuration");
+        return;
+    }
+    m_scheduler.start(QStringLiteral("/usr/sbin/cupsd"),
+                      {QStringLiteral("-f"), QStringLiteral("-c"), root + "/cupsd.conf", QStringLiteral("-s"), root + "/cups-files.conf"});
+    if (!m_scheduler.waitForStarted(5000)) {
+        m_error = m_scheduler.errorString();
+        return;
+    }
+    // Up to ten seconds for the port to answer.
+    for (int attempt = 0; attempt < 100 && !m_running; ++attempt) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+        m_running = socket.waitForConnected(100);
+        if (!m_running)
+            QThread::msleep(100);
+    }
+    if (!m_running) {
+        m_error = QStringLiteral("the scheduler does not answer");
+        return;
+    }
+    const QByteArray server = "127.0.0.1:" + QByteArray::number(m_port);
+    qputenv("CUPS_SERVER", server);
+    cupsSetServer(server.constData());
+}
+
+CupsScheduler::~CupsScheduler()
+{
+    if (m_scheduler.state() != QProcess::NotRunning) {
+        m_scheduler.terminate();
+        if (!m_scheduler.waitForFinished(5000))
+            m_scheduler.kill();
+        m_scheduler.waitForFinished(2000);
+    }
+    qunsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+}
+
+bool CupsScheduler::run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+        m_error = program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+// The PDF printer's driver with input slots, so that bins can be asked for and chosen.
+QString CupsScheduler::writeDriver()
+{
+    QFile source(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
+    if (!source.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray ppd = source.readAll();
+    ppd += "\n*OpenUI *InputSlot/Paper Source: PickOne\n*OrderDependency: 20 AnySetup *InputSlot\n*DefaultInputSlot: Upper\n"
+           "*InputSlot Upper/Upper Tray: \"\"\n*InputSlot Lower/Lower Tray: \"\"\n*InputSlot Manual/Manual Feed: \"\"\n"
+           "*CloseUI: *InputSlot\n";
+    const QString path = m_folder.filePath(QStringLiteral("ppd/slots.ppd"));
+    return writeFile(path, ppd) ? path : QString();
+}
+
+bool CupsScheduler::addQueue(const QString &name, bool makeDefault)
+{
+    const QString driver = writeDriver();
+    if (driver.isEmpty()) {
+        m_error = QStringLiteral("no driver");
+        return false;
+    }
+    if (!run(QStringLiteral("/usr/sbin/lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                                    QStringLiteral("file://") + outputFile(name), QStringLiteral("-P"), driver}))
+        return false;
+    return !makeDefault || run(QStringLiteral("/usr/sbin/lpadmin"), {QStringLiteral("-d"), name});
+}
+
+QString CupsScheduler::outputFile(const QString &name) const
+{
+    return m_folder.filePath(QStringLiteral("out/") + name + QStringLiteral(".prn"));
+}
+
+QStringList CupsScheduler::jobAttribute(int jobId, const char *attribute) const
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://127.0.0.1:" + QByteArray::number(m_port) + "/jobs/" + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute);
+    QStringList values;
+    if (ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")) {
+        if (ipp_attribute_t *found = ippFindAttribute(response, attribute, IPP_TAG_ZERO)) {
+            for (int i = 0; i < ippGetCount(found); ++i)
+                values << QString::fromUtf8(ippGetString(found, i, nullptr));
+        }
+        ippDelete(response);
+    }
+    return values;
+}
+
+int CupsScheduler::completedJobs(const QString &name) const
+{
+    cups_job_t *jobs = nullptr;
+    const QByteArray queue = name.toUtf8();
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_COMPLETED);
+    cupsFreeJobs(count, jobs);
+    return count;
+}

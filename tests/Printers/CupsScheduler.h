@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A CUPS scheduler of the test's own on a loopback port, with its configuration, spool and
+// output under a temporary folder, and queues that print to a file there. The process talks to
+// it (CUPS_SERVER) from the moment it is started.
+class CupsScheduler {
+public:
+    CupsScheduler();
+    ~CupsScheduler();
+    bool isRunning() const { return m_running; }
+    QString error() const { return m_error; }
+
+    // A queue with the PDF printer's driver (plus input slots Upper, Lower and Manual) whose
+    // jobs are written to outputFile(name); true when it was added.
+    bool addQueue(const QString &name, bool makeDefault);
+    QString outputFile(const QString &name) const;
+    // How many jobs of the queue are done.
+    int completedJobs(const QString &name) const;
+    // The text values of a job's attribute, as the scheduler keeps them ("job-name",
+    // "media-source" ...).
+    QStringList jobAttribute(int jobId, const char *attribute) const;
+
+private:
+    bool run(const QString &program, const QStringList &arguments);
+    QString writeDriver();
+
+    QTemporaryDir m_folder;
+    QProcess m_scheduler;
+    int m_port = 0;
+    bool m_running = false;
+    QString m_error;
+};

@@ -1,0 +1,325 @@
+#include <QDate>
+
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/VdError.h"
+#include "TicketPrinterFixture.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+class TicketPrinterTest : public TicketPrinterFixture {};
+
+TEST_F(TicketPrinterTest, AnEmptyDatabaseGetsOneDefaultRow)
+{
+    useFreshSqliteFile();
+    connectAndRegister();
+    {
+        auto printerModule = makePrinterModule();
+        printerModule->QueryTicketPrinter->open();
+    }
+    ASSERT_EQ(rowCount(), 1);
+    auto reader = makePrinterModule();
+    reader->QueryTicketPrinter->open();
+    ASSERT_EQ(reader->QueryTicketPrinter->recordCount(), 1) << "opening again adds nothing";
+    TDMFolderUtils folders;
+    const struct {
+        const char *column;
+        QVariant expected;
+    } defaults[] = {
+        {"table_name", "shipment_ticket"},
+        {"printer_name", "Office"},
+        {"description", "Office"},
+        {"enabled", 1},
+        {"report_path", QDir(folders.GetDataFolder()).filePath("Report")},
+        {"report_file_name", "default_ticket-2025.fr3"},
+        {"copies", 2},
+        {"num_of_pages", 1},
+        {"pdf_write", 1},
+        {"pdf_open", 0},
+        {"pdf_folder", folders.GetUserDataFolder()},
+        {"pdf_file_name_format", "Ticket %ld.pdf"},
+        {"pdf_email", 1},
+        {"report_print_mode", 2},
+        {"report_print_on_sheet", 1},
+        {"machine_id", TDMDatabase::GetMachineID()},
+        {"bin1", "Tray 1"},
+        {"bin1_enabled", 1},
+        {"bin2", "Tray 1"},
+        {"bin2_enabled", 1},
+        {"preview", 0},
+        {"enable_page_modifications", 1},
+        {"paper_id", 1},
+        {"orientation", 255},
+        {"barcode_only", 0},
+        {"pdf_folder_include", 12},
+        {"pdf_folder_date_format", TDMTicketPrinter::DefaultPdfFolderDateFormat()},
+        {"ticket_operation", 2},
+    };
+    for (const auto &d : defaults)
+        EXPECT_EQ(value(*reader, d.column).toString(), d.expected.toString()) << d.column;
+    EXPECT_FALSE(TDMTicketPrinter::DefaultPdfFolderDateFormat().contains('/'));
+    EXPECT_TRUE(answerer->texts().filter("The file does not exist.").isEmpty()) << "the default layout ships with the program";
+}
+
+TEST_F(TicketPrinterTest, APersonalServerStampsRowsWithoutComputerOrPrinter)
+{
+    useFreshSqliteFile();
+    connectAndRegister();
+    makePrinterModule(); // the table
+    module->GetConnection()->execSQL(
+        "INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name) VALUES ('a', NULL, ''), ('b', 'PC-9', 'Label')");
+    auto printerModule = makePrinterModule();
+    printerModule->QueryTicketPrinter->open();
+    EXPECT_EQ(printerModule->QueryTicketPrinter->recordCount(), 2) << "a personal server shows every row";
+    EXPECT_EQ(rowCount(QString("table_name = 'a' AND machine_id = '%1' AND printer_name = 'Office' AND description = 'Office'")
+                           .arg(TDMDatabase::GetMachineID())),
+              1);
+    EXPECT_EQ(rowCount("table_name = 'b' AND machine_id = 'PC-9' AND printer_name = 'Label'"), 1);
+}
+
+TEST_F(TicketPrinterTest, OnANetworkServerOnlyThisComputersRowsShow)
+{
+    if (!useServer(ScratchDatabase::Engine::PostgreSQL))
+        GTEST_SKIP() << "no PostgreSQL test server";
+    connectAndRegister();
+    ASSERT_TRUE(module->IsNetworkServer());
+    makePrinterModule();
+    module->GetConnection()->execSQL(
+        "INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name) VALUES ('other', 'PC-9', ''), ('x', NULL, '')");
+    auto printerModule = makePrinterModule();
+    printerModule->QueryTicketPrinter->open();
+    ASSERT_EQ(printerModule->QueryTicketPrinter->recordCount(), 1) << "the other computer's row is hidden; a default row was added";
+    EXPECT_EQ(value(*printerModule, "machine_id").toString(), TDMDatabase::GetMachineID());
+    EXPECT_EQ(rowCount("printer_name = ''"), 2) << "nothing is stamped on a network server";
+    EXPECT_EQ(rowCount(), 3);
+}
+
+TEST_F(TicketPrinterTest, CreateDefaultTicketPrinterAddsOneRowPerTable)
+{
+    useFreshSqliteFile();
+    connectAndRegister();
+    // The register makes the row of each table it stores.
+    TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
+    ticketTables->QueryTicketNumber->append();
+    ticketTables->QueryTicketNumber->fieldByName("table_name")->setAsString("receipt_ticket");
+    ticketTables->QueryTicketNumber->post();
+    EXPECT_EQ(rowCount("table_name = 'receipt_ticket'"), 1);
+    CreateDefaultTicketPrinter("receipt_ticket");
+    CreateDefaultTicketPrinter("receipt_ticket");
+    CreateDefaultTicketPrinter("Receipt_Ticket");
+    CreateDefaultTicketPrinter("SHIPMENT_TICKET");
+    EXPECT_EQ(rowCount(), 2) << "the opening's own default row and one for the new table";
+    EXPECT_EQ(rowCount("table_name = 'receipt_ticket'"), 1);
+    EXPECT_EQ(rowCount("table_name = 'shipment_ticket'"), 1);
+}
+
+TEST_F(TicketPrinterTest, ARowStaysConsistentWhileItIsEdited)
+{
+    useFreshSqliteFile();
+    connectAndRegister();
+    auto printerModule = makePrinterModule();
+    Data::Query *query = printerModule->QueryTicketPrinter;
+    query->open();
+    query->edit();
+    query->fieldByName("printer_name")->setAsString("Label");
+    EXPECT_EQ(value(*printerModule, "description").toString(), "Label");
+    EXPECT_EQ(DMPrinter->GetPrinterName(), "Label");
+    EXPECT_EQ(value(*printerModule, "bin1").toString(), "") << "a printer without bins";
+    EXPECT_EQ(value(*printerModule, "bin2_enabled").toInt(), 0);
+    query->fieldByName("printer_name")->setAsString("Office");
+    EXPECT_EQ(value(*printerModule, "bin2").toString(), "Tray 1");
+
+    query->fieldByName("copies")->setAsInteger(5);
+    query->fieldByName("num_of_pages")->setAsInteger(3);
+    query->fieldByName("report_print_mode")->setAsInteger(1);
+    EXPECT_EQ(value(*printerModule, "copies").toInt(), 1);
+    EXPECT_EQ(value(*printerModule, "num_of_pages").toInt(), 1);
+
+    query->fieldByName("pdf_folder")->setAsString("");
+    query->fieldByName("pdf_write")->setAsInteger(0);
+    EXPECT_EQ(value(*printerModule, "pdf_folder").toString(), TDMFolderUtils().GetUserDataFolder());
+    query->post();
+}
+
+TEST_F(TicketPrinterTest, TheLayoutPathIsSplitAndCheckedAtPost)
+{
+    useFreshSqliteFile();
+    connectAndRegister();
+    auto printerModule = makePrinterModule();
+    Data::Query *query = printerModule->QueryTicketPrinter;
+    query->open();
+    const QString layouts = scratchFolder.filePath("Layouts");
+    QDir().mkpath(layouts);
+    QFile layout(layouts + "/Scale.fr3");
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.close();
+    answerer = std::make_unique<DialogAnswerer>();
+
+    query->edit();
+    query->fieldByName("report_file_name")->setAsString(layouts + "/Scale.fr3");
+    EXPECT_EQ(value(*printerModule, "report_file_name").toString(), "Scale.fr3");
+    EXPECT_EQ(value(*printerModule, "report_path").toString(), layouts);
+    query->fieldByName("report_file_name")->setAsString("Other.fr3");
+    EXPECT_EQ(value(*printerModule, "report_path").toString(), layouts) << "a bare file name changes nothing else";
+    query->fieldByName("report_file_name")->setAsString("Scale.fr3");
+    query->fieldByName("pdf_folder")->setAsString(scratchFolder.filePath("Tickets") + "/");
+    ASSERT_NO_THROW(query->post()) << answerer->texts().join('\n').toStdString();
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(rowCount(QString("pdf_folder = '%1' AND report_path = '%2'").arg(scratchFolder.filePath("Tickets"), layouts)), 1);
+
+    // A missing file only warns; an empty layout path is refused and the row stays in edit.
+    query->edit();
+    query->fieldByName("report_file_name")->setAsString("Missing.fr3");
+    query->post();
+    EXPECT_EQ(rowCount("report_file_name = 'Missing.fr3'"), 1);
+    query->edit();
+    query->fieldByName("report_path")->setAsString("");
+    query->fieldByName("report_file_name")->setAsString("");
+    EXPECT_THROW(query->post(), Data::AbortError) << "a silent cancel";
+    EXPECT_EQ(query->state(), Data::DatasetState::Edit);
+    ASSERT_EQ(answerer->texts().size(), 2);
+    EXPECT_TRUE(answerer->texts().at(0).contains("The file does not exist."));
+    EXPECT_TRUE(answerer->texts().at(1).startsWith("[b]Ticket Format[/b]\n\nThe file name is empty")) << answerer->texts().at(1).toStdString();
+    query->cancel();
+    EXPECT_EQ(rowCount("report_file_name = 'Missing.fr3'"), 1);
+}
+
+// Another computer's change reaches the module through the table's triggers: a browsing list is
+// read again at once, a list being edited only once the edit ends.
+TEST_F(TicketPrinterTest, ChangesOfAnotherComputerRefreshTheRowsAfterAnEdit)
+{
+    if (!useServer(ScratchDatabase::Engine::PostgreSQL))
+        GTEST_SKIP() << "no PostgreSQL test server";
+    connectAndRegister();
+    auto printerModule = makePrinterModule();
+    Data::Query *query = printerModule->QueryTicketPrinter;
+    query->open();
+    ASSERT_EQ(query->recordCount(), 1);
+    ASSERT_TRUE(TDMTicketPrinter::SharedEventAlerter->GetActive());
+    auto otherComputer = [&](const QString &sql) {
+        {
+            QSqlDatabase other = scratchConnection("other-pc");
+            QSqlQuery statement(other);
+            ASSERT_TRUE(statement.exec(sql)) << statement.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase("other-pc");
+    };
+    const QString machine = TDMDatabase::GetMachineID();
+    otherComputer(QString("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id) VALUES ('receipt_ticket', '%1')").arg(machine));
+    EXPECT_TRUE(WaitFor([&] { return query->recordCount() == 2; }, 3000));
+
+    query->edit();
+    otherComputer(QString("DELETE FROM vndrel30_ticket_number_printer WHERE table_name = 'receipt_ticket'"));
+    EXPECT_TRUE(WaitFor([&] { return printerModule->RefreshPending; }, 3000));
+    EXPECT_EQ(query->recordCount(), 2) << "no refresh while a row is edited";
+    query->cancel();
+    EXPECT_EQ(query->recordCount(), 1) << "the owed refresh follows the cancel";
+    EXPECT_FALSE(printerModule->RefreshPending);
+}
+
+class PdfFolderTest : public TicketPrinterTest {
+protected:
+    void SetUp() override
+    {
+        TicketPrinterTest::SetUp();
+        useFreshSqliteFile();
+        connectAndRegister();
+        DMLookupTables->LoadTicketTables();
+        printerModule = makePrinterModule();
+        printerModule->QueryTicketPrinter->open();
+        base = scratchFolder.filePath("Tickets");
+    }
+    void TearDown() override
+    {
+        printerModule.reset();
+        TicketPrinterTest::TearDown();
+    }
+    QString folderFor(int mask, const QString &description = "Scale 1")
+    {
+        Data::Query *query = printerModule->QueryTicketPrinter;
+        query->edit();
+        query->fieldByName("pdf_folder_include")->setAsInteger(mask);
+        query->fieldByName("pdf_folder_date_format")->setAsString("M-d-yyyy");
+        query->fieldByName("description")->setAsString(description);
+        query->fieldByName("pdf_folder")->setAsString(base);
+        return printerModule->GetPDFFolder(QDate(2026, 12, 14));
+    }
+    std::unique_ptr<TDMTicketPrinter> printerModule;
+    QString base;
+};
+
+TEST_F(PdfFolderTest, TheMaskChoosesTheSubFolders)
+{
+    const QString computer = Sys::ComputerName();
+    EXPECT_EQ(folderFor(12), base + "/Shipments/12-14-2026");
+    EXPECT_EQ(folderFor(29), base + "/" + computer + "/Scale 1/Shipments/12-14-2026");
+    EXPECT_EQ(folderFor(2), base) << "the customer bit adds nothing";
+    EXPECT_EQ(folderFor(0), base);
+    EXPECT_FALSE(QFileInfo::exists(base)) << "the folders are not made";
+}
+
+TEST_F(PdfFolderTest, HostileDescriptionsStayInsideTheBase)
+{
+    const struct {
+        const char *description;
+        const char *folder;
+    } cases[] = {{"\\\\srv\\q", "--srv-q"}, {"a/b", "a-b"}, {"/etc", "-etc"}, {"C:\\Tickets", "C--Tickets"}};
+    for (const auto &c : cases) {
+        const QString folder = folderFor(16, c.description);
+        EXPECT_EQ(folder, base + "/" + c.folder) << c.description;
+        EXPECT_TRUE(QDir::cleanPath(folder).startsWith(base + "/"));
+    }
+    for (const char *refused : {"..", "."}) {
+        try {
+            const QString folder = folderFor(16, refused);
+            ADD_FAILURE() << refused << " gave " << folder.toStdString();
+        } catch (const VdError &error) {
+            EXPECT_TRUE(error.message().contains("is not a folder name")) << error.message().toStdString();
+        }
+    }
+    // A ticket table description and a date format are text too.
+    module->GetConnection()->execSQL("UPDATE vndrel30_ticket_number SET description = '../x'");
+    DMLookupTables->LoadTicketTables();
+    EXPECT_EQ(folderFor(4), base + "/..-x");
+    printerModule->QueryTicketPrinter->fieldByName("pdf_folder_date_format")->setAsString("yyyy/mm");
+    printerModule->QueryTicketPrinter->fieldByName("pdf_folder_include")->setAsInteger(8);
+    EXPECT_EQ(printerModule->GetPDFFolder(QDate(2026, 12, 14)), base + "/2026-12");
+}
+
+// Each engine makes the table from the module's scripts on a fresh database: no error shown, and
+// the table starts without rows until its module first opens it.
+class TicketPrinterSchemaTest : public TicketPrinterFixture, public testing::WithParamInterface<const char *> {};
+
+TEST_P(TicketPrinterSchemaTest, TheTableIsMadeCleanOnAFreshDatabase)
+{
+    const QString engine = GetParam();
+    if (engine == "SQLite")
+        useFreshSqliteFile();
+    else if (!useServer(engine == "PG" ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB))
+        GTEST_SKIP() << "no test server for " << GetParam();
+    connectAndRegister();
+    const QStringList before = alertTexts();
+    auto printerModule = makePrinterModule();
+    EXPECT_TRUE(module->TableExists("vndrel30_ticket_number_printer"));
+    EXPECT_EQ(rowCount(), 0);
+    for (const QString &text : alertTexts().mid(before.size()))
+        EXPECT_FALSE(text.startsWith("Error")) << text.toStdString();
+    // Only the measurement-system notice of the first connect.
+    EXPECT_EQ(answerer->texts().filter("default Measurement System").size(), answerer->texts().size())
+        << answerer->texts().join('\n').toStdString();
+
+    // A second module on the same database runs nothing again and sees the row the first saved.
+    printerModule->QueryTicketPrinter->open();
+    EXPECT_EQ(printerModule->QueryTicketPrinter->recordCount(), 1);
+    EXPECT_FALSE(printerModule->QueryTicketPrinter->updatesPending()) << printerModule->QueryTicketPrinter->applyErrors().join('\n').toStdString();
+    EXPECT_EQ(rowCount(), 1) << answerer->texts().join('\n').toStdString();
+    auto second = makePrinterModule();
+    second->QueryTicketPrinter->open();
+    EXPECT_EQ(second->QueryTicketPrinter->recordCount(), 1);
+    EXPECT_EQ(rowCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterSchemaTest, testing::Values("SQLite", "PG", "MySQL"));
+
+} // namespace

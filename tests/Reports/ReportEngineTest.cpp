@@ -1,0 +1,163 @@
+#include <QPrinter>
+
+#include "LayoutXml.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Report/PagePainter.h"
+#include "ReportFixture.h"
+
+using namespace Report;
+
+namespace {
+
+// Loads by customer, in customer order.
+class ReportEngineTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        loads.addFieldDef(QStringLiteral("customer"), Data::FieldType::String, 20);
+        loads.addFieldDef(QStringLiteral("net"), Data::FieldType::Integer);
+        loads.open();
+        for (const auto &[customer, net] : std::vector<std::pair<const char *, int>>{{"Acme", 100}, {"Acme", 250}, {"Birch", 40}})
+            loads.appendRecord({QString::fromLatin1(customer), net});
+        dataset = new ReportDataset(QStringLiteral("Load"), &loads, &loads);
+        report.addDataset(dataset);
+    }
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const PreparedPage &page : report.preparedPages())
+            for (const PreparedItem &item : page.items)
+                if (item.kind == PreparedItem::Text && !item.text.isEmpty())
+                    list << item.text;
+        return list;
+    }
+
+    static QByteArray memo(const char *name, const char *text, int top = 0)
+    {
+        return QByteArray("<TfrxMemoView Name=\"") + name + "\" Left=\"0\" Top=\"" + QByteArray::number(top)
+            + "\" Width=\"300\" Height=\"18\" Text=\"" + text + "\"/>";
+    }
+
+    Data::MemTable loads;
+    ReportDataset *dataset = nullptr;
+};
+
+TEST_F(ReportEngineTest, GroupsPrintHeadersFootersAndTheirSums)
+{
+    loadLayoutText(LayoutXml(
+        "<TfrxReportTitle Name=\"Title\" Top=\"0\" Height=\"20\">" + memo("T", "Loads") + "</TfrxReportTitle>"
+        "<TfrxGroupHeader Name=\"GH\" Top=\"30\" Height=\"20\" Condition=\"Load.&#34;customer&#34;\">"
+        + memo("H", "Customer [Load.&#34;customer&#34;]") + "</TfrxGroupHeader>"
+        "<TfrxMasterData Name=\"MD\" Top=\"60\" Height=\"20\" DataSetName=\"Load\">"
+        + memo("L", "[Line#]. [&#60;Load.&#34;net&#34;&#62;]") + "</TfrxMasterData>"
+        "<TfrxGroupFooter Name=\"GF\" Top=\"90\" Height=\"20\">" + memo("S", "Sum [SUM(&#60;Load.&#34;net&#34;&#62;, MD)] of [COUNT(MD)]")
+        + "</TfrxGroupFooter>"
+        "<TfrxReportSummary Name=\"Sum\" Top=\"120\" Height=\"20\">" + memo("G", "Total [SUM(&#60;Load.&#34;net&#34;&#62;, MD)]")
+        + "</TfrxReportSummary>"));
+    ASSERT_TRUE(report.prepareReport());
+    EXPECT_EQ(texts(), (QStringList{"Loads", "Customer Acme", "1. 100", "2. 250", "Sum 350 of 2", "Customer Birch",
+                                    "3. 40", "Sum 40 of 1", "Total 390"}));
+}
+
+TEST_F(ReportEngineTest, FullPagesBreakAndNumberTheirPages)
+{
+    for (int i = 0; i < 40; ++i)
+        loads.appendRecord({QStringLiteral("Cedar"), i});
+    // A page 100 mm high holds the header, the footer and a few rows of 60 pixels.
+    loadLayoutText(LayoutXml(
+        "<TfrxPageHeader Name=\"PH\" Top=\"0\" Height=\"20\">" + memo("PH1", "Load list") + "</TfrxPageHeader>"
+        "<TfrxMasterData Name=\"MD\" Top=\"40\" Height=\"60\" DataSetName=\"Load\">" + memo("L", "[Load.&#34;net&#34;]") + "</TfrxMasterData>"
+        "<TfrxPageFooter Name=\"PF\" Top=\"200\" Height=\"20\">" + memo("PF1", "Page [Page#] of [TotalPages#]") + "</TfrxPageFooter>",
+        {}, "100"));
+    report.prepareReport();
+    const auto &pages = report.preparedPages();
+    ASSERT_GT(pages.size(), 5u);
+    const int perPage = int((100 - 20) * PixelsPerMm - 40) / 60;
+    int rows = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        QStringList pageTexts;
+        for (const PreparedItem &item : pages[i].items)
+            pageTexts << PageText(item.text, pages[i]);
+        EXPECT_EQ(pageTexts.first(), QStringLiteral("Load list"));
+        EXPECT_EQ(pageTexts.last(), QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size()));
+        EXPECT_LE(pageTexts.size() - 2, perPage);
+        rows += int(pageTexts.size()) - 2;
+        // No row crosses the footer.
+        for (const PreparedItem &item : pages[i].items)
+            EXPECT_LE(item.rect.bottom(), (100 - 10) * PixelsPerMm + 0.01);
+    }
+    EXPECT_EQ(rows, 43);
+}
+
+TEST_F(ReportEngineTest, StartNewPageChildBandsAndFilters)
+{
+    loadLayoutText(LayoutXml(
+        "<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\" StartNewPage=\"True\" Child=\"C1\" "
+        "Filter=\"&#60;Load.&#34;net&#34;&#62; &#62;= 100\">" + memo("L", "[Load.&#34;net&#34;]") + "</TfrxMasterData>"
+        "<TfrxChild Name=\"C1\" Top=\"40\" Height=\"20\">" + memo("C", "child of [Load.&#34;customer&#34;]") + "</TfrxChild>"));
+    report.prepareReport();
+    ASSERT_EQ(report.preparedPages().size(), 2u);
+    EXPECT_EQ(texts(), (QStringList{"100", "child of Acme", "250", "child of Acme"}));
+}
+
+TEST_F(ReportEngineTest, HiddenObjectsAndBandsPrintNothing)
+{
+    loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\">" + memo("L", "[Load.&#34;net&#34;]")
+                             + memo("Extra", "extra", 20) + "</TfrxMasterData>"));
+    report.findObject(QStringLiteral("EXTRA"))->visible = false;
+    report.prepareReport();
+    EXPECT_EQ(texts(), (QStringList{"100", "250", "40"}));
+    report.findObject(QStringLiteral("md"))->visible = false;
+    report.prepareReport();
+    EXPECT_TRUE(texts().isEmpty());
+}
+
+TEST_F(ReportEngineTest, EventsFramePreparationAndPrinting)
+{
+    loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\" StartNewPage=\"True\">"
+                             + memo("L", "[Load.&#34;net&#34;]") + "</TfrxMasterData>"));
+    QStringList order;
+    QObject::connect(&report, &ReportEngine::beginDoc, [&] { order << QStringLiteral("begin"); });
+    QObject::connect(&report, &ReportEngine::endDoc, [&] { order << QStringLiteral("end"); });
+    QObject::connect(&report, &ReportEngine::printReport, [&] { order << QStringLiteral("print"); });
+    QObject::connect(&report, &ReportEngine::printPage, [&](PreparedPage *page, int copy) {
+        order << QStringLiteral("page %1 copy %2").arg(page->pageNumber).arg(copy);
+    });
+    QObject::connect(&report, &ReportEngine::afterPrintReport, [&] { order << QStringLiteral("after"); });
+    report.prepareReport();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    report.printOptions().showDialog = false;
+    report.printOptions().copies = 2;
+    report.printOptions().pageNumbers = QStringLiteral("1,3");
+    ASSERT_TRUE(report.print(&printer));
+    EXPECT_EQ(order, (QStringList{"begin", "end", "print", "page 1 copy 1", "page 3 copy 1", "page 1 copy 2",
+                                  "page 3 copy 2", "after"}));
+    QPdfDocument printed;
+    ASSERT_EQ(printed.load(dir.filePath(QStringLiteral("printed.pdf"))), QPdfDocument::Error::None);
+    ASSERT_EQ(printed.pageCount(), 4);
+    EXPECT_TRUE(printed.getAllText(1).text().contains(QLatin1String("40")));
+}
+
+TEST_F(ReportEngineTest, AMissingLayoutFileLeavesTheReportEmpty)
+{
+    loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\"/>"));
+    EXPECT_FALSE(report.loadFromFile(dir.filePath(QStringLiteral("missing.fr3"))));
+    EXPECT_EQ(report.layout(), nullptr);
+    EXPECT_EQ(report.findObject(QStringLiteral("MD")), nullptr);
+    EXPECT_FALSE(report.prepareReport());
+    EXPECT_TRUE(report.preparedPages().empty());
+}
+
+TEST_F(ReportEngineTest, PagesTurnWithTheirOrientation)
+{
+    loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\"/>"));
+    report.layout()->reportPages().front()->setOrientation(Orientation::Landscape);
+    auto doc = renderPdf();
+    EXPECT_NEAR(doc->pagePointSize(0).width(), 297 / 25.4 * 72, 0.5);
+    EXPECT_NEAR(doc->pagePointSize(0).height(), 210 / 25.4 * 72, 0.5);
+}
+
+} // namespace

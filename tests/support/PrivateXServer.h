@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// An X server of the test's own (Xvfb on a display it picks itself), so that a test can run
+// the program on the real xcb platform beside other tests.
+class PrivateXServer {
+public:
+    PrivateXServer();
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer &) = delete;
+    PrivateXServer &operator=(const PrivateXServer &) = delete;
+
+    // ":N", or empty when no server could be started.
+    QString display() const { return m_display; }
+    QString errorText() const { return m_error; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+    QString m_error;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Runs the current test once more, in a child process of this test program, on an X server of
+// its own with the real xcb platform. A test that must meet X11 calls it when it runs headless
+// and checks the result; on xcb it does its work instead.
+struct OnXRun {
+    bool passed = false;
+    QString output;
+};
+OnXRun RunCurrentTestOnX();

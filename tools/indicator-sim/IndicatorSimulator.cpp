@@ -1,0 +1,224 @@
+// A scale indicator for tests and for trying screens without a scale: sends the given strings
+// over a pseudo-terminal, a TCP connection (listening or connecting) or UDP, one at a time at a
+// given interval, or one in answer to each read command it receives.
+//
+//   vendrel-indicator-sim --pty | --tcp-listen PORT | --tcp-connect HOST:PORT | --udp HOST:PORT
+//                         [--string TEXT]... [--hex HEX]... [--interval MS] [--count N]
+//                         [--answer TEXT]
+//
+// TEXT takes \xNN, \r, \n, \t and \\ escapes; HEX is pairs of hex digits ("02 31 0D" or "02310D").
+// The strings are sent in turn, over and over, until --count strings are out (0: no end). With
+// --pty the first line on standard output is "PTY <device>"; with --tcp-listen "LISTEN <port>".
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+#include <cstdio>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray unescape(const QString &text)
+{
+    const QByteArray in = text.toLatin1();
+    QByteArray out;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in.at(i) != '\\' || i + 1 >= in.size()) {
+            out.append(in.at(i));
+            continue;
+        }
+        const char next = in.at(++i);
+        switch (next) {
+        case 'r': out.append('\r'); break;
+        case 'n': out.append('\n'); break;
+        case 't': out.append('\t'); break;
+        case 'x':
+            if (i + 2 < in.size()) {
+                out.append(char(in.mid(i + 1, 2).toInt(nullptr, 16)));
+                i += 2;
+            }
+            break;
+        default: out.append(next); break;
+        }
+    }
+    return out;
+}
+
+QByteArray fromHex(const QString &hex)
+{
+    QString digits = hex;
+    digits.remove(QLatin1Char(' '));
+    return QByteArray::fromHex(digits.toLatin1());
+}
+
+bool splitHostPort(const QString &text, QString &host, quint16 &port)
+{
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    host = text.left(colon);
+    bool ok = false;
+    port = quint16(text.mid(colon + 1).toUInt(&ok));
+    return ok;
+}
+
+void say(const QByteArray &line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+class Simulator : public QObject {
+public:
+    QList<QByteArray> strings;
+    int count = 0;
+    QByteArray answerTo;
+    int sent = 0;
+
+    std::function<void(const QByteArray &)> send;
+
+    void sendNext()
+    {
+        if (strings.isEmpty())
+            return;
+        send(strings.at(sent % strings.size()));
+        ++sent;
+        if (count > 0 && sent >= count)
+            QTimer::singleShot(200, qApp, &QCoreApplication::quit);
+    }
+
+    // In answer mode every occurrence of the read command asks for one string.
+    void received(const QByteArray &bytes)
+    {
+        if (answerTo.isEmpty())
+            return;
+        m_input += bytes;
+        qsizetype at = 0;
+        while ((at = m_input.indexOf(answerTo)) >= 0) {
+            m_input.remove(0, at + answerTo.size());
+            sendNext();
+        }
+        if (m_input.size() > 4096)
+            m_input = m_input.right(answerTo.size());
+    }
+
+private:
+    QByteArray m_input;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Plays a scale indicator."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("pty"), QStringLiteral("Open a pseudo-terminal and print its device.")},
+        {QStringLiteral("tcp-listen"), QStringLiteral("Listen on 127.0.0.1 at the port (0: any)."), QStringLiteral("port")},
+        {QStringLiteral("tcp-connect"), QStringLiteral("Connect to the host and port."), QStringLiteral("host:port")},
+        {QStringLiteral("udp"), QStringLiteral("Send datagrams to the host and port."), QStringLiteral("host:port")},
+        {QStringLiteral("string"), QStringLiteral("A string to send (escapes allowed)."), QStringLiteral("text")},
+        {QStringLiteral("hex"), QStringLiteral("A string to send, in hex."), QStringLiteral("hex")},
+        {QStringLiteral("interval"), QStringLiteral("Milliseconds between strings."), QStringLiteral("ms"), QStringLiteral("100")},
+        {QStringLiteral("count"), QStringLiteral("Strings to send before quitting (0: no end)."), QStringLiteral("n"), QStringLiteral("0")},
+        {QStringLiteral("answer"), QStringLiteral("Send one string for each of these commands received."), QStringLiteral("text")},
+    });
+    parser.process(app);
+
+    Simulator simulator;
+    for (const QString &text : parser.values(QStringLiteral("string")))
+        simulator.strings << unescape(text);
+    for (const QString &hex : parser.values(QStringLiteral("hex")))
+        simulator.strings << fromHex(hex);
+    simulator.count = parser.value(QStringLiteral("count")).toInt();
+    simulator.answerTo = unescape(parser.value(QStringLiteral("answer")));
+
+    int master = -1;
+    int slave = -1;
+    QTcpServer server;
+    QList<QTcpSocket *> clients;
+    QTcpSocket client;
+    QUdpSocket udp;
+    QString host;
+    quint16 port = 0;
+
+    if (parser.isSet(QStringLiteral("pty"))) {
+        char name[256] = {};
+        termios raw{};
+        cfmakeraw(&raw);
+        if (openpty(&master, &slave, name, &raw, nullptr) != 0) {
+            std::perror("openpty");
+            return 1;
+        }
+        say(QByteArray("PTY ") + name);
+        simulator.send = [master](const QByteArray &bytes) {
+            if (::write(master, bytes.constData(), size_t(bytes.size())) < 0)
+                std::perror("write");
+        };
+        auto *notifier = new QSocketNotifier(master, QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, [&simulator, master] {
+            char buffer[256];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0)
+                simulator.received(QByteArray(buffer, n));
+        });
+    } else if (parser.isSet(QStringLiteral("tcp-listen"))) {
+        if (!server.listen(QHostAddress::LocalHost, quint16(parser.value(QStringLiteral("tcp-listen")).toUInt()))) {
+            std::fprintf(stderr, "listen: %s\n", qPrintable(server.errorString()));
+            return 1;
+        }
+        say("LISTEN " + QByteArray::number(server.serverPort()));
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                clients << socket;
+                QObject::connect(socket, &QTcpSocket::readyRead, [&simulator, socket] { simulator.received(socket->readAll()); });
+                QObject::connect(socket, &QTcpSocket::disconnected, [&clients, socket] { clients.removeAll(socket); });
+            }
+        });
+        simulator.send = [&clients](const QByteArray &bytes) {
+            for (QTcpSocket *socket : std::as_const(clients))
+                socket->write(bytes);
+        };
+    } else if (parser.isSet(QStringLiteral("tcp-connect"))) {
+        if (!splitHostPort(parser.value(QStringLiteral("tcp-connect")), host, port))
+            parser.showHelp(2);
+        client.connectToHost(host, port);
+        if (!client.waitForConnected(5000)) {
+            std::fprintf(stderr, "connect: %s\n", qPrintable(client.errorString()));
+            return 1;
+        }
+        QObject::connect(&client, &QTcpSocket::readyRead, [&] { simulator.received(client.readAll()); });
+        QObject::connect(&client, &QTcpSocket::disconnected, &app, &QCoreApplication::quit);
+        simulator.send = [&client](const QByteArray &bytes) { client.write(bytes); };
+    } else if (parser.isSet(QStringLiteral("udp"))) {
+        if (!splitHostPort(parser.value(QStringLiteral("udp")), host, port))
+            parser.showHelp(2);
+        simulator.send = [&udp, &host, &port](const QByteArray &bytes) { udp.writeDatagram(bytes, QHostAddress(host), port); };
+    } else {
+        parser.showHelp(2);
+    }
+
+    QTimer pace;
+    if (simulator.answerTo.isEmpty()) {
+        pace.setInterval(parser.value(QStringLiteral("interval")).toInt());
+        QObject::connect(&pace, &QTimer::timeout, [&simulator] { simulator.sendNext(); });
+        pace.start();
+    }
+    const int result = app.exec();
+    if (master >= 0)
+        ::close(master);
+    if (slave >= 0)
+        ::close(slave);
+    return result;
+}

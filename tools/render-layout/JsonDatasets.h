@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+#include "Platform/Data/MemTable.h"
+#include "Platform/Report/ReportDataset.h"
+
+// Datasets made from a JSON object of dataset names to arrays of rows: {"Ticket": [{...}]}.
+// Field types follow the first value that is not null: whole numbers, numbers, true/false,
+// texts; texts in ISO date form become date-times and "base64:..." texts become blobs.
+class JsonDatasets : public QObject {
+public:
+    explicit JsonDatasets(QObject *parent = nullptr) : QObject(parent) {}
+    // False with the reason when the text is no such object.
+    bool load(const QByteArray &json, QString *error);
+    const std::vector<Report::ReportDataset *> &datasets() const { return m_datasets; }
+
+private:
+    std::vector<Report::ReportDataset *> m_datasets;
+};
