@@ -352,7 +352,10 @@ TEST_F(InitVerticalGridTest, EditorsComeFromTheRowsItemOrClass)
     ASSERT_NE(qobject_cast<QPlainTextEdit *>(memoEditor.get()), nullptr);
 }
 
-class FrameLayoutDBVGridTest : public ::testing::Test {};
+class FrameLayoutDBVGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareTestDataFolder(); } // the frame reads its settings store there
+};
 
 TEST_F(FrameLayoutDBVGridTest, TheWindowCaptionNamesTheDataset)
 {
