@@ -193,9 +193,25 @@ Ui::VerticalGridRow *VerticalGridSetup::multi(const QList<QPair<QString, Ui::Edi
     return row;
 }
 
+bool IsOfClass(const QObject *object, const char *className)
+{
+    if (!object)
+        return false;
+    const QByteArrayView wanted(className);
+    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+        QByteArrayView name(meta->className());
+        const qsizetype separator = name.lastIndexOf("::");
+        if (separator >= 0)
+            name = name.sliced(separator + 2);
+        if (name == wanted)
+            return true;
+    }
+    return false;
+}
+
 QObject *OwnerOfClass(QObject *owner, const char *className)
 {
-    return owner && owner->inherits(className) ? owner : nullptr;
+    return IsOfClass(owner, className) ? owner : nullptr;
 }
 
 Ui::VerticalGridRow *VerticalGridSetup::multi(const QList<Ui::VerticalGridRow::Cell> &cells)

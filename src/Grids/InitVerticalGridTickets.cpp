@@ -21,10 +21,10 @@ bool askOwner(QObject *owner, const char *method)
 
 Ui::EditRepositoryItem *ticketStateLookup(QObject *owner)
 {
-    if (!owner || !(owner->inherits("TDMTickets") || owner->inherits("TDMTicketsPrint")))
+    if (!owner || !(IsOfClass(owner, "TDMTickets") || IsOfClass(owner, "TDMTicketsPrint")))
         return nullptr;
     for (QObject *child : owner->children())
-        if (child->inherits("TDMTicketSettings"))
+        if (IsOfClass(child, "TDMTicketSettings"))
             return FindRepositoryItem(child, QStringLiteral("LookupComboBoxTicketState"));
     return nullptr;
 }
@@ -130,7 +130,7 @@ void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QStrin
     layout.trailer2 = askOwner(tickets, "GetAllowTrailer2");
     // The zone lookup of the order module that the ticket module's truck module owns.
     for (QObject *child : tickets->children())
-        if (child->inherits("TDMTruck"))
+        if (IsOfClass(child, "TDMTruck"))
             layout.zoneItem = FindRepositoryItem(orderModuleOf(child), QStringLiteral("cxEditRepositoryContractLookupComboBoxZoneID"));
     addTicketRows(setup, tickets, layout);
 }

@@ -2,8 +2,11 @@
 
 #include <QObject>
 
-// Stand-ins for data modules that the inspectors recognise by class; they hold what the
-// tests give them as child components.
+// Stand-ins for data modules that the inspectors recognise by class name; they hold what the
+// tests give them as child components. They live in a namespace of their own, apart from the
+// program's modules of the same names.
+namespace Standin {
+
 class TDMTruck : public QObject {
     Q_OBJECT
 };
@@ -52,3 +55,7 @@ class TDMTicketNumber : public QObject {
 class TDMCarrier : public QObject {
     Q_OBJECT
 };
+
+} // namespace Standin
+
+using namespace Standin;

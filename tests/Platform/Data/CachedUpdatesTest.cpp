@@ -199,3 +199,20 @@ TEST_P(CachedUpdates, AQuotedLiteralBeforeFromLeavesTheUpdateTableFound)
 VENDREL_ALL_ENGINES(CachedUpdates);
 
 } // namespace
+
+namespace {
+
+// A string literal ahead of the FROM (a computed column, a condition) does not hide the table
+// that changes go to.
+TEST_P(CachedUpdates, LiteralsInTheStatementDoNotHideTheUpdateTable)
+{
+    query.close();
+    query.setSql(QStringLiteral("SELECT t1.*, 'it''s' AS label FROM vndrel30_ticket t1 WHERE t1.status LIKE 'op%' ORDER BY t1.serial_number"));
+    query.open();
+    appendTicket(QStringLiteral("lit"), 30);
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    query.commitUpdates();
+    EXPECT_EQ(count(QStringLiteral("ml_uuid = 'lit'")), 1);
+}
+
+} // namespace
