@@ -84,8 +84,8 @@ bool wordAt(const QString &s, int i, QLatin1String word)
 // Pass 1: macro substitution. The callback receives each macro name and returns its text.
 class MacroExpander {
 public:
-    MacroExpander(const QString &s, const SqlDialect &dialect, const SqlPreprocessor::MacroText &macros)
-        : m_s(s), m_dialect(dialect), m_macros(macros)
+    MacroExpander(const QString &s, const SqlDialect &dialect, const SqlPreprocessor::MacroText &macros, int depth = 0)
+        : m_s(s), m_dialect(dialect), m_macros(macros), m_depth(depth)
     {
     }
 
@@ -107,7 +107,7 @@ public:
                 const int end = nameEnd(m_s, i + 1);
                 const QString name = m_s.mid(i + 1, end - i - 1);
                 const std::optional<QString> value = lookup(name);
-                out += value ? *value : m_s.mid(i, end - i);
+                out += value ? expandNested(*value) : m_s.mid(i, end - i);
                 i = end;
             } else {
                 out += m_s[i++];
@@ -119,6 +119,20 @@ public:
     QStringList names;
 
 private:
+    // A program-built clause may name other macros ("IN (&serial_number_list)"); they are
+    // expanded too, a few levels deep so that a value naming itself cannot loop.
+    QString expandNested(const QString &value)
+    {
+        if (m_depth >= MaxNesting || !value.contains(QLatin1Char('&')))
+            return value;
+        MacroExpander nested(value, m_dialect, m_macros, m_depth + 1);
+        const QString text = nested.run();
+        for (const QString &name : nested.names)
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
+        return text;
+    }
+
     std::optional<QString> lookup(const QString &name)
     {
         if (!names.contains(name, Qt::CaseInsensitive))
@@ -178,6 +192,8 @@ private:
     const QString &m_s;
     const SqlDialect &m_dialect;
     const SqlPreprocessor::MacroText &m_macros;
+    static constexpr int MaxNesting = 4;
+    int m_depth = 0;
 };
 
 // Pass 2: conditional blocks, escapes and parameters.

@@ -125,6 +125,25 @@ TEST(SqlPreprocessor, MacrosExpandBeforeParametersAreRead)
     EXPECT_EQ(sql.markerNames, (QStringList{"serial_number", "day"}));
 }
 
+TEST(SqlPreprocessor, MacroValuesNamingMacrosExpandThemBoundedly)
+{
+    const auto macros = [](const QString &name) -> std::optional<QString> {
+        if (name == "where_clause")
+            return QStringLiteral(R"(WHERE serial_number IN (&serial_number_list) OR serial_number = (SELECT MAX(serial_number) FROM {IF ASA}"dba".{FI}"&table_name"))");
+        if (name == "serial_number_list")
+            return QStringLiteral("7, 9");
+        if (name == "table_name")
+            return QStringLiteral("ticket");
+        if (name == "loop")
+            return QStringLiteral("x &loop");
+        return std::nullopt;
+    };
+    EXPECT_EQ(SqlPreprocessor::process(QStringLiteral("SELECT * FROM t &where_clause"), Engine::SQLite, macros).text,
+              QStringLiteral(R"(SELECT * FROM t WHERE serial_number IN (7, 9) OR serial_number = (SELECT MAX(serial_number) FROM "ticket"))"));
+    // A value that names itself stops after a few rounds.
+    EXPECT_EQ(SqlPreprocessor::process(QStringLiteral("&loop"), Engine::SQLite, macros).text, QStringLiteral("x x x x x &loop"));
+}
+
 TEST(SqlPreprocessor, MacroNamesInOrderOfFirstUse)
 {
     EXPECT_EQ(SqlPreprocessor::macroNames(QStringLiteral(

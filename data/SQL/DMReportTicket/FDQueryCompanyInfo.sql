@@ -1,0 +1,3 @@
+-- The companies.
+SELECT *
+FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_company_info

@@ -1,0 +1,4 @@
+-- The orders of the opened tickets, by row id.
+SELECT *
+FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract
+&where_clause

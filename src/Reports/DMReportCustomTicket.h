@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QAction;
+
+namespace Data {
+class DataSource;
+class Dataset;
+class Query;
+} // namespace Data
+
+namespace Report {
+class ReportDataset;
+class ReportEngine;
+struct PreparedPage;
+} // namespace Report
+
+namespace Ui {
+class FileDialog;
+}
+
+// Turns stored weigh tickets into printed pages or a preview through a Ticket Format (a layout
+// file chosen per ticket printer). The layout sees the ticket query and its related records
+// under fixed dataset names; opening the ticket query narrows and opens the related queries.
+// Print options are set before the selection and keep their values until set again.
+class TDMReportCustomTicket : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMReportCustomTicket(QObject *owner = nullptr);
+    ~TDMReportCustomTicket() override;
+
+    // The Ticket Format: the file when it exists, else the operator's choice or the default
+    // format of the report folder, which the operator is told is used for now.
+    void LoadTicketFormat(const QString &fileName);
+    // Opens the layout file on a ticket (-1: the table's newest) with the desktop's editor for
+    // its type, then loads the file again as the current format.
+    void DesignTicket(const QString &tableName, int serialNumber);
+
+    void SelectTicket(const QString &tableName, int serialNumber);
+    void PrintTicket(const QString &tableName, int serialNumber, bool preview, int count);
+    void PrintLastTicket(const QString &tableName, bool preview, int count);
+    void PrintTicketList(const QString &tableName, const QStringList &serialNumbers, bool preview, int count);
+    void PrintPrepared(bool preview, int count);
+
+    Report::ReportEngine *GetReport() const { return frxReport1; }
+    void SetPrinterName(const QString &name);
+    QString GetPrinterName() const;
+    void SetCopies(int copies);
+    void SetPrintMode(uint8_t mode);
+    void SetPrintOnSheet(int paper);
+    void SetShowPrintDialog(bool show);
+    void SetFirstPageBin(const QString &binName) { FirstPageBin = binName; }
+    void SetOtherPagesBin(const QString &binName) { OtherPagesBin = binName; }
+    void SetOrientation(uint8_t orientation) { Orientation = orientation; }
+    void SetReprint(bool reprint);
+    bool IsPrinterInstalled() const;
+
+    // Members, with their values at construction.
+    QString TicketFormatFile;
+    int Copies = 0;
+    uint8_t PrintMode = 0;
+    int PrintOnSheet = 0;
+    bool ShowPrintDialog = false;
+    QString FirstPageBin = QStringLiteral("Default");
+    QString OtherPagesBin = QStringLiteral("Default");
+    QString PDFFileNameFormat = QStringLiteral("%ld.pdf");
+    uint8_t Orientation = 255;
+    QPointer<QAction> PrintAction;
+    QString ReportFolder;
+    QString SortFieldName;
+    bool Reprint = false;
+    // Whether a PDF export asks for its options; on while a preview window is open.
+    bool PdfExportShowDialog = false;
+
+    Report::ReportEngine *frxReport1 = nullptr;
+    Data::Query *FDQueryTicket = nullptr;
+    Data::DataSource *DataSourceTicket = nullptr;
+    Data::Query *FDQueryCompanyInfo = nullptr;
+    Data::Query *FDQueryTicketNumber = nullptr;
+    Data::Query *FDQueryTruck = nullptr;
+    Data::Query *FDQueryContract = nullptr;
+    Data::Query *FDQueryContractItem = nullptr;
+    Data::Query *FDQueryCashSale = nullptr;
+    Data::Query *FDQuerySignatureImage = nullptr;
+    Data::Query *FDQueryAttachment = nullptr;
+    Data::Query *FDQueryContainer = nullptr;
+    Data::Query *FDQueryWeighedIn = nullptr;
+    Data::Query *FDQueryCustomer = nullptr;
+    Data::Query *FDQueryHaulRate = nullptr;
+    Data::Query *FDQueryMeasurementUnit = nullptr;
+    Data::Query *FDQueryItemUnit = nullptr;
+    Data::Query *FDQueryTruckRowID = nullptr;
+    Data::Query *FDQueryContractRowID = nullptr;
+    Ui::FileDialog *dxOpenFileDialog1 = nullptr;
+
+    // The report dataset of a related query or of the ticket query.
+    Report::ReportDataset *reportDatasetOf(Data::Dataset *query) const;
+
+    // The columns every ticket layout may rely on, checked whenever the ticket query opens.
+    static const QStringList &RequiredTicketColumns();
+
+public slots:
+    void FDQueryTicketAfterOpen(Data::Dataset *dataSet);
+    void FDQueryTicketAfterClose(Data::Dataset *dataSet);
+    void FDQueryCashSaleAfterOpen(Data::Dataset *dataSet);
+    void RelatedQueryAfterOpen(Data::Dataset *dataSet);
+    void DataSourceTicketStateChange(Data::DataSource *source);
+
+    void frxReport1BeginDoc();
+    void frxReport1EndDoc();
+    void frxReport1PrintReport();
+    void frxReport1PrintPage(Report::PreparedPage *page, int copyNo);
+    void frxReport1AfterPrintReport();
+    void frxReport1Preview();
+    void frxReport1ClosePreview();
+
+private:
+    void createQueries();
+    void createReport();
+    void bindConnection();
+    Data::Query *makeQuery(const char *name, const char *userName, const QString &masterFields = {},
+                           const QString &indexFields = {});
+    void ensureSerialParam();
+    void setTableName(const QString &tableName);
+    void prepareAndOutput(bool preview, int count);
+    void output(bool preview, int count);
+
+    // Related data of the opened tickets.
+    QStringList collectTruckRowIds();
+    QStringList collectContractRowIds();
+    void openWithRowIds(Data::Query *query, const QString &column, const QStringList &rowIds);
+    void openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix);
+    void openByTicketTable(Data::Query *query, const QString &tableName);
+
+    void showMissingFormatWarning();
+
+    QList<Report::ReportDataset *> m_reportDatasets;
+};
+
+// The WHERE clause of related rows by their whole-number keys: "WHERE <column> IN (a,b)" in the
+// list's order, or "WHERE 1 = 2" for none. Entries that are not whole numbers are dropped.
+QString RowIdWhereClause(const QString &column, const QStringList &rowIds);

@@ -1,0 +1,283 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "Platform/Data/Query.h"
+#include "Platform/Report/ReportEngine.h"
+#include "Printers/FakePrinters.h"
+#include "Reports/DMPrinter.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Tickets/TicketsFixture.h"
+
+namespace {
+
+QByteArray Memo(const char *name, const char *text)
+{
+    return QByteArray("<TfrxMemoView Name=\"") + name + "\" Left=\"0\" Top=\"0\" Width=\"300\" Height=\"18\" Text=\"" + text + "\"/>";
+}
+
+// One page per ticket: its serial number, then its attachments.
+const QByteArray TicketLayout =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\">\n"
+    "<TfrxDataPage Name=\"Data\" Height=\"1000\" Width=\"1000\"/>\n"
+    "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n"
+    "<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Ticket\" StartNewPage=\"True\">"
+    + Memo("S", "T[Ticket.&#34;serial_number&#34;]") + "</TfrxMasterData>"
+    "<TfrxDetailData Name=\"DD\" Top=\"30\" Height=\"20\" DataSetName=\"Attachment\">"
+    + Memo("A", "A[Attachment.&#34;mime_type&#34;]") + "</TfrxDetailData>"
+    "</TfrxReportPage>\n"
+    "<TfrxReportPage Name=\"Page2\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\" Tag=\"1\">\n"
+    "<TfrxReportTitle Name=\"RT\" Top=\"0\" Height=\"20\">" + Memo("B", "Back") + "</TfrxReportTitle>"
+    "</TfrxReportPage>\n</TfrxReport>\n";
+
+class TicketReport : public TicketsFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketsFixture::SetUp();
+        if (!useEngine(GetParam()))
+            GTEST_SKIP() << "no loopback server";
+        makeTicketModule();
+        for (const QString &masterData : {QStringLiteral("DMCompanyInfo"), QStringLiteral("DMTruck")})
+            module->RunCreateScripts(module->GetSQLFolderName() + '/' + masterData, masterData, QString());
+        printers = std::make_unique<FakePrinters>();
+        printers->add(QStringLiteral("Yard"), {{QStringLiteral("Default"), 7}, {QStringLiteral("Upper"), 15}, {QStringLiteral("Lower"), 16}});
+        DMPrinter = new TDMPrinter(nullptr);
+        // Every print job becomes a PDF file of its own, and the paper source of each page is kept.
+        Report::ReportEngine::setPrinterFactory([this](const QString &name) {
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(dir.filePath(QStringLiteral("job%1.pdf").arg(jobs.size())));
+            jobs << name;
+            return printer;
+        });
+        Report::ReportEngine::setPaperSourceSelector([this](QPrinter &, int bin) { pageBins << bin; });
+        layoutFile = dir.filePath(QStringLiteral("ticket.fr3"));
+        QFile file(layoutFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(TicketLayout);
+        file.close();
+        report = std::make_unique<TDMReportCustomTicket>();
+        report->SetShowPrintDialog(false);
+        report->LoadTicketFormat(layoutFile);
+    }
+
+    void TearDown() override
+    {
+        report.reset();
+        Report::ReportEngine::setPrinterFactory(nullptr);
+        Report::ReportEngine::setPaperSourceSelector(nullptr);
+        delete DMPrinter;
+        DMPrinter = nullptr;
+        printers.reset();
+        TicketsFixture::TearDown();
+    }
+
+    void addTicket(int serial, const QString &truck = QString())
+    {
+        const QString uuid = GetParam() == TicketEngine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                                                    : QUuid::createUuid().toString();
+        db()->execSQL("INSERT INTO tickets_a (serial_number, ml_uuid, truck_id) VALUES (:s, { fn CONVERT(:u, uuid) }, :t)",
+                      {serial, uuid, truck});
+    }
+
+    // The texts of the prepared pages, in order.
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const auto &page : report->GetReport()->preparedPages())
+            for (const auto &item : page.items)
+                if (item.kind == Report::PreparedItem::Text && !item.text.isEmpty())
+                    list << item.text;
+        return list;
+    }
+
+    QTemporaryDir dir;
+    QString layoutFile;
+    QStringList jobs;
+    QList<int> pageBins;
+    std::unique_ptr<FakePrinters> printers;
+    std::unique_ptr<TDMReportCustomTicket> report;
+};
+
+TEST_P(TicketReport, TicketQueryWithoutARequiredColumnFailsNamingIt)
+{
+    addTicket(1);
+    QStringList columns = TDMReportCustomTicket::RequiredTicketColumns();
+    const auto sqlFor = [](const QStringList &columns) {
+        return QStringLiteral("SELECT serial_number, %1 FROM \"&table_name\" &where_clause").arg(columns.join(", "));
+    };
+    report->FDQueryTicket->setSql(sqlFor(columns));
+    report->SelectTicket("tickets_a", 1);
+    EXPECT_TRUE(report->FDQueryTicket->isActive());
+
+    columns.removeAll("time_in");
+    report->FDQueryTicket->setSql(sqlFor(columns));
+    try {
+        report->PrintTicket("tickets_a", 1, false, 1);
+        ADD_FAILURE() << "a ticket query without time_in must not open";
+    } catch (const std::exception &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("time_in")) << error.what();
+    }
+    EXPECT_TRUE(jobs.isEmpty());
+}
+
+TEST_P(TicketReport, AttachmentsShowOnlyTheCurrentTicketsRows)
+{
+    addTicket(1);
+    addTicket(2);
+    db()->execSQL("INSERT INTO tickets_a_attachment (serial_number, mime_type) VALUES (1, 'one'), (2, 'two'), (2, 'three')");
+    report->PrintTicketList("tickets_a", {"2", "1"}, false, 0);
+    Data::Query *attachments = report->FDQueryAttachment;
+    ASSERT_TRUE(attachments->isActive());
+    report->FDQueryTicket->first();
+    EXPECT_EQ(attachments->recordCount(), 1);
+    EXPECT_EQ(attachments->fieldByName("mime_type")->asString(), "one");
+    report->FDQueryTicket->next();
+    EXPECT_EQ(attachments->recordCount(), 2);
+    EXPECT_EQ(texts(), (QStringList{"T1", "Aone", "T2", "Atwo", "Athree", "Back"}));
+}
+
+TEST_P(TicketReport, TruckRowIdsAreListedOnceAndNoTicketsMatchNothing)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (row_id, truck_id) VALUES (9, 'T9'), (10, 'T10')");
+    addTicket(1, "T9");
+    addTicket(2, "T10");
+    addTicket(3, "T9");
+    addTicket(4, "UNKNOWN");
+    report->PrintTicketList("tickets_a", {"1", "2", "3", "4"}, false, 0);
+    EXPECT_EQ(report->FDQueryTruck->macroByName("where_clause").value(), "WHERE row_id IN (10,9)");
+    report->FDQueryTicket->first();
+    ASSERT_EQ(report->FDQueryTruck->recordCount(), 1);
+    EXPECT_EQ(report->FDQueryTruck->fieldByName("truck_id")->asString(), "T9");
+
+    report->PrintTicketList("tickets_a", {"999"}, false, 0);
+    EXPECT_EQ(report->FDQueryTruck->macroByName("where_clause").value(), "WHERE 1 = 2");
+    EXPECT_TRUE(report->FDQueryTruck->isActive());
+    EXPECT_EQ(report->FDQueryTruck->recordCount(), 0);
+}
+
+TEST_P(TicketReport, ListPrintsInSerialOrderAndRefusesWhatIsNoNumber)
+{
+    for (int serial : {7, 9, 12})
+        addTicket(serial);
+    report->PrintTicketList("tickets_a", {"12", "7", "9"}, false, 1);
+    EXPECT_EQ(jobs.size(), 1);
+    EXPECT_EQ(texts(), (QStringList{"T7", "T9", "T12", "Back"}));
+    EXPECT_FALSE(report->FDQueryTicket->isActive()) << "printing closes the ticket query";
+
+    EXPECT_THROW(report->PrintTicketList("tickets_a", {"7) OR (1=1"}, false, 1), std::exception);
+    EXPECT_THROW(report->PrintTicketList("tickets_a; DROP TABLE x", {"7"}, false, 1), std::exception);
+    report->SortFieldName = "ticket_number; DELETE";
+    EXPECT_THROW(report->PrintTicketList("tickets_a", {"7"}, false, 1), std::exception);
+    report->SortFieldName = "no_such_column";
+    EXPECT_ANY_THROW(report->PrintTicketList("tickets_a", {"7"}, false, 1));
+    EXPECT_EQ(jobs.size(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 3);
+
+    report->PrintTicketList("tickets_a", {}, false, 1);
+    EXPECT_EQ(jobs.size(), 1) << "an empty list prints nothing";
+}
+
+TEST_P(TicketReport, CountGivesTheNumberOfPrintJobs)
+{
+    addTicket(5);
+    const struct {
+        int count;
+        int jobs;
+    } cases[] = {{0, 0}, {1, 1}, {3, 3}};
+    for (const auto &c : cases) {
+        jobs.clear();
+        report->PrintTicket("tickets_a", 5, false, c.count);
+        EXPECT_EQ(jobs.size(), c.jobs) << "count " << c.count;
+    }
+    jobs.clear();
+    report->PrintLastTicket("tickets_a", false, 1);
+    EXPECT_EQ(texts().value(0), "T5");
+    EXPECT_EQ(jobs.size(), 1);
+}
+
+TEST_P(TicketReport, SameSelectionRefreshesAndAnotherWhereClauseReopens)
+{
+    addTicket(1);
+    addTicket(2);
+    int opens = 0, refreshes = 0;
+    QObject::connect(report->FDQueryTicket, &Data::Dataset::afterOpen, [&] { ++opens; });
+    QObject::connect(report->FDQueryTicket, &Data::Dataset::afterRefresh, [&] { ++refreshes; });
+    report->SelectTicket("tickets_a", 1);
+    report->SelectTicket("tickets_a", 1);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(refreshes, 1);
+
+    report->SelectTicket("tickets_a", 2);
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(texts().value(0), "T2");
+
+    // The newest-ticket clause leaves the parameter in place; the same serial still reopens.
+    report->PrintLastTicket("tickets_a", false, 0);
+    report->SelectTicket("tickets_a", 2);
+    EXPECT_EQ(opens, 4);
+    EXPECT_EQ(report->FDQueryTicket->macroByName("where_clause").value(), "WHERE serial_number = :serial_number");
+}
+
+TEST_P(TicketReport, JoinSelectsTheFirstPageBinOnceAndTaggedPagesUseTheOther)
+{
+    addTicket(1);
+    report->SetPrinterName("Yard");
+    report->SetFirstPageBin("Upper");
+    report->SetOtherPagesBin("Lower");
+    report->SetPrintMode(2);
+    report->PrintTicket("tickets_a", 1, false, 1);
+    EXPECT_EQ(Print::SystemPrinter::Instance().Mode().defaultSource, 15);
+    EXPECT_EQ(pageBins, (QList<int>{15, 16}));
+
+    Print::SystemPrinter::Instance().LockDeviceMode()->defaultSource = 0;
+    pageBins.clear();
+    report->SetPrintMode(0);
+    report->SetOtherPagesBin("No such tray");
+    report->PrintTicket("tickets_a", 1, false, 1);
+    EXPECT_EQ(Print::SystemPrinter::Instance().Mode().defaultSource, 0) << "only Join selects the printer's bin";
+    EXPECT_EQ(pageBins, (QList<int>{15, 7})) << "an unknown bin name falls back to the Default bin";
+}
+
+TEST_P(TicketReport, OrientationAndReprintLabelApplyWhenPrepared)
+{
+    addTicket(1);
+    report->SetOrientation(1);
+    report->SelectTicket("tickets_a", 1);
+    for (const auto &page : report->GetReport()->preparedPages())
+        EXPECT_EQ(page.orientation, Report::Orientation::Landscape);
+    report->SetReprint(true); // the layout has no reprint label: nothing changes, nothing raises
+    report->SelectTicket("tickets_a", 1);
+    EXPECT_EQ(texts(), (QStringList{"T1", "Back"}));
+}
+
+TEST_P(TicketReport, CancelledMissingFormatFallsBackToTheDefaultFormat)
+{
+    // Reject the format dialog as soon as it shows.
+    QTimer rejecter;
+    QObject::connect(&rejecter, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+    });
+    rejecter.start(50);
+    const QString missing = dir.filePath("gone.fr3");
+    report->LoadTicketFormat(missing);
+    const QString fallback = QDir(report->ReportFolder).filePath("default_ticket-2025.fr3");
+    EXPECT_EQ(report->TicketFormatFile, fallback);
+    EXPECT_TRUE(report->ReportFolder.endsWith("/Report"));
+    ASSERT_GE(answerer->texts().size(), 2);
+    EXPECT_TRUE(answerer->texts()[answerer->texts().size() - 2].contains(missing)) << answerer->texts().join("|").toStdString();
+    EXPECT_TRUE(answerer->texts().last().contains(fallback));
+    EXPECT_TRUE(answerer->texts().last().contains("Use the Ticket Printer editor to make a permanent change."));
+
+    const int before = int(answerer->texts().size());
+    report->LoadTicketFormat("");
+    EXPECT_TRUE(answerer->texts().value(before).contains("(Empty)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketReport, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace
