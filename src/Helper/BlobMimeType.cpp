@@ -45,7 +45,7 @@ QString GetBlobMimeType(const QByteArray &content)
     return QStringLiteral("image/") + QString::fromLatin1(format).toLower();
 }
 
-QString GetBlobFieldMimeType(const Data::Field *blobField)
+QString GetAttachmentMimeType(const Data::Field *blobField)
 {
     if (!blobField || blobField->isNull())
         return QString();

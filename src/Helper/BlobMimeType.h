@@ -7,10 +7,11 @@ namespace Data {
 class Field;
 }
 
-// The MIME type of a blob field's content, empty for a null field: told from the content's
+// The MIME type of an attachment's content, empty for a null field: told from the content's
 // signature (documents, archives, office files, pictures); content the signature does not name
-// is loaded as a picture, and content that is no picture raises VdError.
-QString GetBlobFieldMimeType(const Data::Field *blobField);
+// is loaded as a picture, and content that is no picture raises VdError, so an attachment is
+// never stored under a type nobody can open.
+QString GetAttachmentMimeType(const Data::Field *blobField);
 QString GetBlobMimeType(const QByteArray &content);
 
 // Whether content of the type may be handed to a viewer: documents and pictures, never
