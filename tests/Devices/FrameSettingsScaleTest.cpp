@@ -142,6 +142,14 @@ TEST_F(SettingsPage, ScreenshotOnX)
     page->cxPageControlProperties->setCurrentIndex(1);
     Pump(300);
     page->grab().save(QDir(folder).filePath(QStringLiteral("scale-settings-display.png")));
+    Data::Dataset *display = page->GetScaleModule()->GetSettings()->QueryScaleDisplay;
+    for (const auto &[type, file] : {std::pair{0, "scale-settings-circular.png"}, std::pair{2, "scale-settings-linear.png"}}) {
+        display->edit();
+        display->fieldByName(QStringLiteral("scale_type"))->setValue(type);
+        display->post();
+        Pump(300);
+        page->grab().save(QDir(folder).filePath(QLatin1String(file)));
+    }
     const int seconds = qEnvironmentVariableIntValue("VENDREL_SCREENSHOT_WAIT");
     Pump(qBound(0, seconds, 30) * 1000);
 }

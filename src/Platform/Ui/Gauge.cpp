@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QtMath>
 #include <array>
 
@@ -76,6 +77,17 @@ std::array<quint8, 7> matrixGlyph(QChar c)
     case '.': return {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C};
     default: return {0, 0, 0, 0, 0, 0, 0};
     }
+}
+
+// Dials have light faces unless their style says otherwise, so that captions in the default
+// (dark) font colour read well.
+GaugeStyleColors dialStyle(const QString &styleName)
+{
+    if (styleName == QLatin1String("Dark"))
+        return GaugeStyle(styleName);
+    if (styleName == QLatin1String("Smart"))
+        return {QColor(0xFF, 0xF4, 0xE0), QColor(0xC0, 0x60, 0x00), QColor(0xB0, 0xA0, 0x90)};
+    return {QColor(0xF2, 0xF2, 0xF2), QColor(0xC0, 0x20, 0x20), QColor(0x90, 0x90, 0x90)};
 }
 
 QColor orDefault(const QColor &colour, const QColor &fallback)
@@ -259,7 +271,9 @@ void GaugeScale::paintDigital(QPainter &painter, const QRectF &area) const
 
 void GaugeScale::paintLinear(QPainter &painter, const QRectF &area) const
 {
-    const GaugeStyleColors style = GaugeStyle(m_styleName);
+    const GaugeStyleColors style = dialStyle(m_styleName);
+    painter.save();
+    auto restore = qScopeGuard([&painter] { painter.restore(); });
     painter.translate(area.center());
     painter.rotate(m_rotation);
     const QRectF box(-area.width() / 2, -area.height() / 2, area.width(), area.height());
@@ -285,7 +299,7 @@ void GaugeScale::paintLinear(QPainter &painter, const QRectF &area) const
 
 void GaugeScale::paintCircular(QPainter &painter, const QRectF &area) const
 {
-    const GaugeStyleColors style = GaugeStyle(m_styleName);
+    const GaugeStyleColors style = dialStyle(m_styleName);
     const double side = qMin(area.width(), area.height());
     const QRectF dial(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
     if (m_showBackground) {
