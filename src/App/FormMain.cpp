@@ -660,6 +660,19 @@ void TFormMain::FileDataSourceLogInExecute()
         return;
     database.CreateModule(QStringLiteral("DataSource"), this);
     database.Connect();
+    // A failed connect posts no message of its own; after the connecting message that is
+    // still queued, the status says so, and Log In is there to try again.
+    if (!database.IsConnected())
+        QMetaObject::invokeMethod(this, &TFormMain::showNotConnected, Qt::QueuedConnection);
+}
+
+void TFormMain::showNotConnected()
+{
+    if (MainFormDatabase().IsConnected())
+        return;
+    showConnectionStatus(QStringLiteral("Not connected"));
+    RefreshTileAvailability();
+    FileDataSourceLogIn->setEnabled(true);
 }
 
 void TFormMain::FileDataSourceLogOutExecute()

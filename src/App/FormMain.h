@@ -214,6 +214,7 @@ private:
     void handleMessage(Sys::WindowMessage &message);
     void logConnectionEvent(const QString &handler);
     void showConnectionStatus(const QString &text);
+    void showNotConnected();
     void applyWindowFontToPages();
     void openOnlineHelp(const QString &topic);
     void leaveOpenPage();

@@ -1,6 +1,7 @@
 #include "App/ProgramStartup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QScreen>
 #include <memory>
@@ -63,7 +64,7 @@ void applyFonts()
     QApplication::setFont(font, "Ui::MessageDialogForm");
 }
 
-void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
+void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::TerminationSignals &terminationSignals)
 {
     // A name unfit for the instance's files stops the start before anything is written.
     GetInstanceName();
@@ -91,7 +92,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker)
 
     // A log-out, a shutdown or a service manager ends the program as a close from its window
     // does, instead of killing it with its state unsaved.
-    Sys::TerminationSignals terminationSignals;
+    QObject::disconnect(&terminationSignals, nullptr, nullptr, nullptr);
     QObject::connect(&terminationSignals, &Sys::TerminationSignals::received, FormMain, &TFormMain::EndSession);
     FormMain->show();
     // The session may have ended while the window was first shown; nothing would end the loop.
@@ -131,11 +132,23 @@ int RunProgram()
     // Only the instance that created the marker gives it up (the marker sees to that); the
     // system frees it should the process end otherwise.
     std::unique_ptr<Sys::InstanceMarker> marker;
+    // Before the main window a termination signal ends the start, also from inside a question
+    // that nobody is there to answer (a start error under a service manager).
+    Sys::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &Sys::TerminationSignals::received, [] {
+        Ui::SetTerminating(true);
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    int exitCode = 0;
     try {
-        runMessageLoop(marker);
+        runMessageLoop(marker, terminationSignals);
     } catch (const std::exception &error) {
+        // A start that failed (a settings store that cannot be opened) is no success.
+        exitCode = 1;
         Ui::ShowException(error);
     } catch (...) {
+        exitCode = 1;
         Ui::ShowErrorMessage(QString());
     }
     marker.reset();
@@ -143,5 +156,5 @@ int RunProgram()
     FreeAppSettings();
     FreeDMSystem();
     freeModules();
-    return 0;
+    return exitCode;
 }

@@ -21,6 +21,7 @@
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/DMFireDACDrivers.h"
+#include "Database/DMLog.h"
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
 #include "Database/DatabaseCreator.h"
@@ -438,6 +439,8 @@ void TDMDatabase::ActionDatabaseConnectExecute()
         const QString message = messageOf(error);
         if (!silent && message != FLastShownError && DMAlertWindowHelpers)
             DMAlertWindowHelpers->ShowError(QString(), message, false);
+        if (!silent)
+            reportFailedConnect(message);
         if (FDConnection1->isConnected()) {
             try {
                 FDConnection1->close();
@@ -454,6 +457,30 @@ void TDMDatabase::ActionDatabaseConnectExecute()
     } catch (const std::exception &error) {
         if (DMAlertWindowHelpers)
             DMAlertWindowHelpers->ShowError(QString(), messageOf(error), false);
+    }
+}
+
+void TDMDatabase::reportFailedConnect(const QString &message)
+{
+    // Read at leisure: a server that is down at the start is the first thing a user must see.
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->KeepAlertsOpen();
+    if (!DMLog)
+        return;
+    const QSqlDatabase db = FDConnection1->database();
+    // A port among the further options (PostgreSQL's "port=") is the one the attempt used.
+    int port = db.port();
+    for (const QString &option : db.connectOptions().split(QLatin1Char(';'))) {
+        if (option.trimmed().startsWith(QLatin1String("port="), Qt::CaseInsensitive))
+            port = option.section(QLatin1Char('='), 1).toInt();
+    }
+    const QString where = db.hostName().isEmpty() ? db.databaseName() : QStringLiteral("%1:%2").arg(db.hostName()).arg(port);
+    try {
+        DMLog->Add(QStringLiteral("Database"), QStringLiteral("Connection"), QStringLiteral("ActionDatabaseConnectExecute()"), where,
+                   message);
+        DMLog->Flush();
+    } catch (const std::exception &) {
+        // A log that cannot take it has told the user itself.
     }
 }
 
@@ -764,8 +791,12 @@ void TDMDatabase::FDConnection1Lost(Data::Connection *)
 
 void TDMDatabase::FDConnection1Restored(Data::Connection *sender)
 {
+    if (sender != FDConnection1)
+        return;
+    // The new session is the program's as the lost one was, whoever asked for it.
+    PrepareEngineSession(*this, *FDConnection1);
     // A restore nobody asked for tells nobody.
-    if (!Recovering || sender != FDConnection1)
+    if (!Recovering)
         return;
     armPingTimer();
     Recovering = false;
@@ -1097,10 +1128,7 @@ void TDMDatabase::UpdateDbModuleSchema()
     RunAlterScripts(folder, DMDbModuleFolderName, QString());
     RunFunctionScripts(folder, DMDbModuleFolderName, QString());
     RunTriggerScripts(folder, DMDbModuleFolderName, QString());
-    if (hadMeasurementUnits)
-        return;
-    RunAlterScripts(QDir(folder).filePath(GetUserLocaleName()), DMDbModuleFolderName, QString());
-    ApplyDefaultMeasurementSystem();
+    RunMeasurementUnitStep(*this, !hadMeasurementUnits, true);
 }
 
 void TDMDatabase::CreateRequiredTable(const QString &tableName)
@@ -1119,17 +1147,47 @@ void TDMDatabase::CreateRequiredTable(const QString &tableName)
 
 void TDMDatabase::QuerySysTabAfterPost(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    FSchemaRunner->Register().Invalidate();
+    applyRegisterChanges(dataset, QStringLiteral("AfterPost"));
 }
 
 void TDMDatabase::QuerySysTabAfterDelete(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    FSchemaRunner->Register().Invalidate();
+    applyRegisterChanges(dataset, QStringLiteral("AfterDelete"));
 }
 
-void TDMDatabase::QuerySysTabReconcileError(Data::Dataset *, const Data::DbError &, Data::UpdateKind, Data::ReconcileAction &) {}
+void TDMDatabase::applyRegisterChanges(Data::Dataset *dataset, const QString &event)
+{
+    QString message;
+    const int result = ApplyAndCommitUpdates(dataset, 0, &message);
+    FSchemaRunner->Register().Invalidate();
+    // A refused row was told by the reconcile handler; what failed outside a row is told here.
+    if (result < 0)
+        reportRegisterWriteFailure(event, message);
+}
+
+void TDMDatabase::QuerySysTabReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind kind,
+                                            Data::ReconcileAction &)
+{
+    static const char *const kinds[] = {"Insert", "Modify", "Delete"};
+    reportRegisterWriteFailure(QString::fromLatin1(kinds[int(kind)]), error.message());
+}
+
+void TDMDatabase::reportRegisterWriteFailure(const QString &what, const QString &message)
+{
+    if (DMLog) {
+        try {
+            DMLog->Add(objectName(), QStringLiteral("Database"), QuerySysTab->objectName(), what, message);
+            DMLog->Flush();
+        } catch (const std::exception &) {
+            // The log that cannot take it has told the user itself.
+        }
+    }
+    // The connection's error event may have shown the same text already.
+    if (message != FLastShownError && DMAlertWindowHelpers) {
+        FLastShownError = message;
+        DMAlertWindowHelpers->ShowError(QString(), message, false);
+    }
+}
 
 // ---- schema runners ----
 

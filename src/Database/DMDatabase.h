@@ -267,6 +267,8 @@ private:
     TConnectionDefBuilder connectionDefBuilder() const;
     // What a failed open left behind: its definition and its login.
     void forgetFailedOpen();
+    // A connect that failed: its error stays readable and goes to the log with the server.
+    void reportFailedConnect(const QString &message);
     QString applicationNameLine() const;
     void loadQuerySysTabSql();
     void setOdbcDriverOfLink(QString &linkDriver);
@@ -275,6 +277,9 @@ private:
     // Binds, enables and activates every listed alerter on the connection.
     void bindListedEventAlerters();
     void updateMRULists();
+    // Applies the register query's change and tells of a write the engine refused.
+    void applyRegisterChanges(Data::Dataset *dataset, const QString &event);
+    void reportRegisterWriteFailure(const QString &what, const QString &message);
     QString moduleFolder() const;
     void showDatabaseAlert(const QString &text);
     TDatabaseMaintenance maintenance();

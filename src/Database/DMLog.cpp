@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QUuid>
 
 #include "Helper/DMSystem.h"
@@ -13,6 +11,8 @@
 #include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/FileLock.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMFolderUtils.h"
 
@@ -93,22 +93,39 @@ void setAside(const QString &fileName)
     QFile::rename(fileName, info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + guid));
 }
 
-// Holds the day file for one instance while it reads or writes it.
+// Holds the day file for one instance while it reads or writes it. A folder where no lock file
+// can be made (read-only, full of inodes) cannot be written by anyone: reading goes on without
+// the lock, while a save says what is wrong with the folder.
 class DayFileLock {
 public:
-    explicit DayFileLock(const QString &dayFileName) : m_lock(dayFileName + QStringLiteral(".lock"))
+    enum class Purpose { Read, Write };
+
+    DayFileLock(const QString &dayFileName, Purpose purpose) : m_lock(dayFileName + QStringLiteral(".lock"))
     {
-        if (!m_lock.tryLock(DayFileLockWaitMs))
-            throw VdError(QStringLiteral("The log file %1 is in use by another program.")
-                              .arg(QDir::toNativeSeparators(dayFileName)));
+        if (m_lock.tryLock(DayFileLockWaitMs))
+            return;
+        const QString file = QDir::toNativeSeparators(dayFileName);
+        if (m_lock.status() == Sys::FileLock::Status::CannotCreate) {
+            if (purpose == Purpose::Read)
+                return;
+            throw Sys::WriteFailure(dayFileName, m_lock.systemError());
+        }
+        if (m_lock.holderProcessId() > 0)
+            throw VdError(QStringLiteral("The log file %1 is in use by another program (process %2).")
+                              .arg(file)
+                              .arg(m_lock.holderProcessId()));
+        throw VdError(QStringLiteral("The log file %1 is in use by another program.").arg(file));
     }
 
 private:
-    QLockFile m_lock;
+    Sys::FileLock m_lock;
 };
 
 void showError(const std::exception &error)
 {
+    // A folder that keeps failing (a full disk) is told once, not at every entry.
+    if (const auto *failure = dynamic_cast<const Sys::FileWriteError *>(&error); failure && !failure->isNewFailure())
+        return;
     Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbClose);
 }
 
@@ -132,10 +149,19 @@ TDMLog::TDMLog(QObject *owner, Clock clock)
     if (!QDir().mkpath(FLogFolder))
         throw VdError(QStringLiteral("The log folder %1 cannot be created.").arg(QDir::toNativeSeparators(FLogFolder)));
     openAtStart();
+    Data::Dataset::setSaveFailureReporter([this](const QString &datasetName, const QString &fileName, const QString &error) {
+        try {
+            Add(QStringLiteral("Dataset"), QStringLiteral("SaveToFile()"), datasetName, fileName, error);
+            Flush();
+        } catch (const std::exception &) {
+            // A log that cannot take the entry has told the user already.
+        }
+    });
 }
 
 TDMLog::~TDMLog()
 {
+    Data::Dataset::setSaveFailureReporter({});
     if (!FDMemTableLog->isActive())
         return;
     try {
@@ -336,7 +362,7 @@ void TDMLog::loadDayRows()
 {
     std::vector<QVariantList> rows;
     {
-        DayFileLock lock(FDayFileName);
+        DayFileLock lock(FDayFileName, DayFileLock::Purpose::Read);
         rows = readDayFile();
     }
     Data::ControlsDisabled quiet(FDMemTableLog);
@@ -349,7 +375,7 @@ void TDMLog::loadDayRows()
 void TDMLog::saveDayFiles()
 {
     FDMemTableLog->checkBrowseMode();
-    DayFileLock lock(FDayFileName);
+    DayFileLock lock(FDayFileName, DayFileLock::Purpose::Write);
     // Every instance writes what is on disk followed by its own new rows, so the day file only
     // ever grows and each instance's saved rows stay a prefix of it.
     const std::vector<QVariantList> onDisk = readDayFile();
@@ -392,7 +418,8 @@ void TDMLog::writeDayTextFile() const
         text += cells.join(',') + "\r\n";
     }
     // The text copy is a convenience: failing to write it leaves the day file as it is.
-    QSaveFile file(FDayTextFileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size())
-        file.commit();
+    try {
+        Sys::WriteFileReplacing(FDayTextFileName, text);
+    } catch (const Sys::FileWriteError &) {
+    }
 }

@@ -75,7 +75,17 @@ void SetUserNameEditMask(const TFDConnectionSettings &settings, Ui::EditReposito
 
 std::optional<QString> PostgreSqlDateStyleFor(const QString &shortDateFormat)
 {
-    const QString format = shortDateFormat.toLower();
+    // The groups are written with slashes; locales part the fields with hyphens (ISO), dots,
+    // blanks or marks of their own, and some add quoted text ('г'.).
+    static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    static const QRegularExpression separators(QStringLiteral("[^a-z]+"));
+    QString format = shortDateFormat.toLower();
+    format.remove(quoted);
+    format.replace(separators, QStringLiteral("/"));
+    while (format.startsWith(QLatin1Char('/')))
+        format.remove(0, 1);
+    while (format.endsWith(QLatin1Char('/')))
+        format.chop(1);
     for (const DateStyleGroup &group : dateStyleGroups()) {
         if (group.formats.contains(format, Qt::CaseInsensitive))
             return group.statement;
@@ -83,11 +93,30 @@ std::optional<QString> PostgreSqlDateStyleFor(const QString &shortDateFormat)
     return std::nullopt;
 }
 
+QString ShortDateFormatOf(const QLocale &locale)
+{
+    // The C locale of many Linux machines writes its short dates with a month name; the
+    // program itself writes dates in the ISO form there.
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("yyyy-MM-dd");
+    return locale.dateFormat(QLocale::ShortFormat);
+}
+
 void SetPostgreSqlDateStyle(Data::Connection *connection)
 {
-    const std::optional<QString> statement = PostgreSqlDateStyleFor(QLocale().dateFormat(QLocale::ShortFormat));
+    SetPostgreSqlDateStyle(connection, ShortDateFormatOf(QLocale()));
+}
+
+void SetPostgreSqlDateStyle(Data::Connection *connection, const QString &shortDateFormat)
+{
+    const std::optional<QString> statement = PostgreSqlDateStyleFor(shortDateFormat);
     if (!statement) {
-        Ui::MessageDlg(QStringLiteral("The current Windows date format not supported."), Ui::MsgDlgType::Information, Ui::mbOK);
+        // Told once a run: an unattended start has nobody to answer it at every connect.
+        static bool told = false;
+        if (!told) {
+            told = true;
+            Ui::MessageDlg(QStringLiteral("The current system date format is not supported."), Ui::MsgDlgType::Information, Ui::mbOK);
+        }
         return;
     }
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,11 +39,14 @@ QString UserNameEditMaskFor(const QString &driverID);
 void SetUserNameEditMask(const TFDConnectionSettings &settings, Ui::EditRepositoryItem *item);
 
 // The date-style statement for a short date format ("dd/MM/yyyy" gives "SET DateStyle =
-// 'DMY'"); none for a format outside the three groups.
+// 'DMY'", and so do "dd.MM.yy" and "dd-MM-yyyy"); none for a format outside the three groups.
 std::optional<QString> PostgreSqlDateStyleFor(const QString &shortDateFormat);
+// The locale's short date format; the ISO form for the C locale.
+QString ShortDateFormatOf(const QLocale &locale);
 // Runs the statement for the user's short date format (its failure is ignored), or tells the
-// user that the format is not supported.
+// user, once a run, that the format is not supported.
 void SetPostgreSqlDateStyle(Data::Connection *connection);
+void SetPostgreSqlDateStyle(Data::Connection *connection, const QString &shortDateFormat);
 
 // Whether the user's locale measures in other units than metric.
 bool LocaleUsesUSMeasurement();

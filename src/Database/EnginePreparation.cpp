@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
@@ -11,6 +12,7 @@
 #include "Database/EngineFacts.h"
 #include "Database/SchemaCatalog.h"
 #include "Database/SchemaRegister.h"
+#include "Database/SchemaRunner.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/VersionHelpers.h"
@@ -46,15 +48,6 @@ void prepareSchemaRegister(TDMDatabase &module)
     module.QuerySysTab->open();
 }
 
-// The locale's measurement-unit scripts for a new measurement-unit table.
-void runLocaleScripts(TDMDatabase &module, bool applyDefaultSystem)
-{
-    const QString folder = QDir(moduleScriptFolder(module)).filePath(GetUserLocaleName());
-    module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
-    if (applyDefaultSystem)
-        ApplyDefaultMeasurementSystem();
-}
-
 // The folder of a file as the server writes it (its own delimiters), without a trailing one.
 QString folderPart(const QString &fileName)
 {
@@ -65,7 +58,66 @@ QString folderPart(const QString &fileName)
     return folder.isEmpty() && last == 0 ? fileName.left(1) : folder;
 }
 
+// The locale folder of the measurement-unit scripts. The C locale (of many Linux machines) is
+// metric and takes the metric set, that of en-CA.
+QString measurementUnitFolder(TDMDatabase &module)
+{
+    const QString locale = QLocale().language() == QLocale::C ? QStringLiteral("en-CA") : GetUserLocaleName();
+    return QDir(moduleScriptFolder(module)).filePath(locale);
+}
+
 } // namespace
+
+const QString MeasurementUnitStepName = QStringLiteral("measurement units");
+
+void RunMeasurementUnitStep(TDMDatabase &module, bool tableWasNew, bool applyDefaultSystem)
+{
+    TSchemaRegister &schemaRegister = module.SchemaRunner().Register();
+    if (schemaRegister.Find(DMDbModuleFolderName, SchemaObjectType::AlterScript, MeasurementUnitStepName))
+        return;
+    // A database of an earlier version has its units but no row for the step: its units stay
+    // as the site made them. A start that was ended before the unit scripts were done left
+    // the table empty.
+    const bool pending = tableWasNew
+        || QuietScalar(module.FDConnection1, QStringLiteral("SELECT COUNT(*) FROM vndrel30_measurement_unit")).toInt() == 0;
+    if (pending) {
+        module.RunAlterScripts(measurementUnitFolder(module), DMDbModuleFolderName, QString());
+        if (applyDefaultSystem)
+            ApplyDefaultMeasurementSystem();
+    }
+    schemaRegister.Record(DMDbModuleFolderName, SchemaObjectType::AlterScript, MeasurementUnitStepName, QStringLiteral("1"),
+                          QDateTime::currentDateTime(), GetUserLocaleName());
+}
+
+void PrepareEngineSession(TDMDatabase &module, Data::Connection &connection)
+{
+    switch (connection.rdbmsKind()) {
+    case Data::Engine::ASA:
+        try {
+            if (!module.NetworkServer) {
+                connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_STATEMENT_COUNT = 400"));
+                connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_CURSOR_COUNT = 400"));
+            }
+        } catch (const std::exception &error) {
+            Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
+        }
+        break;
+    case Data::Engine::MySQL:
+        try {
+            connection.execSQL(MySqlAnsiQuotesStatement);
+        } catch (const Data::DbError &error) {
+            Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+        }
+        break;
+    case Data::Engine::PostgreSQL:
+        try {
+            SetPostgreSqlDateStyle(&connection);
+        } catch (const std::exception &) {
+        }
+        break;
+    default: break;
+    }
+}
 
 bool QueryIsNetworkServer(TDMDatabase &module)
 {
@@ -133,14 +185,7 @@ void PrepareSqlAnywhereConnection(TDMDatabase &module, Data::Connection &connect
     } catch (const std::exception &) {
         // Without the user list the user counts as no administrator.
     }
-    try {
-        if (!module.NetworkServer) {
-            connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_STATEMENT_COUNT = 400"));
-            connection.execSQL(QStringLiteral("SET TEMPORARY OPTION MAX_CURSOR_COUNT = 400"));
-        }
-    } catch (const std::exception &error) {
-        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
-    }
+    PrepareEngineSession(module, connection);
     {
         Data::Statement formats(connection);
         formats.exec(QStringLiteral("SELECT CONNECTION_PROPERTY('DATE_FORMAT'), CONNECTION_PROPERTY('TIME_FORMAT'), "
@@ -161,8 +206,7 @@ void PrepareSqlAnywhereConnection(TDMDatabase &module, Data::Connection &connect
     const QString folder = moduleScriptFolder(module);
     module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
     module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
-    if (!hadMeasurementUnits)
-        runLocaleScripts(module, true);
+    RunMeasurementUnitStep(module, !hadMeasurementUnits, true);
 }
 
 void PrepareSqlServerConnection(TDMDatabase &module, Data::Connection &connection)
@@ -178,18 +222,15 @@ void PrepareSqlServerConnection(TDMDatabase &module, Data::Connection &connectio
     const QString folder = moduleScriptFolder(module);
     module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
     module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
-    runLocaleScripts(module, false);
+    // This engine brings the locale's units up to date at every connect, without a notice.
+    module.RunAlterScripts(measurementUnitFolder(module), DMDbModuleFolderName, QString());
 }
 
 void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection)
 {
     TFDConnectionSettings &settings = *module.GetConnectionSettings();
     showConnectedAlert(QStringLiteral("%1ed to: %2").arg(ConnectionCaption, settings.Database));
-    try {
-        connection.execSQL(MySqlAnsiQuotesStatement);
-    } catch (const Data::DbError &error) {
-        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
-    }
+    PrepareEngineSession(module, connection);
     module.HasDBAAuthority = false;
     module.DateFormat.clear();
     module.TimeFormat.clear();
@@ -199,8 +240,7 @@ void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection)
     module.RunTriggerScripts(folder, DMDbModuleFolderName, QString());
     module.RunCreateScripts(folder, DMDbModuleFolderName, QString());
     module.RunAlterScripts(folder, DMDbModuleFolderName, QString());
-    if (!hadMeasurementUnits)
-        runLocaleScripts(module, true);
+    RunMeasurementUnitStep(module, !hadMeasurementUnits, true);
 }
 
 void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connection)
@@ -219,10 +259,7 @@ void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connecti
     } catch (const std::exception &) {
         // New identifiers then come from the engine's own gen_random_uuid().
     }
-    try {
-        SetPostgreSqlDateStyle(&connection);
-    } catch (const std::exception &) {
-    }
+    PrepareEngineSession(module, connection);
     module.DateFormat.clear();
     module.TimeFormat.clear();
     prepareSchemaRegister(module);

@@ -14,6 +14,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlScript.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Settings/DMFolderUtils.h"
 
 namespace {
@@ -38,9 +39,11 @@ ScriptText readScriptFile(const QString &path)
 void writeScriptFile(const QString &path, const QString &text, const ScriptText &like)
 {
     const QByteArray bytes = EncodeScriptText(text, like);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw SchemaScriptError(QStringLiteral("Cannot write %1: %2").arg(nativePath(path), file.errorString()));
+    try {
+        Sys::WriteFileReplacing(path, bytes);
+    } catch (const Sys::FileWriteError &error) {
+        throw SchemaScriptError(error.message());
+    }
 }
 
 // <data folder>/<driver id>/<database file name>/Schema/<table><suffix>

@@ -74,6 +74,12 @@ void TDMAlertWindowHelpers::ShowMessage(const QString &caption, const QString &t
     ShowAlert(caption.isEmpty() ? QStringLiteral("Database") : caption, text, imageIndex, systemNotification);
 }
 
+void TDMAlertWindowHelpers::KeepAlertsOpen()
+{
+    for (int i = 0; i < dxAlertWindowManager1->count(); ++i)
+        dxAlertWindowManager1->window(i)->keepUntilClosed();
+}
+
 void TDMAlertWindowHelpers::ShowError(const QString &caption, const QString &text, bool systemNotification)
 {
     ShowAlert(caption.isEmpty() ? QStringLiteral("Error") : caption, text, ImageError, systemNotification);

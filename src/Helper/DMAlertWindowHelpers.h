@@ -24,6 +24,8 @@ public:
     void ShowMessage(const QString &caption, const QString &text, int imageIndex, bool systemNotification);
     // An empty caption becomes "Error"; the image is the error image.
     void ShowError(const QString &caption, const QString &text, bool systemNotification);
+    // The alerts showing now stay until the user closes them.
+    void KeepAlertsOpen();
 
     Ui::AlertWindowManager *dxAlertWindowManager1;
     Ui::ImageList *cxImageList1;

@@ -1,5 +1,7 @@
 #include "Helper/FormHelpers.h"
 
+#include <QDialog>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDevice>
@@ -117,4 +119,10 @@ bool IsFormOnTouchMonitor(QWidget *form)
             return true;
     }
     return false;
+}
+
+void CloseFormWithResult(QWidget *frame, int result)
+{
+    if (auto *dialog = frame ? qobject_cast<QDialog *>(frame->window()) : nullptr)
+        dialog->done(result);
 }

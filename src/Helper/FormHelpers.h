@@ -22,6 +22,10 @@ int GetScaleFactorForWindow(QWidget *window = nullptr);
 // The monitor's width in pixels.
 int GetMonitorWidth(QWidget *window = nullptr);
 
+// Closes the dialog that the frame sits on with the result, as a button with a modal result
+// does; a frame on no dialog is left alone.
+void CloseFormWithResult(QWidget *frame, int result);
+
 // A new top-level window without owner (centred, with system menu and maximise button, sizeable)
 // that holds the control over its whole client area. The caller shows and frees it.
 QWidget *CreateHostForm(QWidget *control);

@@ -46,17 +46,11 @@ void TDMCompanyInfo::UpdateSchema()
 {
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
-    const QString folder = DMDatabase->GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
-    DMDatabase->RunCreateScripts(folder, moduleFolder, QString());
     TLegacyTableMigration companies;
     companies.Table = QStringLiteral("company_info");
     companies.OrderBy = QStringLiteral("company_id");
     companies.Notice = QStringLiteral("Migrating the My Companies Table");
-    if (companies.IsDue(*DMDatabase))
-        companies.Run(*DMDatabase);
-    DMDatabase->RunAlterScripts(folder, moduleFolder, QString());
-    DMDatabase->RunTriggerScripts(folder, moduleFolder, QString());
-    CreateCompatibilityViews(*DMDatabase, {QStringLiteral("company_info")}, QStringLiteral("DMCompanyInfo"));
+    UpdateMigratingModuleSchema(moduleFolder, {companies}, {QStringLiteral("company_info")});
 }
 
 void TDMCompanyInfo::ShowNotice(const QString &text, int imageIndex)

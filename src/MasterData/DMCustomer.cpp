@@ -115,8 +115,6 @@ void TDMCustomer::UpdateSchema()
 {
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
-    const QString folder = DMDatabase->GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
-    DMDatabase->RunCreateScripts(folder, moduleFolder, QString());
     const QString customers = QualifiedTableName(QStringLiteral("vndrel30_customer"));
     const bool imperial = TAppSettings().GetMeasurementSystem() == 1;
     TLegacyTableMigration migration;
@@ -131,11 +129,7 @@ void TDMCustomer::UpdateSchema()
             .arg(customers, QualifiedTableName(QStringLiteral("vndrel30_company_info"))),
         QStringLiteral("UPDATE %1 SET ticket_table = 'shipment_ticket' WHERE ticket_table IS NULL").arg(customers),
     };
-    if (migration.IsDue(*DMDatabase))
-        migration.Run(*DMDatabase);
-    DMDatabase->RunAlterScripts(folder, moduleFolder, QString());
-    DMDatabase->RunTriggerScripts(folder, moduleFolder, QString());
-    CreateCompatibilityViews(*DMDatabase, {QStringLiteral("customer")}, QStringLiteral("DMCustomer"));
+    UpdateMigratingModuleSchema(moduleFolder, {migration}, {QStringLiteral("customer")});
 }
 
 void TDMCustomer::ShowNotice(const QString &text, int imageIndex)

@@ -2,6 +2,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Fdhelpers.h"
+#include "MasterData/FieldHelpers.h"
 #include "MasterData/LegacyTableMigration.h"
 #include "MasterData/LocalListCopy.h"
 #include "MasterData/LookupItems.h"
@@ -27,13 +28,6 @@ QString weighOutUnit(const char *id)
     } catch (const AppSettingsError &) {
         return QString();
     }
-}
-
-void setUnlessReadOnly(Data::Dataset *dataset, const char *name, const QVariant &value)
-{
-    Data::Field *field = dataset->findField(QLatin1String(name));
-    if (field && !field->readOnly())
-        field->setValue(value);
 }
 
 } // namespace
@@ -110,8 +104,6 @@ void TDMMaterial::UpdateSchema()
 {
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
-    const QString folder = DMDatabase->GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
-    DMDatabase->RunCreateScripts(folder, moduleFolder, QString());
     const QString materials = QualifiedTableName(QStringLiteral("vndrel30_material"));
     TLegacyTableMigration migration;
     migration.Table = QStringLiteral("material");
@@ -119,12 +111,7 @@ void TDMMaterial::UpdateSchema()
     migration.Notice = QStringLiteral("Migrating the Materials Table");
     migration.AfterCopy = {QStringLiteral("UPDATE %1 SET print_ticket = 1").arg(materials),
                            QStringLiteral("UPDATE %1 SET print_barcode = 0").arg(materials)};
-    if (migration.IsDue(*DMDatabase))
-        migration.Run(*DMDatabase);
-    DMDatabase->RunAlterScripts(folder, moduleFolder, QString());
-    DMDatabase->RunTriggerScripts(folder, moduleFolder, QString());
-    DMDatabase->RunProcedureScripts(folder, moduleFolder, QString());
-    CreateCompatibilityViews(*DMDatabase, {QStringLiteral("material")}, QStringLiteral("DMMaterial"));
+    UpdateMigratingModuleSchema(moduleFolder, {migration}, {QStringLiteral("material")}, true);
 }
 
 void TDMMaterial::ValidateDescription(const QString &description)
@@ -157,18 +144,18 @@ void TDMMaterial::RefreshPickLists()
 void TDMMaterial::QueryMaterialAfterInsert()
 {
     for (const char *price : {"unit_price", "additional_fee", "cost_rate", "cost_fee"})
-        setUnlessReadOnly(QueryMaterial, price, 0);
+        SetFieldUnlessReadOnly(QueryMaterial, price, 0);
     const QString invoiceUnit = weighOutUnit("DefaultInvoiceUnit");
-    setUnlessReadOnly(QueryMaterial, "invoice_unit", invoiceUnit);
-    setUnlessReadOnly(QueryMaterial, "cost_unit", invoiceUnit);
-    setUnlessReadOnly(QueryMaterial, "source",
+    SetFieldUnlessReadOnly(QueryMaterial, "invoice_unit", invoiceUnit);
+    SetFieldUnlessReadOnly(QueryMaterial, "cost_unit", invoiceUnit);
+    SetFieldUnlessReadOnly(QueryMaterial, "source",
                       FDMemTableSource->isActive() && !FDMemTableSource->isEmpty()
                           ? FDMemTableSource->fieldByName(QStringLiteral("source"))->value()
                           : QVariant(QStringLiteral("1")));
-    setUnlessReadOnly(QueryMaterial, "ticket_unit", weighOutUnit("DefaultTicketUnit"));
-    setUnlessReadOnly(QueryMaterial, "ticket_table", WeighOutOptions::DefaultTicketTable());
-    setUnlessReadOnly(QueryMaterial, "print_ticket", 1);
-    setUnlessReadOnly(QueryMaterial, "print_barcode", 0);
+    SetFieldUnlessReadOnly(QueryMaterial, "ticket_unit", weighOutUnit("DefaultTicketUnit"));
+    SetFieldUnlessReadOnly(QueryMaterial, "ticket_table", WeighOutOptions::DefaultTicketTable());
+    SetFieldUnlessReadOnly(QueryMaterial, "print_ticket", 1);
+    SetFieldUnlessReadOnly(QueryMaterial, "print_barcode", 0);
     // A material without a stored row has no containers or drying rows yet.
     QueryMaterialContainer->close();
     QueryMaterialDrying->close();

@@ -68,8 +68,6 @@ void TDMMeasurementUnit::UpdateSchema()
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
     // The table itself is the database module's: the unit sets of its folder fill it.
-    const QString folder = DMDatabase->GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
-    DMDatabase->RunCreateScripts(folder, moduleFolder, QString());
     const QString units = QualifiedTableName(QStringLiteral("vndrel30_measurement_unit"));
     TLegacyTableMigration measurementUnits;
     measurementUnits.Table = QStringLiteral("measurement_unit");
@@ -77,11 +75,7 @@ void TDMMeasurementUnit::UpdateSchema()
     measurementUnits.Notice = QStringLiteral("Migrating the Measurement Unit Table");
     measurementUnits.AfterCopy = {QStringLiteral("UPDATE %1 SET description = 'kg' WHERE unit_id = 'kg'").arg(units),
                                   QStringLiteral("UPDATE %1 SET description = 'lbs' WHERE unit_id = 'lb'").arg(units)};
-    if (measurementUnits.IsDue(*DMDatabase))
-        measurementUnits.Run(*DMDatabase);
-    DMDatabase->RunAlterScripts(folder, moduleFolder, QString());
-    DMDatabase->RunTriggerScripts(folder, moduleFolder, QString());
-    CreateCompatibilityViews(*DMDatabase, {QStringLiteral("measurement_unit")}, QStringLiteral("DMMeasurementUnit"));
+    UpdateMigratingModuleSchema(moduleFolder, {measurementUnits}, {QStringLiteral("measurement_unit")});
 }
 
 void TDMMeasurementUnit::AfterConstruction()

@@ -161,19 +161,6 @@ void TDMTruck::UpdateSchema()
 {
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
-    const QString folder = DMDatabase->GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
-    DMDatabase->RunCreateScripts(folder, moduleFolder, QString());
-    MigrateTables();
-    DMDatabase->RunAlterScripts(folder, moduleFolder, QString());
-    DMDatabase->RunTriggerScripts(folder, moduleFolder, QString());
-    CreateCompatibilityViews();
-    // The carrier and driver lists read the carrier module's tables.
-    TDMCarrier::UpdateSchema();
-}
-
-void TDMTruck::MigrateTables()
-{
-    TDMDatabase &database = *DMDatabase;
     const QString trucks = QualifiedTableName(QStringLiteral("vndrel30_truck"));
     TLegacyTableMigration truck;
     truck.Table = QStringLiteral("truck");
@@ -181,7 +168,7 @@ void TDMTruck::MigrateTables()
     truck.Notice = QStringLiteral("Migrating the Truck Table");
     // A truck recalls the customer of its recalled order; the old order table (or the view that
     // took its name) gives it. Without either, no customer can be told.
-    const bool orders = database.TableExists(QStringLiteral("contract")) || database.ViewExists(QStringLiteral("contract"));
+    const bool orders = DMDatabase->TableExists(QStringLiteral("contract")) || DMDatabase->ViewExists(QStringLiteral("contract"));
     truck.AfterCopy = {
         QStringLiteral("UPDATE %1 SET use_stored_tare = 1").arg(trucks),
         QStringLiteral("UPDATE %1 SET use_last_customer_id = use_last_contract").arg(trucks),
@@ -190,21 +177,14 @@ void TDMTruck::MigrateTables()
                : QStringLiteral("UPDATE %1 SET customer_id = NULL").arg(trucks),
         QStringLiteral("UPDATE %1 SET contract_id = NULL, contract_item = NULL WHERE customer_id IS NULL").arg(trucks),
     };
-    if (truck.IsDue(database))
-        truck.Run(database);
-
     TLegacyTableMigration tareLog;
     tareLog.Table = QStringLiteral("tare_log");
     tareLog.OrderBy = QStringLiteral("tare_date");
     tareLog.Notice = QStringLiteral("Migrating the Tare Log Table");
     tareLog.DropForeignKeys = false;
-    if (tareLog.IsDue(database))
-        tareLog.Run(database);
-}
-
-void TDMTruck::CreateCompatibilityViews()
-{
-    ::CreateCompatibilityViews(*DMDatabase, {QStringLiteral("truck"), QStringLiteral("tare_log")}, QStringLiteral("DMTruck"));
+    UpdateMigratingModuleSchema(moduleFolder, {truck, tareLog}, {QStringLiteral("truck"), QStringLiteral("tare_log")});
+    // The carrier and driver lists read the carrier module's tables.
+    TDMCarrier::UpdateSchema();
 }
 
 void TDMTruck::AfterConstruction()

@@ -95,9 +95,6 @@ protected:
     void ListAfterRefresh(TList &list) override;
 
 private:
-    // Schema steps, when schema update is on.
-    static void MigrateTables();
-    static void CreateCompatibilityViews();
 
     void QueryTruckAfterInsert();
     void QueryTruckAfterClose();

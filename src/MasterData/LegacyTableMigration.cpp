@@ -93,3 +93,22 @@ void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables, 
         database.GetConnection()->execSQL(
             QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(table, QualifiedTableName(TLegacyTableMigration::NewName(table))));
 }
+
+void UpdateMigratingModuleSchema(const QString &moduleFolder, const QList<TLegacyTableMigration> &migrations, const QStringList &views,
+                                 bool withProcedures)
+{
+    if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
+        return;
+    TDMDatabase &database = *DMDatabase;
+    const QString folder = database.GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
+    database.RunCreateScripts(folder, moduleFolder, QString());
+    for (const TLegacyTableMigration &migration : migrations) {
+        if (migration.IsDue(database))
+            migration.Run(database);
+    }
+    database.RunAlterScripts(folder, moduleFolder, QString());
+    database.RunTriggerScripts(folder, moduleFolder, QString());
+    if (withProcedures)
+        database.RunProcedureScripts(folder, moduleFolder, QString());
+    CreateCompatibilityViews(database, views, moduleFolder);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,13 @@ struct TLegacyTableMigration {
 // that older queries, reports and tools that name the old table keep working. The notice names
 // the module; nothing is shown when every view exists.
 void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables, const QString &moduleName);
+
+// The schema step of a module whose tables had an earlier version, when schema update is on: the
+// module folder's create scripts, each migration that is due, the alter and trigger scripts (and
+// the procedure scripts when asked), then the views of the old names (the module folder's name
+// is the module's component name in the notice).
+void UpdateMigratingModuleSchema(const QString &moduleFolder, const QList<TLegacyTableMigration> &migrations, const QStringList &views,
+                                 bool withProcedures = false);
 
 // "{IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}<table>": the table as the scripts qualify it.
 QString QualifiedTableName(const QString &table);

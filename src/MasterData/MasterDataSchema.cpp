@@ -7,7 +7,10 @@
 #include "MasterData/DMMaterial.h"
 #include "MasterData/DMMeasurementUnit.h"
 #include "MasterData/DMSource.h"
+#include "MasterData/DMTaxRate.h"
 #include "MasterData/DMTruck.h"
+#include "MasterData/DMVehicleType.h"
+#include "MasterData/DMZone.h"
 
 void UpdateMasterDataSchemas()
 {
@@ -15,6 +18,9 @@ void UpdateMasterDataSchemas()
     TDMCustomer::UpdateSchema();
     TDMMaterial::UpdateSchema();
     TDMMeasurementUnit::UpdateSchema();
+    TDMTaxRate::UpdateSchema();
+    TDMVehicleType::UpdateSchema();
+    TDMZone::UpdateSchema();
     TDMDestination::UpdateSchema();
     TDMSource::UpdateSchema();
     TDMCarrier::UpdateSchema();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "Helper/FormHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -73,8 +74,8 @@ TFrameLayoutSelectPrinters::TFrameLayoutSelectPrinters(QWidget *owner) : TFrameL
     cxButtonOK->setDefault(true);
     cxButtonOK->setEnabled(false);
     cxButtonCancel = dialogButton(QStringLiteral("Cancel"), "cxButtonCancel", this);
-    connect(cxButtonOK, &QPushButton::clicked, this, [this] { closeWith(QDialog::Accepted); });
-    connect(cxButtonCancel, &QPushButton::clicked, this, [this] { closeWith(QDialog::Rejected); });
+    connect(cxButtonOK, &QPushButton::clicked, this, [this] { CloseFormWithResult(this, QDialog::Accepted); });
+    connect(cxButtonCancel, &QPushButton::clicked, this, [this] { CloseFormWithResult(this, QDialog::Rejected); });
     auto *buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("PanelButtons"));
     auto *row = new QHBoxLayout(buttons);
@@ -148,10 +149,4 @@ void TFrameLayoutSelectPrinters::cxGrid1DBTableView1SelectionChanged()
 {
     cxButtonOK->setEnabled(cxGrid1DBTableView1->selectionModel()->hasSelection());
     FModel->selectionChanged();
-}
-
-void TFrameLayoutSelectPrinters::closeWith(int result)
-{
-    if (auto *dialog = qobject_cast<QDialog *>(window()))
-        dialog->done(result);
 }

@@ -43,7 +43,6 @@ public slots:
     void cxGrid1DBTableView1SelectionChanged();
 
 private:
-    void closeWith(int result);
 
     TSelectPrintersModel *FModel;
     QStringList FSelectedPrinters;

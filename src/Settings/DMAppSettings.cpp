@@ -1,6 +1,7 @@
 #include "Settings/DMAppSettings.h"
 
 #include <QAtomicInteger>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,10 +9,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 
 #include "Database/Fdhelpers.h"
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Sys/CommandLine.h"
+#include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMFolderUtils.h"
 
 namespace {
@@ -85,6 +88,10 @@ void TDMAppSettings::open()
     if (!db.open())
         throw AppSettingsError(QStringLiteral("The settings store %1 cannot be opened: %2")
                                    .arg(QDir::toNativeSeparators(m_fileName), Data::EngineMessageOf(db.lastError())));
+    if (const QString damage = damageOf(db); !damage.isEmpty()) {
+        goOnWithDefaults(damage);
+        return;
+    }
     // Overwritten values (a password rewritten in protected form) leave no trace in the file.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA secure_delete = ON"));
     try {
@@ -92,7 +99,52 @@ void TDMAppSettings::open()
     } catch (const VdError &error) {
         throw AppSettingsError(QStringLiteral("The settings store %1 cannot be opened: %2").arg(QDir::toNativeSeparators(m_fileName), error.message()));
     }
-    readRows();
+    try {
+        readRows();
+    } catch (const AppSettingsError &error) {
+        // A file that passed the quick check can still fail where the check does not look.
+        goOnWithDefaults(error.message());
+    }
+}
+
+QString TDMAppSettings::damageOf(const QSqlDatabase &db) const
+{
+    // Once a run per file: the store is opened for every few settings.
+    static QHash<QString, QString> checked;
+    const QString key = QFileInfo(m_fileName).absoluteFilePath();
+    if (const auto it = checked.constFind(key); it != checked.cend())
+        return *it;
+    QSqlQuery check(db);
+    QString damage;
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+        damage = Data::EngineMessageOf(check.lastError());
+    else if (!check.next() || check.value(0).toString() != QLatin1String("ok"))
+        damage = check.value(0).toString();
+    checked.insert(key, damage);
+    return damage;
+}
+
+void TDMAppSettings::goOnWithDefaults(const QString &damage)
+{
+    m_damaged = true;
+    QSqlDatabase::database(m_connectionName, false).close();
+    m_rows.clear();
+    m_index.clear();
+    m_current = -1;
+    // Told, and copied aside, once a run; the file itself is not touched again.
+    static QSet<QString> told;
+    const QString key = QFileInfo(m_fileName).absoluteFilePath();
+    if (told.contains(key))
+        return;
+    told.insert(key);
+    const QString copy = m_fileName + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const bool copied = QFileInfo::exists(copy) || QFile::copy(m_fileName, copy);
+    const QString kept = copied ? QStringLiteral("A copy of it is in %1.").arg(QDir::toNativeSeparators(copy))
+                                : QStringLiteral("No copy of it could be made.");
+    Ui::MessageDlg(QStringLiteral("The settings store %1 is damaged (%2). It is left as it is and the program goes on with "
+                                  "the default settings, which it does not store. %3")
+                       .arg(QDir::toNativeSeparators(m_fileName), damage, kept),
+        Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 void TDMAppSettings::readRows()
@@ -120,6 +172,10 @@ void TDMAppSettings::readRows()
         index.insert(key, rows.size());
         rows.append(std::move(row));
     }
+    // A read that stops on an error is not the whole store.
+    if (query.lastError().isValid())
+        throw AppSettingsError(QStringLiteral("The settings store %1 cannot be read: %2")
+                                   .arg(QDir::toNativeSeparators(m_fileName), Data::EngineMessageOf(query.lastError())));
     m_rows = std::move(rows);
     m_index = std::move(index);
     m_current = -1;
@@ -180,6 +236,17 @@ void TDMAppSettings::WriteString(const QString &group, const QString &id, const 
 void TDMAppSettings::store(const QString &group, const QString &id, int dataType, const QString &value,
     const std::function<bool(const QString &)> &sameAsStored)
 {
+    if (m_damaged) {
+        // The defaults serve this run; nothing goes into the damaged file.
+        if (!Locate(group, id)) {
+            m_index.insert(keyOf(group, id), m_rows.size());
+            m_current = m_rows.size();
+            m_rows.append(Row{0, group, id, dataType, value});
+        } else {
+            m_rows[m_current].value = value;
+        }
+        return;
+    }
     if (!Locate(group, id))
         appendRow(group, id, dataType, value);
     else if (!sameAsStored(m_rows.at(m_current).value))
@@ -218,6 +285,8 @@ bool TDMAppSettings::appendRow(const QString &group, const QString &id, int data
 
 void TDMAppSettings::Refresh()
 {
+    if (m_damaged)
+        return;
     try {
         readRows();
     } catch (const AppSettingsError &) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
@@ -50,6 +51,9 @@ public:
     QString GetDatabaseVersion() const;
 
     QString FileName() const { return m_fileName; }
+    // The file failed its check when it opened: it is left as it is, once reported and copied
+    // aside with the date, and this store serves defaults that it keeps in memory only.
+    bool IsDamaged() const { return m_damaged; }
 
     static constexpr int DataTypeBoolean = 5;
     static constexpr int DataTypeText = 3;
@@ -68,6 +72,8 @@ private:
     QString loadScript(const QString &name) const;
     void open();
     void readRows();
+    QString damageOf(const QSqlDatabase &db) const;
+    void goOnWithDefaults(const QString &damage);
     const Row *find(const QString &group, const QString &id) const;
     void store(const QString &group, const QString &id, int dataType, const QString &value,
         const std::function<bool(const QString &)> &sameAsStored);
@@ -82,4 +88,5 @@ private:
     QList<Row> m_rows;
     QHash<QString, qsizetype> m_index;
     qsizetype m_current = -1;
+    bool m_damaged = false;
 };

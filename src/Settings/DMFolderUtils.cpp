@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include "Helper/VersionHelpers.h"
 #include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/KnownFolders.h"
 #include "Platform/Sys/ShellOpen.h"
 #include "Platform/Ui/MessageDialog.h"
@@ -245,6 +245,12 @@ void OpenFileWithAssociatedApplication(const QString &fileName, bool ask)
             Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
+void ReportFileWriteFailure(const Sys::FileWriteError &error)
+{
+    if (error.isNewFailure())
+        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbClose);
+}
+
 QString GetMRUFileName(const QString &itemName)
 {
     return joinPath(TDMFolderUtils().GetDefaultSettingsFolder(), itemName + QStringLiteral(".txt"));
@@ -265,14 +271,14 @@ void LoadMRUItems(const QString &itemName, QStringList &items)
 
 void SaveMRUItems(const QString &itemName, const QStringList &items)
 {
-    QSaveFile file(GetMRUFileName(itemName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    QTextStream out(&file);
+    QByteArray text;
     for (const QString &item : items)
-        out << item << '\n';
-    out.flush();
-    file.commit();
+        text += item.toUtf8() + '\n';
+    try {
+        Sys::WriteFileReplacing(GetMRUFileName(itemName), text);
+    } catch (const Sys::FileWriteError &error) {
+        ReportFileWriteFailure(error);
+    }
 }
 
 void AddMRUItem(QStringList &items, const QString &value, bool allowDuplicate)

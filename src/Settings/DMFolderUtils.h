@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace Sys {
+class FileWriteError;
+}
+
 // Where the program keeps its files on this computer: the data folder with its Settings, Layout
 // and Log sub-folders (each of which a command-line switch can move), the per-user and
 // per-machine program folders and the user's Documents. Callers create it for one call and free
@@ -75,8 +79,13 @@ void OpenFolderInExplorer(const QString &folder);
 // A file without an extension or of a type the desktop does not know is left alone.
 void OpenFileWithAssociatedApplication(const QString &fileName, bool ask);
 
+// Tells the user of a file the program could not write, unless the folder's failure was told
+// already (a full disk fails every write until space is freed).
+void ReportFileWriteFailure(const Sys::FileWriteError &error);
+
 // The recently-used lists of edit items, kept one entry a line in <data folder>/Settings/<item
-// name>.txt whatever the settings switch says. Loading and saving ignore every error.
+// name>.txt whatever the settings switch says. A list that cannot be read stays as it is; one
+// that cannot be written keeps its old file and is reported once.
 QString GetMRUFileName(const QString &itemName);
 void LoadMRUItems(const QString &itemName, QStringList &items);
 void SaveMRUItems(const QString &itemName, const QStringList &items);

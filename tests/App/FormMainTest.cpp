@@ -423,6 +423,24 @@ TEST_F(FormMainTest, TheEndOfTheSessionCancelsAnOpenQuestionAndClosesAfterItsCal
     EXPECT_EQ(database->calls.last(), "free");
 }
 
+TEST_F(FormMainTest, AFailedConnectSaysNotConnectedAndLogInTriesAgain)
+{
+    FakeDatabase *database = useFakeDatabase();
+    database->connectFails = true;
+    auto form = makeForm();
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connectionText(*form), "Not connected") << "not \"Connecting\" for ever";
+    EXPECT_FALSE(form->dxTileControl1ItemTicket->isEnabled());
+    ASSERT_TRUE(form->FileDataSourceLogIn->isEnabled());
+
+    database->connectFails = false;
+    form->FileDataSourceLogIn->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(database->calls.count("connect"), 2);
+    EXPECT_EQ(connectionText(*form), "SQLite: Vendrel.sqlite");
+}
+
 TEST_F(FormMainTest, AFailedLogInIsShownAndALockedDownStartStillEnds)
 {
     useFakeDatabase()->createFails = true;

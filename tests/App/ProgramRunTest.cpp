@@ -3,6 +3,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <memory>
+#include <sys/mount.h>
 
 #include "AppFixture.h"
 #include "Database/DMDatabase.h"
@@ -11,6 +12,8 @@
 #include "Platform/Ui/Component.h"
 #include "Settings/FDConnectionSettings.h"
 #include "support/PrivateXServer.h"
+#include "support/SmallDisk.h"
+#include "support/UnreachableServer.h"
 
 namespace {
 
@@ -147,18 +150,9 @@ TEST_F(ProgramRunTest, ARunLeavesTheStateFilesOfItsNameAndLogsTheConnect)
 
 TEST_F(ProgramRunTest, HomeDisabledWithoutAReachableDatabaseEndsAtOnceWithoutAQuestion)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
     {
         TFDConnectionSettings dataSource(QStringLiteral("DataSource"));
-        dataSource.SetDriverID(QStringLiteral("PG"));
-        dataSource.Server = QStringLiteral("127.0.0.1");
-        dataSource.Database = QStringLiteral("vendrel");
-        dataSource.User_Name = QStringLiteral("scale");
-        dataSource.Password = QStringLiteral("scale-house");
-        dataSource.ODBCAdvanced = QStringLiteral("port=%1;connect_timeout=5").arg(port);
+        PointAtUnreachablePostgres(dataSource, ClosedLoopbackPort());
     }
     FreeAppSettings();
 
@@ -171,6 +165,38 @@ TEST_F(ProgramRunTest, HomeDisabledWithoutAReachableDatabaseEndsAtOnceWithoutAQu
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(connectionEntries("WMOnConnecting()"), 1);
     EXPECT_EQ(connectionEntries("WMOnConnect()"), 0);
+}
+
+TEST_F(ProgramRunTest, ALogThatCannotBeWrittenNeitherStallsTheStartNorKeepsTheProgramAlive)
+{
+    prepareDatabase();
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *program = start({"--settings-folder", settingsFolder, "--log-folder", disk.path()});
+    // Long enough for the start, its connect and the message about the log folder.
+    QTest::qWait(4000);
+    ASSERT_EQ(program->state(), QProcess::Running);
+    endNormally(program);
+    EXPECT_LT(clock.elapsed(), 15000) << "the start waited for a lock nobody holds";
+}
+
+TEST_F(ProgramRunTest, ASettingsStoreThatCannotBeOpenedEndsTheProgramWithAFailure)
+{
+    const QString store = TDMFolderUtils().GetDataFolder() + "/app-settings.sqlite";
+    ASSERT_TRUE(QDir().mkpath(store)) << "a folder in the store's place";
+    QProcess *program = start({});
+    // The error waits for an answer nobody gives; the service manager ends it.
+    QTest::qWait(3000);
+    ASSERT_EQ(program->state(), QProcess::Running);
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(15000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(program->exitCode(), 0);
+    QDir(store).removeRecursively();
 }
 
 TEST_F(ProgramRunTest, ASecondInstanceRunsBesideTheFirstAndOnlyTheFirstReleasesTheMarker)

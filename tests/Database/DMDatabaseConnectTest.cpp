@@ -1,8 +1,13 @@
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include "Database/DMDbMessages.h"
+#include "Database/DMLog.h"
+#include "Platform/Data/MemTable.h"
 #include "Database/SchemaCatalog.h"
 #include "DatabaseFixture.h"
+#include "support/UnreachableServer.h"
 
 namespace {
 
@@ -24,13 +29,99 @@ TEST_F(DMDatabaseConnectTest, TheDefaultDataSourceMakesVendrelSqliteInTheDataFol
     EXPECT_TRUE(db->ActionDatabaseBackup->isEnabled());
 
     const int rows = scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt();
-    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(rows, 4);
     const QStringList alerts = alertTexts();
     db->ActionDatabaseDisconnectExecute();
     db->ActionDatabaseConnectExecute();
     EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(), rows);
     EXPECT_EQ(alertTexts().filter("Running").size(), alerts.filter("Running").size()) << "a second connect runs no script";
     EXPECT_EQ(answerer->texts().size(), 1) << "the measurement notice of the new database, once";
+}
+
+// A first start ended after the unit table was made and before its units (a kill, here a unit
+// script that fails) completes at the next start.
+TEST_F(DMDatabaseConnectTest, AFirstStartEndedBeforeTheUnitsCompletesAtTheNextStart)
+{
+    useFreshSqliteFile();
+    const QString unitScript = dataFolder + "/SQLite/DMDb/en-US/vndrel30_measurement_unit_Alter.sql";
+    QFile script(unitScript);
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QByteArray good = script.readAll();
+    script.close();
+    auto writeScript = [&](const QByteArray &text) {
+        QFile file(unitScript);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    writeScript(good + "\nSELECT * FROM no_such_table_the_start_ends_here;\n");
+    connect();
+    if (module->IsConnected())
+        module->ActionDatabaseDisconnectExecute();
+    module.reset();
+    DMDatabase = nullptr;
+    writeScript(good);
+
+    answerer = std::make_unique<DialogAnswerer>();
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'IT', 'kg', 'MT')").toInt(), 4);
+    ASSERT_EQ(answerer->texts().size(), 1) << "the notice comes with the units";
+    EXPECT_TRUE(answerer->texts()[0].contains("Imperial (US)"));
+
+    // A database of an earlier version, with units of the site's own and no row for the step.
+    db->GetConnection()->execSQL("UPDATE vndrel30_measurement_unit SET description = 'Site pounds' WHERE unit_id = 'lb'");
+    db->GetConnection()->execSQL("DELETE FROM vndrel30_systab WHERE object_name IN ('measurement units', 'vndrel30_measurement_unit_Alter.sql')");
+    db->ActionDatabaseDisconnectExecute();
+    db->ActionDatabaseConnectExecute();
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT description FROM vndrel30_measurement_unit WHERE unit_id = 'lb'").toString(), "Site pounds");
+    EXPECT_EQ(answerer->texts().size(), 1) << "no notice for a database that has its units";
+}
+
+TEST_F(DMDatabaseConnectTest, ARegisterWriteTheEngineRefusesIsShownAndLogged)
+{
+    useFreshSqliteFile();
+    TDMLog log;
+    DMLog = &log;
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    db->GetConnection()->execSQL("CREATE TRIGGER refuse BEFORE INSERT ON vndrel30_systab "
+                                 "BEGIN SELECT RAISE(ABORT, 'the register refuses new rows'); END");
+    Data::Query *sysTab = db->QuerySysTab;
+    sysTab->append();
+    sysTab->fieldByName("table_name")->setAsString("Test");
+    sysTab->fieldByName("object_type")->setAsInteger(9);
+    sysTab->fieldByName("object_name")->setAsString("refused.sql");
+    sysTab->post();
+    DMLog = nullptr;
+
+    EXPECT_EQ(alertTexts().filter("the register refuses new rows").size(), 1) << alertTexts().join('\n').toStdString();
+    QStringList logged;
+    for (int r = 0; r < log.FDMemTableLog->recordCount(); ++r)
+        logged << log.FDMemTableLog->valueAt(r, log.FDMemTableLog->fieldByName("Message1")).toString() + "/"
+                      + log.FDMemTableLog->valueAt(r, log.FDMemTableLog->fieldByName("Message2")).toString() + "/"
+                      + log.FDMemTableLog->valueAt(r, log.FDMemTableLog->fieldByName("Message3")).toString();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].startsWith("QuerySysTab/Insert/")) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].contains("the register refuses new rows")) << logged[0].toStdString();
+}
+
+TEST_F(DMDatabaseConnectTest, AServerThatIsDownLeavesItsErrorReadableAndInTheLog)
+{
+    const quint16 port = ClosedLoopbackPort();
+    editDataSource([&](TFDConnectionSettings &s) { PointAtUnreachablePostgres(s, port); });
+    TDMLog log;
+    DMLog = &log;
+    DMAlertWindowHelpers->dxAlertWindowManager1->setDisplayTime(50);
+    connect();
+    DMLog = nullptr;
+    ASSERT_FALSE(module->IsConnected());
+    QTest::qWait(400);
+    ASSERT_EQ(DMAlertWindowHelpers->dxAlertWindowManager1->count(), 1) << "the error stays until dismissed";
+    ASSERT_EQ(log.FDMemTableLog->recordCount(), 1);
+    auto value = [&](const char *field) { return log.FDMemTableLog->valueAt(0, log.FDMemTableLog->fieldByName(field)).toString(); };
+    EXPECT_EQ(value("Category") + "/" + value("Type"), "Database/Connection");
+    EXPECT_EQ(value("Message2"), QStringLiteral("127.0.0.1:%1").arg(port));
+    EXPECT_FALSE(value("Message3").isEmpty());
 }
 
 TEST_F(DMDatabaseConnectTest, AnUnsupportedDriverIsRefusedAndNothingOpens)

@@ -119,6 +119,22 @@ TEST_F(DMDatabaseRecoveryTest, AChosenRecoveryRestoresTheSessionAndItsEvents)
     EXPECT_TRUE(alertTexts().filter(QStringLiteral("Error")).isEmpty()) << alertTexts().join('\n').toStdString();
 }
 
+TEST_F(DMDatabaseRecoveryTest, ARestoredSessionGetsTheSessionSettingsAgain)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    // Days first: not the server's own default.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected());
+    ASSERT_EQ(scalar(db->GetConnection(), QStringLiteral("SHOW DateStyle")).toString(), "ISO, DMY");
+
+    killProgramSession();
+    answerer->setButton(Ui::mbYes);
+    EXPECT_EQ(scalar(db->GetConnection(), QStringLiteral("SHOW DateStyle")).toString(), "ISO, DMY");
+    EXPECT_FALSE(db->Recovering);
+}
+
 TEST_F(DMDatabaseRecoveryTest, ADeclinedRecoveryLeavesTheConnectionOffline)
 {
     VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());

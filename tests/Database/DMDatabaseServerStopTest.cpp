@@ -2,6 +2,8 @@
 #include "PrivatePostgres.h"
 #include "support/WaitFor.h"
 
+#include <QThread>
+
 namespace {
 
 // A PostgreSQL server of the test's own that the test stops under the program's connection.
@@ -42,9 +44,71 @@ protected:
         return int(alertTexts().filter(QStringLiteral("Error: ") + text).size());
     }
 
+    // Runs a statement on a session of the test's own.
+    void execElsewhere(const QString &sql)
+    {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("elsewhere"));
+            other.setHostName(QStringLiteral("127.0.0.1"));
+            other.setPort(server.port());
+            other.setDatabaseName(QStringLiteral("vendrel_private"));
+            other.setUserName(PrivatePostgres::user());
+            other.setPassword(PrivatePostgres::password());
+            ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+            QSqlQuery query(other);
+            EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    }
+
+    // While the program idles, the ping finds the session lost, the user answers Yes and the
+    // session comes back: the windows are told, the pinging goes on and events flow again.
+    void expectRestoredByThePing()
+    {
+        ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_RESTORED) || window.received.contains(WM_DB_PING_FAIL); }, 60000));
+        EXPECT_EQ(window.received, (QList<quint32>{WM_DB_RECOVER, WM_DB_RESTORED}));
+        EXPECT_FALSE(module->Recovering);
+        EXPECT_TRUE(module->IsConnected());
+        EXPECT_TRUE(module->TimerConnectionPing->isActive()) << "pinging again";
+        EXPECT_EQ(errorAlerts(), 0) << alertTexts().join('\n').toStdString();
+
+        execElsewhere(QStringLiteral("SELECT pg_notify('AddTicket', '')"));
+        EXPECT_TRUE(WaitFor([&] { return !events.received.isEmpty(); }, 2000)) << "events flow on the new session";
+    }
+
+    void listenForTickets()
+    {
+        module->RegisterEventNames(&events, {{"AddTicket", Sys::WM_APP + 720}});
+        module->ActivateEventAlerter(true);
+    }
+
     PrivatePostgres server;
     MessageRecorder window;
+    MessageRecorder events;
 };
+
+TEST_F(DMDatabaseServerStopTest, ATerminatedSessionIsFoundByThePingAndRecovered)
+{
+    listenForTickets();
+    answerer->setButton(Ui::mbYes);
+    const int pid = scalar(module->GetConnection(), QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    execElsewhere(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    expectRestoredByThePing();
+    EXPECT_NE(scalar(module->GetConnection(), QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
+}
+
+TEST_F(DMDatabaseServerStopTest, AServerRestartedWhileTheQuestionIsOpenIsRecovered)
+{
+    listenForTickets();
+    answerer->setButton(Ui::mbYes);
+    // The user reads the question while the server is down for 20 s; it is back when they answer.
+    answerer->setBeforeAnswer([this] {
+        QThread::sleep(20);
+        ASSERT_TRUE(server.restart()) << server.error.toStdString();
+    });
+    server.stop();
+    expectRestoredByThePing();
+}
 
 TEST_F(DMDatabaseServerStopTest, AStoppedServerFailsThePingOnceAndThePingingStops)
 {

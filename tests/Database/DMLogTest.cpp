@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/mount.h>
 
 #include "Database/DMLog.h"
 #include "Helper/DMSystem.h"
@@ -17,6 +19,7 @@
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "support/Dialogs.h"
+#include "support/SmallDisk.h"
 #include "Settings/DMFolderUtils.h"
 
 namespace {
@@ -223,6 +226,103 @@ TEST_F(DMLogTest, EntriesThatCouldNotBeSavedStayForTheNextFlush)
     log->Add("App", "Start", "later", "", "");
     log->Flush();
     EXPECT_EQ(messagesIn(dayFile("2026-03-05", "json")), (QStringList{"kept", "later"}));
+}
+
+TEST_F(DMLogTest, AnEmptyLockFileLeftByACrashDoesNotHoldTheLogUp)
+{
+    ASSERT_TRUE(QDir().mkpath(logFolder()));
+    QFile lockFile(dayFile("2026-03-05", "json") + ".lock");
+    ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+    lockFile.close();
+
+    DialogAnswerer answer(Ui::mbClose);
+    QElapsedTimer clock;
+    clock.start();
+    auto log = makeLog();
+    log->Add("App", "Start", "after the crash", "", "");
+    log->Flush();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(answer.texts().isEmpty()) << answer.texts().join(" / ").toStdString();
+    EXPECT_EQ(messagesIn(dayFile("2026-03-05", "json")), QStringList{"after the crash"});
+}
+
+TEST_F(DMLogTest, AReadOnlyLogFolderStillReadsTheDayAndSaysWhyItCannotSave)
+{
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    Sys::SetCommandLineArguments({"vendrel", "--log-folder", disk.path()});
+    makeLog()->Add("App", "Start", "written before", "", "");
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    DialogAnswerer answer(Ui::mbClose);
+    auto log = makeLog();
+    EXPECT_TRUE(answer.texts().isEmpty()) << "the day is read without a word: " << answer.texts().join(" / ").toStdString();
+    EXPECT_EQ(messagesIn(log->FDMemTableLog), QStringList{"written before"});
+    log->Add("App", "Start", "not saved", "", "");
+    log->Flush();
+    ASSERT_EQ(answer.texts().size(), 1);
+    EXPECT_TRUE(answer.texts()[0].contains(disk.path())) << answer.texts()[0].toStdString();
+    EXPECT_FALSE(answer.texts()[0].contains("in use")) << answer.texts()[0].toStdString();
+    log.reset();
+    Sys::ResetCommandLineArguments();
+}
+
+TEST_F(DMLogTest, AFullDiskKeepsTheDayFilesAndTellsOnce)
+{
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    Sys::SetCommandLineArguments({"vendrel", "--log-folder", disk.path()});
+    auto log = makeLog();
+    log->Add("App", "Start", "saved", "", "");
+    log->Flush();
+    const QString dayFileName = log->GetDayFileName();
+    const QByteArray dayBefore = readFile(dayFileName);
+    const QByteArray textBefore = readFile(log->GetDayTextFileName());
+    ASSERT_FALSE(dayBefore.isEmpty());
+
+    disk.fill();
+    {
+        DialogAnswerer answer(Ui::mbClose);
+        log->Add("App", "Start", "pending 1", "", "");
+        log->Flush();
+        log->Add("App", "Start", "pending 2", "", "");
+        log->Flush();
+        ASSERT_EQ(answer.texts().size(), 1) << "a full disk is told once: " << answer.texts().join(" / ").toStdString();
+        EXPECT_TRUE(answer.texts()[0].contains("the disk is full")) << answer.texts()[0].toStdString();
+        EXPECT_TRUE(answer.texts()[0].contains(disk.path()));
+    }
+    EXPECT_EQ(readFile(dayFileName), dayBefore);
+    EXPECT_EQ(readFile(log->GetDayTextFileName()), textBefore);
+    EXPECT_EQ(messagesIn(makeLog()->FDMemTableLog), QStringList{"saved"}) << "the day file is not taken for a damaged one";
+    EXPECT_EQ(QDir(disk.path()).entryList({"2026-03-05*"}, QDir::Files),
+              (QStringList{"2026-03-05.csv", "2026-03-05.json"})) << "nothing was set aside";
+
+    disk.free();
+    log->Flush();
+    EXPECT_EQ(messagesIn(dayFileName), (QStringList{"saved", "pending 1", "pending 2"}));
+    EXPECT_EQ(readFile(log->GetDayTextFileName()).count("\r\n"), 4);
+    log.reset();
+    Sys::ResetCommandLineArguments();
+}
+
+TEST_F(DMLogTest, APersistentDatasetThatCannotKeepItsRowsWhenItGoesIsLogged)
+{
+    auto log = makeLog();
+    const QString file = QDir(logFolder()).filePath("no-such-folder/Lookups.xml");
+    {
+        Data::MemTable table;
+        table.setObjectName("FDMemTableLookups");
+        table.addFieldDef("Name", Data::FieldType::String, 20);
+        table.setPersistent(true);
+        table.setPersistentFileName(file);
+        table.open();
+        table.appendRecord({QStringLiteral("kept nowhere")});
+    }
+    ASSERT_EQ(log->FDMemTableLog->recordCount(), 1);
+    auto value = [&](const char *field) { return log->FDMemTableLog->valueAt(0, log->FDMemTableLog->fieldByName(field)).toString(); };
+    EXPECT_EQ(value("Message1"), "FDMemTableLookups");
+    EXPECT_EQ(value("Message2"), file.left(128));
+    EXPECT_TRUE(value("Message3").contains("was not saved")) << value("Message3").toStdString();
 }
 
 TEST_F(DMLogTest, TwoInstancesOnOneDayKeepEachOthersEntries)

@@ -38,8 +38,28 @@ TEST(EngineFactsTest, PostgreSqlDateStyleFromTheShortDateFormat)
     EXPECT_EQ(PostgreSqlDateStyleFor("dd/MM/yyyy"), "SET DateStyle = 'DMY'");
     EXPECT_EQ(PostgreSqlDateStyleFor("M/d/yy"), "SET DateStyle = 'MDY'");
     EXPECT_EQ(PostgreSqlDateStyleFor("yyyy/MM/dd"), "SET DateStyle = 'YMD'");
-    EXPECT_FALSE(PostgreSqlDateStyleFor("dd.MM.yyyy"));
-    EXPECT_FALSE(PostgreSqlDateStyleFor("yyyy-MM-dd"));
+    EXPECT_EQ(PostgreSqlDateStyleFor("yyyy-MM-dd"), "SET DateStyle = 'YMD'");
+    EXPECT_EQ(PostgreSqlDateStyleFor("d.MM.yy 'г'."), "SET DateStyle = 'DMY'");
+    EXPECT_FALSE(PostgreSqlDateStyleFor("d MMM yyyy")) << "a month name fits no group";
+    EXPECT_FALSE(PostgreSqlDateStyleFor("yy/dd"));
+}
+
+// The locales a site is likely to run, and the C locale of many Linux machines, as Qt gives
+// their short date formats.
+TEST(EngineFactsTest, TheShortDateFormatsOfCommonLocalesFitTheirGroups)
+{
+    const struct {
+        const char *locale;
+        const char *statement;
+    } cases[] = {
+        {"en_US", "SET DateStyle = 'MDY'"}, {"en_CA", "SET DateStyle = 'YMD'"}, {"en_GB", "SET DateStyle = 'DMY'"},
+        {"fr_CA", "SET DateStyle = 'YMD'"}, {"de_DE", "SET DateStyle = 'DMY'"}, {"C", "SET DateStyle = 'YMD'"},
+    };
+    for (const auto &c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(PostgreSqlDateStyleFor(ShortDateFormatOf(locale)), QString::fromLatin1(c.statement))
+            << c.locale << ": " << locale.dateFormat(QLocale::ShortFormat).toStdString();
+    }
 }
 
 TEST(EngineFactsTest, ScriptFilesAreOrderedWithoutRegardToCase)

@@ -40,6 +40,12 @@ public:
                                                        QStringLiteral("scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
                                                        QStringLiteral("--locale=C.UTF-8"), QStringLiteral("-N")}))
             return false;
+        return restart();
+    }
+
+    // Starts the stopped server again on its port, with what it held.
+    bool restart()
+    {
         const QString options = QStringLiteral("-p %1 -c listen_addresses=127.0.0.1 -k %2 -c fsync=off").arg(m_port).arg(m_folder.path());
         if (!runAsServerUser(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataFolder(), QStringLiteral("-l"),
                                                        m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),

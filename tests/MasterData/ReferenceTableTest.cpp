@@ -1,5 +1,6 @@
 #include <QSqlQuery>
 
+#include "Database/DMLookupTables.h"
 #include "MasterData/DMCarrier.h"
 #include "MasterData/DMCompanyInfo.h"
 #include "MasterData/DMCustomer.h"
@@ -8,6 +9,8 @@
 #include "MasterData/DMMeasurementUnit.h"
 #include "MasterData/DMSource.h"
 #include "MasterData/DMTruck.h"
+#include "MasterData/DMVehicleType.h"
+#include "MasterData/DMZone.h"
 #include "MasterData/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Sys/IniFile.h"
@@ -148,6 +151,22 @@ TEST_P(FreshDatabaseTest, TheModulesMakeTheirTablesAndOpenCleanOnANewDatabase)
     for (const char *view : {"company_info", "customer", "material", "measurement_unit"})
         EXPECT_TRUE(module->ViewExists(QLatin1String(view))) << view;
     EXPECT_FALSE(module->TableExists(QStringLiteral("truck"))) << "a view is no table";
+    for (const char *table : {"vndrel30_tax_rate", "vndrel30_vehicle_type", "vndrel30_zone"})
+        EXPECT_TRUE(module->TableExists(QLatin1String(table))) << table;
+    {
+        // The lookup lists of these tables load from them on the new database.
+        TDMLookupTables lookups(nullptr);
+        EXPECT_NO_THROW({
+            lookups.LoadCompanyInfo();
+            lookups.LoadCustomers();
+            lookups.LoadMaterials();
+            lookups.LoadMeasurementUnits();
+            lookups.LoadSources();
+            lookups.LoadTaxRates();
+            lookups.LoadVehicleTypes();
+        });
+        FreeLookupEventAlerter();
+    }
     const int recorded = registerRows();
 
     auto destinations = make<TDMDestination>();
@@ -167,6 +186,8 @@ TEST_P(FreshDatabaseTest, TheModulesMakeTheirTablesAndOpenCleanOnANewDatabase)
     EXPECT_TRUE(customers->QueryCustomerShipping->isActive() && customers->QueryContactLookups->isActive());
     EXPECT_TRUE(materials->QueryMaterialContainer->isActive() || materials->QueryMaterial->isEmpty());
     EXPECT_TRUE(units->QueryMeasurementUnit->isActive());
+    auto zones = make<TDMZone>();
+    EXPECT_TRUE(zones->QueryZone->isActive() && zones->DMVehicleType->QueryVehicleType->isActive());
     EXPECT_EQ(column(companies->QueryCompanyInfo, "company_id"), QStringList{"1"});
     EXPECT_EQ(registerRows(), recorded) << "the second run of the schema step runs nothing";
     EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();

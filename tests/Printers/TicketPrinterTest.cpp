@@ -259,6 +259,19 @@ TEST_F(PdfFolderTest, TheMaskChoosesTheSubFolders)
     EXPECT_FALSE(QFileInfo::exists(base)) << "the folders are not made";
 }
 
+TEST_F(PdfFolderTest, TheSubFolderCheckBoxesSetAndClearTheirBits)
+{
+    Data::Query *query = printerModule->QueryTicketPrinter;
+    EXPECT_EQ(printerModule->SetPdfFolderIncludeBit(16, true), 28);
+    EXPECT_EQ(query->state(), Data::DatasetState::Edit);
+    EXPECT_EQ(printerModule->SetPdfFolderIncludeBit(4, false), 24);
+    query->disableControls();
+    EXPECT_EQ(printerModule->SetPdfFolderIncludeBit(1, true), 24) << "nothing changes while the controls are disabled";
+    query->enableControls();
+    query->post();
+    EXPECT_EQ(rowCount("pdf_folder_include = 24"), 1);
+}
+
 TEST_F(PdfFolderTest, HostileDescriptionsStayInsideTheBase)
 {
     const struct {

@@ -141,6 +141,53 @@ TEST_F(ReportEngineTest, EventsFramePreparationAndPrinting)
     EXPECT_TRUE(printed.getAllText(1).text().contains(QLatin1String("40")));
 }
 
+TEST_F(ReportEngineTest, PrintModesPutPagesOnSheets)
+{
+    std::vector<PreparedPage> pages(5);
+    for (PreparedPage &page : pages) {
+        page.paperWidth = 210;
+        page.paperHeight = 100;
+    }
+    const QList<int> all = {0, 1, 2, 3, 4};
+    auto counts = [](const std::vector<Sheet> &sheets) {
+        QList<int> list;
+        for (const Sheet &sheet : sheets)
+            list << int(sheet.placements.size());
+        return list;
+    };
+    EXPECT_EQ(counts(PlanSheets(pages, all, PrintMode::Default, 9)), (QList<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(counts(PlanSheets(pages, all, PrintMode::Join, 0)), (QList<int>{1, 1, 1, 1, 1})); // no sheet
+    const std::vector<Sheet> joined = PlanSheets(pages, all, PrintMode::Join, 9);
+    EXPECT_EQ(counts(joined), (QList<int>{2, 2, 1}));
+    EXPECT_DOUBLE_EQ(joined[0].placements[1].offsetMm.y(), 100);
+    EXPECT_TRUE(joined[0].layout.pageSize().isEquivalentTo(QPageSize(QPageSize::A4)));
+    const std::vector<Sheet> scaled = PlanSheets(pages, {0}, PrintMode::Scale, 1);
+    ASSERT_EQ(scaled.size(), 1u);
+    // A wide page takes the sheet turned, where it grows the most.
+    EXPECT_NEAR(scaled[0].placements[0].scale, 279.4 / 210, 1e-9);
+    EXPECT_EQ(scaled[0].layout.orientation(), QPageLayout::Landscape);
+
+    // Printed: five short pages joined on A4 are three sheets.
+    for (int i = 0; i < 2; ++i)
+        loads.appendRecord({QStringLiteral("Dunn"), 5});
+    loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\" StartNewPage=\"True\">"
+                             + memo("L", "[Load.&#34;net&#34;]") + "</TfrxMasterData>", {}, "100"));
+    report.prepareReport();
+    ASSERT_EQ(report.preparedPages().size(), 5u);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("joined.pdf")));
+    report.printOptions().showDialog = false;
+    report.printOptions().printMode = PrintMode::Join;
+    report.printOptions().printOnSheet = 9;
+    ASSERT_TRUE(report.print(&printer));
+    QPdfDocument printed;
+    ASSERT_EQ(printed.load(dir.filePath(QStringLiteral("joined.pdf"))), QPdfDocument::Error::None);
+    EXPECT_EQ(printed.pageCount(), 3);
+    EXPECT_NEAR(printed.pagePointSize(0).height(), 297 / 25.4 * 72, 1);
+    EXPECT_TRUE(printed.getAllText(0).text().contains(QLatin1String("250")));
+}
+
 TEST_F(ReportEngineTest, AMissingLayoutFileLeavesTheReportEmpty)
 {
     loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\"/>"));

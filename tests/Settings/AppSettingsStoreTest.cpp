@@ -1,9 +1,12 @@
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "Settings/DMAppSettings.h"
 #include "Settings/SettingsFixture.h"
+#include "support/Dialogs.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -163,6 +166,55 @@ TEST_F(AppSettingsStore, UnopenableFileFailsConstructionWithTheReason)
     } catch (const AppSettingsError &error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("app-settings.sqlite"))) << error.what();
     }
+}
+
+} // namespace
+
+namespace {
+
+QByteArray fileBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Forty bytes flipped inside the table's page of a valid store of sixty keys, as a bad sector
+// or a torn write leaves it.
+TEST_F(AppSettingsStore, ADamagedStoreIsReportedKeptAsItIsAndNotWrittenInto)
+{
+    {
+        TDMAppSettings store;
+        for (int i = 0; i < 60; ++i)
+            store.WriteString(QStringLiteral("Group%1").arg(i / 10), QStringLiteral("Key%1").arg(i), QStringLiteral("value %1").arg(i));
+    }
+    QByteArray bytes = fileBytes(storeFile());
+    const int pageSize = scalar(QStringLiteral("PRAGMA page_size"));
+    closeProbe();
+    ASSERT_GT(bytes.size(), 2 * pageSize);
+    for (int i = 0; i < 40; ++i)
+        bytes[pageSize + 8 + i] = char(~bytes[pageSize + 8 + i]);
+    {
+        QFile file(storeFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    DialogAnswerer answer(Ui::mbOK);
+    {
+        TDMAppSettings store;
+        EXPECT_TRUE(store.IsDamaged());
+        EXPECT_EQ(store.ReadString(QStringLiteral("Group0"), QStringLiteral("Key1")), QString()) << "defaults, not a part of the rows";
+        store.WriteString(QStringLiteral("Group0"), QStringLiteral("Key1"), QStringLiteral("changed"));
+        EXPECT_EQ(store.ReadString(QStringLiteral("Group0"), QStringLiteral("Key1")), QStringLiteral("changed"));
+        store.WriteString(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("x"));
+    }
+    { TDMAppSettings again; }
+    EXPECT_EQ(fileBytes(storeFile()), bytes) << "nothing is written into the damaged file";
+    ASSERT_EQ(answer.texts().size(), 1) << "told once a run";
+    EXPECT_TRUE(answer.texts()[0].contains(QDir::toNativeSeparators(storeFile()) + QStringLiteral(" is damaged")))
+        << answer.texts()[0].toStdString();
+    const QString copy = storeFile() + QStringLiteral(".damaged-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(fileBytes(copy), bytes);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Settings/DMFolderUtils.h"
 #include "support/Dialogs.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -207,6 +208,25 @@ TEST_F(FolderUtils, RecentlyUsedListsLiveInTheDefaultSettingsFolder)
     EXPECT_EQ(loaded, servers);
     LoadMRUItems(QStringLiteral("cxEditRepositoryDBMRUMissing"), loaded);
     EXPECT_EQ(loaded, servers) << "a missing file leaves the list as it was";
+}
+
+TEST_F(FolderUtils, ARecentlyUsedListOnAFullDiskKeepsItsFileAndTellsOnce)
+{
+    const QString settingsFolder = TDMFolderUtils().GetDefaultSettingsFolder();
+    SmallDisk disk(settingsFolder, 1024);
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    SaveMRUItems(QStringLiteral("cxEditRepositoryDBMRUFilenames"), {QStringLiteral("/data/site.sqlite")});
+    disk.fill();
+    DialogAnswerer answer(Ui::mbClose);
+    for (int i = 0; i < 2; ++i)
+        SaveMRUItems(QStringLiteral("cxEditRepositoryDBMRUFilenames"), {QStringLiteral("/data/site.sqlite"), QStringLiteral("/data/other.sqlite")});
+    ASSERT_EQ(answer.texts().size(), 1);
+    EXPECT_TRUE(answer.texts()[0].contains(QStringLiteral("the disk is full"))) << answer.texts()[0].toStdString();
+
+    QStringList loaded;
+    LoadMRUItems(QStringLiteral("cxEditRepositoryDBMRUFilenames"), loaded);
+    EXPECT_EQ(loaded, QStringList{QStringLiteral("/data/site.sqlite")});
+    disk.free();
 }
 
 class UrlCatcher : public QObject {

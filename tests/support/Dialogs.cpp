@@ -16,6 +16,12 @@ void DialogAnswerer::answer()
         return;
     m_texts.append(dialog->message());
     m_leftOffsets.append(dialog->messageHostLeftOffset());
+    if (m_beforeAnswer) {
+        // Not again for this dialog while the action runs.
+        m_timer.stop();
+        m_beforeAnswer();
+        m_timer.start();
+    }
     if (m_button == NoAnswer) {
         dialog->reject();
         return;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 #include "Platform/Ui/MessageDialog.h"
 
@@ -16,6 +17,8 @@ public:
 
     explicit DialogAnswerer(Ui::MsgDlgBtn button = Ui::mbOK);
     void setButton(Ui::MsgDlgBtn button) { m_button = button; }
+    // Runs before each answer, while the dialog is open (what happens while a user reads it).
+    void setBeforeAnswer(std::function<void()> action) { m_beforeAnswer = std::move(action); }
 
     const QStringList &texts() const { return m_texts; }
     // Where each dialog's message text began, which tells the program's own form from others.
@@ -25,6 +28,7 @@ private:
     void answer();
 
     Ui::MsgDlgBtn m_button;
+    std::function<void()> m_beforeAnswer;
     QTimer m_timer;
     QStringList m_texts;
     QList<int> m_leftOffsets;

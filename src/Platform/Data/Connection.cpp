@@ -410,12 +410,27 @@ int Connection::openDataSetCount() const
 
 bool Connection::ping()
 {
-    if (!m_connected || !m_db.isOpen())
+    if (!m_connected)
+        return false;
+    QSqlError failure;
+    if (probe(&failure))
+        return true;
+    // A ping finds a lost session as a statement does, and it is recovered the same way.
+    return recover(DbError::fromSqlError(failure, DbError::Kind::ConnectionLost), this);
+}
+
+bool Connection::probe(QSqlError *failure)
+{
+    if (!m_db.isOpen())
         return false;
     if (m_openEngine == Engine::SQLite)
         return true;
     QSqlQuery probe(m_db);
-    return probe.exec(dialect().pingStatement());
+    if (probe.exec(dialect().pingStatement()))
+        return true;
+    if (failure)
+        *failure = probe.lastError();
+    return false;
 }
 
 void Connection::checkConnected() const
@@ -461,7 +476,7 @@ bool Connection::isLostSession(const DbError &e)
     }
     default: break;
     }
-    return !ping();
+    return !probe();
 }
 
 void Connection::reportLost()

@@ -78,7 +78,9 @@ public:
     void close();
     bool isConnected() const { return m_connected; }
     void setConnected(bool connected) { connected ? open() : close(); }
-    // Whether the server answers; never raises and never reconnects.
+    // Whether the server answers. A session found lost is recovered as under a statement (the
+    // recover handler decides): true when the recovery restored it. Raises AbortError when the
+    // handler chose to stay offline.
     bool ping();
 
     // Nested calls use savepoints; the outermost commit or rollback ends the transaction.
@@ -169,6 +171,8 @@ private:
     // restored, so that the statement may run once more.
     bool recover(const DbError &error, QObject *initiator);
     bool isLostSession(const DbError &error);
+    // Whether the server answers, and what it said when not; nothing more.
+    bool probe(QSqlError *failure = nullptr);
     void reportLost();
     [[noreturn]] void raise(const DbError &error, QObject *initiator);
     void checkConnected() const;

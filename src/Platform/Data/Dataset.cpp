@@ -132,6 +132,17 @@ int CompareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+Dataset::SaveFailureReporter &Dataset::saveFailureReporter()
+{
+    static SaveFailureReporter reporter;
+    return reporter;
+}
+
+void Dataset::setSaveFailureReporter(SaveFailureReporter reporter)
+{
+    saveFailureReporter() = std::move(reporter);
+}
+
 Dataset::Dataset(QObject *parent) : QObject(parent) {}
 
 Dataset::~Dataset()
@@ -141,7 +152,10 @@ Dataset::~Dataset()
         (m_version != m_savedVersion || !QFile::exists(m_persistentFileName))) {
         try {
             saveToFile();
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
+            // Nobody is left to catch it: the rows are lost, and that must be on record.
+            if (saveFailureReporter())
+                saveFailureReporter()(objectName(), m_persistentFileName, QString::fromUtf8(error.what()));
         }
     }
     for (const QPointer<DataSource> &source : std::as_const(m_sources))

@@ -198,6 +198,10 @@ public:
     QString persistentFileName() const { return m_persistentFileName; }
     void setPersistentFileName(const QString &name) { m_persistentFileName = name; }
     void saveToFile(const QString &fileName = {});
+    // Told of a persistent dataset that could not keep its rows when it went (the program's log
+    // takes it): the dataset's name, its file and the error.
+    using SaveFailureReporter = std::function<void(const QString &datasetName, const QString &fileName, const QString &error)>;
+    static void setSaveFailureReporter(SaveFailureReporter reporter);
 
     // Goes up with every change of rows, order or filter (for caches over the dataset).
     quint64 version() const { return m_version; }
@@ -273,6 +277,7 @@ protected:
     void touch() { ++m_version; }
 
 private:
+    static SaveFailureReporter &saveFailureReporter();
     friend class Field;
     friend class DataSource;
     friend class DatasetStorage;

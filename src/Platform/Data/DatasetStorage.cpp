@@ -5,9 +5,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include "Platform/Sys/FileWriter.h"
 
 namespace Data {
 
@@ -47,13 +48,6 @@ QVariant valueOf(const QString &text, FieldType type)
 bool isNull(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
-}
-
-void write(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw VdError(QStringLiteral("The file %1 cannot be written: %2").arg(fileName, file.errorString()));
 }
 
 [[noreturn]] void unreadable(const QString &fileName, const QString &why)
@@ -223,7 +217,7 @@ void DatasetStorage::save(Dataset &dataset, const QString &fileName)
         if (field->fieldKind() == FieldKind::Data)
             fields.push_back(field);
     const auto &rows = dataset.m_rows;
-    write(fileName, isJson(fileName) ? jsonOf(dataset, fields, rows) : xmlOf(dataset, fields, rows));
+    Sys::WriteFileReplacing(fileName, isJson(fileName) ? jsonOf(dataset, fields, rows) : xmlOf(dataset, fields, rows));
 }
 
 DatasetStorage::Content DatasetStorage::load(const QString &fileName)

@@ -68,6 +68,64 @@ QList<int> SelectedPages(const QString &selection, int count)
     return pages;
 }
 
+std::optional<QPageSize> SheetSize(int printOnSheet)
+{
+    switch (printOnSheet) {
+    case 1: return QPageSize(QPageSize::Letter);
+    case 3: return QPageSize(QPageSize::Tabloid);
+    case 5: return QPageSize(QPageSize::Legal);
+    case 8: return QPageSize(QPageSize::A3);
+    case 9: return QPageSize(QPageSize::A4);
+    case 11: return QPageSize(QPageSize::A5);
+    default: return std::nullopt;
+    }
+}
+
+std::vector<Sheet> PlanSheets(const std::vector<PreparedPage> &pages, const QList<int> &selected, PrintMode mode,
+                              int printOnSheet)
+{
+    std::vector<Sheet> sheets;
+    const std::optional<QPageSize> sheetSize = SheetSize(printOnSheet);
+    for (int index : selected) {
+        const PreparedPage &page = pages[index];
+        if (!sheetSize || (mode != PrintMode::Scale && mode != PrintMode::Join)) {
+            sheets.push_back({PaperLayout(page), {{index, QPointF(), 1.0}}});
+            continue;
+        }
+        const QSizeF upright = sheetSize->size(QPageSize::Millimeter);
+        auto fit = [&](const QSizeF &sheet) {
+            return std::min(sheet.width() / page.paperWidth, sheet.height() / page.paperHeight);
+        };
+        // The sheet turns when the page is too wide for it upright (Join), or when turned it
+        // takes the page larger (Scale).
+        const bool landscape = mode == PrintMode::Scale ? fit(upright.transposed()) > fit(upright)
+                                                        : page.paperWidth > upright.width();
+        const QSizeF sheet = landscape ? upright.transposed() : upright;
+        const QPageLayout layout(*sheetSize, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+        if (mode == PrintMode::Scale) {
+            sheets.push_back({layout, {{index, QPointF(), fit(sheet)}}});
+            continue;
+        }
+        // Join: pages one below the other on a sheet while they fit; a page larger than the
+        // sheet prints on its own paper.
+        if (page.paperWidth > sheet.width() || page.paperHeight > sheet.height()) {
+            sheets.push_back({PaperLayout(page), {{index, QPointF(), 1.0}}});
+            continue;
+        }
+        Sheet *last = sheets.empty() ? nullptr : &sheets.back();
+        double used = 0;
+        if (last && last->layout.pageSize().isEquivalentTo(layout.pageSize()) && last->layout.orientation() == layout.orientation()) {
+            const Placement &bottom = last->placements.back();
+            used = bottom.offsetMm.y() + pages[bottom.page].paperHeight;
+        }
+        if (last && used > 0 && used + page.paperHeight <= sheet.height() + 0.01)
+            last->placements.push_back({index, QPointF(0, used), 1.0});
+        else
+            sheets.push_back({layout, {{index, QPointF(), 1.0}}});
+    }
+    return sheets;
+}
+
 ReportEngine::ReportEngine(QObject *parent) : QObject(parent) {}
 
 ReportEngine::~ReportEngine() = default;
@@ -174,10 +232,8 @@ void ReportEngine::showPreparedReport(QWidget *parent)
 {
     ReportPreview dialog(this, parent);
     emit preview();
-    if (m_previewOptions.modal)
-        dialog.exec();
-    else
-        dialog.exec(); // a preview that outlives the call would outlive the prepared pages
+    // Always modal: a preview that outlived the call would outlive the pages it shows.
+    dialog.exec();
     emit closePreview();
 }
 
@@ -208,11 +264,12 @@ bool ReportEngine::print(QPrinter *given)
     bool first = true;
     const int copies = std::max(1, m_printOptions.copies);
     for (int copy = 1; copy <= copies; ++copy) {
-        for (int index : selected) {
-            PreparedPage &page = m_pages[index];
-            emit printPage(&page, copy);
-            printer->setPageLayout(PaperLayout(page));
-            const int bin = first || page.binOtherPages < 0 ? page.bin : page.binOtherPages;
+        for (const Sheet &sheet : PlanSheets(m_pages, selected, m_printOptions.printMode, m_printOptions.printOnSheet)) {
+            PreparedPage &lead = m_pages[sheet.placements.front().page];
+            for (const Placement &placement : sheet.placements)
+                emit printPage(&m_pages[placement.page], copy);
+            printer->setPageLayout(sheet.layout);
+            const int bin = first || lead.binOtherPages < 0 ? lead.bin : lead.binOtherPages;
             if (paperSourceSelector() && bin >= 0)
                 paperSourceSelector()(*printer, bin);
             if (first) {
@@ -223,7 +280,13 @@ bool ReportEngine::print(QPrinter *given)
                 painter.end();
                 throw LayoutError(QStringLiteral("The printer \"%1\" cannot start a new page.").arg(m_printOptions.printer));
             }
-            PagePainter(painter, printer->resolution()).paint(page);
+            const double dpi = printer->resolution();
+            for (const Placement &placement : sheet.placements) {
+                painter.save();
+                painter.translate(placement.offsetMm * dpi / 25.4);
+                PagePainter(painter, dpi * placement.scale).paint(m_pages[placement.page]);
+                painter.restore();
+            }
         }
     }
     painter.end();

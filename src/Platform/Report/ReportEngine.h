@@ -7,7 +7,9 @@
 #include <QPageLayout>
 #include <QPointer>
 #include <QVariant>
+#include <QPointF>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "Platform/Report/Layout.h"
@@ -126,6 +128,21 @@ private:
 
 // The paper of a prepared page, without margins.
 QPageLayout PaperLayout(const PreparedPage &page);
+
+// How prepared pages go onto paper: each on its own paper (Default and Split, or without a
+// sheet), scaled to fit the sheet (Scale), or one below the other while they fit (Join). The
+// sheet is a paper code: 1 Letter, 3 Ledger, 5 Legal, 8 A3, 9 A4, 11 A5; 0 none.
+struct Placement {
+    int page;
+    QPointF offsetMm;
+    double scale;
+};
+struct Sheet {
+    QPageLayout layout;
+    std::vector<Placement> placements;
+};
+std::vector<Sheet> PlanSheets(const std::vector<PreparedPage> &pages, const QList<int> &selected, PrintMode mode,
+                              int printOnSheet);
 
 // Which pages of `count` a page selection ("1,3-5", empty for all) names, 0-based.
 QList<int> SelectedPages(const QString &selection, int count);

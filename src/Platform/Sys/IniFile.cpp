@@ -1,7 +1,8 @@
 #include "Platform/Sys/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+
+#include "Platform/Sys/FileWriter.h"
 
 namespace Sys {
 
@@ -70,10 +71,11 @@ QByteArray IniFile::toText() const
 
 bool IniFile::save(const QString &fileName, QString *error) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toText()) < 0 || !file.commit()) {
+    try {
+        WriteFileReplacing(fileName, toText());
+    } catch (const FileWriteError &failure) {
         if (error)
-            *error = file.errorString();
+            *error = failure.message();
         return false;
     }
     return true;

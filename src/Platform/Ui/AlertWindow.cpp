@@ -83,8 +83,14 @@ void AlertWindow::addMessage(const AlertMessage &message)
     else
         updateNavigation();
     // Every new message gets its full display time.
-    if (!underMouse())
+    if (!underMouse() && !m_keptUntilClosed)
         m_hideTimer.start(m_manager->displayTime());
+}
+
+void AlertWindow::keepUntilClosed()
+{
+    m_keptUntilClosed = true;
+    m_hideTimer.stop();
 }
 
 void AlertWindow::setCurrentMessageIndex(int index)
@@ -133,7 +139,8 @@ void AlertWindow::enterEvent(QEnterEvent *event)
 
 void AlertWindow::leaveEvent(QEvent *event)
 {
-    m_hideTimer.start(m_manager->displayTime());
+    if (!m_keptUntilClosed)
+        m_hideTimer.start(m_manager->displayTime());
     QWidget::leaveEvent(event);
 }
 

@@ -37,6 +37,9 @@ public:
     void setCurrentMessageIndex(int index);
     void showLastMessage() { setCurrentMessageIndex(int(m_messages.size()) - 1); }
 
+    // The window stays until the user closes it (an error that must stay readable).
+    void keepUntilClosed();
+
     // Paints the window at once, without handling any other pending event.
     void paintNow();
 
@@ -64,6 +67,7 @@ private:
     QToolButton *m_next;
     QLabel *m_position;
     QTimer m_hideTimer;
+    bool m_keptUntilClosed = false;
 };
 
 class AlertWindowManager : public QObject {

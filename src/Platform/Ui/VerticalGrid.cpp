@@ -121,6 +121,11 @@ public:
         Qt::ItemFlags f = Qt::ItemIsEnabled;
         if (row->focusing && row->kind() != VerticalGridRow::Kind::Category && row->properties.focusing)
             f |= Qt::ItemIsSelectable;
+        if (index.column() == 1 && row->kind() == VerticalGridRow::Kind::MultiEditor) {
+            for (const auto &cell : row->cells)
+                if (!cell.fieldName.isEmpty() && cell.properties.editing)
+                    return f | Qt::ItemIsEditable;
+        }
         if (index.column() == 1 && row->kind() == VerticalGridRow::Kind::Editor && row->properties.editing) {
             if (row->properties.editClass == EditPropertiesClass::CheckBox)
                 f |= Qt::ItemIsUserCheckable;
@@ -346,7 +351,8 @@ bool VerticalGrid::setRowValue(VerticalGridRow *row, const QVariant &value, int 
         if (data->state() == Data::DatasetState::Browse)
             data->edit();
         field->setValue(value);
-        if (row->properties.immediatePost)
+        const EditProperties &properties = cell >= 0 ? row->cells[cell].properties : row->properties;
+        if (properties.immediatePost)
             data->post();
     } catch (const VdError &e) {
         emit errorOccurred(e.message());

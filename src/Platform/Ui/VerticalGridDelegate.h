@@ -9,7 +9,8 @@ class VerticalGridRow;
 
 // The editors and cell painting of a vertical grid's value column: the row's repository item
 // makes the editor when it has one, else its edit-properties class does (text, date, memo,
-// button edit); progress and image rows are drawn, not edited.
+// button edit); multi-editor rows edit their cells side by side; progress and image rows
+// are drawn, not edited.
 class VerticalGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The editor of one cell inside a multi-editor row's editor; null for other editors.
+    static QWidget *cellEditorOf(QWidget *editor, int cell);
 
 private:
     static VerticalGridRow *rowOf(const QModelIndex &index);

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/VerticalGridDelegate.h"
 #include "support/DataFolder.h"
 
 namespace {
@@ -352,7 +354,45 @@ TEST_F(InitVerticalGridTest, EditorsComeFromTheRowsItemOrClass)
     ASSERT_NE(qobject_cast<QPlainTextEdit *>(memoEditor.get()), nullptr);
 }
 
-class FrameLayoutDBVGridTest : public ::testing::Test {};
+TEST_F(InitVerticalGridTest, MultiEditorRowsEditTheirCellsSideBySide)
+{
+    Data::MemTable table;
+    table.addFieldDef(QStringLiteral("tare"), Data::FieldType::Integer);
+    table.addFieldDef(QStringLiteral("tare_date"), Data::FieldType::String, 20);
+    table.open();
+    table.appendRecord({15320, QStringLiteral("2026-12-01")});
+    Data::DataSource source(&table);
+    grid->setDataSource(&source);
+    Ui::VerticalGridRow *row = grid->addMultiEditorRow(AddCategoryRow(grid, QStringLiteral("Weights")));
+    Ui::VerticalGridRow::Cell tare, date;
+    tare.fieldName = QStringLiteral("tare");
+    date.fieldName = QStringLiteral("tare_date");
+    date.properties.editing = false;
+    row->cells = {tare, date};
+    grid->rowsChanged();
+
+    QAbstractItemModel *model = grid->model();
+    const QModelIndex cell = model->index(0, 1, model->index(0, 0));
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("15320  2026-12-01"));
+    ASSERT_TRUE(model->flags(cell) & Qt::ItemIsEditable);
+    QAbstractItemDelegate *delegate = grid->itemDelegate();
+    std::unique_ptr<QWidget> editor(delegate->createEditor(grid->viewport(), QStyleOptionViewItem(), cell));
+    ASSERT_NE(editor, nullptr);
+    delegate->setEditorData(editor.get(), cell);
+    auto *tareEdit = qobject_cast<QLineEdit *>(Ui::VerticalGridDelegate::cellEditorOf(editor.get(), 0));
+    ASSERT_NE(tareEdit, nullptr);
+    EXPECT_EQ(tareEdit->text(), QStringLiteral("15320"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(Ui::VerticalGridDelegate::cellEditorOf(editor.get(), 1)), nullptr); // read-only
+    tareEdit->setText(QStringLiteral("15100"));
+    delegate->setModelData(editor.get(), model, cell);
+    EXPECT_EQ(table.fieldByName(QStringLiteral("tare"))->value(), QVariant(15100));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("tare_date"))->asString(), QStringLiteral("2026-12-01"));
+}
+
+class FrameLayoutDBVGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareTestDataFolder(); } // frames read the application settings
+};
 
 TEST_F(FrameLayoutDBVGridTest, TheWindowCaptionNamesTheDataset)
 {

@@ -1,0 +1,13 @@
+-- Version: 1
+-- Every change of rows adds its event to the change table that the alerters read.
+IF OBJECT_ID(N'dba.vndrel30_zone_change', N'TR') IS NOT NULL DROP TRIGGER "dba".vndrel30_zone_change;
+CREATE TRIGGER "dba".vndrel30_zone_change ON "dba".vndrel30_zone AFTER INSERT, UPDATE, DELETE AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT * FROM inserted) AND EXISTS (SELECT * FROM deleted)
+        INSERT INTO "dba".vndrel30_db_event (event_name) VALUES ('UpdateZone');
+    ELSE IF EXISTS (SELECT * FROM inserted)
+        INSERT INTO "dba".vndrel30_db_event (event_name) VALUES ('AddZone');
+    ELSE IF EXISTS (SELECT * FROM deleted)
+        INSERT INTO "dba".vndrel30_db_event (event_name) VALUES ('DeleteZone');
+END;

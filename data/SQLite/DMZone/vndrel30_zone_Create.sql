@@ -1,0 +1,20 @@
+-- Version: 1
+-- The haul zones, one price row per zone and vehicle type.
+CREATE TABLE IF NOT EXISTS vndrel30_zone (
+    row_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    zone VARCHAR(24) NOT NULL,
+    vehicle_type VARCHAR(20) NOT NULL,
+    description VARCHAR(80),
+    parent_name VARCHAR(60),
+    charge_unit VARCHAR(10),
+    charge_rate REAL DEFAULT 0,
+    charge_fee REAL DEFAULT 0,
+    minimum_charge REAL DEFAULT 0,
+    minimum_quantity REAL DEFAULT 0,
+    pay_unit VARCHAR(10),
+    pay_rate REAL DEFAULT 0,
+    pay_fee REAL DEFAULT 0,
+    charge_code VARCHAR(30),
+    pay_code VARCHAR(30),
+    taxes_payable VARCHAR(200)
+);

@@ -1,0 +1,80 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/IniFile.h"
+#include "support/SmallDisk.h"
+
+namespace {
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST(FileWriter, AFullDiskKeepsTheOldFileAndSaysSoOnceUntilAWriteSucceeds)
+{
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    const QString file = disk.filePath("list.txt");
+    Sys::WriteFileReplacing(file, "old content\n");
+    disk.fill();
+
+    for (bool expectNew : {true, false}) {
+        try {
+            Sys::WriteFileReplacing(file, QByteArray(100, 'x'));
+            FAIL() << "a write onto a full disk succeeded";
+        } catch (const Sys::FileWriteError &error) {
+            EXPECT_TRUE(error.message().contains("the disk is full")) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(disk.path())) << "the message names the folder";
+            EXPECT_EQ(error.isNewFailure(), expectNew);
+        }
+        EXPECT_EQ(readFile(file), "old content\n");
+    }
+    QString why;
+    EXPECT_FALSE(Sys::IniFile::parse("[A]\nk=v\n").save(file, &why));
+    EXPECT_TRUE(why.contains("the disk is full"));
+    EXPECT_EQ(readFile(file), "old content\n");
+
+    disk.free();
+    Sys::WriteFileReplacing(file, "new content\n");
+    EXPECT_EQ(readFile(file), "new content\n");
+    disk.fill();
+    try {
+        Sys::WriteFileReplacing(file, QByteArray(100, 'y'));
+        FAIL() << "a write onto a full disk succeeded";
+    } catch (const Sys::FileWriteError &error) {
+        EXPECT_TRUE(error.isNewFailure()) << "a failure after a good write is told again";
+    }
+    disk.free();
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.txt"})
+        << "no temporary file is left behind";
+}
+
+TEST(FileWriter, AReadOnlyFolderIsNamedAsSuchAndAReplacedFileKeepsItsMode)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("settings.ini");
+    Sys::WriteFileReplacing(file, "a");
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Sys::WriteFileReplacing(file, "b");
+    EXPECT_EQ(QFile::permissions(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    Sys::WriteFileReplacing(disk.filePath("x"), "kept");
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    try {
+        Sys::WriteFileReplacing(disk.filePath("x"), "lost");
+        FAIL() << "a write into a read-only folder succeeded";
+    } catch (const Sys::FileWriteError &error) {
+        EXPECT_TRUE(error.message().contains("the folder is read-only")) << error.message().toStdString();
+    }
+    EXPECT_EQ(readFile(disk.filePath("x")), "kept");
+}
+
+} // namespace

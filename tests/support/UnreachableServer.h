@@ -1,0 +1,10 @@
+#pragma once
+
+class TFDConnectionSettings;
+
+// A loopback port where nothing listens (it was free a moment ago).
+unsigned short ClosedLoopbackPort();
+
+// Points the data source at a PostgreSQL server that is down: the loopback address and a
+// closed port.
+void PointAtUnreachablePostgres(TFDConnectionSettings &dataSource, unsigned short port);
