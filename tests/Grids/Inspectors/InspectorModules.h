@@ -11,6 +11,7 @@
 #include "MasterData/DMReferenceTable.h"
 #include "MasterData/DMSource.h"
 #include "MasterData/DMTruck.h"
+#include "MasterData/DMZone.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Ui/Component.h"
 #include "Tickets/DMTicketSettings.h"

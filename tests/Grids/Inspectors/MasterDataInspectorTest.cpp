@@ -104,7 +104,7 @@ TEST_F(MasterDataInspectorTest, CategoriesOfEachInspector)
          {"General 6", "Ticket Printing 8", "Quantities 6", "Adjustments 1", "Sales Information 4", "Price Rule 3",
           "Cost Information 3", "Accounting 2", "Taxes 1"}},
     };
-    TDMZone zones;
+    TDMZone &zones = *make<TDMZone>();
     TDMOrder haulRates;
     QObject taxRates;
     TDMTicketNumber &register_ = *make<TDMTicketNumber>();

@@ -13,7 +13,3 @@ class TDMOrder : public QObject {
 class TDMTicketsPrint : public QObject {
     Q_OBJECT
 };
-
-class TDMZone : public QObject {
-    Q_OBJECT
-};
