@@ -83,7 +83,8 @@ TDMTickets::TDMTickets(QObject *owner) : QObject(owner), SelectedDate(QDateTime(
     createPropertiesStore();
 
     DMTicketNumber.reset(Ui::Create<TDMTicketNumber>(nullptr));
-    DMTicketSettings.reset(Ui::Create<TDMTicketSettings>(nullptr));
+    // A child, so that the record inspectors find its lookups among the module's components.
+    DMTicketSettings.reset(Ui::Create<TDMTicketSettings>(this));
     WeighOutSettings = std::make_unique<TWeighOutSettings>();
     // Without the truck and order lists the module still works; the reactions that need them
     // leave the ticket alone.

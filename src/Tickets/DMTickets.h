@@ -70,6 +70,7 @@ public:
     // The serial number of the one row of the table whose insert identifier is the value;
     // raises VdError when no row or more than one has it.
     int GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName);
+    // Invokable: the record inspectors ask any ticket module for these by name.
     Q_INVOKABLE bool GetAllowTrailer1() const;
     Q_INVOKABLE bool GetAllowTrailer2() const;
     Q_INVOKABLE bool GetAllowInOut() const;

@@ -2,12 +2,13 @@
 
 #include "Grids/InitVerticalGrid.h"
 #include "Helper/DMSystem.h"
+#include "InspectorModules.h"
 #include "ModuleFixtures.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "support/DataFolder.h"
+#include "Tickets/DMTicketNumber.h"
 
 namespace {
 
@@ -65,15 +66,12 @@ const QStringList RegisterFields = {"table_name", "description", "label", "prefi
 const QStringList CarrierFields = {"carrier_id", "driver_id", "name", "phone1_description", "phone1",
                                    "phone2_description", "phone2", "contact_name", "contact_email", "contact_other"};
 
-class MasterDataInspectorTest : public ::testing::Test {
+class MasterDataInspectorTest : public InspectorModuleTest {
 protected:
-    void SetUp() override { PrepareTestDataFolder(); }
-
     template <class Module>
     void bindModule(Module &module, const char *sourceName, const QStringList &fields, bool open = true)
     {
-        auto *source = new Data::DataSource(tableWith(&module, fields, open), &module);
-        source->setObjectName(QString::fromLatin1(sourceName));
+        bindSource(&module, QString::fromLatin1(sourceName), tableWith(&module, fields, open));
     }
 
     QWidget form;
@@ -82,9 +80,9 @@ protected:
 
 TEST_F(MasterDataInspectorTest, CategoriesOfEachInspector)
 {
-    TDMCustomer customers;
-    TDMMaterial materials;
-    TDMSource sources;
+    TDMCustomer &customers = *make<TDMCustomer>();
+    TDMMaterial &materials = *make<TDMMaterial>();
+    TDMSource &sources = *make<TDMSource>();
     TDMOrder order;
     bindModule(customers, "DataSourceCustomer", CustomerFields);
     bindModule(materials, "DataSourceMaterial", MaterialFields);
@@ -106,11 +104,11 @@ TEST_F(MasterDataInspectorTest, CategoriesOfEachInspector)
          {"General 6", "Ticket Printing 8", "Quantities 6", "Adjustments 1", "Sales Information 4", "Price Rule 3",
           "Cost Information 3", "Accounting 2", "Taxes 1"}},
     };
-    TDMZone zones;
+    TDMZone &zones = *make<TDMZone>();
     TDMOrder haulRates;
     QObject taxRates;
-    TDMTicketNumber register_;
-    TDMCarrier carriers;
+    TDMTicketNumber &register_ = *make<TDMTicketNumber>();
+    TDMCarrier &carriers = *make<TDMCarrier>();
     bindModule(zones, "DataSourceZone", ZoneFields);
     bindModule(haulRates, "DataSourceHaulRate", ZoneFields);
     bindModule(taxRates, "DataSourceTaxRate", TaxRateFields);
@@ -127,13 +125,13 @@ TEST_F(MasterDataInspectorTest, CategoriesOfEachInspector)
         {InitVerticalGridCarrier, &carriers, {"General 2", "Contact Information 5"}},
         {InitVerticalGridDriver, &carriers, {"General 3", "Contact Information 5"}},
     };
+    // Any other module's class (or an owner without the data source) leaves the grid empty.
+    TDMTruck &stranger = *make<TDMTruck>(0);
     for (const Case &c : cases + more) {
         c.setUp(grid, c.owner, QString());
         c.setUp(grid, c.owner, QString());
         EXPECT_EQ(categoriesWithCounts(*grid), c.categories) << c.owner->metaObject()->className();
         EXPECT_FALSE(grid->dataSet()->controlsDisabled());
-        // Any other module's class (or an owner without the data source) leaves the grid empty.
-        TDMTruck stranger;
         c.setUp(grid, &stranger, QString());
         EXPECT_EQ(grid->rowCount(), 0);
     }
@@ -208,7 +206,7 @@ TEST_F(MasterDataInspectorTest, TheTaxRateTagRowFollowsItsField)
 
 TEST_F(MasterDataInspectorTest, CarrierRowsAreBoundByNameOnly)
 {
-    TDMCarrier carriers;
+    TDMCarrier &carriers = *make<TDMCarrier>();
     bindModule(carriers, "DataSourceCarrier", {"carrier_id"});
     InitVerticalGridCarrier(grid, &carriers, QString()); // missing fields raise nothing
     EXPECT_EQ(categoriesWithCounts(*grid), (QStringList{"General 2", "Contact Information 5"}));

@@ -2,12 +2,12 @@
 
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
+#include "InspectorModules.h"
 #include "ModuleFixtures.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "support/DataFolder.h"
 
 namespace {
 
@@ -52,10 +52,13 @@ const Ui::VerticalGridRow *rowOf(const Ui::VerticalGrid &grid, const QString &fi
     return nullptr;
 }
 
-class OrderInspectorTest : public ::testing::Test {
+class OrderInspectorTest : public InspectorModuleTest {
 protected:
-    void SetUp() override { PrepareTestDataFolder(); }
-    void TearDown() override { GridAverageCharWidth = 0; }
+    void TearDown() override
+    {
+        GridAverageCharWidth = 0;
+        InspectorModuleTest::TearDown();
+    }
     QWidget form;
     Ui::VerticalGrid *grid = new Ui::VerticalGrid(&form);
     TDMOrder order;
@@ -85,11 +88,11 @@ TEST_F(OrderInspectorTest, TheOrderInspector)
 
 TEST_F(OrderInspectorTest, WrongOwnersAndMissingFields)
 {
-    TDMTruck truck;
-    addSource(&truck, QStringLiteral("DataSourceOrder"), OrderFields);
-    InitVerticalGridOrder(grid, &truck, QString());
+    TDMTruck *truck = make<TDMTruck>(0);
+    addSource(truck, QStringLiteral("DataSourceOrder"), OrderFields);
+    InitVerticalGridOrder(grid, truck, QString());
     EXPECT_EQ(grid->rowCount(), 0);
-    InitVerticalGridPlacedAt(grid, &truck, QString());
+    InitVerticalGridPlacedAt(grid, truck, QString());
     EXPECT_EQ(grid->dataSource(), nullptr);
 
     QStringList fields = OrderFields;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Grids/InitVerticalGrid.h"
+#include "InspectorModules.h"
 #include "ModuleFixtures.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "support/DataFolder.h"
 
 namespace {
 
@@ -42,29 +42,28 @@ const Ui::VerticalGridRow *rowOf(Ui::VerticalGrid &grid, const QString &field)
     return nullptr;
 }
 
-template <class Module>
-struct TicketModule {
-    explicit TicketModule(const QString &sourceName, QStringList fields = TicketFields)
-    {
-        table = new Data::MemTable(&module);
-        for (const QString &name : fields)
-            table->addFieldDef(name, Data::FieldType::String, 20);
-        table->open();
-        table->appendRecord({});
-        auto *source = new Data::DataSource(table, &module);
-        source->setObjectName(sourceName);
-        auto *settings = new TDMTicketSettings;
-        settings->setParent(&module);
-        new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::LookupComboBox, QStringLiteral("LookupComboBoxTicketState"), settings);
-        new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::ButtonEdit, QStringLiteral("cxEditRepositoryTicketDateEditTicketDate"), &module);
-    }
-    Module module;
-    Data::MemTable *table;
+// Binds the module's ticket list of that name to a one-row table of the fields, and gives the
+// module the ticket date editor.
+Data::MemTable *bindTickets(QObject *module, const QString &sourceName, const QStringList &fields = TicketFields)
+{
+    auto *table = new Data::MemTable(module);
+    for (const QString &name : fields)
+        table->addFieldDef(name, Data::FieldType::String, 20);
+    table->open();
+    table->appendRecord({});
+    bindSource(module, sourceName, table);
+    new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::ButtonEdit, QStringLiteral("cxEditRepositoryTicketDateEditTicketDate"), module);
+    return table;
+}
+
+// The print module, with ticket settings of its own.
+struct PrintModule {
+    PrintModule() { Ui::Create<TDMTicketSettings>(&module); }
+    TDMTicketsPrint module;
 };
 
-class TicketInspectorTest : public ::testing::Test {
+class TicketInspectorTest : public InspectorModuleTest {
 protected:
-    void SetUp() override { PrepareTestDataFolder(); }
     QWidget form;
     Ui::VerticalGrid *grid = new Ui::VerticalGrid(&form);
 };
@@ -82,22 +81,22 @@ TEST_F(TicketInspectorTest, TrailerRowsFollowTheWeighingOptions)
          {"gross", "tare", "trailer_1_tare", "total_tare", "net", "net_3"}},
     };
     for (const Case &c : cases) {
-        TicketModule<TDMTickets> tickets(QStringLiteral("DataSourceTicket"));
-        tickets.module.allowTrailer1 = c.trailer1;
-        tickets.module.allowTrailer2 = c.trailer2;
-        InitVerticalGridTicket(grid, &tickets.module, QString());
+        Data::MemTable *table = bindTickets(tickets.get(), QStringLiteral("DataSourceTicket"));
+        tickets->WeighOutSettings->SetAllowTrailer1(c.trailer1);
+        tickets->WeighOutSettings->SetAllowTrailer2(c.trailer2);
+        InitVerticalGridTicket(grid, tickets.get(), QString());
         EXPECT_EQ(categoryRows(*grid, QStringLiteral("Truck")), c.truck) << c.trailer1 << c.trailer2;
         EXPECT_EQ(categoryRows(*grid, QStringLiteral("Weights")), c.weights) << c.trailer1 << c.trailer2;
-        EXPECT_FALSE(tickets.table->controlsDisabled());
+        EXPECT_FALSE(table->controlsDisabled());
         ClearVerticalGrid(grid);
     }
 }
 
 TEST_F(TicketInspectorTest, TheTicketInspectorsRowsAndOptions)
 {
-    TicketModule<TDMTickets> tickets(QStringLiteral("DataSourceTicket"));
+    bindTickets(tickets.get(), QStringLiteral("DataSourceTicket"));
     grid->resize(301, 400);
-    InitVerticalGridTicket(grid, &tickets.module, QString());
+    InitVerticalGridTicket(grid, tickets.get(), QString());
     EXPECT_EQ(grid->rowHeaderWidth(), 150);
     EXPECT_TRUE(grid->cellAutoHeight);
     QStringList categories;
@@ -117,7 +116,8 @@ TEST_F(TicketInspectorTest, TheTicketInspectorsRowsAndOptions)
               QStringLiteral("LookupComboBoxTicketState"));
 
     // The agricultural module, or any other owner, leaves the grid empty and unbound.
-    TicketModule<TDMTicketsPrint> other(QStringLiteral("DataSourceTicket"));
+    PrintModule other;
+    bindTickets(&other.module, QStringLiteral("DataSourceTicket"));
     InitVerticalGridTicket(grid, &other.module, QString());
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->dataSource(), nullptr);
@@ -127,15 +127,16 @@ TEST_F(TicketInspectorTest, WithoutASignatureFieldMiscellaneousHasThreeRows)
 {
     QStringList fields = TicketFields;
     fields.removeAll(QStringLiteral("image_driver_signature"));
-    TicketModule<TDMTickets> tickets(QStringLiteral("DataSourceTicket"), fields);
-    InitVerticalGridTicket(grid, &tickets.module, QString());
+    bindTickets(tickets.get(), QStringLiteral("DataSourceTicket"), fields);
+    InitVerticalGridTicket(grid, tickets.get(), QString());
     EXPECT_EQ(categoryRows(*grid, QStringLiteral("Miscellaneous")),
               (QStringList{"note", "weighed_by", "parent_serial_number"}));
 }
 
 TEST_F(TicketInspectorTest, TheInboundInspectorFindsEverythingByName)
 {
-    TicketModule<TDMTicketsPrint> print(QStringLiteral("DataSourceTicketInbound"));
+    PrintModule print;
+    bindTickets(&print.module, QStringLiteral("DataSourceTicketInbound"));
     grid->setRowHeaderWidth(90);
     InitVerticalGridTicketInbound(grid, &print.module, QStringLiteral("DataSourceTicketInbound"));
     EXPECT_EQ(grid->rowHeaderWidth(), 90);
@@ -156,9 +157,9 @@ TEST_F(TicketInspectorTest, AMissingFieldRaisesAndKeepsTheRowsBeforeIt)
 {
     QStringList fields = TicketFields;
     fields.removeAll(QStringLiteral("item_qty"));
-    TicketModule<TDMTickets> tickets(QStringLiteral("DataSourceTicket"), fields);
-    EXPECT_THROW(InitVerticalGridTicket(grid, &tickets.module, QString()), VdError);
-    EXPECT_FALSE(tickets.table->controlsDisabled());
+    Data::MemTable *table = bindTickets(tickets.get(), QStringLiteral("DataSourceTicket"), fields);
+    EXPECT_THROW(InitVerticalGridTicket(grid, tickets.get(), QString()), VdError);
+    EXPECT_FALSE(table->controlsDisabled());
     EXPECT_EQ(grid->topLevelRows().last()->caption, QStringLiteral("Quantity"));
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Grids/InitVerticalGrid.h"
+#include "InspectorModules.h"
 #include "ModuleFixtures.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "support/DataFolder.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ const QStringList TruckFields = {
     "vehicle_registration", "image_driver_signature", "use_image_driver_signature", "customer_id", "use_last_customer_id",
     "contract_id", "use_last_contract", "contract_item", "use_last_contract_item", "zone", "use_last_zone", "trailer_1",
     "trailer_1_tare", "trailer_2", "trailer_2_tare", "phone1_description", "phone1", "phone2_description", "phone2",
-    "contact_name", "contact_email", "contact_other", "payroll_code", "use_stored_tare"};
+    "contact_name", "contact_email", "contact_other", "payroll_code", "use_stored_tare",
+    "row_id"}; // the signature detail of the truck list follows it by row_id
 
 Data::MemTable *makeTable(QObject *owner, const QStringList &fields, const QString &truckId)
 {
@@ -55,24 +56,21 @@ QStringList describe(Ui::VerticalGrid &grid)
     return lines;
 }
 
-class TruckInspectorTest : public ::testing::Test {
+class TruckInspectorTest : public InspectorModuleTest {
 protected:
     void SetUp() override
     {
-        PrepareTestDataFolder();
-        trucks = makeTable(&module, TruckFields, QStringLiteral("T-17"));
-        for (const auto &[name, table] : {std::pair{"DataSourceTruck", trucks},
-                                          std::pair{"DataSourceTrailer1", makeTable(&module, TruckFields, QStringLiteral("TR-1"))},
-                                          std::pair{"DataSourceTrailer2", makeTable(&module, TruckFields, QStringLiteral("TR-2"))}}) {
-            auto *source = new Data::DataSource(table, &module);
-            source->setObjectName(QString::fromLatin1(name));
-        }
-        truckSource = module.findChild<Data::DataSource *>(QStringLiteral("DataSourceTruck"));
+        InspectorModuleTest::SetUp();
+        truckModule = make<TDMTruck>(0);
+        trucks = makeTable(truckModule, TruckFields, QStringLiteral("T-17"));
+        truckSource = bindSource(truckModule, QStringLiteral("DataSourceTruck"), trucks);
+        bindSource(truckModule, QStringLiteral("DataSourceTrailer1"), makeTable(truckModule, TruckFields, QStringLiteral("TR-1")));
+        bindSource(truckModule, QStringLiteral("DataSourceTrailer2"), makeTable(truckModule, TruckFields, QStringLiteral("TR-2")));
     }
 
     QWidget form;
     Ui::VerticalGrid *grid = new Ui::VerticalGrid(&form);
-    TDMTruck module;
+    TDMTruck *truckModule = nullptr;
     Data::MemTable *trucks = nullptr;
     Data::DataSource *truckSource = nullptr;
 };
@@ -81,7 +79,7 @@ TEST_F(TruckInspectorTest, TheTruckInspectorsCategoriesAndRows)
 {
     int heard = 0;
     QObject::connect(truckSource, &Data::DataSource::dataChange, [&] { ++heard; });
-    InitVerticalGridTruck(grid, &module, QString());
+    InitVerticalGridTruck(grid, truckModule, QString());
     EXPECT_EQ(heard, 0); // the truck list's listeners heard nothing of the build
     const QStringList rows = describe(*grid);
     EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("^\\S"))),
@@ -104,8 +102,8 @@ TEST_F(TruckInspectorTest, TheUnattendedRowsAreOptional)
     QStringList fields = TruckFields;
     fields.removeAll(QStringLiteral("payroll_code"));
     fields.removeAll(QStringLiteral("use_stored_tare"));
-    truckSource->setDataSet(makeTable(&module, fields, QStringLiteral("T-9")));
-    InitVerticalGridTruck(grid, &module, QString());
+    truckSource->setDataSet(makeTable(truckModule, fields, QStringLiteral("T-9")));
+    InitVerticalGridTruck(grid, truckModule, QString());
     EXPECT_EQ(describe(*grid).last(), QStringLiteral("Unattended"));
 }
 
@@ -114,7 +112,7 @@ TEST_F(TruckInspectorTest, TrailerInspectorsBindTheirOwnList)
     const QList<QPair<TInitVerticalGridProc, QString>> cases = {{InitVerticalGridTrailer1, QStringLiteral("TR-1")},
                                                                 {InitVerticalGridTrailer2, QStringLiteral("TR-2")}};
     for (const auto &[setUp, expected] : cases) {
-        setUp(grid, &module, QString());
+        setUp(grid, truckModule, QString());
         ASSERT_NE(grid->dataSet(), nullptr);
         EXPECT_EQ(grid->dataSet()->fieldByName(QStringLiteral("truck_id"))->asString(), expected);
         EXPECT_EQ(describe(*grid),
@@ -147,9 +145,9 @@ TEST_F(TruckInspectorTest, AMissingFieldRestoresControlsAndListeners)
 {
     QStringList fields = TruckFields;
     fields.removeAll(QStringLiteral("vehicle_registration"));
-    auto *table = makeTable(&module, fields, QStringLiteral("T-3"));
+    auto *table = makeTable(truckModule, fields, QStringLiteral("T-3"));
     truckSource->setDataSet(table);
-    EXPECT_THROW(InitVerticalGridTruck(grid, &module, QString()), VdError);
+    EXPECT_THROW(InitVerticalGridTruck(grid, truckModule, QString()), VdError);
     EXPECT_FALSE(table->controlsDisabled());
     EXPECT_FALSE(truckSource->signalsBlocked());
 }
