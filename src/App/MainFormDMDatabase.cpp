@@ -96,9 +96,13 @@ void TMainFormDMDatabase::AddLogEntryAt(const QDateTime &when, const QString &me
 
 void TMainFormDMDatabase::InitializeLookupTables()
 {
-    // The lists read the master-data tables, which a new database gets here first.
-    if (DMDatabase && DMDatabase->IsConnected())
+    // The lists read the master-data tables, the ticket table register and the ticket printers,
+    // which a new database gets here first.
+    if (DMDatabase && DMDatabase->IsConnected()) {
         UpdateMasterDataSchemas();
+        UpdateModuleSchema(QStringLiteral("DMTicketNumber"));
+        UpdateModuleSchema(QStringLiteral("DMTicketPrinter"));
+    }
     // The first connect loads the lists; later connects find them loaded and current.
     if (DMLookupTables)
         DMLookupTables->Initialize();
