@@ -524,7 +524,8 @@ void TFormMain::FormShow()
     dxTileControl1ItemGettingStarted->setUnavailableHint(gettingStarted ? QString() : NotAvailableText());
     // The first start on this computer asks for the measurement system and the ticket printer;
     // both go into the database, so the wizard waits for a start that has one.
-    if (!FStateFileExisted && MainFormDatabase().IsConnected()) {
+    // A session that is already ending (a termination signal during the log-in) asks nothing.
+    if (!FStateFileExisted && MainFormDatabase().IsConnected() && !FEndingSession) {
         try {
             firstRunWizardRunner()(this);
         } catch (const std::exception &error) {
