@@ -1,6 +1,6 @@
 #include "Grids/InitVerticalGrid.h"
 
-#include "Grids/InspectorRows.h"
+#include "Grids/RecordGridRows.h"
 
 #include "Database/DMLookupTables.h"
 #include "Grids/QGridHelpers.h"

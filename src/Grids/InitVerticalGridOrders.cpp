@@ -2,7 +2,7 @@
 #include "Grids/InitVerticalGrid.h"
 
 #include "Database/DMLookupTables.h"
-#include "Grids/InspectorRows.h"
+#include "Grids/RecordGridRows.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Data/DataSource.h"

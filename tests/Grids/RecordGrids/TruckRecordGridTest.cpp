@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Grids/InitVerticalGrid.h"
-#include "InspectorModules.h"
+#include "RecordGridModules.h"
 #include "ModuleFixtures.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"

@@ -2,7 +2,7 @@
 
 #include "Grids/InitVerticalGrid.h"
 #include "Helper/DMSystem.h"
-#include "InspectorModules.h"
+#include "RecordGridModules.h"
 #include "ModuleFixtures.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Data/DataSource.h"

@@ -2,7 +2,7 @@
 
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "InspectorModules.h"
+#include "RecordGridModules.h"
 #include "ModuleFixtures.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
