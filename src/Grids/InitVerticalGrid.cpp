@@ -195,18 +195,7 @@ Ui::VerticalGridRow *VerticalGridSetup::multi(const QList<QPair<QString, Ui::Edi
 
 bool IsOfClass(const QObject *object, const char *className)
 {
-    if (!object)
-        return false;
-    const QByteArrayView wanted(className);
-    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
-        QByteArrayView name(meta->className());
-        const qsizetype separator = name.lastIndexOf("::");
-        if (separator >= 0)
-            name = name.sliced(separator + 2);
-        if (name == wanted)
-            return true;
-    }
-    return false;
+    return object && object->inherits(className);
 }
 
 QObject *OwnerOfClass(QObject *owner, const char *className)

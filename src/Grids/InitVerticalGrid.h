@@ -104,7 +104,7 @@ private:
 Data::DataSource *FindDataSource(QObject *owner, const QString &name);
 Ui::EditRepositoryItem *FindRepositoryItem(QObject *owner, const QString &name);
 // The owner when it is an object of the class (by its meta-object class name), else null.
-// Whether the object is of the class or derives from it, known by the class name without its
-// namespace (the tests' stand-ins of the data modules live in a namespace of their own).
+// Whether the object is of the class or derives from it: the inspectors know the data modules
+// by class name only, so they need none of the modules' headers.
 bool IsOfClass(const QObject *object, const char *className);
 QObject *OwnerOfClass(QObject *owner, const char *className);
