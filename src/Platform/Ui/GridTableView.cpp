@@ -1,6 +1,7 @@
 #include "Platform/Ui/GridTableView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -165,8 +166,11 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
 
     QHeaderView *header = m_table->horizontalHeader();
     connect(header, &QHeaderView::sectionClicked, this, &GridTableView::onHeaderClicked);
+    // Only the user's resizing counts as a width of the layout: the sizes the header gives
+    // sections of its own accord would make every grid look changed.
+    header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (GridColumn *c = column(logical); c && size > 0)
+        if (GridColumn *c = column(logical); c && size > 0 && m_headerPressed)
             c->width = size;
         m_footer->update();
     });
@@ -193,6 +197,17 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
 }
 
 GridTableView::~GridTableView() = default;
+
+bool GridTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 // ---- columns ----
 
@@ -849,7 +864,8 @@ void GridTableView::applyBestFit()
 void GridTableView::storeLayout(Sys::IniFile &ini, bool withFilter, bool withSummaries) const
 {
     ini.setValue(ViewSection, QStringLiteral("ColumnCount"), QString::number(m_columns.size()));
-    ini.setValue(ViewSection, QStringLiteral("Footer"), boolText(m_footerVisible));
+    if (withSummaries)
+        ini.setValue(ViewSection, QStringLiteral("Footer"), boolText(m_footerVisible));
     for (int logical = 0; logical < m_columns.size(); ++logical) {
         const GridColumn *c = m_columns[logical];
         const QString section = ColumnSectionPrefix + c->objectName();

@@ -223,6 +223,9 @@ signals:
     void selectionChanged();
     void errorOccurred(const QString &message);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend class GridGroupingModel;
     friend class GridFooter;
@@ -259,6 +262,7 @@ private:
     bool m_gridMode = false;
     bool m_footerVisible = false;
     bool m_syncing = false;
+    bool m_headerPressed = false;
     bool m_findPanelShown = false;
     bool m_filterRowVisible = false;
     GridFindPanelDisplayMode m_findMode = GridFindPanelDisplayMode::Never;
