@@ -182,14 +182,14 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateGroupSpans();
-        m_footer->update();
+        invalidateSummaries();
         updatePanels();
         if (Data::Dataset *d = dataSet())
             syncCurrentFromDataset(d->currentRow());
     });
-    connect(m_model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::rowsRemoved, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &GridTableView::invalidateSummaries);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridTableView::invalidateSummaries);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GridTableView::invalidateSummaries);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onTableCurrentChanged(current.row()); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridTableView::selectionChanged);
@@ -296,7 +296,7 @@ void GridTableView::columnsChanged()
     }
     applyColumnsToTable();
     m_table->horizontalHeader()->viewport()->update();
-    m_footer->update();
+    invalidateSummaries();
 }
 
 void GridTableView::rebuildModelColumns()
@@ -646,13 +646,14 @@ void GridTableView::updatePanels()
 void GridTableView::setFooterVisible(bool visible)
 {
     m_footerVisible = visible;
+    invalidateSummaries();
     updatePanels();
 }
 
 GridSummaryItem &GridTableView::addFooterSummaryItem()
 {
     footerSummaryItems.append(GridSummaryItem());
-    m_footer->update();
+    invalidateSummaries();
     return footerSummaryItems.last();
 }
 
@@ -660,6 +661,26 @@ QString GridTableView::footerText(const GridColumn *c) const
 {
     if (!c)
         return {};
+    // The footer paints often and the sums go over every row: they are kept until rows,
+    // values or summaries change.
+    if (!m_footerCacheValid) {
+        m_footerCache.clear();
+        m_footerCacheValid = true;
+    }
+    const auto cached = m_footerCache.constFind(c);
+    if (cached != m_footerCache.constEnd())
+        return *cached;
+    return m_footerCache[c] = computeFooterText(c);
+}
+
+void GridTableView::invalidateSummaries()
+{
+    m_footerCacheValid = false;
+    m_footer->update();
+}
+
+QString GridTableView::computeFooterText(const GridColumn *c) const
+{
     Data::Dataset *dataset = dataSet();
     QStringList texts;
     const std::vector<int> *rows = nullptr;
@@ -684,7 +705,7 @@ QString GridTableView::footerText(const GridColumn *c) const
 
 void GridTableView::summariesChanged()
 {
-    m_footer->update();
+    invalidateSummaries();
 }
 
 void GridTableView::optionsChanged()
@@ -852,6 +873,8 @@ void GridTableView::applyBestFit()
         for (int row = first; row < std::min(rows, first + 200); ++row)
             if (!m_model->isGroupRow(row))
                 width = std::max(width, metrics.horizontalAdvance(m_model->data(m_model->index(row, logical)).toString()) + 12);
+        if (m_footerVisible)
+            width = std::max(width, metrics.horizontalAdvance(footerText(m_columns[logical])) + 12);
         if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
             width = std::max(width, 28);
         header->resizeSection(logical, width);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -158,6 +159,7 @@ public:
     GridSummaryItem &addFooterSummaryItem();
     // The footer's text under a column, as shown (summaries of the rows that pass the filter).
     QString footerText(const GridColumn *column) const;
+    // Tells the view that summary kinds, formats or items changed.
     void summariesChanged();
 
     GridTableViewOptions options;
@@ -241,6 +243,8 @@ private:
     void renumberSortIndexes();
     void renumberGroupIndexes();
     void navigatorButtonClicked(int index);
+    void invalidateSummaries();
+    QString computeFooterText(const GridColumn *column) const;
 
     QList<GridColumn *> m_columns;
     QPointer<Data::DataSource> m_source;
@@ -269,6 +273,8 @@ private:
     GridFilterBoxVisible m_filterBoxVisible = GridFilterBoxVisible::NonEmpty;
     QList<GridFilterCondition> m_filter;
     QString m_findText;
+    mutable QHash<const GridColumn *, QString> m_footerCache;
+    mutable bool m_footerCacheValid = false;
 };
 
 // Begins a batch update of a view for a scope (ended also when an error passes).

@@ -107,6 +107,7 @@ TEST_F(GridTableViewTest, AStoredLayoutKeepsOrderWidthsVisibilityAndGroupingAndN
     view->setFilterConditions({{QStringLiteral("customer_id"), {QStringLiteral("ACME")}}});
     view->setFooterVisible(true);
     col("net")->footerKind = Ui::GridSummaryKind::Sum;
+    view->summariesChanged();
     const QByteArray bare = view->storeLayout(false, false);
     const QByteArray full = view->storeLayout(true, true);
 

@@ -123,6 +123,7 @@ TEST_F(InitQGridTest, EditorsFollowTheFieldTypes)
     EXPECT_EQ(col("net")->groupFooterFormat, QStringLiteral("#,##0 kg"));
     EXPECT_TRUE(col("customer_id")->footerFormat.isEmpty());
     col("net")->footerKind = Ui::GridSummaryKind::Sum;
+    view->summariesChanged();
     EXPECT_EQ(view->footerText(col("net")), QStringLiteral("6,600 kg"));
 }
 
