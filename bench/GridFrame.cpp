@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "PrivateHome.h"
 #include <memory>
 
 #include "Grids/FrameQGrid.h"
@@ -16,6 +18,8 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Settings/DMFolderUtils.h"
+#include "Settings/ShippedFiles.h"
 
 namespace {
 
@@ -92,9 +96,11 @@ std::unique_ptr<TFrameQGrid> buildFrame(Data::DataSource &source)
     return frame;
 }
 
+// Paints the rows in sight into a picture: what the screen would show, whether or not the
+// platform exposes the window.
 void paint(QTableView *table)
 {
-    table->viewport()->repaint();
+    benchmark::DoNotOptimize(table->viewport()->grab());
 }
 
 void BM_BareTableViewFirstPaint(benchmark::State &state)
@@ -196,13 +202,10 @@ int main(int argc, char **argv)
 {
     // A home of its own, so that the grid's settings files of the run leave no trace.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/share")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("VENDREL_MACHINE_FOLDER", (home.path() + QStringLiteral("/machine")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsePrivateBenchHome(home);
     QApplication app(argc, argv);
+    // The system module, whose styles read-only columns take, reads the shipped lists.
+    InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());
     tickets();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
