@@ -30,9 +30,9 @@ public:
     // Binds the weigh button to the screen's action; the weigh caption goes to that action.
     void SetGetWeightAction(QAction *action);
     // One scale reading as decimal text.
-    void AddWeight(const QString &weightText);
+    Q_INVOKABLE void AddWeight(const QString &weightText);
     // The weights, one line each, then an empty line and the total; empty without weights.
-    QString GetWeightTableText() const;
+    Q_INVOKABLE QString GetWeightTableText() const;
     // The unit the weight table names: the scale's, asked for each time the table is built
     // ("kg" until one is given).
     void SetWeightUnitFunction(std::function<QString()> unit);
