@@ -31,6 +31,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/VerticalGrid.h"
 #include "Settings/AppSettings.h"
 #include "Tickets/FrameTicketParts.h"
 #include "Tickets/WeighOutSettings.h"
@@ -179,6 +180,7 @@ void TFrameTicket::AfterConstruction()
     dxLayoutGroupOrderItems->setEnabled(false);
     SetItemsMaterialsTabIndex(1);
     applyWeighedBy();
+    InstallHeaderLookupHandlers();
 }
 
 void TFrameTicket::createActions()

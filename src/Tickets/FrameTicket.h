@@ -74,6 +74,8 @@ public:
     void ActivateScale();
     void DeactivateScale();
     void InitIncompleteTicketGrid();
+    // Binds the Enter and Exit handlers of the header lookups to their controls' focus.
+    void InstallHeaderLookupHandlers();
     void InitTransOutGrid();
     void UpdateOrderTotalsFonts();
     void ShowIPCameraForm();
