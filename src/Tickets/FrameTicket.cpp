@@ -94,7 +94,7 @@ Ui::LayoutItem *bareItem(Ui::LayoutGroup *group, const char *name, QWidget *cont
 
 } // namespace
 
-TFrameTicket::TFrameTicket(QWidget *owner) : TFrameLayout(owner, QStringLiteral("FrameTicket"))
+TFrameTicket::TFrameTicket(QWidget *owner, const QString &name) : TFrameLayout(owner, name)
 {
     resize(1133, 762);
     WeighOutSettings = new TWeighOutSettings();
@@ -181,6 +181,8 @@ void TFrameTicket::AfterConstruction()
     SetItemsMaterialsTabIndex(1);
     applyWeighedBy();
     InstallHeaderLookupHandlers();
+    CreateContainerGrid();
+    InitIncompleteTicketGrid();
 }
 
 void TFrameTicket::createActions()
@@ -692,11 +694,6 @@ void TFrameTicket::InitTransOutGrid()
     dxLayoutGroupTransOut->setVisible(false);
 }
 
-void TFrameTicket::InitIncompleteTicketGrid()
-{
-    // The list of weighed-in tickets is the standard grid frame, put in its place when it exists.
-}
-
 void TFrameTicket::ShowIPCameraForm() {}
 void TFrameTicket::CloseIPCameraForm()
 {
@@ -724,10 +721,7 @@ void TFrameTicket::MessageHandler(Sys::WindowMessage &message)
         UpdateScaleUnits();
         break;
     case SkinMessages::WM_SKIN_CHANGED:
-        if (FieldTicketNumber && !FieldTicketNumber->isNull())
-            setTicketNumberCaption(QString::number(FieldTicketNumber->asInteger()));
-        else
-            setTicketNumberCaption(QStringLiteral("New"));
+        UpdateTicketNumberCaption();
         break;
     default:
         break;

@@ -21,6 +21,7 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class TDMScale;
+class TContainerGrid;
 class TDMTicketsPrint;
 class TFrameQGrid;
 class TWeighOutSettings;
@@ -64,7 +65,8 @@ extern QPointer<QWidget> SplitWeighWindow;
 class TFrameTicket : public TFrameLayout {
     Q_OBJECT
 public:
-    explicit TFrameTicket(QWidget *owner = nullptr);
+    // A variant of the screen passes its own name, which names its layout files.
+    explicit TFrameTicket(QWidget *owner = nullptr, const QString &name = QStringLiteral("FrameTicket"));
     ~TFrameTicket() override;
     void AfterConstruction() override;
     void BeforeDestruction() override;
@@ -76,6 +78,16 @@ public:
     void InitIncompleteTicketGrid();
     // Binds the Enter and Exit handlers of the header lookups to their controls' focus.
     void InstallHeaderLookupHandlers();
+    // The containers grid, kept outside the arrangement until the operator places it.
+    void CreateContainerGrid();
+    // The data source of the weighed-in list's table view; none while the list is not built.
+    Data::DataSource *IncompleteGridSource() const;
+    // The ticket table a ticket-table lookup stands on; empty when it has no list.
+    QString GetLookupListTableName(QComboBox *lookup) const;
+    int CollectChosenTickets(Data::DataSource *view);
+    void PrintChosenTickets(Data::DataSource *view);
+    bool EmailTicketAsPdf(int serialNumber, const QString &tableName);
+    void UpdateTicketNumberCaption();
     void InitTransOutGrid();
     void UpdateOrderTotalsFonts();
     void ShowIPCameraForm();
@@ -167,19 +179,19 @@ public:
     QPointer<Data::Field> FieldInboundTicketNumber;
 
     // Data sources of the screen.
-    Data::DataSource *DataSourceTruck_;
-    Data::DataSource *DataSourceTrailer1_;
-    Data::DataSource *DataSourceTrailer2_;
-    Data::DataSource *DataSourceCustomer_;
-    Data::DataSource *DataSourceContract_;
-    Data::DataSource *DataSourceItems_;
-    Data::DataSource *DataSourceMaterial_;
-    Data::DataSource *DataSourcePlacedAt_;
-    Data::DataSource *DataSourceStation_;
-    Data::DataSource *_DataSourceItemTotals;
-    Data::DataSource *DataSourceZone_;
-    Data::DataSource *DataSourceTicketScratchPad;
-    Data::DataSource *DataSourceTicketInbound;
+    Data::DataSource *DataSourceTruck_ = nullptr;
+    Data::DataSource *DataSourceTrailer1_ = nullptr;
+    Data::DataSource *DataSourceTrailer2_ = nullptr;
+    Data::DataSource *DataSourceCustomer_ = nullptr;
+    Data::DataSource *DataSourceContract_ = nullptr;
+    Data::DataSource *DataSourceItems_ = nullptr;
+    Data::DataSource *DataSourceMaterial_ = nullptr;
+    Data::DataSource *DataSourcePlacedAt_ = nullptr;
+    Data::DataSource *DataSourceStation_ = nullptr;
+    Data::DataSource *_DataSourceItemTotals = nullptr;
+    Data::DataSource *DataSourceZone_ = nullptr;
+    Data::DataSource *DataSourceTicketScratchPad = nullptr;
+    Data::DataSource *DataSourceTicketInbound = nullptr;
     // The data module's register and printer lists.
     Data::Dataset *TicketNumberList = nullptr;
     Data::Dataset *TicketPrinterList = nullptr;
@@ -315,6 +327,7 @@ public:
     QComboBox *cxComboBoxDailyTotalsGroupByName;
     QDateEdit *cxDateEditDailyTotalsFilterDate;
     QWidget *cxGridTotalsByDate;
+    TContainerGrid *cxGridContainer = nullptr;
 
     // Layout.
     Ui::LayoutGroup *dxLayoutGroupMain;
@@ -363,6 +376,7 @@ public:
     Ui::LayoutItem *dxLayoutControl1ItemTicketTable;
     Ui::LayoutGroup *dxLayoutGroupDevExCamera;
     Ui::LayoutItem *dxLayoutItemDevExCamera;
+    Ui::LayoutGroup *dxLayoutGroupContainers = nullptr;
 
 public slots:
     // Header refresh.
@@ -387,8 +401,8 @@ public slots:
     void cxDBTextEditTarePropertiesChange();
     void ActionSplitWeighAddExecute();
     void ActionFontChooseExecute();
-    void FrameResize();
-    void ActionLayoutKeepCenteredExecute();
+    virtual void FrameResize();
+    virtual void ActionLayoutKeepCenteredExecute();
     void ActionLayoutResetExecute();
     void ActionEnableTareEditingExecute();
 
@@ -457,6 +471,8 @@ public slots:
     void ActionIncompleteCollapseAllExecute();
     void ActionViewChartExecute();
     void ActionChartToolboxExecute();
+    void cxGrid1TableView1TcxGridDataControllerTcxDataSummaryFooterSummaryItems0GetText(const QVariant &summary);
+    void dxLayoutControlFrameLayoutCustomization(QObject *sender) override;
     void ActionControlVisibleVehicleTypeExecute();
     void ActionControlVisibleOwnerExecute();
     void ActionControlVisibleDriverExecute();

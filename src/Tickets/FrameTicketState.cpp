@@ -30,7 +30,6 @@ void TFrameTicket::ActionUpdateUI_MaterialExecute() {}
 void TFrameTicket::ActionTicketNewExecute() {}
 void TFrameTicket::DataSourceTicketScratchPadStateChange(Data::DataSource *) {}
 void TFrameTicket::DataSourceTicketScratchPadDataChange(Data::DataSource *, Data::Field *) {}
-void TFrameTicket::DataSourceTicketInboundStateChange(Data::DataSource *) {}
 void TFrameTicket::DataSourceTicketInboundDataChange(Data::DataSource *, Data::Field *) {}
 void TFrameTicket::IncompleteGridEnter() {}
 void TFrameTicket::IncompleteGridExit() {}
