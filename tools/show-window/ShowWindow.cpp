@@ -1,6 +1,7 @@
 // vendrel-show-window <window> [weights...]
 //   split-weigh     the split-weigh window holding the given weights
 //   manual-weight   the manual weight dialog; prints the weight and the Manual box on OK
+//   compact-screen  the compact weighing screen in a main window as wide as the screen
 // Pass --settings-folder and --layout-folder to keep the windows' files out of the data folder.
 // --click X,Y (repeatable) clicks at that screen point, one click a second; --shot FILE then
 // writes a picture of the whole screen and ends the program.
@@ -14,10 +15,15 @@
 
 #include "Devices/ManualWeight.h"
 #include "Helper/CustomMessageDialogForm.h"
+#include "Helper/MenuImages.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/Component.h"
+#include <QVBoxLayout>
 #include "Platform/Sys/CommandLine.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/ShippedFiles.h"
 #include "Tickets/FormSplitWeigh.h"
+#include "Tickets/FrameTicketCompact.h"
 
 namespace {
 
@@ -91,6 +97,22 @@ int main(int argc, char *argv[])
         out << result << ' ' << record.Weight << ' ' << (record.RecordAsManual ? "manual" : "scale") << Qt::endl;
         return 0;
     }
-    out << "vendrel-show-window split-weigh|manual-weight [weights...]" << Qt::endl;
+    if (window == QLatin1String("compact-screen")) {
+        MenuImages = new TMenuImages;
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Vendrel"));
+        Ui::SetMainForm(&main);
+        auto *layout = new QVBoxLayout(&main);
+        layout->setContentsMargins(0, 0, 0, 0);
+        TFrameTicketCompact *screen = Ui::Create<TFrameTicketCompact>(&main);
+        layout->addWidget(screen);
+        main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        main.show();
+        const int result = app.exec();
+        Ui::SetMainForm(nullptr);
+        delete screen;
+        return result;
+    }
+    out << "vendrel-show-window split-weigh|manual-weight|compact-screen [weights...]" << Qt::endl;
     return 2;
 }
