@@ -45,6 +45,7 @@ TDMTicketsPrint::TDMTicketsPrint(QObject *owner) : QObject(owner), F(std::make_u
     createTotalsTables();
     createEditRepository();
     createActions();
+    bindInspectorActions();
     bindHandlers();
     createPropertiesStore();
 

@@ -61,6 +61,12 @@ struct TTicketOrderLists {
     QPointer<Data::Dataset> QueryCustomerContact;
     // Opens the order module's lists in its own order; may be empty.
     std::function<void()> OpenQueries;
+    // The modules that own the customers, materials, zones and orders, for their inspectors
+    // (null: that inspector stays empty).
+    QPointer<QObject> CustomerModule;
+    QPointer<QObject> MaterialModule;
+    QPointer<QObject> ZoneModule;
+    QPointer<QObject> OrderModule;
 
     // How a ticket module gets the order side of its truck module; may give none.
     using Factory = std::function<std::unique_ptr<TTicketOrderLists>(TDMTruck *truck)>;
@@ -113,6 +119,23 @@ public:
 
     // Today's totals: the seven tables recomputed from the ticket list.
     void CalcTodaysTotals(Data::Dataset *tickets);
+
+    // Printing: after a save on the table's printers for the operation (1 inbound, 2 outbound,
+    // 3 both; false when the table has no printers here), chosen tickets in a preview, chosen
+    // tickets as PDF by mail.
+    bool PrintTicketAfterSave(int serialNumber, const QString &tableName, int operation);
+    void PrintTickets(const QStringList &serialNumbers);
+    void EmailTicketsAsPDF(const QStringList &serialNumbers);
+    int SendTicketEmail(const QStringList &files);
+    // The current printer row's page settings and enabled paper bins, into the report module.
+    void ApplyPageSettings();
+    void ApplyPaperBins();
+    // The ticket's attachment pictures as JPEG files in the folder, appended to the list; the
+    // number of attachments.
+    int ExportAttachmentImages(int serialNumber, const QString &folder, QStringList &files);
+    // The ticket printer rows of the register's current table and this computer.
+    Data::Dataset *TicketPrinterRows() const;
+    static QString NoTicketPrintersText();
 
     // ---- designed components ----
     Data::Query *QueryTicket;
@@ -279,6 +302,14 @@ public slots:
     void ActionTotalsRefreshExecute();
     void DataSourceTicketPrint_StateChange(Data::DataSource *source);
 
+    // Attachments and inspectors.
+    void ActionViewTicketImagesExecute();
+    void ActionViewTicketInboundImagesExecute();
+    void ActionViewTicketAttachmentsExecute();
+    void ActionViewTicketInboundAttachmentsExecute();
+    void cxEditRepositoryTicketCalcGrossPropertiesEditValueChanged(QWidget *sender);
+    void cxEditRepositoryTicketCalcTarePropertiesEditValueChanged(QWidget *sender);
+
     // Weighed-in tickets.
     void QueryTicketInboundAfterOpen(Data::Dataset *dataset);
     void QueryTicketInboundAfterInsert(Data::Dataset *dataset);
@@ -350,6 +381,13 @@ private:
     void bindListSources();
     void unbindListSources();
     void releaseOwnedModules();
+    // Printing.
+    void LoadTicketPrinterLayout();
+    void writeAfterSavePdf(const QString &tableName, int serialNumber, int ticketNumber, QStringList &files, QStringList &failed);
+    void mailAfterSave(int ticketNumber, const QStringList &files, const QStringList &failed);
+    void printChosenOnCurrentRow(const QString &tableName, const QStringList &serialNumbers);
+    void viewAttachments(Data::Query *list, bool images);
+    void bindInspectorActions();
 
     // Scratch-pad field references (taken whenever it browses).
     struct ScratchPadFields;

@@ -7,7 +7,6 @@ void TDMTicketsPrint::QueryTicketAfterPost(Data::Dataset *dataset) {}
 void TDMTicketsPrint::QueryTicketAfterRefresh(Data::Dataset *dataset) {}
 void TDMTicketsPrint::QueryTicketInsertAfterPost(Data::Dataset *dataset) {}
 void TDMTicketsPrint::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset) {}
-void TDMTicketsPrint::QueryTicketAttachmentBeforeOpen(Data::Dataset *dataset) {}
 void TDMTicketsPrint::QueryTicketAttachmentAfterPost(Data::Dataset *dataset) {}
 void TDMTicketsPrint::QueryTicketContainerAfterPost(Data::Dataset *dataset) {}
 void TDMTicketsPrint::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action) {}
