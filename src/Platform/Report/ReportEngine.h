@@ -101,7 +101,8 @@ public:
     PdfExportFilter *pdfExport() const;
 
     // Makes the printer for a printer name ("Default": the system's default printer). The
-    // printer back end replaces it; tests give one that prints to a file.
+    // printer back end replaces it; tests give one that prints to a file. None restores the
+    // system's printers.
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>(const QString &printerName)>;
     static void setPrinterFactory(PrinterFactory factory);
     // Selects a paper source (the printer set-up's bin number) before a page is printed.
