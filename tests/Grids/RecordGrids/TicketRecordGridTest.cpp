@@ -8,6 +8,7 @@
 #include "Platform/Ui/EditRepository.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Ui/VerticalGrid.h"
+#include "Tickets/DMTicketsPrint.h"
 
 namespace {
 
