@@ -13,6 +13,7 @@
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/SchemaCatalog.h"
+#include "Helper/OnlineHelp.h"
 #include "MasterData/DMMeasurementUnit.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MarkupLabel.h"
@@ -22,9 +23,6 @@
 namespace {
 
 const QString moduleFolder = QStringLiteral("VdWizardGettingStarted");
-// The online help that the pages' links open.
-const QString helpBase = QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/");
-
 QWizardPage *page(const QString &title, const QString &description)
 {
     auto *result = new QWizardPage;
@@ -44,7 +42,7 @@ Ui::MarkupLabel *text(QWizardPage *owner, const QString &markup)
 
 QString helpLink(const QString &topic, const QString &caption)
 {
-    return QStringLiteral("[URL=%1%2]%3[/URL]").arg(helpBase, topic, caption);
+    return QStringLiteral("[URL=%1%2]%3[/URL]").arg(OnlineHelpAddress(), topic, caption);
 }
 
 } // namespace

@@ -227,7 +227,7 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
     const QString operation = again && !recreate ? QStringLiteral("ALTER") : QStringLiteral("CREATE");
     static const QRegularExpression digits(QStringLiteral("\\d+"));
     const QString triggerOrder = digits.match(objectName).captured(0);
-    const bool tableMacros = IsValidTableName(name);
+    const bool tableMacros = TableFamily::IsValidCompanionTableName(name);
     auto macro = [&](const QString &macroName) -> QString {
         const QString key = macroName.toLower();
         if (key == QLatin1String("operation"))
@@ -280,7 +280,7 @@ bool TSchemaRunner::CreateTableFromTemplate(const QString &folder, const QString
 {
     if (ConnectionHasTable(&m_connection, tableName))
         return true;
-    if (!IsValidTableName(tableName))
+    if (!TableFamily::IsValidCompanionTableName(tableName))
         throw VdError(QStringLiteral("\"%1\" is not a valid table name.").arg(tableName));
     const QString path = folder + QLatin1Char('/') + scriptFileName;
     if (!QFileInfo(path).isFile())

@@ -33,4 +33,10 @@ bool IsValidTableName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+bool IsValidCompanionTableName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
+    return pattern.match(name).hasMatch();
+}
+
 } // namespace TableFamily

@@ -17,5 +17,8 @@ const QStringList &MacroSuffixes();
 
 // A letter followed by up to 39 letters, digits or underscores (ASCII only).
 bool IsValidTableName(const QString &name);
+// The same with up to 62 after the letter: a companion's name (the ticket table's name and a
+// suffix) may pass the register's 40 characters, but no engine's identifier limit.
+bool IsValidCompanionTableName(const QString &name);
 
 } // namespace TableFamily

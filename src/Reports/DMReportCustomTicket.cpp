@@ -91,6 +91,7 @@ void TDMReportCustomTicket::createReport()
     connect(frxReport1, &Report::ReportEngine::preview, this, &TDMReportCustomTicket::frxReport1Preview);
     connect(frxReport1, &Report::ReportEngine::closePreview, this, &TDMReportCustomTicket::frxReport1ClosePreview);
     dxOpenFileDialog1 = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("dxOpenFileDialog1"), this);
+    createPdfExport();
 }
 
 Data::Query *TDMReportCustomTicket::makeQuery(const char *name, const char *userName, const QString &masterFields,

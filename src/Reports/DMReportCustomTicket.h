@@ -15,6 +15,7 @@ class Query;
 } // namespace Data
 
 namespace Report {
+class PdfExportFilter;
 class ReportDataset;
 class ReportEngine;
 struct PreparedPage;
@@ -60,6 +61,22 @@ public:
     void SetReprint(bool reprint);
     bool IsPrinterInstalled() const;
 
+    // PDF files of the prepared report. A failed export is told in an error dialog and gives
+    // false; nothing is raised.
+    bool ExportPDF();
+    // Named from PDFFileNameFormat filled with the number.
+    bool ExportPDFFormatted(int number);
+    // Named from PDFFileNameFormat as a prefix, a blank and the number; raises VdError for a
+    // prefix that is no file name.
+    bool ExportTicketPDF(int ticketNumber);
+    // The folder of the next files, created when missing; the user data folder when it cannot be.
+    void SetPDFPath(const QString &folder);
+    // The folder and name of the next file; raises VdError for a path without a file name.
+    void SetPDFFileName(const QString &path);
+    // The path of the file last named (and, after an export, written).
+    QString GetPDFFileName() const;
+    void SetPDFSubject(const QString &subject);
+
     // Members, with their values at construction.
     QString TicketFormatFile;
     int Copies = 0;
@@ -74,10 +91,9 @@ public:
     QString ReportFolder;
     QString SortFieldName;
     bool Reprint = false;
-    // Whether a PDF export asks for its options; on while a preview window is open.
-    bool PdfExportShowDialog = false;
 
     Report::ReportEngine *frxReport1 = nullptr;
+    Report::PdfExportFilter *frxPDFExport1 = nullptr;
     Data::Query *FDQueryTicket = nullptr;
     Data::DataSource *DataSourceTicket = nullptr;
     Data::Query *FDQueryCompanyInfo = nullptr;
@@ -122,6 +138,7 @@ public slots:
 private:
     void createQueries();
     void createReport();
+    void createPdfExport();
     void bindConnection();
     Data::Query *makeQuery(const char *name, const char *userName, const QString &masterFields = {},
                            const QString &indexFields = {});

@@ -11,6 +11,7 @@
 #include "Platform/Report/Layout.h"
 #include "Platform/Report/PreparedPage.h"
 #include "Platform/Report/ReportDataset.h"
+#include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicket.h"
@@ -96,15 +97,22 @@ void TDMReportCustomTicket::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
     const QStringList truckIds = collectTruckRowIds();
     openWithRowIds(FDQueryTruck, QStringLiteral("row_id"), truckIds);
 
-    // Sites without order tables still print: the order datasets then stay closed.
+    // Sites without order tables still print: the order datasets then stay closed, and the
+    // layout must not open them either when it reads them.
+    const std::initializer_list<Data::Query *> orderQueries = {FDQueryContract, FDQueryContractItem, FDQueryHaulRate};
+    bool ordersOpen = true;
     try {
         const QStringList contractIds = collectContractRowIds();
         openWithRowIds(FDQueryContract, QStringLiteral("row_id"), contractIds);
         openWithRowIds(FDQueryContractItem, QStringLiteral("contract_row_id"), contractIds);
+        RefreshOrOpen(FDQueryHaulRate);
     } catch (const std::exception &) {
         FDQueryContractRowID->close();
         FDQueryTicket->first();
+        ordersOpen = false;
     }
+    for (Data::Query *query : orderQueries)
+        reportDatasetOf(query)->setOpenOnRead(ordersOpen);
 
     openByTicketTable(FDQueryCashSale, tableName);
     openCompanionQuery(FDQuerySignatureImage, tableName, QStringLiteral("_image_driver_signature"));
@@ -186,8 +194,8 @@ void TDMReportCustomTicket::openByTicketTable(Data::Query *query, const QString 
 
 void TDMReportCustomTicket::FDQueryTicketAfterClose(Data::Dataset *)
 {
-    for (Data::Query *query : {FDQueryCompanyInfo, FDQueryTruck, FDQueryContract, FDQueryContractItem, FDQueryTicketNumber,
-                               FDQueryCashSale, FDQuerySignatureImage, FDQueryAttachment, FDQueryContainer, FDQueryWeighedIn})
+    for (Data::Query *query : {FDQueryCompanyInfo, FDQueryTruck, FDQueryContract, FDQueryContractItem, FDQueryHaulRate,
+                               FDQueryTicketNumber, FDQueryCashSale, FDQuerySignatureImage, FDQueryAttachment, FDQueryContainer, FDQueryWeighedIn})
         query->close();
 }
 
@@ -250,17 +258,18 @@ void TDMReportCustomTicket::frxReport1AfterPrintReport()
 {
     FDQueryTicket->close();
     if (PrintAction)
-        PrintAction->setEnabled(!PdfExportShowDialog);
+        PrintAction->setEnabled(!frxPDFExport1->ShowDialog);
 }
 
 void TDMReportCustomTicket::frxReport1Preview()
 {
-    PdfExportShowDialog = true;
+    // The preview's export asks for its file.
+    frxPDFExport1->ShowDialog = true;
 }
 
 void TDMReportCustomTicket::frxReport1ClosePreview()
 {
-    PdfExportShowDialog = false;
+    frxPDFExport1->ShowDialog = false;
     if (PrintAction)
         PrintAction->setEnabled(true);
 }

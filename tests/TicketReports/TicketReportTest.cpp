@@ -8,7 +8,7 @@
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicket.h"
-#include "Tickets/TicketsFixture.h"
+#include "TicketReportFixture.h"
 
 namespace {
 
@@ -31,16 +31,13 @@ const QByteArray TicketLayout =
     "<TfrxReportTitle Name=\"RT\" Top=\"0\" Height=\"20\">" + Memo("B", "Back") + "</TfrxReportTitle>"
     "</TfrxReportPage>\n</TfrxReport>\n";
 
-class TicketReport : public TicketsFixture, public testing::WithParamInterface<TicketEngine> {
+class TicketReport : public TicketReportFixture {
 protected:
     void SetUp() override
     {
-        TicketsFixture::SetUp();
-        if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
-        makeTicketModule();
-        for (const QString &masterData : {QStringLiteral("DMCompanyInfo"), QStringLiteral("DMTruck")})
-            module->RunCreateScripts(module->GetSQLFolderName() + '/' + masterData, masterData, QString());
+        TicketReportFixture::SetUp();
+        if (IsSkipped())
+            return;
         printers = std::make_unique<FakePrinters>();
         printers->add(QStringLiteral("Yard"), {{QStringLiteral("Default"), 7}, {QStringLiteral("Upper"), 15}, {QStringLiteral("Lower"), 16}});
         DMPrinter = new TDMPrinter(nullptr);
@@ -71,15 +68,13 @@ protected:
         delete DMPrinter;
         DMPrinter = nullptr;
         printers.reset();
-        TicketsFixture::TearDown();
+        TicketReportFixture::TearDown();
     }
 
     void addTicket(int serial, const QString &truck = QString())
     {
-        const QString uuid = GetParam() == TicketEngine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                                                    : QUuid::createUuid().toString();
         db()->execSQL("INSERT INTO tickets_a (serial_number, ml_uuid, truck_id) VALUES (:s, { fn CONVERT(:u, uuid) }, :t)",
-                      {serial, uuid, truck});
+                      {serial, newUuid(), truck});
     }
 
     // The texts of the prepared pages, in order.

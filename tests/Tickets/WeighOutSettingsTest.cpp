@@ -3,36 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "Settings/AppSettings.h"
-#include "Settings/SettingsFixture.h"
 #include "Tickets/WeighOutSettings.h"
+#include "WeighOutFixture.h"
 
 namespace {
 
 const QString group = QStringLiteral("WeighOut");
 
-class WeighOutSettingsTest : public SettingsFixture {
-protected:
-    void SetUp() override
-    {
-        SettingsFixture::SetUp();
-        QFile::remove(storeFile());
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        FreeAppSettings();
-        QLocale::setDefault(QLocale::c());
-        SettingsFixture::TearDown();
-    }
-    QString stored(const char *id) { return SettingsFixture::stored(group, QString::fromLatin1(id)); }
-    void store(const char *id, const QString &value)
-    {
-        exec(QStringLiteral("INSERT INTO app_settings (\"group\", id, data_type, value) VALUES ('WeighOut', '%1', 3, '%2')")
-                 .arg(QLatin1String(id), value));
-    }
-    // Makes the store and its table without a weigh-out group.
-    void makeStore() { TAppSettings app; }
-};
+class WeighOutSettingsTest : public WeighOutFixture {};
 
 TEST_F(WeighOutSettingsTest, FirstRecordFillsTheGroupWithEveryKeyDefaultAndType)
 {

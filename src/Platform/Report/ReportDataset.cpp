@@ -26,7 +26,7 @@ Data::Field *ReportDataset::fieldFor(const QString &name) const
 
 void ReportDataset::ensureOpen()
 {
-    if (m_dataset && !m_dataset->isActive())
+    if (m_openOnRead && m_dataset && !m_dataset->isActive())
         m_dataset->open();
 }
 

@@ -31,13 +31,16 @@ public:
     // The field a layout means by a name: an alias (letter case ignored), else a field name.
     Data::Field *fieldFor(const QString &name) const;
 
-    // A closed dataset opens when a layout first reads it.
+    // A closed dataset opens when a layout first reads it, unless its user turned that off
+    // (a dataset whose table the database lacks then reads as empty).
     void ensureOpen();
+    void setOpenOnRead(bool open) { m_openOnRead = open; }
 
 private:
     QString m_userName;
     QPointer<Data::Dataset> m_dataset;
     QList<QPair<QString, QString>> m_aliases;
+    bool m_openOnRead = true;
 };
 
 } // namespace Report

@@ -17,15 +17,18 @@ namespace Report {
 
 namespace {
 
+std::unique_ptr<QPrinter> systemPrinter(const QString &name)
+{
+    const QPrinterInfo info = name.isEmpty() || name == QLatin1String("Default") ? QPrinterInfo::defaultPrinter()
+                                                                                  : QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return std::unique_ptr<QPrinter>();
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
 ReportEngine::PrinterFactory &printerFactory()
 {
-    static ReportEngine::PrinterFactory factory = [](const QString &name) {
-        const QPrinterInfo info = name.isEmpty() || name == QLatin1String("Default") ? QPrinterInfo::defaultPrinter()
-                                                                                      : QPrinterInfo::printerInfo(name);
-        if (info.isNull())
-            return std::unique_ptr<QPrinter>();
-        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    };
+    static ReportEngine::PrinterFactory factory = systemPrinter;
     return factory;
 }
 
@@ -132,7 +135,7 @@ ReportEngine::~ReportEngine() = default;
 
 void ReportEngine::setPrinterFactory(PrinterFactory factory)
 {
-    printerFactory() = std::move(factory);
+    printerFactory() = factory ? std::move(factory) : PrinterFactory(systemPrinter);
 }
 
 void ReportEngine::setPaperSourceSelector(PaperSourceSelector selector)

@@ -21,6 +21,8 @@ class QWidget;
 
 namespace Report {
 
+class PdfExportFilter;
+
 enum class PrintMode { Default = 0, Split = 1, Join = 2, Scale = 3 };
 
 struct PrintOptions {
@@ -93,9 +95,14 @@ public:
     bool print(QPrinter *printer = nullptr);
     // Writes the prepared pages as a PDF file; false with the reason when it could not.
     bool exportToPdf(const QString &fileName, const PdfInfo &info, QString *error = nullptr);
+    // The export the preview's PDF button uses (its file and document facts); none: the
+    // preview asks for a file and writes the report's name as the title.
+    void setPdfExport(PdfExportFilter *filter);
+    PdfExportFilter *pdfExport() const;
 
     // Makes the printer for a printer name ("Default": the system's default printer). The
-    // printer back end replaces it; tests give one that prints to a file.
+    // printer back end replaces it; tests give one that prints to a file. None restores the
+    // system's printers.
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>(const QString &printerName)>;
     static void setPrinterFactory(PrinterFactory factory);
     // Selects a paper source (the printer set-up's bin number) before a page is printed.
@@ -124,6 +131,7 @@ private:
     QString m_reportName;
     std::vector<PreparedPage> m_pages;
     QStringList m_prepareWarnings;
+    QPointer<QObject> m_pdfExport;
 };
 
 // The paper of a prepared page, without margins.

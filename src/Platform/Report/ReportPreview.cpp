@@ -13,6 +13,7 @@
 #include "Platform/Report/LayoutReader.h"
 #include "Platform/Report/PagePainter.h"
 #include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Ui/MessageDialog.h"
 
 namespace Report {
@@ -167,6 +168,12 @@ void ReportPreview::printPages()
 
 void ReportPreview::exportPages()
 {
+    if (PdfExportFilter *filter = m_engine->pdfExport()) {
+        QString error;
+        if (!filter->exportReport(*m_engine, &error) && !error.isEmpty())
+            Ui::MessageDlg(tr("PDF export failed.\n\n%1").arg(error), Ui::MsgDlgType::Error, Ui::mbOK);
+        return;
+    }
     const QString name = QFileDialog::getSaveFileName(this, tr("Export PDF"), m_engine->reportName() + QStringLiteral(".pdf"),
                                                       tr("PDF files (*.pdf)"));
     if (name.isEmpty())

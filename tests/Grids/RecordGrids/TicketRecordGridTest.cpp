@@ -8,6 +8,7 @@
 #include "Platform/Ui/EditRepository.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Ui/VerticalGrid.h"
+#include "Tickets/DMTicketsPrint.h"
 
 namespace {
 
@@ -148,7 +149,8 @@ TEST_F(TicketInspectorTest, TheInboundInspectorFindsEverythingByName)
     EXPECT_NE(rowOf(*grid, QStringLiteral("time_in"))->repositoryItem, nullptr);
     EXPECT_NE(rowOf(*grid, QStringLiteral("parent_serial_number"))->repositoryItem, nullptr);
 
-    InitVerticalGridTicketInbound(grid, &print.module, QStringLiteral("DataSourceTicket"));
+    // A data source the module does not have leaves the grid empty.
+    InitVerticalGridTicketInbound(grid, &print.module, QStringLiteral("DataSourceTicketArchive"));
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->dataSource(), nullptr);
 }

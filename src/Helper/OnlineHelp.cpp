@@ -1,0 +1,6 @@
+#include "Helper/OnlineHelp.h"
+
+QString OnlineHelpAddress()
+{
+    return QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/");
+}

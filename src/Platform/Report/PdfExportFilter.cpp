@@ -1,0 +1,60 @@
+#include "Platform/Report/PdfExportFilter.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "Platform/Ui/FileDialog.h"
+
+namespace Report {
+
+PdfExportFilter::PdfExportFilter(QObject *parent) : QObject(parent) {}
+
+void ReportEngine::setPdfExport(PdfExportFilter *filter)
+{
+    m_pdfExport = filter;
+}
+
+PdfExportFilter *ReportEngine::pdfExport() const
+{
+    return qobject_cast<PdfExportFilter *>(m_pdfExport.data());
+}
+
+QString PdfExportFilter::targetPath() const
+{
+    if (FileName.isEmpty() || QDir::isAbsolutePath(FileName) || DefaultPath.isEmpty())
+        return FileName;
+    return QDir(DefaultPath).filePath(FileName);
+}
+
+bool PdfExportFilter::exportReport(ReportEngine &report, QString *error)
+{
+    QString path = targetPath();
+    if (ShowDialog) {
+        Ui::FileDialog dialog(Ui::FileDialog::Mode::Save, QStringLiteral("PdfExportDialog"), this);
+        dialog.setTitle(tr("Export PDF"));
+        dialog.setFilter(QStringLiteral("PDF files (*.pdf)|*.pdf"));
+        dialog.setInitialDir(QFileInfo(path).absolutePath());
+        dialog.setFileName(QFileInfo(path).fileName());
+        if (!dialog.execute()) {
+            if (error)
+                error->clear();
+            return false;
+        }
+        path = dialog.fileName();
+        FileName = path;
+    }
+    if (path.isEmpty()) {
+        if (error)
+            *error = tr("No file name is set for the PDF.");
+        return false;
+    }
+    if (!report.exportToPdf(path, Info, error))
+        return false;
+    if (OpenAfterExport)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return true;
+}
+
+} // namespace Report

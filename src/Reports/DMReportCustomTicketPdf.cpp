@@ -1,0 +1,114 @@
+// PDF files of the ticket report: their names, their folder and the facts they carry.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "Helper/VersionHelpers.h"
+#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/ReportEngine.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Reports/PdfFileNameFormat.h"
+#include "Settings/DMFolderUtils.h"
+
+namespace {
+
+// A name that is to stay inside the PDF folder: no folder of its own, no character a file name
+// cannot hold.
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+void TDMReportCustomTicket::createPdfExport()
+{
+    frxPDFExport1 = new Report::PdfExportFilter(this);
+    frxPDFExport1->setObjectName(QStringLiteral("frxPDFExport1"));
+    frxPDFExport1->Info.author = QStringLiteral("Vendrel");
+    frxPDFExport1->Info.subject = QStringLiteral("Ticket");
+    frxPDFExport1->Info.creator = QStringLiteral("FastReport");
+    frxReport1->setPdfExport(frxPDFExport1);
+}
+
+bool TDMReportCustomTicket::ExportPDF()
+{
+    bool written = false;
+    try {
+        QString error;
+        written = frxPDFExport1->exportReport(*frxReport1, &error);
+        if (!written && !error.isEmpty())
+            Ui::MessageDlg(QStringLiteral("PDF export failed.\n\n%1").arg(QDir::toNativeSeparators(frxPDFExport1->targetPath())),
+                           Ui::MsgDlgType::Error, Ui::mbOK);
+    } catch (const std::exception &error) {
+        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
+        return false;
+    }
+    if (PrintAction)
+        PrintAction->setEnabled(true);
+    return written;
+}
+
+bool TDMReportCustomTicket::ExportPDFFormatted(int number)
+{
+    if (PDFFileNameFormat.isEmpty())
+        PDFFileNameFormat = FallbackPdfFileNameFormat;
+    // The format is the operator's text: it is filled with the number only, never handed to
+    // printf, and cannot name another folder.
+    QString name = FormatPdfFileName(PDFFileNameFormat, number);
+    name.remove(QLatin1Char(':'));
+    name = WithPdfExtension(name);
+    frxPDFExport1->FileName = name;
+    frxPDFExport1->Info.subject = name;
+    frxPDFExport1->Info.title = name;
+    return ExportPDF();
+}
+
+bool TDMReportCustomTicket::ExportTicketPDF(int ticketNumber)
+{
+    // A prefix with a dot ("Tkt.A") keeps its number: the extension is added, not swapped in.
+    const QString name = WithPdfExtension(QStringLiteral("%1 %2").arg(PDFFileNameFormat).arg(ticketNumber));
+    if (!IsPlainFileName(name))
+        throw VdError(QStringLiteral("\"%1\" is not a valid PDF file name.").arg(name));
+    Report::PdfInfo &info = frxPDFExport1->Info;
+    info.creationTime = QDateTime::currentDateTime();
+    info.creator = GetProductNameAndVersion();
+    frxPDFExport1->FileName = name;
+    info.producer = Sys::ComputerName() + QStringLiteral("\\\\") + Sys::CurrentUserName();
+    info.subject = QFileInfo(name).completeBaseName();
+    info.title = info.subject;
+    return ExportPDF();
+}
+
+void TDMReportCustomTicket::SetPDFPath(const QString &folder)
+{
+    if (!folder.isEmpty() && (QFileInfo(folder).isDir() || QDir().mkpath(folder))) {
+        frxPDFExport1->DefaultPath = folder;
+        return;
+    }
+    frxPDFExport1->DefaultPath = TDMFolderUtils().GetUserDataFolder();
+}
+
+void TDMReportCustomTicket::SetPDFFileName(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!IsPlainFileName(info.fileName()))
+        throw VdError(QStringLiteral("\"%1\" is not a valid PDF file path.").arg(path));
+    frxPDFExport1->DefaultPath = info.path();
+    frxPDFExport1->FileName = info.fileName();
+}
+
+QString TDMReportCustomTicket::GetPDFFileName() const
+{
+    return frxPDFExport1->targetPath();
+}
+
+void TDMReportCustomTicket::SetPDFSubject(const QString &subject)
+{
+    frxPDFExport1->Info.subject = subject;
+}

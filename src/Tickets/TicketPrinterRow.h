@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Data {
+class Dataset;
+}
+
+// Reading the current row of a ticket printer list as the printing routines need it.
+namespace TicketPrinterRow {
+
+// The column's value as an integer (0 when the list lacks the column or holds null).
+int Integer(const Data::Dataset *rows, const char *column);
+bool Flag(const Data::Dataset *rows, const char *column);
+QString Text(const Data::Dataset *rows, const char *column);
+
+// The row's ticket layout: `report_file_name` in the folder `report_path` (an absolute file name
+// as it is). Raises VdError "Invalid characters in path" for a name that no path may hold.
+QString LayoutPath(const Data::Dataset *rows);
+
+} // namespace TicketPrinterRow
+
+// The paths of the list that name no existing file, in list order.
+QStringList MissingFiles(const QStringList &paths);

@@ -1,0 +1,148 @@
+#include <QAction>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "Helper/VersionHelpers.h"
+#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Sys/VdError.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Settings/DMFolderUtils.h"
+#include "TicketReportFixture.h"
+
+namespace {
+
+QString PdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A weighed ticket of the table "tickets_a" in the shipped ticket layout.
+class TicketPdf : public TicketReportFixture {
+protected:
+    void SetUp() override
+    {
+        TicketReportFixture::SetUp();
+        if (IsSkipped())
+            return;
+        db()->execSQL("INSERT INTO tickets_a (serial_number, ticket_number, ml_uuid, truck_id, gross, tare, total_tare, net) "
+                      "VALUES (7, 100231, { fn CONVERT(:u, uuid) }, 'T-9', 41250, 15320, 15320, 25930)",
+                      {newUuid()});
+        report = std::make_unique<TDMReportCustomTicket>();
+        report->LoadTicketFormat(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3"));
+        report->SelectTicket("tickets_a", 7);
+    }
+
+    void TearDown() override
+    {
+        report.reset();
+        TicketReportFixture::TearDown();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TDMReportCustomTicket> report;
+};
+
+TEST_P(TicketPdf, TicketFileIsWrittenInANewFolderWithItsWeightsAndFacts)
+{
+    const QString folder = dir.filePath("pdf/2026/12");
+    report->SetPDFPath(folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << "all three missing levels are made";
+    report->SetPDFSubject("Outbound");
+    report->PDFFileNameFormat = "Scale Ticket";
+    QAction print;
+    print.setEnabled(false);
+    report->PrintAction = &print;
+    EXPECT_TRUE(report->ExportTicketPDF(100231));
+
+    const QString path = QDir(folder).filePath("Scale Ticket 100231.pdf");
+    EXPECT_EQ(report->GetPDFFileName(), path);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(print.isEnabled());
+    const QString text = PdfText(path);
+    for (const char *expected : {"100231", "41,250", "15,320", "25,930", "T-9"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " missing from\n" << text.toStdString();
+
+    QPdfDocument doc;
+    ASSERT_EQ(doc.load(path), QPdfDocument::Error::None);
+    using F = QPdfDocument::MetaDataField;
+    EXPECT_EQ(doc.metaData(F::Title).toString(), "Scale Ticket 100231");
+    EXPECT_EQ(doc.metaData(F::Subject).toString(), "Scale Ticket 100231") << "the subject set before does not survive";
+    EXPECT_EQ(doc.metaData(F::Author).toString(), "Vendrel");
+    EXPECT_EQ(doc.metaData(F::Creator).toString(), GetProductNameAndVersion());
+    EXPECT_TRUE(doc.metaData(F::Producer).toString().contains("\\\\"));
+    EXPECT_LE(qAbs(doc.metaData(F::CreationDate).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+
+    // The same name again replaces the file without a question.
+    const int dialogs = int(answerer->texts().size());
+    QFile::resize(path, 10);
+    EXPECT_TRUE(report->ExportTicketPDF(100231));
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(answerer->texts().size(), dialogs);
+    EXPECT_TRUE(report->FDQueryTicket->isActive()) << "exporting leaves the selection open for printing";
+}
+
+TEST_P(TicketPdf, NamesStayInsideTheFolder)
+{
+    struct Case {
+        bool formatted; // ExportPDFFormatted, else ExportTicketPDF
+        const char *format;
+        int number;
+        const char *file;
+    };
+    const Case cases[] = {
+        {true, "%ld.pdf", 123, "123.pdf"},     {true, "", 123, "123.pdf"},          {true, "Ticket %ld.PDF", 4, "Ticket 4.PDF"},
+        {true, "%d.txt", 3, "3.txt.pdf"},      {true, "At 12:30 %d", 2, "At 1230 2.pdf"}, {true, "%s%n", 5, "5.pdf"},
+        {true, "%x%x%x", 6, "6.pdf"},          {true, "../x%ld", 123, "x123.pdf"},  {false, "Tkt.A", 5, "Tkt.A 5.pdf"},
+        {false, "", 8, " 8.pdf"},              {false, "Shipment.pdf", 9, "Shipment.pdf 9.pdf"},
+    };
+    const QString folder = dir.filePath("out");
+    for (const Case &c : cases) {
+        QDir(folder).removeRecursively();
+        report->SetPDFPath(folder);
+        report->PDFFileNameFormat = QString::fromLatin1(c.format);
+        if (c.formatted) {
+            EXPECT_TRUE(report->ExportPDFFormatted(c.number)) << c.format;
+            EXPECT_EQ(report->frxPDFExport1->Info.title, QString::fromLatin1(c.file));
+            EXPECT_EQ(report->frxPDFExport1->Info.subject, QString::fromLatin1(c.file));
+        } else
+            EXPECT_TRUE(report->ExportTicketPDF(c.number)) << c.format;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QString::fromLatin1(c.file)}) << c.format;
+        EXPECT_EQ(report->GetPDFFileName(), QDir(folder).filePath(QString::fromLatin1(c.file)));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{}) << "nothing lands beside the folder";
+
+    report->PDFFileNameFormat = "../Tkt";
+    EXPECT_THROW(report->ExportTicketPDF(1), VdError);
+    EXPECT_THROW(report->SetPDFFileName(""), VdError);
+    EXPECT_THROW(report->SetPDFFileName(dir.filePath("folder/")), VdError);
+}
+
+TEST_P(TicketPdf, AFolderThatCannotBeMadeGivesTheUserDataFolder)
+{
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    report->SetPDFPath(dir.filePath("file/sub"));
+    EXPECT_EQ(report->frxPDFExport1->DefaultPath, TDMFolderUtils().GetUserDataFolder());
+    report->SetPDFPath(dir.path());
+    EXPECT_EQ(report->frxPDFExport1->DefaultPath, dir.path());
+}
+
+TEST_P(TicketPdf, AFailedExportIsToldAndReportedAsNotWritten)
+{
+    const QString path = dir.filePath("gone/ticket.pdf");
+    report->SetPDFFileName(path);
+    EXPECT_EQ(report->GetPDFFileName(), path);
+    EXPECT_FALSE(report->ExportPDF());
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_EQ(answerer->texts().last(), "PDF export failed.\n\n" + path);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketPdf, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace

@@ -1,0 +1,193 @@
+#include <QAction>
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "PrintFixture.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+QStringList attachedNames(const QByteArray &message)
+{
+    QStringList names;
+    for (const QByteArray &line : message.split('\n')) {
+        const int at = line.indexOf("filename=\"");
+        if (at >= 0)
+            names << QString::fromUtf8(line.mid(at + 10, line.indexOf('"', at + 10) - at - 10));
+    }
+    return names;
+}
+
+QString pdfText(const QString &file)
+{
+    QPdfDocument document;
+    document.load(file);
+    return document.pageCount() > 0 ? document.getAllText(0).text() : QString();
+}
+
+class PrintAfterSaveTest : public PrintFixture {};
+
+// Which rows print, which write a PDF (and where, under which name) and which mail it with the
+// ticket's pictures, for each operation.
+TEST_F(PrintAfterSaveTest, EachMatchingRowPrintsWritesAndMailsAsItsFlagsSay)
+{
+    const QString inbound = dir.filePath("in"), outbound = dir.filePath("out"), both = dir.filePath("both");
+    addPrinter({.printer = "Office", .operation = 1, .pdfWrite = 1, .pdfFolder = inbound});
+    addPrinter({.printer = "Label", .operation = 2, .enabled = 0, .pdfWrite = 1, .pdfEmail = 1, .pdfFolder = outbound,
+                .nameFormat = "Scale %05d.pdf"});
+    addPrinter({.printer = "Office", .operation = 3, .pdfWrite = 1, .pdfEmail = 0, .pdfFolder = both});
+    addPrinter({.printer = "Label", .operation = 0, .pdfWrite = 1, .pdfFolder = dir.filePath("never")});
+    const int serial = addTicket(17);
+    addPicture(serial, Qt::red);
+    const int first = lastAttachment();
+    addPicture(serial, Qt::green);
+    const SmtpSink sink;
+    useSink(sink);
+    print->SetEmailRecipients({"office@acme.example"});
+    // The screen's ticket list shows the ticket.
+    print->QueryTicket->open();
+
+    struct Case {
+        int operation;
+        QStringList jobs;
+        QStringList pdfs;
+    };
+    const Case cases[] = {
+        {1, {"Office", "Office"}, {inbound + "/Ticket 17.pdf", both + "/Ticket 17.pdf"}},
+        {2, {"Office"}, {outbound + "/Scale 00017.pdf", both + "/Ticket 17.pdf"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.operation);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        writeLayout();
+        jobs.clear();
+        ASSERT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", c.operation));
+        EXPECT_EQ(jobs, c.jobs);
+        EXPECT_TRUE(answerer->texts().filter("no longer available").isEmpty()) << "every printer of the rows is there";
+        for (const QString &pdf : c.pdfs) {
+            EXPECT_TRUE(QFileInfo(pdf).isFile()) << pdf.toStdString();
+            EXPECT_TRUE(pdfText(pdf).contains("Ticket 17")) << pdf.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("never"))) << "operation 0 is never printed";
+    }
+    // Only the outbound row mails: its PDF and both pictures beside it, named by table, number and row.
+    const QStringList pictures{QStringLiteral("yard_a-17-%1.jpg").arg(first), QStringLiteral("yard_a-17-%1.jpg").arg(first + 1)};
+    for (const QString &picture : pictures)
+        EXPECT_EQ(QImage(outbound + "/" + picture).format() != QImage::Format_Invalid, true) << picture.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(both + "/" + pictures.front())) << "a row that does not mail exports no pictures";
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000)) << sink.messages().size();
+    const QByteArray message = sink.messages().front();
+    EXPECT_TRUE(message.contains("Subject: Scale Y-17")) << message.left(600).toStdString();
+    EXPECT_EQ(attachedNames(message), (QStringList{"Scale 00017.pdf"} + pictures));
+    EXPECT_TRUE(sink.commandLines().contains("RCPT TO:<office@acme.example>"));
+    EXPECT_EQ(print->LastSerialNumber, serial);
+    EXPECT_TRUE(print->ActionPrintTicketLast->isEnabled());
+    EXPECT_EQ(cashSaleAsked, (QList<int>{serial, serial}));
+}
+
+TEST_F(PrintAfterSaveTest, NoPrinterRowsIsToldAndNothingElseHappens)
+{
+    addPrinter({.enabled = 0, .pdfWrite = 0});
+    const int serial = addTicket(5);
+    print->ActionPrintTicketLast->setEnabled(false);
+    const qsizetype before = answerer->texts().size();
+    EXPECT_FALSE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+    EXPECT_EQ(answerer->texts().mid(before), (QStringList{"The Ticket has been saved but no Ticket Printers are defined for this Ticket Table.\n\nTo add "
+                                              "a Ticket Printer, click Home and then click the Ticket Printers tile."}));
+    EXPECT_TRUE(jobs.isEmpty());
+    EXPECT_TRUE(cashSaleAsked.isEmpty());
+    EXPECT_FALSE(print->ActionPrintTicketLast->isEnabled());
+    EXPECT_NE(print->LastSerialNumber, serial);
+}
+
+TEST_F(PrintAfterSaveTest, AMissingPrinterIsToldAndTheTicketPrintsOnTheDefaultPrinter)
+{
+    addPrinter({.printer = "Gone"});
+    const int serial = addTicket(8);
+    const qsizetype before = answerer->texts().size();
+    EXPECT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+    EXPECT_EQ(answerer->texts().mid(before), (QStringList{"Vendrel is set up to use the following printer:\n\n[B]Gone[/B]\n\nThat printer is no longer "
+                                              "available.\n\nThe Ticket will print on the default printer:\n\n[B]Office[/B]"}));
+    EXPECT_EQ(jobs, QStringList{"Office"});
+}
+
+TEST_F(PrintAfterSaveTest, PagesPreviewAndBarcodeRowsDecideWhatIsPrinted)
+{
+    closePreviews();
+    addPrinter({.printer = "Office", .pages = 2});
+    addPrinter({.printer = "Label", .barcodeOnly = 1});
+    addPrinter({.printer = "Office", .pages = 0});
+    addPrinter({.printer = "Office", .pages = 3, .preview = 1});
+    const int serial = addTicket(9);
+    print->PrintBarcode = false;
+    print->PrintTicketAfterSave(serial, "yard_a", 2);
+    EXPECT_EQ(jobs, (QStringList{"Office", "Office"}));
+    EXPECT_EQ(previews, 1) << "a preview whatever the page count";
+    jobs.clear();
+    print->PrintBarcode = true;
+    print->PrintTicketAfterSave(serial, "yard_a", 2);
+    EXPECT_EQ(jobs, (QStringList{"Office", "Office", "Label"})) << jobs.join("|").toStdString();
+}
+
+TEST_F(PrintAfterSaveTest, AFailedPdfIsToldAndNoMailGoesOut)
+{
+    const QString folder = dir.filePath("pdf");
+    addPrinter({.pdfWrite = 1, .pdfEmail = 1, .pdfFolder = folder});
+    const int serial = addTicket(21);
+    // A folder where the file should be: the export cannot write it.
+    QDir().mkpath(folder + "/Ticket 21.pdf");
+    const SmtpSink sink;
+    useSink(sink);
+    print->SetEmailRecipients({"office@acme.example"});
+    EXPECT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+    EXPECT_EQ(answerer->texts().filter("PDF export failed").size(), 1) << answerer->texts().join('|').toStdString();
+    QTest::qWait(200);
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_FALSE(alertTexts().filter("not e-mailed").isEmpty()) << alertTexts().join('|').toStdString();
+}
+
+TEST_F(PrintAfterSaveTest, WithoutRecipientsTheMailProgramTakesTheMailOrTheOperatorIsTold)
+{
+    addPrinter({.pdfWrite = 1, .pdfEmail = 1, .pdfFolder = dir.filePath("pdf")});
+    const int serial = addTicket(30);
+    // The ticket list is closed: the pictures come with the printed ticket.
+    addPicture(serial, Qt::blue);
+    const QString picture = dir.filePath("pdf") + QStringLiteral("/yard_a-30-%1.jpg").arg(lastAttachment());
+    // SMTP only: nobody to send to.
+    const SmtpSink sink;
+    useSink(sink);
+    print->PrintTicketAfterSave(serial, "yard_a", 2);
+    QTest::qWait(200);
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_TRUE(alertTexts().contains("Email: The Ticket was not e-mailed: it has no recipients.")) << alertTexts().join('|').toStdString();
+
+    // The mail program route: it gets the mail although there are no recipients.
+    QTemporaryDir tools;
+    const QString argumentsFile = tools.filePath("arguments");
+    QFile script(tools.filePath("xdg-email"));
+    script.open(QIODevice::WriteOnly);
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(argumentsFile).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ":" + path);
+    {
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Tag = 0;
+        settings.InternetSendMail1->setEnabled(true);
+    }
+    print->PrintTicketAfterSave(serial, "yard_a", 2);
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(argumentsFile).size() > 0; }, 5000));
+    qputenv("PATH", path);
+    QFile arguments(argumentsFile);
+    arguments.open(QIODevice::ReadOnly);
+    const QString passed = QString::fromUtf8(arguments.readAll());
+    EXPECT_TRUE(passed.contains(dir.filePath("pdf") + "/Ticket 30.pdf")) << passed.toStdString();
+    EXPECT_TRUE(passed.contains("Scale Y-30")) << passed.toStdString();
+    EXPECT_TRUE(passed.contains(picture)) << passed.toStdString();
+}
+
+} // namespace
