@@ -1,0 +1,152 @@
+#include "MasterData/EditorTileScreens.h"
+
+#include "App/TileScreens.h"
+#include "Database/DMDatabase.h"
+#include "Database/DMLookupTables.h"
+#include "Grids/InitVerticalGrid.h"
+#include "MasterData/DMCustomer.h"
+#include "MasterData/DMTaxRate.h"
+#include "MasterData/DMVehicleType.h"
+#include "MasterData/DMZone.h"
+#include "MasterData/FrameEditorControls.h"
+#include "MasterData/FrameEditorPriceRule.h"
+#include "MasterData/FrameEditorTaxRate.h"
+#include "MasterData/FrameEditorVehicleType.h"
+#include "MasterData/FrameEditorZone.h"
+#include "MasterData/DBCheckComboBox.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Component.h"
+#include "Tickets/VdPriceRule.h"
+
+using EditorControls::BindLookupItem;
+
+namespace {
+
+template <class Module>
+Module *moduleOf(TTileScreenContext &context)
+{
+    return static_cast<Module *>(context.dataModule);
+}
+
+// The steps every editor tile shares: the editor made with the main window as owner, no inner
+// margins, bound to the module's source, whose data is open.
+template <class Editor>
+Editor *makeEditor(TTileScreenContext &context, Data::DataSource *source)
+{
+    if (source && source->dataSet())
+        source->dataSet()->open();
+    Editor *editor = Ui::Create<Editor>(context.mainWindow);
+    editor->setContentsMargins(0, 0, 0, 0);
+    editor->SetDataSource(source);
+    return editor;
+}
+
+// The grid of an editor is set up from the fields until its table has its own column set-up.
+void setUpViews(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module)
+{
+    if (inspector)
+        inspector(editor->cxDBVerticalGridFrameEditor, module, QString());
+    else
+        editor->InitInspectorFromFields();
+    editor->InitGridFromFields();
+}
+
+void bindUnits(const TPricingEdits &pricing)
+{
+    if (!DMLookupTables)
+        return;
+    BindLookupItem(pricing.ChargeUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+    BindLookupItem(pricing.PayUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+    if (auto *taxes = qobject_cast<TDBCheckComboBox *>(pricing.TaxesPayable))
+        taxes->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+}
+
+void registerTaxes()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMTaxRate>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMTaxRate *module = moduleOf<TDMTaxRate>(context);
+        auto *editor = makeEditor<TFrameEditorTaxRate>(context, module->DataSourceTaxRate);
+        BindLookupItem(editor->cxDBLookupComboBox1, module->cxEditRepositoryTaxRateLookupComboBoxTaxType);
+        setUpViews(editor, InitVerticalGridTaxRate, module);
+        return editor;
+    };
+    screen.refreshLookups = [](TTileScreenContext &context) {
+        if (DMLookupTables)
+            DMLookupTables->SetTaxRates(moduleOf<TDMTaxRate>(context)->QueryTaxRate);
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorTaxRate"), screen);
+}
+
+void registerVehicleTypes()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMVehicleType>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMVehicleType *module = moduleOf<TDMVehicleType>(context);
+        auto *editor = makeEditor<TFrameEditorVehicleType>(context, module->DataSourceVehicleType);
+        BindLookupItem(editor->cxDBLookupComboBoxDescription, module->cxEditRepositoryVehicleTypeLookupComboBoxDescription);
+        bindUnits(editor->Pricing);
+        setUpViews(editor, InitVerticalGridVehicleType, module);
+        return editor;
+    };
+    screen.refreshLookups = [](TTileScreenContext &context) {
+        if (DMLookupTables)
+            DMLookupTables->SetVehicleTypes(moduleOf<TDMVehicleType>(context)->QueryVehicleType);
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorVehicleType"), screen);
+}
+
+void registerZones()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMZone>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMZone *module = moduleOf<TDMZone>(context);
+        auto *editor = makeEditor<TFrameEditorZone>(context, module->DataSourceZone);
+        BindLookupItem(editor->cxDBLookupComboBoxDescription, module->cxEditRepositoryZoneLookupComboBoxDescription);
+        BindLookupItem(editor->cxDBLookupComboBoxParentName, module->cxEditRepositoryZoneLookupComboBoxParentName);
+        if (DMLookupTables)
+            BindLookupItem(editor->cxDBLookupComboBoxVehicleType, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
+        bindUnits(editor->Pricing);
+        setUpViews(editor, InitVerticalGridZone, module);
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorZone"), screen);
+}
+
+void registerPriceRules()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        if (!DMDatabase)
+            return nullptr;
+        // The rules' table comes with the customer schema.
+        TDMCustomer::UpdateSchema();
+        auto *editor = Ui::Create<TFrameEditorPriceRule>(context.mainWindow);
+        // The editor owns the price-rule object, so one exists while the page is open and it
+        // goes with the page.
+        auto *rules = new TVdPriceRule(DMDatabase->GetConnection(), editor);
+        rules->Query()->updateOptions().readOnly = false;
+        rules->open();
+        editor->setContentsMargins(0, 0, 0, 0);
+        editor->SetDataSource(rules->DataSource());
+        editor->InitInspectorFromFields();
+        editor->InitGridFromFields();
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorPriceRule"), screen);
+}
+
+} // namespace
+
+void RegisterRecordEditorScreens()
+{
+    registerTaxes();
+    registerVehicleTypes();
+    registerZones();
+    registerPriceRules();
+}
