@@ -140,7 +140,7 @@ TFrameEditor::~TFrameEditor()
             Ui::ShowException(error);
         }
     }
-    // The grid's controls leave the layout before the grid frame goes.
+    freeGridFrame();
     delete dxLayoutControl1;
     dxLayoutControl1 = nullptr;
 }
@@ -335,8 +335,6 @@ void TFrameEditor::createLayout()
     dxLayoutControl1SplitterItemGridControls->setVisible(false);
     dxLayoutControl1GroupGrid = dxLayoutControl1GroupGridControls->addGroup(QStringLiteral("dxLayoutControl1GroupGrid"), QStringLiteral("Grid"));
     dxLayoutControl1GroupGrid->setCaptionVisible(false);
-    dxLayoutControl1ItemGrid = dxLayoutControl1GroupGrid->addItem(QStringLiteral("dxLayoutControl1ItemGrid"), QString(), nullptr);
-    dxLayoutControl1ItemGrid->setCaptionVisible(false);
 
     dxLayoutControl1GroupNavigator = dxLayoutGroupFrameEditor->addGroup(QStringLiteral("dxLayoutControl1GroupNavigator"),
                                                                         QStringLiteral("Navigation/View Controls"));

@@ -249,6 +249,7 @@ private:
     void createMenus();
     void connectHandlers();
     void createGridFrame();
+    void freeGridFrame();
     void SetLayoutFileName(const QString &name);
     void SetUIFileName(const QString &name);
     void RestoreLayout();
