@@ -40,13 +40,20 @@ void WriteThrough(TFrameEditor *editor, QLineEdit *edit, const QString &fieldNam
                 dataset->edit();
             }
             const QString text = edit->text();
+            const int cursor = edit->cursorPosition();
             Data::Field *field = dataset->fieldByName(fieldName);
             if (text.isEmpty())
                 field->clear();
             else
                 field->setAsString(text);
+            // The field shows its value in the edit again; what the user is typing ("12." on
+            // the way to "12.5") stays as typed.
+            if (edit->text() != text) {
+                edit->setText(text);
+                edit->setCursorPosition(cursor);
+            }
         } catch (const VdError &) {
-            // Part of a number ("1.", "-") is no value yet; the edit keeps what was typed.
+            // Part of a number ("-") is no value yet; the edit keeps what was typed.
         }
     });
 }

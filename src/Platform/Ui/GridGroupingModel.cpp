@@ -463,6 +463,10 @@ bool GridGroupingModel::setData(const QModelIndex &index, const QVariant &value,
 
 bool GridGroupingModel::submit()
 {
+    // The table submits when its current row changes; a change the view makes to follow the
+    // dataset (to the row it is inserting, say) is no leaving of an edited row.
+    if (m_view && m_view->m_syncing)
+        return true;
     return m_source->submit();
 }
 
