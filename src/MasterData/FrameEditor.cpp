@@ -70,8 +70,14 @@ QToolButton *viewButton(QWidget *parent, QAction *action)
     auto *button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("cxButton") + action->objectName().mid(int(qstrlen("Action"))));
     button->setDefaultAction(action);
-    button->setFixedSize(25, 25);
-    button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    // Glyph only where the shared images have one; else the caption, at its own width.
+    if (action->icon().isNull()) {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setFixedHeight(25);
+    } else {
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setFixedSize(25, 25);
+    }
     button->setAutoRaise(true);
     return button;
 }
@@ -94,14 +100,13 @@ TFrameEditor::TFrameEditor(QWidget *owner, const QString &name) : QFrame(owner)
     setObjectName(name);
     createComponents();
     createActions();
-    createLayout();
-    createMenus();
-    connectHandlers();
-
     ActionListFrameEditor->setImages(MenuImages ? MenuImages->cxImageListFrameEditorNavBar : nullptr);
     ActionListLayout->setImages(MenuImages ? MenuImages->cxImageListFrameEditorNavBar : nullptr);
     ActionListQGrid->setImages(MenuImages ? MenuImages->cxImageListFrameEditorNavBar : nullptr);
     ActionListUser->setImages(MenuImages ? MenuImages->MainMenu : nullptr);
+    createLayout();
+    createMenus();
+    connectHandlers();
 
     FSettingsFolder = QDir(TDMFolderUtils().GetLayoutFolder()).filePath(name);
     SetLayoutFileName(name + QStringLiteral("_layout.ini"));
@@ -252,13 +257,13 @@ void TFrameEditor::createActions()
     Ui::ActionList *editor = ActionListFrameEditor;
     ActionFilePrint = editor->add(QStringLiteral("ActionFilePrint"), QStringLiteral("Print..."), QStringLiteral("Print..."), 3,
                                   QKeySequence(QStringLiteral("Ctrl+P")));
-    ActionFileNew = editor->add(QStringLiteral("ActionFileNew"), QStringLiteral("New"), QStringLiteral("New"), 0,
+    ActionFileNew = editor->add(QStringLiteral("ActionFileNew"), QStringLiteral("New"), QStringLiteral("New"), 5,
                                 QKeySequence(QStringLiteral("Ctrl+N")));
-    ActionFileSave = editor->add(QStringLiteral("ActionFileSave"), QStringLiteral("Save"), QStringLiteral("Save"), 1,
+    ActionFileSave = editor->add(QStringLiteral("ActionFileSave"), QStringLiteral("Save"), QStringLiteral("Save"), 6,
                                  QKeySequence(QStringLiteral("Ctrl+S")));
-    ActionFileDelete = editor->add(QStringLiteral("ActionFileDelete"), QStringLiteral("Delete"), QStringLiteral("Delete"), 2);
-    ActionFileCancel = editor->add(QStringLiteral("ActionFileCancel"), QStringLiteral("Cancel"), QStringLiteral("Cancel"), 4);
-    ActionUndo = editor->add(QStringLiteral("ActionUndo"), QStringLiteral("Undo"), QStringLiteral("Undo"), 5,
+    ActionFileDelete = editor->add(QStringLiteral("ActionFileDelete"), QStringLiteral("Delete"), QStringLiteral("Delete"), 18);
+    ActionFileCancel = editor->add(QStringLiteral("ActionFileCancel"), QStringLiteral("Cancel"), QStringLiteral("Cancel"), 25);
+    ActionUndo = editor->add(QStringLiteral("ActionUndo"), QStringLiteral("Undo"), QStringLiteral("Undo"), 21,
                              QKeySequence(QStringLiteral("Ctrl+Z")));
     ActionAutoRefreshEnabled = editor->add(QStringLiteral("ActionAutoRefreshEnabled"), QStringLiteral("Auto Refresh Enabled"),
                                            QStringLiteral("Refresh disabled"), 38);
@@ -275,9 +280,9 @@ void TFrameEditor::createActions()
         action->setEnabled(false);
     }
     ActionExportExcel = editor->add(QStringLiteral("ActionExportExcel"), QStringLiteral("Export Grid to Excel..."),
-                                    QStringLiteral("Export to Excel..."), 41);
+                                    QStringLiteral("Export to Excel..."), 34);
     ActionExportPDF = editor->add(QStringLiteral("ActionExportPDF"), QStringLiteral("Export Grid to PDF..."),
-                                  QStringLiteral("Export Grid to PDF..."), 43);
+                                  QStringLiteral("Export Grid to PDF..."), 34);
     ActionEmail = editor->add(QStringLiteral("ActionEmail"), QStringLiteral("Email"), QStringLiteral("Email..."), 37);
     ActionBestFit = editor->add(QStringLiteral("ActionBestFit"), QStringLiteral("Best Fit"), QStringLiteral("Best Fit (All Columns)"), 44);
     ActionZoomIn = editor->add(QStringLiteral("ActionZoomIn"), QStringLiteral("Zoom In"), QStringLiteral("Zoom In"), 12);

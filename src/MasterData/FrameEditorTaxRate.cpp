@@ -112,6 +112,9 @@ void TFrameEditorTaxRate::AfterConstruction()
 QString TFrameEditorTaxRate::FormatMoney(double value)
 {
     const QLocale locale;
+    // A locale without a currency of its own (the C locale) writes dollars, in front.
+    if (locale.currencySymbol().isEmpty())
+        return (value < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + locale.toString(qAbs(value), 'f', 2);
     return locale.toCurrencyString(value, locale.currencySymbol(), 2);
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Ui/LayoutControl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -244,6 +245,10 @@ void LayoutItemBase::setCaptionVisible(bool visible)
 
 void LayoutItemBase::setVisible(bool visible)
 {
+    // Showing what is shown rebuilds nothing (a rebuild moves the controls, and the one being
+    // typed into would lose its focus).
+    if (m_visible == visible)
+        return;
     m_visible = visible;
     m_control->itemChanged();
 }
@@ -661,6 +666,10 @@ int LayoutControl::tabOrderOf(const QWidget *control) const
 void LayoutControl::rebuild()
 {
     m_rebuildPending = false;
+    // The control that has the focus keeps it across the rebuild.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && !m_content->isAncestorOf(focused))
+        focused = nullptr;
     // Keep the controls alive while the old containers go.
     for (LayoutItemBase *item : absoluteItems()) {
         if (item->isGroup())
@@ -681,6 +690,8 @@ void LayoutControl::rebuild()
     layout->addWidget(m_built, fills ? 1 : 0);
     if (!fills)
         layout->addStretch(1);
+    if (focused && focused->isVisibleTo(this))
+        focused->setFocus();
     emit layoutChanged();
 }
 
