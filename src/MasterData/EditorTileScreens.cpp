@@ -5,10 +5,15 @@
 #include "Database/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"
 #include "MasterData/DMCustomer.h"
+#include "MasterData/DMMaterial.h"
+#include "MasterData/DMTruck.h"
 #include "MasterData/DMTaxRate.h"
 #include "MasterData/DMVehicleType.h"
 #include "MasterData/DMZone.h"
 #include "MasterData/FrameEditorControls.h"
+#include "MasterData/FrameEditorCustomer.h"
+#include "MasterData/FrameEditorMaterial.h"
+#include "MasterData/FrameEditorTruck.h"
 #include "MasterData/FrameEditorPriceRule.h"
 #include "MasterData/FrameEditorTaxRate.h"
 #include "MasterData/FrameEditorVehicleType.h"
@@ -17,6 +22,10 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
+#include "Grids/FrameQGrid.h"
+#include "Grids/InitQGrid.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/Component.h"
 #include "Tickets/VdPriceRule.h"
 
@@ -141,10 +150,103 @@ void registerPriceRules()
     TileScreens::Register(QStringLiteral("TFrameEditorPriceRule"), screen);
 }
 
+void bindChildGrid(TFrameQGrid *grid, Data::DataSource *source, QObject *module)
+{
+    grid->SetDataSource(source);
+    InitQGridFromFields(module, grid->cxGridFrameQGridDBTableView1, grid->DataSourceFrameQGrid);
+    grid->cxGridFrameQGridDBTableView1->options.groupByBox = false;
+    grid->cxGridFrameQGridDBTableView1->optionsChanged();
+    grid->RestoreLayout();
+}
+
+void registerCustomers()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMCustomer>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMCustomer *module = moduleOf<TDMCustomer>(context);
+        auto *editor = makeEditor<TFrameEditorCustomer>(context, module->DataSourceCustomer);
+        BindLookupItem(editor->cxDBLookupComboBoxCity, module->cxEditRepositoryCustomerLookupComboBoxCity);
+        BindLookupItem(editor->cxDBLookupComboBoxContactPhone1Description, module->cxEditRepositoryCustomerLookupComboBoxPhoneDescription);
+        BindLookupItem(editor->cxDBLookupComboBoxContactPhone2Description, module->cxEditRepositoryCustomerLookupComboBoxPhoneDescription);
+        if (module->PriceRule)
+            BindLookupItem(editor->cxDBLookupComboBoxPriceRuleName, module->PriceRule->GetLookupRepositoryItem());
+        if (DMLookupTables) {
+            BindLookupItem(editor->cxDBLookupComboBoxPaymentTerms, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxPaymentTerms);
+            BindLookupItem(editor->cxDBLookupComboBoxCompanyID, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxCompanyID);
+            BindLookupItem(editor->cxDBLookupComboBoxInvoiceUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+            BindLookupItem(editor->cxDBLookupComboBoxTicketUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTicketUnit);
+            BindLookupItem(editor->cxDBLookupComboBoxTicketTable, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTableName);
+            editor->cxDBCheckComboBoxMaterialTaxesPayable->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+            editor->cxDBCheckComboBoxDeliveryTaxesPayable->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+        }
+        // The customer has no inspector of its own.
+        editor->ActionLayoutVisibleInspector->setVisible(false);
+        editor->InitGridFromFields();
+        bindChildGrid(editor->GetFrameQGridCustomerShipping(), module->DataSourceCustomerShipping, module);
+        bindChildGrid(editor->GetFrameQGridCustomerContact(), module->DataSourceCustomerContact, module);
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorCustomer"), screen);
+}
+
+void registerTrucks()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMTruck>(nullptr, 1); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMTruck *module = moduleOf<TDMTruck>(context);
+        if (!module->QueryTruck->isActive())
+            module->OpenQueries();
+        auto *editor = makeEditor<TFrameEditorTruck>(context, module->DataSourceTruck);
+        BindLookupItem(editor->cxDBLookupComboBoxOwner, module->cxEditRepositoryTruckLookupComboBoxCarrierID);
+        BindLookupItem(editor->cxDBLookupComboBoxDriver, module->cxEditRepositoryTruckLookupComboBoxDriver);
+        BindLookupItem(editor->cxDBLookupComboBoxDescription, module->cxEditRepositoryTruckLookupComboBoxDescription);
+        BindLookupItem(editor->cxDBLookupComboBoxTrailer1, module->cxEditRepositoryTruckLookupComboBoxTrailer1);
+        BindLookupItem(editor->cxDBLookupComboBoxTrailer2, module->cxEditRepositoryTruckLookupComboBoxTrailer2);
+        BindLookupItem(editor->cxDBLookupComboBoxAutoCompleteMode, module->cxEditRepositoryTruckLookupComboBoxAutoCompleteMode);
+        if (DMLookupTables)
+            BindLookupItem(editor->cxDBLookupComboBoxVehicleType, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
+        setUpViews(editor, InitVerticalGridTruck, module);
+        return editor;
+    };
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) { static_cast<TFrameEditorTruck *>(page)->OpenScale(); };
+    screen.beforeFree = [](QWidget *page, TTileScreenContext &) { static_cast<TFrameEditorTruck *>(page)->CloseScale(); };
+    TileScreens::Register(QStringLiteral("TFrameEditorTruck"), screen);
+}
+
+void registerMaterials()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMMaterial>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMMaterial *module = moduleOf<TDMMaterial>(context);
+        auto *editor = makeEditor<TFrameEditorMaterial>(context, module->DataSourceMaterial);
+        BindLookupItem(editor->cxDBLookupComboBoxDescription, module->cxEditRepositoryMaterialLookupComboBoxDescription);
+        BindLookupItem(editor->cxDBLookupComboBoxParentName, module->cxEditRepositoryMaterialLookupComboBoxParentName);
+        if (DMLookupTables) {
+            BindLookupItem(editor->cxDBLookupComboBoxSource, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxSource);
+            BindLookupItem(editor->cxDBLookupComboBoxUnitID, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTicketUnit);
+            BindLookupItem(editor->cxDBLookupComboBoxInvoiceUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+            BindLookupItem(editor->cxDBLookupComboBoxCostUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+            BindLookupItem(editor->cxDBLookupComboBoxTicketTable, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTableName);
+            editor->cxDBCheckComboBoxTaxesPayable->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+        }
+        InitQGridFromFields(module, editor->cxGridContainerDBTableView1, module->DataSourceMaterialContainer);
+        InitQGridFromFields(module, editor->cxGridDryingDBTableView1, module->DataSourceMaterialDrying);
+        setUpViews(editor, InitVerticalGridMaterial, module);
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorMaterial"), screen);
+}
+
 } // namespace
 
 void RegisterRecordEditorScreens()
 {
+    registerCustomers();
+    registerTrucks();
+    registerMaterials();
     registerTaxes();
     registerVehicleTypes();
     registerZones();

@@ -134,6 +134,19 @@ Ui::LayoutGroup *AddTab(Ui::LayoutGroup *tabs, const QString &name, const QStrin
     return tab;
 }
 
+Ui::LayoutGroup *AddRow(Ui::LayoutGroup *parent, const QString &name)
+{
+    Ui::LayoutGroup *group = parent->addGroup(name, QString());
+    group->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    group->setShowBorder(false);
+    return group;
+}
+
+Ui::LayoutItem *FindItem(TFrameEditor *editor, const QString &name)
+{
+    return qobject_cast<Ui::LayoutItem *>(editor->dxLayoutControl1->findItem(name));
+}
+
 void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item)
 {
     Ui::FieldLink *link = linkOf(combo);

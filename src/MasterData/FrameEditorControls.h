@@ -42,6 +42,10 @@ QLabel *AddFieldLabel(TFrameEditor *editor, Ui::LayoutGroup *group, const QStrin
                       const QString &fieldName);
 Ui::MarkupLabel *AddNote(Ui::LayoutGroup *group, const QString &itemName, const QString &markup);
 Ui::LayoutGroup *AddTab(Ui::LayoutGroup *tabs, const QString &name, const QString &caption);
+// A borderless group whose items stand side by side.
+Ui::LayoutGroup *AddRow(Ui::LayoutGroup *parent, const QString &name);
+// The layout item of that name (the notes are found so).
+Ui::LayoutItem *FindItem(TFrameEditor *editor, const QString &name);
 
 // Gives a combo box made by AddLookupCombo the list of a repository item: the rows of its list
 // source (kept current when the list changes) or its fixed items.

@@ -15,18 +15,6 @@
 
 using namespace EditorControls;
 
-namespace {
-
-Ui::LayoutGroup *row(Ui::LayoutGroup *parent, const QString &name)
-{
-    Ui::LayoutGroup *group = parent->addGroup(name, QString());
-    group->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    group->setShowBorder(false);
-    return group;
-}
-
-} // namespace
-
 void WriteThrough(TFrameEditor *editor, QLineEdit *edit, const QString &fieldName)
 {
     QObject::connect(edit, &QLineEdit::textEdited, editor, [editor, edit, fieldName] {
@@ -101,7 +89,7 @@ TFrameEditorVehicleType::TFrameEditorVehicleType(QWidget *owner) : TFrameEditor(
     Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
     tabs->setTabbed(true);
     Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
-    Ui::LayoutGroup *idRow = row(general, QStringLiteral("dxLayoutGroupVehicleType"));
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupVehicleType"));
     cxDBTextEdit1 = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEdit1"), QStringLiteral("Vehicle Type:"), QStringLiteral("type"));
     AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"),
             QStringLiteral("If Vehicle Type ID is empty, an ID will be generated automatically"));
