@@ -4,15 +4,25 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"
+#include "MasterData/DMCarrier.h"
+#include "MasterData/DMCompanyInfo.h"
 #include "MasterData/DMCustomer.h"
+#include "MasterData/DMDestination.h"
+#include "MasterData/DMSource.h"
 #include "MasterData/DMMaterial.h"
+#include "MasterData/DMMeasurementUnit.h"
 #include "MasterData/DMTruck.h"
 #include "MasterData/DMTaxRate.h"
 #include "MasterData/DMVehicleType.h"
 #include "MasterData/DMZone.h"
+#include "MasterData/FrameEditorCarrier.h"
+#include "MasterData/FrameEditorCompany.h"
 #include "MasterData/FrameEditorControls.h"
+#include "MasterData/FrameEditorDestination.h"
+#include "MasterData/FrameEditorSource.h"
 #include "MasterData/FrameEditorCustomer.h"
 #include "MasterData/FrameEditorMaterial.h"
+#include "MasterData/FrameEditorMeasurementUnit.h"
 #include "MasterData/FrameEditorTruck.h"
 #include "MasterData/FrameEditorPriceRule.h"
 #include "MasterData/FrameEditorTaxRate.h"
@@ -232,6 +242,9 @@ void registerMaterials()
             BindLookupItem(editor->cxDBLookupComboBoxTicketTable, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTableName);
             editor->cxDBCheckComboBoxTaxesPayable->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
         }
+        // The sub-tables open with the material; their views are bound before that.
+        editor->cxGridContainerDBTableView1->setDataSource(module->DataSourceMaterialContainer);
+        editor->cxGridDryingDBTableView1->setDataSource(module->DataSourceMaterialDrying);
         InitQGridFromFields(module, editor->cxGridContainerDBTableView1, module->DataSourceMaterialContainer);
         InitQGridFromFields(module, editor->cxGridDryingDBTableView1, module->DataSourceMaterialDrying);
         setUpViews(editor, InitVerticalGridMaterial, module);
@@ -240,10 +253,89 @@ void registerMaterials()
     TileScreens::Register(QStringLiteral("TFrameEditorMaterial"), screen);
 }
 
+void registerMeasurementUnits()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMMeasurementUnit>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMMeasurementUnit *module = moduleOf<TDMMeasurementUnit>(context);
+        auto *editor = makeEditor<TFrameEditorMeasurementUnit>(context, module->DataSourceMeasurementUnit);
+        BindLookupItem(editor->cxDBLookupComboBoxUnitType, module->cxEditRepositoryMeasurementUnitLookupComboBoxUnitType);
+        setUpViews(editor, InitVerticalGridMeasurementUnit, module);
+        return editor;
+    };
+    screen.refreshLookups = [](TTileScreenContext &context) {
+        if (!DMLookupTables)
+            return;
+        DMLookupTables->SetMeasurementUnits(moduleOf<TDMMeasurementUnit>(context)->QueryMeasurementUnit);
+        DMLookupTables->CopyUnitLookups();
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorMeasurementUnit"), screen);
+}
+
+void registerCarriers()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMCarrier>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMCarrier *module = moduleOf<TDMCarrier>(context);
+        auto *editor = makeEditor<TFrameEditorCarrier>(context, module->DataSourceCarrier);
+        BindLookupItem(editor->Address.City, module->cxEditRepositoryCarrierLookupComboBoxCity);
+        BindLookupItem(editor->Contact.Phone1Description, module->cxEditRepositoryCarrierLookupComboBoxPhoneDescription);
+        BindLookupItem(editor->Contact.Phone2Description, module->cxEditRepositoryCarrierLookupComboBoxPhoneDescription);
+        setUpViews(editor, nullptr, module);
+        bindChildGrid(editor->GetFrameQGridDriver(), module->DataSourceDriver, module);
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorCarrier"), screen);
+}
+
+template <class Module, class Editor>
+void registerPlaces(const QString &screenClass, Data::DataSource *Module::*source, std::function<void(Module *)> refresh = {})
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<Module>(nullptr); };
+    screen.create = [source](TTileScreenContext &context) -> QWidget * {
+        Module *module = moduleOf<Module>(context);
+        auto *editor = makeEditor<Editor>(context, module->*source);
+        setUpViews(editor, nullptr, module);
+        return editor;
+    };
+    if (refresh)
+        screen.refreshLookups = [refresh](TTileScreenContext &context) { refresh(moduleOf<Module>(context)); };
+    TileScreens::Register(screenClass, screen);
+}
+
+void registerCompanies()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMCompanyInfo>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMCompanyInfo *module = moduleOf<TDMCompanyInfo>(context);
+        auto *editor = makeEditor<TFrameEditorCompany>(context, module->DataSourceCompanyInfo);
+        setUpViews(editor, InitVerticalGridCompanyInfo, module);
+        return editor;
+    };
+    screen.refreshLookups = [](TTileScreenContext &) {
+        if (DMLookupTables)
+            DMLookupTables->LoadCompanyInfo();
+    };
+    screen.refreshAfterFreeingModule = true;
+    TileScreens::Register(QStringLiteral("TFrameEditorCompany"), screen);
+}
+
 } // namespace
 
 void RegisterRecordEditorScreens()
 {
+    registerCarriers();
+    registerCompanies();
+    registerPlaces<TDMDestination, TFrameEditorDestination>(QStringLiteral("TFrameEditorDestination"), &TDMDestination::DataSourceDestination);
+    registerPlaces<TDMSource, TFrameEditorSource>(QStringLiteral("TFrameEditorSource"), &TDMSource::DataSourceSource, [](TDMSource *module) {
+        if (DMLookupTables)
+            DMLookupTables->SetSources(module->QuerySource);
+    });
+    registerMeasurementUnits();
     registerCustomers();
     registerTrucks();
     registerMaterials();

@@ -147,6 +147,65 @@ Ui::LayoutItem *FindItem(TFrameEditor *editor, const QString &name)
     return qobject_cast<Ui::LayoutItem *>(editor->dxLayoutControl1->findItem(name));
 }
 
+TAddressControls AddAddress(TFrameEditor *editor, Ui::LayoutGroup *group)
+{
+    TAddressControls c;
+    c.Name = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditName"), QStringLiteral("Name:"), QStringLiteral("name"));
+    c.Addr1 = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditAddr1"), QStringLiteral("Address 1:"), QStringLiteral("addr1"));
+    c.Addr2 = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditAddr2"), QStringLiteral("Address 2:"), QStringLiteral("addr2"));
+    Ui::LayoutGroup *cityRow = AddRow(group, QStringLiteral("dxLayoutGroupCity"));
+    c.City = AddLookupCombo(editor, cityRow, QStringLiteral("cxDBLookupComboBoxCity"), QStringLiteral("City:"), QStringLiteral("city"));
+    c.Province = AddLookupCombo(editor, cityRow, QStringLiteral("cxDBComboBoxProvince"), QStringLiteral("Province:"), QStringLiteral("province"));
+    c.PostalCode = AddTextEdit(editor, cityRow, QStringLiteral("cxDBTextEditPostalCode"), QStringLiteral("Postal Code:"),
+                               QStringLiteral("postal_code"));
+    return c;
+}
+
+TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group)
+{
+    TContactControls c;
+    const QString hint = QStringLiteral("(e.g. Phone, Fax, Mobile, Jobsite)");
+    Ui::LayoutGroup *phone1 = AddRow(group, QStringLiteral("dxLayoutGroupPhone1"));
+    c.Phone1Description = AddLookupCombo(editor, phone1, QStringLiteral("cxDBLookupComboBoxContactPhone1Description"), QStringLiteral("Phone 1:"),
+                                         QStringLiteral("phone1_description"));
+    c.Phone1 = AddTextEdit(editor, phone1, QStringLiteral("cxDBTextEditPhone1"), QStringLiteral("Number:"), QStringLiteral("phone1"));
+    Ui::LayoutGroup *phone2 = AddRow(group, QStringLiteral("dxLayoutGroupPhone2"));
+    c.Phone2Description = AddLookupCombo(editor, phone2, QStringLiteral("cxDBLookupComboBoxContactPhone2Description"), QStringLiteral("Phone 2:"),
+                                         QStringLiteral("phone2_description"));
+    c.Phone2 = AddTextEdit(editor, phone2, QStringLiteral("cxDBTextEditPhone2"), QStringLiteral("Number:"), QStringLiteral("phone2"));
+    c.Phone1Description->setToolTip(hint);
+    c.Phone2Description->setToolTip(hint);
+    c.ContactName = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditContactName"), QStringLiteral("Name:"), QStringLiteral("contact_name"));
+    c.ContactEmail = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditContactEmail"), QStringLiteral("email:"), QStringLiteral("contact_email"));
+    c.ContactOther = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditContactOther"), QStringLiteral("Other:"), QStringLiteral("contact_other"));
+    return c;
+}
+
+Ui::LayoutGroup *AddMapGroup(TFrameEditor *editor)
+{
+    Ui::LayoutGroup *map = editor->dxLayoutControl1Group_Root->addGroup(QStringLiteral("dxLayoutGroupFrameMap"), QStringLiteral("Map"));
+    map->setVisible(false);
+    return map;
+}
+
+void AddMapLocationTab(TFrameEditor *editor, Ui::LayoutGroup *tabs, QLineEdit **latitude, QLineEdit **longitude)
+{
+    Ui::LayoutGroup *location = AddTab(tabs, QStringLiteral("dxLayoutGroupMapLocation"), QStringLiteral("Map Location"));
+    *latitude = AddTextEdit(editor, location, QStringLiteral("cxDBTextEditLatitude"), QStringLiteral("Latitude:"), QStringLiteral("location_latitude"));
+    *longitude = AddTextEdit(editor, location, QStringLiteral("cxDBTextEditLongitude"), QStringLiteral("Longitude:"),
+                             QStringLiteral("location_longitude"));
+    (*latitude)->setAlignment(Qt::AlignLeft);
+    (*longitude)->setAlignment(Qt::AlignLeft);
+}
+
+void CaptionFromFieldLabel(TFrameEditor *editor, QWidget *control, const QString &fieldName)
+{
+    Data::Dataset *dataset = editor->GetDataSource() ? editor->GetDataSource()->dataSet() : nullptr;
+    const Data::Field *field = dataset ? dataset->findField(fieldName) : nullptr;
+    if (Ui::LayoutItem *item = ItemOf(editor, control); item && field)
+        item->setCaption(field->displayLabel() + QLatin1Char(':'));
+}
+
 void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item)
 {
     Ui::FieldLink *link = linkOf(combo);

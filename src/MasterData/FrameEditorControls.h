@@ -47,6 +47,34 @@ Ui::LayoutGroup *AddRow(Ui::LayoutGroup *parent, const QString &name);
 // The layout item of that name (the notes are found so).
 Ui::LayoutItem *FindItem(TFrameEditor *editor, const QString &name);
 
+// The address and contact controls that several editors share, bound to the usual fields.
+struct TAddressControls {
+    QLineEdit *Name = nullptr;
+    QLineEdit *Addr1 = nullptr;
+    QLineEdit *Addr2 = nullptr;
+    QComboBox *City = nullptr;
+    QComboBox *Province = nullptr;
+    QLineEdit *PostalCode = nullptr;
+};
+TAddressControls AddAddress(TFrameEditor *editor, Ui::LayoutGroup *group);
+struct TContactControls {
+    QComboBox *Phone1Description = nullptr;
+    QLineEdit *Phone1 = nullptr;
+    QComboBox *Phone2Description = nullptr;
+    QLineEdit *Phone2 = nullptr;
+    QLineEdit *ContactName = nullptr;
+    QLineEdit *ContactEmail = nullptr;
+    QLineEdit *ContactOther = nullptr;
+};
+TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group);
+// The "Map" group beside the editor, which holds the map frame once there is one; until then
+// it stays hidden.
+Ui::LayoutGroup *AddMapGroup(TFrameEditor *editor);
+// The "Map Location" tab of the place editors: latitude and longitude.
+void AddMapLocationTab(TFrameEditor *editor, Ui::LayoutGroup *tabs, QLineEdit **latitude, QLineEdit **longitude);
+// Captions from the display labels of the fields, followed by ":".
+void CaptionFromFieldLabel(TFrameEditor *editor, QWidget *control, const QString &fieldName);
+
 // Gives a combo box made by AddLookupCombo the list of a repository item: the rows of its list
 // source (kept current when the list changes) or its fixed items.
 void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item);

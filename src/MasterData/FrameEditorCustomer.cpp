@@ -42,35 +42,24 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
     AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"), QStringLiteral("If Customer ID is empty, an ID will be generated automatically"));
     dxLayoutLabeledItemAutoGen = FindItem(this, QStringLiteral("dxLayoutLabeledItemAutoGen"));
     dxLayoutLabeledItemAutoGen->setVisible(false);
-    cxDBTextEditName = AddTextEdit(this, general, QStringLiteral("cxDBTextEditName"), QStringLiteral("Name:"), QStringLiteral("name"));
+    const TAddressControls address = AddAddress(this, general);
+    cxDBTextEditName = address.Name;
     cxDBTextEditName->setToolTip(QStringLiteral("QuickBooks: Company Name"));
-    cxDBTextEditAddr1 = AddTextEdit(this, general, QStringLiteral("cxDBTextEditAddr1"), QStringLiteral("Address 1:"), QStringLiteral("addr1"));
-    cxDBTextEditAddr2 = AddTextEdit(this, general, QStringLiteral("cxDBTextEditAddr2"), QStringLiteral("Address 2:"), QStringLiteral("addr2"));
-    Ui::LayoutGroup *cityRow = AddRow(general, QStringLiteral("dxLayoutGroupCity"));
-    cxDBLookupComboBoxCity = AddLookupCombo(this, cityRow, QStringLiteral("cxDBLookupComboBoxCity"), QStringLiteral("City:"), QStringLiteral("city"));
-    cxDBComboBoxProvince = AddLookupCombo(this, cityRow, QStringLiteral("cxDBComboBoxProvince"), QStringLiteral("Province:"),
-                                          QStringLiteral("province"));
-    cxDBTextEditPostalCode = AddTextEdit(this, cityRow, QStringLiteral("cxDBTextEditPostalCode"), QStringLiteral("Postal Code:"),
-                                         QStringLiteral("postal_code"));
+    cxDBTextEditAddr1 = address.Addr1;
+    cxDBTextEditAddr2 = address.Addr2;
+    cxDBLookupComboBoxCity = address.City;
+    cxDBComboBoxProvince = address.Province;
+    cxDBTextEditPostalCode = address.PostalCode;
 
     Ui::LayoutGroup *contact = AddTab(tabs, QStringLiteral("dxLayoutGroupPrimaryContact"), QStringLiteral("Primary Contact"));
-    const QString phoneHint = QStringLiteral("(e.g. Phone, Fax, Mobile, Jobsite)");
-    Ui::LayoutGroup *phone1 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone1"));
-    cxDBLookupComboBoxContactPhone1Description = AddLookupCombo(this, phone1, QStringLiteral("cxDBLookupComboBoxContactPhone1Description"),
-                                                                QStringLiteral("Phone 1:"), QStringLiteral("phone1_description"));
-    cxDBTextEditPhone1 = AddTextEdit(this, phone1, QStringLiteral("cxDBTextEditPhone1"), QStringLiteral("Number:"), QStringLiteral("phone1"));
-    Ui::LayoutGroup *phone2 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone2"));
-    cxDBLookupComboBoxContactPhone2Description = AddLookupCombo(this, phone2, QStringLiteral("cxDBLookupComboBoxContactPhone2Description"),
-                                                                QStringLiteral("Phone 2:"), QStringLiteral("phone2_description"));
-    cxDBTextEditPhone2 = AddTextEdit(this, phone2, QStringLiteral("cxDBTextEditPhone2"), QStringLiteral("Number:"), QStringLiteral("phone2"));
-    for (QComboBox *box : {cxDBLookupComboBoxContactPhone1Description, cxDBLookupComboBoxContactPhone2Description})
-        box->setToolTip(phoneHint);
-    cxDBTextEditContactName = AddTextEdit(this, contact, QStringLiteral("cxDBTextEditContactName"), QStringLiteral("Name:"),
-                                          QStringLiteral("contact_name"));
-    cxDBTextEditContactEmail = AddTextEdit(this, contact, QStringLiteral("cxDBTextEditContactEmail"), QStringLiteral("email:"),
-                                           QStringLiteral("contact_email"));
-    cxDBTextEditContactOther = AddTextEdit(this, contact, QStringLiteral("cxDBTextEditContactOther"), QStringLiteral("Other:"),
-                                           QStringLiteral("contact_other"));
+    const TContactControls primary = AddContact(this, contact);
+    cxDBLookupComboBoxContactPhone1Description = primary.Phone1Description;
+    cxDBTextEditPhone1 = primary.Phone1;
+    cxDBLookupComboBoxContactPhone2Description = primary.Phone2Description;
+    cxDBTextEditPhone2 = primary.Phone2;
+    cxDBTextEditContactName = primary.ContactName;
+    cxDBTextEditContactEmail = primary.ContactEmail;
+    cxDBTextEditContactOther = primary.ContactOther;
 
     Ui::LayoutGroup *contacts = AddTab(tabs, QStringLiteral("dxLayoutControlGroupContact"), QStringLiteral("Additional Contacts"));
     FFrameQGridCustomerContact = placeChildGrid(QStringLiteral("CustomerContact"), contacts, QStringLiteral("dxLayoutItemCustomerContactGrid"));
@@ -143,9 +132,7 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
         });
     }
 
-    // The map of the customer's location comes with the map frame; until then its group stays hidden.
-    dxLayoutGroupFrameMap = dxLayoutControl1Group_Root->addGroup(QStringLiteral("dxLayoutGroupFrameMap"), QStringLiteral("Map"));
-    dxLayoutGroupFrameMap->setVisible(false);
+    dxLayoutGroupFrameMap = AddMapGroup(this);
 
     Action1 = ActionListUser->add(QStringLiteral("Action1"), QStringLiteral("Action1"));
     Action2 = ActionListUser->add(QStringLiteral("Action2"), QStringLiteral("Action2"));
@@ -195,13 +182,8 @@ void TFrameEditorCustomer::AfterConstruction()
 
 void TFrameEditorCustomer::captionsFromFieldLabels()
 {
-    Data::Dataset *dataset = FDataSource ? FDataSource->dataSet() : nullptr;
-    if (!dataset)
-        return;
-    if (const Data::Field *province = dataset->findField(QStringLiteral("province")))
-        ItemOf(this, cxDBComboBoxProvince)->setCaption(province->displayLabel() + QLatin1Char(':'));
-    if (const Data::Field *postal = dataset->findField(QStringLiteral("postal_code")))
-        ItemOf(this, cxDBTextEditPostalCode)->setCaption(postal->displayLabel() + QLatin1Char(':'));
+    CaptionFromFieldLabel(this, cxDBComboBoxProvince, QStringLiteral("province"));
+    CaptionFromFieldLabel(this, cxDBTextEditPostalCode, QStringLiteral("postal_code"));
 }
 
 void TFrameEditorCustomer::DataSourceChanged(Data::DataSource *dataSource)
