@@ -130,6 +130,20 @@ protected:
         c->execSQL(QStringLiteral("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, conversion_factor_1, "
                                   "conversion_factor_2) VALUES ('kg', 'Kilograms', 1, 1, 0.001), ('lb', 'Pounds', 1, 2.2046, 0.0005)"));
         DMLookupTables->TicketTableNames = {QStringLiteral("tickets_a"), QStringLiteral("missing_table"), QStringLiteral("tickets_b")};
+        addWeightTriggers();
+    }
+    // On PostgreSQL the rewrite turns each table's weight trigger back on; real ticket tables
+    // have one, these get one that keeps the row as it is.
+    void addWeightTriggers()
+    {
+        if (GetParam() != TestEngine::PostgreSQL)
+            return;
+        Data::Connection *c = module->GetConnection();
+        c->execSQL(QStringLiteral("CREATE OR REPLACE FUNCTION keep_row() RETURNS trigger AS $$ BEGIN RETURN NEW; END; $$ LANGUAGE plpgsql"));
+        for (const char *table : {"tickets_a", "tickets_b"})
+            c->execSQL(QStringLiteral("CREATE TRIGGER %1_trigger_iu_before_00_calc_ticket_weights BEFORE UPDATE ON %1 FOR EACH ROW "
+                                      "EXECUTE FUNCTION keep_row()")
+                           .arg(QLatin1String(table)));
     }
     double factor(const char *table, int row) const
     {
@@ -158,6 +172,9 @@ TEST_P(MeasurementUnitRewrite, AFailingTableChangesNoneOrNamesTheTablesChanged)
     c->execSQL(QStringLiteral("DROP TABLE tickets_b"));
     c->execSQL(QStringLiteral("CREATE TABLE tickets_b (row_id INTEGER, ticket_unit VARCHAR(10), conversion_factor_1 FLOAT)"));
     c->execSQL(QStringLiteral("INSERT INTO tickets_b VALUES (1, 'kg', 0)"));
+    if (GetParam() == TestEngine::PostgreSQL)
+        c->execSQL(QStringLiteral("CREATE TRIGGER tickets_b_trigger_iu_before_00_calc_ticket_weights BEFORE UPDATE ON tickets_b "
+                                  "FOR EACH ROW EXECUTE FUNCTION keep_row()"));
     QString message;
     try {
         TFrameEditorMeasurementUnit::UpdateTicketTableConversionFactors();
