@@ -119,6 +119,8 @@ TFrameEditorMeasurementUnit::TFrameEditorMeasurementUnit(QWidget *owner)
                                                  QStringLiteral("Rounding Precision 2:"), QStringLiteral("rounding_precision_2"));
 
     HideLayoutGroupBorders(dxLayoutControl1);
+    // A group without a border shows no caption either.
+    general->setCaptionVisible(false);
     {
         TAppSettings settings;
         dxLayoutRadioButtonMetric->setEnabled(false);
