@@ -15,6 +15,7 @@
 #include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
 #include "MasterData/DMReferenceTable.h"
+#include "MasterData/EditorTileScreens.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSkinController.h"
@@ -90,6 +91,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
+    RegisterRecordEditorScreens();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
 

@@ -41,6 +41,11 @@ void fillFrameEditorNavBar(Ui::ImageList &list)
         {12, "\u2295", grey}, {13, "\u2296", grey}, {14, "\u2299", grey}, {17, "A", grey},
         {18, "\u2716", red},  {20, "\u270e", blue}, {21, "\u21b6", grey}, {25, "\u2298", red},
         {42, "\u25a4", amber},
+        // The view buttons of the record editors.
+        {30, "\u2315", grey}, {31, "\u25bd", grey}, {32, "\u229e", grey}, {33, "\u229f", grey},
+        {34, "\u21ea", blue}, {35, "\u25a6", grey}, {36, "#", grey}, {37, "\u2709", blue},
+        {38, "\u27f3", green}, {44, "\u2194", grey}, {95, "\u270e", grey}, {96, "\u2637", grey},
+        {97, "\u25a6", blue},
     });
     // Every place of the list exists, drawn or not.
     list.setIcon(frameEditorNavBarCount - 1, list.icon(frameEditorNavBarCount - 1));

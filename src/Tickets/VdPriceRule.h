@@ -29,10 +29,11 @@ public:
     double GetAdjustmentValue();
     Ui::EditRepositoryItem *GetLookupRepositoryItem() const { return FLookupItem; }
     Data::Query *Query() const { return FQuery; }
-
-private:
+    Data::DataSource *DataSource() const { return FSource; }
+    // Reads the rules when they are not read yet; false without a connection or a query text.
     bool open();
 
+private:
     Data::Query *FQuery;
     Data::DataSource *FSource;
     Ui::EditRepository *FRepository;

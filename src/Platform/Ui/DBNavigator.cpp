@@ -7,6 +7,8 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/VdError.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/MessageDialog.h"
 
 namespace Ui {
 
@@ -21,15 +23,21 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
         {Button::Insert, tr("Insert")}, {Button::Delete, tr("Delete")}, {Button::Edit, tr("Edit")},
         {Button::Post, tr("Post")}, {Button::Cancel, tr("Cancel")}, {Button::Refresh, tr("Refresh")},
         {Button::SaveBookmark, tr("Save Bookmark")}, {Button::GotoBookmark, tr("Go to Bookmark")},
-        {Button::Filter, tr("Filter")}};
+        {Button::Filter, tr("Filter")}, {Button::Append, tr("Append")}, {Button::Custom, tr("Custom")}};
     for (const auto &[button, text] : buttons) {
         auto *tool = new QToolButton(this);
         tool->setText(text);
         tool->setAutoRaise(true);
-        connect(tool, &QToolButton::clicked, this, [this, b = button] { click(b); });
+        tool->setObjectName(QStringLiteral("Button") + text.simplified().remove(QLatin1Char(' ')));
+        connect(tool, &QToolButton::clicked, this, [this, b = button] { clickButton(b); });
         layout->addWidget(tool);
         m_buttons.insert(button, tool);
     }
+    // Append sits beside Insert, as the buttons are numbered.
+    layout->removeWidget(m_buttons.value(Button::Append));
+    layout->insertWidget(7, m_buttons.value(Button::Append));
+    m_buttons.value(Button::Append)->hide();
+    m_buttons.value(Button::Custom)->hide();
     m_info = new QLabel(this);
     layout->addWidget(m_info);
     layout->addStretch(1);
@@ -69,6 +77,40 @@ QString DBNavigator::infoText() const
     return m_info->text();
 }
 
+int DBNavigator::indexOf(Button button)
+{
+    switch (button) {
+    case Button::Append: return 7;
+    case Button::Custom: return 16;
+    default: {
+        const int value = int(button);
+        return value >= int(Button::Delete) ? value + 1 : value;
+    }
+    }
+}
+
+void DBNavigator::setButtonHint(Button button, const QString &hint)
+{
+    m_buttons.value(button)->setToolTip(hint);
+}
+
+QString DBNavigator::buttonHint(Button button) const
+{
+    return m_buttons.value(button)->toolTip();
+}
+
+void DBNavigator::clickButton(Button button)
+{
+    try {
+        bool done = false;
+        emit buttonsButtonClick(indexOf(button), &done);
+        if (!done)
+            click(button);
+    } catch (const std::exception &error) {
+        ShowException(error);
+    }
+}
+
 void DBNavigator::click(Button button)
 {
     Data::Dataset *data = m_source ? m_source->dataSet() : nullptr;
@@ -83,7 +125,12 @@ void DBNavigator::click(Button button)
         case Button::NextPage: data->moveBy(10); break;
         case Button::Last: data->last(); break;
         case Button::Insert: data->insert(); break;
-        case Button::Delete: data->deleteRecord(); break;
+        case Button::Append: data->append(); break;
+        case Button::Delete:
+            if (!m_confirmDelete || data->isEmpty() ||
+                MessageDlg(tr("Delete record?"), MsgDlgType::Confirmation, mbOK | mbCancel) == mrOk)
+                data->deleteRecord();
+            break;
         case Button::Edit: data->edit(); break;
         case Button::Post: data->post(); break;
         case Button::Cancel: data->cancel(); break;

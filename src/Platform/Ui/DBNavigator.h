@@ -13,13 +13,18 @@ class DataSource;
 
 namespace Ui {
 
-// A record navigator over a data source: move, insert, delete, post and cancel, with an info
-// panel that tells the current record and the record count.
+// A record navigator over a data source: move, insert, append, delete, post and cancel, with an
+// info panel that tells the current record and the record count. A click of one of its buttons
+// is first offered to buttonsButtonClick, whose handler may take it over; an error of the
+// button's work is shown to the user.
 class DBNavigator : public QWidget {
     Q_OBJECT
 public:
     enum class Button { First, PriorPage, Prior, Next, NextPage, Last, Insert, Delete, Edit, Post, Cancel, Refresh,
-                        SaveBookmark, GotoBookmark, Filter };
+                        SaveBookmark, GotoBookmark, Filter, Append, Custom };
+    // The index a button has in the click signal: the navigator's designed order, in which
+    // Append stands after Insert and the first custom button is 16.
+    static int indexOf(Button button);
 
     explicit DBNavigator(QWidget *parent = nullptr);
     Data::DataSource *dataSource() const { return m_source; }
@@ -29,12 +34,24 @@ public:
     void setInfoPanelVisible(bool visible);
     QString infoText() const;
     void click(Button button);
+    // A click as the user makes it: offered to buttonsButtonClick first, errors shown.
+    void clickButton(Button button);
+    void setButtonHint(Button button, const QString &hint);
+    QString buttonHint(Button button) const;
+    // Delete asks "Delete record?" first.
+    bool confirmDelete() const { return m_confirmDelete; }
+    void setConfirmDelete(bool on) { m_confirmDelete = on; }
+
+signals:
+    // Before a button's work; setting *done skips it.
+    void buttonsButtonClick(int index, bool *done);
 
 private:
     void update();
     QPointer<Data::DataSource> m_source;
     QHash<Button, QToolButton *> m_buttons;
     QLabel *m_info;
+    bool m_confirmDelete = true;
     QList<QMetaObject::Connection> m_connections;
 };
 

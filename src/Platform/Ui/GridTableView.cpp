@@ -363,6 +363,10 @@ void GridTableView::setDataSource(Data::DataSource *source)
     if (dataset) {
         connect(dataset, &Data::Dataset::currentRowChanged, this, &GridTableView::syncCurrentFromDataset);
         connect(dataset, &Data::Dataset::afterOpen, this, [this] { columnsChanged(); });
+        // A row the dataset inserts moves the table's current row along; that move is no choice
+        // of the user's and must not move the dataset off the row it is inserting.
+        connect(dataset, &Data::Dataset::rowAboutToBeInserted, this, [this] { m_syncing = true; });
+        connect(dataset, &Data::Dataset::rowInserted, this, [this] { m_syncing = false; });
     }
     refreshRows();
     columnsChanged();

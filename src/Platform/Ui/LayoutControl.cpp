@@ -1,5 +1,6 @@
 #include "Platform/Ui/LayoutControl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -243,6 +245,10 @@ void LayoutItemBase::setCaptionVisible(bool visible)
 
 void LayoutItemBase::setVisible(bool visible)
 {
+    // Showing what is shown rebuilds nothing (a rebuild moves the controls, and the one being
+    // typed into would lose its focus).
+    if (m_visible == visible)
+        return;
     m_visible = visible;
     m_control->itemChanged();
 }
@@ -316,6 +322,21 @@ void LayoutGroup::setHidden(bool hidden)
 {
     m_hidden = hidden;
     layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setTabbed(bool tabbed)
+{
+    m_tabbed = tabbed;
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setItemIndex(int index)
+{
+    if (m_itemIndex == index)
+        return;
+    m_itemIndex = index;
+    if (auto *tabs = layoutControl()->findChild<QTabWidget *>(objectName()); tabs && index < tabs->count())
+        tabs->setCurrentIndex(index);
 }
 
 LayoutItem *LayoutGroup::addItem(const QString &name, const QString &caption, QWidget *control)
@@ -661,6 +682,10 @@ int LayoutControl::tabOrderOf(const QWidget *control) const
 void LayoutControl::rebuild()
 {
     m_rebuildPending = false;
+    // The control that has the focus keeps it across the rebuild.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && !m_content->isAncestorOf(focused))
+        focused = nullptr;
     // Keep the controls alive while the old containers go.
     for (LayoutItemBase *item : absoluteItems()) {
         if (item->isGroup())
@@ -681,15 +706,58 @@ void LayoutControl::rebuild()
     layout->addWidget(m_built, fills ? 1 : 0);
     if (!fills)
         layout->addStretch(1);
+    if (focused && focused->isVisibleTo(this))
+        focused->setFocus();
     emit layoutChanged();
 }
 
-QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled)
+QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enabled)
+{
+    auto *tabs = new QTabWidget(parent);
+    tabs->setObjectName(group->objectName());
+    for (LayoutItemBase *child : group->items()) {
+        if (!child->isVisible())
+            continue;
+        QWidget *page;
+        if (child->isGroup()) {
+            page = buildGroup(static_cast<LayoutGroup *>(child), tabs, enabled, true);
+        } else {
+            page = new QWidget(tabs);
+            auto *pageLayout = new QVBoxLayout(page);
+            if (QWidget *control = static_cast<LayoutItem *>(child)->control()) {
+                control->setParent(page);
+                control->setEnabled(enabled && child->isEnabled());
+                pageLayout->addWidget(control);
+                control->show();
+            }
+        }
+        // A page whose controls keep to their height keeps them at the top.
+        if (page->layout() && !(page->layout()->expandingDirections() & Qt::Vertical)) {
+            auto *holder = new QWidget(tabs);
+            auto *holderLayout = new QVBoxLayout(holder);
+            page->setParent(holder);
+            holderLayout->addWidget(page);
+            holderLayout->addStretch(1);
+            page = holder;
+        }
+        tabs->addTab(page, child->caption());
+    }
+    tabs->setCurrentIndex(qBound(0, group->itemIndex(), qMax(0, tabs->count() - 1)));
+    connect(tabs, &QTabWidget::currentChanged, group, [group](int index) {
+        if (index >= 0)
+            group->m_itemIndex = index;
+    });
+    return tabs;
+}
+
+QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled, bool asPage)
 {
     const bool enabled = parentEnabled && group->isEnabled();
+    if (group->isTabbed() && !group->isHidden())
+        return buildTabs(group, parent, enabled);
     QWidget *container;
-    const bool framed = !group->isHidden() && group->showBorder();
-    const bool captioned = !group->isHidden() && group->isCaptionVisible() && !group->caption().isEmpty();
+    const bool framed = !asPage && !group->isHidden() && group->showBorder();
+    const bool captioned = !asPage && !group->isHidden() && group->isCaptionVisible() && !group->caption().isEmpty();
     if (framed) {
         auto *box = new QGroupBox(captioned ? group->caption() : QString(), parent);
         container = box;

@@ -78,6 +78,12 @@ public:
     // A hidden group draws neither border nor caption (the root group is one).
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden);
+    // A tabbed group shows each of its visible items as a page of its own, captioned with the
+    // item's caption; the selected page is kept across rebuilds.
+    bool isTabbed() const { return m_tabbed; }
+    void setTabbed(bool tabbed);
+    int itemIndex() const { return m_itemIndex; }
+    void setItemIndex(int index);
 
     const QList<LayoutItemBase *> &items() const { return m_items; }
     int count() const { return int(m_items.size()); }
@@ -95,6 +101,8 @@ private:
     Direction m_direction = Direction::Vertical;
     bool m_showBorder = true;
     bool m_hidden = false;
+    bool m_tabbed = false;
+    int m_itemIndex = 0;
     QList<LayoutItemBase *> m_items;
 };
 
@@ -161,7 +169,8 @@ private:
     void recordUndo();
     void itemChanged();
     void itemDestroyed(LayoutItemBase *item);
-    QWidget *buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled);
+    QWidget *buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled, bool asPage = false);
+    QWidget *buildTabs(LayoutGroup *group, QWidget *parent, bool enabled);
     QString uniqueName(const QString &base) const;
 
     LayoutGroup *m_root;

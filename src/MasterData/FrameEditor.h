@@ -1,0 +1,279 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFrame>
+#include <QPointer>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QTimer;
+class QToolButton;
+class TFrameQGrid;
+namespace Data {
+class DataSource;
+class Dataset;
+class Field;
+} // namespace Data
+namespace Sys {
+struct WindowMessage;
+}
+namespace Ui {
+class ActionList;
+class DBNavigator;
+class EditRepository;
+class EditRepositoryItem;
+class LayoutControl;
+class LayoutGroup;
+class LayoutItem;
+class MarkupLabel;
+class PropertiesStore;
+class VerticalGrid;
+} // namespace Ui
+
+// The editor of one table: the edit controls a subclass designs, the record inspector and the
+// standard grid over the same data source, with a record navigator and view buttons under them.
+// New, save, cancel, delete and undo work on the grid that has the focus or else on the bound
+// dataset. The layout a user customises is kept per editor class in "<name>_layout.ini" (only
+// when something changed) and the view switches in "<name>_ui.ini" (always, when the editor
+// goes), both in the folder "<layout folder>/<name>".
+//
+// Make editors with Ui::Create so that AfterConstruction runs; the host binds one with
+// SetDataSource, sets up its inspector and grid and frees it when its page is left.
+class TFrameEditor : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameEditor(QWidget *owner = nullptr, const QString &name = QStringLiteral("FrameEditor"));
+    ~TFrameEditor() override;
+
+    virtual void AfterConstruction();
+    // Asks "Save changes?" for a pending edit, then writes the UI file (also when the post fails;
+    // the post's error is raised after it). The destructor runs it when nobody did.
+    virtual void BeforeDestruction();
+    // The editor's message map. The database module's lost, recover and restored messages are
+    // swallowed; every other one goes on to DefaultHandler.
+    virtual void MessageHandler(Sys::WindowMessage &message);
+
+    void SetDataSource(Data::DataSource *dataSource);
+    Data::DataSource *GetDataSource() const;
+    TFrameQGrid *GetFrameQGrid() const { return FFrameQGrid; }
+    void InitInspectorFromFields();
+    void InitGridFromFields();
+    void AddToolButton(QAction *action);
+
+    QString SettingsFolder() const { return FSettingsFolder; }
+    QString LayoutFileName() const { return FLayoutFileName; }
+    QString UIFileName() const { return FUIFileName; }
+
+    // The grid (of any of the editor's grids) whose view has the keyboard focus, directly or
+    // through its in-place editor; null when none has.
+    TFrameQGrid *ActiveGrid() const;
+
+    Ui::LayoutControl *dxLayoutControl1;
+    Ui::LayoutGroup *dxLayoutControl1Group_Root;
+    Ui::LayoutGroup *dxLayoutGroupFrameEditor;
+    Ui::LayoutGroup *dxLayoutControl1GroupEditControls;
+    Ui::LayoutItem *dxLayoutControlFrameEditorSplitterItem1;
+    Ui::LayoutGroup *dxLayoutControl1GroupGridControls;
+    Ui::LayoutGroup *dxLayoutControl1GroupInspector;
+    Ui::LayoutItem *dxLayoutControl1SplitterItemGridControls;
+    Ui::LayoutGroup *dxLayoutControl1GroupGrid;
+    Ui::LayoutItem *dxLayoutControl1ItemGrid;
+    Ui::LayoutItem *dxLayoutControl1ItemInspector;
+    Ui::LayoutGroup *dxLayoutControl1GroupNavigator;
+    Ui::LayoutGroup *dxLayoutGroupUserButtons;
+    Ui::LayoutItem *dxLayoutItemImportExportProgress;
+
+    Ui::VerticalGrid *cxDBVerticalGridFrameEditor;
+    Ui::DBNavigator *cxDBNavigatorFrameEditor;
+    Data::DataSource *DataSourceFrameEditor;
+    QTimer *TimerDataSourceRefresh;
+    Ui::PropertiesStore *cxPropertiesStore1;
+    QCheckBox *cxCheckBoxQGridMode;
+    QCheckBox *cxCheckBoxHideGroupedColumns;
+    Ui::MarkupLabel *cxLabelImportExportProgress;
+    Ui::EditRepository *cxEditRepositoryFrameEditor;
+    Ui::EditRepositoryItem *cxEditRepositoryFrameEditorButtonSendEmail;
+    QToolButton *cxButtonUser1;
+    QToolButton *cxButtonUser2;
+    QToolButton *cxButtonUser3;
+
+    Ui::ActionList *ActionListLayout;
+    Ui::ActionList *ActionListQGrid;
+    Ui::ActionList *ActionListFrameEditor;
+    Ui::ActionList *ActionListUser;
+    QMenu *PopupMenu1;
+    QMenu *PopupMenuQGridLayout;
+    QAction *Gridmode1;
+    QAction *HideColumnsonGrouping1;
+    QAction *ToggleGridLines1;
+
+    QAction *ActionLayoutVisibleEditControls;
+    QAction *ActionLayoutVisibleInspector;
+    QAction *ActionLayoutVisibleGrid;
+    QAction *ActionLayoutSave;
+    QAction *ActionLayoutCustomize;
+    QAction *ActionLayoutAllowCustomization;
+    QAction *ActionLayoutReset;
+    QAction *ActionLayoutOpen;
+    QAction *ActionLayoutSaveAs;
+    QAction *ActionQGridFindPanelVisible;
+    QAction *ActionQGridFilterBoxVisible;
+    QAction *ActionQGridExpandAll;
+    QAction *ActionQGridCollapseAll;
+    QAction *ActionQGridExport;
+    QAction *ActionQGridLayout;
+    QAction *ActionQGridLayoutOpen;
+    QAction *ActionQGridLayoutSave;
+    QAction *ActionQGridLayoutSaveAs;
+    QAction *ActionQGridLayoutReset;
+    QAction *ActionQGridToggleGridLines;
+    QAction *ActionQGridEmail;
+    QAction *ActionQGridImmediateEditor;
+    QAction *ActionQGridShowRulesManagerDialog;
+    QAction *ActionQGridGridMode;
+    QAction *ActionFilePrint;
+    QAction *ActionFileNew;
+    QAction *ActionFileSave;
+    QAction *ActionFileDelete;
+    QAction *ActionFileCancel;
+    QAction *ActionUndo;
+    QAction *ActionAutoRefreshEnabled;
+    QAction *ActionImport;
+    QAction *ActionExport;
+    QAction *ActionImportProgress;
+    QAction *ActionExportProgress;
+    QAction *ActionExportExcel;
+    QAction *ActionExportPDF;
+    QAction *ActionEmail;
+    QAction *ActionBestFit;
+    QAction *ActionZoomIn;
+    QAction *ActionZoomOut;
+    QAction *ActionZoomReset;
+    QAction *ActionFontChoose;
+    QAction *ActionReportDesigner;
+    QAction *ActionGoogleSheetsExport;
+    QAction *ActionOnLost;
+    QAction *ActionOnRestored;
+
+public slots:
+    void ActionLayoutVisibleEditControlsExecute();
+    void ActionLayoutVisibleInspectorExecute();
+    void ActionLayoutVisibleGridExecute();
+    void ActionLayoutSaveExecute();
+    void ActionLayoutCustomizeExecute();
+    void ActionLayoutAllowCustomizationExecute();
+    virtual void ActionLayoutResetExecute();
+    void ActionQGridFindPanelVisibleExecute();
+    void ActionQGridFilterBoxVisibleExecute();
+    void ActionQGridExpandAllExecute();
+    void ActionQGridCollapseAllExecute();
+    void ActionQGridExportExecute();
+    void ActionQGridLayoutExecute();
+    void ActionQGridLayoutOpenExecute();
+    void ActionQGridLayoutSaveExecute();
+    void ActionQGridLayoutSaveAsExecute();
+    void ActionQGridLayoutResetExecute();
+    void ActionQGridToggleGridLinesExecute();
+    void ActionQGridEmailExecute();
+    void ActionQGridImmediateEditorExecute();
+    void ActionQGridShowRulesManagerDialogExecute();
+    void ActionFilePrintExecute();
+    void ActionFileNewExecute();
+    virtual void ActionFileSaveExecute();
+    void ActionFileDeleteExecute();
+    void ActionFileCancelExecute();
+    void ActionUndoExecute();
+    void ActionAutoRefreshEnabledExecute();
+    void ActionEmailExecute();
+    void ActionBestFitExecute();
+    void ActionZoomInExecute();
+    void ActionZoomOutExecute();
+    void ActionZoomResetExecute();
+    void ActionFontChooseExecute();
+    void ActionOnLostExecute() {}
+    void ActionOnRestoredExecute() {}
+    void TimerDataSourceRefreshTimer();
+    void cxCheckBoxQGridModeClick();
+    void Gridmode1Click();
+    void dxLayoutControl1Customization();
+    void cxEditRepositoryFrameEditorButtonSendEmailPropertiesButtonClick(QWidget *editor);
+    void ApplicationEvents1SettingChange(int flag);
+    virtual void FrameResize();
+    void cxDBVerticalGridFrameEditorResize();
+
+protected:
+    // Called at the end of SetDataSource with the new source, which may be null.
+    virtual void DataSourceChanged(Data::DataSource *dataSource);
+    // Called by the navigator's button handler after the frame's own handling.
+    virtual void NavigatorButtonClick(QObject *sender, int buttonIndex, bool &done);
+    // Never called by the frame: a subclass that wants tool buttons overrides it and calls it at
+    // the end of its AfterConstruction.
+    virtual void AddToolButtons() {}
+    // The state and data changes of DataSourceFrameEditor. Subclasses call the frame's state
+    // handling first; the data handling is empty here.
+    virtual void DataSourceFrameEditorStateChange();
+    virtual void DataSourceFrameEditorDataChange(Data::Field *field);
+    // Where the messages that the frame does not swallow go.
+    virtual void DefaultHandler(Sys::WindowMessage &message);
+    void cxDBNavigatorFrameEditorButtonsButtonClick(QObject *sender, int buttonIndex, bool &done);
+
+    void resizeEvent(QResizeEvent *event) override;
+
+    // The bound dataset; null when none is bound.
+    Data::Dataset *BoundDataSet() const;
+    // Whether the frame's host has a screen of 96 dots per inch, where it takes the main
+    // window's font.
+    bool HostHas96Dpi() const;
+    // Hands what the focused edit control holds to its field before a button acts on the record
+    // (clicking a tool button leaves the focus where it was).
+    void CommitFocusedEditor();
+    // The view group's visibility from its action, and the grid-controls group and splitter
+    // from the inspector's and grid's groups.
+    void ShowGroupsFromActions();
+    static void SetViewActionHint(QAction *action);
+
+    QPointer<Data::DataSource> FDataSource;
+    TFrameQGrid *FFrameQGrid = nullptr;
+    // The table import and export module; not part of this version, so none.
+    QObject *FImportExport = nullptr;
+    QAction *FAfterExportAction = nullptr;
+    QAction *FBeforeExportAction = nullptr;
+    QAction *FAfterImportAction = nullptr;
+    QAction *FBeforeImportAction = nullptr;
+
+private:
+    void createComponents();
+    void createActions();
+    void createLayout();
+    void createMenus();
+    void connectHandlers();
+    void createGridFrame();
+    void freeGridFrame();
+    void SetLayoutFileName(const QString &name);
+    void SetUIFileName(const QString &name);
+    void RestoreLayout();
+    void RestoreUI();
+    void SaveLayout();
+    void takeMainWindowFont();
+    void setFramePointSize(int points);
+    // What the frame asks of its grid frame (none while it has none).
+    void gridBestFit();
+    void setGridImmediateEditor(bool on);
+    void setGridMode(bool on);
+    bool gridCustomizing() const;
+    // The record action on the grid that has the focus; false when no grid has it.
+    bool gridRecordAction(QAction *action);
+    // Deletes the records selected in the grid when there are more than one.
+    bool deleteGridSelection();
+    bool printInspector();
+
+    QByteArray FLayoutStream;
+    QString FSettingsFolder;
+    QString FLayoutFileName;
+    QString FUIFileName;
+    bool FBeforeDestructionDone = false;
+};
+
+// The items whose groups contain something the user can see.
+bool GroupHasVisibleItem(const Ui::LayoutGroup *group);
