@@ -23,6 +23,7 @@ void TFrameTicketCompact::AfterConstruction()
 {
     TFrameTicket::AfterConstruction();
     cxDBMemoNote->setFixedWidth(368);
+    connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, &TFrameTicketCompact::FrameResize);
 }
 
 int TFrameTicketCompact::CenteringMargin(int mainClientWidth)
@@ -44,6 +45,8 @@ void TFrameTicketCompact::FrameResize()
     margins.setLeft(margin);
     margins.setRight(margin);
     content->setContentsMargins(margins);
+    // The column is taller than most monitors: it scrolls rather than squeezing its rows.
+    dxLayoutControlFrameLayout->widget()->setMinimumHeight(content->sizeHint().height());
 }
 
 void TFrameTicketCompact::ActionLayoutKeepCenteredExecute()

@@ -18,7 +18,10 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/SkinController.h"
 #include "ScreenFixture.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
 #include "Tickets/ContainerGrid.h"
+#include "support/Dialogs.h"
 #include "Tickets/FrameTicketCompact.h"
 #include "Tickets/WeighOutSettings.h"
 
@@ -169,6 +172,62 @@ TEST_F(CompactScreenTest, TheColumnIsCentredInTheMainWindow)
     mainWindow.resize(1920, 700);
     compact->ActionLayoutKeepCenteredExecute();
     EXPECT_EQ(content->contentsMargins().left(), 448);
+}
+
+} // namespace
+
+namespace {
+
+// The weighed-in list as the data module holds it: a table of tickets with their numbers.
+class IncompleteListStateTest : public ScreenPanelsTest {
+protected:
+    void SetUp() override
+    {
+        ScreenPanelsTest::SetUp();
+        tickets.addFieldDef("serial_number", Data::FieldType::Integer);
+        tickets.addFieldDef("ticket_number", Data::FieldType::Integer);
+        list = std::make_unique<Data::DataSource>(&tickets);
+        makeScreen();
+        QObject::connect(list.get(), &Data::DataSource::stateChange, screen.get(),
+                         [this] { screen->DataSourceTicketInboundStateChange(list.get()); });
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        list.reset();
+        ScreenPanelsTest::TearDown();
+    }
+    Data::MemTable tickets;
+    std::unique_ptr<Data::DataSource> list;
+};
+
+TEST_F(IncompleteListStateTest, CompletingIsOfferedOnlyWhileTheListBrowsesTickets)
+{
+    tickets.createDataSet();
+    EXPECT_FALSE(screen->ActionCompleteInboundTicket->isEnabled()) << "an open but empty list";
+    for (int serial : {7, 8}) {
+        tickets.append();
+        tickets.fieldByName("serial_number")->setAsInteger(serial);
+        tickets.fieldByName("ticket_number")->setAsInteger(serial + 100);
+        tickets.post();
+    }
+    EXPECT_TRUE(screen->ActionCompleteInboundTicket->isEnabled());
+    EXPECT_EQ(screen->FieldInboundTicketNumber, tickets.fieldByName("ticket_number"));
+
+    tickets.edit();
+    EXPECT_FALSE(screen->ActionCompleteInboundTicket->isEnabled());
+    EXPECT_NE(screen->FieldInboundTicketNumber, nullptr) << "editing keeps the reference";
+    tickets.cancel();
+    tickets.close();
+    EXPECT_FALSE(screen->ActionCompleteInboundTicket->isEnabled());
+    EXPECT_EQ(screen->FieldInboundTicketNumber, nullptr);
+}
+
+TEST_F(IncompleteListStateTest, PrintingWithoutAChosenTableDoesNothing)
+{
+    DialogAnswerer answerer;
+    screen->ActionPrintInboundTickets->trigger();
+    EXPECT_TRUE(answerer.texts().isEmpty());
 }
 
 } // namespace
