@@ -32,6 +32,7 @@
 #include "Settings/ShippedFiles.h"
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/DMTicketsPrint.h"
+#include "BenchMain.h"
 #include "support/Dialogs.h"
 
 namespace {
@@ -186,28 +187,54 @@ void BM_TodaysTotalsOnly(benchmark::State &state)
 }
 BENCHMARK(BM_TodaysTotalsOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The bare path: the same rows read with plain QtSql statements, and today's material totals
+// grouped by the database itself.
+void bareSelect(benchmark::State &state, const QString &sql)
+{
+    QSqlDatabase db = DMDatabase->GetConnection()->database();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        query.prepare(sql);
+        query.addBindValue(QDate::currentDate());
+        query.exec();
+        while (query.next())
+            ++rows;
+        query.finish();
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_BareIncompleteList(benchmark::State &state)
+{
+    bareSelect(state, QStringLiteral("SELECT * FROM shipment_ticket WHERE (parent_serial_number = -1 OR parent_serial_number = -4) AND ? IS NOT NULL"));
+}
+BENCHMARK(BM_BareIncompleteList)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_BareTodaysList(benchmark::State &state)
+{
+    bareSelect(state, QStringLiteral("SELECT * FROM shipment_ticket WHERE ticket_date_date = ?"));
+}
+BENCHMARK(BM_BareTodaysList)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_BareTodaysMaterialTotals(benchmark::State &state)
+{
+    bareSelect(state, QStringLiteral("SELECT ticket_date_date, material_code, COUNT(*), SUM(net_3) FROM shipment_ticket WHERE ticket_date_date = ? "
+                                     "AND parent_serial_number IN (0, -2) GROUP BY ticket_date_date, material_code"));
+}
+BENCHMARK(BM_BareTodaysMaterialTotals)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vendrel-bench-home-XXXXXX"));
-    const QByteArray base = home.path().toLocal8Bit();
-    qputenv("HOME", base);
-    qputenv("XDG_DATA_HOME", base + "/share");
-    qputenv("XDG_CONFIG_HOME", base + "/config");
-    qputenv("VENDREL_MACHINE_FOLDER", base + "/machine");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vendrel"));
-    benchmark::Initialize(&argc, argv);
-    program();
-    benchmark::RunSpecifiedBenchmarks();
-    program().print.reset();
-    delete DMLookupTables;
-    DMLookupTables = nullptr;
-    program().database.reset();
-    DMDatabase = nullptr;
-    benchmark::Shutdown();
-    return 0;
+    return RunProgramBenchmarks(argc, argv, [] { program(); }, [] {
+        program().print.reset();
+        delete DMLookupTables;
+        DMLookupTables = nullptr;
+        program().database.reset();
+        DMDatabase = nullptr;
+    });
 }

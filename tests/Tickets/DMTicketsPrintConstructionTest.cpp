@@ -1,6 +1,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "Platform/Ui/EditRepository.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/TicketsPrintFixture.h"
 
@@ -65,6 +66,31 @@ TEST_P(TicketsPrintConstruction, ACustomQueryFileOverridesTheShippedOne)
     pad()->open();
     ASSERT_NE(pad()->findField("origin"), nullptr);
     EXPECT_TRUE(pad()->isEmpty());
+}
+
+// The search options of this computer decide which lookups take free text and what the fixed
+// ones show.
+TEST_P(TicketsPrintConstruction, TheSearchOptionsShapeTheLookups)
+{
+    connectWithTables({"yard_a"});
+    {
+        TWeighOutSettings options;
+        options.SearchByCustomerID = 0;
+        options.SearchByItemID = 1;
+        options.SearchByMaterialCode = 0;
+        options.SearchByOrderID = 0;
+    }
+    makePrintModule();
+    using Style = Ui::EditRepositoryItem::ListStyle;
+    Ui::EditRepositoryItem *customer = print->cxEditRepositoryTicketLookupComboBoxCustomerID;
+    EXPECT_EQ(customer->listStyle, Style::Fixed);
+    EXPECT_EQ(customer->listColumns.at(customer->listFieldIndex).fieldName, "name");
+    EXPECT_TRUE(customer->listColumns.at(1).sortAscending);
+    EXPECT_EQ(print->cxEditRepositoryTicketLookupComboBoxItemID->listStyle, Style::Edit);
+    Ui::EditRepositoryItem *material = print->cxEditRepositoryTicketLookupComboBoxMaterialID;
+    EXPECT_EQ(material->listColumns.at(material->listFieldIndex).fieldName, "description");
+    EXPECT_TRUE(print->cxEditRepositoryTicketLookupComboBoxTruckID->listColumns.at(3).sortAscending);
+    EXPECT_EQ(print->cxEditRepositoryTicketLookupComboBoxTruckID->listColumns.at(3).fieldName, "driver");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketsPrintConstruction, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

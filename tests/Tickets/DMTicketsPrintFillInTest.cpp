@@ -1,6 +1,9 @@
+#include <QComboBox>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "Tickets/TicketsPrintFixture.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Tickets/TicketsPrintOrderLists.h"
 
 namespace {
@@ -153,6 +156,37 @@ TEST_F(TicketsPrintWeighedInFillIn, ANewTareOfTheTruckReachesTheTicket)
     EXPECT_EQ(padField("tare")->asInteger(), 13000);
     EXPECT_EQ(padField("total_tare")->asInteger(), 16100);
     trucks->cancel();
+}
+
+} // namespace
+
+namespace {
+
+using TicketsPrintLookupEditors = TicketsPrintFillIn;
+
+// The truck lookup's editor as a screen binds it to the ticket in progress.
+TEST_F(TicketsPrintLookupEditors, ATypedTruckIsMatchedAgainstTheTruckListAndANewOneReachesTheTicket)
+{
+    Ui::EditRepositoryItem *item = print->cxEditRepositoryTicketLookupComboBoxTruckID;
+    std::unique_ptr<QWidget> editor(item->createEditor(nullptr));
+    auto *combo = qobject_cast<QComboBox *>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    TDMTicketsPrint::SetLookupEditorBinding(combo, item, print->DataSourceTicketScratchPad, "truck_id");
+    combo->setEditable(true);
+    combo->setEditText("T1");
+    EXPECT_TRUE(print->LookupTextMatches(combo));
+    combo->show();
+    combo->activateWindow();
+    combo->setFocus();
+    QCoreApplication::processEvents();
+    combo->setEditText("NEW-TRUCK");
+    EXPECT_FALSE(print->LookupTextMatches(combo));
+    if (combo->hasFocus())
+        EXPECT_EQ(padField("truck_id")->asString(), "NEW-TRUCK");
+    pad()->cancel();
+    combo->setEditText("T1");
+    EXPECT_FALSE(print->LookupTextMatches(combo)) << "a ticket that is not being edited matches nothing";
+    EXPECT_FALSE(print->LookupTextMatches(nullptr));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
+#include <QApplication>
 #include <QSqlError>
+#include <QTimer>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 #include "Database/Fdhelpers.h"
+#include "Grids/InitVerticalGrid.h"
+#include "Platform/Ui/VerticalGrid.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Tickets/TicketsPrintFixture.h"
 #include "Tickets/TicketsPrintOrderLists.h"
@@ -218,5 +222,51 @@ TEST_P(TicketsPrintLists, GetTicketNumberAndDateOfAMissingTicketRaise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketsPrintLists, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace
+
+namespace {
+
+class TicketsPrintInspector : public TicketsPrintFixture {
+protected:
+    void SetUp() override
+    {
+        TicketsPrintFixture::SetUp();
+        useEngine(TicketEngine::SQLite);
+        connectWithTables({"yard_a"});
+        makePrintModule();
+    }
+};
+
+// The incomplete-ticket inspector in its own window, captioned with its list's caption; the
+// window shows for VENDREL_TEST_SHOW_MS milliseconds when that is set (for a look at it).
+TEST_F(TicketsPrintInspector, TheIncompleteTicketInspectorIsCaptionedWithItsList)
+{
+    db()->execSQL("INSERT INTO yard_a (ml_uuid, parent_serial_number, ticket_date, truck_id, tare, customer_id) VALUES ('u1', -1, :d, 'T7', 12500, 'C1')",
+                  {QDateTime::currentDateTime()});
+    print->QueryTicketInbound->macroByName("table_name").setAsIdentifier("yard_a");
+    print->QueryTicketInbound->open();
+    QString caption;
+    int rows = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        caption = window->windowTitle();
+        rows = window->findChild<Ui::VerticalGrid *>() ? window->findChild<Ui::VerticalGrid *>()->rowCount() : 0;
+        QTimer::singleShot(qEnvironmentVariableIntValue("VENDREL_TEST_SHOW_MS"), window, &QWidget::close);
+    });
+    // A set-up function as the record grids have them: it binds the grid and adds its rows.
+    const TInitVerticalGridProc setUp = [](Ui::VerticalGrid *grid, QObject *owner, const QString &name) {
+        auto *source = owner->findChild<Data::DataSource *>(name);
+        grid->setDataSource(source);
+        AddCategoryRow(grid, "Ticket");
+        for (const char *column : {"serial_number", "truck_id", "customer_id", "tare", "parent_serial_number"})
+            AddEditorRow(grid, nullptr, source->dataSet()->fieldByName(column), Ui::EditPropertiesClass::Text);
+    };
+    print->ShowInspectorDialog(setUp, print.get(), "DataSourceTicketInbound");
+    EXPECT_EQ(caption, "Inspector: Ticket Table (Incomplete)");
+    EXPECT_EQ(rows, 6);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
 
 } // namespace
