@@ -64,7 +64,7 @@ void fill(Data::Connection *db, bool postgres)
         run(db, QStringLiteral("ALTER TABLE shipment_ticket DISABLE TRIGGER USER"));
         run(db, QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, "
                                "truck_id, customer_id, contract_id, item, material_code, placed_at, station, gross, tare, net, net_3) "
-                               "SELECT md5(n::text), n, %1, d, CAST(d AS date), 'T' || (n % 300), 'C' || (n % 120), 'O' || (n % 400), "
+                               "SELECT CAST(md5(n::text) AS uuid), n, %1, d, CAST(d AS date), 'T' || (n % 300), 'C' || (n % 120), 'O' || (n % 400), "
                                "'M' || (n % 40), 'M' || (n % 40), 'Site ' || (n % 50), '', 30000, 12000, 18000, 18.0 "
                                "FROM (SELECT n, CAST(current_date AS timestamp) - make_interval(secs => (%2 - n) * (86400.0 * %3 / %2)) "
                                "+ interval '23 hours' AS d FROM generate_series(1, %2) AS n) s")
