@@ -26,6 +26,7 @@
 #include "Settings/ShippedFiles.h"
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/DMTickets.h"
+#include "BenchMain.h"
 #include "support/Dialogs.h"
 
 namespace {
@@ -123,21 +124,9 @@ BENCHMARK(BM_BarePreparedInsertAndSelect)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vendrel-bench-home-XXXXXX"));
-    const QByteArray base = home.path().toLocal8Bit();
-    qputenv("HOME", base);
-    qputenv("XDG_DATA_HOME", base + "/share");
-    qputenv("XDG_CONFIG_HOME", base + "/config");
-    qputenv("VENDREL_MACHINE_FOLDER", base + "/machine");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vendrel"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    program().tickets.reset();
-    program().database.reset();
-    DMDatabase = nullptr;
-    benchmark::Shutdown();
-    return 0;
+    return RunProgramBenchmarks(argc, argv, {}, [] {
+        program().tickets.reset();
+        program().database.reset();
+        DMDatabase = nullptr;
+    });
 }

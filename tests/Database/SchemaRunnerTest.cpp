@@ -105,6 +105,14 @@ TEST_F(SchemaRunnerTest, AlterScriptsMatchTheirPrefixAndRunWithTheTableMacro)
     EXPECT_TRUE(alertTexts().contains("Database: Running ticket_table_Alter.sql"));
 }
 
+TEST_F(SchemaRunnerTest, AnIndexMacroNamesTheIndexAfterItsTable)
+{
+    c->execSQL("CREATE TABLE tickets (id INTEGER, day DATE)");
+    write("ticket_table_01_Alter.sql", "CREATE INDEX \"&index_by_day\" ON \"&table_name\" (day);\n");
+    module->RunAlterScripts(folder, "tickets", "ticket_table");
+    EXPECT_EQ(c->execSQLScalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'tickets_by_day'").toInt(), 1);
+}
+
 TEST_F(SchemaRunnerTest, CustomTriggersReplaceTheirNamesakesAndChangedOnesAreMadeAnew)
 {
     c->execSQL("CREATE TABLE tickets (id INTEGER, gross INTEGER, net INTEGER)");
@@ -258,7 +266,10 @@ TEST(SchemaScriptTextTest, VersionsAreReadFromTheirComment)
     EXPECT_EQ(TSchemaRunner::ScriptVersion("CREATE TABLE t (id INTEGER);"), "1");
     EXPECT_TRUE(TSchemaRunner::IsValidTableName("tickets_2024"));
     EXPECT_FALSE(TSchemaRunner::IsValidTableName("2024_tickets"));
-    EXPECT_FALSE(TSchemaRunner::IsValidTableName(QString(41, 'a')));
+    // The companions of a long ticket table name still fit the engines' 63 characters.
+    EXPECT_TRUE(TSchemaRunner::IsValidTableName("ticket_scratch_pad_image_driver_signature"));
+    EXPECT_FALSE(TSchemaRunner::IsValidTableName(QString(64, 'a')));
+    EXPECT_FALSE(TSchemaRunner::IsValidTableName("yard; DROP TABLE yard"));
 }
 
 // The shipped module scripts of every engine, SQL Server and SQL Anywhere among them, split into

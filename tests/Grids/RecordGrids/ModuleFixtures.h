@@ -9,4 +9,3 @@
 class TDMOrder : public QObject {
     Q_OBJECT
 };
-

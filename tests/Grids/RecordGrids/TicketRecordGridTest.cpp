@@ -3,12 +3,12 @@
 #include "Grids/InitVerticalGrid.h"
 #include "RecordGridModules.h"
 #include "ModuleFixtures.h"
+#include "Tickets/DMTicketsPrint.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "Tickets/DMTicketsPrint.h"
 
 namespace {
 
@@ -57,10 +57,10 @@ Data::MemTable *bindTickets(QObject *module, const QString &sourceName, const QS
     return table;
 }
 
-// The print module, with ticket settings of its own.
+// The standard ticket screen's module, with ticket settings among its components.
 struct PrintModule {
-    PrintModule() { Ui::Create<TDMTicketSettings>(&module); }
-    TDMTicketsPrint module;
+    PrintModule() { Ui::Create<TDMTicketSettings>(module.get()); }
+    std::unique_ptr<TDMTicketsPrint> module{Ui::Create<TDMTicketsPrint>(nullptr)};
 };
 
 class TicketInspectorTest : public InspectorModuleTest {
@@ -118,8 +118,8 @@ TEST_F(TicketInspectorTest, TheTicketInspectorsRowsAndOptions)
 
     // The agricultural module, or any other owner, leaves the grid empty and unbound.
     PrintModule other;
-    bindTickets(&other.module, QStringLiteral("DataSourceTicket"));
-    InitVerticalGridTicket(grid, &other.module, QString());
+    bindTickets(other.module.get(), QStringLiteral("DataSourceTicket"));
+    InitVerticalGridTicket(grid, other.module.get(), QString());
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->dataSource(), nullptr);
 }
@@ -137,9 +137,9 @@ TEST_F(TicketInspectorTest, WithoutASignatureFieldMiscellaneousHasThreeRows)
 TEST_F(TicketInspectorTest, TheInboundInspectorFindsEverythingByName)
 {
     PrintModule print;
-    bindTickets(&print.module, QStringLiteral("DataSourceTicketInbound"));
+    bindTickets(print.module.get(), QStringLiteral("DataSourceTicketInbound"));
     grid->setRowHeaderWidth(90);
-    InitVerticalGridTicketInbound(grid, &print.module, QStringLiteral("DataSourceTicketInbound"));
+    InitVerticalGridTicketInbound(grid, print.module.get(), QStringLiteral("DataSourceTicketInbound"));
     EXPECT_EQ(grid->rowHeaderWidth(), 90);
     EXPECT_EQ(categoryRows(*grid, QStringLiteral("Truck")), (QStringList{"truck_id", "owner", "driver", "vehicle_type"}));
     EXPECT_EQ(categoryRows(*grid, QStringLiteral("Weights")), (QStringList{"gross", "tare", "net", "net_3"}));
@@ -149,8 +149,7 @@ TEST_F(TicketInspectorTest, TheInboundInspectorFindsEverythingByName)
     EXPECT_NE(rowOf(*grid, QStringLiteral("time_in"))->repositoryItem, nullptr);
     EXPECT_NE(rowOf(*grid, QStringLiteral("parent_serial_number"))->repositoryItem, nullptr);
 
-    // A data source the module does not have leaves the grid empty.
-    InitVerticalGridTicketInbound(grid, &print.module, QStringLiteral("DataSourceTicketArchive"));
+    InitVerticalGridTicketInbound(grid, print.module.get(), QStringLiteral("DataSourceTicketMissing"));
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->dataSource(), nullptr);
 }
