@@ -22,7 +22,6 @@
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/InstanceMarker.h"
 #include "Reports/DMPrinter.h"
-#include "Tickets/FrameTicketCompact.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/DMTicketNumber.h"
 #include "Platform/Sys/TerminationSignals.h"
@@ -88,7 +87,6 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
     DMLog = new TDMLog(nullptr);
     DMPrinter = new TDMPrinter(nullptr);
-    RegisterCompactTicketScreen();
     TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
