@@ -3,7 +3,9 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 
+#include "App/TileScreens.h"
 #include "Platform/Ui/Application.h"
+#include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
 
 TFrameTicketCompact::TFrameTicketCompact(QWidget *owner) : TFrameTicket(owner, QStringLiteral("FrameTicketCompact"))
@@ -52,4 +54,25 @@ void TFrameTicketCompact::FrameResize()
 void TFrameTicketCompact::ActionLayoutKeepCenteredExecute()
 {
     FrameResize();
+}
+
+void RegisterCompactTicketScreen()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameTicketCompact>(context.mainWindow); };
+    // The compact screen opens no camera or traffic-signal window.
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
+        if (auto *ticket = qobject_cast<TFrameTicketCompact *>(page)) {
+            ticket->cxDBLookupComboBoxTruckIDEnter();
+            ticket->ActivateScale();
+        }
+    };
+    screen.beforeFree = [](QWidget *page, TTileScreenContext &) {
+        if (auto *ticket = qobject_cast<TFrameTicketCompact *>(page)) {
+            ticket->CloseTrafficSignalForm();
+            ticket->CloseIPCameraForm();
+            ticket->DeactivateScale();
+        }
+    };
+    TileScreens::Register(QStringLiteral("TFrameTicketCompact"), std::move(screen));
 }

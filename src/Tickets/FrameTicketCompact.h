@@ -20,3 +20,6 @@ public slots:
     void FrameResize() override;
     void ActionLayoutKeepCenteredExecute() override;
 };
+
+// Makes the compact screen the ticket tile's screen for industry 6.
+void RegisterCompactTicketScreen();

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
+#include "App/TileScreens.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleMessages.h"
 #include "Helper/DMSkinController.h"
@@ -228,6 +229,23 @@ TEST_F(IncompleteListStateTest, PrintingWithoutAChosenTableDoesNothing)
     DialogAnswerer answerer;
     screen->ActionPrintInboundTickets->trigger();
     EXPECT_TRUE(answerer.texts().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompactScreenTest, TheTicketTileOfIndustrySixMakesTheCompactScreen)
+{
+    RegisterCompactTicketScreen();
+    const TTileScreen *registered = TileScreens::Find("TFrameTicketCompact");
+    ASSERT_NE(registered, nullptr);
+    TTileScreenContext context;
+    context.mainWindow = &mainWindow;
+    compact.reset(qobject_cast<TFrameTicketCompact *>(registered->create(context)));
+    ASSERT_NE(compact, nullptr);
+    EXPECT_EQ(compact->parent(), &mainWindow);
+    TileScreens::Unregister("TFrameTicketCompact");
 }
 
 } // namespace
