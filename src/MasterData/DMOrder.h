@@ -10,8 +10,8 @@ class TDMEmailSettings;
 class TDMMaterial;
 class TDMZone;
 class TVdPriceRule;
+class QWidget;
 namespace Data {
-class Connection;
 class Dataset;
 class Field;
 class MemTable;
@@ -81,11 +81,13 @@ public:
     // The taxes of an item whose material changed.
     void ItemMaterialCodeChange(Data::Field *sender);
 
-    // The material lookup of an item chose the material list's current row: its prices, codes,
-    // units and descriptions are copied into the item being edited.
-    void cxEditRepositoryContractLookupComboBoxMaterialIDPropertiesChange();
-    // The item lookup of a Location 2 chose an item: the material list goes to its material.
-    void cxEditRepositoryContractLookupComboBoxItemIDPropertiesChange();
+    // The material lookup of an item chose a material (the editor's entry, or without an editor
+    // the material list's current row): its prices, codes, units and descriptions are copied
+    // into the item being edited.
+    void cxEditRepositoryContractLookupComboBoxMaterialIDPropertiesChange(QWidget *sender = nullptr);
+    // The item lookup of a Location 2 chose an item (the editor's entry, or without an editor the
+    // item list's current row): the material list goes to its material.
+    void cxEditRepositoryContractLookupComboBoxItemIDPropertiesChange(QWidget *sender = nullptr);
 
     // A database change event of the order tables, by its lower-case name ("updateitem").
     void FDEventAlerter1Alert(const QString &eventName);
@@ -190,6 +192,5 @@ private:
     void PriceHaulRateFromZone();
     void hookPriceRule(Data::Dataset *dataset);
     Data::Field *orderField(const char *name) const;
-
-    Data::Connection *FDConnectionLocalSQL;
+    TList *listOfEvent(const QString &lowerName);
 };

@@ -6,6 +6,7 @@
 #include "MasterData/DMDestination.h"
 #include "MasterData/DMMaterial.h"
 #include "MasterData/DMMeasurementUnit.h"
+#include "MasterData/DMOrder.h"
 #include "MasterData/DMSource.h"
 #include "MasterData/DMTaxRate.h"
 #include "MasterData/DMTruck.h"
@@ -25,4 +26,5 @@ void UpdateMasterDataSchemas()
     TDMSource::UpdateSchema();
     TDMCarrier::UpdateSchema();
     TDMTruck::UpdateSchema();
+    TDMOrder::UpdateSchema();
 }

@@ -69,9 +69,6 @@ TEST_F(MaterialTest, ANewMaterialTakesThisComputersUnitsAndTicketTable)
 // A change of a price offers to carry the prices into the order items of that material only.
 TEST_F(MaterialTest, APriceChangeUpdatesTheOrderItemsOfThatMaterialWhenTheUserAgrees)
 {
-    module->GetConnection()->execSQL(QStringLiteral(
-        "CREATE TABLE vndrel30_contract_item (row_id INTEGER PRIMARY KEY, material_row_id INTEGER, unit_price REAL, additional_fee REAL, "
-        "minimum_charge REAL, cost_rate REAL, cost_fee REAL)"));
     addMaterial(QStringLiteral("SAND"));
     addMaterial(QStringLiteral("GRAVEL"));
     const int gravel = field("row_id")->asInteger();

@@ -148,10 +148,12 @@ TEST_P(FreshDatabaseTest, TheModulesMakeTheirTablesAndOpenCleanOnANewDatabase)
         EXPECT_TRUE(module->TableExists(QLatin1String(table))) << table;
     EXPECT_TRUE(module->ViewExists(QStringLiteral("truck")));
     EXPECT_TRUE(module->ViewExists(QStringLiteral("tare_log")));
-    for (const char *view : {"company_info", "customer", "material", "measurement_unit"})
+    for (const char *view : {"company_info", "customer", "material", "measurement_unit", "contract", "contract_item", "haul_rate", "placed_at",
+                             "station"})
         EXPECT_TRUE(module->ViewExists(QLatin1String(view))) << view;
     EXPECT_FALSE(module->TableExists(QStringLiteral("truck"))) << "a view is no table";
-    for (const char *table : {"vndrel30_tax_rate", "vndrel30_vehicle_type", "vndrel30_zone"})
+    for (const char *table : {"vndrel30_tax_rate", "vndrel30_vehicle_type", "vndrel30_zone", "vndrel30_contract", "vndrel30_contract_item",
+                              "vndrel30_haul_rate", "vndrel30_placed_at", "vndrel30_station", "vndrel30_contract_contact"})
         EXPECT_TRUE(module->TableExists(QLatin1String(table))) << table;
     {
         // The lookup lists of these tables load from them on the new database.
