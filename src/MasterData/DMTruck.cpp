@@ -40,7 +40,7 @@ TDMTruck::TDMTruck(QObject *owner, int)
     createRepositoryItems();
     RestoreSettings();
     UpdateSchema();
-    FDMOrder = Ui::Create<TDMOrder>(nullptr);
+    FDMOrder = Ui::Create<TDMOrder>(this);
 }
 
 TDMTruck::~TDMTruck()

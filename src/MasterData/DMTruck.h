@@ -36,7 +36,7 @@ public:
     void OpenQueries();
     void CloseQueries();
 
-    // The order module of the ticket-taking side, made and owned by this module.
+    // The order module of the ticket-taking side, made and owned by this module (its child).
     TDMOrder *GetDMOrder() const { return FDMOrder; }
 
     // Stores a tare on the truck (or trailer) row of that id in the list's dataset, making the
