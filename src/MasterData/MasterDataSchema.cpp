@@ -6,7 +6,6 @@
 #include "MasterData/DMDestination.h"
 #include "MasterData/DMMaterial.h"
 #include "MasterData/DMMeasurementUnit.h"
-#include "MasterData/DMOrder.h"
 #include "MasterData/DMSource.h"
 #include "MasterData/DMTaxRate.h"
 #include "MasterData/DMTruck.h"
@@ -26,5 +25,4 @@ void UpdateMasterDataSchemas()
     TDMSource::UpdateSchema();
     TDMCarrier::UpdateSchema();
     TDMTruck::UpdateSchema();
-    TDMOrder::UpdateSchema();
 }

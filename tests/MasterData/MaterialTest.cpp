@@ -1,5 +1,6 @@
 #include "MasterData/DMMaterial.h"
 #include "MasterData/MasterDataSchema.h"
+#include "MasterData/DMOrder.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
 #include "Settings/DMAppSettings.h"
@@ -14,6 +15,7 @@ protected:
         useFreshSqliteFile();
         connected();
         UpdateMasterDataSchemas();
+        TDMOrder::UpdateSchema(); // the order items that a price update writes
         TDMAppSettings store;
         store.WriteString(QStringLiteral("WeighOut"), QStringLiteral("DefaultTicketTable"), QStringLiteral("shipment_ticket"));
         store.WriteString(QStringLiteral("WeighOut"), QStringLiteral("DefaultTicketUnit"), QStringLiteral("kg"));

@@ -7,6 +7,7 @@
 #include "MasterData/DMDestination.h"
 #include "MasterData/DMMaterial.h"
 #include "MasterData/DMMeasurementUnit.h"
+#include "MasterData/DMOrder.h"
 #include "MasterData/DMSource.h"
 #include "MasterData/DMTruck.h"
 #include "MasterData/DMVehicleType.h"
@@ -140,6 +141,8 @@ TEST_P(FreshDatabaseTest, TheModulesMakeTheirTablesAndOpenCleanOnANewDatabase)
     REQUIRE_ENGINE(GetParam());
     connected();
     UpdateMasterDataSchemas();
+    // The order tables come with the first order module (the truck module makes one).
+    TDMOrder::UpdateSchema();
     EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();
     for (const char *table : {"vndrel30_destination", "vndrel30_source", "vndrel30_carrier", "vndrel30_driver", "vndrel30_truck",
                               "vndrel30_tare_log", "vndrel30_company_info", "vndrel30_customer", "vndrel30_customer_shipping",

@@ -1,5 +1,6 @@
 #include "MasterData/DMTaxRate.h"
 #include "MasterData/DMVehicleType.h"
+#include "MasterData/DMOrder.h"
 #include "MasterData/DMZone.h"
 #include "MasterData/MasterDataSchema.h"
 #include "MasterDataFixture.h"
@@ -127,6 +128,7 @@ protected:
         useFreshSqliteFile();
         connected();
         UpdateMasterDataSchemas();
+        TDMOrder::UpdateSchema(); // the order zones that a price update writes
         module->GetConnection()->execSQL(QStringLiteral(
             "INSERT INTO vndrel30_vehicle_type (type, description, charge_rate, charge_fee, minimum_charge, minimum_quantity, pay_rate) "
             "VALUES ('TRI', 'Tri-axle', 4.25, 10, 50, 3, 3.5), ('QUAD', 'Quad', 5, 0, 0, 0, 4)"));
