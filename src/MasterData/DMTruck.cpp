@@ -10,6 +10,7 @@
 #include "Database/Fdhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "MasterData/DMCarrier.h"
+#include "MasterData/DMOrder.h"
 #include "MasterData/LegacyTableMigration.h"
 #include "MasterData/LocalListCopy.h"
 #include "MasterData/LookupItems.h"
@@ -18,6 +19,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
 
 using namespace MasterDataMessages;
@@ -38,9 +40,13 @@ TDMTruck::TDMTruck(QObject *owner, int)
     createRepositoryItems();
     RestoreSettings();
     UpdateSchema();
+    FDMOrder = Ui::Create<TDMOrder>(this);
 }
 
-TDMTruck::~TDMTruck() = default;
+TDMTruck::~TDMTruck()
+{
+    delete FDMOrder;
+}
 
 void TDMTruck::createLists()
 {

@@ -6,6 +6,7 @@
 
 class QAction;
 class QIODevice;
+class TDMOrder;
 namespace Data {
 class Field;
 class MemTable;
@@ -34,6 +35,9 @@ public:
     // The driver, carrier and truck lists, opened (or closed) in that order.
     void OpenQueries();
     void CloseQueries();
+
+    // The order module of the ticket-taking side, made and owned by this module (its child).
+    TDMOrder *GetDMOrder() const { return FDMOrder; }
 
     // Stores a tare on the truck (or trailer) row of that id in the list's dataset, making the
     // row when there is none, and posts it; the list's apply writes it. The notice follows only
@@ -108,6 +112,8 @@ private:
     void createRepositoryItems();
     void fillAutoCompleteModes();
     Data::Field *truckField(const char *name) const;
+
+    TDMOrder *FDMOrder = nullptr;
 };
 
 // Keeps the driver's signature (a JPEG picture, the whole stream) with the truck of that row.

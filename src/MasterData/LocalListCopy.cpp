@@ -22,18 +22,24 @@ void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target)
 
 void CopyLocalSelect(Data::Dataset *source, const QString &sql, Data::MemTable *target)
 {
+    CopyLocalSelect(QList<Data::Dataset *>{source}, sql, target);
+}
+
+void CopyLocalSelect(const QList<Data::Dataset *> &sources, const QString &sql, Data::MemTable *target)
+{
     Data::Connection local;
     local.setObjectName(QStringLiteral("FDConnectionLocalSQL"));
     local.setDriverName(QStringLiteral("SQLite"));
     local.open();
     Data::LocalSql localSql(&local);
-    localSql.addDataSet(source);
+    for (Data::Dataset *source : sources)
+        localSql.addDataSet(source);
     localSql.setActive(true);
     Data::Query query;
     query.setConnection(&local);
     query.setSql(sql);
     query.open();
-    CopyFieldDisplayLabels(source, &query);
+    CopyFieldDisplayLabels(sources.first(), &query);
     CopyReadOnlyList(&query, target);
     query.close();
     local.close();

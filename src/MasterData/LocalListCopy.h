@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QObject;
@@ -18,6 +19,9 @@ Data::MemTable *MakeMemoryList(QObject *owner, const QString &name, const QStrin
 // the result's fields and rows (what it held goes), the source's display labels, and is left
 // open and read-only.
 void CopyLocalSelect(Data::Dataset *source, const QString &sql, Data::MemTable *target);
+// The same over several lists, each a table under its object name; the display labels come from
+// the first.
+void CopyLocalSelect(const QList<Data::Dataset *> &sources, const QString &sql, Data::MemTable *target);
 
 // Makes the target a read-only copy of the source's fields and rows, with its display labels.
 void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target);

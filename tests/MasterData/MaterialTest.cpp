@@ -1,5 +1,6 @@
 #include "MasterData/DMMaterial.h"
 #include "MasterData/MasterDataSchema.h"
+#include "MasterData/DMOrder.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
 #include "Settings/DMAppSettings.h"
@@ -14,6 +15,7 @@ protected:
         useFreshSqliteFile();
         connected();
         UpdateMasterDataSchemas();
+        TDMOrder::UpdateSchema(); // the order items that a price update writes
         TDMAppSettings store;
         store.WriteString(QStringLiteral("WeighOut"), QStringLiteral("DefaultTicketTable"), QStringLiteral("shipment_ticket"));
         store.WriteString(QStringLiteral("WeighOut"), QStringLiteral("DefaultTicketUnit"), QStringLiteral("kg"));
@@ -69,9 +71,6 @@ TEST_F(MaterialTest, ANewMaterialTakesThisComputersUnitsAndTicketTable)
 // A change of a price offers to carry the prices into the order items of that material only.
 TEST_F(MaterialTest, APriceChangeUpdatesTheOrderItemsOfThatMaterialWhenTheUserAgrees)
 {
-    module->GetConnection()->execSQL(QStringLiteral(
-        "CREATE TABLE vndrel30_contract_item (row_id INTEGER PRIMARY KEY, material_row_id INTEGER, unit_price REAL, additional_fee REAL, "
-        "minimum_charge REAL, cost_rate REAL, cost_fee REAL)"));
     addMaterial(QStringLiteral("SAND"));
     addMaterial(QStringLiteral("GRAVEL"));
     const int gravel = field("row_id")->asInteger();

@@ -7,6 +7,7 @@
 #include "MasterData/DMDestination.h"
 #include "MasterData/DMMaterial.h"
 #include "MasterData/DMMeasurementUnit.h"
+#include "MasterData/DMOrder.h"
 #include "MasterData/DMSource.h"
 #include "MasterData/DMTruck.h"
 #include "MasterData/DMVehicleType.h"
@@ -140,6 +141,8 @@ TEST_P(FreshDatabaseTest, TheModulesMakeTheirTablesAndOpenCleanOnANewDatabase)
     REQUIRE_ENGINE(GetParam());
     connected();
     UpdateMasterDataSchemas();
+    // The order tables come with the first order module (the truck module makes one).
+    TDMOrder::UpdateSchema();
     EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();
     for (const char *table : {"vndrel30_destination", "vndrel30_source", "vndrel30_carrier", "vndrel30_driver", "vndrel30_truck",
                               "vndrel30_tare_log", "vndrel30_company_info", "vndrel30_customer", "vndrel30_customer_shipping",
@@ -148,10 +151,12 @@ TEST_P(FreshDatabaseTest, TheModulesMakeTheirTablesAndOpenCleanOnANewDatabase)
         EXPECT_TRUE(module->TableExists(QLatin1String(table))) << table;
     EXPECT_TRUE(module->ViewExists(QStringLiteral("truck")));
     EXPECT_TRUE(module->ViewExists(QStringLiteral("tare_log")));
-    for (const char *view : {"company_info", "customer", "material", "measurement_unit"})
+    for (const char *view : {"company_info", "customer", "material", "measurement_unit", "contract", "contract_item", "haul_rate", "placed_at",
+                             "station"})
         EXPECT_TRUE(module->ViewExists(QLatin1String(view))) << view;
     EXPECT_FALSE(module->TableExists(QStringLiteral("truck"))) << "a view is no table";
-    for (const char *table : {"vndrel30_tax_rate", "vndrel30_vehicle_type", "vndrel30_zone"})
+    for (const char *table : {"vndrel30_tax_rate", "vndrel30_vehicle_type", "vndrel30_zone", "vndrel30_contract", "vndrel30_contract_item",
+                              "vndrel30_haul_rate", "vndrel30_placed_at", "vndrel30_station", "vndrel30_contract_contact"})
         EXPECT_TRUE(module->TableExists(QLatin1String(table))) << table;
     {
         // The lookup lists of these tables load from them on the new database.

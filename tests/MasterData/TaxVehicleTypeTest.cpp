@@ -1,5 +1,6 @@
 #include "MasterData/DMTaxRate.h"
 #include "MasterData/DMVehicleType.h"
+#include "MasterData/DMOrder.h"
 #include "MasterData/DMZone.h"
 #include "MasterData/MasterDataSchema.h"
 #include "MasterDataFixture.h"
@@ -127,13 +128,10 @@ protected:
         useFreshSqliteFile();
         connected();
         UpdateMasterDataSchemas();
+        TDMOrder::UpdateSchema(); // the order zones that a price update writes
         module->GetConnection()->execSQL(QStringLiteral(
             "INSERT INTO vndrel30_vehicle_type (type, description, charge_rate, charge_fee, minimum_charge, minimum_quantity, pay_rate) "
             "VALUES ('TRI', 'Tri-axle', 4.25, 10, 50, 3, 3.5), ('QUAD', 'Quad', 5, 0, 0, 0, 4)"));
-        // The order zones, as far as a zone's price update writes them.
-        module->GetConnection()->execSQL(QStringLiteral(
-            "CREATE TABLE vndrel30_haul_rate (row_id INTEGER PRIMARY KEY, zone VARCHAR(24), vehicle_type VARCHAR(20), charge_rate REAL, "
-            "charge_fee REAL, pay_rate REAL, pay_fee REAL, minimum_charge REAL, minimum_quantity REAL)"));
         module->GetConnection()->execSQL(QStringLiteral(
             "INSERT INTO vndrel30_haul_rate (zone, vehicle_type, charge_rate) VALUES ('Z1', 'TRI', 1), ('Z1', 'TRI', 1), ('Z1', 'QUAD', 1), "
             "('Z2', 'TRI', 1)"));

@@ -31,9 +31,7 @@ Data::DataSource *addSource(QObject *owner, const QString &name, const QStringLi
         table->addFieldDef(field, Data::FieldType::String, size);
     table->open();
     table->appendRecord({});
-    auto *source = new Data::DataSource(table, owner);
-    source->setObjectName(name);
-    return source;
+    return bindSource(owner, name, table);
 }
 
 QStringList captions(const Ui::VerticalGrid &grid)
@@ -54,6 +52,11 @@ const Ui::VerticalGridRow *rowOf(const Ui::VerticalGrid &grid, const QString &fi
 
 class OrderInspectorTest : public InspectorModuleTest {
 protected:
+    void SetUp() override
+    {
+        InspectorModuleTest::SetUp();
+        order = make<TDMOrder>();
+    }
     void TearDown() override
     {
         GridAverageCharWidth = 0;
@@ -61,16 +64,16 @@ protected:
     }
     QWidget form;
     Ui::VerticalGrid *grid = new Ui::VerticalGrid(&form);
-    TDMOrder order;
+    TDMOrder *order = nullptr;
 };
 
 TEST_F(OrderInspectorTest, TheOrderInspector)
 {
-    Data::DataSource *source = addSource(&order, QStringLiteral("DataSourceOrder"), OrderFields);
+    Data::DataSource *source = addSource(order, QStringLiteral("DataSourceOrder"), OrderFields);
     new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::LookupComboBox,
-                               QStringLiteral("cxEditRepositoryContractLookupComboBoxPhoneDescription"), &order);
-    InitVerticalGridOrder(grid, &order, QString());
-    InitVerticalGridOrder(grid, &order, QString());
+                               QStringLiteral("cxEditRepositoryContractLookupComboBoxPhoneDescription"), order);
+    InitVerticalGridOrder(grid, order, QString());
+    InitVerticalGridOrder(grid, order, QString());
     EXPECT_EQ(captions(*grid), (QStringList{"General", "Duration", "Accounting", "Price Rule", "Taxes", "Contact Information",
                                             "Ticket Printing", "Ticket Format", "PDF Writer", "Location"}));
     EXPECT_EQ(grid->dataSource(), source);
@@ -88,50 +91,52 @@ TEST_F(OrderInspectorTest, TheOrderInspector)
 
 TEST_F(OrderInspectorTest, WrongOwnersAndMissingFields)
 {
-    TDMTruck *truck = make<TDMTruck>(0);
-    addSource(truck, QStringLiteral("DataSourceOrder"), OrderFields);
-    InitVerticalGridOrder(grid, truck, QString());
+    // The customer module is no order module, whatever sources it holds.
+    TDMCustomer *customers = make<TDMCustomer>();
+    addSource(customers, QStringLiteral("DataSourceOrder"), OrderFields);
+    InitVerticalGridOrder(grid, customers, QString());
     EXPECT_EQ(grid->rowCount(), 0);
-    InitVerticalGridPlacedAt(grid, truck, QString());
+    InitVerticalGridPlacedAt(grid, customers, QString());
     EXPECT_EQ(grid->dataSource(), nullptr);
 
     QStringList fields = OrderFields;
     fields.removeAll(QStringLiteral("pr_rule_name"));
     fields.removeAll(QStringLiteral("expiry_date")); // a multi-editor cell: no error for it
-    Data::DataSource *source = addSource(&order, QStringLiteral("DataSourceOrder"), fields);
-    EXPECT_THROW(InitVerticalGridOrder(grid, &order, QString()), VdError);
+    Data::DataSource *source = addSource(order, QStringLiteral("DataSourceOrder"), fields);
+    EXPECT_THROW(InitVerticalGridOrder(grid, order, QString()), VdError);
     EXPECT_EQ(captions(*grid), (QStringList{"General", "Duration", "Accounting", "Price Rule"}));
     EXPECT_FALSE(source->dataSet()->controlsDisabled());
 }
 
 TEST_F(OrderInspectorTest, LocationOneHasNoItemLocationTwoNoLocationCategory)
 {
-    addSource(&order, QStringLiteral("DataSourcePlacedAt"), LocationFields);
-    InitVerticalGridPlacedAt(grid, &order, QString());
+    addSource(order, QStringLiteral("DataSourceItems"), ItemListFields);
+    addSource(order, QStringLiteral("DataSourcePlacedAt"), LocationFields);
+    InitVerticalGridPlacedAt(grid, order, QString());
     EXPECT_EQ(captions(*grid), (QStringList{"General", "Location"}));
     EXPECT_EQ(rowOf(*grid, QStringLiteral("item")), nullptr);
     EXPECT_EQ(rowOf(*grid, QStringLiteral("description"))->height, 80);
 
-    Data::DataSource *stations = addSource(&order, QStringLiteral("DataSourceStation"), LocationFields);
+    Data::DataSource *stations = addSource(order, QStringLiteral("DataSourceStation"), LocationFields);
     stations->dataSet()->fieldByName(QStringLiteral("item"))->setVisible(false);
-    InitVerticalGridStation(grid, &order, QString());
+    InitVerticalGridStation(grid, order, QString());
     EXPECT_EQ(captions(*grid), QStringList{"General"});
     EXPECT_FALSE(rowOf(*grid, QStringLiteral("item"))->visible);
-    EXPECT_EQ(rowOf(*grid, QStringLiteral("item"))->repositoryItem, nullptr); // no lookup: a text row
+    EXPECT_EQ(rowOf(*grid, QStringLiteral("item"))->repositoryItem, order->cxEditRepositoryContractLookupComboBoxItemID);
     EXPECT_TRUE(rowOf(*grid, QStringLiteral("ticket_date"))->visible);
 }
 
 TEST_F(OrderInspectorTest, LocationTwoSizesTheOrderItemLookup)
 {
-    addSource(&order, QStringLiteral("DataSourceStation"), LocationFields);
-    Data::DataSource *items = addSource(&order, QStringLiteral("DataSourceItems"), ItemListFields, 60);
+    addSource(order, QStringLiteral("DataSourceStation"), LocationFields);
+    Data::DataSource *items = addSource(order, QStringLiteral("DataSourceItems"), ItemListFields, 60);
     auto *lookup = new Ui::EditRepositoryItem(Ui::EditRepositoryItem::Kind::LookupComboBox,
-                                              QStringLiteral("cxEditRepositoryContractLookupComboBoxItemID"), &order);
+                                              QStringLiteral("cxEditRepositoryContractLookupComboBoxItemID"), order);
     lookup->listSource = items;
     for (const QString &field : ItemListFields)
         lookup->listColumns.append({field, 0, 0, true});
     GridAverageCharWidth = 7;
-    InitVerticalGridStation(grid, &order, QString());
+    InitVerticalGridStation(grid, order, QString());
     QList<int> widths;
     for (const auto &column : lookup->listColumns)
         widths << column.width;

@@ -1,0 +1,10 @@
+-- Version: 1
+-- The second list of named locations of an order (Location 2), each of one item.
+CREATE TABLE IF NOT EXISTS vndrel30_station (
+    row_id SERIAL PRIMARY KEY,
+    contract_row_id INTEGER,
+    contract_id VARCHAR(24),
+    item VARCHAR(24),
+    description VARCHAR(80),
+    ticket_date TIMESTAMP
+);
