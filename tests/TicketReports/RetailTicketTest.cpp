@@ -120,6 +120,7 @@ TEST_P(RetailTicket, PaperBinsComeFromTheJobsPrinter)
     DMPrinter = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RetailTicket, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, RetailTicket, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

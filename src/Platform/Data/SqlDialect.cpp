@@ -209,11 +209,6 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
         default: return QStringLiteral("CURDATE()");
         }
     }
-    if (fn == QLatin1String("CONCAT") && n == 2) {
-        if (e == Engine::MySQL)
-            return call(QStringLiteral("CONCAT"));
-        return QStringLiteral("(%1 %2 %3)").arg(a[0], e == Engine::MSSQL ? QStringLiteral("+") : QStringLiteral("||"), a[1]);
-    }
     if (fn == QLatin1String("LCASE") && n == 1)
         return call(QStringLiteral("LOWER"));
     if (fn == QLatin1String("UCASE") && n == 1)
