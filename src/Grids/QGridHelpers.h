@@ -2,13 +2,63 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
 namespace Data {
+class DataSource;
 class Field;
-}
+} // namespace Data
 namespace Ui {
 class EditRepositoryItem;
-}
+class Grid;
+class GridColumn;
+class GridLayoutView;
+class GridTableView;
+struct EditProperties;
+struct GridSummaryItem;
+} // namespace Ui
+
+// View and item helpers that every generated grid shares.
+
+// Inside one batch update: no grouping, no columns, no default group or footer summaries, no footer.
+void ClearGridView(Ui::GridTableView *view);
+void ClearGridView(Ui::GridLayoutView *view);
+// Find panel on demand with the extended syntax, filtering without the time of day, incremental
+// search, multi-select, edit buttons for the focused record; a table view also groups by date,
+// filters in the spreadsheet style, offers quick column customisation, selection check boxes and
+// persistent multi-select, shows the group-by box and cuts header texts with an ellipsis.
+void ApplyStandardViewOptions(Ui::GridTableView *view);
+void ApplyStandardViewOptions(Ui::GridLayoutView *view);
+// Ticked stores the integer 1, empty the integer 0; no third state; a click posts at once.
+void SetCheckBoxProperties(Ui::EditProperties &properties);
+void SetCheckBoxColumn(Ui::GridColumn *item);
+void SetDateColumn(Ui::GridColumn *column);
+void SetDateItem(Ui::GridColumn *item);
+// Date and time; the column's filter button is switched off.
+void SetDateTimeColumn(Ui::GridColumn *column);
+void SetDateTimeItem(Ui::GridColumn *item);
+// No editing, no focus, no edit buttons; the information style where no skin draws.
+void SetColumnReadOnly(Ui::GridColumn *column);
+void SetItemReadOnly(Ui::GridColumn *item);
+
+// Grid utilities.
+
+// Rebuilds the view's columns from the data source's dataset (the view's own data source when
+// none is given), plain, as the ad-hoc result grids have them.
+void CreateColumnsFromFields(Ui::GridTableView *view, Data::DataSource *dataSource = nullptr);
+// Adds a footer summary of kind Sum (empty format) or Count (format "Count: 0") under the column,
+// over the column's field (or the given field name when the column has none).
+Ui::GridSummaryItem &AddFooterSumItem(Ui::GridTableView *view, Ui::GridColumn *column, const QString &fieldName);
+Ui::GridSummaryItem &AddFooterCountItem(Ui::GridTableView *view, Ui::GridColumn *column, const QString &fieldName);
+// Empties the views of every level: a table view also loses its summaries and its footer,
+// a card view its items; layout views are left as they are.
+void ClearGrid(Ui::Grid *grid);
+// Best fit of a table, card or layout view; anything else (or nothing) is left alone.
+void ApplyGridBestFit(QObject *view);
+// The data source a table, card or layout view is bound to; none for anything else.
+Data::DataSource *GetGridViewDataSource(QObject *view);
+// The view as a data controller bound to a database data source, else none.
+Ui::GridTableView *GetDBDataController(Ui::GridTableView *view);
 
 // The average character width in pixels with which the list columns of lookup editors are
 // sized; 0 until measured, and while it is 0 the sizing below changes nothing.
@@ -21,3 +71,10 @@ int UpdateGridAverageCharWidth(QWidget *window);
 // a missing list source, field or column changes nothing.
 void SetLookupListColumnWidth(Ui::EditRepositoryItem *item, const QString &fieldName, int largestWidth);
 void SetLookupListColumnWidthByField(Ui::EditRepositoryItem *item, const Data::Field *field, int largestWidth);
+void SetLookupColumnWidthForField(Ui::EditRepositoryItem *item, const QString &listColumnFieldName,
+                                  const Data::Field *field, int largestWidth);
+// The list column's width in characters of the main window's font.
+void SetLookupColumnWidthInChars(Ui::EditRepositoryItem *item, const QString &listColumnFieldName, int chars);
+// The control's width from a text field's display width (at most the largest width), plus 2
+// characters of its parent's font; other fields leave it as it is.
+void SetControlWidthForField(QWidget *control, const Data::Field *field, int largestWidth);

@@ -50,9 +50,21 @@ void DatasetModel::setDataSet(Dataset *dataset)
     reset();
 }
 
+void DatasetModel::setColumnFieldNames(const QStringList &fieldNames)
+{
+    m_columnFieldNames = fieldNames;
+    m_fixedColumns = true;
+    reset();
+}
+
 void DatasetModel::rebuildColumns()
 {
     m_columns.clear();
+    if (m_fixedColumns) {
+        for (const QString &name : m_columnFieldNames)
+            m_columns << (m_dataset && m_dataset->isActive() ? m_dataset->findField(name) : nullptr);
+        return;
+    }
     if (!m_dataset)
         return;
     for (Field *field : m_dataset->fields())

@@ -23,6 +23,9 @@ public:
     void setDataSet(Dataset *dataset);
     Field *fieldAt(int column) const;
     int columnOf(const QString &fieldName) const;
+    // Columns bound to these fields by name, in this order, whether visible or not (a name the
+    // dataset lacks gives an empty column).
+    void setColumnFieldNames(const QStringList &fieldNames);
 
     // Keeps the selection's current row and the dataset's cursor together.
     void followCurrent(QItemSelectionModel *selection);
@@ -48,6 +51,8 @@ private:
 
     QPointer<Dataset> m_dataset;
     QList<QPointer<Field>> m_columns;
+    QStringList m_columnFieldNames;
+    bool m_fixedColumns = false;
     int m_rows = 0;
     QPointer<QItemSelectionModel> m_selection;
     bool m_syncing = false;

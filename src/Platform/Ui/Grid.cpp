@@ -1,0 +1,64 @@
+#include "Platform/Ui/Grid.h"
+
+#include <QStackedLayout>
+
+namespace Ui {
+
+Grid::Grid(QWidget *parent) : QWidget(parent)
+{
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+}
+
+int Grid::addLevel(const QString &name, QWidget *view)
+{
+    view->setParent(this);
+    m_levels << Level{name, view, true};
+    m_stack->addWidget(view);
+    showActive();
+    return int(m_levels.size()) - 1;
+}
+
+QWidget *Grid::levelView(int level) const
+{
+    return level >= 0 && level < m_levels.size() ? m_levels[level].view : nullptr;
+}
+
+QString Grid::levelName(int level) const
+{
+    return level >= 0 && level < m_levels.size() ? m_levels[level].name : QString();
+}
+
+bool Grid::isLevelVisible(int level) const
+{
+    return level >= 0 && level < m_levels.size() && m_levels[level].visible;
+}
+
+void Grid::setLevelVisible(int level, bool visible)
+{
+    if (level < 0 || level >= m_levels.size())
+        return;
+    m_levels[level].visible = visible;
+    showActive();
+}
+
+int Grid::activeLevel() const
+{
+    for (int level = 0; level < m_levels.size(); ++level)
+        if (m_levels[level].visible)
+            return level;
+    return -1;
+}
+
+QWidget *Grid::activeView() const
+{
+    return levelView(activeLevel());
+}
+
+void Grid::showActive()
+{
+    if (QWidget *view = activeView())
+        m_stack->setCurrentWidget(view);
+}
+
+} // namespace Ui

@@ -1,0 +1,99 @@
+#include "Platform/Ui/GridItemDelegate.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPainter>
+
+#include "Platform/Data/FieldType.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/GridTableView.h"
+
+namespace Ui {
+
+GridItemDelegate::GridItemDelegate(GridTableView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const GridColumn *column = m_view->column(index.column());
+    if (!column)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (column->repositoryItem)
+        return column->repositoryItem->createEditor(parent);
+    if (column->properties.editClass == EditPropertiesClass::Date) {
+        auto *edit = new QDateTimeEdit(parent);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(column->dateKind == GridDateKind::DateAndTime
+                                   ? QLocale().dateTimeFormat(QLocale::ShortFormat)
+                                   : QLocale().dateFormat(QLocale::ShortFormat));
+        return edit;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void GridItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
+        edit->setDateTime(value.isNull() ? QDateTime::currentDateTime() : value.toDateTime());
+        return;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const int found = combo->findData(value);
+        if (found >= 0)
+            combo->setCurrentIndex(found);
+        else if (combo->isEditable())
+            combo->setEditText(value.toString());
+        return;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setText(value.toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
+        const GridColumn *column = m_view->column(index.column());
+        const bool dateOnly = column && column->dateKind == GridDateKind::DateOnly;
+        model->setData(index, dateOnly ? QDateTime(edit->date(), QTime(0, 0)) : edit->dateTime(), Qt::EditRole);
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const QVariant key = combo->currentData();
+        model->setData(index, key.isValid() && combo->currentText() == combo->itemText(combo->currentIndex()) ? key : QVariant(combo->currentText()),
+                       Qt::EditRole);
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        model->setData(index, line->text(), Qt::EditRole);
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    emit const_cast<GridTableView *>(m_view)->editValueChanged(m_view->column(index.column()));
+}
+
+void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!m_view->isGroupRow(index.row())) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const int level = m_view->groupLevelOf(index.row());
+    RowStyle style;
+    QFont font = option.font;
+    font.setBold(true);
+    if (m_view->onGetGroupStyle)
+        m_view->onGetGroupStyle(level, style, font);
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(option.rect, selected ? option.palette.highlight() : (style.color.isValid() ? QBrush(style.color) : option.palette.alternateBase()));
+    painter->setFont(font);
+    painter->setPen(selected ? option.palette.highlightedText().color()
+                             : (style.textColor.isValid() ? style.textColor : option.palette.text().color()));
+    const QString mark = m_view->isGroupExpanded(index.row()) ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ");
+    const QRect text = option.rect.adjusted(4 + level * 16, 0, -4, 0);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, mark + index.data(Qt::DisplayRole).toString());
+    painter->restore();
+}
+
+} // namespace Ui

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace Ui {
+
+class GridTableView;
+
+// The editors and cells of a grid table view: a column's repository item makes its editor when
+// it has one, else its edit class does (text, date, date and time); group rows are drawn across
+// the row with their level's style and an expand mark.
+class GridItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridItemDelegate(GridTableView *view);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    GridTableView *m_view;
+};
+
+} // namespace Ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "Platform/Ui/Grid.h"
+
+class QIODevice;
+
+namespace Ui {
+
+// The print settings of a grid: page set-up, the page header's and footer's titles and the
+// printed view's options, read and written as a whole in a binary stream. The texts
+// "[Date & Time Printed]", "[Machine Name]" and "[Page # of Pages #]" in a title stand for the
+// print time, the computer's name and the page numbers.
+struct GridPrintSettings {
+    QStringList pageHeaderLeft;
+    QStringList pageHeaderCenter;
+    QStringList pageHeaderRight;
+    QStringList pageFooterLeft;
+    QStringList pageFooterCenter;
+    QStringList pageFooterRight;
+    QString reportTitle;
+    QString pdfTitle;
+    QString pdfDefaultFileName;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QString paperName = QStringLiteral("A4");
+    QMarginsF margins{12.7, 12.7, 12.7, 12.7}; // millimetres
+    bool expandButtons = true;
+    bool filterBar = true;
+    bool filterBarOnEveryPage = true;
+    bool footersOnEveryPage = true;
+    bool operator==(const GridPrintSettings &other) const = default;
+};
+
+// A report link of a component printer: prints one grid with its settings.
+class GridPrintLink {
+public:
+    explicit GridPrintLink(Grid *grid) : m_grid(grid) {}
+    Grid *grid() const { return m_grid; }
+
+    GridPrintSettings settings;
+
+    // The binary form of the settings; reading raises a VdError on a stream it cannot read.
+    void writeSettings(QIODevice *device) const;
+    void readSettings(QIODevice *device);
+    QByteArray settingsBytes() const;
+
+private:
+    QPointer<Grid> m_grid;
+};
+
+} // namespace Ui

@@ -1,0 +1,1056 @@
+#include "Platform/Ui/GridTableView.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/DatasetModel.h"
+#include "Platform/Data/DisplayFormat.h"
+#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridFooter.h"
+#include "Platform/Ui/GridGroupingModel.h"
+#include "Platform/Ui/GridItemDelegate.h"
+
+namespace Ui {
+
+namespace {
+
+constexpr int StandardNavigatorButtons = 16;
+const QString ViewSection = QStringLiteral("View");
+const QString FilterSection = QStringLiteral("Filter");
+const QString SummarySection = QStringLiteral("Summary");
+const QString ColumnSectionPrefix = QStringLiteral("Column.");
+
+QString sortOrderName(GridSortOrder order)
+{
+    switch (order) {
+    case GridSortOrder::Ascending: return QStringLiteral("Ascending");
+    case GridSortOrder::Descending: return QStringLiteral("Descending");
+    case GridSortOrder::None: break;
+    }
+    return QStringLiteral("None");
+}
+
+GridSortOrder sortOrderOf(const QString &name)
+{
+    if (name.compare(QStringLiteral("Ascending"), Qt::CaseInsensitive) == 0)
+        return GridSortOrder::Ascending;
+    if (name.compare(QStringLiteral("Descending"), Qt::CaseInsensitive) == 0)
+        return GridSortOrder::Descending;
+    return GridSortOrder::None;
+}
+
+QString boolText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Sum, minimum, maximum, count or average of the values of one field over rows of a dataset.
+QVariant summaryValue(Data::Dataset *dataset, Data::Field *field, GridSummaryKind kind, const std::vector<int> &rows)
+{
+    if (kind == GridSummaryKind::Count)
+        return qlonglong(rows.size());
+    if (!dataset || !field || kind == GridSummaryKind::None)
+        return {};
+    double sum = 0;
+    int counted = 0;
+    QVariant best;
+    for (int row : rows) {
+        const QVariant value = dataset->valueAt(row, field);
+        if (value.isNull())
+            continue;
+        ++counted;
+        if (kind == GridSummaryKind::Sum || kind == GridSummaryKind::Average) {
+            sum += value.toDouble();
+        } else if (!best.isValid() || (kind == GridSummaryKind::Min ? Data::CompareValues(value, best) < 0
+                                                                     : Data::CompareValues(value, best) > 0)) {
+            best = value;
+        }
+    }
+    if (kind == GridSummaryKind::Sum)
+        return sum;
+    if (kind == GridSummaryKind::Average)
+        return counted ? QVariant(sum / counted) : QVariant();
+    return best;
+}
+
+QString summaryText(Data::Field *field, const QVariant &value, const QString &format)
+{
+    if (!value.isValid())
+        return {};
+    if (value.metaType().id() == QMetaType::QDateTime || value.metaType().id() == QMetaType::QDate)
+        return format.isEmpty() ? (field ? field->displayTextOf(value) : value.toString())
+                                : Data::FormatDateTime(format, value.toDateTime());
+    if (!format.isEmpty())
+        return Data::FormatFloat(format, value.toDouble());
+    if (value.metaType().id() == QMetaType::LongLong || value.metaType().id() == QMetaType::Int)
+        return QLocale().toString(value.toLongLong());
+    if (field && Data::IsNumericType(field->dataType()))
+        return field->displayTextOf(value);
+    return QLocale().toString(value.toDouble(), 'f', 2);
+}
+
+} // namespace
+
+GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
+{
+    m_sourceModel = new Data::DatasetModel(this);
+    m_model = new GridGroupingModel(this, m_sourceModel);
+    connect(m_sourceModel, &Data::DatasetModel::errorOccurred, this, &GridTableView::errorOccurred);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_groupByBox = new QLabel(this);
+    m_groupByBox->setObjectName(QStringLiteral("GroupByBox"));
+    m_groupByBox->setMargin(6);
+    m_groupByBox->hide();
+    layout->addWidget(m_groupByBox);
+
+    m_findPanel = new QWidget(this);
+    m_findPanel->setObjectName(QStringLiteral("FindPanel"));
+    auto *findLayout = new QHBoxLayout(m_findPanel);
+    findLayout->setContentsMargins(4, 2, 4, 2);
+    findLayout->addWidget(new QLabel(tr("Find"), m_findPanel));
+    m_findEdit = new QLineEdit(m_findPanel);
+    m_findEdit->setClearButtonEnabled(true);
+    findLayout->addWidget(m_findEdit, 1);
+    connect(m_findEdit, &QLineEdit::textChanged, this, &GridTableView::setFindText);
+    m_findPanel->hide();
+    layout->addWidget(m_findPanel);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("GridTable"));
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new GridItemDelegate(this));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionsMovable(true);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    layout->addWidget(m_table, 1);
+
+    m_footer = new GridFooter(this);
+    m_footer->hide();
+    layout->addWidget(m_footer);
+
+    m_filterBox = new QLabel(this);
+    m_filterBox->setObjectName(QStringLiteral("FilterBox"));
+    m_filterBox->setMargin(3);
+    m_filterBox->hide();
+    layout->addWidget(m_filterBox);
+
+    m_navigatorBar = new QWidget(this);
+    auto *navigatorLayout = new QHBoxLayout(m_navigatorBar);
+    navigatorLayout->setContentsMargins(0, 0, 0, 0);
+    navigatorLayout->setSpacing(0);
+    m_navigator = new DBNavigator(m_navigatorBar);
+    navigatorLayout->addWidget(m_navigator);
+    navigatorLayout->addStretch(1);
+    layout->addWidget(m_navigatorBar);
+
+    QHeaderView *header = m_table->horizontalHeader();
+    connect(header, &QHeaderView::sectionClicked, this, &GridTableView::onHeaderClicked);
+    // Only the user's resizing counts as a width of the layout: the sizes the header gives
+    // sections of its own accord would make every grid look changed.
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (GridColumn *c = column(logical); c && size > 0 && m_headerPressed)
+            c->width = size;
+        m_footer->update();
+    });
+    connect(header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (isGroupRow(index.row()))
+            setGroupExpanded(index.row(), !isGroupExpanded(index.row()));
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        updateGroupSpans();
+        invalidateSummaries();
+        updatePanels();
+        if (Data::Dataset *d = dataSet())
+            syncCurrentFromDataset(d->currentRow());
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &GridTableView::invalidateSummaries);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridTableView::invalidateSummaries);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GridTableView::invalidateSummaries);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { onTableCurrentChanged(current.row()); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridTableView::selectionChanged);
+    applyOptionsToTable();
+}
+
+GridTableView::~GridTableView() = default;
+
+bool GridTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- columns ----
+
+GridColumn *GridTableView::createColumn()
+{
+    auto *c = new GridColumn(this);
+    m_columns << c;
+    rebuildModelColumns();
+    return c;
+}
+
+GridColumn *GridTableView::findColumnByName(const QString &name) const
+{
+    for (GridColumn *c : m_columns)
+        if (c->objectName() == name)
+            return c;
+    return nullptr;
+}
+
+GridColumn *GridTableView::findColumnByFieldName(const QString &fieldName) const
+{
+    for (GridColumn *c : m_columns)
+        if (c->fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+void GridTableView::removeColumn(GridColumn *c)
+{
+    if (!m_columns.removeOne(c))
+        return;
+    footerSummaryItems.removeIf([c](const GridSummaryItem &item) { return item.column == c; });
+    defaultGroupSummaryItems.removeIf([c](const GridSummaryItem &item) { return item.column == c; });
+    delete c;
+    renumberGroupIndexes();
+    renumberSortIndexes();
+    rebuildModelColumns();
+}
+
+void GridTableView::clearColumns()
+{
+    beginUpdate();
+    qDeleteAll(m_columns);
+    m_columns.clear();
+    footerSummaryItems.clear();
+    defaultGroupSummaryItems.clear();
+    m_filter.clear();
+    rebuildModelColumns();
+    endUpdate();
+}
+
+int GridTableView::columnVisualIndex(const GridColumn *c) const
+{
+    const int logical = int(m_columns.indexOf(const_cast<GridColumn *>(c)));
+    return logical < 0 ? -1 : m_table->horizontalHeader()->visualIndex(logical);
+}
+
+int GridTableView::firstVisibleColumn() const
+{
+    const QHeaderView *header = m_table->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
+void GridTableView::moveColumn(GridColumn *c, int visualIndex)
+{
+    const int from = columnVisualIndex(c);
+    if (from >= 0 && visualIndex >= 0 && visualIndex < m_columns.size())
+        m_table->horizontalHeader()->moveSection(from, visualIndex);
+}
+
+void GridTableView::columnsChanged()
+{
+    if (updating()) {
+        m_pendingRefresh = true;
+        return;
+    }
+    Data::Dataset *dataset = dataSet();
+    for (GridColumn *c : m_columns) {
+        const Data::Field *field = dataset && dataset->isActive() ? dataset->findField(c->fieldName) : nullptr;
+        c->m_fieldCaption = field ? field->displayLabel() : QString();
+    }
+    applyColumnsToTable();
+    m_table->horizontalHeader()->viewport()->update();
+    invalidateSummaries();
+}
+
+void GridTableView::rebuildModelColumns()
+{
+    if (updating()) {
+        m_pendingRefresh = true;
+        return;
+    }
+    QStringList names;
+    for (const GridColumn *c : m_columns)
+        names << c->fieldName;
+    m_sourceModel->setColumnFieldNames(names);
+    refreshRows();
+    columnsChanged();
+}
+
+void GridTableView::applyColumnsToTable()
+{
+    QHeaderView *header = m_table->horizontalHeader();
+    if (m_columns.isEmpty()) {
+        for (int i = 0; i < header->count(); ++i)
+            m_table->setColumnHidden(i, true);
+        return;
+    }
+    header->setTextElideMode(options.headerEllipsis ? Qt::ElideRight : Qt::ElideNone);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const GridColumn *c = m_columns[i];
+        const bool hidden = !c->visible || (options.hideGroupedColumns && c->groupIndex() >= 0);
+        m_table->setColumnHidden(i, hidden);
+        if (c->width > 0 && header->sectionSize(i) != c->width)
+            header->resizeSection(i, c->width);
+        header->setSortIndicatorShown(false);
+    }
+    updateGroupSpans();
+}
+
+void GridTableView::beginUpdate()
+{
+    ++m_updateCount;
+}
+
+void GridTableView::endUpdate()
+{
+    if (m_updateCount == 0 || --m_updateCount > 0 || !m_pendingRefresh)
+        return;
+    m_pendingRefresh = false;
+    rebuildModelColumns();
+    applyOptionsToTable();
+    updatePanels();
+}
+
+// ---- data ----
+
+void GridTableView::setDataSource(Data::DataSource *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    if (Data::Dataset *old = dataSet())
+        disconnect(old, nullptr, this, nullptr);
+    m_source = source;
+    m_navigator->setDataSource(source);
+    Data::Dataset *dataset = source ? source->dataSet() : nullptr;
+    m_sourceModel->setDataSet(dataset);
+    if (dataset) {
+        connect(dataset, &Data::Dataset::currentRowChanged, this, &GridTableView::syncCurrentFromDataset);
+        connect(dataset, &Data::Dataset::afterOpen, this, [this] { columnsChanged(); });
+    }
+    refreshRows();
+    columnsChanged();
+}
+
+Data::Dataset *GridTableView::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+Data::Field *GridTableView::fieldOf(const GridColumn *c) const
+{
+    Data::Dataset *dataset = dataSet();
+    return c && dataset && dataset->isActive() && !c->fieldName.isEmpty() ? dataset->findField(c->fieldName) : nullptr;
+}
+
+void GridTableView::setGridMode(bool on)
+{
+    if (m_gridMode == on)
+        return;
+    m_gridMode = on;
+    refreshRows();
+}
+
+void GridTableView::refreshRows()
+{
+    if (updating()) {
+        m_pendingRefresh = true;
+        return;
+    }
+    const Data::Dataset *dataset = dataSet();
+    const bool identityWanted = m_gridMode || (sortedColumns().isEmpty() && groupedColumns().isEmpty() && m_filter.isEmpty() && m_findText.isEmpty());
+    if (identityWanted && m_model->isIdentity() && dataset && m_model->rowCount() == m_sourceModel->rowCount())
+        return;
+    m_model->rebuild();
+}
+
+// ---- sorting and grouping ----
+
+void GridTableView::setSortOrder(GridColumn *c, GridSortOrder order)
+{
+    if (!c)
+        return;
+    if (order == GridSortOrder::None) {
+        c->m_sortIndex = -1;
+    } else if (c->m_sortOrder == GridSortOrder::None) {
+        c->m_sortIndex = int(sortedColumns().size());
+    }
+    c->m_sortOrder = order;
+    renumberSortIndexes();
+    refreshRows();
+    emit sortingChanged();
+}
+
+QList<GridColumn *> GridTableView::sortedColumns() const
+{
+    QList<GridColumn *> sorted;
+    for (GridColumn *c : m_columns)
+        if (c->m_sortOrder != GridSortOrder::None)
+            sorted << c;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const GridColumn *a, const GridColumn *b) { return a->m_sortIndex < b->m_sortIndex; });
+    return sorted;
+}
+
+void GridTableView::clearSorting()
+{
+    for (GridColumn *c : m_columns) {
+        c->m_sortOrder = GridSortOrder::None;
+        c->m_sortIndex = -1;
+    }
+    refreshRows();
+    emit sortingChanged();
+}
+
+void GridTableView::renumberSortIndexes()
+{
+    const QList<GridColumn *> sorted = sortedColumns();
+    for (int i = 0; i < sorted.size(); ++i)
+        sorted[i]->m_sortIndex = i;
+}
+
+void GridTableView::setGroupIndex(GridColumn *c, int groupIndex)
+{
+    if (!c)
+        return;
+    QList<GridColumn *> grouped = groupedColumns();
+    grouped.removeOne(c);
+    if (groupIndex >= 0)
+        grouped.insert(std::min<qsizetype>(groupIndex, grouped.size()), c);
+    c->m_groupIndex = -1;
+    for (int i = 0; i < grouped.size(); ++i)
+        grouped[i]->m_groupIndex = i;
+    // A grouped column is sorted: its groups follow its order.
+    if (groupIndex >= 0 && c->m_sortOrder == GridSortOrder::None)
+        c->m_sortOrder = GridSortOrder::Ascending;
+    renumberSortIndexes();
+    applyColumnsToTable();
+    refreshRows();
+    emit groupingChanged();
+}
+
+QList<GridColumn *> GridTableView::groupedColumns() const
+{
+    QList<GridColumn *> grouped;
+    for (GridColumn *c : m_columns)
+        if (c->m_groupIndex >= 0)
+            grouped << c;
+    std::stable_sort(grouped.begin(), grouped.end(), [](const GridColumn *a, const GridColumn *b) { return a->m_groupIndex < b->m_groupIndex; });
+    return grouped;
+}
+
+void GridTableView::renumberGroupIndexes()
+{
+    const QList<GridColumn *> grouped = groupedColumns();
+    for (int i = 0; i < grouped.size(); ++i)
+        grouped[i]->m_groupIndex = i;
+}
+
+void GridTableView::clearGrouping()
+{
+    const bool had = !groupedColumns().isEmpty();
+    for (GridColumn *c : m_columns)
+        c->m_groupIndex = -1;
+    if (!had)
+        return;
+    applyColumnsToTable();
+    refreshRows();
+    emit groupingChanged();
+}
+
+void GridTableView::expandAll()
+{
+    m_model->setAllExpanded(true);
+}
+
+void GridTableView::collapseAll()
+{
+    m_model->setAllExpanded(false);
+}
+
+bool GridTableView::isGroupExpanded(int row) const
+{
+    return m_model->isExpanded(row);
+}
+
+void GridTableView::setGroupExpanded(int row, bool expanded)
+{
+    m_model->setExpanded(row, expanded);
+}
+
+void GridTableView::updateGroupSpans()
+{
+    m_table->clearSpans();
+    if (m_model->isIdentity() || groupedColumns().isEmpty())
+        return;
+    const int first = firstVisibleColumn();
+    if (first < 0)
+        return;
+    const int span = int(m_columns.size()) - first;
+    if (span < 2)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->isGroupRow(row))
+            m_table->setSpan(row, first, 1, span);
+}
+
+void GridTableView::onHeaderClicked(int section)
+{
+    GridColumn *c = column(section);
+    if (!c)
+        return;
+    const GridSortOrder next = c->m_sortOrder == GridSortOrder::Ascending ? GridSortOrder::Descending : GridSortOrder::Ascending;
+    if (!(QApplication::keyboardModifiers() & Qt::ShiftModifier))
+        for (GridColumn *other : m_columns)
+            if (other != c && other->m_groupIndex < 0) {
+                other->m_sortOrder = GridSortOrder::None;
+                other->m_sortIndex = -1;
+            }
+    setSortOrder(c, next);
+}
+
+// ---- filter and find ----
+
+void GridTableView::setFilterConditions(const QList<GridFilterCondition> &conditions)
+{
+    if (m_filter == conditions)
+        return;
+    m_filter = conditions;
+    refreshRows();
+    updatePanels();
+    emit filterChanged();
+}
+
+QString GridTableView::filterText() const
+{
+    QStringList parts;
+    for (const GridFilterCondition &condition : m_filter) {
+        const GridColumn *c = findColumnByFieldName(condition.fieldName);
+        const QString caption = c ? c->shownCaption() : condition.fieldName;
+        if (condition.contains)
+            parts << QStringLiteral("%1 like '%%2%'").arg(caption, condition.values.value(0));
+        else if (condition.values.size() == 1)
+            parts << QStringLiteral("%1 = '%2'").arg(caption, condition.values.first());
+        else
+            parts << QStringLiteral("%1 in ('%2')").arg(caption, condition.values.join(QStringLiteral("', '")));
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+void GridTableView::setFilterBoxVisible(GridFilterBoxVisible visible)
+{
+    m_filterBoxVisible = visible;
+    updatePanels();
+}
+
+void GridTableView::setFilterRowVisible(bool visible)
+{
+    m_filterRowVisible = visible;
+    updatePanels();
+}
+
+void GridTableView::setFindPanelDisplayMode(GridFindPanelDisplayMode mode)
+{
+    m_findMode = mode;
+    if (mode == GridFindPanelDisplayMode::Never)
+        m_findPanelShown = false;
+    updatePanels();
+}
+
+bool GridTableView::isFindPanelVisible() const
+{
+    return m_findMode == GridFindPanelDisplayMode::Always || (m_findMode == GridFindPanelDisplayMode::Manual && m_findPanelShown);
+}
+
+void GridTableView::showFindPanel()
+{
+    if (m_findMode == GridFindPanelDisplayMode::Never)
+        return;
+    m_findPanelShown = true;
+    updatePanels();
+    m_findEdit->setFocus();
+}
+
+void GridTableView::hideFindPanel()
+{
+    m_findPanelShown = false;
+    m_findEdit->clear();
+    updatePanels();
+}
+
+void GridTableView::setFindText(const QString &text)
+{
+    if (m_findText == text)
+        return;
+    m_findText = text;
+    if (m_findEdit->text() != text)
+        m_findEdit->setText(text);
+    refreshRows();
+}
+
+void GridTableView::updatePanels()
+{
+    if (updating())
+        return;
+    m_findPanel->setVisible(isFindPanelVisible());
+    const bool filterShown = m_filterBoxVisible == GridFilterBoxVisible::Always ||
+                             (m_filterBoxVisible == GridFilterBoxVisible::NonEmpty && !m_filter.isEmpty());
+    m_filterBox->setVisible(filterShown);
+    m_filterBox->setText(m_filter.isEmpty() ? tr("<No filter>") : filterText());
+    m_groupByBox->setVisible(options.groupByBox);
+    QStringList grouped;
+    for (const GridColumn *c : groupedColumns())
+        grouped << QStringLiteral("[%1]").arg(c->shownCaption());
+    m_groupByBox->setText(grouped.isEmpty() ? tr("Drag a column header here to group by that column")
+                                            : grouped.join(QStringLiteral("  \u203A  ")));
+    m_footer->setVisible(m_footerVisible);
+}
+
+// ---- summaries ----
+
+void GridTableView::setFooterVisible(bool visible)
+{
+    m_footerVisible = visible;
+    invalidateSummaries();
+    updatePanels();
+}
+
+GridSummaryItem &GridTableView::addFooterSummaryItem()
+{
+    footerSummaryItems.append(GridSummaryItem());
+    invalidateSummaries();
+    return footerSummaryItems.last();
+}
+
+QString GridTableView::footerText(const GridColumn *c) const
+{
+    if (!c)
+        return {};
+    // The footer paints often and the sums go over every row: they are kept until rows,
+    // values or summaries change.
+    if (!m_footerCacheValid) {
+        m_footerCache.clear();
+        m_footerCacheValid = true;
+    }
+    const auto cached = m_footerCache.constFind(c);
+    if (cached != m_footerCache.constEnd())
+        return *cached;
+    return m_footerCache[c] = computeFooterText(c);
+}
+
+void GridTableView::invalidateSummaries()
+{
+    m_footerCacheValid = false;
+    m_footer->update();
+}
+
+QString GridTableView::computeFooterText(const GridColumn *c) const
+{
+    Data::Dataset *dataset = dataSet();
+    QStringList texts;
+    const std::vector<int> *rows = nullptr;
+    auto passing = [&]() -> const std::vector<int> & {
+        if (!rows)
+            rows = &m_model->passingRecords();
+        return *rows;
+    };
+    if (c->footerKind != GridSummaryKind::None) {
+        Data::Field *field = fieldOf(c);
+        texts << summaryText(field, summaryValue(dataset, field, c->footerKind, passing()), c->footerFormat);
+    }
+    for (const GridSummaryItem &item : footerSummaryItems) {
+        if (item.column != c || item.kind == GridSummaryKind::None)
+            continue;
+        Data::Field *field = dataset && dataset->isActive() ? dataset->findField(item.fieldName) : nullptr;
+        texts << summaryText(field, summaryValue(dataset, field, item.kind, passing()), item.format);
+    }
+    texts.removeAll(QString());
+    return texts.join(QStringLiteral("  "));
+}
+
+void GridTableView::summariesChanged()
+{
+    invalidateSummaries();
+}
+
+void GridTableView::optionsChanged()
+{
+    if (updating()) {
+        m_pendingRefresh = true;
+        return;
+    }
+    applyOptionsToTable();
+    applyColumnsToTable();
+    updatePanels();
+}
+
+void GridTableView::applyOptionsToTable()
+{
+    m_table->setSelectionMode(options.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    m_table->setShowGrid(options.gridLines != GridLines::None);
+    m_table->setGridStyle(Qt::SolidLine);
+    const QAbstractItemView::EditTriggers onDemand = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
+    m_table->setEditTriggers(options.immediateEditor ? onDemand | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed
+                                                     : onDemand);
+    m_table->horizontalHeader()->setTextElideMode(options.headerEllipsis ? Qt::ElideRight : Qt::ElideNone);
+}
+
+// ---- rows ----
+
+int GridTableView::visibleRowCount() const
+{
+    return m_model->rowCount();
+}
+
+bool GridTableView::isGroupRow(int row) const
+{
+    return m_model->isGroupRow(row);
+}
+
+int GridTableView::groupLevelOf(int row) const
+{
+    return m_model->groupLevel(row);
+}
+
+int GridTableView::recordIndexOf(int row) const
+{
+    return m_model->sourceRow(row);
+}
+
+int GridTableView::rowOfRecord(int recordIndex) const
+{
+    return m_model->rowOfSource(recordIndex);
+}
+
+QString GridTableView::displayText(int row, const GridColumn *c) const
+{
+    const int logical = int(m_columns.indexOf(const_cast<GridColumn *>(c)));
+    if (logical < 0)
+        return {};
+    const QModelIndex index = m_model->index(row, logical);
+    const QVariant check = m_model->data(index, Qt::CheckStateRole);
+    if (check.isValid())
+        return check.toInt() == Qt::Checked ? QStringLiteral("True") : QStringLiteral("False");
+    return m_model->data(index, Qt::DisplayRole).toString();
+}
+
+int GridTableView::filteredRecordCount() const
+{
+    return m_model->passingCount();
+}
+
+// ---- selection and focus ----
+
+QList<int> GridTableView::selectedRecordIndexes() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QList<int> records;
+    for (int row : rows)
+        if (const int record = m_model->sourceRow(row); record >= 0)
+            records << record;
+    return records;
+}
+
+void GridTableView::selectRecords(const QList<int> &recordIndexes)
+{
+    QItemSelection selection;
+    for (int record : recordIndexes) {
+        const int row = m_model->rowOfSource(record);
+        if (row >= 0)
+            selection.select(m_model->index(row, 0), m_model->index(row, std::max(0, m_model->columnCount() - 1)));
+    }
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void GridTableView::clearSelection()
+{
+    m_table->clearSelection();
+}
+
+int GridTableView::focusedRecordIndex() const
+{
+    Data::Dataset *dataset = dataSet();
+    return dataset ? dataset->currentRow() : -1;
+}
+
+void GridTableView::setFocusedRecordIndex(int recordIndex)
+{
+    Data::Dataset *dataset = dataSet();
+    if (dataset && dataset->isActive() && recordIndex >= 0 && recordIndex < dataset->recordCount())
+        dataset->setRecNo(recordIndex + 1);
+}
+
+void GridTableView::onTableCurrentChanged(int row)
+{
+    if (m_syncing)
+        return;
+    Data::Dataset *dataset = dataSet();
+    const int record = m_model->sourceRow(row);
+    if (!dataset || !dataset->isActive() || record < 0 || record == dataset->currentRow())
+        return;
+    m_syncing = true;
+    try {
+        dataset->setRecNo(record + 1);
+    } catch (const VdError &error) {
+        emit errorOccurred(error.message());
+    }
+    m_syncing = false;
+    emit focusedRecordChanged(dataset->currentRow());
+    if (dataset->currentRow() != record)
+        syncCurrentFromDataset(dataset->currentRow());
+}
+
+void GridTableView::syncCurrentFromDataset(int datasetRow)
+{
+    if (m_syncing)
+        return;
+    const int row = m_model->rowOfSource(datasetRow);
+    if (row < 0)
+        return;
+    m_syncing = true;
+    const int columnIndex = std::max(m_table->currentIndex().column(), std::max(firstVisibleColumn(), 0));
+    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Current | QItemSelectionModel::Rows;
+    if (!options.persistentMultiSelect)
+        flags |= QItemSelectionModel::ClearAndSelect;
+    m_table->selectionModel()->setCurrentIndex(m_model->index(row, columnIndex), flags);
+    m_syncing = false;
+    emit focusedRecordChanged(datasetRow);
+}
+
+// ---- best fit ----
+
+void GridTableView::applyBestFit()
+{
+    QHeaderView *header = m_table->horizontalHeader();
+    const QFontMetrics metrics(m_table->font());
+    const QFontMetrics headerMetrics(header->font());
+    // Measuring every row of a large dataset would stall the screen: the rows in sight and a
+    // sample beyond them tell the width as well.
+    const int rows = m_model->rowCount();
+    const int first = std::max(0, m_table->rowAt(0));
+    for (int logical = 0; logical < m_columns.size(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        int width = headerMetrics.horizontalAdvance(m_columns[logical]->shownCaption()) + 24;
+        for (int row = first; row < std::min(rows, first + 200); ++row)
+            if (!m_model->isGroupRow(row))
+                width = std::max(width, metrics.horizontalAdvance(m_model->data(m_model->index(row, logical)).toString()) + 12);
+        if (m_footerVisible)
+            width = std::max(width, metrics.horizontalAdvance(footerText(m_columns[logical])) + 12);
+        if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
+            width = std::max(width, 28);
+        header->resizeSection(logical, width);
+        m_columns[logical]->width = width;
+    }
+}
+
+// ---- layout ----
+
+void GridTableView::storeLayout(Sys::IniFile &ini, bool withFilter, bool withSummaries) const
+{
+    ini.setValue(ViewSection, QStringLiteral("ColumnCount"), QString::number(m_columns.size()));
+    if (withSummaries)
+        ini.setValue(ViewSection, QStringLiteral("Footer"), boolText(m_footerVisible));
+    for (int logical = 0; logical < m_columns.size(); ++logical) {
+        const GridColumn *c = m_columns[logical];
+        const QString section = ColumnSectionPrefix + c->objectName();
+        ini.setValue(section, QStringLiteral("FieldName"), c->fieldName);
+        ini.setValue(section, QStringLiteral("Index"), QString::number(columnVisualIndex(c)));
+        ini.setValue(section, QStringLiteral("Width"), QString::number(c->width));
+        ini.setValue(section, QStringLiteral("Visible"), boolText(c->visible));
+        ini.setValue(section, QStringLiteral("SortOrder"), sortOrderName(c->m_sortOrder));
+        ini.setValue(section, QStringLiteral("SortIndex"), QString::number(c->m_sortIndex));
+        ini.setValue(section, QStringLiteral("GroupIndex"), QString::number(c->m_groupIndex));
+        if (withSummaries) {
+            ini.setValue(section, QStringLiteral("FooterKind"), QString::number(int(c->footerKind)));
+            ini.setValue(section, QStringLiteral("GroupFooterKind"), QString::number(int(c->groupFooterKind)));
+        }
+    }
+    if (withFilter) {
+        ini.setValue(FilterSection, QStringLiteral("Count"), QString::number(m_filter.size()));
+        for (int i = 0; i < m_filter.size(); ++i) {
+            const GridFilterCondition &condition = m_filter[i];
+            QStringList parts{condition.fieldName, boolText(condition.contains)};
+            parts << condition.values;
+            ini.setValue(FilterSection, QStringLiteral("Condition%1").arg(i), parts.join(QLatin1Char('\t')));
+        }
+    }
+    if (withSummaries) {
+        ini.setValue(SummarySection, QStringLiteral("Count"), QString::number(footerSummaryItems.size()));
+        for (int i = 0; i < footerSummaryItems.size(); ++i) {
+            const GridSummaryItem &item = footerSummaryItems[i];
+            const QStringList parts{item.column ? item.column->objectName() : QString(), item.fieldName,
+                                    QString::number(int(item.kind)), item.format};
+            ini.setValue(SummarySection, QStringLiteral("Item%1").arg(i), parts.join(QLatin1Char('\t')));
+        }
+    }
+}
+
+QByteArray GridTableView::storeLayout(bool withFilter, bool withSummaries) const
+{
+    Sys::IniFile ini;
+    storeLayout(ini, withFilter, withSummaries);
+    return ini.toText();
+}
+
+void GridTableView::restoreLayout(const Sys::IniFile &ini, bool withFilter, bool withSummaries)
+{
+    struct Placement {
+        GridColumn *column;
+        int index;
+    };
+    QList<Placement> placements;
+    beginUpdate();
+    for (const QString &section : ini.sections()) {
+        if (!section.startsWith(ColumnSectionPrefix, Qt::CaseInsensitive))
+            continue;
+        const QString name = section.mid(ColumnSectionPrefix.size());
+        GridColumn *c = findColumnByName(name);
+        if (!c) {
+            c = createColumn();
+            c->setObjectName(name);
+            c->fieldName = ini.value(section, QStringLiteral("FieldName"));
+        }
+        c->width = ini.value(section, QStringLiteral("Width"), QString::number(c->width)).toInt();
+        c->visible = ini.value(section, QStringLiteral("Visible"), boolText(c->visible)) != QStringLiteral("0");
+        c->m_sortOrder = sortOrderOf(ini.value(section, QStringLiteral("SortOrder")));
+        c->m_sortIndex = c->m_sortOrder == GridSortOrder::None ? -1 : ini.value(section, QStringLiteral("SortIndex")).toInt();
+        c->m_groupIndex = ini.value(section, QStringLiteral("GroupIndex"), QStringLiteral("-1")).toInt();
+        if (withSummaries) {
+            c->footerKind = GridSummaryKind(ini.value(section, QStringLiteral("FooterKind"), QString::number(int(c->footerKind))).toInt());
+            c->groupFooterKind =
+                GridSummaryKind(ini.value(section, QStringLiteral("GroupFooterKind"), QString::number(int(c->groupFooterKind))).toInt());
+        }
+        placements << Placement{c, ini.value(section, QStringLiteral("Index"), QStringLiteral("-1")).toInt()};
+    }
+    if (withFilter) {
+        QList<GridFilterCondition> conditions;
+        const int count = ini.value(FilterSection, QStringLiteral("Count"), QStringLiteral("0")).toInt();
+        for (int i = 0; i < count; ++i) {
+            const QStringList parts = ini.value(FilterSection, QStringLiteral("Condition%1").arg(i)).split(QLatin1Char('\t'));
+            if (parts.size() >= 2)
+                conditions << GridFilterCondition{parts[0], parts.mid(2), parts[1] == QStringLiteral("1")};
+        }
+        m_filter = conditions;
+    }
+    if (withSummaries) {
+        m_footerVisible = ini.value(ViewSection, QStringLiteral("Footer"), boolText(m_footerVisible)) == QStringLiteral("1");
+        footerSummaryItems.clear();
+        const int count = ini.value(SummarySection, QStringLiteral("Count"), QStringLiteral("0")).toInt();
+        for (int i = 0; i < count; ++i) {
+            const QStringList parts = ini.value(SummarySection, QStringLiteral("Item%1").arg(i)).split(QLatin1Char('\t'));
+            if (parts.size() >= 4)
+                footerSummaryItems << GridSummaryItem{findColumnByName(parts[0]), parts[1], GridSummaryKind(parts[2].toInt()), parts[3]};
+        }
+    }
+    renumberGroupIndexes();
+    renumberSortIndexes();
+    endUpdate();
+    rebuildModelColumns();
+    std::stable_sort(placements.begin(), placements.end(), [](const Placement &a, const Placement &b) { return a.index < b.index; });
+    for (const Placement &placement : placements)
+        if (placement.index >= 0)
+            moveColumn(placement.column, placement.index);
+    refreshRows();
+    updatePanels();
+    emit sortingChanged();
+    emit groupingChanged();
+}
+
+void GridTableView::restoreLayout(const QByteArray &layout, bool withFilter, bool withSummaries)
+{
+    restoreLayout(Sys::IniFile::parse(layout), withFilter, withSummaries);
+}
+
+// ---- navigator ----
+
+bool GridTableView::navigatorVisible() const
+{
+    return !m_navigatorBar->isHidden();
+}
+
+void GridTableView::setNavigatorVisible(bool visible)
+{
+    m_navigatorBar->setVisible(visible);
+}
+
+int GridTableView::addNavigatorCustomButton(const QString &hint, const QIcon &icon)
+{
+    auto *button = new QToolButton(m_navigatorBar);
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    const int index = StandardNavigatorButtons + int(m_customButtons.size());
+    button->setObjectName(QStringLiteral("NavigatorButton%1").arg(index));
+    auto *layout = static_cast<QHBoxLayout *>(m_navigatorBar->layout());
+    layout->insertWidget(layout->count() - 1, button);
+    m_customButtons << button;
+    connect(button, &QToolButton::clicked, this, [this, index] { navigatorButtonClicked(index); });
+    return index;
+}
+
+QToolButton *GridTableView::navigatorCustomButton(int index) const
+{
+    return m_customButtons.value(index - StandardNavigatorButtons);
+}
+
+void GridTableView::setNavigatorCustomButtonVisible(int index, bool visible)
+{
+    if (QToolButton *button = navigatorCustomButton(index))
+        button->setVisible(visible);
+}
+
+void GridTableView::navigatorButtonClicked(int index)
+{
+    bool handled = false;
+    if (onNavigatorButtonClick)
+        onNavigatorButtonClick(index, handled);
+}
+
+void GridTableView::post()
+{
+    // Taking the focus from a cell editor hands its value to the row.
+    if (QWidget *editor = QApplication::focusWidget(); editor && editor != m_table && m_table->isAncestorOf(editor))
+        m_table->setFocus();
+    m_navigator->click(DBNavigator::Button::Post);
+}
+
+} // namespace Ui
