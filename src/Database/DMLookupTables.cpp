@@ -631,28 +631,33 @@ QString TDMLookupTables::GetTicketPrinterPDFFolder() const
 {
     if (FDMemTableTicketPrinter->isEmpty())
         return QString();
-    const int mask = integerOf(FDMemTableTicketPrinter, "pdf_folder_include");
     const QString pdfFolder = textOf(FDMemTableTicketPrinter, "pdf_folder");
-    const QString dateFormat = textOf(FDMemTableTicketPrinter, "pdf_folder_date_format");
-    const QString base = pdfFolder.isEmpty() ? TDMFolderUtils().GetUserDataFolder() : pdfFolder;
-    QStringList parts;
-    if (mask & 1)
-        parts << Sys::ComputerName();
-    if (mask & 4) {
-        const QString description = GetTicketTableDescription();
-        parts << (description.isEmpty() ? GetTicketTableName() : description);
-    }
-    if ((mask & 8) && !dateFormat.isEmpty())
-        parts << Data::FormatDateTime(dateFormat, QDateTime::currentDateTime());
+    const QString description = GetTicketTableDescription();
     QString folder;
     try {
-        folder = Sys::JoinFolderNames(base, parts);
+        folder = TicketPrinterPdfFolder(pdfFolder, integerOf(FDMemTableTicketPrinter, "pdf_folder_include"),
+                                        description.isEmpty() ? GetTicketTableName() : description,
+                                        textOf(FDMemTableTicketPrinter, "pdf_folder_date_format"));
     } catch (const VdError &) {
         return pdfFolder;
     }
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return pdfFolder;
     return folder;
+}
+
+QString TDMLookupTables::TicketPrinterPdfFolder(const QString &pdfFolder, int mask, const QString &ticketTable,
+                                                const QString &dateFormat)
+{
+    const QString base = pdfFolder.isEmpty() ? TDMFolderUtils().GetUserDataFolder() : pdfFolder;
+    QStringList parts;
+    if (mask & 1)
+        parts << Sys::ComputerName();
+    if (mask & 4)
+        parts << ticketTable;
+    if ((mask & 8) && !dateFormat.isEmpty())
+        parts << Data::FormatDateTime(dateFormat, QDateTime::currentDateTime());
+    return Sys::JoinFolderNames(base, parts);
 }
 
 void TDMLookupTables::CopyTicketTablesTo(Data::Dataset *dataset) const

@@ -116,6 +116,12 @@ public:
     // data folder, with the parts its mask asks for (computer, ticket table, date), each made a
     // plain folder name, so that the result stays inside the base folder.
     QString GetTicketPrinterPDFFolder() const;
+    // The folder a ticket-printer row names for today's files, not yet created: the base (the
+    // user data folder when empty) and, by the mask, the computer name (1), the ticket table's
+    // text (4) and today's date in the date format (8; none for an empty format). Raises VdError
+    // for a part that leaves no folder name.
+    static QString TicketPrinterPdfFolder(const QString &pdfFolder, int mask, const QString &ticketTable,
+                                          const QString &dateFormat);
     // A copy of the ticket-table (ticket-printer) list into a memory table; anything else,
     // or none, is left alone.
     void CopyTicketTablesTo(Data::Dataset *dataset) const;

@@ -17,6 +17,7 @@
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMPrinter.h"
+#include "Reports/TicketFormatChooser.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/DMFolderUtils.h"
 
@@ -24,8 +25,6 @@ namespace {
 
 const QString OneTicketWhere = QStringLiteral("WHERE serial_number = :serial_number");
 const QString ListWhere = QStringLiteral("WHERE serial_number IN (&serial_number_list)");
-// The link colour of the messages' markup.
-const QString LinkColour = QStringLiteral("0000FF");
 
 QString NewestTicketWhere()
 {
@@ -185,33 +184,10 @@ Report::ReportDataset *TDMReportCustomTicket::reportDatasetOf(Data::Dataset *que
 void TDMReportCustomTicket::LoadTicketFormat(const QString &fileName)
 {
     TicketFormatFile = fileName;
-    if (!QFileInfo(fileName).isFile()) {
-        showMissingFormatWarning();
-        dxOpenFileDialog1->setInitialDir(ReportFolder);
-        dxOpenFileDialog1->setFileName(DefaultTicketFormatFile);
-        dxOpenFileDialog1->setFilter(ReportFileFilter);
-        dxOpenFileDialog1->setTitle(QStringLiteral("Select a Ticket Format"));
-        if (dxOpenFileDialog1->execute())
-            TicketFormatFile = dxOpenFileDialog1->fileName();
-        else
-            TicketFormatFile = QDir(ReportFolder).filePath(DefaultTicketFormatFile);
-        Ui::MessageDlg(QStringLiteral("Vendrel will temporarily use the following Ticket Format file:\n\n[B][COLOR=#%1]%2[/COLOR][/B]")
-                               .arg(LinkColour, QDir::toNativeSeparators(TicketFormatFile))
-                           + QStringLiteral("\n\nUse the Ticket Printer editor to make a permanent change."),
-                       Ui::MsgDlgType::Information, Ui::mbOK);
-    }
+    TicketFormatFile = ChooseTicketFormatFile(
+        dxOpenFileDialog1, fileName, ReportFolder, DefaultTicketFormatFile,
+        QStringLiteral("Vendrel will temporarily use the following Ticket Format file:\n\n[B][COLOR=#%1]%2[/COLOR][/B]"));
     frxReport1->loadFromFile(TicketFormatFile);
-}
-
-void TDMReportCustomTicket::showMissingFormatWarning()
-{
-    QString shown = TicketFormatFile;
-    if (QFileInfo(shown).fileName().isEmpty() || QFileInfo(shown).isDir())
-        shown = shown.isEmpty() ? QStringLiteral("(Empty)") : QDir(shown).filePath(QStringLiteral("(Empty)"));
-    Ui::MessageDlg(QStringLiteral("Vendrel was unable to locate the following Ticket Format file:\n\n[B][COLOR=#%1]%2[/COLOR][/B]\n\n"
-                                  "Click OK and choose the Ticket Format file you would like to use.")
-                       .arg(LinkColour, QDir::toNativeSeparators(shown)),
-                   Ui::MsgDlgType::Warning, Ui::mbOK);
 }
 
 void TDMReportCustomTicket::DesignTicket(const QString &tableName, int serialNumber)

@@ -154,8 +154,6 @@ private:
     void openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix);
     void openByTicketTable(Data::Query *query, const QString &tableName);
 
-    void showMissingFormatWarning();
-
     QList<Report::ReportDataset *> m_reportDatasets;
 };
 

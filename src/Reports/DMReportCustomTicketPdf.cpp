@@ -4,14 +4,12 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "Helper/VersionHelpers.h"
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportEngine.h"
-#include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
+#include "Reports/TicketPdfFacts.h"
 #include "Settings/DMFolderUtils.h"
 
 namespace {
@@ -38,17 +36,7 @@ void TDMReportCustomTicket::createPdfExport()
 
 bool TDMReportCustomTicket::ExportPDF()
 {
-    bool written = false;
-    try {
-        QString error;
-        written = frxPDFExport1->exportReport(*frxReport1, &error);
-        if (!written && !error.isEmpty())
-            Ui::MessageDlg(QStringLiteral("PDF export failed.\n\n%1").arg(QDir::toNativeSeparators(frxPDFExport1->targetPath())),
-                           Ui::MsgDlgType::Error, Ui::mbOK);
-    } catch (const std::exception &error) {
-        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
-        return false;
-    }
+    const bool written = frxPDFExport1->exportReportTellingFailure(*frxReport1);
     if (PrintAction)
         PrintAction->setEnabled(true);
     return written;
@@ -75,13 +63,7 @@ bool TDMReportCustomTicket::ExportTicketPDF(int ticketNumber)
     const QString name = WithPdfExtension(QStringLiteral("%1 %2").arg(PDFFileNameFormat).arg(ticketNumber));
     if (!IsPlainFileName(name))
         throw VdError(QStringLiteral("\"%1\" is not a valid PDF file name.").arg(name));
-    Report::PdfInfo &info = frxPDFExport1->Info;
-    info.creationTime = QDateTime::currentDateTime();
-    info.creator = GetProductNameAndVersion();
-    frxPDFExport1->FileName = name;
-    info.producer = Sys::ComputerName() + QStringLiteral("\\\\") + Sys::CurrentUserName();
-    info.subject = QFileInfo(name).completeBaseName();
-    info.title = info.subject;
+    NameTicketPdf(*frxPDFExport1, name);
     return ExportPDF();
 }
 

@@ -19,6 +19,8 @@
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Reports/DMTicketPrinter.h"
 #include "Settings/DMFolderUtils.h"
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/DMTicketSettings.h"
@@ -94,6 +96,7 @@ TDMTickets::TDMTickets(QObject *owner) : QObject(owner), SelectedDate(QDateTime(
     } catch (const std::exception &) {
         MasterData.reset();
     }
+    DMReportCustomTicket = std::make_unique<TDMReportCustomTicket>();
     fillTicketTableLists();
     if (DMDatabase && DMDatabase->SchemaUpdateEnabled)
         TicketTableFamily::Update(FDMemTableTicketNumber);
@@ -136,6 +139,9 @@ void TDMTickets::createComponents()
     FDMemTableTicketPrinter = new Data::MemTable(this);
     FDMemTableTicketPrinter->setObjectName(QStringLiteral("FDMemTableTicketPrinter"));
     DataSourceTicketPrinter = source(FDMemTableTicketPrinter, "DataSourceTicketPrinter");
+    FDMemTableTicketPrinter->updateOptions().checkRequired = false;
+    connect(FDMemTableTicketPrinter, &Data::Dataset::afterOpen, this, &TDMTickets::FDMemTableTicketPrinterAfterOpen);
+    connect(FDMemTableTicketPrinter, &Data::Dataset::afterScroll, this, &TDMTickets::FDMemTableTicketPrinterAfterScroll);
 
     connect(QueryTicket, &Data::Dataset::beforeOpen, this, &TDMTickets::QueryTicketBeforeOpen);
     connect(QueryTicket, &Data::Dataset::afterOpen, this, &TDMTickets::QueryTicketAfterOpen);
@@ -271,6 +277,8 @@ void TDMTickets::fillTicketTableLists()
 {
     if (DMLookupTables) {
         DMLookupTables->CopyTicketTablesTo(FDMemTableTicketNumber);
+        const Data::DetachedHandler detach(FDMemTableTicketPrinter, &Data::Dataset::afterScroll, this,
+                                           &TDMTickets::FDMemTableTicketPrinterAfterScroll);
         DMLookupTables->CopyTicketPrintersTo(FDMemTableTicketPrinter);
     } else if (DMDatabase && DMDatabase->IsConnected()) {
         // Without the lookup cache the register itself gives the list.
@@ -281,8 +289,19 @@ void TDMTickets::fillTicketTableLists()
     }
     if (!FDMemTableTicketNumber->isActive())
         FDMemTableTicketNumber->open();
-    if (FDMemTableTicketPrinter->isActive())
+    if (FDMemTableTicketPrinter->isActive() && FDMemTableTicketPrinter->findField(QStringLiteral("table_name"))
+        && FDMemTableTicketNumber->findField(QStringLiteral("table_name"))) {
+        // The printers of the ticket table current in the ticket-table list.
+        const Data::DetachedHandler detach(FDMemTableTicketPrinter, &Data::Dataset::afterScroll, this,
+                                           &TDMTickets::FDMemTableTicketPrinterAfterScroll);
+        FDMemTableTicketPrinter->setIndexFieldNames(QStringLiteral("table_name"));
+        FDMemTableTicketPrinter->setMasterSource(DataSourceTicketNumber);
+        FDMemTableTicketPrinter->setMasterFields(QStringLiteral("table_name"));
+    }
+    if (FDMemTableTicketPrinter->isActive()) {
+        FDMemTableTicketPrinterAfterOpen(FDMemTableTicketPrinter);
         FDMemTableTicketPrinter->first();
+    }
 }
 
 void TDMTickets::AfterConstruction()

@@ -8,13 +8,16 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/WindowMessages.h"
 
 class QAction;
 class TDMEventAlerter;
+class TDMReportCustomTicket;
 class TDMTicketNumber;
+class TDMTicketPrinter;
 class TDMTicketSettings;
 class TWeighOutSettings;
 struct TTicketMasterData;
@@ -85,6 +88,26 @@ public:
     // Chooses the destination of a move (the ticket-table chooser); empty when cancelled.
     static std::function<QString(TDMTickets &module)> &DestinationChooser();
 
+    // Printing and e-mailing chosen tickets (serial numbers as decimal text). Printing shows
+    // them in the report's preview, once per ticket printer the operator picks; e-mailing writes
+    // each as a PDF (and its pictures as JPEG files) into the chosen printer's PDF folder and
+    // mails the files written.
+    void PrintTickets(const QStringList &serialNumbers);
+    void ApplyPageSettings();
+    void ApplyPaperBins();
+    void EmailTickets(const QStringList &serialNumbers);
+    // The ticket's date and number by a query of their own; an error is told and gives an
+    // invalid date or std::nullopt.
+    QDateTime GetTicketDate(int serialNumber, const QString &tableName);
+    std::optional<int> GetTicketNumber(int serialNumber, const QString &tableName);
+    // Writes the ticket's picture attachments as JPEG files into the folder and lists the files
+    // written; the number of attachment rows.
+    int ExportTicketImages(int serialNumber, const QString &folder, QStringList &files);
+    int SendTicketEmail(const QStringList &files);
+    // The ticket printers for e-mail: this computer's enabled or PDF-writing rows of the ticket
+    // table current in the register module.
+    TDMTicketPrinter *GetTicketPrinterModule();
+
     // The weight reactions (hooked to gross, tare and the trailer tares, and to ticket_unit).
     void RecalcTicketWeights(Data::Field *sender);
     void ApplyTicketUnitFactors(Data::Field *sender);
@@ -124,6 +147,8 @@ public:
     QPointer<QObject> AlertWindow;
     std::unique_ptr<TDMTicketNumber> DMTicketNumber;
     std::unique_ptr<TDMTicketSettings> DMTicketSettings;
+    std::unique_ptr<TDMTicketPrinter> DMTicketPrinter;
+    std::unique_ptr<TDMReportCustomTicket> DMReportCustomTicket;
     std::unique_ptr<TWeighOutSettings> WeighOutSettings;
     bool RefreshPending = false;
     // The truck, carrier and order lists; null when they could not be had.
@@ -145,6 +170,8 @@ public slots:
     void DataSourceTicketDataChange(Data::DataSource *source, Data::Field *field);
     void FDEventAlerterTicketAlert(Data::EventAlerter *sender, const QString &eventName, const QVariant &argument);
     void WndProc(Sys::WindowMessage &message);
+    void FDMemTableTicketPrinterAfterOpen(Data::Dataset *dataset);
+    void FDMemTableTicketPrinterAfterScroll(Data::Dataset *dataset);
     void ActionUseTruckTareExecute();
     void ActionUseTrailer1TareExecute();
     void ActionUseTrailer2TareExecute();
@@ -180,7 +207,12 @@ private:
     bool editing() const;
     QString tableName() const;
 
+    // The current printer row.
+    QVariant printerValue(const char *column) const;
+    QString printerPdfFolder();
+
     QHash<QString, QPointer<Data::Field>> FFields;
+    QHash<QString, QPointer<Data::Field>> FPrinterFields;
     QPointer<Data::Field> FCarrier;
     QPointer<Data::Field> FOverload;
     QHash<QString, Ui::EditRepositoryItem *> FLookupItems;

@@ -15,7 +15,7 @@ protected:
             GTEST_SKIP() << "no loopback server";
         makeTicketModule();
         for (const char *masterData : {"DMCompanyInfo", "DMTruck", "DMCarrier", "DMCustomer", "DMMaterial", "DMMeasurementUnit",
-                                       "DMZone", "DMSource", "DMDestination", "DMVehicleType"})
+                                       "DMZone", "DMSource", "DMDestination", "DMVehicleType", "DMTicketPrinter"})
             module->RunCreateScripts(module->GetSQLFolderName() + '/' + masterData, masterData, QString());
     }
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "Platform/Ui/FileDialog.h"
+#include "Platform/Ui/MessageDialog.h"
 
 namespace Report {
 
@@ -55,6 +56,21 @@ bool PdfExportFilter::exportReport(ReportEngine &report, QString *error)
     if (OpenAfterExport)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     return true;
+}
+
+bool PdfExportFilter::exportReportTellingFailure(ReportEngine &report)
+{
+    try {
+        QString error;
+        if (exportReport(report, &error))
+            return true;
+        if (!error.isEmpty())
+            Ui::MessageDlg(QStringLiteral("PDF export failed.\n\n%1").arg(QDir::toNativeSeparators(targetPath())),
+                           Ui::MsgDlgType::Error, Ui::mbOK);
+    } catch (const std::exception &error) {
+        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
+    }
+    return false;
 }
 
 } // namespace Report

@@ -27,6 +27,9 @@ public:
     // Writes the report's prepared pages; false with the reason when nothing was written, and
     // false with no reason when the operator cancelled the file dialog.
     bool exportReport(ReportEngine &report, QString *error = nullptr);
+    // The same, telling a failure in an error dialog ("PDF export failed." and the file) and an
+    // exception raised while writing by its message; nothing is raised.
+    bool exportReportTellingFailure(ReportEngine &report);
 };
 
 } // namespace Report

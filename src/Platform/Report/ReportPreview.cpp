@@ -169,9 +169,7 @@ void ReportPreview::printPages()
 void ReportPreview::exportPages()
 {
     if (PdfExportFilter *filter = m_engine->pdfExport()) {
-        QString error;
-        if (!filter->exportReport(*m_engine, &error) && !error.isEmpty())
-            Ui::MessageDlg(tr("PDF export failed.\n\n%1").arg(error), Ui::MsgDlgType::Error, Ui::mbOK);
+        filter->exportReportTellingFailure(*m_engine);
         return;
     }
     const QString name = QFileDialog::getSaveFileName(this, tr("Export PDF"), m_engine->reportName() + QStringLiteral(".pdf"),

@@ -1,0 +1,157 @@
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+
+#include "../Media/ComposeAnswer.h"
+#include "../Media/SmtpSink.h"
+#include "Database/DMDatabase.h"
+#include "Database/DMLog.h"
+#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Media/DMEmailSettings.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Component.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "TicketReportFixture.h"
+
+namespace {
+
+QByteArray Png(Qt::GlobalColor colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+// The plain-text part of a mail, decoded.
+QString PlainBody(const QByteArray &mail)
+{
+    const qsizetype part = mail.indexOf("Content-Type: text/plain");
+    const qsizetype start = mail.indexOf("\r\n\r\n", part) + 4;
+    const qsizetype end = mail.indexOf("\r\n--", start);
+    if (part < 0 || start < 4)
+        return {};
+    return QString::fromUtf8(QByteArray::fromBase64(mail.mid(start, end - start).replace("\r\n", "")));
+}
+
+// Tickets of "tickets_a" (label "Ticket #") with pictures, one ticket printer writing PDFs into
+// a folder of the test, and e-mail settings that send to a loopback SMTP sink.
+class TicketMail : public TicketReportFixture {
+protected:
+    void SetUp() override
+    {
+        TicketReportFixture::SetUp();
+        if (IsSkipped())
+            return;
+        QFile::remove(TDMEmailSettings::SettingsFileName());
+        DMAlertWindowHelpers = new TDMAlertWindowHelpers;
+        DMLog = new TDMLog;
+        {
+            TDMEmailSettings settings;
+            settings.IdSMTPSettings.Host = "127.0.0.1";
+            settings.IdSMTPSettings.Port = sink.port();
+            settings.IdSMTPSettings.Tag = 1;
+            settings.IdMessageSettings.FromAddress = "scale@north.example";
+            settings.SetConnectivityProbe("127.0.0.1", sink.port());
+        }
+        QFile layout(dir.filePath("ticket.fr3"));
+        ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+        layout.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\"><TfrxReportPage Name=\"Page1\" "
+                     "PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\"><TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" "
+                     "DataSetName=\"Ticket\"><TfrxMemoView Name=\"N\" Left=\"0\" Top=\"0\" Width=\"300\" Height=\"18\" "
+                     "Text=\"No. [Ticket.&#34;ticket_number&#34;]\"/></TfrxMasterData></TfrxReportPage></TfrxReport>\n");
+        layout.close();
+        db()->execSQL("UPDATE vndrel30_ticket_number SET label = 'Ticket #' WHERE table_name = 'tickets_a'");
+        db()->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, printer_name, description, enabled, report_path, "
+                      "report_file_name, pdf_write, pdf_folder, pdf_folder_include, machine_id) "
+                      "VALUES ('tickets_a', 'Default', 'Office', 1, :p, 'ticket.fr3', 1, :f, 0, :m)",
+                      {dir.path(), pdfFolder(), TDMDatabase::GetMachineID()});
+        for (const auto &[serial, number] : {std::pair{1, 1001}, std::pair{2, 1002}}) {
+            db()->execSQL("INSERT INTO tickets_a (serial_number, ticket_number, ml_uuid) VALUES (:s, :n, { fn CONVERT(:u, uuid) })",
+                          {serial, number, newUuid()});
+            db()->execSQL("INSERT INTO tickets_a_attachment (serial_number, mime_type, attachment_data) VALUES (:s, 'image/png', :d)",
+                          {serial, Png(Qt::red)});
+        }
+        // A copy of a delivery note: no picture, so it is not mailed.
+        db()->execSQL("INSERT INTO tickets_a_attachment (serial_number, mime_type, attachment_data) VALUES (1, 'application/pdf', :d)",
+                      {QByteArray("%PDF-1.4 note")});
+        openTickets();
+    }
+
+    void TearDown() override
+    {
+        tickets.reset();
+        delete DMLog;
+        DMLog = nullptr;
+        FreeDMAlertWindowHelpers();
+        QFile::remove(TDMEmailSettings::SettingsFileName());
+        TicketReportFixture::TearDown();
+    }
+
+    QString pdfFolder() const { return dir.filePath("pdf"); }
+    int pictureRowId(int serial) { return count("SELECT MIN(row_id) FROM tickets_a_attachment WHERE serial_number = :s", {serial}); }
+
+    // Sends what EmailTickets composed to one address.
+    QByteArray mailTickets(const QStringList &serials)
+    {
+        ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+        tickets->EmailTickets(serials);
+        EXPECT_EQ(send.shown, 1);
+        EXPECT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
+        return sink.messages().value(0);
+    }
+
+    QTemporaryDir dir;
+    SmtpSink sink;
+};
+
+TEST_P(TicketMail, TwoTicketsGoAsTheirPdfsAndPicturesInOneMail)
+{
+    const QByteArray mail = mailTickets({"1", "2"});
+    EXPECT_TRUE(mail.contains("Subject: Tickets")) << mail.left(2000).toStdString();
+    EXPECT_EQ(mail.count("Content-Disposition: attachment"), 4) << mail.left(4000).toStdString();
+    const QString picture1 = QStringLiteral("tickets_a-1001-%1").arg(pictureRowId(1));
+    const QString picture2 = QStringLiteral("tickets_a-1002-%1").arg(pictureRowId(2));
+    for (const QString &name : {QStringLiteral("Ticket # 1001.pdf"), picture1 + ".jpg", QStringLiteral("Ticket # 1002.pdf"), picture2 + ".jpg"}) {
+        EXPECT_TRUE(mail.contains("filename=\"" + name.toUtf8() + "\"")) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(QDir(pdfFolder()).filePath(name))) << name.toStdString();
+    }
+    EXPECT_EQ(PlainBody(mail).toStdString(), QStringLiteral("Ticket # 1001, %1, Ticket # 1002, %2").arg(picture1, picture2).toStdString());
+    EXPECT_FALSE(QImage(QDir(pdfFolder()).filePath(picture1 + ".jpg")).isNull());
+}
+
+TEST_P(TicketMail, ATicketWithoutANumberIsLeftOutAndPicturesAreWrittenAgain)
+{
+    // A picture left from an earlier run that no longer matches the attachment.
+    QDir().mkpath(pdfFolder());
+    const QString stale = QDir(pdfFolder()).filePath(QStringLiteral("tickets_a-1001-%1.jpg").arg(pictureRowId(1)));
+    QFile old(stale);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("not the picture");
+    old.close();
+
+    const QByteArray mail = mailTickets({"1", "77"});
+    EXPECT_TRUE(answerer->texts().contains("Could not determine the Ticket Number.")) << answerer->texts().join('|').toStdString();
+    EXPECT_EQ(mail.count("Content-Disposition: attachment"), 2);
+    EXPECT_FALSE(mail.contains("Ticket # 0")) << "no file named after a number that could not be read";
+    EXPECT_FALSE(QFileInfo::exists(QDir(pdfFolder()).filePath("Ticket # 0.pdf")));
+    EXPECT_FALSE(QImage(stale).isNull()) << "the picture is written again, not taken as it was";
+}
+
+TEST_P(TicketMail, NothingHappensWithoutTicketsOrPrinters)
+{
+    tickets->EmailTickets({});
+    db()->execSQL("UPDATE vndrel30_ticket_number_printer SET enabled = 0, pdf_write = 0");
+    tickets.reset(Ui::Create<TDMTickets>(nullptr));
+    openTickets();
+    tickets->EmailTickets({"1"});
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdfFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketMail, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace
