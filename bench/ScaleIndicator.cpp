@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include "PrivateHome.h"
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
@@ -203,12 +205,7 @@ int main(int argc, char **argv)
 {
     // A home of its own, so that the scale settings file of the run leaves no trace.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/share")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("VENDREL_MACHINE_FOLDER", (home.path() + QStringLiteral("/machine")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsePrivateBenchHome(home);
     QApplication app(argc, argv);
     InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());
     benchmark::Initialize(&argc, argv);

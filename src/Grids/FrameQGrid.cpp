@@ -148,6 +148,9 @@ void TFrameQGrid::create(QObject *owner)
     Export1->setObjectName(QStringLiteral("Export1"));
     connect(Export1, &QAction::triggered, GridExport, &QAction::trigger);
     createStyles();
+    view->onGetGroupStyle = [this](int level, Ui::RowStyle &style, QFont &font) {
+        cxGridFrameQGridDBTableView1StylesGetGroupStyle(level, style, font);
+    };
 }
 
 void TFrameQGrid::createActions()
@@ -369,4 +372,13 @@ void TFrameQGrid::GridExpandAllExecute()
 void TFrameQGrid::GridCollapseAllExecute()
 {
     cxGridFrameQGridDBTableView1->collapseAll();
+}
+
+void TFrameQGrid::cxGridFrameQGridDBTableView1StylesGetGroupStyle(int level, Ui::RowStyle &style, QFont &font) const
+{
+    // Five styles in turn for the first fifteen levels; deeper levels take the first.
+    const TQGridStyle *styles[] = {&cxStyleGroupRow1, &cxStyleGroupRow2, &cxStyleGroupRow3, &cxStyleGroupRow4, &cxStyleGroupRow5};
+    const TQGridStyle *chosen = level >= 0 && level < 15 ? styles[level % 5] : styles[0];
+    style = chosen->style;
+    font = chosen->font;
 }

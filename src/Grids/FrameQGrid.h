@@ -126,6 +126,7 @@ public slots:
     void GridCustomizeExecute();
     void GridExpandAllExecute();
     void GridCollapseAllExecute();
+    void cxGridFrameQGridDBTableView1StylesGetGroupStyle(int level, Ui::RowStyle &style, QFont &font) const;
 
 protected:
     QByteArray FLayoutSnapshot;

@@ -27,7 +27,8 @@ void GridFooter::paintEvent(QPaintEvent *)
     painter.drawLine(0, 0, width(), 0);
     const QTableView *table = m_view->table();
     const QHeaderView *header = table->horizontalHeader();
-    const int offset = table->viewport()->mapTo(this, QPoint(0, 0)).x();
+    // The viewport and the footer are both inside the view; the footer is not the viewport's parent.
+    const int offset = table->viewport()->mapTo(m_view, QPoint(0, 0)).x() - mapTo(m_view, QPoint(0, 0)).x();
     painter.setPen(palette().windowText().color());
     for (int logical = 0; logical < m_view->columnCount(); ++logical) {
         if (header->isSectionHidden(logical))

@@ -463,9 +463,9 @@ bool GridGroupingModel::setData(const QModelIndex &index, const QVariant &value,
 
 bool GridGroupingModel::submit()
 {
-    // The table submits when its current row changes; a change the view makes to follow the
-    // dataset (to the row it is inserting, say) is no leaving of an edited row.
-    if (m_view && m_view->m_syncing)
+    // The view submits at every change of its current row; one that follows the dataset's own
+    // move (an append, for example) must leave the dataset's row as it is.
+    if (m_view->m_syncing)
         return true;
     return m_source->submit();
 }

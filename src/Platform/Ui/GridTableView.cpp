@@ -1,6 +1,7 @@
 #include "Platform/Ui/GridTableView.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -165,8 +166,11 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
 
     QHeaderView *header = m_table->horizontalHeader();
     connect(header, &QHeaderView::sectionClicked, this, &GridTableView::onHeaderClicked);
+    // Only the user's resizing counts as a width of the layout: the sizes the header gives
+    // sections of its own accord would make every grid look changed.
+    header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (GridColumn *c = column(logical); c && size > 0)
+        if (GridColumn *c = column(logical); c && size > 0 && m_headerPressed)
             c->width = size;
         m_footer->update();
     });
@@ -178,14 +182,14 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateGroupSpans();
-        m_footer->update();
+        invalidateSummaries();
         updatePanels();
         if (Data::Dataset *d = dataSet())
             syncCurrentFromDataset(d->currentRow());
     });
-    connect(m_model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, qOverload<>(&QWidget::update));
-    connect(m_model, &QAbstractItemModel::rowsRemoved, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &GridTableView::invalidateSummaries);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridTableView::invalidateSummaries);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GridTableView::invalidateSummaries);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { onTableCurrentChanged(current.row()); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridTableView::selectionChanged);
@@ -193,6 +197,17 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
 }
 
 GridTableView::~GridTableView() = default;
+
+bool GridTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 // ---- columns ----
 
@@ -281,7 +296,7 @@ void GridTableView::columnsChanged()
     }
     applyColumnsToTable();
     m_table->horizontalHeader()->viewport()->update();
-    m_footer->update();
+    invalidateSummaries();
 }
 
 void GridTableView::rebuildModelColumns()
@@ -635,13 +650,14 @@ void GridTableView::updatePanels()
 void GridTableView::setFooterVisible(bool visible)
 {
     m_footerVisible = visible;
+    invalidateSummaries();
     updatePanels();
 }
 
 GridSummaryItem &GridTableView::addFooterSummaryItem()
 {
     footerSummaryItems.append(GridSummaryItem());
-    m_footer->update();
+    invalidateSummaries();
     return footerSummaryItems.last();
 }
 
@@ -649,6 +665,26 @@ QString GridTableView::footerText(const GridColumn *c) const
 {
     if (!c)
         return {};
+    // The footer paints often and the sums go over every row: they are kept until rows,
+    // values or summaries change.
+    if (!m_footerCacheValid) {
+        m_footerCache.clear();
+        m_footerCacheValid = true;
+    }
+    const auto cached = m_footerCache.constFind(c);
+    if (cached != m_footerCache.constEnd())
+        return *cached;
+    return m_footerCache[c] = computeFooterText(c);
+}
+
+void GridTableView::invalidateSummaries()
+{
+    m_footerCacheValid = false;
+    m_footer->update();
+}
+
+QString GridTableView::computeFooterText(const GridColumn *c) const
+{
     Data::Dataset *dataset = dataSet();
     QStringList texts;
     const std::vector<int> *rows = nullptr;
@@ -673,7 +709,7 @@ QString GridTableView::footerText(const GridColumn *c) const
 
 void GridTableView::summariesChanged()
 {
-    m_footer->update();
+    invalidateSummaries();
 }
 
 void GridTableView::optionsChanged()
@@ -841,6 +877,8 @@ void GridTableView::applyBestFit()
         for (int row = first; row < std::min(rows, first + 200); ++row)
             if (!m_model->isGroupRow(row))
                 width = std::max(width, metrics.horizontalAdvance(m_model->data(m_model->index(row, logical)).toString()) + 12);
+        if (m_footerVisible)
+            width = std::max(width, metrics.horizontalAdvance(footerText(m_columns[logical])) + 12);
         if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
             width = std::max(width, 28);
         header->resizeSection(logical, width);
@@ -853,7 +891,8 @@ void GridTableView::applyBestFit()
 void GridTableView::storeLayout(Sys::IniFile &ini, bool withFilter, bool withSummaries) const
 {
     ini.setValue(ViewSection, QStringLiteral("ColumnCount"), QString::number(m_columns.size()));
-    ini.setValue(ViewSection, QStringLiteral("Footer"), boolText(m_footerVisible));
+    if (withSummaries)
+        ini.setValue(ViewSection, QStringLiteral("Footer"), boolText(m_footerVisible));
     for (int logical = 0; logical < m_columns.size(); ++logical) {
         const GridColumn *c = m_columns[logical];
         const QString section = ColumnSectionPrefix + c->objectName();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -158,6 +159,7 @@ public:
     GridSummaryItem &addFooterSummaryItem();
     // The footer's text under a column, as shown (summaries of the rows that pass the filter).
     QString footerText(const GridColumn *column) const;
+    // Tells the view that summary kinds, formats or items changed.
     void summariesChanged();
 
     GridTableViewOptions options;
@@ -223,6 +225,9 @@ signals:
     void selectionChanged();
     void errorOccurred(const QString &message);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend class GridGroupingModel;
     friend class GridFooter;
@@ -238,6 +243,8 @@ private:
     void renumberSortIndexes();
     void renumberGroupIndexes();
     void navigatorButtonClicked(int index);
+    void invalidateSummaries();
+    QString computeFooterText(const GridColumn *column) const;
 
     QList<GridColumn *> m_columns;
     QPointer<Data::DataSource> m_source;
@@ -259,12 +266,15 @@ private:
     bool m_gridMode = false;
     bool m_footerVisible = false;
     bool m_syncing = false;
+    bool m_headerPressed = false;
     bool m_findPanelShown = false;
     bool m_filterRowVisible = false;
     GridFindPanelDisplayMode m_findMode = GridFindPanelDisplayMode::Never;
     GridFilterBoxVisible m_filterBoxVisible = GridFilterBoxVisible::NonEmpty;
     QList<GridFilterCondition> m_filter;
     QString m_findText;
+    mutable QHash<const GridColumn *, QString> m_footerCache;
+    mutable bool m_footerCacheValid = false;
 };
 
 // Begins a batch update of a view for a scope (ended also when an error passes).

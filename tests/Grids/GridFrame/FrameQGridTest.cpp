@@ -1,0 +1,268 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "GridFixtures.h"
+#include "Grids/FrameQGrid.h"
+#include "Grids/InitQGrid.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/ComponentPrinter.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Settings/DMFolderUtils.h"
+#include "support/DataFolder.h"
+
+namespace {
+
+QString layoutFolder()
+{
+    return TDMFolderUtils().GetLayoutFolder();
+}
+
+class FrameQGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepareTestDataFolder();
+        owner.setObjectName(QStringLiteral("FrameEditorCustomer"));
+        QDir(layoutFolder()).removeRecursively();
+        FillTickets(tickets, 9);
+        source.setDataSet(&tickets);
+    }
+
+    // What an owner does: make the frame, build its columns, bind the data and restore.
+    std::unique_ptr<TFrameQGrid> openGrid()
+    {
+        auto frame = std::make_unique<TFrameQGrid>(&owner);
+        frame->setObjectName(QStringLiteral("FFrameQGridTickets"));
+        InitQGridFromFields(frame.get(), frame->cxGridFrameQGridDBTableView1, &source);
+        frame->SetDataSource(&source);
+        frame->RestoreLayout();
+        return frame;
+    }
+
+    QString gridFile() const { return QDir(layoutFolder()).filePath(QStringLiteral("FrameEditorCustomer/FrameEditorCustomer_grid.ini")); }
+    QString printFile() const { return QDir(layoutFolder()).filePath(QStringLiteral("FrameEditorCustomer/FrameEditorCustomer_print.bin")); }
+
+    // The serial numbers in the order the view shows its data rows.
+    static QList<int> shownSerials(const Ui::GridTableView *view)
+    {
+        QList<int> serials;
+        const Ui::GridColumn *serial = view->findColumnByFieldName(QStringLiteral("serial_number"));
+        for (int row = 0; row < view->visibleRowCount(); ++row)
+            if (!view->isGroupRow(row))
+                serials << view->displayText(row, serial).toInt();
+        return serials;
+    }
+
+    QObject owner;
+    Data::MemTable tickets;
+    Data::DataSource source;
+};
+
+TEST_F(FrameQGridTest, SettingsFilesAreNamedAfterTheOwnerOrTheSettingsName)
+{
+    const QString folder = QDir(layoutFolder()).filePath(QStringLiteral("FrameEditorCustomer"));
+    TFrameQGrid byOwner(&owner);
+    EXPECT_EQ(byOwner.SettingsFolder(), folder);
+    EXPECT_EQ(byOwner.LayoutFileName(), QDir(folder).filePath(QStringLiteral("FrameEditorCustomer_grid.ini")));
+    EXPECT_EQ(byOwner.PrintFileName(), QDir(folder).filePath(QStringLiteral("FrameEditorCustomer_print.bin")));
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_TRUE(byOwner.objectName().isEmpty());
+
+    TFrameQGrid byName(&owner, QStringLiteral("CustomerContact"));
+    EXPECT_EQ(byName.LayoutFileName(), QDir(folder).filePath(QStringLiteral("CustomerContact_grid.ini")));
+    EXPECT_EQ(byName.PrintFileName(), QDir(folder).filePath(QStringLiteral("CustomerContact_print.bin")));
+
+    QObject unnamed;
+    TFrameQGrid anonymous(&unnamed);
+    EXPECT_EQ(anonymous.SettingsFolder(), layoutFolder());
+    EXPECT_TRUE(anonymous.LayoutFileName().isEmpty());
+    EXPECT_TRUE(anonymous.PrintFileName().isEmpty());
+    TFrameQGrid anonymousNamed(&unnamed, QStringLiteral("TicketInbound"));
+    EXPECT_EQ(anonymousNamed.LayoutFileName(), QDir(layoutFolder()).filePath(QStringLiteral("TicketInbound_grid.ini")));
+}
+
+TEST_F(FrameQGridTest, AnUnchangedGridWritesThePrintSettingsButNoLayout)
+{
+    auto frame = openGrid();
+    frame->resize(800, 400);
+    frame->show();
+    QApplication::processEvents();
+    frame.reset();
+    EXPECT_TRUE(QFile::exists(printFile()));
+    EXPECT_FALSE(QFile::exists(gridFile()));
+}
+
+TEST_F(FrameQGridTest, ASortOrderPersistsAcrossARebuildUntilReset)
+{
+    {
+        auto frame = openGrid();
+        Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
+        view->setSortOrder(view->findColumnByFieldName(QStringLiteral("net")), Ui::GridSortOrder::Descending);
+    }
+    ASSERT_TRUE(QFile::exists(gridFile()));
+    {
+        auto frame = openGrid();
+        Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
+        EXPECT_EQ(view->findColumnByFieldName(QStringLiteral("net"))->sortOrder(), Ui::GridSortOrder::Descending);
+        EXPECT_EQ(shownSerials(view), (QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+        // Undoing the change leaves the layout as it stood before the restore: nothing is written,
+        // so the stored sorting comes back next time.
+        view->clearSorting();
+    }
+    {
+        auto frame = openGrid();
+        Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
+        EXPECT_EQ(shownSerials(view).value(0), 9);
+        frame->ResetLayout();
+        EXPECT_FALSE(QFile::exists(gridFile()));
+        EXPECT_FALSE(QFile::exists(printFile()));
+        EXPECT_EQ(view->findColumnByFieldName(QStringLiteral("net"))->sortOrder(), Ui::GridSortOrder::None);
+        EXPECT_EQ(shownSerials(view).value(0), 1);
+    }
+    // The frame saved again at its end, and the layout it saved is the designed one.
+    EXPECT_FALSE(QFile::exists(gridFile()));
+}
+
+TEST_F(FrameQGridTest, GridResetKeepsTheFileThatTheNextRestoreLoads)
+{
+    {
+        auto frame = openGrid();
+        frame->cxGridFrameQGridDBTableView1->findColumnByFieldName(QStringLiteral("customer_id"))->visible = false;
+        frame->cxGridFrameQGridDBTableView1->columnsChanged();
+    }
+    auto frame = openGrid();
+    EXPECT_FALSE(frame->cxGridFrameQGridDBTableView1->findColumnByFieldName(QStringLiteral("customer_id"))->visible);
+    frame->GridReset->trigger();
+    EXPECT_TRUE(frame->cxGridFrameQGridDBTableView1->findColumnByFieldName(QStringLiteral("customer_id"))->visible);
+    frame.reset();
+    ASSERT_TRUE(QFile::exists(gridFile()));
+    EXPECT_FALSE(openGrid()->cxGridFrameQGridDBTableView1->findColumnByFieldName(QStringLiteral("customer_id"))->visible);
+}
+
+TEST_F(FrameQGridTest, AFilterChangeAloneIsNotStoredButTravelsWithAStoredLayout)
+{
+    {
+        auto frame = openGrid();
+        frame->cxGridFrameQGridDBTableView1->setFilterConditions({{QStringLiteral("customer_id"), {QStringLiteral("BETA")}}});
+        EXPECT_EQ(frame->cxGridFrameQGridDBTableView1->filteredRecordCount(), 3);
+    }
+    EXPECT_FALSE(QFile::exists(gridFile()));
+    {
+        auto frame = openGrid();
+        Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
+        view->setFilterConditions({{QStringLiteral("customer_id"), {QStringLiteral("BETA")}}});
+        view->setGroupIndex(view->findColumnByFieldName(QStringLiteral("customer_id")), 0);
+    }
+    auto frame = openGrid();
+    Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
+    EXPECT_EQ(view->filteredRecordCount(), 3);
+    // A stored grouping comes back with every group expanded: one group row and its three rows.
+    EXPECT_EQ(view->groupedColumnCount(), 1);
+    EXPECT_EQ(view->visibleRowCount(), 4);
+    EXPECT_EQ(shownSerials(view), (QList<int>{2, 5, 8}));
+}
+
+TEST_F(FrameQGridTest, ALayoutOfAnotherGridAddsItsColumnsAndRemovesNone)
+{
+    // The other grid's fifth column is one this grid lacks.
+    Data::MemTable other;
+    other.addFieldDef(QStringLiteral("serial_number"), Data::FieldType::Integer);
+    other.addFieldDef(QStringLiteral("ticket_date"), Data::FieldType::DateTime);
+    other.addFieldDef(QStringLiteral("customer_id"), Data::FieldType::String, 20);
+    other.addFieldDef(QStringLiteral("net"), Data::FieldType::Integer);
+    other.addFieldDef(QStringLiteral("carrier_id"), Data::FieldType::String, 20);
+    other.open();
+    Data::DataSource otherSource(&other);
+    const QString otherFile = QDir(layoutFolder()).filePath(QStringLiteral("other_grid.ini"));
+    {
+        TFrameQGrid frame(&owner, QStringLiteral("Other"));
+        frame.setObjectName(QStringLiteral("FFrameQGridTickets"));
+        InitQGridFromFields(&frame, frame.cxGridFrameQGridDBTableView1, &otherSource);
+        frame.RestoreLayout();
+        frame.cxGridFrameQGridDBTableView1->column(4)->width = 222;
+        frame.SaveLayout(otherFile);
+    }
+    ASSERT_TRUE(QFile::exists(otherFile));
+    auto frame = openGrid();
+    Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
+    const int before = view->columnCount();
+    frame->RestoreLayout(otherFile);
+    EXPECT_EQ(view->columnCount(), before + 1);
+    EXPECT_NE(view->findColumnByFieldName(QStringLiteral("carrier_id")), nullptr);
+    EXPECT_NE(view->findColumnByFieldName(QStringLiteral("customer_id")), nullptr);
+    // The opened file does not become the frame's own.
+    EXPECT_EQ(frame->LayoutFileName(), gridFile());
+}
+
+TEST_F(FrameQGridTest, AMissingSettingsFolderFallsBackToTheLayoutFolderAndKeepsFormedNames)
+{
+    TFrameQGrid frame(&owner);
+    const QString formed = frame.LayoutFileName();
+    frame.SetSettingsFolder(QStringLiteral("/proc/no-such/folder"));
+    EXPECT_EQ(frame.SettingsFolder(), layoutFolder());
+    EXPECT_EQ(frame.LayoutFileName(), formed);
+}
+
+TEST_F(FrameQGridTest, WithoutALayoutFileNameOnlyThePrintSettingsAreKept)
+{
+    QFile stray(gridFile());
+    QDir().mkpath(QFileInfo(gridFile()).absolutePath());
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("[View]\n");
+    stray.close();
+    auto frame = openGrid();
+    frame->SetLayoutFileName(QString());
+    frame->cxGridFrameQGridDBTableView1->setSortOrder(frame->cxGridFrameQGridDBTableView1->column(0), Ui::GridSortOrder::Descending);
+    frame->SaveLayout();
+    EXPECT_EQ(QFileInfo(gridFile()).size(), 7);
+    EXPECT_TRUE(QFile::exists(printFile()));
+    frame->ResetLayout();
+    EXPECT_FALSE(QFile::exists(printFile()));
+    EXPECT_TRUE(QFile::exists(gridFile()));
+}
+
+TEST_F(FrameQGridTest, APrintLinkTakesTheDocumentNameAndTheDefaultSettings)
+{
+    TFrameQGrid frame(&owner);
+    frame.DocumentName = QStringLiteral("Truck Table");
+    frame.RestoreLayout();
+    const Ui::GridPrintLink *link = frame.dxComponentPrinterFrameQGrid->currentLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(frame.dxComponentPrinterFrameQGrid->linkCount(), 1);
+    EXPECT_EQ(link->settings.pageHeaderLeft, QStringList{QStringLiteral("Truck Table")});
+    EXPECT_EQ(link->settings.pdfTitle, QStringLiteral("Truck Table"));
+    EXPECT_EQ(link->settings.pageFooterLeft, QStringList{QStringLiteral("[Date & Time Printed]")});
+    EXPECT_EQ(link->settings.pageFooterCenter, QStringList{QStringLiteral("[Machine Name]")});
+    EXPECT_EQ(link->settings.pageFooterRight, QStringList{QStringLiteral("[Page # of Pages #]")});
+    EXPECT_FALSE(link->settings.footersOnEveryPage);
+    // A second restore replaces the link rather than adding one.
+    frame.RestoreLayout();
+    EXPECT_EQ(frame.dxComponentPrinterFrameQGrid->linkCount(), 1);
+}
+
+TEST_F(FrameQGridTest, StoredPrintSettingsComeBackAndADamagedFileReachesTheCaller)
+{
+    {
+        TFrameQGrid frame(&owner);
+        frame.RestoreLayout();
+        frame.dxComponentPrinterFrameQGrid->currentLink()->settings.orientation = QPageLayout::Landscape;
+    }
+    {
+        TFrameQGrid frame(&owner);
+        frame.RestoreLayout();
+        EXPECT_EQ(frame.dxComponentPrinterFrameQGrid->currentLink()->settings.orientation, QPageLayout::Landscape);
+    }
+    QFile damaged(printFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a print stream");
+    damaged.close();
+    TFrameQGrid frame(&owner);
+    EXPECT_THROW(frame.RestoreLayout(), VdError);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include <QHeaderView>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include "GridFixtures.h"
+#include "Grids/InitQGrid.h"
+#include "Platform/Sys/IniFile.h"
+#include "Platform/Ui/GridTableView.h"
+
+namespace {
+
+class GridTableViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillTickets(tickets, 9);
+        view->setObjectName(QStringLiteral("View"));
+        InitQGridFromFields(&form, view, &source);
+    }
+    Ui::GridColumn *col(const char *field) const { return view->findColumnByFieldName(QString::fromLatin1(field)); }
+
+    // "G:<level>:<text>" for group rows, the serial number for data rows.
+    QStringList rows() const
+    {
+        QStringList lines;
+        for (int row = 0; row < view->visibleRowCount(); ++row)
+            lines << (view->isGroupRow(row) ? QStringLiteral("G%1:%2").arg(view->groupLevelOf(row)).arg(view->table()->model()->index(row, 0).data().toString())
+                                            : view->displayText(row, col("serial_number")));
+        return lines;
+    }
+
+    QWidget form;
+    Ui::GridTableView *view = new Ui::GridTableView(&form);
+    Data::MemTable tickets;
+    Data::DataSource source{&tickets};
+};
+
+TEST_F(GridTableViewTest, GroupsFollowTheGroupedColumnsAndOpenAsAsked)
+{
+    view->setGroupIndex(col("customer_id"), 0);
+    EXPECT_EQ(rows(), (QStringList{"G0:customer_id : ACME", "G0:customer_id : BETA", "G0:customer_id : CORA"}));
+    view->setGroupExpanded(1, true);
+    EXPECT_EQ(rows(), (QStringList{"G0:customer_id : ACME", "G0:customer_id : BETA", "2", "5", "8", "G0:customer_id : CORA"}));
+    view->setSortOrder(col("serial_number"), Ui::GridSortOrder::Descending);
+    view->expandAll();
+    EXPECT_EQ(rows().mid(0, 4), (QStringList{"G0:customer_id : ACME", "7", "4", "1"}));
+    view->collapseAll();
+    EXPECT_EQ(view->visibleRowCount(), 3);
+    view->clearGrouping();
+    EXPECT_EQ(view->visibleRowCount(), 9);
+    EXPECT_FALSE(view->isGroupRow(0));
+}
+
+TEST_F(GridTableViewTest, DatesGroupByDayAndGroupRowsAskForTheirLevelsStyle)
+{
+    view->options.groupByDate = true;
+    view->setGroupIndex(col("ticket_date"), 0);
+    view->setGroupIndex(col("customer_id"), 1);
+    view->expandAll();
+    // Nine hourly tickets from 07:00 on 5 March: 17 on that day... all fall on the one day.
+    int level0 = 0, level1 = 0;
+    for (int row = 0; row < view->visibleRowCount(); ++row) {
+        level0 += view->groupLevelOf(row) == 0;
+        level1 += view->groupLevelOf(row) == 1;
+    }
+    EXPECT_EQ(level0, 1);
+    EXPECT_EQ(level1, 3);
+    QList<int> askedLevels;
+    view->onGetGroupStyle = [&](int level, Ui::RowStyle &, QFont &) { askedLevels << level; };
+    view->resize(600, 400);
+    view->table()->grab();
+    EXPECT_TRUE(askedLevels.contains(0));
+    EXPECT_TRUE(askedLevels.contains(1));
+}
+
+TEST_F(GridTableViewTest, AnEditInASortedAndFilteredViewReachesItsOwnRow)
+{
+    view->setSortOrder(col("net"), Ui::GridSortOrder::Descending);
+    view->setFindText(QStringLiteral("beta"));
+    EXPECT_EQ(rows(), (QStringList{"8", "5", "2"}));
+    QAbstractItemModel *model = view->table()->model();
+    const int netColumn = int(view->columns().indexOf(col("net")));
+    ASSERT_TRUE(model->setData(model->index(1, netColumn), 4242, Qt::EditRole));
+    ASSERT_TRUE(model->submit());
+    ASSERT_TRUE(tickets.locate(QStringLiteral("serial_number"), 5));
+    EXPECT_EQ(tickets.fieldByName(QStringLiteral("net"))->asInteger(), 4242);
+    // The focused row of the view and the dataset's current row stay together.
+    view->table()->setCurrentIndex(model->index(2, 0));
+    EXPECT_EQ(tickets.fieldByName(QStringLiteral("serial_number"))->asInteger(), 2);
+    EXPECT_EQ(view->focusedRecordIndex(), 1);
+}
+
+TEST_F(GridTableViewTest, SelectedRecordsAreDatasetRowsInTheViewsOrder)
+{
+    view->setSortOrder(col("serial_number"), Ui::GridSortOrder::Descending);
+    view->selectRecords({0, 8, 4});
+    EXPECT_EQ(view->selectedRecordIndexes(), (QList<int>{8, 4, 0}));
+}
+
+TEST_F(GridTableViewTest, AStoredLayoutKeepsOrderWidthsVisibilityAndGroupingAndNothingElseUnlessAsked)
+{
+    view->moveColumn(col("net"), 0);
+    col("customer_id")->width = 150;
+    col("ticket_date")->visible = false;
+    view->columnsChanged();
+    view->setGroupIndex(col("customer_id"), 0);
+    view->setFilterConditions({{QStringLiteral("customer_id"), {QStringLiteral("ACME")}}});
+    view->setFooterVisible(true);
+    col("net")->footerKind = Ui::GridSummaryKind::Sum;
+    view->summariesChanged();
+    const QByteArray bare = view->storeLayout(false, false);
+    const QByteArray full = view->storeLayout(true, true);
+
+    QWidget otherForm;
+    auto *other = new Ui::GridTableView(&otherForm);
+    other->setObjectName(QStringLiteral("View"));
+    InitQGridFromFields(&otherForm, other, &source);
+    other->restoreLayout(bare, false, false);
+    EXPECT_EQ(other->columnVisualIndex(other->findColumnByFieldName(QStringLiteral("net"))), 0);
+    EXPECT_EQ(other->table()->horizontalHeader()->sectionSize(2), 150);
+    EXPECT_FALSE(other->findColumnByFieldName(QStringLiteral("ticket_date"))->visible);
+    EXPECT_TRUE(other->table()->isColumnHidden(1));
+    EXPECT_EQ(other->groupedColumnCount(), 1);
+    EXPECT_FALSE(other->filterActive());
+    EXPECT_EQ(other->findColumnByFieldName(QStringLiteral("net"))->footerKind, Ui::GridSummaryKind::None);
+    // Stored again, the restored view gives the same text: the frame's comparison rests on it.
+    EXPECT_EQ(other->storeLayout(false, false), bare);
+    other->restoreLayout(full, true, true);
+    EXPECT_EQ(other->filteredRecordCount(), 3);
+    EXPECT_EQ(other->footerText(other->findColumnByFieldName(QStringLiteral("net"))), QStringLiteral("12000"));
+}
+
+TEST_F(GridTableViewTest, TheFindPanelShowsOnlyWhereItsModeAllows)
+{
+    view->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Never);
+    view->showFindPanel();
+    EXPECT_FALSE(view->isFindPanelVisible());
+    view->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
+    view->showFindPanel();
+    EXPECT_TRUE(view->isFindPanelVisible());
+    view->setFindText(QStringLiteral("cora 6000"));
+    EXPECT_EQ(view->filteredRecordCount(), 1);
+    view->hideFindPanel();
+    EXPECT_FALSE(view->isFindPanelVisible());
+    EXPECT_EQ(view->filteredRecordCount(), 9);
+}
+
+TEST_F(GridTableViewTest, RowsAddedAndRemovedInTheDatasetReachTheView)
+{
+    tickets.appendRecord({10, QVariant(), QStringLiteral("ACME"), 50});
+    EXPECT_EQ(view->visibleRowCount(), 10);
+    view->setSortOrder(col("net"), Ui::GridSortOrder::Ascending);
+    EXPECT_EQ(rows().value(0), QStringLiteral("10"));
+    tickets.locate(QStringLiteral("serial_number"), 10);
+    tickets.deleteRecord();
+    EXPECT_EQ(view->visibleRowCount(), 9);
+    EXPECT_EQ(rows().value(0), QStringLiteral("1"));
+}
+
+} // namespace
