@@ -78,7 +78,8 @@ public slots:
     void ActionZoomOutExecute();
     void ActionZoomResetExecute();
     void ActionFileCloseExecute();
-    void dxLayoutControlFrameLayoutCustomization(QObject *sender);
+    // A descendant with a handler of its own calls this one first.
+    virtual void dxLayoutControlFrameLayoutCustomization(QObject *sender);
 
 private:
     void createActions();

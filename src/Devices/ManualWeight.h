@@ -11,7 +11,7 @@ struct TManualWeight {
 
 // Shows the manual weight dialog for the record; on OK stores the entered weight (rounded to a
 // whole number, halves away from zero) and the check box, and returns 1; any other result
-// leaves the record as it was.
+// leaves the record as it was. The dialog's content is TFrameLayoutManualWeight.
 int ShowManualWeightDialog(TManualWeight &manualWeight);
 
 // The dialog the scale modules show; tests put an answering function in its place.

@@ -264,6 +264,22 @@ LayoutItem::LayoutItem(LayoutControl *control, const QString &name, QWidget *wid
     }
 }
 
+QWidget *LayoutItem::replaceControl(QWidget *control)
+{
+    QWidget *previous = m_widget.data();
+    if (previous == control)
+        return nullptr;
+    if (previous)
+        previous->hide();
+    m_widget = control;
+    if (control) {
+        control->hide();
+        control->setParent(layoutControl()->m_content);
+    }
+    layoutControl()->itemChanged();
+    return previous;
+}
+
 LayoutItem::~LayoutItem()
 {
     // The item owns its control: freeing the item (as clearing a group does) frees the control.

@@ -54,6 +54,9 @@ public:
     LayoutItem(LayoutControl *control, const QString &name, QWidget *widget);
     ~LayoutItem() override;
     QWidget *control() const { return m_widget; }
+    // Puts another control (or none) in the item's place and hands back the one it held, hidden
+    // and still a child of the layout; the item no longer frees that one.
+    QWidget *replaceControl(QWidget *control);
 
 private:
     QPointer<QWidget> m_widget;

@@ -87,9 +87,10 @@ bool Skin::colorProperty(const QString &paletteName, const QString &group, const
 {
     static const QMap<QString, QMap<QString, QPalette::ColorRole>> properties = {
         {common, {{QStringLiteral("WindowText"), QPalette::WindowText}, {QStringLiteral("Window"), QPalette::Window},
-                  {QStringLiteral("ContentText"), QPalette::Text}, {QStringLiteral("Content"), QPalette::Base},
+                  {QStringLiteral("ContentText"), QPalette::Text}, {QStringLiteral("ContentTextColor"), QPalette::Text}, {QStringLiteral("Content"), QPalette::Base},
                   {QStringLiteral("HighlightText"), QPalette::HighlightedText},
                   {QStringLiteral("Highlight"), QPalette::Highlight}, {QStringLiteral("HyperLinkTextColor"), QPalette::Link}}},
+        {QStringLiteral("Editors"), {{QStringLiteral("HyperLinkTextColor"), QPalette::Link}}},
     };
     const auto groupIt = properties.find(group);
     if (groupIt == properties.end() || !groupIt->contains(property))

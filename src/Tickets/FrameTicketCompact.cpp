@@ -1,0 +1,52 @@
+#include "Tickets/FrameTicketCompact.h"
+
+#include <QLayout>
+#include <QPlainTextEdit>
+
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/LayoutControl.h"
+
+TFrameTicketCompact::TFrameTicketCompact(QWidget *owner) : TFrameTicket(owner, QStringLiteral("FrameTicketCompact"))
+{
+    setObjectName(QStringLiteral("FrameTicketCompact"));
+    // One column: the ticket side first, the lists under it.
+    dxLayoutControlFrameLayout->setGroupDirection(dxLayoutGroupMain, Ui::LayoutGroup::Direction::Vertical);
+    dxLayoutControlFrameLayout->moveItem(dxLayoutGroupRight, dxLayoutGroupMain, 0);
+    dxLayoutControlFrameLayout->clearUndoHistory();
+    if (Ui::LayoutItemBase *complete = dxLayoutControlFrameLayout->findItem(QStringLiteral("dxLayoutItemcxButtonWeighOut")))
+        complete->setVisible(false);
+}
+
+TFrameTicketCompact::~TFrameTicketCompact() = default;
+
+void TFrameTicketCompact::AfterConstruction()
+{
+    TFrameTicket::AfterConstruction();
+    cxDBMemoNote->setFixedWidth(368);
+}
+
+int TFrameTicketCompact::CenteringMargin(int mainClientWidth)
+{
+    const int margin = (mainClientWidth - 1024) / 2;
+    return margin < 0 ? 0 : margin;
+}
+
+void TFrameTicketCompact::FrameResize()
+{
+    if (Ui::IsTerminating())
+        return;
+    const QWidget *main = Ui::MainForm();
+    if (!main || !dxLayoutControlFrameLayout->widget() || !dxLayoutControlFrameLayout->widget()->layout())
+        return;
+    const int margin = CenteringMargin(main->contentsRect().width());
+    QLayout *content = dxLayoutControlFrameLayout->widget()->layout();
+    QMargins margins = content->contentsMargins();
+    margins.setLeft(margin);
+    margins.setRight(margin);
+    content->setContentsMargins(margins);
+}
+
+void TFrameTicketCompact::ActionLayoutKeepCenteredExecute()
+{
+    FrameResize();
+}

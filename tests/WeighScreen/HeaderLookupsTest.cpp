@@ -1,0 +1,110 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "ScreenFixture.h"
+
+namespace {
+
+class HeaderLookupsTest : public ScreenFixture {
+protected:
+    static void focus(QWidget *control, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason)
+    {
+        QFocusEvent event(type, reason);
+        QApplication::sendEvent(control, &event);
+    }
+    static void enter(QWidget *control) { focus(control, QEvent::FocusIn); }
+    static void leave(QWidget *control) { focus(control, QEvent::FocusOut); }
+    QWidget *shown() const { return screen->dxLayoutItemVerticalGrid->control(); }
+};
+
+TEST_F(HeaderLookupsTest, TheTruckFieldsShareOneInspectorThatIsBuiltOnce)
+{
+    makeScreen();
+    EXPECT_FALSE(screen->dxLayoutItemVerticalGrid->isCaptionVisible());
+    EXPECT_FALSE(screen->ActionVGrid->isEnabled());
+
+    enter(screen->cxDBLookupComboBoxTruckID);
+    auto *truck = qobject_cast<Ui::VerticalGrid *>(shown());
+    ASSERT_NE(truck, nullptr);
+    leave(screen->cxDBLookupComboBoxTruckID);
+    EXPECT_EQ(shown(), truck) << "leaving keeps the inspector in view";
+    enter(screen->cxDBTextEditTare);
+    EXPECT_EQ(shown(), truck);
+    enter(screen->cxDBLookupComboBoxVehicleType);
+    EXPECT_EQ(shown(), truck);
+
+    enter(screen->cxDBLookupComboBoxCustomerID);
+    auto *customer = shown();
+    EXPECT_NE(customer, truck);
+    EXPECT_FALSE(truck->isVisible());
+    enter(screen->cxDBLookupComboBoxTruckID);
+    EXPECT_EQ(shown(), truck);
+    EXPECT_EQ(screen->RecordGrids.size(), 2);
+
+    enter(screen->cxDBTextEditTrailer1Tare);
+    EXPECT_EQ(shown(), screen->RecordGrids.value("Trailer1"));
+}
+
+TEST_F(HeaderLookupsTest, FieldsWithoutInspectorRowsEmptyThePlaceAndSayWhy)
+{
+    makeScreen();
+    enter(screen->cxDBLookupComboBoxMaterialCode);
+    ASSERT_NE(shown(), nullptr);
+    leave(screen->cxDBLookupComboBoxMaterialCode);
+    enter(screen->cxDBLookupComboBoxZoneID);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_TRUE(screen->dxLayoutItemVerticalGrid->isCaptionVisible());
+    EXPECT_EQ(screen->dxLayoutItemVerticalGrid->caption(), "An Inspector is not available for the current table.");
+    leave(screen->cxDBLookupComboBoxZoneID);
+    EXPECT_FALSE(screen->dxLayoutItemVerticalGrid->isCaptionVisible());
+    enter(screen->cxDBLookupComboBoxPlacedAt);
+    EXPECT_EQ(shown(), screen->RecordGrids.value("PlacedAt"));
+
+    // Carrier/owner after the truck: emptied, and Ctrl+Alt+I stays off.
+    enter(screen->cxDBLookupComboBoxTruckID);
+    leave(screen->cxDBLookupComboBoxTruckID);
+    enter(screen->cxDBLookupComboBoxOwner);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(screen->ActionVGrid->isEnabled());
+    EXPECT_EQ(screen->InspectorAction, nullptr);
+}
+
+TEST_F(HeaderLookupsTest, OpeningADropDownIsNotLeavingTheField)
+{
+    makeScreen();
+    QAction opened;
+    int runs = 0;
+    QObject::connect(&opened, &QAction::triggered, [&] { ++runs; });
+    enter(screen->cxDBLookupComboBoxCustomerID);
+    screen->InspectorAction = &opened;
+    screen->ActionVGrid->setEnabled(true);
+    focus(screen->cxDBLookupComboBoxCustomerID, QEvent::FocusOut, Qt::PopupFocusReason);
+    screen->ActionVGrid->trigger();
+    EXPECT_EQ(runs, 1);
+    leave(screen->cxDBLookupComboBoxCustomerID);
+    screen->ActionVGrid->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(screen->InspectorAction, nullptr);
+}
+
+TEST_F(HeaderLookupsTest, AnInspectorsRowHeadersTakeHalfItsWidth)
+{
+    makeScreen();
+    enter(screen->cxDBLookupComboBoxTruckID);
+    auto *truck = screen->RecordGrids.value("Truck");
+    truck->setParent(nullptr);
+    truck->resize(301, 200);
+    truck->show();
+    QApplication::processEvents();
+    EXPECT_EQ(truck->rowHeaderWidth(), 150);
+    truck->resize(200, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(truck->rowHeaderWidth(), 100);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "Devices/ManualWeight.h"
+#include "Tickets/FrameLayoutManualWeight.h"
+#include "WindowFixture.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+// Runs the dialog for the record; the operator's part runs on the open frame.
+int runDialog(TManualWeight &record, std::function<void(TFrameLayoutManualWeight *)> operatorPart)
+{
+    QTimer::singleShot(0, [operatorPart] {
+        TFrameLayoutManualWeight *frame = nullptr;
+        WaitFor([&] {
+            auto *host = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            frame = host ? host->findChild<TFrameLayoutManualWeight *>() : nullptr;
+            return frame != nullptr;
+        });
+        ASSERT_NE(frame, nullptr);
+        operatorPart(frame);
+    });
+    return ShowManualWeightDialog(record);
+}
+
+class ManualWeightDialogTest : public WindowFixture {};
+
+struct Typed {
+    const char *text;
+    const char *stored;
+};
+
+class ManualWeightRounding : public ManualWeightDialogTest, public testing::WithParamInterface<Typed> {};
+
+TEST_P(ManualWeightRounding, OkStoresTheWholeNumberHalvesAwayFromZero)
+{
+    TManualWeight record;
+    record.Weight = "0.00";
+    const int result = runDialog(record, [](TFrameLayoutManualWeight *frame) {
+        frame->EditWeight->setText(GetParam().text);
+        frame->cxButtonOk->click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(record.Weight, GetParam().stored);
+    EXPECT_TRUE(record.RecordAsManual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, ManualWeightRounding,
+                         testing::Values(Typed{"2.5", "3"}, Typed{"-2.5", "-3"}, Typed{"2.4999", "2"}, Typed{"0.00", "0"},
+                                         Typed{"1234.5", "1235"}));
+
+TEST_F(ManualWeightDialogTest, OpensPresetFromTheRecordAndStoresTheManualBox)
+{
+    TManualWeight record;
+    record.Weight = "0.00";
+    bool okEnabled = false;
+    QString shown;
+    const int result = runDialog(record, [&](TFrameLayoutManualWeight *frame) {
+        shown = frame->EditWeight->text();
+        okEnabled = frame->cxButtonOk->isEnabled();
+        EXPECT_EQ(frame->window()->windowTitle(), "Manual Weight");
+        EXPECT_EQ(frame->window()->width(), 640);
+        frame->EditWeight->setText("12000");
+        frame->cxCheckBoxManual->setChecked(false);
+        frame->cxButtonOk->click();
+    });
+    EXPECT_EQ(shown, "0.00");
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(record.Weight, "12000");
+    EXPECT_FALSE(record.RecordAsManual);
+
+    // A second entry starts from the weight in effect.
+    runDialog(record, [&](TFrameLayoutManualWeight *frame) {
+        shown = frame->EditWeight->text();
+        EXPECT_FALSE(frame->cxCheckBoxManual->isChecked());
+        frame->cxButtonCancel->click();
+    });
+    EXPECT_EQ(shown, "12000");
+}
+
+TEST_F(ManualWeightDialogTest, AnEmptyWeightCannotBeConfirmedAndCancelLeavesTheRecord)
+{
+    TManualWeight record;
+    record.Weight = "4500";
+    const int result = runDialog(record, [](TFrameLayoutManualWeight *frame) {
+        frame->EditWeight->clear();
+        EXPECT_FALSE(frame->cxButtonOk->isEnabled());
+        EXPECT_TRUE(frame->cxButtonCancel->isDefault());
+        frame->EditWeight->setText("7");
+        EXPECT_TRUE(frame->cxButtonOk->isEnabled());
+        EXPECT_TRUE(frame->cxButtonOk->isDefault());
+        EXPECT_FALSE(frame->cxButtonCancel->isDefault());
+        frame->cxCheckBoxManual->setChecked(false);
+        frame->window()->close();
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(record.Weight, "4500");
+    EXPECT_TRUE(record.RecordAsManual);
+}
+
+} // namespace

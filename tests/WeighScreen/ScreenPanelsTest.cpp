@@ -1,0 +1,174 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleMessages.h"
+#include "Helper/DMSkinController.h"
+#include "Helper/SkinHelpers.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/SkinController.h"
+#include "ScreenFixture.h"
+#include "Tickets/ContainerGrid.h"
+#include "Tickets/FrameTicketCompact.h"
+#include "Tickets/WeighOutSettings.h"
+
+namespace {
+
+class ScreenPanelsTest : public ScreenFixture {};
+
+struct Containers {
+    const char *name;
+    QList<QPair<double, double>> lines; // tare, quantity
+    int containerTare;
+    const char *footer;
+};
+
+class ContainerTares : public ScreenPanelsTest, public testing::WithParamInterface<Containers> {};
+
+TEST_P(ContainerTares, TheFooterSumBecomesTheContainerTareTruncated)
+{
+    makeScreen();
+    screen->ContainerTare = -1;
+    screen->cxGridContainer->Clear();
+    for (const auto &[tare, quantity] : GetParam().lines)
+        screen->cxGridContainer->AddLine("Bin", tare, quantity);
+    EXPECT_EQ(screen->ContainerTare, GetParam().containerTare);
+    EXPECT_EQ(screen->cxGridContainer->FooterSummary->text(), GetParam().footer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ContainerTares,
+                         testing::Values(Containers{"Mixed", {{500, 3}, {120.5, 2}}, 1741, "1,741.00"},
+                                         Containers{"NotRounded", {{33.33, 3}}, 99, "99.99"},
+                                         Containers{"None", {}, 0, ""},
+                                         Containers{"SavedWithQuantityZero", {{500, 0}}, 0, "0.00"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ScreenPanelsTest, AQuantityTypedInTheGridChangesTheContainerTare)
+{
+    makeScreen();
+    screen->cxGridContainer->AddLine("Bin", 500, 3);
+    QAbstractItemModel *lines = screen->cxGridContainer->cxGridContainerTableView1->model();
+    EXPECT_FALSE(lines->flags(lines->index(0, 1)) & Qt::ItemIsEditable) << "the tare is shown only";
+    ASSERT_TRUE(lines->setData(lines->index(0, 2), 4, Qt::EditRole));
+    EXPECT_EQ(screen->ContainerTare, 2000);
+    EXPECT_EQ(lines->index(0, 3).data().toDouble(), 2000.0);
+}
+
+TEST_F(ScreenPanelsTest, WithoutTwoPassWeighingAndNoIncompleteTicketOnlyTheInspectorShows)
+{
+    {
+        TWeighOutSettings settings;
+        settings.SetAllowInOut(false);
+        settings.Save();
+    }
+    makeScreen();
+    EXPECT_FALSE(screen->InOutWeighing);
+    EXPECT_FALSE(screen->dxLayoutGroupInbound->isVisible());
+    EXPECT_TRUE(screen->dxLayoutGroupInspector->isVisible());
+    EXPECT_TRUE(screen->dxLayoutGroupInspector->isCaptionVisible());
+    EXPECT_TRUE(screen->dxLayoutGroupInspector->showBorder());
+    EXPECT_FALSE(screen->dxLayoutItemWeighIn->isVisible());
+    EXPECT_FALSE(screen->dxLayoutGroupTicketInfo->isVisible());
+
+    {
+        TWeighOutSettings settings;
+        settings.SetAllowInOut(true);
+        settings.Save();
+    }
+    makeScreen();
+    EXPECT_TRUE(screen->InOutWeighing);
+    EXPECT_TRUE(screen->dxLayoutGroupInbound->isVisible());
+    EXPECT_FALSE(screen->dxLayoutGroupInspector->isCaptionVisible());
+    EXPECT_TRUE(screen->dxLayoutItemWeighIn->isVisible());
+}
+
+TEST_F(ScreenPanelsTest, TheChartViewToggleComesBackToWhereItStarted)
+{
+    makeScreen();
+    ASSERT_TRUE(screen->ActionViewChart->isChecked());
+    screen->ActionChartToolbox->trigger();
+    screen->ActionViewChart->trigger();
+    EXPECT_EQ(screen->ActionViewChart->toolTip(), "Show Chart view");
+    EXPECT_EQ(Ui::ActionList::imageIndexOf(screen->ActionViewChart), 72);
+    EXPECT_FALSE(screen->ActionChartToolbox->isEnabled());
+    EXPECT_TRUE(screen->ActionChartToolbox->isChecked()) << "turning the chart off keeps the toolbox choice";
+    screen->ActionViewChart->trigger();
+    EXPECT_EQ(screen->ActionViewChart->toolTip(), "Show Table view");
+    EXPECT_EQ(Ui::ActionList::imageIndexOf(screen->ActionViewChart), 44);
+    EXPECT_TRUE(screen->ActionChartToolbox->isEnabled());
+    EXPECT_EQ(screen->ActionChartToolbox->toolTip(), "Hide Chart Toolbox");
+}
+
+TEST_F(ScreenPanelsTest, TheWeightMessageShowsTheNetAndTheSkinMessageRecoloursTheTicketNumber)
+{
+    makeScreen();
+    ASSERT_NE(screen->ScaleModule(), nullptr);
+    screen->ScaleModule()->WeightText = "23480";
+    Sys::SendMessage(screen.get(), WM_SCALE_WEIGHT);
+    EXPECT_EQ(screen->GrossWeight, 23480);
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "23480");
+
+    Sys::SendMessage(screen.get(), SkinMessages::WM_SKIN_CHANGED);
+    EXPECT_EQ(screen->dxFormattedLabelTicketNumber->markup(), "[B][COLOR=#0000ff]New[/COLOR][/B]");
+    Ui::SkinController skins;
+    const bool native = skins.nativeStyle();
+    skins.setSkinName("Blueprint");
+    skins.setNativeStyle(false);
+    skins.setUseSkins(true);
+    const QString link = ColorToHex(GetSkinColor("Editors", "HyperLinkTextColor", Qt::blue)).toLower();
+    ASSERT_NE(link, "0000ff");
+    Sys::SendMessage(screen.get(), SkinMessages::WM_SKIN_CHANGED);
+    skins.setUseSkins(false);
+    skins.setNativeStyle(native);
+    EXPECT_EQ(screen->dxFormattedLabelTicketNumber->markup(), QStringLiteral("[B][COLOR=#%1]New[/COLOR][/B]").arg(link));
+}
+
+class CompactScreenTest : public ScreenPanelsTest {
+protected:
+    void TearDown() override
+    {
+        compact.reset();
+        Ui::SetMainForm(nullptr);
+        ScreenPanelsTest::TearDown();
+    }
+    std::unique_ptr<TFrameTicketCompact> compact;
+    QWidget mainWindow;
+};
+
+TEST_F(CompactScreenTest, TheColumnIsCentredInTheMainWindow)
+{
+    Ui::SetMainForm(&mainWindow);
+    compact.reset(Ui::Create<TFrameTicketCompact>(&mainWindow));
+    EXPECT_EQ(compact->cxDBMemoNote->width(), 368);
+    EXPECT_EQ(compact->LayoutFileName().section('/', -1), "FrameTicketCompact_layout.ini");
+    Ui::LayoutItemBase *complete = compact->dxLayoutControlFrameLayout->findItem("dxLayoutItemcxButtonWeighOut");
+    ASSERT_NE(complete, nullptr);
+    EXPECT_FALSE(complete->isVisible());
+
+    QLayout *content = compact->dxLayoutControlFrameLayout->widget()->layout();
+    for (const auto &[width, margin] : {std::pair{1024, 0}, {1025, 0}, {1026, 1}, {1920, 448}, {2047, 511}, {800, 0}}) {
+        mainWindow.resize(width, 700);
+        compact->FrameResize();
+        EXPECT_EQ(content->contentsMargins().left(), margin) << width;
+        EXPECT_EQ(content->contentsMargins().right(), margin) << width;
+    }
+    // Resizing the screen alone leaves the margins; Keep Centered gives the same, checked or not.
+    compact->resize(500, 500);
+    compact->ActionLayoutKeepCenteredExecute();
+    EXPECT_EQ(content->contentsMargins().left(), 0);
+    mainWindow.resize(1920, 700);
+    compact->ActionLayoutKeepCenteredExecute();
+    EXPECT_EQ(content->contentsMargins().left(), 448);
+}
+
+} // namespace
