@@ -56,11 +56,14 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     const int rowsPerPage = std::max(1, (page.height() - bodyTop - footerHeight) / line);
     const int pages = std::max<int>(1, int((table.rows.size() + rowsPerPage - 1) / rowsPerPage));
 
-    // Columns share the page width in proportion to their widest text.
+    // Columns share the page width in proportion to their widest text; captions print bold.
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold, device);
     QList<int> widths;
     int total = 0;
     for (int c = 0; c < table.headers.size(); ++c) {
-        int width = metrics.horizontalAdvance(table.headers[c]);
+        int width = boldMetrics.horizontalAdvance(table.headers[c]);
         for (int r = 0; r < std::min<qsizetype>(table.rows.size(), 500); ++r)
             width = std::max(width, metrics.horizontalAdvance(table.rows[r].value(c)));
         widths << width + 8;
@@ -78,13 +81,11 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
         painter.drawText(QRect(0, 0, page.width(), headerHeight), Qt::AlignRight | Qt::AlignTop,
                          expandPlaceholders(settings.pageHeaderRight, p + 1, pages));
         int x = 0;
-        QFont bold = font;
-        bold.setBold(true);
         painter.setFont(bold);
         for (int c = 0; c < table.headers.size(); ++c) {
             const int w = int(widths[c] * scale);
             painter.drawText(QRect(x + 2, headerHeight, w - 4, line), Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(table.headers[c], Qt::ElideRight, w - 4));
+                             boldMetrics.elidedText(table.headers[c], Qt::ElideRight, w - 4));
             x += w;
         }
         painter.setFont(font);
