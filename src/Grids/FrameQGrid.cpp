@@ -148,6 +148,8 @@ void TFrameQGrid::create(QObject *owner)
     Export1->setObjectName(QStringLiteral("Export1"));
     connect(Export1, &QAction::triggered, GridExport, &QAction::trigger);
     createStyles();
+    connectActions();
+    connect(SaveDialog, &Ui::FileDialog::typeChange, this, &TFrameQGrid::SaveDialogTypeChange);
     view->onGetGroupStyle = [this](int level, Ui::RowStyle &style, QFont &font) {
         cxGridFrameQGridDBTableView1StylesGetGroupStyle(level, style, font);
     };
@@ -324,9 +326,9 @@ void TFrameQGrid::SetDataSource(Data::DataSource *dataSource)
 
 void TFrameQGrid::GridLayoutOpenExecute()
 {
-    OpenDialog->setProperty("DefaultExt", QStringLiteral("ini"));
+    OpenDialog->setDefaultExt(QStringLiteral("ini"));
     OpenDialog->setFilter(LayoutFilter);
-    OpenDialog->setProperty("FilterIndex", 1);
+    OpenDialog->setFilterIndex(1);
     OpenDialog->setFileName(QString());
     OpenDialog->setInitialDir(QFileInfo(FLayoutFileName).absolutePath());
     if (OpenDialog->execute(this) && QFile::exists(OpenDialog->fileName()))
@@ -340,9 +342,9 @@ void TFrameQGrid::GridLayoutSaveExecute()
 
 void TFrameQGrid::GridLayoutSaveAsExecute()
 {
-    SaveDialog->setProperty("DefaultExt", QStringLiteral("ini"));
+    SaveDialog->setDefaultExt(QStringLiteral("ini"));
     SaveDialog->setFilter(LayoutFilter);
-    SaveDialog->setProperty("FilterIndex", 1);
+    SaveDialog->setFilterIndex(1);
     SaveDialog->setFileName(QString());
     SaveDialog->setInitialDir(QFileInfo(FLayoutFileName).absolutePath());
     SaveDialog->setTitle(QStringLiteral("Save Grid Layout"));

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/VerticalGrid.h"
 
 class QAction;
@@ -28,6 +29,17 @@ class GridTableView;
 } // namespace Ui
 
 class TFrameQGrid;
+
+namespace Ui {
+class GridColumn;
+}
+
+// Posted by the frame to itself: best fit after a footer or summary choice has been applied.
+constexpr quint32 WM_QGRID_BEST_FIT = Sys::WM_APP + 1000;
+
+// Writes any grid as an HTML file (asking for the file when `ask` is set); the path written, or
+// the proposed one after a cancelled dialog.
+QString ExportGridToHtml(Ui::Grid *grid, bool ask, bool openAfterwards);
 
 // The common shape of the column set-up routines: grid, table view, owner module and the name of
 // the owner's data source; true when the columns were set up.
@@ -65,6 +77,19 @@ public:
     void SaveLayout(const QString &fileName = QString());
     void ResetLayout();
     void SetDataSource(Data::DataSource *dataSource);
+
+    // Navigator custom buttons of the table view (indexes 16 to 22).
+    void SetCustomNavigatorButtonsVisible(bool visible);
+    void HideCustomNavigatorButtons();
+    // The table view's sort order as SQL sort terms on the alias t1 ("t1.customer_name,t1.ticket_date DESC").
+    QString GetSortOrderText() const;
+
+    // Asks for a file and a type and writes the grid to it; DocumentName then names the file written.
+    void ExportGrid(bool openAfterwards);
+    // Writes the grid as the type of that index (1 CSV, 2 Excel, 3 HTML, 4 text, 5 XML, 6 PDF) to
+    // the file, its extension made the type's; DocumentName names the file written.
+    void ExportGridToFile(const QString &fileName, int typeIndex);
+    static const QStringList ExportExtensions;
 
     QString DocumentName;
     TQGridColumnSetupRoutine ColumnSetupRoutine;
@@ -127,6 +152,24 @@ public slots:
     void GridExpandAllExecute();
     void GridCollapseAllExecute();
     void cxGridFrameQGridDBTableView1StylesGetGroupStyle(int level, Ui::RowStyle &style, QFont &font) const;
+    void GridGridModeExecute();
+    void GridExportExecute();
+    void GridPrintExecute();
+    void GridFindPanelVisibleExecute();
+    void GridFilterBoxVisibleExecute();
+    void GridHideGroupedColumnsExecute();
+    void GridLinesToggleExecute();
+    void GridBestFitExecute();
+    void GridImmediateEditorExecute();
+    void GridSaveExecute();
+    void cxEditRepositoryFrameQGridCheckBoxGridModePropertiesChange(bool checked);
+    void cxGridFrameQGridDBTableView1DataControllerGroupingChanged();
+    void cxGridFrameQGridDBTableView1DataControllerSortingChanged();
+    void cxGridFrameQGridDBTableView1EditValueChanged(Ui::GridColumn *column);
+    void cxGridFrameQGridDBTableView1NavigatorButtonsButtonClick(int buttonIndex, bool &handled);
+    void cxGridPopupMenuFrameQGridMenuItemClick(const QString &caption);
+    void DataSourceFrameQGridStateChange();
+    void SaveDialogTypeChange(int typeIndex);
 
 protected:
     QByteArray FLayoutSnapshot;
@@ -137,6 +180,9 @@ protected:
 
 private:
     void create(QObject *owner);
+    void connectActions();
+    void createNavigatorButtons();
+    void updateAllSelectedRows(Ui::GridColumn *column);
     void createActions();
     void createStyles();
     void restoreSnapshot();

@@ -1,12 +1,13 @@
 // Shows the standard grid frame over the rows of a table in an SQLite file, as a screen of the
 // program would, so that it can be looked at and driven on a desktop.
 //
-//   vendrel-grid-view [--file tickets.sqlite] [--table name] [--group field] [--sum field]
+//   vendrel-grid-view [--file tickets.sqlite] [--table name] [--group field] [--sum field] [--export out.pdf]
 //
 // Without a file it writes a small ticket table of its own into a temporary folder first.
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -66,6 +67,8 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("table"), QStringLiteral("table name"), QStringLiteral("table"), QStringLiteral("ticket")});
     parser.addOption({QStringLiteral("group"), QStringLiteral("field to group by"), QStringLiteral("field")});
     parser.addOption({QStringLiteral("sum"), QStringLiteral("field to sum in the footer"), QStringLiteral("field")});
+    parser.addOption({QStringLiteral("export"), QStringLiteral("write the grid to this file (its type by extension) and end"),
+                      QStringLiteral("file")});
     parser.process(app);
     // The program's shipped lists, which the system module reads for its styles.
     InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());
@@ -113,5 +116,11 @@ int main(int argc, char *argv[])
     window.resize(1200, 650);
     window.show();
     ApplyGridBestFit(view);
+    if (parser.isSet(QStringLiteral("export"))) {
+        const QString target = parser.value(QStringLiteral("export"));
+        const int type = int(TFrameQGrid::ExportExtensions.indexOf(QFileInfo(target).suffix().toLower())) + 1;
+        frame->ExportGridToFile(target, type > 0 ? type : 1);
+        return 0;
+    }
     return app.exec();
 }

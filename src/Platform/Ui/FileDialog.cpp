@@ -47,6 +47,11 @@ bool FileDialog::execute(QWidget *parent)
         dialog.setDirectory(m_initialDir);
     if (!m_fileName.isEmpty())
         dialog.selectFile(m_fileName);
+    connect(&dialog, &QFileDialog::filterSelected, this, [this, &dialog](const QString &filter) {
+        m_filterIndex = int(dialog.nameFilters().indexOf(filter)) + 1;
+        emit typeChange(m_filterIndex);
+        dialog.setDefaultSuffix(m_defaultExt);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = dialog.selectedFiles().constFirst();

@@ -34,6 +34,14 @@ public:
     // Shows the dialog; true when the user chose a file (a folder in folder mode), which becomes
     // FileName.
     bool execute(QWidget *parent = nullptr);
+    int filterIndex() const { return m_filterIndex; }
+    void setFilterIndex(int index) { m_filterIndex = index; }
+    QString defaultExt() const { return m_defaultExt; }
+    void setDefaultExt(const QString &extension) { m_defaultExt = extension; }
+
+signals:
+    // The user chose another file type (its index in the filter, from 1) while the dialog is open.
+    void typeChange(int filterIndex);
 
 private:
     QString qtFilter() const;

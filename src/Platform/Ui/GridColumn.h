@@ -38,6 +38,7 @@ public:
     bool filtering = true;         // the header's filter button
     bool findPanelSearch = false;  // the find panel searches this column
     bool expressionEditing = false;
+    bool fixed = false;            // kept at the left edge while the grid scrolls sideways
     RowStyle contentStyle;
 
     // Summary formats ("#,##0.00;(-#,##0.00)", "Count: 0") and kinds.

@@ -10,6 +10,7 @@
 #include "Platform/Ui/Grid.h"
 
 class QIODevice;
+class QPagedPaintDevice;
 
 namespace Ui {
 
@@ -49,6 +50,12 @@ public:
     void writeSettings(QIODevice *device) const;
     void readSettings(QIODevice *device);
     QByteArray settingsBytes() const;
+
+    // Prints the grid's table view (its shown columns and every row the view passes, groups
+    // open) on the device's pages with the page header and footer of the settings.
+    void print(QPagedPaintDevice *device) const;
+    // Writes the same pages as a PDF file, without asking; a VdError when it cannot be written.
+    void exportToPdf(const QString &fileName) const;
 
 private:
     QPointer<Grid> m_grid;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -166,6 +167,8 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
 
     QHeaderView *header = m_table->horizontalHeader();
     connect(header, &QHeaderView::sectionClicked, this, &GridTableView::onHeaderClicked);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &GridTableView::showHeaderMenu);
     // Only the user's resizing counts as a width of the layout: the sizes the header gives
     // sections of its own accord would make every grid look changed.
     header->viewport()->installEventFilter(this);
@@ -548,6 +551,45 @@ void GridTableView::onHeaderClicked(int section)
     setSortOrder(c, next);
 }
 
+void GridTableView::showHeaderMenu(const QPoint &position)
+{
+    GridColumn *c = column(m_table->horizontalHeader()->logicalIndexAt(position));
+    QMenu menu(this);
+    auto add = [&](QMenu *into, const QString &caption, const std::function<void()> &apply) {
+        QAction *action = into->addAction(caption);
+        connect(action, &QAction::triggered, this, [this, caption, apply] {
+            apply();
+            emit headerMenuItemClicked(caption);
+        });
+        return action;
+    };
+    if (c) {
+        add(&menu, tr("Sort Ascending"), [this, c] { setSortOrder(c, GridSortOrder::Ascending); });
+        add(&menu, tr("Sort Descending"), [this, c] { setSortOrder(c, GridSortOrder::Descending); });
+        add(&menu, tr("Clear Sorting"), [this, c] { setSortOrder(c, GridSortOrder::None); });
+        menu.addSeparator();
+        if (c->groupIndex() < 0)
+            add(&menu, tr("Group By This Field"), [this, c] { setGroupIndex(c, groupedColumnCount()); });
+        else
+            add(&menu, tr("Remove from grouping"), [this, c] { setGroupIndex(c, -1); });
+        menu.addSeparator();
+        QMenu *summary = menu.addMenu(tr("Summary"));
+        const std::pair<const char *, GridSummaryKind> kinds[] = {{"Sum", GridSummaryKind::Sum},     {"Min", GridSummaryKind::Min},
+                                                                  {"Max", GridSummaryKind::Max},     {"Count", GridSummaryKind::Count},
+                                                                  {"Average", GridSummaryKind::Average}, {"None", GridSummaryKind::None}};
+        for (const auto &[caption, kind] : kinds)
+            add(summary, QString::fromLatin1(caption), [this, c, kind = kind] {
+                c->footerKind = kind;
+                setFooterVisible(true);
+                summariesChanged();
+            });
+    }
+    QAction *footer = add(&menu, tr("Footer"), [this] { setFooterVisible(!m_footerVisible); });
+    footer->setCheckable(true);
+    footer->setChecked(m_footerVisible);
+    menu.exec(m_table->horizontalHeader()->mapToGlobal(position));
+}
+
 // ---- filter and find ----
 
 void GridTableView::setFilterConditions(const QList<GridFilterCondition> &conditions)
@@ -776,6 +818,26 @@ QString GridTableView::displayText(int row, const GridColumn *c) const
 int GridTableView::filteredRecordCount() const
 {
     return m_model->passingCount();
+}
+
+QList<int> GridTableView::recordsInViewOrder() const
+{
+    const std::vector<int> &records = m_model->passingRecords();
+    return QList<int>(records.begin(), records.end());
+}
+
+QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
+{
+    Data::Dataset *dataset = dataSet();
+    Data::Field *field = fieldOf(c);
+    if (!dataset || !field)
+        return {};
+    if (c->properties.editClass == EditPropertiesClass::CheckBox && !c->repositoryItem) {
+        const QVariant value = dataset->valueAt(recordIndex, field);
+        return Data::SameValue(Data::ConvertValue(c->properties.valueChecked, field->dataType()), value) ? QStringLiteral("True")
+                                                                                                          : QStringLiteral("False");
+    }
+    return dataset->displayTextAt(recordIndex, field);
 }
 
 // ---- selection and focus ----

@@ -115,6 +115,8 @@ public:
     // In grid mode the view shows the dataset's rows as they come, without its own order,
     // grouping or filter.
     bool gridMode() const { return m_gridMode; }
+    // The fields (";"-separated) that identify a row of the view's data.
+    QString keyFieldNames;
     void setGridMode(bool on);
 
     // Sorting and grouping
@@ -176,6 +178,10 @@ public:
     int rowOfRecord(int recordIndex) const; // -1 when the record is filtered out or collapsed
     QString displayText(int row, const GridColumn *column) const;
     int filteredRecordCount() const; // dataset rows that pass the filter and the find text
+    // The dataset rows that pass, in the view's order as if every group were open.
+    QList<int> recordsInViewOrder() const;
+    // A record's value in a column as the view shows it ("True" or "False" for a check box).
+    QString recordText(int recordIndex, const GridColumn *column) const;
 
     // Selection and focus, in dataset rows.
     QList<int> selectedRecordIndexes() const; // in the order of the view
@@ -224,6 +230,8 @@ signals:
     void focusedRecordChanged(int recordIndex);
     void selectionChanged();
     void errorOccurred(const QString &message);
+    // An item of the header's menu was chosen (after the view applied it), by its caption.
+    void headerMenuItemClicked(const QString &caption);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -240,6 +248,7 @@ private:
     void syncCurrentFromDataset(int datasetRow);
     void onTableCurrentChanged(int row);
     void onHeaderClicked(int section);
+    void showHeaderMenu(const QPoint &position);
     void renumberSortIndexes();
     void renumberGroupIndexes();
     void navigatorButtonClicked(int index);

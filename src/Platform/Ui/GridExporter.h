@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Ui {
+
+class GridTableView;
+
+// What an export writes of a table view: the captions of the columns shown, in the order shown,
+// and the display texts of the chosen rows, in the view's order with every group open.
+struct GridExportTable {
+    QStringList headers;
+    QList<bool> numeric; // per column: the values are numbers (right-aligned, numeric cells)
+    QList<QStringList> rows;
+};
+
+GridExportTable CollectGridExportTable(const GridTableView *view, bool selectedOnly);
+
+// The writers raise a VdError with the reason when the file cannot be written.
+void WriteGridCsv(const GridExportTable &table, const QString &fileName);
+void WriteGridText(const GridExportTable &table, const QString &fileName);
+void WriteGridHtml(const GridExportTable &table, const QString &fileName, const QString &title);
+void WriteGridXml(const GridExportTable &table, const QString &fileName);
+void WriteGridXlsx(const GridExportTable &table, const QString &fileName, const QString &sheetName);
+
+} // namespace Ui

@@ -1,0 +1,125 @@
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/GridExporter.h"
+#include "Platform/Ui/GridPrintLink.h"
+#include "Platform/Ui/GridTableView.h"
+
+namespace Ui {
+
+namespace {
+
+QString expandPlaceholders(const QStringList &lines, int page, int pages)
+{
+    QString text = lines.join(QLatin1Char('\n'));
+    text.replace(QStringLiteral("[Date & Time Printed]"), QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    text.replace(QStringLiteral("[Machine Name]"), Sys::ComputerName());
+    text.replace(QStringLiteral("[Page # of Pages #]"), QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+    return text;
+}
+
+const GridTableView *tableViewOf(const Grid *grid)
+{
+    if (!grid)
+        return nullptr;
+    for (int level = 0; level < grid->levelCount(); ++level)
+        if (auto *view = qobject_cast<const GridTableView *>(grid->levelView(level)))
+            return view;
+    return nullptr;
+}
+
+} // namespace
+
+void GridPrintLink::print(QPagedPaintDevice *device) const
+{
+    const GridTableView *view = tableViewOf(m_grid);
+    if (!view)
+        return;
+    const GridExportTable table = CollectGridExportTable(view, false);
+    QPainter painter(device);
+    if (!painter.isActive())
+        throw VdError(QStringLiteral("The grid cannot be printed: the printer or file refused the page."));
+    QFont font = view->font();
+    font.setPointSizeF(8);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, device);
+    const QRect page = painter.viewport();
+    const int line = metrics.height() + 4;
+    const int headerHeight = 2 * line;
+    const int footerHeight = 2 * line;
+    const int bodyTop = headerHeight + line; // the page header, then the column captions
+    const int rowsPerPage = std::max(1, (page.height() - bodyTop - footerHeight) / line);
+    const int pages = std::max<int>(1, int((table.rows.size() + rowsPerPage - 1) / rowsPerPage));
+
+    // Columns share the page width in proportion to their widest text; captions print bold.
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold, device);
+    QList<int> widths;
+    int total = 0;
+    for (int c = 0; c < table.headers.size(); ++c) {
+        int width = boldMetrics.horizontalAdvance(table.headers[c]);
+        for (int r = 0; r < std::min<qsizetype>(table.rows.size(), 500); ++r)
+            width = std::max(width, metrics.horizontalAdvance(table.rows[r].value(c)));
+        widths << width + 8;
+        total += width + 8;
+    }
+    const double scale = total > page.width() ? double(page.width()) / total : 1.0;
+
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            device->newPage();
+        painter.drawText(QRect(0, 0, page.width(), headerHeight), Qt::AlignLeft | Qt::AlignTop,
+                         expandPlaceholders(settings.pageHeaderLeft, p + 1, pages));
+        painter.drawText(QRect(0, 0, page.width(), headerHeight), Qt::AlignHCenter | Qt::AlignTop,
+                         expandPlaceholders(settings.pageHeaderCenter, p + 1, pages));
+        painter.drawText(QRect(0, 0, page.width(), headerHeight), Qt::AlignRight | Qt::AlignTop,
+                         expandPlaceholders(settings.pageHeaderRight, p + 1, pages));
+        int x = 0;
+        painter.setFont(bold);
+        for (int c = 0; c < table.headers.size(); ++c) {
+            const int w = int(widths[c] * scale);
+            painter.drawText(QRect(x + 2, headerHeight, w - 4, line), Qt::AlignLeft | Qt::AlignVCenter,
+                             boldMetrics.elidedText(table.headers[c], Qt::ElideRight, w - 4));
+            x += w;
+        }
+        painter.setFont(font);
+        painter.drawLine(0, bodyTop, page.width(), bodyTop);
+        for (int r = p * rowsPerPage; r < std::min<qsizetype>(table.rows.size(), (p + 1) * rowsPerPage); ++r) {
+            const int y = bodyTop + (r - p * rowsPerPage) * line;
+            x = 0;
+            for (int c = 0; c < table.headers.size(); ++c) {
+                const int w = int(widths[c] * scale);
+                const Qt::Alignment align = table.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft;
+                painter.drawText(QRect(x + 2, y, w - 4, line), align | Qt::AlignVCenter,
+                                 metrics.elidedText(table.rows[r].value(c), Qt::ElideRight, w - 4));
+                x += w;
+            }
+        }
+        const QRect footer(0, page.height() - footerHeight, page.width(), footerHeight);
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, expandPlaceholders(settings.pageFooterLeft, p + 1, pages));
+        painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom, expandPlaceholders(settings.pageFooterCenter, p + 1, pages));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, expandPlaceholders(settings.pageFooterRight, p + 1, pages));
+    }
+}
+
+void GridPrintLink::exportToPdf(const QString &fileName) const
+{
+    {
+        QPdfWriter writer(fileName);
+        writer.setTitle(settings.pdfTitle);
+        writer.setCreator(QStringLiteral("Vendrel"));
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), settings.orientation, settings.margins, QPageLayout::Millimeter));
+        print(&writer);
+    }
+    if (!QFile::exists(fileName) || QFile(fileName).size() == 0)
+        throw VdError(QStringLiteral("Cannot write file \"%1\".").arg(fileName));
+}
+
+} // namespace Ui
