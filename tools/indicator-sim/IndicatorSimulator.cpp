@@ -4,11 +4,14 @@
 //
 //   vendrel-indicator-sim --pty | --tcp-listen PORT | --tcp-connect HOST:PORT | --udp HOST:PORT
 //                         [--string TEXT]... [--hex HEX]... [--interval MS] [--count N]
-//                         [--answer TEXT]
+//                         [--answer TEXT] [--control]
 //
 // TEXT takes \xNN, \r, \n, \t and \\ escapes; HEX is pairs of hex digits ("02 31 0D" or "02310D").
 // The strings are sent in turn, over and over, until --count strings are out (0: no end). With
 // --pty the first line on standard output is "PTY <device>"; with --tcp-listen "LISTEN <port>".
+// With --control every line read on standard input replaces the strings by that one text (the
+// same escapes), so that a test or a person moves the weight without a new device; each change
+// is acknowledged with "STRING <text>" on standard output.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -133,6 +136,7 @@ int main(int argc, char **argv)
         {QStringLiteral("interval"), QStringLiteral("Milliseconds between strings."), QStringLiteral("ms"), QStringLiteral("100")},
         {QStringLiteral("count"), QStringLiteral("Strings to send before quitting (0: no end)."), QStringLiteral("n"), QStringLiteral("0")},
         {QStringLiteral("answer"), QStringLiteral("Send one string for each of these commands received."), QStringLiteral("text")},
+        {QStringLiteral("control"), QStringLiteral("Replace the strings by each line read on standard input.")},
     });
     parser.process(app);
 
@@ -207,6 +211,30 @@ int main(int argc, char **argv)
         simulator.send = [&udp, &host, &port](const QByteArray &bytes) { udp.writeDatagram(bytes, QHostAddress(host), port); };
     } else {
         parser.showHelp(2);
+    }
+
+    if (parser.isSet(QStringLiteral("control"))) {
+        auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, [&simulator, input] {
+            static QByteArray pending;
+            char buffer[512];
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0) {
+                input->setEnabled(false); // standard input closed: the strings stay as they are
+                return;
+            }
+            pending.append(buffer, n);
+            qsizetype end = 0;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                const QString line = QString::fromLatin1(pending.left(end)).trimmed();
+                pending.remove(0, end + 1);
+                if (line.isEmpty())
+                    continue;
+                simulator.strings = {unescape(line)};
+                simulator.sent = 0;
+                say("STRING " + line.toLatin1());
+            }
+        });
     }
 
     QTimer pace;

@@ -1,0 +1,56 @@
+#include "IndicatorProcess.h"
+
+#include <QDeadlineTimer>
+
+IndicatorProcess::IndicatorProcess() = default;
+
+IndicatorProcess::~IndicatorProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QString IndicatorProcess::frameOf(int pounds)
+{
+    return QStringLiteral("\\x02%1lbG\\r").arg(pounds, 8);
+}
+
+bool IndicatorProcess::start(int pounds)
+{
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral(VENDREL_INDICATOR_SIM),
+                    {QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--interval"), QStringLiteral("100"),
+                     QStringLiteral("--string"), frameOf(pounds)});
+    if (!m_process.waitForStarted(5000)) {
+        m_error = m_process.errorString();
+        return false;
+    }
+    m_device = waitForLine(QStringLiteral("PTY "), 5000);
+    if (m_device.isEmpty())
+        m_error = QStringLiteral("the simulator named no pseudo-terminal");
+    return !m_device.isEmpty();
+}
+
+bool IndicatorProcess::playWeight(int pounds)
+{
+    const QString frame = frameOf(pounds);
+    m_process.write(frame.toLatin1() + '\n');
+    return waitForLine(QStringLiteral("STRING "), 5000) == frame;
+}
+
+QString IndicatorProcess::waitForLine(const QString &prefix, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        while (m_process.canReadLine()) {
+            const QString line = QString::fromLatin1(m_process.readLine()).trimmed();
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size());
+        }
+        if (!m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
+    return QString();
+}

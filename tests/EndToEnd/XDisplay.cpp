@@ -1,0 +1,103 @@
+#include "XDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+QString XDisplay::run(const QString &program, const QStringList &arguments, int timeoutMs) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(2000);
+        m_error = program + QStringLiteral(": did not finish");
+        return QString();
+    }
+    m_error = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QList<XDisplay::Window> XDisplay::windows(const QString &namePattern) const
+{
+    QList<Window> found;
+    const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                            namePattern})
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &id : ids) {
+        Window window;
+        window.id = id.trimmed().toULongLong();
+        window.name = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}).trimmed();
+        int x = 0, y = 0, width = 0, height = 0;
+        for (const QString &line : run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id.trimmed()})
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString value = line.section(QLatin1Char('='), 1);
+            if (line.startsWith(QLatin1String("X=")))
+                x = value.toInt();
+            else if (line.startsWith(QLatin1String("Y=")))
+                y = value.toInt();
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                width = value.toInt();
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                height = value.toInt();
+        }
+        window.geometry = QRect(x, y, width, height);
+        found << window;
+    }
+    return found;
+}
+
+bool XDisplay::waitForWindow(const QString &namePattern, int timeoutMs, Window *found, int minWidth) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const Window &window : windows(namePattern)) {
+            if (window.geometry.width() >= minWidth) {
+                if (found)
+                    *found = window;
+                return true;
+            }
+        }
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+void XDisplay::click(int x, int y) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void XDisplay::doubleClick(int x, int y) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                                    QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+}
+
+void XDisplay::type(const QString &text, qulonglong window) const
+{
+    QStringList arguments{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20")};
+    if (window)
+        arguments << QStringLiteral("--window") << QString::number(window);
+    run(QStringLiteral("xdotool"), arguments << text);
+}
+
+void XDisplay::key(const QString &keys, qulonglong window) const
+{
+    QStringList arguments{QStringLiteral("key")};
+    if (window)
+        arguments << QStringLiteral("--window") << QString::number(window);
+    run(QStringLiteral("xdotool"), arguments << keys);
+}
+
+bool XDisplay::screenshot(const QString &path) const
+{
+    QFile::remove(path);
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 20000);
+    return QFile::exists(path);
+}

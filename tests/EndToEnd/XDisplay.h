@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+// What a person does at the screen of an X display, through xdotool and ImageMagick: find the
+// windows shown, click, type, and take a picture of the whole screen.
+class XDisplay {
+public:
+    explicit XDisplay(const QString &display) : m_display(display) {}
+
+    struct Window {
+        qulonglong id = 0;
+        QString name;
+        QRect geometry;
+    };
+    // The visible windows whose name matches the regular expression.
+    QList<Window> windows(const QString &namePattern) const;
+    // Waits for a visible window of that name at least minWidth wide.
+    bool waitForWindow(const QString &namePattern, int timeoutMs, Window *found = nullptr, int minWidth = 1) const;
+
+    void click(int x, int y) const;
+    void doubleClick(int x, int y) const;
+    // Types into the window that has the focus (the window is focused first when given).
+    void type(const QString &text, qulonglong window = 0) const;
+    void key(const QString &keys, qulonglong window = 0) const;
+    // A picture of the whole screen; true when the file was written.
+    bool screenshot(const QString &path) const;
+
+    QString lastError() const { return m_error; }
+
+private:
+    QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000) const;
+
+    QString m_display;
+    mutable QString m_error;
+};
