@@ -71,6 +71,7 @@ public:
         int width = 0; // pixels; 0 lets the drop-down choose
         int minWidth = 0;
         bool headerVisible = true;
+        bool sortAscending = false; // the drop-down lists its rows ordered by this column
     };
     enum class ListStyle { Default, Fixed, Edit }; // Fixed: from the list only; Edit: free text with completion
     QPointer<Data::DataSource> listSource;

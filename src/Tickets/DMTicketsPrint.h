@@ -1,0 +1,358 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "Grids/InitVerticalGrid.h"
+#include "Platform/Sys/WindowMessages.h"
+
+class QAction;
+class QWidget;
+class TDMCarrier;
+class TDMReportCustomTicket;
+class TDMSource;
+class TDMTicketNumber;
+class TDMTicketPrinter;
+class TDMTicketSettings;
+class TDMTruck;
+namespace Data {
+class Connection;
+class DataSource;
+class Dataset;
+class DbError;
+class EventAlerter;
+class Field;
+class LocalSql;
+class MemTable;
+class Query;
+enum class ReconcileAction;
+enum class UpdateKind;
+}
+namespace Ui {
+class ActionList;
+class EditRepository;
+class EditRepositoryItem;
+class PropertiesStore;
+}
+
+// The lists of the order module that the ticket in progress is filled in from: customers,
+// their orders, the current order's items, zones and locations, the materials and the distinct
+// zone lists. The order module owns them; whoever makes the ticket module's order side fills
+// this in (the order module itself, or a test's own lists). A missing list is null.
+struct TTicketOrderLists {
+    virtual ~TTicketOrderLists() = default;
+
+    QPointer<Data::DataSource> DataSourceCustomer;
+    QPointer<Data::DataSource> DataSourceOrder;
+    QPointer<Data::DataSource> DataSourceItems;
+    QPointer<Data::DataSource> DataSourceHaulRate;
+    QPointer<Data::DataSource> DataSourcePlacedAt;
+    QPointer<Data::DataSource> DataSourceStation;
+    QPointer<Data::DataSource> DataSourceMaterial;
+    QPointer<Data::DataSource> DataSourceZoneDistinct;
+    QPointer<Data::DataSource> DataSourceHaulRateDistinct;
+    // The order's and the customer's contact lists (filtered to the e-mail recipients).
+    QPointer<Data::Dataset> QueryContact;
+    QPointer<Data::Dataset> QueryCustomerContact;
+    // Opens the order module's lists in its own order; may be empty.
+    std::function<void()> OpenQueries;
+
+    // How a ticket module gets the order side of its truck module; may give none.
+    using Factory = std::function<std::unique_ptr<TTicketOrderLists>(TDMTruck *truck)>;
+    static Factory &DefaultFactory();
+};
+
+// The data module of the standard weighing screen: the ticket list of the chosen ticket table,
+// the scratch pad that holds the ticket being composed, the incomplete and scheduled tickets,
+// the insert-only query through which a new ticket is written, the companion rows of the
+// current ticket, the weighed-by and purchase-order pick lists, today's totals, the lookup
+// editors of the ticket fields and the print actions. Building it makes sure (when schema
+// update is on) that every registered ticket table with its companions, the scratch-pad table
+// and the weighed-in attachment table exist and are up to date; it opens the ticket printer
+// rows of the register's current table and listens for the ticket change events.
+//
+// Make it with Ui::Create (or call AfterConstruction).
+class TDMTicketsPrint : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMTicketsPrint(QObject *owner = nullptr);
+    ~TDMTicketsPrint() override;
+    void AfterConstruction();
+    void BeforeDestruction();
+
+    static constexpr quint32 WM_ADD_TICKET_CURRENT_DATE = Sys::WM_APP + 718;
+    static constexpr quint32 WM_UPDATE_TICKET_CURRENT_DATE = Sys::WM_APP + 719;
+    static constexpr quint32 WM_DELETE_TICKET_CURRENT_DATE = Sys::WM_APP + 720;
+    static constexpr quint32 WM_ADD_TICKET = Sys::WM_APP + 721;
+    static constexpr quint32 WM_UPDATE_TICKET = Sys::WM_APP + 722;
+    static constexpr quint32 WM_DELETE_TICKET = Sys::WM_APP + 723;
+
+    // ---- services ----
+    TDMSource *GetDMSource() const { return DMSource; }
+    // The order side of the truck module; null when there is none.
+    TTicketOrderLists *GetDMOrder() const { return DMOrder.get(); }
+    void SetEmailRecipients(const QStringList &recipients) { EmailRecipients = recipients; }
+    // The stored ticket's date and printed number; raise when the ticket has none (or no row).
+    QDateTime GetTicketDate(const QString &tableName, int serialNumber);
+    int GetTicketNumber(const QString &tableName, int serialNumber);
+    // Sum of the `allowed` of the ticket's truck and trailers as the truck lists hold them.
+    int GetAllowedWeight();
+    // Shows the record inspector that the set-up function fills, in a modal window.
+    void ShowInspectorDialog(const TInitVerticalGridProc &setUp, QObject *component, const QString &componentName);
+    // Whether the text of the lookup editor is a key of its list; the editor's value is posted
+    // to its field when it is not and the editor has the focus. False unless the editor is bound
+    // (SetLookupEditorBinding) to a field whose dataset is being edited or inserted.
+    bool LookupTextMatches(QWidget *edit);
+    // Tells LookupTextMatches which field an editor made from a lookup item edits.
+    static void SetLookupEditorBinding(QWidget *edit, Ui::EditRepositoryItem *item, Data::DataSource *source, const QString &fieldName);
+
+    // Today's totals: the seven tables recomputed from the ticket list.
+    void CalcTodaysTotals(Data::Dataset *tickets);
+
+    // ---- designed components ----
+    Data::Query *QueryTicket;
+    Data::Query *QueryTicketScratchPad;
+    Data::Query *QueryTicketInbound;
+    Data::Query *QueryTicketInsert;
+    Data::Query *QueryTicketAttachment;
+    Data::Query *QueryTicketContainer;
+    Data::Query *QueryImageDriverSignature;
+    Data::Query *QueryWeighedBy;
+    Data::Query *QueryDistinctPurchaseOrder;
+
+    Data::DataSource *DataSourceTicket;
+    Data::DataSource *DataSourceTicketPrint_;
+    Data::DataSource *DataSourceTicketScratchPad;
+    Data::DataSource *DataSourceTicketInbound;
+    Data::DataSource *DataSourceTicketAttachment;
+    Data::DataSource *DataSourceTicketContainer;
+    Data::DataSource *DataSourceImageDriverSignature;
+    Data::DataSource *DataSourceWeighedBy;
+    Data::DataSource *DataSourceDistinctPurchaseOrder;
+    Data::DataSource *DataSourceTodaysTotalsByMaterial;
+    Data::DataSource *DataSourceTodaysTotalsByCustomer;
+    Data::DataSource *DataSourceTodaysTotalsByOrder;
+    Data::DataSource *DataSourceTodaysTotalsByTruck;
+    Data::DataSource *DataSourceTodaysTotalsByPlacedAt;
+    Data::DataSource *DataSourceTodaysTotalsByStation;
+    Data::DataSource *DataSourceTotalByHour;
+    Data::DataSource *DataSourceTicketNumber;
+    Data::DataSource *DataSourceTicketPrinter;
+
+    Data::MemTable *FDMemTableTodaysTotalsByMaterial;
+    Data::MemTable *FDMemTableTodaysTotalsByCustomer;
+    Data::MemTable *FDMemTableTodaysTotalsByOrder;
+    Data::MemTable *FDMemTableTodaysTotalsByTruck;
+    Data::MemTable *FDMemTableTodaysTotalsByPlacedAt;
+    Data::MemTable *FDMemTableTodaysTotalsByStation;
+    Data::MemTable *FDMemTableTotalByHour;
+    Data::Connection *FDConnectionLocalSQL;
+
+    Ui::EditRepository *cxEditRepositoryTicket;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxTruckID;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxTrailer1;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxTrailer2;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxCustomerID;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxContractID;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxItemID;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxMaterialID;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxSource;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxCarrierID;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxCarrierTrailer1;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxCarrierTrailer2;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxDriver;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxPlacedAt;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxStation;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxNewZoneID;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxWeighedBy;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketLookupComboBoxPurchaseOrder;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketTextEditTare;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketTextEditTareTrailer1;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketTextEditTareTrailer2;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketCalcTare;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketCalcGross;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketCheckBoxManualWt;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketDateEditTicketDate;
+    Ui::PropertiesStore *cxPropertiesStore1;
+
+    Ui::ActionList *ActionList1;
+    Ui::ActionList *ActionListVGrid;
+    QAction *ActionPrintTicket;
+    QAction *ActionPrintTicketLast;
+    QAction *ActionPrintTicketByNumber;
+    QAction *ActionPrintTicketCurrent;
+    QAction *ActionTotalsRefresh;
+    QAction *ActionViewTicketImages;
+    QAction *ActionViewTicketInboundImages;
+    QAction *ActionViewTicketAttachments;
+    QAction *ActionViewTicketInboundAttachments;
+    QAction *ActionVGrid;
+    QAction *ActionVGridCompanyInfo;
+    QAction *ActionVGridTruck;
+    QAction *ActionVGridTrailer1;
+    QAction *ActionVGridTrailer2;
+    QAction *ActionVGridCustomer;
+    QAction *ActionVGridMaterial;
+    QAction *ActionVGridSource;
+    QAction *ActionVGridContract;
+    QAction *ActionVGridItem;
+    QAction *ActionVGridPlacedAt;
+    QAction *ActionVGridStation;
+    QAction *ActionVGridZone;
+    QAction *ActionVGridTicketInbound;
+    QAction *ActionVGridCarrier;
+    QAction *ActionVGridDriver;
+
+    // ---- state ----
+    QStringList DatasetCaptions;
+    // The hidden window the ticket change events are posted to.
+    QPointer<QObject> WindowHandle;
+    TDMTicketSettings *DMTicketSettings = nullptr;
+    TDMCarrier *DMCarrier = nullptr;
+    TDMSource *DMSource = nullptr;
+    TDMTicketNumber *DMTicketNumber = nullptr;
+    TDMTicketPrinter *DMTicketPrinter = nullptr;
+    TDMTruck *DMTruck = nullptr;
+    TDMReportCustomTicket *DMReportCustomTicket = nullptr;
+    std::unique_ptr<TTicketOrderLists> DMOrder;
+
+    Data::DataSource *DataSourceTruckList;
+    Data::DataSource *DataSourceTrailer1List;
+    Data::DataSource *DataSourceTrailer2List;
+    Data::DataSource *DataSourceCustomerList;
+    Data::DataSource *DataSourceMaterialList;
+    Data::DataSource *DataSourceContractList;
+    Data::DataSource *DataSourceItemList;
+
+    // The ticket in progress.
+    bool AllowOverloads = true;
+    bool UseLastCustomerID = true;
+    bool UseLastContract = true;
+    bool UseLastContractItem = true;
+    bool UseLastZone = true;
+    bool PrintBarcode = false;
+    bool OnHold = false;
+    int AllowedWeight = 0;
+    // Whether the value chosen or typed for that field is a key of its lookup list.
+    bool TruckFound = false;
+    bool Trailer1Found = false;
+    bool Trailer2Found = false;
+    bool CustomerFound = false;
+    bool ContractFound = false;
+    bool ItemFound = false;
+    bool MaterialFound = false;
+    bool SourceFound = false;
+    QString DefaultCompanyID;
+    QString DefaultInvoiceUnit;
+    QString DefaultTicketUnit;
+    QStringList EmailRecipients;
+    int LastSerialNumber = 0;
+    // The screen's header-refresh actions, handed over by the screen; run after another
+    // computer's ticket change refreshed the lists.
+    QPointer<QAction> ActionUpdateUI_Truck;
+    QPointer<QAction> ActionUpdateUI_Trailer1;
+    QPointer<QAction> ActionUpdateUI_Trailer2;
+    QPointer<QAction> ActionUpdateUI_Customer;
+    QPointer<QAction> ActionUpdateUI_Contract;
+    QPointer<QAction> ActionUpdateUI_Item;
+    QPointer<QAction> ActionUpdateUI_Material;
+
+public slots:
+    // Ticket list, posting and print actions.
+    void QueryTicketAfterOpen(Data::Dataset *dataset);
+    void QueryTicketAfterPost(Data::Dataset *dataset);
+    void QueryTicketAfterRefresh(Data::Dataset *dataset);
+    void QueryTicketInsertAfterPost(Data::Dataset *dataset);
+    void QueryImageDriverSignatureAfterPost(Data::Dataset *dataset);
+    void QueryTicketAttachmentBeforeOpen(Data::Dataset *dataset);
+    void QueryTicketAttachmentAfterPost(Data::Dataset *dataset);
+    void QueryTicketContainerAfterPost(Data::Dataset *dataset);
+    void FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
+    void ActionPrintTicketLastExecute();
+    void ActionPrintTicketCurrentExecute();
+    void ActionPrintTicketByNumberExecute();
+    void ActionTotalsRefreshExecute();
+    void DataSourceTicketPrint_StateChange(Data::DataSource *source);
+
+    // Weighed-in tickets.
+    void QueryTicketInboundAfterOpen(Data::Dataset *dataset);
+    void QueryTicketInboundAfterInsert(Data::Dataset *dataset);
+    void QueryTicketInboundBeforePost(Data::Dataset *dataset);
+    void QueryTicketInboundAfterPost(Data::Dataset *dataset);
+    void QueryTicketInboundAfterDelete(Data::Dataset *dataset);
+
+    // The scratch pad.
+    void QueryTicketScratchPadBeforeOpen(Data::Dataset *dataset);
+    void QueryTicketScratchPadAfterOpen(Data::Dataset *dataset);
+    void QueryTicketScratchPadAfterInsert(Data::Dataset *dataset);
+    void QueryTicketScratchPadAfterClose(Data::Dataset *dataset);
+    void DataSourceTicketScratchPadStateChange(Data::DataSource *source);
+    void TruckListDataChange(Data::DataSource *source, Data::Field *field);
+    void WeightFieldChange(Data::Field *sender);
+    void TicketUnitChange(Data::Field *sender);
+
+    // Fill-in of the ticket in progress.
+    void TruckIDChange(Data::Field *sender);
+    void Trailer1Change(Data::Field *sender);
+    void Trailer2Change(Data::Field *sender);
+    void CustomerIDChange(Data::Field *sender);
+    void ContractIDChange(Data::Field *sender);
+    void ItemChange(Data::Field *sender);
+    void MaterialCodeChange(Data::Field *sender);
+
+    // The lookup editors.
+    void cxEditRepositoryTicketLookupComboBoxTruckIDPropertiesChange(QWidget *sender);
+    void cxEditRepositoryTicketLookupComboBoxTrailer1PropertiesChange(QWidget *sender);
+    void cxEditRepositoryTicketLookupComboBoxTrailer2PropertiesChange(QWidget *sender);
+    void cxEditRepositoryTicketLookupComboBoxCustomerIDPropertiesChange(QWidget *sender);
+    void cxEditRepositoryTicketLookupComboBoxContractIDPropertiesChange(QWidget *sender);
+    void cxEditRepositoryTicketLookupComboBoxItemIDPropertiesChange(QWidget *sender);
+    void cxEditRepositoryTicketLookupComboBoxMaterialIDPropertiesChange(QWidget *sender);
+    void cxEditRepositoryTicketLookupComboBoxSourcePropertiesChange(QWidget *sender);
+
+    // Today's totals.
+    void FDMemTableTodaysTotalsByMaterialAfterOpen(Data::Dataset *dataset);
+    void FDMemTableTodaysTotalsByCustomerAfterOpen(Data::Dataset *dataset);
+    void FDMemTableTodaysTotalsByOrderAfterOpen(Data::Dataset *dataset);
+    void FDMemTableTodaysTotalsByTruckAfterOpen(Data::Dataset *dataset);
+    void FDMemTableTodaysTotalsByPlacedAtAfterOpen(Data::Dataset *dataset);
+    void FDMemTableTodaysTotalsByStationAfterOpen(Data::Dataset *dataset);
+
+    // Change alerts.
+    void WndProc(Sys::WindowMessage &message);
+    void FDEventAlerterTicketAlert(Data::EventAlerter *sender, const QString &eventName, const QVariant &argument);
+
+private:
+    void createQueries();
+    void createDataSources();
+    void createTotalsTables();
+    void createEditRepository();
+    void createActions();
+    void createPropertiesStore();
+    void bindHandlers();
+    // Construction's schema pass over the ticket tables.
+    void ensureTicketTables();
+    void ensureRegisteredTable(const QString &tableName);
+    void ensureCompanions(const QString &folder, const QString &tableName);
+    void prepareQueries();
+    void openTicketPrinters();
+    void applyWeighOutOptions();
+    void registerTicketEvents();
+    // Refreshes a list with its controls off.
+    static void refreshQuietly(Data::Dataset *dataset);
+    // Refreshes the lists after a stored change when no event will.
+    void refreshAfterStore(Data::Dataset *first, Data::Dataset *second);
+    void bindListSources();
+    void unbindListSources();
+    void releaseOwnedModules();
+
+    // Scratch-pad field references (taken whenever it browses).
+    struct ScratchPadFields;
+    std::unique_ptr<ScratchPadFields> F;
+    Data::Field *sp(const char *name) const;
+};
