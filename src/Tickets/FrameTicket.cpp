@@ -16,7 +16,9 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "App/TileScreens.h"
 #include "Devices/DMScale.h"
+#include "Platform/Ui/Component.h"
 #include "Helper/DMSkinController.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/MenuImages.h"
@@ -110,12 +112,12 @@ TFrameTicket::TFrameTicket(QWidget *owner) : TFrameLayout(owner, QStringLiteral(
     DefaultTicketTableName = WeighOutSettings->DefaultTicketTable;
     InOutWeighing = WeighOutSettings->GetAllowInOut();
     InitTransOutGrid();
-    TicketScreenData::Create(*this);
-    TicketScreenData::BindToData(*this);
+    createDataModule();
+    bindToData();
     for (QAction *refresh : {ActionUpdateUI_Truck, ActionUpdateUI_Trailer1, ActionUpdateUI_Trailer2, ActionUpdateUI_Customer,
                              ActionUpdateUI_Contract, ActionUpdateUI_Item, ActionUpdateUI_Material, ActionUpdateUI_Source})
         refresh->setEnabled(true);
-    TicketScreenData::HandOverRefreshActions(*this);
+    handOverRefreshActions();
     HideLayoutGroupBorders(dxLayoutControlFrameLayout);
 }
 
@@ -132,7 +134,7 @@ TFrameTicket::~TFrameTicket()
     // The header's field links go with the data they show.
     qDeleteAll(FFieldLinks);
     FFieldLinks.clear();
-    TicketScreenData::Free(*this);
+    freeDataModule();
     if (SplitWeighWindow) {
         SplitWeighWindow->close();
         delete SplitWeighWindow.data();
@@ -175,7 +177,7 @@ void TFrameTicket::AfterConstruction()
     applyMargins();
     ActionEnableSplitWeighing->setChecked(WeighOutSettings->GetAllowSplitWeigh());
     ActionEnableSplitWeighingExecute();
-    TicketScreenData::AfterConstruction(*this);
+    afterConstructionData();
     dxLayoutGroupOrderItems->setEnabled(false);
     SetItemsMaterialsTabIndex(1);
     applyWeighedBy();
@@ -381,6 +383,21 @@ void TFrameTicket::createMenus()
 
 void TFrameTicket::createControls()
 {
+    const auto source = [this](const char *name) { return named(new Data::DataSource(this), name); };
+    DataSourceTruck_ = source("DataSourceTruck_");
+    DataSourceTrailer1_ = source("DataSourceTrailer1_");
+    DataSourceTrailer2_ = source("DataSourceTrailer2_");
+    DataSourceCustomer_ = source("DataSourceCustomer_");
+    DataSourceContract_ = source("DataSourceContract_");
+    DataSourceItems_ = source("DataSourceItems_");
+    DataSourceMaterial_ = source("DataSourceMaterial_");
+    DataSourcePlacedAt_ = source("DataSourcePlacedAt_");
+    DataSourceStation_ = source("DataSourceStation_");
+    _DataSourceItemTotals = source("_DataSourceItemTotals");
+    DataSourceZone_ = source("DataSourceZone_");
+    DataSourceTicketScratchPad = source("DataSourceTicketScratchPad");
+    DataSourceTicketInbound = source("DataSourceTicketInbound");
+
     cxLookupComboBoxScaleName = named(new QComboBox(this), "cxLookupComboBoxScaleName");
     cxLookupComboBoxScaleName->setMinimumWidth(160);
     cxDBLookupComboBoxWeighedBy = lookupCombo("cxDBLookupComboBoxWeighedBy", this);
@@ -656,6 +673,22 @@ void TFrameTicket::createRightSide()
     dxLayoutItemDevExCamera = bareItem(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", nullptr);
 }
 
+void RegisterTicketScreen()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameTicket>(context.mainWindow); };
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
+        auto *ticket = qobject_cast<TFrameTicket *>(page);
+        if (!ticket)
+            return;
+        ticket->cxDBLookupComboBoxTruckIDEnter();
+        ticket->ActivateScale();
+        ticket->ShowIPCameraForm();
+        ticket->ShowTrafficSignalForm();
+    };
+    TileScreens::Register(QStringLiteral("TFrameTicket"), std::move(screen));
+}
+
 void TFrameTicket::SetPrintButtonAction(QAction *action)
 {
     if (!action)
@@ -826,8 +859,8 @@ void TFrameTicket::applyMargins()
 
 void TFrameTicket::applyWeighedBy()
 {
-    const int users = TicketScreenData::WeighedByCount(*this);
-    TicketScreenData::PreselectWeighedBy(*this, users == 1);
+    const int users = weighedByCount();
+    preselectWeighedBy(users == 1);
     dxLayoutItemWeighedBy->setVisible(users > 1);
     dxLayoutEmptySpaceScaleName->setVisible(dxLayoutGroupScaleName->isVisible() && dxLayoutItemWeighedBy->isVisible());
 }

@@ -7,7 +7,6 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
-#include "IndicatorSimulator.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
@@ -16,58 +15,18 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Tickets/FrameTicket.h"
 #include "Tickets/FrameTicketParts.h"
-#include "support/DataFolder.h"
+#include "TicketScreenFixture.h"
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
-
-void writeRow(Data::Dataset *dataset, const QVariantMap &values)
-{
-    dataset->edit();
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        dataset->fieldByName(it.key())->setValue(it.value());
-    dataset->post();
-}
-
-// The weighing screen on a fresh data folder, with its scale module's settings at hand.
-class WeighingScreen : public testing::Test {
+class WeighingScreen : public TicketScreenFixture {
 protected:
     void SetUp() override
     {
-        PrepareTestDataFolder();
-        screen.reset(Ui::Create<TFrameTicket>(nullptr));
-        scale = screen->ScaleModule();
-        ASSERT_NE(scale, nullptr);
-        scale->EnableDataSources();
+        TicketScreenFixture::SetUp();
+        makeScreen();
     }
-    void TearDown() override
-    {
-        screen.reset();
-        Sys::ResetCommandLineArguments();
-    }
-
-    // A scale of that name and description, framing STX ... CR, reading a TCP indicator.
-    void addTcpScale(const QString &name, const QString &description, const QString &port)
-    {
-        TDMScaleSettings *settings = scale->Settings;
-        settings->EnsureScale(name);
-        writeRow(settings->QueryScaleGeneral, {{QStringLiteral("description"), description}});
-        writeRow(settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
-        writeRow(settings->QueryScalePort, {{QStringLiteral("device_layer"), 1}});
-        writeRow(settings->QueryScalePort, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), port}, {QStringLiteral("time_out"), 500}});
-    }
-
     QString net() const { return screen->LabelNetWtValue->text(); }
-
-    std::unique_ptr<TFrameTicket> screen;
-    TDMScale *scale = nullptr;
 };
 
 TEST_F(WeighingScreen, LiveWeightOverTheAllowedShowsTheExcessAndTheOverloadMark)
@@ -155,7 +114,8 @@ TEST_P(ScaleNameSwitch, SelectsTheNamedScale)
 INSTANTIATE_TEST_SUITE_P(Spellings, ScaleNameSwitch,
                          testing::Values(QStringList{QStringLiteral("-scale-name"), QStringLiteral("Scale2")},
                                          QStringList{QStringLiteral("/SCALE-NAME"), QStringLiteral("scale2")},
-                                         QStringList{QStringLiteral("-scale-name:Scale2")}));
+                                         QStringList{QStringLiteral("-scale-name:Scale2")}),
+                         [](const testing::TestParamInfo<QStringList> &info) { return std::to_string(info.index); });
 
 TEST_F(WeighingScreen, WithoutTheSwitchTheCurrentScaleIsShown)
 {
