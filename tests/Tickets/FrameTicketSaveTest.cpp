@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QToolButton>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Connection.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // The weighing screen over SQLite and PostgreSQL with a truck whose stored tare is 12040 and
-// a live weight from the simulator on TCP.
+// a live weight from the simulator on TCP, on an imperial (US) installation.
 class SavingTickets : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
     void SetUp() override
@@ -23,7 +24,7 @@ protected:
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
             GTEST_SKIP() << "no PostgreSQL test server";
         makeScreen(GetParam());
-        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, tare, allowed, allow_overloads) VALUES ('T1', 12040, 30000, 1)");
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");
         screen->DataModule()->DMTruck->QueryTruck->refresh();
     }
 
@@ -38,6 +39,7 @@ protected:
             addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
             scaleMade = true;
         } else {
+            scale->PortDisconnect->trigger();
             writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("tcp_port"), port}});
         }
         screen->ActivateScale();
@@ -69,6 +71,8 @@ TEST_P(SavingTickets, OnePassTicketAgainstTheStoredTare)
 {
     weigh(31250);
     chooseTruck(QStringLiteral("T1"), 12040);
+    EXPECT_EQ(screen->TotalTare, 12040) << "the tare shown follows the ticket's tare";
+    EXPECT_EQ(screen->LabelNetWtValue->text(), QStringLiteral("19210"));
     screen->SetAllowedWeight(0);
     screen->cxButtonPrint->click();
 
@@ -100,8 +104,13 @@ TEST_P(SavingTickets, RefusalsSaveNothing)
          QStringLiteral("The Customer is on hold. This operation cannot be completed."), false},
         {"two users and none chosen",
          [this] {
-             db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, weighed_by, parent_serial_number) VALUES ('u1', 'Ann', -2), ('u2', 'Bob', -2)");
-             screen->DataModule()->QueryWeighedBy->refresh();
+             for (const char *user : {"Ann", "Bob"})
+                 db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, weighed_by, parent_serial_number) VALUES (:u, :w, -2)",
+                               {QUuid::createUuid().toString(QUuid::WithoutBraces), QLatin1String(user)});
+             Data::Query *users = screen->DataModule()->QueryWeighedBy;
+             users->close();
+             users->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
+             users->open();
              screen->FieldWeighedBy->clear();
          },
          QStringLiteral("You must must select a User name from the Weighed by control."), false},
@@ -117,7 +126,7 @@ TEST_P(SavingTickets, RefusalsSaveNothing)
              screen->SetAllowedWeight(30000);
              answerer->setButton(Ui::mbNo);
          },
-         QStringLiteral("Truck ID [B]T1[/B] is overloaded by 1250 kg.\n\nAre you sure you want to continue?\n"), false},
+         QStringLiteral("Truck ID [B]T1[/B] is overloaded by 1250 lb.\n\nAre you sure you want to continue?\n"), false},
     };
     weigh(31250);
     for (const Refusal &refusal : refusals) {
@@ -126,10 +135,10 @@ TEST_P(SavingTickets, RefusalsSaveNothing)
         screen->CustomerOnHold = false;
         screen->ActionEnableGrossTareDetection->setChecked(true);
         answerer->setButton(Ui::mbOK);
+        refusal.arrange();
         const int before = ticketCount();
         const int answered = int(answerer->texts().size());
         const int alerts = int(ShownAlertTexts().size());
-        refusal.arrange();
         screen->cxButtonPrint->click();
         EXPECT_EQ(ticketCount(), before) << "no row";
         if (refusal.alert) {
@@ -137,7 +146,7 @@ TEST_P(SavingTickets, RefusalsSaveNothing)
             EXPECT_TRUE(!shown.isEmpty() && shown.constLast().endsWith(refusal.message)) << shown.join(QStringLiteral(" | ")).toStdString();
         } else {
             ASSERT_GT(answerer->texts().size(), answered);
-            EXPECT_EQ(answerer->texts().constLast(), refusal.message);
+            EXPECT_EQ(answerer->texts().constLast().toStdString(), refusal.message.toStdString());
         }
         EXPECT_TRUE(screen->PrintButtonAction->isEnabled()) << "the Print button works again";
     }

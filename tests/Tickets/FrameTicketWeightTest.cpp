@@ -45,7 +45,8 @@ TEST_F(WeighingScreen, LiveWeightOverTheAllowedShowsTheExcessAndTheOverloadMark)
     EXPECT_TRUE(screen->Overloaded);
     // No truck is chosen, so the overload may be confirmed: the allowed-overload picture.
     EXPECT_EQ(screen->ItemImageIndex(screen->dxLayoutItemOverUnder), 67);
-    EXPECT_EQ(screen->cxLabelUnits->text(), QStringLiteral("kg"));
+    // The scale names no unit of its own: the installation's (imperial, US) is shown.
+    EXPECT_EQ(screen->cxLabelUnits->text(), QStringLiteral("lb"));
 }
 
 TEST_F(WeighingScreen, AnIndicatorThatStopsSendingShowsZero)

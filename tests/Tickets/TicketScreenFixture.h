@@ -11,6 +11,7 @@
 #include "Platform/Sys/CommandLine.h"
 #include "MasterData/DMCarrier.h"
 #include "MasterData/DMSource.h"
+#include "Reports/DMTicketPrinter.h"
 #include "Tickets/DMTicketSettings.h"
 #include "Tickets/FrameTicket.h"
 #include "Tickets/TicketTableFamily.h"
@@ -39,9 +40,12 @@ protected:
         if (!module->TableExists(QStringLiteral("ticket_scratch_pad")))
             module->CreateTableFromTemplate(QStringLiteral("DMTickets"), QStringLiteral("ticket_Create.sql"), QStringLiteral("ticket_scratch_pad"));
         for (QObject *master : {static_cast<QObject *>(Ui::Create<TDMTruck>(nullptr, 0)), static_cast<QObject *>(Ui::Create<TDMCarrier>(nullptr)),
-                                static_cast<QObject *>(Ui::Create<TDMSource>(nullptr)), static_cast<QObject *>(Ui::Create<TDMTicketSettings>(nullptr))})
+                                static_cast<QObject *>(Ui::Create<TDMSource>(nullptr)), static_cast<QObject *>(Ui::Create<TDMTicketSettings>(nullptr)),
+                                static_cast<QObject *>(Ui::Create<TDMTicketPrinter>(nullptr))})
             delete master;
         module->SchemaUpdateEnabled = false;
+        // The lists the main window loads at its log-in.
+        DMLookupTables->LoadMeasurementUnits();
         screen.reset(Ui::Create<TFrameTicket>(nullptr));
         scale = screen->ScaleModule();
         ASSERT_NE(scale, nullptr);
