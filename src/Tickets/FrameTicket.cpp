@@ -53,7 +53,9 @@ QComboBox *lookupCombo(const char *name, QWidget *parent)
     auto *combo = named(new QComboBox(parent), name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumWidth(140);
+    combo->setMinimumWidth(120);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(10);
     return combo;
 }
 
@@ -483,8 +485,11 @@ void TFrameTicket::createControls()
     cxButtonViewInboundImages = named(new QPushButton(QStringLiteral("Images"), this), "cxButtonViewInboundImages");
     cxButtonViewInboundAttachments = named(new QPushButton(QStringLiteral("Attachments"), this), "cxButtonViewInboundAttachments");
     cxButtonWeighOut = menuButton("cxButtonWeighOut", this);
-    cxButtonWeighOut->setDefaultAction(ActionCompleteInboundTicket);
+    // The button keeps its own caption; the action it runs is captioned for the Print button.
     cxButtonWeighOut->setText(QStringLiteral("Complete Ticket"));
+    connect(cxButtonWeighOut, &QToolButton::clicked, ActionCompleteInboundTicket, &QAction::trigger);
+    connect(ActionCompleteInboundTicket, &QAction::changed, cxButtonWeighOut,
+            [this] { cxButtonWeighOut->setEnabled(ActionCompleteInboundTicket->isEnabled()); });
     cxButtonWeighOut->setMenu(dxBarPopupMenuCompleteTicket);
     LabelIncompleteGridPlace = named(new QLabel(QStringLiteral("FFrameQGridIncomplete"), this), "LabelIncompleteGridPlace");
     LabelTransOutGridPlace = named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "LabelTransOutGridPlace");
@@ -496,6 +501,15 @@ void TFrameTicket::createControls()
     cxGridTotalsByDate = named(new QWidget(this), "cxGridTotalsByDate");
     cxGridTotalsByDate->setMinimumHeight(120);
 
+    for (QComboBox *table : {cxLookupComboBoxTicketTable, cxLookupComboBoxTicketInboundTableName, cxLookupComboBoxDailyTotalsTableName,
+                             cxComboBoxDailyTotalsGroupByName}) {
+        table->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        table->setMinimumContentsLength(12);
+    }
+    for (QPushButton *small : {cxButtonPrintInbound, cxButtonIncompleteExpandAll, cxButtonIncompleteCollapseAll})
+        small->setMaximumWidth(60);
+    for (QLineEdit *tare : {cxDBTextEditTare, cxDBTextEditTrailer1Tare, cxDBTextEditTrailer2Tare})
+        tare->setMaximumWidth(110);
     for (QLineEdit *tare : {cxDBTextEditTare, cxDBTextEditTrailer1Tare, cxDBTextEditTrailer2Tare})
         connect(tare, &QLineEdit::textEdited, this, &TFrameTicket::cxDBTextEditTarePropertiesChange);
 }
@@ -523,10 +537,13 @@ void TFrameTicket::createLeftSide()
         plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     inboundBar->setCaptionVisible(false);
     inboundBar->addItem(QStringLiteral("dxLayoutItemInboundTableName"), QStringLiteral("Table:"), cxLookupComboBoxTicketInboundTableName);
-    for (QWidget *button : {static_cast<QWidget *>(cxButtonPrintInbound), static_cast<QWidget *>(cxButtonIncompleteExpandAll),
-                            static_cast<QWidget *>(cxButtonIncompleteCollapseAll), static_cast<QWidget *>(cxButtonViewInboundImages),
-                            static_cast<QWidget *>(cxButtonViewInboundAttachments), static_cast<QWidget *>(cxButtonWeighOut)})
-        inboundBar->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QString(), button)->setCaptionVisible(false);
+    inboundBar->addItem(QStringLiteral("dxLayoutItemWeighOut"), QString(), cxButtonWeighOut)->setCaptionVisible(false);
+    Ui::LayoutGroup *inboundButtons =
+        plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundButtons", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
+    inboundButtons->setCaptionVisible(false);
+    for (QPushButton *button : {cxButtonPrintInbound, cxButtonIncompleteExpandAll, cxButtonIncompleteCollapseAll, cxButtonViewInboundImages,
+                                cxButtonViewInboundAttachments})
+        inboundButtons->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QString(), button)->setCaptionVisible(false);
     dxLayoutItemIncompleteGrid = bareItem(dxLayoutGroupInbound, "dxLayoutItemIncompleteGrid", LabelIncompleteGridPlace);
     dxLayoutGroupTransOut = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupTransOut", QStringLiteral("RZV6000"));
     dxLayoutItemTransOutGrid = bareItem(dxLayoutGroupTransOut, "dxLayoutItemTransOutGrid", LabelTransOutGridPlace);
@@ -537,7 +554,10 @@ void TFrameTicket::createLeftSide()
     totalsBar->setCaptionVisible(false);
     totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsTableName"), QStringLiteral("Table:"), cxLookupComboBoxDailyTotalsTableName);
     totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsGroupBy"), QStringLiteral("Group by:"), cxComboBoxDailyTotalsGroupByName);
-    totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
+    Ui::LayoutGroup *totalsDateBar =
+        plainGroup(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsDateBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
+    totalsDateBar->setCaptionVisible(false);
+    totalsDateBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
     bareItem(dxLayoutGroupTodaysTotals, "dxLayoutItemGridTotalsByDate", cxGridTotalsByDate);
 }
 
@@ -630,6 +650,8 @@ void TFrameTicket::createRightSide()
     Ui::LayoutGroup *tabs = plainGroup(dxLayoutGroupRight, "dxLayoutGroupItemsMaterialsRow", QStringLiteral("New Group"), Direction::Horizontal);
     tabs->setCaptionVisible(false);
     dxLayoutEmptySpaceItemOrderItemsNewItem = bareItem(tabs, "dxLayoutEmptySpaceItemOrderItemsNewItem", nullptr);
+    // The spacer lines the tabs up under the header captions only when the operator places it.
+    dxLayoutEmptySpaceItemOrderItemsNewItem->setVisible(false);
     dxLayoutGroupItemsMaterials = plainGroup(tabs, "dxLayoutGroupItemsMaterials", QStringLiteral("New Group"));
     dxLayoutGroupItemsMaterials->setCaptionVisible(false);
     dxLayoutGroupOrderItems = plainGroup(dxLayoutGroupItemsMaterials, "dxLayoutGroupOrderItems", QStringLiteral("Order Item"));
