@@ -287,12 +287,12 @@ int TFrameTicket::weighedByCount() const
 void TFrameTicket::preselectWeighedBy(bool selectFirst)
 {
     Data::Query *users = FDMTicketsPrint ? FDMTicketsPrint->QueryWeighedBy : nullptr;
-    if (!FieldWeighedBy || !users || !users->isActive())
+    if (!FieldWeighedBy)
         return;
     Data::Dataset *pad = FieldWeighedBy->dataSet();
     if (pad->state() == Data::DatasetState::Browse)
         pad->edit();
-    if (selectFirst) {
+    if (selectFirst && users && users->isActive()) {
         users->first();
         FieldWeighedBy->setValue(users->fieldByName(QStringLiteral("weighed_by"))->value());
     } else {

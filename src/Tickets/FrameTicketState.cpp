@@ -51,12 +51,13 @@ QString textOf(Data::Dataset *dataset, const char *column)
 
 int TodaysTotalsHeight(int clientHeight)
 {
-    return int(0.4525f * float(clientHeight));
+    // The factors are single-precision values (just below 0.4525 and 0.45); the product is not.
+    return int(double(0.4525f) * clientHeight);
 }
 
 int RightGroupWidth(int clientWidth)
 {
-    return int(0.45f * float(clientWidth));
+    return int(double(0.45f) * clientWidth);
 }
 
 int RootMargin(int screenWidth, int dotsPerInch)

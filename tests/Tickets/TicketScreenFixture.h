@@ -29,7 +29,8 @@ protected:
         TicketsPrintFixture::TearDown();
     }
 
-    void makeScreen(TicketEngine engine = TicketEngine::SQLite, const QStringList &tables = {})
+    // beforeScreen runs once the tables exist, before the screen is made.
+    void makeScreen(TicketEngine engine = TicketEngine::SQLite, const QStringList &tables = {}, const std::function<void()> &beforeScreen = {})
     {
         ASSERT_TRUE(useEngine(engine));
         connectWithTables(tables);
@@ -46,6 +47,8 @@ protected:
         module->SchemaUpdateEnabled = false;
         // The lists the main window loads at its log-in.
         DMLookupTables->LoadMeasurementUnits();
+        if (beforeScreen)
+            beforeScreen();
         screen.reset(Ui::Create<TFrameTicket>(nullptr));
         scale = screen->ScaleModule();
         ASSERT_NE(scale, nullptr);
