@@ -82,7 +82,10 @@ void TSchemaRunner::Reset()
 
 bool TSchemaRunner::IsValidTableName(const QString &name)
 {
-    return TableFamily::IsValidTableName(name);
+    // Any plain name the engines take (PostgreSQL's limit is 63 characters): the companions of
+    // a ticket table are longer than the ticket table names the register allows.
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
+    return pattern.match(name).hasMatch();
 }
 
 QString TSchemaRunner::ScriptVersion(const QString &text)
@@ -240,6 +243,9 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
             return name;
         if (key == QLatin1String("trigger_name"))
             return name + QLatin1Char('_') + objectName;
+        // An index of the table: "&index_by_date" names the index <table>_by_date.
+        if (key.startsWith(QLatin1String("index_")) && key.size() > 6)
+            return name + QLatin1Char('_') + key.mid(6);
         for (const QString &suffix : TableFamily::MacroSuffixes()) {
             if (key == QStringLiteral("table_name_") + suffix)
                 return name + QLatin1Char('_') + suffix;

@@ -345,11 +345,14 @@ private:
     void registerTicketEvents();
     // Refreshes a list with its controls off.
     static void refreshQuietly(Data::Dataset *dataset);
-    // Refreshes the lists after a stored change when no event will.
-    void refreshAfterStore(Data::Dataset *first, Data::Dataset *second);
     void bindListSources();
     void unbindListSources();
     void releaseOwnedModules();
+    void trailerChange(int trailer);
+    void bindWeightHandlers(Data::Dataset *dataset);
+    void refreshUnlessPending(Data::Dataset *dataset);
+    void openPurchaseOrders();
+    void moveToTicketTable(const QVariant &tableName);
 
     // Scratch-pad field references (taken whenever it browses).
     struct ScratchPadFields;

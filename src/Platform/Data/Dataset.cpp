@@ -354,6 +354,8 @@ void Dataset::setFieldValue(Field *field, const QVariant &value)
     QVariant converted = ConvertValue(value, field->dataType(), &ok);
     if (!ok)
         throw VdError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), field->fieldName()));
+    if (m_updateOptions.emptyStringsAsNull && IsStringType(field->dataType()) && !converted.isNull() && converted.toString().isEmpty())
+        converted = QVariant();
     if (field->dataType() == FieldType::String && field->size() > 0 && !converted.isNull()) {
         const QString text = converted.toString();
         if (text.size() > field->size())

@@ -62,6 +62,8 @@ struct UpdateOptions {
     bool enableUpdate = true;
     bool enableDelete = true;
     bool checkRequired = true;
+    // An empty text written to a text field makes it null.
+    bool emptyStringsAsNull = false;
     QString keyFields;       // ";"-separated; by default the update table's primary key
     QString updateTableName; // by default the first table after FROM
 };

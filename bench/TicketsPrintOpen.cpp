@@ -1,0 +1,213 @@
+// The standard weighing screen's data module over a ticket table of 2,000,000 tickets spread
+// over ten years: building the module (its ticket table pass finds everything in place), the
+// incomplete-ticket list and today's ticket list with today's totals.
+//
+// Run: build/bench/bench_TicketsPrintOpen (SQLite; the generated database is kept in the
+// temporary folder and reused). On PostgreSQL: VENDREL_BENCH_PG="host|port|user|password|database"
+// names an existing database, which is filled on the first run.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+#include "Database/DMDatabase.h"
+#include "Database/DMFireDACDrivers.h"
+#include "Database/DMLookupTables.h"
+#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Settings/DMFolderUtils.h"
+#include "Settings/FDConnectionSettings.h"
+#include "Settings/ShippedFiles.h"
+#include "Tickets/DMTicketNumber.h"
+#include "Tickets/DMTicketsPrint.h"
+#include "support/Dialogs.h"
+
+namespace {
+
+constexpr int ticketCount = 2000000;
+constexpr int days = 3650;
+const QString table = QStringLiteral("shipment_ticket");
+
+void run(Data::Connection *db, const QString &sql)
+{
+    QSqlQuery query(db->database());
+    if (!query.exec(sql)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+        std::exit(1);
+    }
+}
+
+// 2,000,000 tickets, the newest today: about 550 a day, all complete but the last 25 of today
+// (20 weighed in, 5 scheduled). Written with the table's own triggers off, which is what a
+// bulk load does; the lists read what the triggers would have written.
+void fill(Data::Connection *db, bool postgres)
+{
+    if (db->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() >= ticketCount)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const QString state = QStringLiteral("CASE WHEN n > %1 THEN -1 WHEN n > %2 THEN -4 ELSE -2 END").arg(ticketCount - 20).arg(ticketCount - 25);
+    if (postgres) {
+        run(db, QStringLiteral("ALTER TABLE shipment_ticket DISABLE TRIGGER USER"));
+        run(db, QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, "
+                               "truck_id, customer_id, contract_id, item, material_code, placed_at, station, gross, tare, net, net_3) "
+                               "SELECT md5(n::text), n, %1, d, CAST(d AS date), 'T' || (n % 300), 'C' || (n % 120), 'O' || (n % 400), "
+                               "'M' || (n % 40), 'M' || (n % 40), 'Site ' || (n % 50), '', 30000, 12000, 18000, 18.0 "
+                               "FROM (SELECT n, CAST(current_date AS timestamp) - make_interval(secs => (%2 - n) * (86400.0 * %3 / %2)) "
+                               "+ interval '23 hours' AS d FROM generate_series(1, %2) AS n) s")
+                    .arg(state)
+                    .arg(ticketCount)
+                    .arg(days));
+        run(db, QStringLiteral("ALTER TABLE shipment_ticket ENABLE TRIGGER USER"));
+        run(db, QStringLiteral("ANALYZE shipment_ticket"));
+    } else {
+        for (const QString &trigger :
+             db->execSQLScalar(QStringLiteral("SELECT group_concat(name, ' ') FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'shipment_ticket'"))
+                 .toString()
+                 .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            run(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
+        run(db, QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
+                               "INSERT INTO shipment_ticket (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, "
+                               "truck_id, customer_id, contract_id, item, material_code, placed_at, station, gross, tare, net, net_3) "
+                               "SELECT 'u' || n, n, %2, d, substr(d, 1, 10), 'T' || (n % 300), 'C' || (n % 120), 'O' || (n % 400), "
+                               "'M' || (n % 40), 'M' || (n % 40), 'Site ' || (n % 50), '', 30000, 12000, 18000, 18.0 "
+                               "FROM (SELECT n, strftime('%Y-%m-%dT%H:%M:%S', date('now', 'localtime'), '+23 hours', "
+                               "printf('-%d seconds', CAST((%1 - n) * (86400.0 * %3 / %1) AS INTEGER))) AS d FROM s)")
+                    .arg(ticketCount)
+                    .arg(state)
+                    .arg(days));
+        run(db, QStringLiteral("ANALYZE"));
+    }
+    std::fprintf(stderr, "generated %d tickets in %lld s\n", ticketCount, timer.elapsed() / 1000);
+}
+
+struct Program {
+    QString file;
+    std::unique_ptr<DialogAnswerer> answerer;
+    std::unique_ptr<TDMDatabase> database;
+    std::unique_ptr<TDMTicketsPrint> print;
+
+    Program()
+    {
+        InstallShippedFiles(QStringLiteral(VENDREL_SOURCE_DATA_DIR), TDMFolderUtils().GetDataFolder());
+        const QStringList pg = qEnvironmentVariable("VENDREL_BENCH_PG").split(QLatin1Char('|'));
+        {
+            TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            if (pg.size() == 5) {
+                settings.SetDriverID(QStringLiteral("PG"));
+                settings.Server = pg.at(0);
+                settings.ODBCAdvanced = QStringLiteral("port=%1").arg(pg.at(1));
+                settings.User_Name = pg.at(2);
+                settings.Password = pg.at(3);
+                settings.Database = pg.at(4);
+            } else {
+                settings.SetDriverID(QStringLiteral("SQLite"));
+                settings.DatabaseFile = QDir::temp().filePath(QStringLiteral("vendrel-bench-2m-tickets.sqlite"));
+            }
+        }
+        DMAlertWindowHelpers = new TDMAlertWindowHelpers;
+        DMFireDACDrivers = new TDMFireDACDrivers;
+        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+        answerer = std::make_unique<DialogAnswerer>();
+        database.reset(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
+        DMDatabase = database.get();
+        database->ActionDatabaseConnectExecute();
+        {
+            std::unique_ptr<TDMTicketNumber> register_(Ui::Create<TDMTicketNumber>(nullptr));
+        }
+        DMLookupTables = new TDMLookupTables;
+        DMLookupTables->LoadTicketTables();
+        // The first module makes the ticket tables and their indexes.
+        print.reset(Ui::Create<TDMTicketsPrint>(nullptr));
+        fill(database->GetConnection(), pg.size() == 5);
+    }
+};
+
+Program &program()
+{
+    static Program instance;
+    return instance;
+}
+
+void BM_OpenModule(benchmark::State &state)
+{
+    program().print.reset();
+    for (auto _ : state)
+        program().print.reset(Ui::Create<TDMTicketsPrint>(nullptr));
+}
+BENCHMARK(BM_OpenModule)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_IncompleteList(benchmark::State &state)
+{
+    Data::Query *inbound = program().print->QueryTicketInbound;
+    inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
+    for (auto _ : state) {
+        inbound->close();
+        inbound->open();
+    }
+    state.counters["rows"] = inbound->recordCount();
+}
+BENCHMARK(BM_IncompleteList)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Today's list: its open computes today's totals.
+void BM_TodaysListWithTotals(benchmark::State &state)
+{
+    TDMTicketsPrint &print = *program().print;
+    Data::Query *tickets = print.QueryTicket;
+    tickets->macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
+    tickets->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE t1.ticket_date_date = :ticket_date_date"));
+    tickets->paramByName(QStringLiteral("ticket_date_date")).setValue(QDate::currentDate());
+    for (auto _ : state) {
+        tickets->close();
+        tickets->open();
+    }
+    state.counters["rows"] = tickets->recordCount();
+    state.counters["materials"] = print.FDMemTableTodaysTotalsByMaterial->recordCount();
+}
+BENCHMARK(BM_TodaysListWithTotals)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_TodaysTotalsOnly(benchmark::State &state)
+{
+    TDMTicketsPrint &print = *program().print;
+    for (auto _ : state)
+        print.CalcTodaysTotals(print.QueryTicket);
+}
+BENCHMARK(BM_TodaysTotalsOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vendrel-bench-home-XXXXXX"));
+    const QByteArray base = home.path().toLocal8Bit();
+    qputenv("HOME", base);
+    qputenv("XDG_DATA_HOME", base + "/share");
+    qputenv("XDG_CONFIG_HOME", base + "/config");
+    qputenv("VENDREL_MACHINE_FOLDER", base + "/machine");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vendrel"));
+    benchmark::Initialize(&argc, argv);
+    program();
+    benchmark::RunSpecifiedBenchmarks();
+    program().print.reset();
+    delete DMLookupTables;
+    DMLookupTables = nullptr;
+    program().database.reset();
+    DMDatabase = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "Reports/DMTicketPrinter.h"
+#include "Tickets/TicketsPrintFixture.h"
+
+namespace {
+
+class TicketsPrintConstruction : public TicketsPrintFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketsPrintFixture::SetUp();
+        if (!useEngine(GetParam()))
+            GTEST_SKIP() << "no loopback server";
+    }
+    int systabRows() { return count("SELECT COUNT(*) FROM vndrel30_systab"); }
+};
+
+TEST_P(TicketsPrintConstruction, EveryRegisteredTableGetsItsCompanionsAndTheScratchPadNoDeletedTable)
+{
+    connectWithTables({"yard_a", "yard_b"});
+    makePrintModule();
+    for (const QString table : {"yard_a", "yard_b"})
+        for (const char *suffix : {"", "_deleted", "_item", "_image_driver_signature", "_payment", "_attachment", "_container"})
+            EXPECT_TRUE(module->TableExists(table + suffix)) << (table + suffix).toStdString();
+    for (const char *suffix : {"", "_item", "_image_driver_signature", "_payment", "_attachment", "_container"})
+        EXPECT_TRUE(module->TableExists(QStringLiteral("ticket_scratch_pad") + suffix)) << suffix;
+    EXPECT_FALSE(module->TableExists("ticket_scratch_pad_deleted"));
+    EXPECT_TRUE(module->TableExists("vndrel30_ticket_cash_sale"));
+    EXPECT_TRUE(module->TableExists("vndrel30_weighed_in_attachment"));
+    // The register and the printer rows stand ready; the ticket queries are closed.
+    EXPECT_TRUE(print->DataSourceTicketNumber->dataSet()->isActive());
+    EXPECT_EQ(print->DataSourceTicketNumber->dataSet()->recNo(), 1);
+    EXPECT_TRUE(print->DataSourceTicketPrinter->dataSet()->isActive());
+    EXPECT_FALSE(print->QueryTicket->isActive());
+    EXPECT_EQ(print->QueryTicketInbound->property("Tag").toString(), "Ticket Table (Incomplete)");
+}
+
+TEST_P(TicketsPrintConstruction, ASecondConstructionRunsNoScript)
+{
+    connectWithTables({"yard_a", "yard_b"});
+    makePrintModule();
+    print.reset();
+    const int rows = systabRows();
+    const int shown = alertTexts().size();
+    makePrintModule();
+    EXPECT_EQ(systabRows(), rows);
+    const QStringList later = alertTexts().mid(shown);
+    EXPECT_TRUE(later.filter("Running").isEmpty()) << later.join('\n').toStdString();
+}
+
+TEST_P(TicketsPrintConstruction, ATicketQueryWithoutWhereClauseFailsTheConstruction)
+{
+    connectWithTables({"yard_a"});
+    writeScript("QueryTicket.sql", "SELECT t1.* FROM \"&table_name\" t1", true);
+    EXPECT_THROW(makePrintModule(), VdError);
+}
+
+TEST_P(TicketsPrintConstruction, ACustomQueryFileOverridesTheShippedOne)
+{
+    connectWithTables({"yard_a"});
+    writeScript("QueryTicket.sql", "SELECT t1.*, 'custom' AS origin FROM \"&table_name\" t1 &where_clause", true);
+    makePrintModule();
+    pad()->open();
+    ASSERT_NE(pad()->findField("origin"), nullptr);
+    EXPECT_TRUE(pad()->isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketsPrintConstruction, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace

@@ -1,0 +1,222 @@
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "Database/Fdhelpers.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Tickets/TicketsPrintFixture.h"
+#include "Tickets/TicketsPrintOrderLists.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+// The ticket lists of the module over one ticket table of a database on each engine.
+class TicketsPrintLists : public TicketsPrintFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketsPrintFixture::SetUp();
+        if (!useEngine(GetParam()))
+            GTEST_SKIP() << "no loopback server";
+        connectWithTables({"yard_a"});
+        TTicketOrderLists::DefaultFactory() = [this](TDMTruck *) { return orderLists.lists(); };
+        makePrintModule();
+    }
+
+    // A stored ticket, written past the module; the triggers make its quantity from the gross.
+    void storeTicket(int parent, const QDateTime &when, const QString &material, const QString &customer, const QString &truck,
+                     const QString &contract, const QString &placedAt, const QString &station, double quantity)
+    {
+        db()->execSQL("INSERT INTO yard_a (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, material_code, customer_id, truck_id, "
+                      "contract_id, item, placed_at, station, gross, tare, conversion_factor_2) "
+                      "VALUES (:u, :p, :d, :dd, :m, :c, :t, :o, :i, :pa, :s, :g, 0, 0.001)",
+                      {QUuid::createUuid().toString(), parent, when, when.date(), material, customer, truck, contract, material, placedAt, station,
+                       qRound(quantity * 1000)});
+    }
+
+    void openList(Data::Query *list, const QString &where = QString())
+    {
+        list->macroByName("table_name").setAsIdentifier("yard_a");
+        if (!where.isNull())
+            list->macroByName("where_clause").setAsRaw(where);
+        list->open();
+    }
+
+    // The rows of a totals table as "column=value" texts joined by "|", in row order.
+    static QStringList rowsOf(Data::Dataset *table)
+    {
+        QStringList rows;
+        for (table->first(); !table->eof(); table->next()) {
+            QStringList values;
+            for (const Data::Field *field : table->fields())
+                values << (field->isNull() ? QStringLiteral("-") : field->displayText());
+            rows << values.join('|');
+        }
+        return rows;
+    }
+
+    static QStringList captionsOf(Data::Dataset *table)
+    {
+        QStringList captions;
+        for (const Data::Field *field : table->fields())
+            captions << field->displayLabel();
+        return captions;
+    }
+
+    TicketsPrintOrderLists orderLists;
+};
+
+TEST_P(TicketsPrintLists, TodaysTotalsGroupTheCompleteTicketsOfEachDay)
+{
+    const QDate today = QDate::currentDate();
+    storeTicket(-2, QDateTime(today, QTime(9, 10)), "SAND", "C1", "T1", "O11", "Site 11", "", 10.5);
+    storeTicket(0, QDateTime(today, QTime(14, 35)), "SAND", "C1", "T1", "O11", "", "S1", 4.5);
+    storeTicket(-2, QDateTime(today.addDays(-1), QTime(14, 5)), "SAND", "C2", "T2", "O21", "Site 11", "", 3);
+    storeTicket(-2, QDateTime(today, QTime(14, 50)), "MISSING", "C2", "T2", "O21", "A", "", 2);
+    storeTicket(-1, QDateTime(today, QTime(10, 0)), "SAND", "C1", "T1", "O11", "Site 11", "S1", 100);
+    storeTicket(-4, QDateTime(today, QTime(11, 0)), "SAND", "C1", "T1", "O11", "Site 11", "S1", 200);
+    openList(print->QueryTicket, "ORDER BY t1.serial_number");
+    EXPECT_EQ(print->QueryTicket->recordCount(), 4);
+    const QString d = QLocale().toString(today, QLocale::ShortFormat), y = QLocale().toString(today.addDays(-1), QLocale::ShortFormat);
+    const auto sorted = [](QStringList rows) {
+        rows.sort();
+        return rows;
+    };
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({"Date", "Material ID", "Description", "Loads", "Quantity"}));
+    EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByMaterial)),
+              sorted({d + "|MISSING|-|1|2", d + "|SAND|Sand|2|15", y + "|SAND|Sand|1|3"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByCustomer), QStringList({"Date", "Customer ID", "Name", "Loads", "Quantity"}));
+    EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByCustomer)),
+              sorted({d + "|C1|One Order|2|15", d + "|C2|Two Orders|1|2", y + "|C2|Two Orders|1|3"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByOrder), QStringList({"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByPlacedAt),
+              QStringList({"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity"}));
+    EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByPlacedAt)),
+              sorted({d + "|C1|O11|Site 11|1|10.5", d + "|C2|O21|A|1|2", y + "|C2|O21|Site 11|1|3"}));
+    EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByStation)), QStringList({d + "|C1|O11|S1|1|4.5"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTotalByHour), QStringList({"Hour", "Loads", "Quantity"}));
+    EXPECT_EQ(sorted(rowsOf(print->FDMemTableTotalByHour)), sorted({"9|1|10.5", "14|3|9.5"}));
+
+    // A recomputation rebuilds the tables rather than adding to them.
+    print->ActionTotalsRefresh->trigger();
+    EXPECT_EQ(print->FDMemTableTodaysTotalsByMaterial->recordCount(), 3);
+}
+
+TEST_P(TicketsPrintLists, AnEmptyListGivesEmptyTotalsWithTheirCaptions)
+{
+    openList(print->QueryTicket, "");
+    EXPECT_EQ(print->FDMemTableTodaysTotalsByTruck->recordCount(), 0);
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({"Date", "Truck ID", "Owner", "Loads", "Quantity"}));
+}
+
+TEST_P(TicketsPrintLists, TheTicketListShowsOnlyCompleteTicketsAndTheInboundListTheOthers)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int parent : {0, -1, -2, -4})
+        storeTicket(parent, now, "SAND", "C1", "T1", "O11", "", "", 1);
+    openList(print->QueryTicket, "");
+    openList(print->QueryTicketInbound);
+    QStringList complete, inbound;
+    for (print->QueryTicket->first(); !print->QueryTicket->eof(); print->QueryTicket->next())
+        complete << print->QueryTicket->fieldByName("parent_serial_number")->asString();
+    for (print->QueryTicketInbound->first(); !print->QueryTicketInbound->eof(); print->QueryTicketInbound->next())
+        inbound << print->QueryTicketInbound->fieldByName("parent_serial_number")->asString();
+    EXPECT_EQ(complete, QStringList({"0", "-2"}));
+    EXPECT_EQ(inbound, QStringList({"-1", "-4"}));
+    print->QueryTicket->refresh();
+    EXPECT_EQ(print->QueryTicket->recordCount(), 2);
+}
+
+TEST_P(TicketsPrintLists, ANewScratchPadRowHasItsDefaultsAndComputesItsWeights)
+{
+    print->QueryTicketScratchPad->open();
+    print->QueryTicketScratchPad->append();
+    EXPECT_EQ(padField("parent_serial_number")->asInteger(), -2);
+    EXPECT_TRUE(padField("ticket_date")->isNull());
+    EXPECT_TRUE(padField("ticket_date_date")->isNull());
+    EXPECT_EQ(padField("driver_on_scale")->asInteger(), 1);
+    EXPECT_DOUBLE_EQ(padField("conversion_factor_1")->asFloat(), DMLookupTables->GetTicketUnitFactor1());
+    // No operator list yet: the computer's user on SQLite, the database login on a server.
+    const QString expected = GetParam() == TicketEngine::SQLite ? Sys::CurrentUserName() : GetConnectionUserName(db());
+    EXPECT_EQ(padField("weighed_by")->asString(), expected);
+    const struct {
+        QVariant gross, tare, trailer1, trailer2;
+        int totalTare, net;
+    } weights[] = {{10000, 4000, 1500, QVariant(), 5500, 4500}, {0, 4000, 1500, QVariant(), 5500, 5500}};
+    for (const auto &w : weights) {
+        padField("gross")->setValue(w.gross);
+        padField("trailer_2_tare")->setValue(w.trailer2);
+        padField("trailer_1_tare")->setValue(w.trailer1);
+        padField("tare")->setValue(w.tare);
+        EXPECT_EQ(padField("total_tare")->asInteger(), w.totalTare);
+        EXPECT_EQ(padField("net")->asInteger(), w.net);
+    }
+}
+
+TEST_P(TicketsPrintLists, AWeighedInRowGetsItsDefaultsIdentifierAndWeightsAndIsReadBack)
+{
+    {
+        TWeighOutSettings options;
+        options.DefaultCompanyID = "CO9";
+        options.DefaultInvoiceUnit = "ton";
+        options.DefaultTicketUnit = "kg";
+    }
+    print.reset();
+    makePrintModule();
+    openList(print->QueryTicketInbound);
+    Data::Query *inbound = print->QueryTicketInbound;
+    inbound->append();
+    EXPECT_EQ(inbound->fieldByName("parent_serial_number")->asInteger(), -1);
+    EXPECT_EQ(inbound->fieldByName("ticket_date_date")->asDate(), inbound->fieldByName("ticket_date")->asDate());
+    EXPECT_EQ(inbound->fieldByName("time_in")->asDateTime(), inbound->fieldByName("ticket_date")->asDateTime());
+    EXPECT_EQ(inbound->fieldByName("company_id")->asString(), "CO9");
+    EXPECT_EQ(inbound->fieldByName("item_uom")->asString(), "ton");
+    EXPECT_EQ(inbound->fieldByName("driver_on_scale")->asInteger(), 1);
+    EXPECT_EQ(inbound->fieldByName("weighed_by")->asString(), GetConnectionUserName(db()));
+    inbound->fieldByName("gross")->setAsInteger(10000);
+    inbound->fieldByName("tare")->setAsInteger(12000);
+    inbound->fieldByName("trailer_1_tare")->setAsInteger(3000);
+    inbound->fieldByName("trailer_2_tare")->clear();
+    // An empty text is stored as null in the lists.
+    inbound->fieldByName("purchase_order")->setAsString("");
+    inbound->post();
+    const int serial = print->LastSerialNumber;
+    ASSERT_GT(serial, 0);
+    EXPECT_EQ(count("SELECT total_tare FROM yard_a WHERE serial_number = :s", {serial}), 15000);
+    EXPECT_EQ(count("SELECT net FROM yard_a WHERE serial_number = :s", {serial}), 5000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM yard_a WHERE serial_number = :s AND ml_uuid IS NOT NULL AND purchase_order IS NULL", {serial}), 1);
+    EXPECT_TRUE(inbound->locate("serial_number", serial));
+}
+
+// A weighed-in ticket that the database refuses is no stored ticket: the module says so
+// instead of recording its serial number for printing.
+TEST_P(TicketsPrintLists, AWeighedInRowTheDatabaseRefusesRaisesAndRecordsNoSerialNumber)
+{
+    storeTicket(-1, QDateTime::currentDateTime(), "SAND", "C1", "T1", "O11", "", "", 1);
+    const QString taken = db()->execSQLScalar("SELECT ml_uuid FROM yard_a").toString();
+    openList(print->QueryTicketInbound);
+    print->LastSerialNumber = 77;
+    Data::Query *inbound = print->QueryTicketInbound;
+    inbound->append();
+    inbound->fieldByName("ml_uuid")->setAsString(taken);
+    const int shown = answerer->texts().size();
+    EXPECT_THROW(inbound->post(), VdError);
+    EXPECT_EQ(answerer->texts().size(), shown + 1) << "the database's refusal is shown";
+    EXPECT_EQ(print->LastSerialNumber, 77);
+    EXPECT_TRUE(inbound->updatesPending());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM yard_a"), 1);
+}
+
+TEST_P(TicketsPrintLists, GetTicketNumberAndDateOfAMissingTicketRaise)
+{
+    storeTicket(-2, QDateTime(QDate(2026, 3, 4), QTime(5, 6)), "SAND", "C1", "T1", "O11", "", "", 1);
+    const int serial = db()->execSQLScalar("SELECT serial_number FROM yard_a").toInt();
+    EXPECT_EQ(print->GetTicketDate("yard_a", serial), QDateTime(QDate(2026, 3, 4), QTime(5, 6)));
+    EXPECT_GT(print->GetTicketNumber("yard_a", serial), 0);
+    EXPECT_THROW(print->GetTicketNumber("yard_a", serial + 100), VdError);
+    EXPECT_THROW(print->GetTicketDate("yard_a; DROP TABLE yard_a", serial), VdError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketsPrintLists, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace
