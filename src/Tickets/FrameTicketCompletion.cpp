@@ -149,8 +149,11 @@ int TFrameTicket::CompleteInboundTicket()
         SaveContainers(serial, InboundTableName);
         ResetAfterSave();
     } catch (const std::exception &error) {
+        // A change the database refused goes, so the list shows the ticket as it is stored.
         if (!stored && (inbound->state() == Data::DatasetState::Edit || inbound->state() == Data::DatasetState::Insert))
             inbound->cancel();
+        if (!stored && inbound->updatesPending())
+            inbound->cancelUpdates();
         serial = TicketSave::ReportFailure(*this, error, stored, serial, InboundTableName);
     }
     TicketSave::FollowOrder(*this);

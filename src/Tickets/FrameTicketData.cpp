@@ -16,6 +16,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
+#include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
@@ -99,6 +100,10 @@ void TFrameTicket::bindToData()
     connect(DataSourceTicketScratchPad, &Data::DataSource::dataChange, this, &TFrameTicket::DataSourceTicketScratchPadDataChange);
     connect(DataSourceTicketInbound, &Data::DataSource::stateChange, this, &TFrameTicket::DataSourceTicketInboundStateChange);
 
+    // The operators offered are those of the table the screen saves into, unless the module
+    // chose a table for them itself.
+    if (Data::Macro *table = dm->QueryWeighedBy->findMacro(QStringLiteral("table_name")); table && table->isEmpty())
+        table->setAsIdentifier(DefaultTicketTableName);
     ActionTicketNew->trigger();
     TicketNumberList = datasetOf(dm->DataSourceTicketNumber);
     TicketPrinterList = datasetOf(dm->DataSourceTicketPrinter);

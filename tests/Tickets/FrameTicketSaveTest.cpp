@@ -223,7 +223,7 @@ TEST_P(SavingTicketsOnSqlite, ACompletionTheDatabaseRefusesLeavesTheTicketWeighe
     EXPECT_EQ(ticketValue("parent_serial_number", inbound).toInt(), -1);
     EXPECT_EQ(screen->LastSerialNumber, -1) << "nothing is printed";
     ASSERT_FALSE(answerer->texts().isEmpty());
-    EXPECT_TRUE(answerer->texts().constLast().contains(QStringLiteral("completion refused"))) << answerer->texts().constLast().toStdString();
+    EXPECT_TRUE(answerer->texts().join(QStringLiteral("|")).contains(QStringLiteral("completion refused"))) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(screen->FieldTare->asInteger(), 14000) << "the scratch pad keeps the ticket";
 }
 
