@@ -9,12 +9,8 @@
 #include "IndicatorSimulator.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
-#include "MasterData/DMCarrier.h"
-#include "MasterData/DMSource.h"
-#include "Reports/DMTicketPrinter.h"
-#include "Tickets/DMTicketSettings.h"
 #include "Tickets/FrameTicket.h"
-#include "Tickets/TicketTableFamily.h"
+#include "TicketModuleTables.h"
 #include "TicketsPrintFixture.h"
 
 // The weighing screen over a database whose register holds the default ticket table (a new
@@ -34,17 +30,7 @@ protected:
     {
         ASSERT_TRUE(useEngine(engine));
         connectWithTables(tables);
-        // The ticket tables the screen saves into, and its scratch pad, made here; the screen's
-        // module then builds without a schema pass of its own.
-        for (const QString &table : QStringList{QStringLiteral("shipment_ticket")} + tables)
-            TicketTableFamily::UpdateFamily(table);
-        if (!module->TableExists(QStringLiteral("ticket_scratch_pad")))
-            module->CreateTableFromTemplate(QStringLiteral("DMTickets"), QStringLiteral("ticket_Create.sql"), QStringLiteral("ticket_scratch_pad"));
-        for (QObject *master : {static_cast<QObject *>(Ui::Create<TDMTruck>(nullptr, 0)), static_cast<QObject *>(Ui::Create<TDMCarrier>(nullptr)),
-                                static_cast<QObject *>(Ui::Create<TDMSource>(nullptr)), static_cast<QObject *>(Ui::Create<TDMTicketSettings>(nullptr)),
-                                static_cast<QObject *>(Ui::Create<TDMTicketPrinter>(nullptr))})
-            delete master;
-        module->SchemaUpdateEnabled = false;
+        MakeTicketModuleTables(QStringList{QStringLiteral("shipment_ticket")} + tables);
         // The lists the main window loads at its log-in.
         DMLookupTables->LoadMeasurementUnits();
         if (beforeScreen)

@@ -9,7 +9,3 @@
 class TDMOrder : public QObject {
     Q_OBJECT
 };
-
-class TDMTicketsPrint : public QObject {
-    Q_OBJECT
-};

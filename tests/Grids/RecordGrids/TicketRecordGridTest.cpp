@@ -7,6 +7,9 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Helper/DMSystem.h"
+#include "Database/DMDatabase.h"
+#include "Tickets/DMTicketsPrint.h"
+#include "Tickets/TicketModuleTables.h"
 #include "Platform/Ui/VerticalGrid.h"
 
 namespace {
@@ -56,10 +59,22 @@ Data::MemTable *bindTickets(QObject *module, const QString &sourceName, const QS
     return table;
 }
 
-// The print module, with ticket settings of its own.
+// The standard screen's ticket module, made without its schema pass (the fixture has made the
+// tables it needs).
 struct PrintModule {
-    PrintModule() { Ui::Create<TDMTicketSettings>(&module); }
-    TDMTicketsPrint module;
+    PrintModule()
+        : module(*([] {
+              const bool schemaUpdate = DMDatabase->SchemaUpdateEnabled;
+              MakeTicketModuleTables({});
+              auto *made = new TDMTicketsPrint(nullptr);
+              DMDatabase->SchemaUpdateEnabled = schemaUpdate;
+              return made;
+          }()))
+    {
+        Ui::Create<TDMTicketSettings>(&module);
+    }
+    ~PrintModule() { delete &module; }
+    TDMTicketsPrint &module;
 };
 
 class TicketInspectorTest : public InspectorModuleTest {
@@ -148,7 +163,7 @@ TEST_F(TicketInspectorTest, TheInboundInspectorFindsEverythingByName)
     EXPECT_NE(rowOf(*grid, QStringLiteral("time_in"))->repositoryItem, nullptr);
     EXPECT_NE(rowOf(*grid, QStringLiteral("parent_serial_number"))->repositoryItem, nullptr);
 
-    InitVerticalGridTicketInbound(grid, &print.module, QStringLiteral("DataSourceTicket"));
+    InitVerticalGridTicketInbound(grid, &print.module, QStringLiteral("DataSourceMissing"));
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->dataSource(), nullptr);
 }
