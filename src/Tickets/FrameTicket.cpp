@@ -162,7 +162,6 @@ void TFrameTicket::BeforeDestruction()
 void TFrameTicket::AfterConstruction()
 {
     TFrameLayout::AfterConstruction();
-    ActionList1->actions();
     addAction(PrintButtonAction);
     FDMScale = new TDMScale(nullptr, dxGaugeControl1DigitalScale1, nullptr);
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
