@@ -30,6 +30,7 @@
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/DMTickets.h"
 #include "Tickets/FrameTicket.h"
+#include "Tickets/TicketModuleTables.h"
 #include "Tickets/WeighOutSettings.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
@@ -100,8 +101,8 @@ TFrameTicket &screen()
         program();
         DMLookupTables = new TDMLookupTables;
         DMLookupTables->LoadTicketTables();
-        DMDatabase->CreateTableFromTemplate(QStringLiteral("DMTickets"), QStringLiteral("ticket_Create.sql"), QStringLiteral("ticket_scratch_pad"));
-        DMDatabase->SchemaUpdateEnabled = false;
+        MakeTicketModuleTables({});
+        DMLookupTables->LoadMeasurementUnits();
         FScreen.reset(Ui::Create<TFrameTicket>(nullptr));
         FScreen->WeighOutSettings->PromptForScaleWeight = false;
     }
