@@ -1,6 +1,8 @@
 // Saving a one-pass ticket through the ticket data module (insert with its defaults, apply,
-// read-back of the serial number by the insert identifier) against a bare prepared INSERT and
-// a SELECT of the same row, both on SQLite with the ticket table's triggers in place.
+// read-back of the serial number by the insert identifier) and through the weighing screen
+// (its checks, the insert of the scratch pad, the read-back and the companion rows, without
+// printing) against a bare prepared INSERT and a SELECT of the same row, all on SQLite with the
+// ticket table's triggers in place.
 // Run: build/bench/bench_TicketSave
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
+#include "Database/DMLookupTables.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/Query.h"
@@ -27,6 +30,11 @@
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/DMTickets.h"
 #include "BenchMain.h"
+#include "Tickets/FrameTicket.h"
+#include "Tickets/TicketModuleTables.h"
+#include "Tickets/WeighOutSettings.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
 #include "support/Dialogs.h"
 
 namespace {
@@ -84,6 +92,41 @@ void BM_TicketModuleSave(benchmark::State &state)
 }
 BENCHMARK(BM_TicketModuleSave)->Unit(benchmark::kMicrosecond);
 
+// The screen as an operator has it between two trucks: the lookups loaded, the scale silent
+// (the weight is given), the prompt for a manual weight off.
+std::unique_ptr<TFrameTicket> FScreen;
+
+TFrameTicket &screen()
+{
+    if (!FScreen) {
+        program();
+        DMLookupTables = new TDMLookupTables;
+        DMLookupTables->LoadTicketTables();
+        MakeTicketModuleTables({});
+        DMLookupTables->LoadMeasurementUnits();
+        FScreen.reset(Ui::Create<TFrameTicket>(nullptr));
+        FScreen->WeighOutSettings->PromptForScaleWeight = false;
+    }
+    return *FScreen;
+}
+
+void BM_WeighingScreenOnePassSave(benchmark::State &state)
+{
+    TFrameTicket &ticket = screen();
+    for (auto _ : state) {
+        Data::Dataset *pad = ticket.DataSourceTicketScratchPad->dataSet();
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        ticket.FieldTruckID->setAsString(QStringLiteral("T1"));
+        ticket.FieldTare->setAsInteger(12040);
+        ticket.SetScaleWeight(31250);
+        if (ticket.SaveOnePassTicket() <= 0)
+            state.SkipWithError("the ticket was not saved");
+        ticket.ActionTicketNew->trigger();
+    }
+}
+BENCHMARK(BM_WeighingScreenOnePassSave)->Unit(benchmark::kMicrosecond);
+
 void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 {
     const QString file = program().file;
@@ -126,6 +169,9 @@ int main(int argc, char **argv)
 {
     return RunProgramBenchmarks(argc, argv, {}, [] {
         program().tickets.reset();
+        FScreen.reset();
+        delete DMLookupTables;
+        DMLookupTables = nullptr;
         program().database.reset();
         DMDatabase = nullptr;
     });

@@ -25,6 +25,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/DMTicketNumber.h"
+#include "Tickets/FrameTicket.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
@@ -92,6 +93,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     RegisterRecordEditorScreens();
+    RegisterTicketScreen();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
 

@@ -16,7 +16,9 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "App/TileScreens.h"
 #include "Devices/DMScale.h"
+#include "Platform/Ui/Component.h"
 #include "Helper/DMSkinController.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/MenuImages.h"
@@ -52,7 +54,9 @@ QComboBox *lookupCombo(const char *name, QWidget *parent)
     auto *combo = named(new QComboBox(parent), name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumWidth(140);
+    combo->setMinimumWidth(120);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(10);
     return combo;
 }
 
@@ -111,12 +115,12 @@ TFrameTicket::TFrameTicket(QWidget *owner, const QString &name) : TFrameLayout(o
     DefaultTicketTableName = WeighOutSettings->DefaultTicketTable;
     InOutWeighing = WeighOutSettings->GetAllowInOut();
     InitTransOutGrid();
-    TicketScreenData::Create(*this);
-    TicketScreenData::BindToData(*this);
+    createDataModule();
+    bindToData();
     for (QAction *refresh : {ActionUpdateUI_Truck, ActionUpdateUI_Trailer1, ActionUpdateUI_Trailer2, ActionUpdateUI_Customer,
                              ActionUpdateUI_Contract, ActionUpdateUI_Item, ActionUpdateUI_Material, ActionUpdateUI_Source})
         refresh->setEnabled(true);
-    TicketScreenData::HandOverRefreshActions(*this);
+    handOverRefreshActions();
     HideLayoutGroupBorders(dxLayoutControlFrameLayout);
 }
 
@@ -133,7 +137,7 @@ TFrameTicket::~TFrameTicket()
     // The header's field links go with the data they show.
     qDeleteAll(FFieldLinks);
     FFieldLinks.clear();
-    TicketScreenData::Free(*this);
+    freeDataModule();
     if (SplitWeighWindow) {
         SplitWeighWindow->close();
         delete SplitWeighWindow.data();
@@ -159,7 +163,6 @@ void TFrameTicket::BeforeDestruction()
 void TFrameTicket::AfterConstruction()
 {
     TFrameLayout::AfterConstruction();
-    ActionList1->actions();
     addAction(PrintButtonAction);
     FDMScale = new TDMScale(nullptr, dxGaugeControl1DigitalScale1, nullptr);
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
@@ -176,7 +179,7 @@ void TFrameTicket::AfterConstruction()
     applyMargins();
     ActionEnableSplitWeighing->setChecked(WeighOutSettings->GetAllowSplitWeigh());
     ActionEnableSplitWeighingExecute();
-    TicketScreenData::AfterConstruction(*this);
+    afterConstructionData();
     dxLayoutGroupOrderItems->setEnabled(false);
     SetItemsMaterialsTabIndex(1);
     applyWeighedBy();
@@ -385,6 +388,21 @@ void TFrameTicket::createMenus()
 
 void TFrameTicket::createControls()
 {
+    const auto source = [this](const char *name) { return named(new Data::DataSource(this), name); };
+    DataSourceTruck_ = source("DataSourceTruck_");
+    DataSourceTrailer1_ = source("DataSourceTrailer1_");
+    DataSourceTrailer2_ = source("DataSourceTrailer2_");
+    DataSourceCustomer_ = source("DataSourceCustomer_");
+    DataSourceContract_ = source("DataSourceContract_");
+    DataSourceItems_ = source("DataSourceItems_");
+    DataSourceMaterial_ = source("DataSourceMaterial_");
+    DataSourcePlacedAt_ = source("DataSourcePlacedAt_");
+    DataSourceStation_ = source("DataSourceStation_");
+    _DataSourceItemTotals = source("_DataSourceItemTotals");
+    DataSourceZone_ = source("DataSourceZone_");
+    DataSourceTicketScratchPad = source("DataSourceTicketScratchPad");
+    DataSourceTicketInbound = source("DataSourceTicketInbound");
+
     cxLookupComboBoxScaleName = named(new QComboBox(this), "cxLookupComboBoxScaleName");
     cxLookupComboBoxScaleName->setMinimumWidth(160);
     cxDBLookupComboBoxWeighedBy = lookupCombo("cxDBLookupComboBoxWeighedBy", this);
@@ -470,8 +488,11 @@ void TFrameTicket::createControls()
     cxButtonViewInboundImages = named(new QPushButton(QStringLiteral("Images"), this), "cxButtonViewInboundImages");
     cxButtonViewInboundAttachments = named(new QPushButton(QStringLiteral("Attachments"), this), "cxButtonViewInboundAttachments");
     cxButtonWeighOut = menuButton("cxButtonWeighOut", this);
-    cxButtonWeighOut->setDefaultAction(ActionCompleteInboundTicket);
+    // The button keeps its own caption; the action it runs is captioned for the Print button.
     cxButtonWeighOut->setText(QStringLiteral("Complete Ticket"));
+    connect(cxButtonWeighOut, &QToolButton::clicked, ActionCompleteInboundTicket, &QAction::trigger);
+    connect(ActionCompleteInboundTicket, &QAction::changed, cxButtonWeighOut,
+            [this] { cxButtonWeighOut->setEnabled(ActionCompleteInboundTicket->isEnabled()); });
     cxButtonWeighOut->setMenu(dxBarPopupMenuCompleteTicket);
     LabelIncompleteGridPlace = named(new QLabel(QStringLiteral("FFrameQGridIncomplete"), this), "LabelIncompleteGridPlace");
     LabelTransOutGridPlace = named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "LabelTransOutGridPlace");
@@ -483,6 +504,15 @@ void TFrameTicket::createControls()
     cxGridTotalsByDate = named(new QWidget(this), "cxGridTotalsByDate");
     cxGridTotalsByDate->setMinimumHeight(120);
 
+    for (QComboBox *table : {cxLookupComboBoxTicketTable, cxLookupComboBoxTicketInboundTableName, cxLookupComboBoxDailyTotalsTableName,
+                             cxComboBoxDailyTotalsGroupByName}) {
+        table->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        table->setMinimumContentsLength(12);
+    }
+    for (QPushButton *small : {cxButtonPrintInbound, cxButtonIncompleteExpandAll, cxButtonIncompleteCollapseAll})
+        small->setMaximumWidth(60);
+    for (QLineEdit *tare : {cxDBTextEditTare, cxDBTextEditTrailer1Tare, cxDBTextEditTrailer2Tare})
+        tare->setMaximumWidth(110);
     for (QLineEdit *tare : {cxDBTextEditTare, cxDBTextEditTrailer1Tare, cxDBTextEditTrailer2Tare})
         connect(tare, &QLineEdit::textEdited, this, &TFrameTicket::cxDBTextEditTarePropertiesChange);
 }
@@ -510,10 +540,13 @@ void TFrameTicket::createLeftSide()
         plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     inboundBar->setCaptionVisible(false);
     inboundBar->addItem(QStringLiteral("dxLayoutItemInboundTableName"), QStringLiteral("Table:"), cxLookupComboBoxTicketInboundTableName);
-    for (QWidget *button : {static_cast<QWidget *>(cxButtonPrintInbound), static_cast<QWidget *>(cxButtonIncompleteExpandAll),
-                            static_cast<QWidget *>(cxButtonIncompleteCollapseAll), static_cast<QWidget *>(cxButtonViewInboundImages),
-                            static_cast<QWidget *>(cxButtonViewInboundAttachments), static_cast<QWidget *>(cxButtonWeighOut)})
-        inboundBar->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QString(), button)->setCaptionVisible(false);
+    inboundBar->addItem(QStringLiteral("dxLayoutItemWeighOut"), QString(), cxButtonWeighOut)->setCaptionVisible(false);
+    Ui::LayoutGroup *inboundButtons =
+        plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundButtons", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
+    inboundButtons->setCaptionVisible(false);
+    for (QPushButton *button : {cxButtonPrintInbound, cxButtonIncompleteExpandAll, cxButtonIncompleteCollapseAll, cxButtonViewInboundImages,
+                                cxButtonViewInboundAttachments})
+        inboundButtons->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QString(), button)->setCaptionVisible(false);
     dxLayoutItemIncompleteGrid = bareItem(dxLayoutGroupInbound, "dxLayoutItemIncompleteGrid", LabelIncompleteGridPlace);
     dxLayoutGroupTransOut = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupTransOut", QStringLiteral("RZV6000"));
     dxLayoutItemTransOutGrid = bareItem(dxLayoutGroupTransOut, "dxLayoutItemTransOutGrid", LabelTransOutGridPlace);
@@ -524,7 +557,10 @@ void TFrameTicket::createLeftSide()
     totalsBar->setCaptionVisible(false);
     totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsTableName"), QStringLiteral("Table:"), cxLookupComboBoxDailyTotalsTableName);
     totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsGroupBy"), QStringLiteral("Group by:"), cxComboBoxDailyTotalsGroupByName);
-    totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
+    Ui::LayoutGroup *totalsDateBar =
+        plainGroup(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsDateBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
+    totalsDateBar->setCaptionVisible(false);
+    totalsDateBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
     bareItem(dxLayoutGroupTodaysTotals, "dxLayoutItemGridTotalsByDate", cxGridTotalsByDate);
 }
 
@@ -617,6 +653,8 @@ void TFrameTicket::createRightSide()
     Ui::LayoutGroup *tabs = plainGroup(dxLayoutGroupRight, "dxLayoutGroupItemsMaterialsRow", QStringLiteral("New Group"), Direction::Horizontal);
     tabs->setCaptionVisible(false);
     dxLayoutEmptySpaceItemOrderItemsNewItem = bareItem(tabs, "dxLayoutEmptySpaceItemOrderItemsNewItem", nullptr);
+    // The spacer lines the tabs up under the header captions only when the operator places it.
+    dxLayoutEmptySpaceItemOrderItemsNewItem->setVisible(false);
     dxLayoutGroupItemsMaterials = plainGroup(tabs, "dxLayoutGroupItemsMaterials", QStringLiteral("New Group"));
     dxLayoutGroupItemsMaterials->setCaptionVisible(false);
     dxLayoutGroupOrderItems = plainGroup(dxLayoutGroupItemsMaterials, "dxLayoutGroupOrderItems", QStringLiteral("Order Item"));
@@ -658,6 +696,22 @@ void TFrameTicket::createRightSide()
     dxLayoutGroupRight->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
     dxLayoutGroupDevExCamera = plainGroup(dxLayoutGroupRight, "dxLayoutGroupDevExCamera", QStringLiteral("Cameras"));
     dxLayoutItemDevExCamera = bareItem(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", nullptr);
+}
+
+void RegisterTicketScreen()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameTicket>(context.mainWindow); };
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
+        auto *ticket = qobject_cast<TFrameTicket *>(page);
+        if (!ticket)
+            return;
+        ticket->cxDBLookupComboBoxTruckIDEnter();
+        ticket->ActivateScale();
+        ticket->ShowIPCameraForm();
+        ticket->ShowTrafficSignalForm();
+    };
+    TileScreens::Register(QStringLiteral("TFrameTicket"), std::move(screen));
 }
 
 void TFrameTicket::SetPrintButtonAction(QAction *action)
@@ -822,8 +876,8 @@ void TFrameTicket::applyMargins()
 
 void TFrameTicket::applyWeighedBy()
 {
-    const int users = TicketScreenData::WeighedByCount(*this);
-    TicketScreenData::PreselectWeighedBy(*this, users == 1);
+    const int users = weighedByCount();
+    preselectWeighedBy(users == 1);
     dxLayoutItemWeighedBy->setVisible(users > 1);
     dxLayoutEmptySpaceScaleName->setVisible(dxLayoutGroupScaleName->isVisible() && dxLayoutItemWeighedBy->isVisible());
 }

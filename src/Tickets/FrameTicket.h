@@ -51,6 +51,9 @@ class VerticalGrid;
 // pointer empties itself when the window goes.
 extern QPointer<QWidget> SplitWeighWindow;
 
+// Makes the ticket tile open this screen (the industries that weigh on the standard screen).
+void RegisterTicketScreen();
+
 // The operator's standard weighing screen: one ticket at a time is edited in the scratch-pad row
 // of the screen's own ticket data module, beside the live weight of the chosen scale, the list of
 // weighed-in tickets and the daily totals; the ticket is saved as a one-pass ticket against its
@@ -71,7 +74,7 @@ public:
     void AfterConstruction() override;
     void BeforeDestruction() override;
 
-    QAction *GetPrintButtonAction() const { return PrintButtonAction; }
+    Q_INVOKABLE QAction *GetPrintButtonAction() const { return PrintButtonAction; }
     void SetPrintButtonAction(QAction *action);
     void ActivateScale();
     void DeactivateScale();
@@ -108,6 +111,8 @@ public:
     int EffectiveGrossWeight() const;
     // The split-weigh total when the window lists weights, else GrossWeight.
     int GetWeighingWeight() const;
+    // The current truck may weigh overloaded after a confirmation (true when none is chosen).
+    bool TruckAllowsOverloads() const;
 
     // Scratch pad and header.
     void RefreshTareMarks(Data::Field *field, Ui::LayoutItemBase *item, bool focused);
@@ -158,6 +163,8 @@ public:
     QString DefaultTicketTableName;
     int LastSerialNumber = -1;
     QString LastTableName;
+    // The ticket table of the weighed-in list, taken when a ticket is completed.
+    QString InboundTableName;
     bool InOutWeighing = false;
     bool CustomerOnHold = false;
     int GrossWeight = 0;
@@ -508,6 +515,17 @@ private:
     static bool ScaleNameSwitch(QString &value);
     // One save's common end once the row is stored: the serial number and table remembered.
     void rememberSaved(int serialNumber, const QString &tableName);
+    // The link to the ticket data module.
+    void createDataModule();
+    void bindToData();
+    void bindHeaderLookups();
+    void fillTableLookups();
+    void handOverRefreshActions();
+    void afterConstructionData();
+    void freeDataModule();
+    int weighedByCount() const;
+    void preselectWeighedBy(bool selectFirst);
+    Ui::FieldLink *link(QWidget *editor, const QString &fieldName);
 
     TDMTicketsPrint *FDMTicketsPrint = nullptr;
     TDMScale *FDMScale = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <exception>
 
 class TFrameTicket;
 
@@ -35,15 +37,53 @@ int RightGroupWidth(int clientWidth);
 // The scale-name switch: its value from the arguments, when present.
 bool FindScaleNameSwitch(const QStringList &arguments, QString &value);
 
-// The screen's link to its ticket data module.
-namespace TicketScreenData {
-void Create(TFrameTicket &screen);
-void BindToData(TFrameTicket &screen);
-void HandOverRefreshActions(TFrameTicket &screen);
-void AfterConstruction(TFrameTicket &screen);
-void Free(TFrameTicket &screen);
-int WeighedByCount(const TFrameTicket &screen);
-void PreselectWeighedBy(TFrameTicket &screen, bool selectFirst);
-// The truck may weigh overloaded after a confirmation (true when no truck is chosen).
-bool TruckAllowsOverloads(const TFrameTicket &screen);
-} // namespace TicketScreenData
+
+namespace Data {
+class Dataset;
+class Query;
+}
+class TDMTicketsPrint;
+
+// The row of the truck list that belongs to the ticket: its current row when that row is the
+// ticket's truck, else none (a truck typed that is not in the list).
+Data::Dataset *TicketTruckRow(const TFrameTicket &screen);
+
+// The common steps of writing a new ticket row.
+namespace TicketInsert {
+// Opens the insert query empty on the table and appends a row holding the scratch pad's values,
+// copied column by column by name.
+Data::Query *Begin(TDMTicketsPrint &module, const QString &tableName, Data::Dataset *scratchPad);
+// The new row's identifier: a GUID value on SQL Server, the database's text elsewhere.
+QVariant NewUuid();
+// On SQLite an empty item takes the material code.
+void FillItemFromMaterial(Data::Query *row);
+// Posts the row and writes it to the database at once; raises with the engine's message when
+// the database refused it (nothing is stored then).
+void PostAndApply(Data::Query *row);
+// Drops an unposted row and closes the query.
+void Abandon(Data::Query *row);
+} // namespace TicketInsert
+
+// Steps the save paths of the screen share.
+namespace TicketSave {
+// Refuses with the message when two or more users may weigh and none is chosen.
+bool RefusedWithoutUser(TFrameTicket &screen);
+// Asks for a manual weight when the scale sends nothing and the settings ask for it; false
+// when the operator gave none (the save stops).
+bool ManualWeightWhenSilent(TFrameTicket &screen);
+// Moves the measurement-unit lookup to the ticket's unit; its type follows.
+void LocateTicketUnit(TFrameTicket &screen);
+// The scratch pad's date (now, since the date is not a layout item of its own), the date's
+// day and, for a weigh-in, the time in; the factors of its ticket unit.
+void StampScratchPad(TFrameTicket &screen, bool timeIn);
+// Hands the saved ticket to print-after-save with the operation (1 inbound, 2 outbound).
+void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &tableName, int operation);
+// After a save: the order list on the ticket's order, the item shown again.
+void FollowOrder(TFrameTicket &screen);
+// Reports a failed save. Before the row was stored: the error's own message, and -1. After:
+// that the ticket was saved and what failed, and its serial number when it is known, so that
+// it is printed and not weighed again.
+int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int serialNumber, const QString &tableName);
+// The unit type of the ticket's unit (1 weight, 2 quantity); 0 without the lookup.
+int TicketUnitType();
+} // namespace TicketSave

@@ -209,7 +209,7 @@ void TFrameTicket::SetOverUnder(int value)
     } else {
         Overloaded = true;
         text = QStringLiteral("+") + QString::number(value);
-        image = TicketScreenData::TruckAllowsOverloads(*this) ? OverloadAllowedImage : OverloadRefusedImage;
+        image = TruckAllowsOverloads() ? OverloadAllowedImage : OverloadRefusedImage;
         colour = QColor(255, 0, 0);
     }
     LabelOverUnderValue->setText(text);

@@ -1,0 +1,232 @@
+#include <QLabel>
+#include <QToolButton>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "TicketScreenFixture.h"
+#include "support/Alerts.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// The weighing screen over SQLite and PostgreSQL with a truck whose stored tare is 12040 and
+// a live weight from the simulator on TCP, on an imperial (US) installation.
+class SavingTickets : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketScreenFixture::SetUp();
+        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
+            GTEST_SKIP() << "no PostgreSQL test server";
+        makeScreen(GetParam());
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+    }
+
+    // The simulator sends the weight; the screen shows it.
+    void weigh(int weight)
+    {
+        indicator = std::make_unique<IndicatorSimulator>(
+            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg\\r").arg(weight), 50));
+        const QString port = indicator->announced(QStringLiteral("LISTEN "));
+        ASSERT_FALSE(port.isEmpty());
+        if (!scaleMade) {
+            addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
+            scaleMade = true;
+        } else {
+            scale->PortDisconnect->trigger();
+            writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("tcp_port"), port}});
+        }
+        screen->ActivateScale();
+        ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == weight; }, 5000)) << "the screen shows " << weight;
+    }
+
+    // The truck on the ticket with its stored tare, as choosing it in the header gives.
+    void chooseTruck(const QString &truck, int tare)
+    {
+        Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        screen->DataModule()->DMTruck->QueryTruck->locate(QStringLiteral("truck_id"), truck);
+        screen->FieldTruckID->setAsString(truck);
+        screen->FieldTare->setAsInteger(tare);
+    }
+
+    QVariant ticketValue(const char *column, int serial)
+    {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
+    }
+    int ticketCount() { return count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")); }
+
+    std::unique_ptr<IndicatorSimulator> indicator;
+    bool scaleMade = false;
+};
+
+TEST_P(SavingTickets, OnePassTicketAgainstTheStoredTare)
+{
+    weigh(31250);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    EXPECT_EQ(screen->TotalTare, 12040) << "the tare shown follows the ticket's tare";
+    EXPECT_EQ(screen->LabelNetWtValue->text(), QStringLiteral("19210"));
+    screen->SetAllowedWeight(0);
+    screen->cxButtonPrint->click();
+
+    const int serial = screen->LastSerialNumber;
+    ASSERT_GT(serial, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(ticketValue("gross", serial).toInt(), 31250);
+    EXPECT_EQ(ticketValue("tare", serial).toInt(), 12040);
+    EXPECT_EQ(ticketValue("net", serial).toInt(), 19210);
+    EXPECT_EQ(ticketValue("parent_serial_number", serial).toInt(), -2);
+    EXPECT_EQ(ticketValue("truck_id", serial).toString(), QStringLiteral("T1"));
+    EXPECT_FALSE(ticketValue("ticket_number", serial).isNull()) << "the insert trigger numbers the ticket";
+    EXPECT_EQ(screen->LastTableName, QStringLiteral("shipment_ticket"));
+    EXPECT_EQ(screen->DataModule()->LastSerialNumber, serial);
+    // The next ticket is ready.
+    EXPECT_TRUE(screen->FieldTruckID->isNull());
+    EXPECT_EQ(screen->TotalTare, 0);
+}
+
+TEST_P(SavingTickets, RefusalsSaveNothing)
+{
+    struct Refusal {
+        const char *name;
+        std::function<void()> arrange;
+        QString message;
+        bool alert;
+    };
+    const Refusal refusals[] = {
+        {"customer on hold", [this] { screen->CustomerOnHold = true; },
+         QStringLiteral("The Customer is on hold. This operation cannot be completed."), false},
+        {"two users and none chosen",
+         [this] {
+             for (const char *user : {"Ann", "Bob"})
+                 db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, weighed_by, parent_serial_number) VALUES (:u, :w, -2)",
+                               {QUuid::createUuid().toString(QUuid::WithoutBraces), QLatin1String(user)});
+             Data::Query *users = screen->DataModule()->QueryWeighedBy;
+             users->close();
+             users->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
+             users->open();
+             screen->FieldWeighedBy->clear();
+         },
+         QStringLiteral("You must must select a User name from the Weighed by control."), false},
+        {"negative net",
+         [this] {
+             screen->ActionEnableGrossTareDetection->setChecked(false);
+             chooseTruck(QStringLiteral("T1"), 40000);
+         },
+         QStringLiteral("Negative Net weight"), true},
+        {"overload answered No",
+         [this] {
+             chooseTruck(QStringLiteral("T1"), 12040);
+             screen->SetAllowedWeight(30000);
+             answerer->setButton(Ui::mbNo);
+         },
+         QStringLiteral("Truck ID [B]T1[/B] is overloaded by 1250 lb.\n\nAre you sure you want to continue?\n"), false},
+    };
+    weigh(31250);
+    for (const Refusal &refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        screen->ActionTicketNew->trigger();
+        screen->CustomerOnHold = false;
+        screen->ActionEnableGrossTareDetection->setChecked(true);
+        answerer->setButton(Ui::mbOK);
+        refusal.arrange();
+        const int before = ticketCount();
+        const int answered = int(answerer->texts().size());
+        const int alerts = int(ShownAlertTexts().size());
+        screen->cxButtonPrint->click();
+        EXPECT_EQ(ticketCount(), before) << "no row";
+        if (refusal.alert) {
+            const QStringList shown = ShownAlertTexts().mid(alerts);
+            EXPECT_TRUE(!shown.isEmpty() && shown.constLast().endsWith(refusal.message)) << shown.join(QStringLiteral(" | ")).toStdString();
+        } else {
+            ASSERT_GT(answerer->texts().size(), answered);
+            EXPECT_EQ(answerer->texts().constLast().toStdString(), refusal.message.toStdString());
+        }
+        EXPECT_TRUE(screen->PrintButtonAction->isEnabled()) << "the Print button works again";
+    }
+}
+
+TEST_P(SavingTickets, WeighInThenCompleteWithTheLargerWeighingAsGross)
+{
+    weigh(14000);
+    chooseTruck(QStringLiteral("T1"), 0);
+    screen->ActionAddInboundTicket->trigger();
+    const int inbound = screen->LastSerialNumber;
+    ASSERT_GT(inbound, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(ticketValue("parent_serial_number", inbound).toInt(), -1);
+    EXPECT_EQ(ticketValue("gross", inbound).toInt(), 0);
+    EXPECT_EQ(ticketValue("tare", inbound).toInt(), 14000);
+    EXPECT_EQ(ticketValue("net", inbound).toInt(), 14000);
+    EXPECT_EQ(ticketValue("total_tare", inbound).toInt(), 14000);
+    EXPECT_TRUE(screen->ActionAddInboundTicket->isEnabled());
+
+    weigh(36000);
+    Data::Query *list = screen->DataModule()->QueryTicketInbound;
+    list->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
+    list->close();
+    list->open();
+    ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), inbound));
+    screen->IncompleteGridEnter();
+    EXPECT_EQ(screen->FieldTare->asInteger(), 14000) << "the weighed-in ticket is loaded";
+    EXPECT_EQ(screen->TotalTare, 14000);
+    screen->cxButtonPrint->click();
+
+    EXPECT_EQ(screen->LastSerialNumber, inbound) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(ticketValue("parent_serial_number", inbound).toInt(), -2);
+    EXPECT_EQ(ticketValue("gross", inbound).toInt(), 36000);
+    EXPECT_EQ(ticketValue("tare", inbound).toInt(), 14000);
+    EXPECT_EQ(ticketValue("net", inbound).toInt(), 22000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SavingTickets, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+class SavingTicketsOnSqlite : public SavingTickets {};
+
+TEST_P(SavingTicketsOnSqlite, AStoredTicketThatCannotBeFoundAgainIsReportedAsSaved)
+{
+    // Another program renames the identifier of every new row: the row is stored, its read-back fails.
+    db()->execSQL("CREATE TRIGGER mangle_uuid AFTER INSERT ON shipment_ticket BEGIN "
+                  "UPDATE shipment_ticket SET ml_uuid = 'x' || ml_uuid WHERE serial_number = NEW.serial_number; END");
+    weigh(31250);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->cxButtonPrint->click();
+    EXPECT_EQ(ticketCount(), 1);
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_TRUE(answerer->texts().constLast().startsWith(QStringLiteral("The ticket was saved"))) << answerer->texts().constLast().toStdString();
+    const int stored = count(QStringLiteral("SELECT serial_number FROM shipment_ticket"));
+    EXPECT_EQ(screen->LastSerialNumber, stored) << "the stored ticket is the last one, so it can be printed";
+}
+
+TEST_P(SavingTicketsOnSqlite, ACompletionTheDatabaseRefusesLeavesTheTicketWeighedIn)
+{
+    weigh(14000);
+    chooseTruck(QStringLiteral("T1"), 0);
+    screen->ActionAddInboundTicket->trigger();
+    const int inbound = screen->LastSerialNumber;
+    ASSERT_GT(inbound, 0);
+    db()->execSQL("CREATE TRIGGER refuse_completion BEFORE UPDATE ON shipment_ticket BEGIN SELECT RAISE(ABORT, 'completion refused'); END");
+    weigh(36000);
+    Data::Query *list = screen->DataModule()->QueryTicketInbound;
+    list->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
+    list->close();
+    list->open();
+    ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), inbound));
+    screen->IncompleteGridEnter();
+    screen->LastSerialNumber = -1;
+    screen->cxButtonPrint->click();
+    EXPECT_EQ(ticketValue("parent_serial_number", inbound).toInt(), -1);
+    EXPECT_EQ(screen->LastSerialNumber, -1) << "nothing is printed";
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_TRUE(answerer->texts().join(QStringLiteral("|")).contains(QStringLiteral("completion refused"))) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(screen->FieldTare->asInteger(), 14000) << "the scratch pad keeps the ticket";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SavingTicketsOnSqlite, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+} // namespace

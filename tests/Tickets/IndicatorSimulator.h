@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The indicator simulator as a child process: it sends its strings over TCP (listening on a
+// port of its choosing) or a pseudo-terminal, and says where on its first line.
+class IndicatorSimulator {
+public:
+    explicit IndicatorSimulator(const QStringList &arguments)
+    {
+        m_process.setProgram(QStringLiteral(VENDREL_INDICATOR_SIM));
+        m_process.setArguments(arguments);
+        m_process.start();
+    }
+    ~IndicatorSimulator() { stop(); }
+
+    // A simulator on TCP that sends the string every interval.
+    static QStringList tcpArguments(const QString &string, int intervalMs, int count = 0)
+    {
+        return {QStringLiteral("--tcp-listen"), QStringLiteral("0"), QStringLiteral("--string"), string, QStringLiteral("--interval"),
+                QString::number(intervalMs), QStringLiteral("--count"), QString::number(count)};
+    }
+
+    // The value of the first line with the prefix ("LISTEN ", "PTY "); empty when none comes.
+    QString announced(const QString &prefix, int timeoutMs = 5000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            if (!m_process.canReadLine() && !m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+                break;
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromLatin1(m_process.readLine()).trimmed();
+                if (line.startsWith(prefix))
+                    return line.mid(prefix.size());
+            }
+        }
+        return QString();
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+
+private:
+    QProcess m_process;
+};

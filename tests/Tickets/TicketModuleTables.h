@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+
+#include "Database/DMDatabase.h"
+#include "MasterData/DMCarrier.h"
+#include "MasterData/DMSource.h"
+#include "MasterData/DMTruck.h"
+#include "Platform/Ui/Component.h"
+#include "Reports/DMTicketPrinter.h"
+#include "Tickets/DMTicketSettings.h"
+#include "Tickets/TicketTableFamily.h"
+
+// The tables the standard ticket module reads, made by the modules that own them (with the
+// schema pass on), and the ticket tables and scratch pad it saves through. Afterwards the schema
+// pass is off, so the ticket module builds without a pass of its own.
+inline void MakeTicketModuleTables(const QStringList &ticketTables)
+{
+    for (const QString &table : ticketTables)
+        TicketTableFamily::UpdateFamily(table);
+    if (!DMDatabase->TableExists(QStringLiteral("ticket_scratch_pad")))
+        DMDatabase->CreateTableFromTemplate(QStringLiteral("DMTickets"), QStringLiteral("ticket_Create.sql"), QStringLiteral("ticket_scratch_pad"));
+    for (QObject *owner : {static_cast<QObject *>(Ui::Create<TDMTruck>(nullptr, 0)), static_cast<QObject *>(Ui::Create<TDMCarrier>(nullptr)),
+                           static_cast<QObject *>(Ui::Create<TDMSource>(nullptr)), static_cast<QObject *>(Ui::Create<TDMTicketSettings>(nullptr)),
+                           static_cast<QObject *>(Ui::Create<TDMTicketPrinter>(nullptr))})
+        delete owner;
+    DMDatabase->SchemaUpdateEnabled = false;
+}

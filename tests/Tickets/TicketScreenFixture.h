@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <functional>
+
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
+#include "IndicatorSimulator.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/CommandLine.h"
+#include "Tickets/FrameTicket.h"
+#include "TicketModuleTables.h"
+#include "TicketsPrintFixture.h"
+
+// The weighing screen over a database whose register holds the default ticket table (a new
+// register has it) and the given ones, with its
+// scale module at hand.
+class TicketScreenFixture : public TicketsPrintFixture {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        Sys::ResetCommandLineArguments();
+        TicketsPrintFixture::TearDown();
+    }
+
+    // beforeScreen runs once the tables exist, before the screen is made.
+    void makeScreen(TicketEngine engine = TicketEngine::SQLite, const QStringList &tables = {}, const std::function<void()> &beforeScreen = {})
+    {
+        ASSERT_TRUE(useEngine(engine));
+        connectWithTables(tables);
+        MakeTicketModuleTables(QStringList{QStringLiteral("shipment_ticket")} + tables);
+        // The lists the main window loads at its log-in.
+        DMLookupTables->LoadMeasurementUnits();
+        if (beforeScreen)
+            beforeScreen();
+        screen.reset(Ui::Create<TFrameTicket>(nullptr));
+        scale = screen->ScaleModule();
+        ASSERT_NE(scale, nullptr);
+        scale->EnableDataSources();
+    }
+
+    static void writeRow(Data::Dataset *dataset, const QVariantMap &values)
+    {
+        dataset->edit();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            dataset->fieldByName(it.key())->setValue(it.value());
+        dataset->post();
+    }
+
+    // A scale of that name and description, framing STX ... CR, reading a TCP indicator, with
+    // a data time-out of half a second.
+    void addTcpScale(const QString &name, const QString &description, const QString &port)
+    {
+        TDMScaleSettings *settings = scale->Settings;
+        settings->EnsureScale(name);
+        writeRow(settings->QueryScaleGeneral, {{QStringLiteral("description"), description}});
+        writeRow(settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
+        writeRow(settings->QueryScalePort, {{QStringLiteral("device_layer"), 1}});
+        writeRow(settings->QueryScalePort, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), port},
+                                            {QStringLiteral("time_out"), 500}});
+    }
+
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        return condition();
+    }
+
+    std::unique_ptr<TFrameTicket> screen;
+    TDMScale *scale = nullptr;
+};
