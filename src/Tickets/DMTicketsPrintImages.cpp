@@ -17,14 +17,6 @@
 #include "Tickets/DMAttachment.h"
 #include "Tickets/DMTicketsPrint.h"
 
-void TDMTicketsPrint::QueryTicketAttachmentBeforeOpen(Data::Dataset *)
-{
-    const QString tableName = QueryTicket->macroByName(QStringLiteral("table_name")).value();
-    if (Data::Macro *table = QueryTicketAttachment->findMacro(QStringLiteral("table_name")))
-        table->setAsIdentifier(tableName);
-    QueryTicketAttachment->macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(tableName + QStringLiteral("_attachment"));
-}
-
 void TDMTicketsPrint::viewAttachments(Data::Query *list, bool images)
 {
     if (!list->isActive() || list->isEmpty())
