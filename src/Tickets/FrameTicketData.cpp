@@ -102,7 +102,9 @@ void TFrameTicket::bindToData()
 
     // The operators offered are those of the table the screen saves into, unless the module
     // chose a table for them itself.
-    if (Data::Macro *table = dm->QueryWeighedBy->findMacro(QStringLiteral("table_name")); table && table->isEmpty())
+    // A site without a default ticket table keeps the module's own choice.
+    if (Data::Macro *table = dm->QueryWeighedBy->findMacro(QStringLiteral("table_name"));
+        table && table->isEmpty() && !DefaultTicketTableName.isEmpty())
         table->setAsIdentifier(DefaultTicketTableName);
     ActionTicketNew->trigger();
     TicketNumberList = datasetOf(dm->DataSourceTicketNumber);
