@@ -15,7 +15,7 @@ TFrameTicketCompact::TFrameTicketCompact(QWidget *owner) : TFrameTicket(owner, Q
     dxLayoutControlFrameLayout->setGroupDirection(dxLayoutGroupMain, Ui::LayoutGroup::Direction::Vertical);
     dxLayoutControlFrameLayout->moveItem(dxLayoutGroupRight, dxLayoutGroupMain, 0);
     dxLayoutControlFrameLayout->clearUndoHistory();
-    if (Ui::LayoutItemBase *complete = dxLayoutControlFrameLayout->findItem(QStringLiteral("dxLayoutItemcxButtonWeighOut")))
+    if (Ui::LayoutItemBase *complete = dxLayoutControlFrameLayout->findItem(QStringLiteral("dxLayoutItemWeighOut")))
         complete->setVisible(false);
 }
 
