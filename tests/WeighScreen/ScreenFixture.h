@@ -1,18 +1,18 @@
 #pragma once
 
-#include <memory>
-
+#include "Helper/CustomMessageDialogForm.h"
 #include "Helper/MenuImages.h"
-#include "Platform/Ui/Component.h"
-#include "Tickets/FrameTicket.h"
-#include "WindowFixture.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Tickets/TicketScreenFixture.h"
 
-// The standard weighing screen with the program's image lists, in folders of the test's own.
-class ScreenFixture : public WindowFixture {
+// The standard weighing screen over a fresh SQLite database, with the program's image lists and
+// message dialog form.
+class ScreenFixture : public TicketScreenFixture {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
+        TicketScreenFixture::SetUp();
+        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
         MenuImages = new TMenuImages;
     }
     void TearDown() override
@@ -20,13 +20,15 @@ protected:
         screen.reset();
         delete MenuImages;
         MenuImages = nullptr;
-        WindowFixture::TearDown();
+        TicketScreenFixture::TearDown();
     }
-    TFrameTicket *makeScreen()
+    void makeScreen() { TicketScreenFixture::makeScreen(TicketEngine::SQLite); }
+    // What makeScreen prepares, for a screen the test makes itself.
+    void prepareDatabase()
     {
-        screen.reset(Ui::Create<TFrameTicket>(nullptr));
-        return screen.get();
+        ASSERT_TRUE(useEngine(TicketEngine::SQLite));
+        connectWithTables({});
+        MakeTicketModuleTables({QStringLiteral("shipment_ticket")});
+        DMLookupTables->LoadMeasurementUnits();
     }
-
-    std::unique_ptr<TFrameTicket> screen;
 };

@@ -139,6 +139,11 @@ TEST_F(ScreenPanelsTest, TheWeightMessageShowsTheNetAndTheSkinMessageRecoloursTh
 
 class CompactScreenTest : public ScreenPanelsTest {
 protected:
+    void SetUp() override
+    {
+        ScreenPanelsTest::SetUp();
+        prepareDatabase();
+    }
     void TearDown() override
     {
         compact.reset();
@@ -155,7 +160,7 @@ TEST_F(CompactScreenTest, TheColumnIsCentredInTheMainWindow)
     compact.reset(Ui::Create<TFrameTicketCompact>(&mainWindow));
     EXPECT_EQ(compact->cxDBMemoNote->width(), 368);
     EXPECT_EQ(compact->LayoutFileName().section('/', -1), "FrameTicketCompact_layout.ini");
-    Ui::LayoutItemBase *complete = compact->dxLayoutControlFrameLayout->findItem("dxLayoutItemcxButtonWeighOut");
+    Ui::LayoutItemBase *complete = compact->dxLayoutControlFrameLayout->findItem("dxLayoutItemWeighOut");
     ASSERT_NE(complete, nullptr);
     EXPECT_FALSE(complete->isVisible());
 
