@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -16,8 +15,6 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/DatasetModel.h"
-#include "Platform/Data/DisplayFormat.h"
-#include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridFooter.h"
@@ -29,79 +26,6 @@ namespace Ui {
 namespace {
 
 constexpr int StandardNavigatorButtons = 16;
-const QString ViewSection = QStringLiteral("View");
-const QString FilterSection = QStringLiteral("Filter");
-const QString SummarySection = QStringLiteral("Summary");
-const QString ColumnSectionPrefix = QStringLiteral("Column.");
-
-QString sortOrderName(GridSortOrder order)
-{
-    switch (order) {
-    case GridSortOrder::Ascending: return QStringLiteral("Ascending");
-    case GridSortOrder::Descending: return QStringLiteral("Descending");
-    case GridSortOrder::None: break;
-    }
-    return QStringLiteral("None");
-}
-
-GridSortOrder sortOrderOf(const QString &name)
-{
-    if (name.compare(QStringLiteral("Ascending"), Qt::CaseInsensitive) == 0)
-        return GridSortOrder::Ascending;
-    if (name.compare(QStringLiteral("Descending"), Qt::CaseInsensitive) == 0)
-        return GridSortOrder::Descending;
-    return GridSortOrder::None;
-}
-
-QString boolText(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-// Sum, minimum, maximum, count or average of the values of one field over rows of a dataset.
-QVariant summaryValue(Data::Dataset *dataset, Data::Field *field, GridSummaryKind kind, const std::vector<int> &rows)
-{
-    if (kind == GridSummaryKind::Count)
-        return qlonglong(rows.size());
-    if (!dataset || !field || kind == GridSummaryKind::None)
-        return {};
-    double sum = 0;
-    int counted = 0;
-    QVariant best;
-    for (int row : rows) {
-        const QVariant value = dataset->valueAt(row, field);
-        if (value.isNull())
-            continue;
-        ++counted;
-        if (kind == GridSummaryKind::Sum || kind == GridSummaryKind::Average) {
-            sum += value.toDouble();
-        } else if (!best.isValid() || (kind == GridSummaryKind::Min ? Data::CompareValues(value, best) < 0
-                                                                     : Data::CompareValues(value, best) > 0)) {
-            best = value;
-        }
-    }
-    if (kind == GridSummaryKind::Sum)
-        return sum;
-    if (kind == GridSummaryKind::Average)
-        return counted ? QVariant(sum / counted) : QVariant();
-    return best;
-}
-
-QString summaryText(Data::Field *field, const QVariant &value, const QString &format)
-{
-    if (!value.isValid())
-        return {};
-    if (value.metaType().id() == QMetaType::QDateTime || value.metaType().id() == QMetaType::QDate)
-        return format.isEmpty() ? (field ? field->displayTextOf(value) : value.toString())
-                                : Data::FormatDateTime(format, value.toDateTime());
-    if (!format.isEmpty())
-        return Data::FormatFloat(format, value.toDouble());
-    if (value.metaType().id() == QMetaType::LongLong || value.metaType().id() == QMetaType::Int)
-        return QLocale().toString(value.toLongLong());
-    if (field && Data::IsNumericType(field->dataType()))
-        return field->displayTextOf(value);
-    return QLocale().toString(value.toDouble(), 'f', 2);
-}
 
 } // namespace
 
@@ -536,60 +460,6 @@ void GridTableView::updateGroupSpans()
             m_table->setSpan(row, first, 1, span);
 }
 
-void GridTableView::onHeaderClicked(int section)
-{
-    GridColumn *c = column(section);
-    if (!c)
-        return;
-    const GridSortOrder next = c->m_sortOrder == GridSortOrder::Ascending ? GridSortOrder::Descending : GridSortOrder::Ascending;
-    if (!(QApplication::keyboardModifiers() & Qt::ShiftModifier))
-        for (GridColumn *other : m_columns)
-            if (other != c && other->m_groupIndex < 0) {
-                other->m_sortOrder = GridSortOrder::None;
-                other->m_sortIndex = -1;
-            }
-    setSortOrder(c, next);
-}
-
-void GridTableView::showHeaderMenu(const QPoint &position)
-{
-    GridColumn *c = column(m_table->horizontalHeader()->logicalIndexAt(position));
-    QMenu menu(this);
-    auto add = [&](QMenu *into, const QString &caption, const std::function<void()> &apply) {
-        QAction *action = into->addAction(caption);
-        connect(action, &QAction::triggered, this, [this, caption, apply] {
-            apply();
-            emit headerMenuItemClicked(caption);
-        });
-        return action;
-    };
-    if (c) {
-        add(&menu, tr("Sort Ascending"), [this, c] { setSortOrder(c, GridSortOrder::Ascending); });
-        add(&menu, tr("Sort Descending"), [this, c] { setSortOrder(c, GridSortOrder::Descending); });
-        add(&menu, tr("Clear Sorting"), [this, c] { setSortOrder(c, GridSortOrder::None); });
-        menu.addSeparator();
-        if (c->groupIndex() < 0)
-            add(&menu, tr("Group By This Field"), [this, c] { setGroupIndex(c, groupedColumnCount()); });
-        else
-            add(&menu, tr("Remove from grouping"), [this, c] { setGroupIndex(c, -1); });
-        menu.addSeparator();
-        QMenu *summary = menu.addMenu(tr("Summary"));
-        const std::pair<const char *, GridSummaryKind> kinds[] = {{"Sum", GridSummaryKind::Sum},     {"Min", GridSummaryKind::Min},
-                                                                  {"Max", GridSummaryKind::Max},     {"Count", GridSummaryKind::Count},
-                                                                  {"Average", GridSummaryKind::Average}, {"None", GridSummaryKind::None}};
-        for (const auto &[caption, kind] : kinds)
-            add(summary, QString::fromLatin1(caption), [this, c, kind = kind] {
-                c->footerKind = kind;
-                setFooterVisible(true);
-                summariesChanged();
-            });
-    }
-    QAction *footer = add(&menu, tr("Footer"), [this] { setFooterVisible(!m_footerVisible); });
-    footer->setCheckable(true);
-    footer->setChecked(m_footerVisible);
-    menu.exec(m_table->horizontalHeader()->mapToGlobal(position));
-}
-
 // ---- filter and find ----
 
 void GridTableView::setFilterConditions(const QList<GridFilterCondition> &conditions)
@@ -685,73 +555,6 @@ void GridTableView::updatePanels()
     m_groupByBox->setText(grouped.isEmpty() ? tr("Drag a column header here to group by that column")
                                             : grouped.join(QStringLiteral("  \u203A  ")));
     m_footer->setVisible(m_footerVisible);
-}
-
-// ---- summaries ----
-
-void GridTableView::setFooterVisible(bool visible)
-{
-    m_footerVisible = visible;
-    invalidateSummaries();
-    updatePanels();
-}
-
-GridSummaryItem &GridTableView::addFooterSummaryItem()
-{
-    footerSummaryItems.append(GridSummaryItem());
-    invalidateSummaries();
-    return footerSummaryItems.last();
-}
-
-QString GridTableView::footerText(const GridColumn *c) const
-{
-    if (!c)
-        return {};
-    // The footer paints often and the sums go over every row: they are kept until rows,
-    // values or summaries change.
-    if (!m_footerCacheValid) {
-        m_footerCache.clear();
-        m_footerCacheValid = true;
-    }
-    const auto cached = m_footerCache.constFind(c);
-    if (cached != m_footerCache.constEnd())
-        return *cached;
-    return m_footerCache[c] = computeFooterText(c);
-}
-
-void GridTableView::invalidateSummaries()
-{
-    m_footerCacheValid = false;
-    m_footer->update();
-}
-
-QString GridTableView::computeFooterText(const GridColumn *c) const
-{
-    Data::Dataset *dataset = dataSet();
-    QStringList texts;
-    const std::vector<int> *rows = nullptr;
-    auto passing = [&]() -> const std::vector<int> & {
-        if (!rows)
-            rows = &m_model->passingRecords();
-        return *rows;
-    };
-    if (c->footerKind != GridSummaryKind::None) {
-        Data::Field *field = fieldOf(c);
-        texts << summaryText(field, summaryValue(dataset, field, c->footerKind, passing()), c->footerFormat);
-    }
-    for (const GridSummaryItem &item : footerSummaryItems) {
-        if (item.column != c || item.kind == GridSummaryKind::None)
-            continue;
-        Data::Field *field = dataset && dataset->isActive() ? dataset->findField(item.fieldName) : nullptr;
-        texts << summaryText(field, summaryValue(dataset, field, item.kind, passing()), item.format);
-    }
-    texts.removeAll(QString());
-    return texts.join(QStringLiteral("  "));
-}
-
-void GridTableView::summariesChanged()
-{
-    invalidateSummaries();
 }
 
 void GridTableView::optionsChanged()
@@ -946,124 +749,6 @@ void GridTableView::applyBestFit()
         header->resizeSection(logical, width);
         m_columns[logical]->width = width;
     }
-}
-
-// ---- layout ----
-
-void GridTableView::storeLayout(Sys::IniFile &ini, bool withFilter, bool withSummaries) const
-{
-    ini.setValue(ViewSection, QStringLiteral("ColumnCount"), QString::number(m_columns.size()));
-    if (withSummaries)
-        ini.setValue(ViewSection, QStringLiteral("Footer"), boolText(m_footerVisible));
-    for (int logical = 0; logical < m_columns.size(); ++logical) {
-        const GridColumn *c = m_columns[logical];
-        const QString section = ColumnSectionPrefix + c->objectName();
-        ini.setValue(section, QStringLiteral("FieldName"), c->fieldName);
-        ini.setValue(section, QStringLiteral("Index"), QString::number(columnVisualIndex(c)));
-        ini.setValue(section, QStringLiteral("Width"), QString::number(c->width));
-        ini.setValue(section, QStringLiteral("Visible"), boolText(c->visible));
-        ini.setValue(section, QStringLiteral("SortOrder"), sortOrderName(c->m_sortOrder));
-        ini.setValue(section, QStringLiteral("SortIndex"), QString::number(c->m_sortIndex));
-        ini.setValue(section, QStringLiteral("GroupIndex"), QString::number(c->m_groupIndex));
-        if (withSummaries) {
-            ini.setValue(section, QStringLiteral("FooterKind"), QString::number(int(c->footerKind)));
-            ini.setValue(section, QStringLiteral("GroupFooterKind"), QString::number(int(c->groupFooterKind)));
-        }
-    }
-    if (withFilter) {
-        ini.setValue(FilterSection, QStringLiteral("Count"), QString::number(m_filter.size()));
-        for (int i = 0; i < m_filter.size(); ++i) {
-            const GridFilterCondition &condition = m_filter[i];
-            QStringList parts{condition.fieldName, boolText(condition.contains)};
-            parts << condition.values;
-            ini.setValue(FilterSection, QStringLiteral("Condition%1").arg(i), parts.join(QLatin1Char('\t')));
-        }
-    }
-    if (withSummaries) {
-        ini.setValue(SummarySection, QStringLiteral("Count"), QString::number(footerSummaryItems.size()));
-        for (int i = 0; i < footerSummaryItems.size(); ++i) {
-            const GridSummaryItem &item = footerSummaryItems[i];
-            const QStringList parts{item.column ? item.column->objectName() : QString(), item.fieldName,
-                                    QString::number(int(item.kind)), item.format};
-            ini.setValue(SummarySection, QStringLiteral("Item%1").arg(i), parts.join(QLatin1Char('\t')));
-        }
-    }
-}
-
-QByteArray GridTableView::storeLayout(bool withFilter, bool withSummaries) const
-{
-    Sys::IniFile ini;
-    storeLayout(ini, withFilter, withSummaries);
-    return ini.toText();
-}
-
-void GridTableView::restoreLayout(const Sys::IniFile &ini, bool withFilter, bool withSummaries)
-{
-    struct Placement {
-        GridColumn *column;
-        int index;
-    };
-    QList<Placement> placements;
-    beginUpdate();
-    for (const QString &section : ini.sections()) {
-        if (!section.startsWith(ColumnSectionPrefix, Qt::CaseInsensitive))
-            continue;
-        const QString name = section.mid(ColumnSectionPrefix.size());
-        GridColumn *c = findColumnByName(name);
-        if (!c) {
-            c = createColumn();
-            c->setObjectName(name);
-            c->fieldName = ini.value(section, QStringLiteral("FieldName"));
-        }
-        c->width = ini.value(section, QStringLiteral("Width"), QString::number(c->width)).toInt();
-        c->visible = ini.value(section, QStringLiteral("Visible"), boolText(c->visible)) != QStringLiteral("0");
-        c->m_sortOrder = sortOrderOf(ini.value(section, QStringLiteral("SortOrder")));
-        c->m_sortIndex = c->m_sortOrder == GridSortOrder::None ? -1 : ini.value(section, QStringLiteral("SortIndex")).toInt();
-        c->m_groupIndex = ini.value(section, QStringLiteral("GroupIndex"), QStringLiteral("-1")).toInt();
-        if (withSummaries) {
-            c->footerKind = GridSummaryKind(ini.value(section, QStringLiteral("FooterKind"), QString::number(int(c->footerKind))).toInt());
-            c->groupFooterKind =
-                GridSummaryKind(ini.value(section, QStringLiteral("GroupFooterKind"), QString::number(int(c->groupFooterKind))).toInt());
-        }
-        placements << Placement{c, ini.value(section, QStringLiteral("Index"), QStringLiteral("-1")).toInt()};
-    }
-    if (withFilter) {
-        QList<GridFilterCondition> conditions;
-        const int count = ini.value(FilterSection, QStringLiteral("Count"), QStringLiteral("0")).toInt();
-        for (int i = 0; i < count; ++i) {
-            const QStringList parts = ini.value(FilterSection, QStringLiteral("Condition%1").arg(i)).split(QLatin1Char('\t'));
-            if (parts.size() >= 2)
-                conditions << GridFilterCondition{parts[0], parts.mid(2), parts[1] == QStringLiteral("1")};
-        }
-        m_filter = conditions;
-    }
-    if (withSummaries) {
-        m_footerVisible = ini.value(ViewSection, QStringLiteral("Footer"), boolText(m_footerVisible)) == QStringLiteral("1");
-        footerSummaryItems.clear();
-        const int count = ini.value(SummarySection, QStringLiteral("Count"), QStringLiteral("0")).toInt();
-        for (int i = 0; i < count; ++i) {
-            const QStringList parts = ini.value(SummarySection, QStringLiteral("Item%1").arg(i)).split(QLatin1Char('\t'));
-            if (parts.size() >= 4)
-                footerSummaryItems << GridSummaryItem{findColumnByName(parts[0]), parts[1], GridSummaryKind(parts[2].toInt()), parts[3]};
-        }
-    }
-    renumberGroupIndexes();
-    renumberSortIndexes();
-    endUpdate();
-    rebuildModelColumns();
-    std::stable_sort(placements.begin(), placements.end(), [](const Placement &a, const Placement &b) { return a.index < b.index; });
-    for (const Placement &placement : placements)
-        if (placement.index >= 0)
-            moveColumn(placement.column, placement.index);
-    refreshRows();
-    updatePanels();
-    emit sortingChanged();
-    emit groupingChanged();
-}
-
-void GridTableView::restoreLayout(const QByteArray &layout, bool withFilter, bool withSummaries)
-{
-    restoreLayout(Sys::IniFile::parse(layout), withFilter, withSummaries);
 }
 
 // ---- navigator ----
