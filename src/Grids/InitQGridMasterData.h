@@ -3,6 +3,7 @@
 class QObject;
 namespace Ui {
 class Grid;
+class GridLayoutView;
 class GridTableView;
 } // namespace Ui
 
@@ -13,3 +14,10 @@ bool InitQGridMaterial(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner);
 bool InitQGridCompanyInfo(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner);  // TDMCompanyInfo
 bool InitQGridZone(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner);         // TDMZone
 bool InitQGridVehicleType(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner);  // TDMVehicleType
+bool InitQGridCustomer(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner);          // TDMCustomer
+// The ship-to and contact rows of the current customer, in the table view or the layout view.
+bool InitQGridCustomerShipping(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner);
+bool InitQGridCustomerShipping(Ui::Grid *grid, Ui::GridLayoutView *view, QObject *owner);
+bool InitQGridCustomerContact(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner);
+bool InitQGridCustomerContact(Ui::Grid *grid, Ui::GridLayoutView *view, QObject *owner);
+bool InitQGridTruck(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner);             // TDMTruck

@@ -1,6 +1,10 @@
 #include "Grids/QGridColumnRules.h"
 
+#include "Database/DMLookupTables.h"
+#include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridTableView.h"
 
 namespace {
@@ -12,10 +16,15 @@ bool listed(const QStringList &names, const QString &fieldName)
 
 } // namespace
 
-void TQGridColumnRules::apply(Ui::GridTableView *view) const
+void TQGridColumnRules::add(std::initializer_list<const char *> fieldNames, const Rule &rule)
 {
-    Ui::GridBatchUpdate update(view);
-    for (Ui::GridColumn *column : view->columns()) {
+    for (const char *name : fieldNames)
+        add(QString::fromLatin1(name), rule);
+}
+
+void TQGridColumnRules::apply(const QList<Ui::GridColumn *> &columns) const
+{
+    for (Ui::GridColumn *column : columns) {
         const QString &name = column->fieldName;
         if (listed(readOnly, name))
             SetColumnReadOnly(column);
@@ -31,7 +40,21 @@ void TQGridColumnRules::apply(Ui::GridTableView *view) const
         if (column->properties.editClass == Ui::EditPropertiesClass::CheckBox && !column->repositoryItem)
             SetCheckBoxProperties(column->properties);
     }
+}
+
+void TQGridColumnRules::apply(Ui::GridTableView *view) const
+{
+    {
+        Ui::GridBatchUpdate update(view);
+        apply(view->columns());
+    }
     view->columnsChanged();
+}
+
+void TQGridColumnRules::apply(Ui::GridLayoutView *view) const
+{
+    apply(view->items());
+    view->itemsChanged();
 }
 
 void ApplySelectionOptions(Ui::GridTableView *view)
@@ -40,4 +63,70 @@ void ApplySelectionOptions(Ui::GridTableView *view)
     view->options.multiSelect = true;
     view->options.persistentMultiSelect = true;
     view->optionsChanged();
+}
+
+void ShowGroupByBox(Ui::GridTableView *view, bool shown)
+{
+    view->options.groupByBox = shown;
+    view->optionsChanged();
+}
+
+TQGridColumnRules::Rule EditorRule(Ui::EditRepositoryItem *item)
+{
+    return [item](Ui::GridColumn *column) { column->repositoryItem = item; };
+}
+
+TQGridColumnRules::Rule OwnerEditorRule(QObject *owner, const char *itemName)
+{
+    return [owner, itemName](Ui::GridColumn *column) {
+        column->repositoryItem = owner ? FindRepositoryItem(owner, QString::fromLatin1(itemName)) : nullptr;
+    };
+}
+
+TQGridColumnRules::Rule CheckBoxRule()
+{
+    return [](Ui::GridColumn *column) {
+        column->repositoryItem = nullptr;
+        column->properties.editClass = Ui::EditPropertiesClass::CheckBox;
+    };
+}
+
+TQGridColumnRules::Rule HiddenRule()
+{
+    return VisibleRule(false);
+}
+
+TQGridColumnRules::Rule VisibleRule(bool visible)
+{
+    return [visible](Ui::GridColumn *column) { column->visible = visible; };
+}
+
+TQGridColumnRules::Rule ReadOnlyRule()
+{
+    return [](Ui::GridColumn *column) { SetColumnReadOnly(column); };
+}
+
+TQGridColumnRules::Rule LookupTablesRule(Ui::EditRepositoryItem *TDMLookupTables::*item)
+{
+    return [item](Ui::GridColumn *column) { column->repositoryItem = DMLookupTables ? DMLookupTables->*item : nullptr; };
+}
+
+TQGridColumnRules::Rule UnitLookupRule()
+{
+    return LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxUnitID);
+}
+
+TQGridColumnRules::Rule TaxCheckComboRule()
+{
+    return LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+}
+
+Data::DataSource *OwnedDataSource(QObject *owner, const QString &name)
+{
+    if (!owner)
+        return nullptr;
+    for (QObject *child : owner->children())
+        if (auto *source = qobject_cast<Data::DataSource *>(child); source && child->objectName() == name)
+            return source;
+    return nullptr;
 }

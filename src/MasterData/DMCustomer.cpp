@@ -8,6 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
+#include "Media/DMEmailSettings.h"
 #include "MasterData/AddressLabels.h"
 #include "MasterData/LegacyTableMigration.h"
 #include "MasterData/LocalListCopy.h"
@@ -109,6 +110,12 @@ TDMCustomer::TDMCustomer(QObject *owner)
     RestoreSettings();
     UpdateSchema();
     PriceRule = DMDatabase ? new TVdPriceRule(DMDatabase->GetConnection(), this) : nullptr;
+    EmailSettings = new TDMEmailSettings(nullptr);
+}
+
+TDMCustomer::~TDMCustomer()
+{
+    delete EmailSettings;
 }
 
 void TDMCustomer::UpdateSchema()

@@ -5,6 +5,7 @@
 #include "MasterData/DMReferenceTable.h"
 
 class QAction;
+class TDMEmailSettings;
 class TVdPriceRule;
 namespace Data {
 class Field;
@@ -24,6 +25,7 @@ class TDMCustomer : public TDMReferenceTable {
     Q_OBJECT
 public:
     explicit TDMCustomer(QObject *owner = nullptr);
+    ~TDMCustomer() override;
 
     static void UpdateSchema();
     // Rebuilds the four pick lists from the contact lookups.
@@ -63,6 +65,8 @@ public:
     QAction *ActionSendEmail;
     QAction *ActionViewLocationOnGoogleMaps;
     TVdPriceRule *PriceRule;
+    // The e-mail-via choices of the ship-to and contact rows.
+    TDMEmailSettings *EmailSettings;
 
 public slots:
     void ActionSendEmailExecute();

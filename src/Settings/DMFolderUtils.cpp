@@ -12,6 +12,7 @@
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/KnownFolders.h"
 #include "Platform/Sys/ShellOpen.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MessageDialog.h"
 
 namespace {
@@ -111,6 +112,18 @@ TDMFolderUtils::TDMFolderUtils(QObject *owner)
     connect(ActionBrowseFolderAppDocuments, &QAction::triggered, this, &TDMFolderUtils::ActionBrowseFolderAppDocumentsExecute);
     connect(ActionBrowseFolderPersonal, &QAction::triggered, this, &TDMFolderUtils::ActionBrowseFolderPersonalExecute);
     connect(ActionDeleteFolderLayout, &QAction::triggered, this, &TDMFolderUtils::ActionDeleteFolderLayoutExecute);
+
+    using Kind = Ui::EditRepositoryItem::Kind;
+    cxEditRepositoryFolderUtilsFolderName = new Ui::EditRepositoryItem(Kind::ButtonEdit, QStringLiteral("cxEditRepositoryFolderUtilsFolderName"), this);
+    cxEditRepositoryFolderUtilsFolderName->buttons = {{QStringLiteral("Select Folder"), QString(), -1, true},
+                                                      {QStringLiteral("View Folder"), QString(), -1, false},
+                                                      {QStringLiteral("Clear"), QString(), -1, false}};
+    cxEditRepositoryFolderUtilsFileName = new Ui::EditRepositoryItem(Kind::ButtonEdit, QStringLiteral("cxEditRepositoryFolderUtilsFileName"), this);
+    cxEditRepositoryFolderUtilsFileName->buttons = {{QStringLiteral("Open"), QString(), -1, true}, {QStringLiteral("Clear"), QString(), -1, false}};
+    connect(cxEditRepositoryFolderUtilsFolderName, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMFolderUtils::cxEditRepositoryFolderUtilsFolderNameButtonClick);
+    connect(cxEditRepositoryFolderUtilsFileName, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMFolderUtils::cxEditRepositoryFolderUtilsFileNameButtonClick);
 
     // Naming the dialog settings file makes the settings folder (and the data folder) exist.
     m_propertiesStoreFile = joinPath(GetSettingsFolder(), QStringLiteral("TDMFolderUtils_settings.ini"));
@@ -286,4 +299,48 @@ void AddMRUItem(QStringList &items, const QString &value, bool allowDuplicate)
     if (value.isEmpty() || (!allowDuplicate && items.contains(value)))
         return;
     items.append(value);
+}
+
+namespace {
+
+void setEditValue(QWidget *editor, const QString &value)
+{
+    if (auto *buttonEdit = qobject_cast<Ui::ButtonEdit *>(editor))
+        buttonEdit->setValueAndPost(value);
+    else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        edit->setText(value);
+}
+
+QString editText(QWidget *editor)
+{
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    return edit ? edit->text() : QString();
+}
+
+} // namespace
+
+void TDMFolderUtils::cxEditRepositoryFolderUtilsFolderNameButtonClick(QWidget *editor, int buttonIndex)
+{
+    if (buttonIndex == 0) {
+        const QString folder = QFileDialog::getExistingDirectory(editor, FDialogTitle, editText(editor));
+        if (!folder.isEmpty())
+            setEditValue(editor, QDir::toNativeSeparators(folder));
+    } else if (buttonIndex == 1) {
+        OpenFolderInExplorer(editText(editor));
+    } else if (buttonIndex == 2) {
+        setEditValue(editor, QString());
+    }
+}
+
+void TDMFolderUtils::cxEditRepositoryFolderUtilsFileNameButtonClick(QWidget *editor, int buttonIndex)
+{
+    if (buttonIndex == 0) {
+        const QString current = editText(editor);
+        if (!current.isEmpty())
+            SetFileDialogInitialDir(QFileInfo(current).absolutePath());
+        if (ExecuteFileDialog())
+            setEditValue(editor, QDir::toNativeSeparators(GetFileName()));
+    } else if (buttonIndex == 1) {
+        setEditValue(editor, QString());
+    }
 }

@@ -8,6 +8,10 @@
 namespace Sys {
 class FileWriteError;
 }
+namespace Ui {
+class EditRepositoryItem;
+}
+class QWidget;
 
 // Where the program keeps its files on this computer: the data folder with its Settings, Layout
 // and Log sub-folders (each of which a command-line switch can move), the per-user and
@@ -57,6 +61,11 @@ public:
 
     QString FDialogTitle;
 
+    // Editors of folder and file names: "Select Folder", "View Folder", "Clear"; "Open", "Clear".
+    // The module answers their buttons.
+    Ui::EditRepositoryItem *cxEditRepositoryFolderUtilsFolderName;
+    Ui::EditRepositoryItem *cxEditRepositoryFolderUtilsFileName;
+
 public slots:
     void ActionBrowseFolderAppDataExecute();
     void ActionBrowseFolderAppDocumentsExecute();
@@ -64,6 +73,8 @@ public slots:
     // Asks first, then deletes the layouts the program saved (the frame folders' layout and ui
     // files) and nothing else, whatever folder the layout switch names.
     void ActionDeleteFolderLayoutExecute();
+    void cxEditRepositoryFolderUtilsFolderNameButtonClick(QWidget *editor, int buttonIndex);
+    void cxEditRepositoryFolderUtilsFileNameButtonClick(QWidget *editor, int buttonIndex);
 
 private:
     QString FFileName;

@@ -58,6 +58,9 @@ public:
     // printer module sets it; without it no printer row is made.
     static std::function<void(const QString &tableName)> &DefaultTicketPrinterMaker();
 
+    // The folder module whose folder-name and file-name editors the register's grid uses.
+    TDMFolderUtils *GetFolderUtils() const { return FFolderUtils.get(); }
+
     Data::Query *QueryTicketNumber;
     Data::DataSource *DataSourceTicketNumber;
     Data::MemTable *FDMemTablePrintMode;

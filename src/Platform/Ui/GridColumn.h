@@ -39,6 +39,14 @@ public:
     bool findPanelSearch = false;  // the find panel searches this column
     bool expressionEditing = false;
     bool fixed = false;            // kept at the left edge while the grid scrolls sideways
+    bool sorting = true;           // the user may sort by this column
+    int minWidth = 0;              // pixels
+    bool autoWidthSizable = true;  // false: keeps its width when the view fits columns to its width
+    Qt::Alignment headerAlignment = {};
+    // A column without a field shows the value of an expression over the row's fields, which
+    // are named by their display labels in brackets: "ROUND(ABS([Quantity]*[Tare]), 2)".
+    QString expression;
+    QString valueType;             // of an expression column: "Float", "String"
     RowStyle contentStyle;
 
     // Summary formats ("#,##0.00;(-#,##0.00)", "Count: 0") and kinds.

@@ -98,6 +98,7 @@ void GridLayoutView::rebuild()
         auto *value = new QLabel(m_card);
         value->setObjectName(item->objectName());
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setMinimumWidth(minValueWidth);
         m_form->addRow(item->shownCaption() + QLatin1Char(':'), value);
     }
     refreshValues();

@@ -51,6 +51,13 @@ public:
     bool incrementalSearch = false;
     bool editButtonsForFocusedRecord = false;
     int cardIndent = 7;
+    // Layout view options.
+    bool navigatorInfoPanel = false;
+    bool itemFiltering = true;
+    bool recordExpanding = false;
+    bool centerRecords = true;
+    int minValueWidth = 0;     // pixels of each item's editor
+    bool singleRecordView = false;
 
     DBNavigator *navigator() const { return m_navigator; }
     void applyBestFit();

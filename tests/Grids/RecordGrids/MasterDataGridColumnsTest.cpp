@@ -7,28 +7,10 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridTableView.h"
+#include "GridColumnDescription.h"
 #include "RecordGridModules.h"
 
 namespace {
-
-// "field:editor" for each column the set-up changed: "check" for a check box, the repository
-// item's name for a shared editor, "hidden" for a hidden column.
-QStringList describe(const Ui::GridTableView &view)
-{
-    QStringList lines;
-    for (const Ui::GridColumn *column : view.columns()) {
-        QString kind;
-        if (column->repositoryItem)
-            kind = column->repositoryItem->objectName();
-        else if (column->properties.editClass == Ui::EditPropertiesClass::CheckBox)
-            kind = QStringLiteral("check");
-        if (!column->visible)
-            kind += QStringLiteral("hidden");
-        if (!kind.isEmpty())
-            lines << column->fieldName + QLatin1Char(':') + kind;
-    }
-    return lines;
-}
 
 class MasterDataGridColumnsTest : public InspectorModuleTest {
 protected:
@@ -82,7 +64,7 @@ TEST_F(MasterDataGridColumnsTest, EachSetUpGivesItsColumnsTheirEditors)
         SCOPED_TRACE(c.name);
         bind(c.module, c.sourceName, c.fields);
         EXPECT_TRUE(c.routine(nullptr, view, c.module));
-        EXPECT_EQ(describe(*view), c.expected);
+        EXPECT_EQ(DescribeColumns(view->columns()), c.expected);
     }
     // A check box of the set-up stores 1 and 0.
     EXPECT_TRUE(InitQGridMaterial(nullptr, view, cases[0].module));
