@@ -1,6 +1,8 @@
 // The column set-up of the ticket grids.
 #include "Grids/InitQGridTickets.h"
 
+#include <QLocale>
+
 #include "Database/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/InitVerticalGrid.h"
@@ -8,6 +10,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Ui/GridTableView.h"
 
 namespace {
@@ -17,16 +20,6 @@ bool askOwner(QObject *owner, const char *method)
     bool answer = false;
     QMetaObject::invokeMethod(owner, method, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
     return answer;
-}
-
-Data::DataSource *ownedDataSource(QObject *owner, const QString &name)
-{
-    if (!owner)
-        return nullptr;
-    for (QObject *child : owner->children())
-        if (auto *source = qobject_cast<Data::DataSource *>(child); source && child->objectName() == name)
-            return source;
-    return nullptr;
 }
 
 Ui::EditRepositoryItem *ticketStateLookup(QObject *owner)
@@ -39,31 +32,52 @@ Ui::EditRepositoryItem *ticketStateLookup(QObject *owner)
     return nullptr;
 }
 
-// A rule that gives the column an editor found by name in the owner; none found clears the item.
-std::function<void(Ui::GridColumn *)> ownerEditor(QObject *owner, const char *itemName)
+const QStringList CompanionSystemColumns = {"row_id", "ml_uuid", "last_modified", "serial_number"};
+
+void forbidChanges(Ui::GridTableView *view)
 {
-    return [owner, itemName](Ui::GridColumn *column) { column->repositoryItem = FindRepositoryItem(owner, QString::fromLatin1(itemName)); };
+    view->options.appending = false;
+    view->options.deleting = false;
+    view->options.editing = false;
+    view->optionsChanged();
 }
 
-std::function<void(Ui::GridColumn *)> cachedEditor(Ui::EditRepositoryItem *TDMLookupTables::*item)
+// The system's short time format in the notation of display formats ("hh:nn", "h:nn am/pm").
+QString shortTimeDisplayFormat()
 {
-    return [item](Ui::GridColumn *column) { column->repositoryItem = DMLookupTables ? DMLookupTables->*item : nullptr; };
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.replace(QLatin1Char('H'), QLatin1Char('h'));
+    format.replace(QStringLiteral("AP"), QStringLiteral("AM/PM"));
+    format.replace(QStringLiteral("ap"), QStringLiteral("am/pm"));
+    format.remove(QStringLiteral(" t"));
+    return format;
 }
 
-std::function<void(Ui::GridColumn *)> visibleWhen(bool visible)
+TQGridColumnRules::Rule footerSummary(Ui::GridSummaryKind kind, const char *format)
 {
-    return [visible](Ui::GridColumn *column) { column->visible = visible; };
+    return [kind, format](Ui::GridColumn *column) {
+        column->footerKind = kind;
+        column->footerFormat = QString::fromLatin1(format);
+        column->autoWidthSizable = false;
+    };
+}
+
+// The rows hanging off a ticket: their identity columns cannot be edited, key row_id.
+void setUpCompanionRows(Ui::GridTableView *view, Data::DataSource *dataSource)
+{
+    InitQGridFromFields(nullptr, view, dataSource);
+    view->keyFieldNames = QStringLiteral("row_id");
+    view->setFooterVisible(true);
 }
 
 } // namespace
 
 bool InitQGridTicket(Ui::Grid *, Ui::GridTableView *view, QObject *owner, const QString &dataSourceName)
 {
-    Data::DataSource *source = ownedDataSource(owner, dataSourceName);
+    Data::DataSource *source = OwnedDataSource(owner, dataSourceName);
     InitQGridFromFields(owner, view, source);
     view->keyFieldNames = QStringLiteral("serial_number");
-    view->options.groupByBox = true;
-    view->optionsChanged();
+    ShowGroupByBox(view, true);
 
     const bool tickets = owner && IsOfClass(owner, "TDMTickets");
     const bool inOut = tickets && askOwner(owner, "GetAllowInOut");
@@ -83,45 +97,45 @@ bool InitQGridTicket(Ui::Grid *, Ui::GridTableView *view, QObject *owner, const 
     auto conditional = [&](const char *field, std::function<void(Ui::GridColumn *)> editor, bool allowed) {
         rules.add(QString::fromLatin1(field), editor);
         if (tickets)
-            rules.add(QString::fromLatin1(field), visibleWhen(allowed));
+            rules.add(QString::fromLatin1(field), VisibleRule(allowed));
     };
-    rules.add(QStringLiteral("ticket_date"), ownerEditor(owner, "cxEditRepositoryTicketDateEditTicketDate"));
-    conditional("time_in", ownerEditor(owner, "cxEditRepositoryTicketDateEditTicketDate"), inOut);
-    rules.add(QStringLiteral("truck_id"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxTruckID"));
-    conditional("trailer_1", ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxTrailer1"), trailer1);
-    conditional("trailer_2", ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxTrailer2"), trailer2);
-    rules.add(QStringLiteral("vehicle_type"), cachedEditor(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxVehicleType));
-    rules.add(QStringLiteral("customer_id"), cachedEditor(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxCustomer));
-    rules.add(QStringLiteral("company_id"), cachedEditor(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxCompanyID));
-    rules.add(QStringLiteral("contract_id"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxContractID"));
-    rules.add(QStringLiteral("purchase_order"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxPurchaseOrder"));
-    rules.add(QStringLiteral("item"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxItemID"));
-    rules.add(QStringLiteral("ticket_unit"), cachedEditor(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnit));
-    rules.add(QStringLiteral("material_code"), cachedEditor(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxMaterial));
-    rules.add(QStringLiteral("source"), cachedEditor(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxSource));
+    rules.add(QStringLiteral("ticket_date"), OwnerEditorRule(owner, "cxEditRepositoryTicketDateEditTicketDate"));
+    conditional("time_in", OwnerEditorRule(owner, "cxEditRepositoryTicketDateEditTicketDate"), inOut);
+    rules.add(QStringLiteral("truck_id"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxTruckID"));
+    conditional("trailer_1", OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxTrailer1"), trailer1);
+    conditional("trailer_2", OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxTrailer2"), trailer2);
+    rules.add(QStringLiteral("vehicle_type"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxVehicleType));
+    rules.add(QStringLiteral("customer_id"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxCustomer));
+    rules.add(QStringLiteral("company_id"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxCompanyID));
+    rules.add(QStringLiteral("contract_id"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxContractID"));
+    rules.add(QStringLiteral("purchase_order"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxPurchaseOrder"));
+    rules.add(QStringLiteral("item"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxItemID"));
+    rules.add(QStringLiteral("ticket_unit"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnit));
+    rules.add(QStringLiteral("material_code"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxMaterial));
+    rules.add(QStringLiteral("source"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxSource));
     if (tickets)
-        rules.add(QStringLiteral("zone"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxZoneID"));
+        rules.add(QStringLiteral("zone"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxZoneID"));
     else if (owner && IsOfClass(owner, "TDMTicketsPrint"))
-        rules.add(QStringLiteral("zone"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxNewZoneID"));
-    rules.add(QStringLiteral("placed_at"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxPlacedAt"));
-    rules.add(QStringLiteral("station"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxStation"));
-    rules.add(QStringLiteral("weighed_by"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxWeighedBy"));
-    rules.add(QStringLiteral("image_driver_signature"), ownerEditor(owner, "cxEditRepositoryTicketImageDriverSignature"));
-    rules.add(QStringLiteral("gross"), ownerEditor(owner, "cxEditRepositoryTicketCalcGross"));
-    rules.add(QStringLiteral("tare"), ownerEditor(owner, "cxEditRepositoryTicketCalcTare"));
-    conditional("trailer_1_tare", ownerEditor(owner, "cxEditRepositoryTicketCalcTare"), trailer1);
-    conditional("trailer_2_tare", ownerEditor(owner, "cxEditRepositoryTicketCalcTare"), trailer2);
+        rules.add(QStringLiteral("zone"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxNewZoneID"));
+    rules.add(QStringLiteral("placed_at"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxPlacedAt"));
+    rules.add(QStringLiteral("station"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxStation"));
+    rules.add(QStringLiteral("weighed_by"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxWeighedBy"));
+    rules.add(QStringLiteral("image_driver_signature"), OwnerEditorRule(owner, "cxEditRepositoryTicketImageDriverSignature"));
+    rules.add(QStringLiteral("gross"), OwnerEditorRule(owner, "cxEditRepositoryTicketCalcGross"));
+    rules.add(QStringLiteral("tare"), OwnerEditorRule(owner, "cxEditRepositoryTicketCalcTare"));
+    conditional("trailer_1_tare", OwnerEditorRule(owner, "cxEditRepositoryTicketCalcTare"), trailer1);
+    conditional("trailer_2_tare", OwnerEditorRule(owner, "cxEditRepositoryTicketCalcTare"), trailer2);
     if (tickets && !trailer1 && !trailer2)
-        rules.add(QStringLiteral("total_tare"), visibleWhen(false));
-    rules.add(QStringLiteral("item_uom"), cachedEditor(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxUnitID));
-    rules.add(QStringLiteral("moisture"), ownerEditor(owner, "erTicketLookupComboBoxMoisture"));
-    rules.add(QStringLiteral("driver"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxDriver"));
-    rules.add(QStringLiteral("carrier_id"), ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxCarrierID"));
-    conditional("carrier_id_trailer_1", ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxCarrierTrailer1"), trailer1);
-    conditional("carrier_id_trailer_2", ownerEditor(owner, "cxEditRepositoryTicketLookupComboBoxCarrierTrailer2"), trailer2);
+        rules.add(QStringLiteral("total_tare"), VisibleRule(false));
+    rules.add(QStringLiteral("item_uom"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxUnitID));
+    rules.add(QStringLiteral("moisture"), OwnerEditorRule(owner, "erTicketLookupComboBoxMoisture"));
+    rules.add(QStringLiteral("driver"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxDriver"));
+    rules.add(QStringLiteral("carrier_id"), OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxCarrierID"));
+    conditional("carrier_id_trailer_1", OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxCarrierTrailer1"), trailer1);
+    conditional("carrier_id_trailer_2", OwnerEditorRule(owner, "cxEditRepositoryTicketLookupComboBoxCarrierTrailer2"), trailer2);
     if (Ui::EditRepositoryItem *state = ticketStateLookup(owner))
         rules.add(QStringLiteral("parent_serial_number"), [state](Ui::GridColumn *column) { column->repositoryItem = state; });
-    rules.add(QStringLiteral("payment_method"), cachedEditor(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxPaymentMethods));
+    rules.add(QStringLiteral("payment_method"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxPaymentMethods));
     rules.apply(view);
     for (Ui::GridColumn *column : view->columns())
         if (column->fieldName.compare(QStringLiteral("serial_number"), Qt::CaseInsensitive) == 0 ||
@@ -130,5 +144,100 @@ bool InitQGridTicket(Ui::Grid *, Ui::GridTableView *view, QObject *owner, const 
             column->fixed = true;
     ApplySelectionOptions(view);
     view->columnsChanged();
+    return true;
+}
+
+bool InitQGridTicketAgri(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
+{
+    InitQGridFromFields(owner, view, OwnedDataSource(owner, QStringLiteral("DataSourceTicket")));
+    forbidChanges(view);
+    view->keyFieldNames = QStringLiteral("serial_number");
+    view->setFooterVisible(true);
+    TQGridColumnRules rules;
+    rules.hidden = {"ticket_date_date", "item_cost_code", "tare", "ticket_tare", "ticket_net", "conversion_factor_1",
+                    "conversion_factor_2", "trailer_1", "trailer_1_tare", "trailer_2", "trailer_2_tare", "ticket_trailer_1_tare",
+                    "ticket_trailer_2_tare", "ticket_total_tare", "overload", "manual_gross", "manual_tare", "invoice_number",
+                    "time_in", "ticket_number_prefix", "weighed_by", "edited_by", "edit_count", "edit_date", "ml_uuid",
+                    "last_modified", "driver_on_scale", "shipto_name", "shipto_addr1", "shipto_addr2", "shipto_city",
+                    "shipto_province", "shipto_postal_code", "shipto_phone1_description", "shipto_phone1",
+                    "shipto_phone2_description", "shipto_phone2", "shipto_contact_name", "shipto_contact_email",
+                    "shipto_contact_other", "shipto_note", "parent_serial_number", "item_description", "item_uom", "item_qty",
+                    "item_tare", "item_rate", "item_discount_pct", "item_sub_total", "item_taxes_payable", "item_tax_total",
+                    "item_total", "payment_method", "payment_reference", "item_discount_unit_price"};
+    Data::Dataset *dataset = view->dataSet();
+    rules.add(QStringLiteral("ticket_date"), [dataset](Ui::GridColumn *column) {
+        column->caption = QStringLiteral("Time");
+        if (Data::Field *field = dataset ? dataset->findField(column->fieldName) : nullptr)
+            field->setDisplayFormat(shortTimeDisplayFormat());
+    });
+    rules.add(QStringLiteral("ticket_unit"), footerSummary(Ui::GridSummaryKind::Count, "0"));
+    rules.add(QStringLiteral("net_3"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00"));
+    rules.apply(view);
+    ApplySelectionOptions(view);
+    ApplyGridBestFit(view);
+    return true;
+}
+
+bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dataSource)
+{
+    InitQGridFromFields(nullptr, view, dataSource);
+    view->options.checkBoxesOnRows = false;
+    view->options.columnAutoWidth = true;
+    view->options.groupByBox = false;
+    forbidChanges(view);
+    view->setFooterVisible(true);
+    TQGridColumnRules rules;
+    rules.add(QStringLiteral("loads_today"), footerSummary(Ui::GridSummaryKind::Sum, "0"));
+    rules.add(QStringLiteral("quantity_today"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00"));
+    rules.apply(view);
+    ApplyGridBestFit(view);
+    return true;
+}
+
+bool InitQGridTicketContainer(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dataSource)
+{
+    setUpCompanionRows(view, dataSource);
+    Data::Dataset *dataset = view->dataSet();
+    QString quantityLabel, tareLabel;
+    auto labelOf = [dataset](QString &label) {
+        return [dataset, &label](Ui::GridColumn *column) {
+            if (const Data::Field *field = dataset ? dataset->findField(column->fieldName) : nullptr)
+                label = field->displayLabel();
+        };
+    };
+    TQGridColumnRules rules;
+    rules.readOnly = CompanionSystemColumns;
+    rules.add(QStringLiteral("total"), HiddenRule());
+    rules.add(QStringLiteral("qty"), labelOf(quantityLabel));
+    rules.add(QStringLiteral("tare"), labelOf(tareLabel));
+    rules.apply(view);
+    if (view->columnCount() > 0) {
+        Ui::GridBatchUpdate update(view);
+        Ui::GridColumn *total = view->createColumn();
+        total->setObjectName(view->objectName() + QStringLiteral("ColumnTotal"));
+        total->properties.editClass = Ui::EditPropertiesClass::Text;
+        total->properties.horzAlignment = Qt::AlignRight;
+        total->caption = QStringLiteral("Total");
+        total->valueType = QStringLiteral("Float");
+        total->expression = QStringLiteral("ROUND(ABS([%1]*[%2]), 2)").arg(quantityLabel, tareLabel);
+        total->headerAlignment = Qt::AlignRight;
+        total->minWidth = 80;
+        total->width = 80;
+        total->footerKind = Ui::GridSummaryKind::Sum;
+        total->footerFormat = QStringLiteral(",0.00");
+        total->autoWidthSizable = false;
+    }
+    view->columnsChanged();
+    ApplySelectionOptions(view);
+    return true;
+}
+
+bool InitQGridTicketAttachment(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dataSource)
+{
+    setUpCompanionRows(view, dataSource);
+    TQGridColumnRules rules;
+    rules.readOnly = CompanionSystemColumns;
+    rules.apply(view);
+    ApplySelectionOptions(view);
     return true;
 }

@@ -1,9 +1,12 @@
 #include "Platform/Ui/GridGroupingModel.h"
 
+#include <QLocale>
+
 #include <QDateTime>
 #include <algorithm>
 
 #include "Platform/Data/DatasetModel.h"
+#include "Platform/Ui/GridExpression.h"
 #include "Platform/Ui/GridTableView.h"
 
 namespace Ui {
@@ -396,6 +399,8 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
         return {};
     }
     const GridColumn *column = m_view->column(index.column());
+    if (column && !column->expression.isEmpty())
+        return expressionData(index.row(), column, role);
     const QModelIndex source = sourceIndex(index);
     if (!source.isValid())
         return {};
@@ -420,8 +425,28 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
     return m_source->data(source, role);
 }
 
+QVariant GridGroupingModel::expressionData(int row, const GridColumn *column, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const QVariant value = EvaluateGridExpression(column->expression, m_view->dataSet(), m_view->recordIndexOf(row));
+        if (role == Qt::EditRole || !value.isValid())
+            return value;
+        return column->valueType == QStringLiteral("Float") ? QLocale().toString(value.toDouble(), 'f', 2) : value.toString();
+    }
+    case Qt::TextAlignmentRole:
+        return column->properties.horzAlignment ? QVariant(column->properties.horzAlignment | Qt::AlignVCenter) : QVariant();
+    default:
+        return {};
+    }
+}
+
 QVariant GridGroupingModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        if (const GridColumn *column = m_view->column(section); column && column->headerAlignment)
+            return QVariant(column->headerAlignment | Qt::AlignVCenter);
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         if (const GridColumn *column = m_view->column(section))
             return column->shownCaption();
@@ -434,7 +459,7 @@ Qt::ItemFlags GridGroupingModel::flags(const QModelIndex &index) const
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     Qt::ItemFlags flags = m_source->flags(sourceIndex(index));
     const GridColumn *column = m_view->column(index.column());
-    if (!column || !column->properties.editing || !m_view->options.editing)
+    if (!column || !column->properties.editing || !m_view->options.editing || !column->expression.isEmpty())
         flags &= ~Qt::ItemIsEditable;
     if (isCheckColumn(column)) {
         flags &= ~Qt::ItemIsEditable;

@@ -11,6 +11,7 @@ class DatasetModel;
 
 namespace Ui {
 
+class GridColumn;
 class GridTableView;
 
 // The rows a grid table view shows over its dataset model: the dataset's rows that pass the
@@ -72,6 +73,8 @@ private:
     void appendGroupEntries(int group);
     QString groupValueText(int level, int record) const;
     QModelIndex sourceIndex(const QModelIndex &index) const;
+    // The cell of a column that shows an expression over the row's fields.
+    QVariant expressionData(int row, const GridColumn *column, int role) const;
 
     GridTableView *m_view;
     Data::DatasetModel *m_source;

@@ -18,6 +18,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridFooter.h"
+#include "Platform/Ui/GridFrozenColumns.h"
 #include "Platform/Ui/GridGroupingModel.h"
 #include "Platform/Ui/GridItemDelegate.h"
 
@@ -69,6 +70,7 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(m_table, 1);
+    m_frozen = new GridFrozenColumns(this, m_table);
 
     m_footer = new GridFooter(this);
     m_footer->hide();
@@ -246,6 +248,7 @@ void GridTableView::applyColumnsToTable()
     if (m_columns.isEmpty()) {
         for (int i = 0; i < header->count(); ++i)
             m_table->setColumnHidden(i, true);
+        m_frozen->refresh();
         return;
     }
     header->setTextElideMode(options.headerEllipsis ? Qt::ElideRight : Qt::ElideNone);
@@ -253,11 +256,14 @@ void GridTableView::applyColumnsToTable()
         const GridColumn *c = m_columns[i];
         const bool hidden = !c->visible || (options.hideGroupedColumns && c->groupIndex() >= 0);
         m_table->setColumnHidden(i, hidden);
+        // Fitting the columns to the view's width leaves the columns that keep their width alone.
+        header->setSectionResizeMode(i, options.columnAutoWidth && c->autoWidthSizable ? QHeaderView::Stretch : QHeaderView::Interactive);
         if (c->width > 0 && header->sectionSize(i) != c->width)
-            header->resizeSection(i, c->width);
+            header->resizeSection(i, std::max(c->width, c->minWidth));
         header->setSortIndicatorShown(false);
     }
     updateGroupSpans();
+    m_frozen->refresh();
 }
 
 void GridTableView::beginUpdate()

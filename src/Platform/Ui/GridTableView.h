@@ -30,6 +30,7 @@ namespace Ui {
 
 class DBNavigator;
 class GridFooter;
+class GridFrozenColumns;
 class GridGroupingModel;
 
 enum class GridFindPanelDisplayMode { Never, Manual, Always };
@@ -64,6 +65,7 @@ struct GridTableViewOptions {
     bool headerEllipsis = false;
     GridLines gridLines = GridLines::Both;
     bool hideGroupedColumns = false;
+    bool columnAutoWidth = false; // the columns share the view's width
     bool editButtonsForFocusedRecord = false;
     // Customize
     bool quickCustomization = false;
@@ -221,6 +223,7 @@ public:
     // The inner view (for painting and tests).
     QTableView *table() const { return m_table; }
     GridFooter *footer() const { return m_footer; }
+    GridFrozenColumns *frozenColumns() const { return m_frozen; }
 
 signals:
     void groupingChanged();
@@ -261,6 +264,7 @@ private:
     GridGroupingModel *m_model;
     QTableView *m_table;
     GridFooter *m_footer;
+    GridFrozenColumns *m_frozen;
     QLabel *m_groupByBox;
     QWidget *m_findPanel;
     QLineEdit *m_findEdit;

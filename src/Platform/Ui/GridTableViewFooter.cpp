@@ -2,9 +2,11 @@
 #include "Platform/Ui/GridTableView.h"
 
 #include <QLocale>
+#include <functional>
 
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/DisplayFormat.h"
+#include "Platform/Ui/GridExpression.h"
 #include "Platform/Ui/GridFooter.h"
 #include "Platform/Ui/GridGroupingModel.h"
 
@@ -12,18 +14,18 @@ namespace Ui {
 
 namespace {
 
-// Sum, minimum, maximum, count or average of the values of one field over rows of a dataset.
-QVariant summaryValue(Data::Dataset *dataset, Data::Field *field, GridSummaryKind kind, const std::vector<int> &rows)
+// Sum, minimum, maximum, count or average of the values of rows of a dataset.
+QVariant summaryValue(const std::function<QVariant(int row)> &valueAt, GridSummaryKind kind, const std::vector<int> &rows)
 {
     if (kind == GridSummaryKind::Count)
         return qlonglong(rows.size());
-    if (!dataset || !field || kind == GridSummaryKind::None)
+    if (!valueAt || kind == GridSummaryKind::None)
         return {};
     double sum = 0;
     int counted = 0;
     QVariant best;
     for (int row : rows) {
-        const QVariant value = dataset->valueAt(row, field);
+        const QVariant value = valueAt(row);
         if (value.isNull())
             continue;
         ++counted;
@@ -39,6 +41,14 @@ QVariant summaryValue(Data::Dataset *dataset, Data::Field *field, GridSummaryKin
     if (kind == GridSummaryKind::Average)
         return counted ? QVariant(sum / counted) : QVariant();
     return best;
+}
+
+// The values of one field of the dataset; none without a field.
+std::function<QVariant(int row)> fieldValues(Data::Dataset *dataset, Data::Field *field)
+{
+    if (!dataset || !field)
+        return {};
+    return [dataset, field](int row) { return dataset->valueAt(row, field); };
 }
 
 QString summaryText(Data::Field *field, const QVariant &value, const QString &format)
@@ -107,13 +117,16 @@ QString GridTableView::computeFooterText(const GridColumn *c) const
     };
     if (c->footerKind != GridSummaryKind::None) {
         Data::Field *field = fieldOf(c);
-        texts << summaryText(field, summaryValue(dataset, field, c->footerKind, passing()), c->footerFormat);
+        std::function<QVariant(int)> values = fieldValues(dataset, field);
+        if (!c->expression.isEmpty())
+            values = [dataset, c](int row) { return EvaluateGridExpression(c->expression, dataset, row); };
+        texts << summaryText(field, summaryValue(values, c->footerKind, passing()), c->footerFormat);
     }
     for (const GridSummaryItem &item : footerSummaryItems) {
         if (item.column != c || item.kind == GridSummaryKind::None)
             continue;
         Data::Field *field = dataset && dataset->isActive() ? dataset->findField(item.fieldName) : nullptr;
-        texts << summaryText(field, summaryValue(dataset, field, item.kind, passing()), item.format);
+        texts << summaryText(field, summaryValue(fieldValues(dataset, field), item.kind, passing()), item.format);
     }
     texts.removeAll(QString());
     return texts.join(QStringLiteral("  "));

@@ -11,7 +11,7 @@ namespace Ui {
 void GridTableView::onHeaderClicked(int section)
 {
     GridColumn *c = column(section);
-    if (!c)
+    if (!c || !c->sorting)
         return;
     const GridSortOrder next = c->m_sortOrder == GridSortOrder::Ascending ? GridSortOrder::Descending : GridSortOrder::Ascending;
     if (!(QApplication::keyboardModifiers() & Qt::ShiftModifier))
@@ -36,10 +36,12 @@ void GridTableView::showHeaderMenu(const QPoint &position)
         return action;
     };
     if (c) {
-        add(&menu, tr("Sort Ascending"), [this, c] { setSortOrder(c, GridSortOrder::Ascending); });
-        add(&menu, tr("Sort Descending"), [this, c] { setSortOrder(c, GridSortOrder::Descending); });
-        add(&menu, tr("Clear Sorting"), [this, c] { setSortOrder(c, GridSortOrder::None); });
-        menu.addSeparator();
+        if (c->sorting) {
+            add(&menu, tr("Sort Ascending"), [this, c] { setSortOrder(c, GridSortOrder::Ascending); });
+            add(&menu, tr("Sort Descending"), [this, c] { setSortOrder(c, GridSortOrder::Descending); });
+            add(&menu, tr("Clear Sorting"), [this, c] { setSortOrder(c, GridSortOrder::None); });
+            menu.addSeparator();
+        }
         if (c->groupIndex() < 0)
             add(&menu, tr("Group By This Field"), [this, c] { setGroupIndex(c, groupedColumnCount()); });
         else

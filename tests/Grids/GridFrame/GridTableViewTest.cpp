@@ -1,10 +1,13 @@
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 
 #include "GridFixtures.h"
 #include "Grids/InitQGrid.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Sys/IniFile.h"
+#include "Platform/Ui/GridFrozenColumns.h"
 #include "Platform/Ui/GridTableView.h"
 
 namespace {
@@ -155,6 +158,79 @@ TEST_F(GridTableViewTest, RowsAddedAndRemovedInTheDatasetReachTheView)
     tickets.deleteRecord();
     EXPECT_EQ(view->visibleRowCount(), 9);
     EXPECT_EQ(rows().value(0), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridTableViewTest, FixedColumnsStayAtTheLeftWhileTheGridScrollsSideways)
+{
+    for (Ui::GridColumn *c : view->columns())
+        c->width = 300;
+    col("customer_id")->fixed = true;
+    view->columnsChanged();
+    form.resize(500, 300);
+    view->resize(500, 300);
+    form.show();
+    QHeaderView *header = view->table()->horizontalHeader();
+    const int fixedSection = view->columns().indexOf(col("customer_id"));
+    EXPECT_EQ(header->visualIndex(fixedSection), 0) << "a fixed column moves to the left edge";
+    QTableView *frozen = view->frozenColumns();
+    ASSERT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->width(), 300);
+    for (int logical = 0; logical < view->columnCount(); ++logical)
+        EXPECT_EQ(frozen->isColumnHidden(logical), logical != fixedSection) << logical;
+
+    view->table()->horizontalScrollBar()->setValue(view->table()->horizontalScrollBar()->maximum());
+    EXPECT_LT(header->sectionViewportPosition(fixedSection), 0) << "the table itself scrolled";
+    EXPECT_EQ(frozen->x(), view->table()->frameWidth()) << "the fixed column did not";
+    // A row chosen in the fixed column is the row of the whole grid.
+    view->setFocusedRecordIndex(4);
+    EXPECT_EQ(frozen->currentIndex().row(), view->table()->currentIndex().row());
+
+    col("customer_id")->fixed = false;
+    view->columnsChanged();
+    EXPECT_FALSE(frozen->isVisible());
+}
+
+TEST_F(GridTableViewTest, AColumnTheUserMayNotSortIgnoresHeaderClicks)
+{
+    col("customer_id")->sorting = false;
+    QHeaderView *header = view->table()->horizontalHeader();
+    emit header->sectionClicked(view->columns().indexOf(col("customer_id")));
+    EXPECT_TRUE(view->sortedColumns().isEmpty());
+    emit header->sectionClicked(view->columns().indexOf(col("net")));
+    EXPECT_EQ(view->sortedColumns(), QList<Ui::GridColumn *>{col("net")});
+}
+
+TEST_F(GridTableViewTest, AnExpressionColumnShowsAndSumsItsValuePerRow)
+{
+    tickets.findField(QStringLiteral("net"))->setDisplayLabel(QStringLiteral("Net Weight"));
+    struct Case {
+        const char *expression;
+        QString firstRow; // serial 1, net 1000
+        QString footer;   // over the nine rows
+    } cases[] = {
+        {"ROUND(ABS([Net Weight]*-0.0015), 2)", "1.50", "67.50"},
+        {"[serial_number] + [net weight] / 1000", "2.00", "90.00"},
+        // Rows without a value add nothing.
+        {"ROUND(ABS([]*[]), 2)", "", "0.00"},
+        {"ROUND([Net Weight]", "", "0.00"},
+    };
+    Ui::GridColumn *total = view->createColumn();
+    total->valueType = QStringLiteral("Float");
+    total->footerKind = Ui::GridSummaryKind::Sum;
+    total->footerFormat = QStringLiteral("0.00");
+    view->setFooterVisible(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expression);
+        total->expression = QString::fromLatin1(c.expression);
+        view->columnsChanged();
+        EXPECT_EQ(view->displayText(view->rowOfRecord(0), total), c.firstRow);
+        EXPECT_EQ(view->footerText(total), c.footer);
+    }
+    EXPECT_FALSE(view->table()->model()->flags(view->table()->model()->index(0, view->columns().indexOf(total))) & Qt::ItemIsEditable);
 }
 
 } // namespace

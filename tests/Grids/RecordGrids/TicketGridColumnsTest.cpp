@@ -2,7 +2,11 @@
 
 #include "Grids/InitQGridTickets.h"
 #include "Grids/InitVerticalGrid.h"
+#include <QLocale>
+#include <QTableView>
+
 #include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridTableView.h"
@@ -88,6 +92,108 @@ TEST_F(TicketGridColumnsTest, ListsIgnoreLetterCaseAndEditorsComeFromTheOwner)
     EXPECT_FALSE(col("truck_id")->fixed);
     EXPECT_EQ(view->keyFieldNames, QStringLiteral("serial_number"));
     EXPECT_TRUE(view->options.persistentMultiSelect);
+}
+
+} // namespace
+
+namespace {
+
+// The grids of the ticket screens' pages and of the rows hanging off a ticket, over small tables.
+class TicketPageGridsTest : public TicketGridColumnsTest {
+protected:
+    Data::MemTable *typedTable(const QList<QPair<QString, Data::FieldType>> &fields, const QList<QVariantList> &rows)
+    {
+        auto *made = new Data::MemTable(tickets.get());
+        for (const auto &[name, type] : fields)
+            made->addFieldDef(name, type, type == Data::FieldType::String ? 20 : 0);
+        made->open();
+        for (const QVariantList &row : rows)
+            made->appendRecord(row);
+        return made;
+    }
+};
+
+TEST_F(TicketPageGridsTest, TheAgriculturalTicketListIsReadOnlyWithItsTimeCountAndSum)
+{
+    Data::MemTable *list = typedTable({{"serial_number", Data::FieldType::Integer}, {"ticket_date", Data::FieldType::DateTime},
+                                       {"ticket_unit", Data::FieldType::String}, {"net_3", Data::FieldType::Float},
+                                       {"Tare", Data::FieldType::Integer}, {"moisture", Data::FieldType::Float}},
+                                      {{1, QDateTime(QDate(2024, 5, 1), QTime(7, 5)), "kg", 1000.25, 9000, 12.5},
+                                       {2, QDateTime(QDate(2024, 5, 1), QTime(8, 40)), "kg", 2000.25, 9100, 13.0}});
+    bindSource(tickets.get(), QStringLiteral("DataSourceTicket"), list);
+    ASSERT_TRUE(InitQGridTicketAgri(nullptr, view, tickets.get()));
+    EXPECT_FALSE(view->options.editing);
+    EXPECT_FALSE(view->options.appending);
+    EXPECT_FALSE(view->options.deleting);
+    EXPECT_EQ(hiddenColumns(), QStringList{"Tare"});
+    EXPECT_EQ(col("ticket_date")->shownCaption(), QStringLiteral("Time"));
+    EXPECT_EQ(view->displayText(0, col("ticket_date")), QLocale().toString(QTime(7, 5), QLocale::ShortFormat));
+    EXPECT_EQ(view->footerText(col("ticket_unit")), QStringLiteral("2"));
+    EXPECT_EQ(view->footerText(col("net_3")), QStringLiteral("3,000.50"));
+    EXPECT_FALSE(col("net_3")->autoWidthSizable);
+    EXPECT_FALSE(view->table()->model()->flags(view->table()->model()->index(0, 5)) & Qt::ItemIsEditable);
+}
+
+TEST_F(TicketPageGridsTest, DailyTotalsSumWholeLoadsAndTwoDecimalQuantities)
+{
+    Data::DataSource totals(typedTable({{"material_code", Data::FieldType::String}, {"loads_today", Data::FieldType::Integer},
+                                        {"quantity_today", Data::FieldType::Float}},
+                                       {{"GRAVEL", 3, 1250.5}, {"SAND", 4, 980.255}}));
+    ASSERT_TRUE(InitQGridTotalsByDate(nullptr, view, &totals));
+    EXPECT_EQ(view->footerText(col("loads_today")), QStringLiteral("7"));
+    EXPECT_EQ(view->footerText(col("quantity_today")), QStringLiteral("2,230.76"));
+    EXPECT_FALSE(view->options.checkBoxesOnRows);
+    EXPECT_FALSE(view->options.groupByBox);
+    EXPECT_FALSE(view->options.editing);
+    EXPECT_TRUE(view->options.columnAutoWidth);
+}
+
+TEST_F(TicketPageGridsTest, ContainerRowsGetATotalOfQuantityTimesTare)
+{
+    Data::MemTable *containers = typedTable({{"row_id", Data::FieldType::Integer}, {"serial_number", Data::FieldType::Integer},
+                                             {"qty", Data::FieldType::Float}, {"tare", Data::FieldType::Float},
+                                             {"total", Data::FieldType::Float}},
+                                            {{1, 7, 4.0, -2.5, 0.0}, {2, 7, 3.0, 1.125, 0.0}});
+    containers->findField(QStringLiteral("qty"))->setDisplayLabel(QStringLiteral("Quantity"));
+    containers->findField(QStringLiteral("tare"))->setDisplayLabel(QStringLiteral("Tare"));
+    Data::DataSource source(containers);
+    ASSERT_TRUE(InitQGridTicketContainer(nullptr, view, &source));
+    Ui::GridColumn *total = view->columns().last();
+    EXPECT_EQ(total->caption, QStringLiteral("Total"));
+    EXPECT_EQ(total->expression, QStringLiteral("ROUND(ABS([Quantity]*[Tare]), 2)"));
+    EXPECT_EQ(view->displayText(0, total), QStringLiteral("10.00"));
+    EXPECT_EQ(view->displayText(1, total), QStringLiteral("3.38"));
+    EXPECT_EQ(view->footerText(total), QStringLiteral("13.38"));
+    EXPECT_EQ(total->width, 80);
+    EXPECT_EQ(view->keyFieldNames, QStringLiteral("row_id"));
+    EXPECT_EQ(hiddenColumns(), QStringList{"total"});
+    for (const char *field : {"row_id", "serial_number"})
+        EXPECT_FALSE(col(field)->properties.focusing) << field;
+    EXPECT_TRUE(col("qty")->properties.editing);
+
+    // Without quantity and tare columns the total is still there, empty; without columns there is none.
+    Data::DataSource bare(typedTable({{"ROW_ID", Data::FieldType::Integer}}, {{1}}));
+    ASSERT_TRUE(InitQGridTicketContainer(nullptr, view, &bare));
+    EXPECT_EQ(view->columns().last()->expression, QStringLiteral("ROUND(ABS([]*[]), 2)"));
+    EXPECT_EQ(view->displayText(0, view->columns().last()), QString());
+    EXPECT_FALSE(view->columns().first()->properties.editing) << "ROW_ID is read-only in any letter case";
+    Data::MemTable closed;
+    Data::DataSource none(&closed);
+    Ui::GridTableView empty(&form);
+    ASSERT_TRUE(InitQGridTicketContainer(nullptr, &empty, &none));
+    EXPECT_EQ(empty.columnCount(), 0);
+}
+
+TEST_F(TicketPageGridsTest, AttachmentRowsKeepTheirIdentityColumnsReadOnly)
+{
+    Data::DataSource source(typedTable({{"row_id", Data::FieldType::Integer}, {"Serial_Number", Data::FieldType::Integer},
+                                        {"file_name", Data::FieldType::String}},
+                                       {{1, 7, "scale.jpg"}}));
+    ASSERT_TRUE(InitQGridTicketAttachment(nullptr, view, &source));
+    EXPECT_FALSE(col("Serial_Number")->properties.focusing);
+    EXPECT_TRUE(col("file_name")->properties.editing);
+    EXPECT_EQ(view->keyFieldNames, QStringLiteral("row_id"));
+    EXPECT_TRUE(view->footerVisible());
 }
 
 } // namespace
