@@ -53,12 +53,15 @@ QString shortTimeDisplayFormat()
     return format;
 }
 
-TQGridColumnRules::Rule footerSummary(Ui::GridSummaryKind kind, const char *format)
+// A footer summary under the column; `keepWidth` keeps the column's width when the view fits
+// its columns to its width.
+TQGridColumnRules::Rule footerSummary(Ui::GridSummaryKind kind, const char *format, bool keepWidth)
 {
-    return [kind, format](Ui::GridColumn *column) {
+    return [kind, format, keepWidth](Ui::GridColumn *column) {
         column->footerKind = kind;
         column->footerFormat = QString::fromLatin1(format);
-        column->autoWidthSizable = false;
+        if (keepWidth)
+            column->autoWidthSizable = false;
     };
 }
 
@@ -170,8 +173,8 @@ bool InitQGridTicketAgri(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
         if (Data::Field *field = dataset ? dataset->findField(column->fieldName) : nullptr)
             field->setDisplayFormat(shortTimeDisplayFormat());
     });
-    rules.add(QStringLiteral("ticket_unit"), footerSummary(Ui::GridSummaryKind::Count, "0"));
-    rules.add(QStringLiteral("net_3"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00"));
+    rules.add(QStringLiteral("ticket_unit"), footerSummary(Ui::GridSummaryKind::Count, "0", true));
+    rules.add(QStringLiteral("net_3"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00", true));
     rules.apply(view);
     ApplySelectionOptions(view);
     ApplyGridBestFit(view);
@@ -187,8 +190,8 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
     forbidChanges(view);
     view->setFooterVisible(true);
     TQGridColumnRules rules;
-    rules.add(QStringLiteral("loads_today"), footerSummary(Ui::GridSummaryKind::Sum, "0"));
-    rules.add(QStringLiteral("quantity_today"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00"));
+    rules.add(QStringLiteral("loads_today"), footerSummary(Ui::GridSummaryKind::Sum, "0", false));
+    rules.add(QStringLiteral("quantity_today"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00", false));
     rules.apply(view);
     ApplyGridBestFit(view);
     return true;

@@ -2,7 +2,10 @@
 // program would, so that it can be looked at and driven on a desktop.
 //
 //   vendrel-grid-view [--file tickets.sqlite] [--table name] [--group field] [--sum field] [--export out.pdf]
+//                     [--setup ticket|container|totals]
 //
+// --setup builds the columns with the set-up routine of that kind of grid instead of the plain
+// builder; the sample file also holds a "container" table and a "totals" table for them.
 // Without a file it writes a small ticket table of its own into a temporary folder first.
 
 #include <QApplication>
@@ -15,9 +18,11 @@
 
 #include "Grids/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
+#include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Settings/DMFolderUtils.h"
@@ -32,9 +37,10 @@ void writeSampleTickets(const QString &file)
     db.open();
     QSqlQuery q(db);
     q.exec(QStringLiteral("CREATE TABLE ticket (serial_number INTEGER PRIMARY KEY, ticket_date DATETIME, customer_id VARCHAR(20), "
-                          "material_code VARCHAR(20), truck_id VARCHAR(20), gross INTEGER, tare INTEGER, net INTEGER, ml_uuid VARCHAR(38))"));
+                          "material_code VARCHAR(20), truck_id VARCHAR(20), gross INTEGER, tare INTEGER, net INTEGER, ml_uuid VARCHAR(38), "
+                          "purchase_order VARCHAR(20), placed_at VARCHAR(40), shipto_addr1 VARCHAR(60))"));
     db.transaction();
-    q.prepare(QStringLiteral("INSERT INTO ticket VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO ticket VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QStringList customers = {QStringLiteral("ACME GRAVEL"), QStringLiteral("BETA HAULING"), QStringLiteral("CORA PAVING")};
     const QStringList materials = {QStringLiteral("3/4 CLEAR"), QStringLiteral("SAND"), QStringLiteral("ROADBASE"), QStringLiteral("ASPHALT")};
     const QDateTime start(QDate(2026, 12, 14), QTime(6, 0));
@@ -50,9 +56,44 @@ void writeSampleTickets(const QString &file)
         q.addBindValue(tare);
         q.addBindValue(gross - tare);
         q.addBindValue(QStringLiteral("{%1}").arg(QString::number(i).rightJustified(8, QLatin1Char('0'))));
+        q.addBindValue(QStringLiteral("PO-%1").arg(4000 + i % 40));
+        q.addBindValue(QStringLiteral("Pit %1, north bench").arg(1 + i % 4));
+        q.addBindValue(QStringLiteral("%1 Gravel Pit Road, Unit %2, Riverside County").arg(100 + i % 90).arg(i % 12));
         q.exec();
     }
+    q.exec(QStringLiteral("CREATE TABLE container (row_id INTEGER PRIMARY KEY, serial_number INTEGER, description VARCHAR(30), "
+                          "qty NUMERIC(10,2), tare NUMERIC(10,3), total NUMERIC(10,2))"));
+    const QStringList bins = {QStringLiteral("TOTE"), QStringLiteral("PALLET"), QStringLiteral("DRUM"), QStringLiteral("BIN")};
+    for (int i = 1; i <= 12; ++i)
+        q.exec(QStringLiteral("INSERT INTO container VALUES (%1, %2, '%3', %4, %5, 0)")
+                   .arg(i)
+                   .arg(100 + i / 4)
+                   .arg(bins[i % bins.size()])
+                   .arg(i % 5 + 1)
+                   .arg(12.5 + i * 1.125));
+    q.exec(QStringLiteral("CREATE TABLE totals (material_code VARCHAR(20), description VARCHAR(30), loads_today INTEGER, "
+                          "quantity_today NUMERIC(12,3))"));
+    q.exec(QStringLiteral("INSERT INTO totals SELECT material_code, material_code || ' (yard)', COUNT(*), SUM(net) / 1000.0 "
+                          "FROM ticket GROUP BY material_code"));
     db.commit();
+}
+
+// Builds the view's columns as the named kind of grid does: the ticket list through an owner
+// holding "DataSourceTicket", the container rows with their labels, a daily-totals page.
+bool runSetup(const QString &kind, QWidget *owner, Ui::GridTableView *view, Data::Query *query, Data::DataSource *source)
+{
+    if (kind == QStringLiteral("ticket"))
+        return InitQGridTicket(nullptr, view, owner, source->objectName());
+    if (kind == QStringLiteral("container")) {
+        if (Data::Field *qty = query->findField(QStringLiteral("qty")))
+            qty->setDisplayLabel(QStringLiteral("Quantity"));
+        if (Data::Field *tare = query->findField(QStringLiteral("tare")))
+            tare->setDisplayLabel(QStringLiteral("Tare"));
+        return InitQGridTicketContainer(nullptr, view, source);
+    }
+    if (kind == QStringLiteral("totals"))
+        return InitQGridTotalsByDate(nullptr, view, source);
+    return false;
 }
 
 } // namespace
@@ -67,6 +108,8 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("table"), QStringLiteral("table name"), QStringLiteral("table"), QStringLiteral("ticket")});
     parser.addOption({QStringLiteral("group"), QStringLiteral("field to group by"), QStringLiteral("field")});
     parser.addOption({QStringLiteral("sum"), QStringLiteral("field to sum in the footer"), QStringLiteral("field")});
+    parser.addOption({QStringLiteral("setup"), QStringLiteral("column set-up: ticket, container or totals"), QStringLiteral("kind")});
+    parser.addOption({QStringLiteral("width"), QStringLiteral("window width"), QStringLiteral("pixels"), QStringLiteral("1200")});
     parser.addOption({QStringLiteral("export"), QStringLiteral("write the grid to this file (its type by extension) and end"),
                       QStringLiteral("file")});
     parser.process(app);
@@ -89,21 +132,26 @@ int main(int argc, char *argv[])
     // The table name is an identifier of the file's own; quoting keeps it one.
     query.setSql(QStringLiteral("SELECT * FROM \"%1\"").arg(parser.value(QStringLiteral("table")).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
     query.open();
-    Data::DataSource source(&query);
-
     QWidget window;
+    auto *source = new Data::DataSource(&query, &window);
+    source->setObjectName(QStringLiteral("DataSourceTicket"));
+
     window.setObjectName(QStringLiteral("FrameGridView"));
     window.setWindowTitle(QStringLiteral("Vendrel - grid"));
     auto *frame = new TFrameQGrid(&window);
     frame->setObjectName(QStringLiteral("FFrameQGridTickets"));
     Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
-    InitQGridFromFields(&window, view, &source);
-    frame->SetDataSource(&source);
+    const QString setup = parser.value(QStringLiteral("setup"));
+    if (setup.isEmpty())
+        InitQGridFromFields(&window, view, source);
+    else if (!runSetup(setup, &window, view, &query, source))
+        return 2;
+    frame->SetDataSource(source);
     view->setFooterVisible(true);
     if (parser.isSet(QStringLiteral("sum")))
         if (Ui::GridColumn *column = view->findColumnByFieldName(parser.value(QStringLiteral("sum"))))
             AddFooterSumItem(view, column, column->fieldName).format = QStringLiteral("#,##0");
-    if (Ui::GridColumn *first = view->column(0))
+    if (Ui::GridColumn *first = view->column(0); first && setup.isEmpty())
         AddFooterCountItem(view, first, first->fieldName);
     view->setNavigatorVisible(true);
     frame->RestoreLayout();
@@ -113,7 +161,7 @@ int main(int argc, char *argv[])
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
-    window.resize(1200, 650);
+    window.resize(parser.value(QStringLiteral("width")).toInt(), 650);
     window.show();
     ApplyGridBestFit(view);
     if (parser.isSet(QStringLiteral("export"))) {

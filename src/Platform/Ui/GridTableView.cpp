@@ -752,6 +752,7 @@ void GridTableView::applyBestFit()
             width = std::max(width, metrics.horizontalAdvance(footerText(m_columns[logical])) + 12);
         if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
             width = std::max(width, 28);
+        width = std::max(width, m_columns[logical]->minWidth);
         header->resizeSection(logical, width);
         m_columns[logical]->width = width;
     }

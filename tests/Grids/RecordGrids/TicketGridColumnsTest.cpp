@@ -2,6 +2,7 @@
 
 #include "Grids/InitQGridTickets.h"
 #include "Grids/InitVerticalGrid.h"
+#include "Grids/QGridHelpers.h"
 #include <QLocale>
 #include <QTableView>
 
@@ -165,6 +166,8 @@ TEST_F(TicketPageGridsTest, ContainerRowsGetATotalOfQuantityTimesTare)
     EXPECT_EQ(view->displayText(1, total), QStringLiteral("3.38"));
     EXPECT_EQ(view->footerText(total), QStringLiteral("13.38"));
     EXPECT_EQ(total->width, 80);
+    ApplyGridBestFit(view);
+    EXPECT_GE(total->width, 80) << "fitting to the content keeps the least width";
     EXPECT_EQ(view->keyFieldNames, QStringLiteral("row_id"));
     EXPECT_EQ(hiddenColumns(), QStringList{"total"});
     for (const char *field : {"row_id", "serial_number"})
