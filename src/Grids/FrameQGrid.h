@@ -23,6 +23,7 @@ class EditRepository;
 class EditRepositoryItem;
 class FileDialog;
 class Grid;
+class GridIconSetRule;
 class GridLayoutView;
 class GridPrintLink;
 class GridTableView;
@@ -83,6 +84,9 @@ public:
     void HideCustomNavigatorButtons();
     // The table view's sort order as SQL sort terms on the alias t1 ("t1.customer_name,t1.ticket_date DESC").
     QString GetSortOrderText() const;
+    // A new icon-set rule on the table view's column of that index, for the caller to set up;
+    // none for an index without a column.
+    Ui::GridIconSetRule *AddIconSetRule(int fieldIndex);
 
     // Asks for a file and a type and writes the grid to it; DocumentName then names the file written.
     void ExportGrid(bool openAfterwards);
@@ -162,6 +166,7 @@ public slots:
     void GridBestFitExecute();
     void GridImmediateEditorExecute();
     void GridSaveExecute();
+    void ActionGridShowRulesManagerDialogExecute();
     void cxEditRepositoryFrameQGridCheckBoxGridModePropertiesChange(bool checked);
     void cxGridFrameQGridDBTableView1DataControllerGroupingChanged();
     void cxGridFrameQGridDBTableView1DataControllerSortingChanged();

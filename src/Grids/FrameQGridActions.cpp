@@ -18,8 +18,10 @@
 #include "Platform/Ui/ComponentPrinter.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/Grid.h"
+#include "Platform/Ui/GridConditionalFormatting.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridPrintLink.h"
+#include "Platform/Ui/GridRulesManagerDialog.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/ImageList.h"
 #include "Platform/Ui/MessageDialog.h"
@@ -66,6 +68,7 @@ void TFrameQGrid::connectActions()
     connect(GridBestFit, &QAction::triggered, this, &TFrameQGrid::GridBestFitExecute);
     connect(GridImmediateEditor, &QAction::triggered, this, &TFrameQGrid::GridImmediateEditorExecute);
     connect(GridSave, &QAction::triggered, this, &TFrameQGrid::GridSaveExecute);
+    connect(ActionGridShowRulesManagerDialog, &QAction::triggered, this, &TFrameQGrid::ActionGridShowRulesManagerDialogExecute);
     Ui::GridTableView *view = cxGridFrameQGridDBTableView1;
     connect(view, &Ui::GridTableView::groupingChanged, this, &TFrameQGrid::cxGridFrameQGridDBTableView1DataControllerGroupingChanged);
     connect(view, &Ui::GridTableView::sortingChanged, this, &TFrameQGrid::cxGridFrameQGridDBTableView1DataControllerSortingChanged);
@@ -339,4 +342,16 @@ void TFrameQGrid::updateAllSelectedRows(Ui::GridColumn *column)
     if (dataset->bookmarkValid(focused))
         dataset->gotoBookmark(focused);
     dataset->enableControls();
+}
+
+void TFrameQGrid::ActionGridShowRulesManagerDialogExecute()
+{
+    Ui::GridRulesManagerDialog dialog(cxGridFrameQGridDBTableView1->conditionalFormatting(), this);
+    dialog.exec();
+}
+
+Ui::GridIconSetRule *TFrameQGrid::AddIconSetRule(int fieldIndex)
+{
+    Ui::GridColumn *column = cxGridFrameQGridDBTableView1->column(fieldIndex);
+    return column ? cxGridFrameQGridDBTableView1->conditionalFormatting()->addIconSet(column) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Platform/Data/DatasetModel.h"
+#include "Platform/Ui/GridConditionalFormatting.h"
 #include "Platform/Ui/GridExpression.h"
 #include "Platform/Ui/GridTableView.h"
 
@@ -422,6 +423,9 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
         if (role == Qt::ForegroundRole && column->contentStyle.textColor.isValid())
             return column->contentStyle.textColor;
     }
+    if (role == Qt::DecorationRole && !m_view->conditionalFormatting()->rules().isEmpty())
+        if (QIcon icon = m_view->conditionalFormatting()->iconFor(column, m_source->data(source, Qt::EditRole)); !icon.isNull())
+            return icon;
     return m_source->data(source, role);
 }
 

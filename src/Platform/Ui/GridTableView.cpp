@@ -17,6 +17,7 @@
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridConditionalFormatting.h"
 #include "Platform/Ui/GridFooter.h"
 #include "Platform/Ui/GridFrozenColumns.h"
 #include "Platform/Ui/GridGroupingModel.h"
@@ -71,6 +72,8 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(m_table, 1);
     m_frozen = new GridFrozenColumns(this, m_table);
+    m_conditionalFormatting = new GridConditionalFormatting(this);
+    connect(m_conditionalFormatting, &GridConditionalFormatting::changed, m_table->viewport(), qOverload<>(&QWidget::update));
 
     m_footer = new GridFooter(this);
     m_footer->hide();

@@ -29,6 +29,7 @@ class IniFile;
 namespace Ui {
 
 class DBNavigator;
+class GridConditionalFormatting;
 class GridFooter;
 class GridFrozenColumns;
 class GridGroupingModel;
@@ -169,6 +170,9 @@ public:
     GridTableViewOptions options;
     void optionsChanged();
 
+    // The rules that give cells icons by their values.
+    GridConditionalFormatting *conditionalFormatting() const { return m_conditionalFormatting; }
+
     // Rows as the view shows them: data rows and group rows (expanded groups only).
     int visibleRowCount() const;
     bool isGroupRow(int row) const;
@@ -265,6 +269,7 @@ private:
     QTableView *m_table;
     GridFooter *m_footer;
     GridFrozenColumns *m_frozen;
+    GridConditionalFormatting *m_conditionalFormatting;
     QLabel *m_groupByBox;
     QWidget *m_findPanel;
     QLineEdit *m_findEdit;

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,6 +13,8 @@
 #include "Grids/InitQGrid.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ComponentPrinter.h"
+#include "Platform/Ui/GridConditionalFormatting.h"
+#include "Platform/Ui/GridRulesManagerDialog.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Settings/DMFolderUtils.h"
 #include "support/DataFolder.h"
@@ -263,6 +267,45 @@ TEST_F(FrameQGridTest, StoredPrintSettingsComeBackAndADamagedFileReachesTheCalle
     damaged.close();
     TFrameQGrid frame(&owner);
     EXPECT_THROW(frame.RestoreLayout(), VdError);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameQGridTest, AnIconSetRuleGivesEachCellTheIconOfTheStopItsValueReaches)
+{
+    auto frame = openGrid();
+    Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
+    EXPECT_EQ(frame->AddIconSetRule(view->columnCount()), nullptr);
+    Ui::GridIconSetRule *rule = frame->AddIconSetRule(0); // serial_number
+    ASSERT_NE(rule, nullptr);
+    // As the ticket states are set up: the stops are not in order of their values.
+    rule->stops = {{7}, {1}, {4}};
+    view->conditionalFormatting()->rulesChanged();
+    struct Case {
+        QVariant value;
+        int icon;
+    } cases[] = {{1, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 0}, {70, 0}, {0, -1}, {QVariant(), -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(rule->iconIndexFor(c.value), c.icon) << c.value.toString().toStdString();
+
+    QAbstractItemModel *model = view->table()->model();
+    auto iconKey = [&](int row) { return model->data(model->index(row, 0), Qt::DecorationRole).value<QIcon>().cacheKey(); };
+    EXPECT_EQ(iconKey(0), iconKey(2));
+    EXPECT_NE(iconKey(0), iconKey(3));
+    EXPECT_NE(iconKey(3), iconKey(6));
+    EXPECT_TRUE(model->data(model->index(0, 3), Qt::DecorationRole).isNull()) << "other columns show no icon";
+
+    Ui::GridRulesManagerDialog manager(view->conditionalFormatting(), frame.get());
+    ASSERT_EQ(manager.list()->count(), 1);
+    EXPECT_EQ(manager.list()->item(0)->text(), QStringLiteral("Icon set 3TrafficLights1 on serial_number: 7, 1, 4"));
+    EXPECT_FALSE(manager.deleteButton()->isEnabled());
+    manager.list()->setCurrentRow(0);
+    manager.deleteButton()->click();
+    EXPECT_EQ(manager.list()->count(), 0);
+    EXPECT_TRUE(view->conditionalFormatting()->rules().isEmpty());
+    EXPECT_TRUE(model->data(model->index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+namespace Ui {
+
+class GridConditionalFormatting;
+
+// Lists the conditional formatting rules of a table view and deletes the chosen one.
+class GridRulesManagerDialog : public QDialog {
+    Q_OBJECT
+public:
+    GridRulesManagerDialog(GridConditionalFormatting *formatting, QWidget *parent);
+
+    QListWidget *list() const { return m_list; }
+    QPushButton *deleteButton() const { return m_delete; }
+
+private:
+    void fill();
+    void deleteChosen();
+
+    GridConditionalFormatting *m_formatting;
+    QListWidget *m_list;
+    QPushButton *m_delete;
+};
+
+} // namespace Ui
