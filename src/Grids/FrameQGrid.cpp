@@ -20,6 +20,7 @@
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Grid.h"
+#include "Platform/Ui/GridCustomizationForm.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridPrintLink.h"
 #include "Platform/Ui/GridTableView.h"
@@ -364,6 +365,11 @@ void TFrameQGrid::GridResetExecute()
 
 void TFrameQGrid::GridCustomizeExecute()
 {
+    // Only a table view has columns to customize.
+    if (cxGridFrameQGrid->activeView() != cxGridFrameQGridDBTableView1)
+        return;
+    auto *form = new Ui::GridCustomizationForm(cxGridFrameQGridDBTableView1);
+    form->show();
 }
 
 void TFrameQGrid::GridExpandAllExecute()

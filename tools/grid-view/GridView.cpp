@@ -109,6 +109,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("group"), QStringLiteral("field to group by"), QStringLiteral("field")});
     parser.addOption({QStringLiteral("sum"), QStringLiteral("field to sum in the footer"), QStringLiteral("field")});
     parser.addOption({QStringLiteral("setup"), QStringLiteral("column set-up: ticket, container or totals"), QStringLiteral("kind")});
+    parser.addOption({QStringLiteral("filter-row"), QStringLiteral("show the filter box and the filter row")});
     parser.addOption({QStringLiteral("width"), QStringLiteral("window width"), QStringLiteral("pixels"), QStringLiteral("1200")});
     parser.addOption({QStringLiteral("export"), QStringLiteral("write the grid to this file (its type by extension) and end"),
                       QStringLiteral("file")});
@@ -158,6 +159,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(QStringLiteral("group")))
         view->setGroupIndex(view->findColumnByFieldName(parser.value(QStringLiteral("group"))), 0);
     frame->GridExpandAll->trigger();
+    if (parser.isSet(QStringLiteral("filter-row")))
+        frame->GridFilterBoxVisible->trigger();
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);

@@ -18,6 +18,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridConditionalFormatting.h"
+#include "Platform/Ui/GridFilterRow.h"
 #include "Platform/Ui/GridFooter.h"
 #include "Platform/Ui/GridFrozenColumns.h"
 #include "Platform/Ui/GridGroupingModel.h"
@@ -58,6 +59,10 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     connect(m_findEdit, &QLineEdit::textChanged, this, &GridTableView::setFindText);
     m_findPanel->hide();
     layout->addWidget(m_findPanel);
+
+    m_filterRow = new GridFilterRow(this);
+    m_filterRow->hide();
+    layout->addWidget(m_filterRow);
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("GridTable"));
@@ -108,6 +113,9 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     });
     connect(header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::sectionResized, m_filterRow, &GridFilterRow::place);
+    connect(header, &QHeaderView::sectionMoved, m_filterRow, &GridFilterRow::place);
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_filterRow, &GridFilterRow::place);
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (isGroupRow(index.row()))
             setGroupExpanded(index.row(), !isGroupExpanded(index.row()));
@@ -267,6 +275,17 @@ void GridTableView::applyColumnsToTable()
     }
     updateGroupSpans();
     m_frozen->refresh();
+    updateFilterRow();
+}
+
+void GridTableView::updateFilterRow()
+{
+    // The edits are made again only when the columns are others, so typing is never cut off.
+    if (m_filterRow->edit(m_columns.size() - 1) == nullptr || m_filterRow->edit(m_columns.size()) != nullptr)
+        m_filterRow->rebuild();
+    else
+        m_filterRow->place();
+    m_filterRow->syncTexts();
 }
 
 void GridTableView::beginUpdate()
@@ -564,6 +583,9 @@ void GridTableView::updatePanels()
     m_groupByBox->setText(grouped.isEmpty() ? tr("Drag a column header here to group by that column")
                                             : grouped.join(QStringLiteral("  \u203A  ")));
     m_footer->setVisible(m_footerVisible);
+    m_filterRow->setVisible(m_filterRowVisible);
+    if (m_filterRowVisible)
+        updateFilterRow();
 }
 
 void GridTableView::optionsChanged()

@@ -30,6 +30,7 @@ namespace Ui {
 
 class DBNavigator;
 class GridConditionalFormatting;
+class GridFilterRow;
 class GridFooter;
 class GridFrozenColumns;
 class GridGroupingModel;
@@ -228,6 +229,7 @@ public:
     QTableView *table() const { return m_table; }
     GridFooter *footer() const { return m_footer; }
     GridFrozenColumns *frozenColumns() const { return m_frozen; }
+    GridFilterRow *filterRow() const { return m_filterRow; }
 
 signals:
     void groupingChanged();
@@ -252,6 +254,7 @@ private:
     void refreshRows();
     void updateGroupSpans();
     void updatePanels();
+    void updateFilterRow();
     void syncCurrentFromDataset(int datasetRow);
     void onTableCurrentChanged(int row);
     void onHeaderClicked(int section);
@@ -274,8 +277,7 @@ private:
     QWidget *m_findPanel;
     QLineEdit *m_findEdit;
     QLabel *m_filterBox;
-    QWidget *m_filterRow;
-    QList<QLineEdit *> m_filterRowEdits;
+    GridFilterRow *m_filterRow;
     DBNavigator *m_navigator;
     QWidget *m_navigatorBar;
     QList<QToolButton *> m_customButtons;

@@ -14,6 +14,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ComponentPrinter.h"
 #include "Platform/Ui/GridConditionalFormatting.h"
+#include "Platform/Ui/GridCustomizationForm.h"
 #include "Platform/Ui/GridRulesManagerDialog.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Settings/DMFolderUtils.h"
@@ -306,6 +307,27 @@ TEST_F(FrameQGridTest, AnIconSetRuleGivesEachCellTheIconOfTheStopItsValueReaches
     EXPECT_EQ(manager.list()->count(), 0);
     EXPECT_TRUE(view->conditionalFormatting()->rules().isEmpty());
     EXPECT_TRUE(model->data(model->index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameQGridTest, TheCustomizationFormShowsAndHidesColumnsAtOnce)
+{
+    auto frame = openGrid();
+    Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
+    frame->GridCustomize->trigger();
+    auto *form = view->findChild<Ui::GridCustomizationForm *>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->list()->count(), view->columnCount());
+    EXPECT_EQ(form->list()->item(2)->text(), view->column(2)->shownCaption());
+    form->list()->item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(view->column(2)->visible);
+    EXPECT_TRUE(view->table()->isColumnHidden(2));
+    form->list()->item(2)->setCheckState(Qt::Checked);
+    EXPECT_FALSE(view->table()->isColumnHidden(2));
+    form->close();
 }
 
 } // namespace

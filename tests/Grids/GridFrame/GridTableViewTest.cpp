@@ -1,12 +1,15 @@
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "GridFixtures.h"
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/IniFile.h"
+#include "Platform/Ui/GridFilterRow.h"
 #include "Platform/Ui/GridFrozenColumns.h"
 #include "Platform/Ui/GridTableView.h"
 
@@ -231,6 +234,39 @@ TEST_F(GridTableViewTest, AnExpressionColumnShowsAndSumsItsValuePerRow)
         EXPECT_EQ(view->footerText(total), c.footer);
     }
     EXPECT_FALSE(view->table()->model()->flags(view->table()->model()->index(0, view->columns().indexOf(total))) & Qt::ItemIsEditable);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridTableViewTest, TheFilterRowKeepsRowsWhoseColumnHoldsTheTypedText)
+{
+    view->setFilterRowVisible(true);
+    form.resize(800, 300);
+    view->resize(800, 300);
+    form.show();
+    Ui::GridFilterRow *row = view->filterRow();
+    ASSERT_TRUE(row->isVisible());
+    QLineEdit *customer = row->edit(int(view->columns().indexOf(col("customer_id"))));
+    ASSERT_NE(customer, nullptr);
+    QHeaderView *header = view->table()->horizontalHeader();
+    EXPECT_EQ(customer->width(), header->sectionSize(int(view->columns().indexOf(col("customer_id")))));
+
+    QTest::keyClicks(customer, QStringLiteral("eT")); // BETA, letter case ignored
+    EXPECT_EQ(rows(), (QStringList{"2", "5", "8"}));
+    EXPECT_EQ(row->edit(int(view->columns().indexOf(col("customer_id")))), customer) << "typing keeps its edit";
+    QLineEdit *net = row->edit(int(view->columns().indexOf(col("net"))));
+    QTest::keyClicks(net, QStringLiteral("5"));
+    EXPECT_EQ(rows(), QStringList{"5"}) << "both columns' texts hold";
+    QTest::keyClick(net, Qt::Key_Backspace);
+    EXPECT_EQ(rows(), (QStringList{"2", "5", "8"}));
+
+    view->clearFilter();
+    view->setFilterRowVisible(true);
+    EXPECT_TRUE(customer->text().isEmpty()) << "a cleared filter empties the row";
+    view->setFilterRowVisible(false);
+    EXPECT_FALSE(row->isVisible());
 }
 
 } // namespace
