@@ -8,6 +8,7 @@
 // builder; the sample file also holds a "container" table and a "totals" table for them.
 // Without a file it writes a small ticket table of its own into a temporary folder first.
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Ui/GridConditionalFormatting.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/ShippedFiles.h"
@@ -110,6 +112,10 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("sum"), QStringLiteral("field to sum in the footer"), QStringLiteral("field")});
     parser.addOption({QStringLiteral("setup"), QStringLiteral("column set-up: ticket, container or totals"), QStringLiteral("kind")});
     parser.addOption({QStringLiteral("filter-row"), QStringLiteral("show the filter box and the filter row")});
+    parser.addOption({QStringLiteral("icons"), QStringLiteral("traffic lights on this field by value: field,stop,stop,stop"),
+                      QStringLiteral("rule")});
+    parser.addOption({QStringLiteral("open"), QStringLiteral("open the rules manager (rules) or the customization form (customize)"),
+                      QStringLiteral("form")});
     parser.addOption({QStringLiteral("width"), QStringLiteral("window width"), QStringLiteral("pixels"), QStringLiteral("1200")});
     parser.addOption({QStringLiteral("export"), QStringLiteral("write the grid to this file (its type by extension) and end"),
                       QStringLiteral("file")});
@@ -161,12 +167,25 @@ int main(int argc, char *argv[])
     frame->GridExpandAll->trigger();
     if (parser.isSet(QStringLiteral("filter-row")))
         frame->GridFilterBoxVisible->trigger();
+    if (parser.isSet(QStringLiteral("icons"))) {
+        const QStringList parts = parser.value(QStringLiteral("icons")).split(QLatin1Char(','));
+        const Ui::GridColumn *column = view->findColumnByFieldName(parts.first());
+        if (Ui::GridIconSetRule *rule = column ? frame->AddIconSetRule(int(view->columns().indexOf(column))) : nullptr) {
+            for (const QString &stop : parts.mid(1))
+                rule->stops << Ui::GridIconSetStop{stop.toInt()};
+            view->conditionalFormatting()->rulesChanged();
+        }
+    }
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
     window.resize(parser.value(QStringLiteral("width")).toInt(), 650);
     window.show();
     ApplyGridBestFit(view);
+    if (parser.value(QStringLiteral("open")) == QStringLiteral("rules"))
+        QMetaObject::invokeMethod(frame->ActionGridShowRulesManagerDialog, &QAction::trigger, Qt::QueuedConnection);
+    else if (parser.value(QStringLiteral("open")) == QStringLiteral("customize"))
+        frame->GridCustomize->trigger();
     if (parser.isSet(QStringLiteral("export"))) {
         const QString target = parser.value(QStringLiteral("export"));
         const int type = int(TFrameQGrid::ExportExtensions.indexOf(QFileInfo(target).suffix().toLower())) + 1;

@@ -777,6 +777,12 @@ void GridTableView::applyBestFit()
             width = std::max(width, metrics.horizontalAdvance(footerText(m_columns[logical])) + 12);
         if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
             width = std::max(width, 28);
+        // A column whose cells carry icons needs the icon's room beside the widest text.
+        for (int row = first; row < std::min(rows, first + 200); ++row)
+            if (!m_model->isGroupRow(row) && m_model->data(m_model->index(row, logical), Qt::DecorationRole).isValid()) {
+                width += m_table->iconSize().isValid() ? m_table->iconSize().width() + 6 : 22;
+                break;
+            }
         width = std::max(width, m_columns[logical]->minWidth);
         header->resizeSection(logical, width);
         m_columns[logical]->width = width;

@@ -279,11 +279,15 @@ TEST_F(FrameQGridTest, AnIconSetRuleGivesEachCellTheIconOfTheStopItsValueReaches
     auto frame = openGrid();
     Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
     EXPECT_EQ(frame->AddIconSetRule(view->columnCount()), nullptr);
+    view->applyBestFit();
+    const int plainWidth = view->column(0)->width;
     Ui::GridIconSetRule *rule = frame->AddIconSetRule(0); // serial_number
     ASSERT_NE(rule, nullptr);
     // As the ticket states are set up: the stops are not in order of their values.
     rule->stops = {{7}, {1}, {4}};
     view->conditionalFormatting()->rulesChanged();
+    view->applyBestFit();
+    EXPECT_GT(view->column(0)->width, plainWidth) << "fitting leaves room for the icons";
     struct Case {
         QVariant value;
         int icon;
