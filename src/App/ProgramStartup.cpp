@@ -35,6 +35,7 @@
 #include "Settings/DBSettings.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
+#include "Settings/FrameSettings.h"
 #include "Settings/ShippedFiles.h"
 
 namespace {
@@ -94,6 +95,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     RegisterRecordEditorScreens();
     RegisterTicketScreen();
+    RegisterSettingsScreen();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
 
