@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "Helper/MenuImages.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/FileWriter.h"
@@ -314,12 +315,16 @@ void TDMFolderUtils::createEditRepository()
     cxEditRepositoryFolderUtils = new Ui::EditRepository(this);
     cxEditRepositoryFolderUtils->setObjectName(QStringLiteral("cxEditRepositoryFolderUtils"));
     cxEditRepositoryFolderUtilsFolderName = cxEditRepositoryFolderUtils->createItem(Kind::ButtonEdit, QStringLiteral("cxEditRepositoryFolderUtilsFolderName"));
-    cxEditRepositoryFolderUtilsFolderName->buttons = {{QStringLiteral("Select Folder"), QStringLiteral("Select Folder"), -1, true},
-                                                      {QStringLiteral("View Folder"), QStringLiteral("View Folder"), -1, false},
-                                                      {QStringLiteral("Clear"), QStringLiteral("Clear"), -1, false}};
+    // The closed-folder, open-folder, clear and open pictures of the menu images.
+    Ui::ImageList *pictures = MenuImages ? MenuImages->MainMenu : nullptr;
+    cxEditRepositoryFolderUtilsFolderName->images = pictures;
+    cxEditRepositoryFolderUtilsFolderName->buttons = {{QStringLiteral("Select Folder"), QStringLiteral("Select Folder"), 291, true},
+                                                      {QStringLiteral("View Folder"), QStringLiteral("View Folder"), 292, false},
+                                                      {QStringLiteral("Clear"), QStringLiteral("Clear"), 57, false}};
     cxEditRepositoryFolderUtilsFileName = cxEditRepositoryFolderUtils->createItem(Kind::ButtonEdit, QStringLiteral("cxEditRepositoryFolderUtilsFileName"));
-    cxEditRepositoryFolderUtilsFileName->buttons = {{QStringLiteral("Open"), QStringLiteral("Open"), -1, true},
-                                                    {QStringLiteral("Clear"), QStringLiteral("Clear"), -1, false}};
+    cxEditRepositoryFolderUtilsFileName->images = pictures;
+    cxEditRepositoryFolderUtilsFileName->buttons = {{QStringLiteral("Open"), QStringLiteral("Open"), 279, true},
+                                                    {QStringLiteral("Clear"), QStringLiteral("Clear"), 57, false}};
     connect(cxEditRepositoryFolderUtilsFolderName, &Ui::EditRepositoryItem::buttonClick, this,
             &TDMFolderUtils::cxEditRepositoryFolderUtilsFolderNamePropertiesButtonClick);
     connect(cxEditRepositoryFolderUtilsFileName, &Ui::EditRepositoryItem::buttonClick, this,

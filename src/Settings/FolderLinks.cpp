@@ -43,7 +43,7 @@ void SetFolderLink(const QString &text, Ui::MarkupLabel *label)
     }
 }
 
-QString ElidedForLabel(const Ui::MarkupLabel *label, const QString &text)
+QString ElidedForLabel(const Ui::MarkupLabel *label, const QString &text, int width)
 {
-    return label->fontMetrics().elidedText(text, Qt::ElideRight, label->maximumWidth() < QWIDGETSIZE_MAX ? label->maximumWidth() : 480);
+    return label->fontMetrics().elidedText(text, Qt::ElideRight, width);
 }

@@ -14,5 +14,5 @@ class MarkupLabel;
 void SetFolderLink(const QString &text, Ui::MarkupLabel *label);
 // Shows a link with the text `shown` that opens `folder`.
 void SetPathLink(Ui::MarkupLabel *label, const QString &folder, const QString &shown);
-// The text cut at its end with an ellipsis to fit the label's maximum width.
-QString ElidedForLabel(const Ui::MarkupLabel *label, const QString &text);
+// The text cut at its end with an ellipsis to fit the width (pixels of the label's font).
+QString ElidedForLabel(const Ui::MarkupLabel *label, const QString &text, int width = 480);

@@ -18,6 +18,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Settings/SettingsPageTitle.h"
 
 TFrameCustomDataSourceCopyTo::TFrameCustomDataSourceCopyTo(QWidget *owner) : QWidget(owner)
 {
@@ -84,7 +85,7 @@ TFrameCustomDataSourceCopyTo::~TFrameCustomDataSourceCopyTo() = default;
 
 void TFrameCustomDataSourceCopyTo::AfterConstruction()
 {
-    HideLayoutGroupBorders(dxLayoutControl1);
+    HideSettingsPageGroupFrames(dxLayoutControl1);
 }
 
 void TFrameCustomDataSourceCopyTo::SetDataSource(Data::DataSource *dataSource)

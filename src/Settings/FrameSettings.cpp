@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -112,6 +113,13 @@ TFrameSettings::TFrameSettings(QWidget *owner) : QWidget(owner)
         page->setObjectName(QLatin1String(name));
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
+        // A frame wider or taller than the window scrolls in its page instead of growing the
+        // main window past the screen.
+        auto *scroll = new QScrollArea(page);
+        scroll->setObjectName(QLatin1String(name) + QStringLiteral("Scroll"));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        pageLayout->addWidget(scroll);
         cxPageControl1->addWidget(page);
     }
     cxPageControl1->widget(cxTabSheetPrinters)->setEnabled(false);
@@ -234,7 +242,7 @@ void TFrameSettings::AfterConstruction()
     SelectPage(cxTabSheetAbout);
     if (!FPageFrame) {
         FPageFrame = new TFrameAbout(nullptr);
-        cxPageControl1->currentWidget()->layout()->addWidget(FPageFrame);
+        pageScroll(FActivePage)->setWidget(FPageFrame);
     }
     const std::function<bool()> &check = AdministratorCheck();
     const bool administrator = check ? check() : defaultAdministratorCheck();
@@ -254,6 +262,11 @@ void TFrameSettings::SelectPage(TPage page)
     if (page == FActivePage)
         return;
     cxPageControl1PageChanging(page);
+}
+
+QScrollArea *TFrameSettings::pageScroll(int page) const
+{
+    return cxPageControl1->widget(page)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 bool TFrameSettings::isDataSourcePage(int page) const
@@ -285,7 +298,7 @@ void TFrameSettings::cxPageControl1PageChanging(int newPage)
     if (!frame)
         return;
     FPageFrame = frame;
-    cxPageControl1->widget(newPage)->layout()->addWidget(frame);
+    pageScroll(newPage)->setWidget(frame);
     switch (newPage) {
     case cxTabSheetScale:
     case cxTabSheetDataSource:

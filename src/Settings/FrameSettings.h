@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class QTimer;
@@ -141,6 +142,7 @@ private:
     void FreePageFrame();
     QWidget *createPageFrame(int page);
     bool isDataSourcePage(int page) const;
+    QScrollArea *pageScroll(int page) const;
     void showDataSourceView(const char *view);
     void forwardFileAction(const char *name);
     void ApplyNavBarFont(const QFont &font);

@@ -125,7 +125,7 @@ TFrameSettingsDataSource::TFrameSettingsDataSource(QWidget *owner, TDMDatabase *
     cxCheckBoxDataSourcePromptBackup->setChecked(settings.PromptForBackupOnDisconnect);
     cxButtonEditDataSourceBackupFolder->setText(settings.BackupFolder);
     cxButtonEditDataSourceBackupScriptFileName->setText(settings.BackupCommandFileName);
-    HideLayoutGroupBorders(dxLayoutControlMain);
+    HideSettingsPageGroupFrames(dxLayoutControlMain);
 }
 
 TFrameSettingsDataSource::~TFrameSettingsDataSource()

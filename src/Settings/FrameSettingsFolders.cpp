@@ -14,6 +14,8 @@
 namespace {
 
 const char *const FolderProperty = "vendrelRowFolder";
+// The first three rows show long paths cut with an ellipsis.
+const char *const CutProperty = "vendrelRowCut";
 
 } // namespace
 
@@ -31,8 +33,7 @@ TFrameSettingsFolders::TFrameSettingsFolders(QWidget *owner) : QWidget(owner), F
         auto *label = new Ui::MarkupLabel(this);
         label->setObjectName(QLatin1String(name));
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        if (cut)
-            label->setMaximumWidth(480);
+        label->setProperty(CutProperty, cut);
         dxLayoutGroupFolders->addItem(QLatin1String(name) + QStringLiteral("Item"), caption, label);
         return label;
     };
@@ -51,7 +52,7 @@ TFrameSettingsFolders::~TFrameSettingsFolders() = default;
 
 void TFrameSettingsFolders::AfterConstruction()
 {
-    HideLayoutGroupBorders(dxLayoutControl1);
+    HideSettingsPageGroupFrames(dxLayoutControl1);
     QAction *deleteLayouts = FFolderUtils->ActionDeleteFolderLayout;
     cxButtonDeleteFolderLayout->setText(deleteLayouts->text());
     connect(cxButtonDeleteFolderLayout, &QPushButton::clicked, deleteLayouts, &QAction::trigger);
@@ -66,7 +67,7 @@ void TFrameSettingsFolders::AfterConstruction()
         {dxFormattedLabelLogFolder, folders.GetLogFolder()},
     };
     for (const auto &[label, folder] : rows) {
-        const bool cut = label->maximumWidth() < QWIDGETSIZE_MAX;
+        const bool cut = label->property(CutProperty).toBool();
         SetPathLink(label, folder, cut ? ElidedForLabel(label, folder) : folder);
         label->setProperty(FolderProperty, folder);
         label->setToolTip(folder);

@@ -306,7 +306,7 @@ void TFrameSettingsSystem::createDialogButtons(Ui::LayoutGroup *group)
 
 void TFrameSettingsSystem::AfterConstruction()
 {
-    HideLayoutGroupBorders(dxLayoutControl1);
+    HideSettingsPageGroupFrames(dxLayoutControl1);
     dxLayoutControl1->beginUpdate();
     dxFormattedLabelProductName->setMarkup(QStringLiteral("[URL]%1[/URL]").arg(QSysInfo::prettyProductName()));
     dxFormattedLabelOSVersion->setMarkup(QStringLiteral("[URL]%1[/URL]").arg(operatingSystemDescription()));

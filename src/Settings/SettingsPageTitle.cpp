@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
+#include "Helper/LayoutControlHelpers.h"
 #include "Platform/Ui/LayoutControl.h"
 
 Ui::LayoutControl *CreateSettingsPageLayout(QWidget *page, const QString &name, const QString &caption, QLabel **title)
@@ -29,6 +30,15 @@ Ui::LayoutControl *CreateSettingsPageLayout(QWidget *page, const QString &name, 
     root->addItem(QStringLiteral("dxLayoutSeparatorItem1"), QString(), separator)->setCaptionVisible(false);
     *title = label;
     return control;
+}
+
+void HideSettingsPageGroupFrames(Ui::LayoutControl *layoutControl)
+{
+    HideLayoutGroupBorders(layoutControl);
+    for (Ui::LayoutItemBase *item : layoutControl->absoluteItems()) {
+        if (item->isGroup() && (item->caption() == QLatin1String("New Group") || item->caption().contains(QLatin1String("Remove"))))
+            item->setCaptionVisible(false);
+    }
 }
 
 void PreviewPagePrint(QWidget *content, const QString &documentCaption, QWidget *parent)

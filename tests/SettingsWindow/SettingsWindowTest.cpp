@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include "Database/DatabaseFixture.h"
@@ -32,8 +33,10 @@ protected:
     int liveFrames() const
     {
         int count = 0;
-        for (int page = 0; page < window->cxPageControl1->count(); ++page)
-            count += int(window->cxPageControl1->widget(page)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size());
+        for (int page = 0; page < window->cxPageControl1->count(); ++page) {
+            const auto *scroll = window->cxPageControl1->widget(page)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+            count += scroll && scroll->widget() ? 1 : 0;
+        }
         return count;
     }
 
