@@ -16,6 +16,9 @@
 
 #include "Database/DMDatabase.h"
 #include "Helper/DMSystem.h"
+#include "Helper/MenuImages.h"
+#include "Platform/Ui/ImageList.h"
+#include "Settings/SettingsPageTitle.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
@@ -194,6 +197,25 @@ void TFrameSettingsDataSource::createDebugGroup(Ui::LayoutGroup *top)
     cxButton2->setFixedWidth(180);
     connect(cxButton2, &QPushButton::clicked, ActionImageToJPEG, &QAction::trigger);
     dxLayoutGroupConvertImage->addItem(QStringLiteral("dxLayoutItemConvert"), QString(), cxButton2)->setCaptionVisible(false);
+    // Each grid's navigator prints the grid itself; its own handling of that button is skipped.
+    const QIcon printIcon = MenuImages ? MenuImages->MainMenu->icon(2) : QIcon();
+    struct PrintedGrid {
+        Ui::GridTableView *view;
+        QString caption;
+    };
+    for (const PrintedGrid &grid : {PrintedGrid{cxGridConnectionPropertiesDBTableView1, QStringLiteral("Active Connection Properties")},
+                                    PrintedGrid{cxGridSysTabDBTableView1, QStringLiteral("SysTab")}}) {
+        grid.view->setNavigatorVisible(true);
+        const int printButton = grid.view->addNavigatorCustomButton(QStringLiteral("Print..."), printIcon);
+        Ui::GridTableView *view = grid.view;
+        const QString caption = grid.caption;
+        view->onNavigatorButtonClick = [this, view, caption, printButton](int buttonIndex, bool &handled) {
+            if (buttonIndex != printButton)
+                return;
+            handled = true;
+            PreviewPagePrint(view, caption, this);
+        };
+    }
     dxLayoutGroupConnectionDebug->setVisible(false);
 }
 

@@ -49,6 +49,9 @@ void PreviewPagePrint(QWidget *content, const QString &documentCaption, QWidget 
     printer.setDocName(documentCaption);
     printer.setCreator(QStringLiteral("Vendrel"));
     QPrintPreviewDialog preview(&printer, parent);
+    // Large enough to read the page without a window manager's help.
+    if (const QWidget *window = parent ? parent->window() : nullptr)
+        preview.resize(window->size() * 0.8);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, content, [content](QPrinter *target) {
         QPainter painter(target);
         const QPixmap picture = content->grab();
