@@ -533,10 +533,11 @@ void TFrameTicket::createLeftSide()
     dxLayoutGroupLeft->setCaptionVisible(false);
     dxLayoutGroupInspectorInbound = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupInspectorInbound", QStringLiteral("New Group"));
     dxLayoutGroupInspectorInbound->setCaptionVisible(false);
+    // As pages: "Incomplete Tickets" first, "Inspector" second.
+    dxLayoutGroupInbound = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInbound", QStringLiteral("Incomplete Tickets"));
     dxLayoutGroupInspector = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInspector", QStringLiteral("Inspector"));
     dxLayoutItemVerticalGrid = dxLayoutGroupInspector->addItem(
         QStringLiteral("dxLayoutItemVerticalGrid"), QStringLiteral("An Inspector is not available for the current table."), LabelInspectorPlace);
-    dxLayoutGroupInbound = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInbound", QStringLiteral("Incomplete Tickets"));
     Ui::LayoutGroup *inboundBar =
         plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     inboundBar->setCaptionVisible(false);

@@ -82,7 +82,8 @@ void TFrameTicket::createDailyTotalsControls()
 
     cxGridTotalsByDate = new Ui::Grid(this);
     cxGridTotalsByDate->setObjectName(QStringLiteral("cxGridTotalsByDate"));
-    cxGridTotalsByDate->setMinimumHeight(160);
+    // The views' own bars ask for more width than the panel has beside the ticket; they scroll.
+    cxGridTotalsByDate->setMinimumSize(320, 160);
     cxGridTotalsByDateDBTableView1 = totalsView(cxGridTotalsByDate, 1);
     cxGridTotalsByDateDBTableView2 = totalsView(cxGridTotalsByDate, 2);
     cxGridTotalsByDateDBTableView3 = totalsView(cxGridTotalsByDate, 3);
@@ -157,14 +158,21 @@ void TFrameTicket::createDailyTotalsControls()
 
 void TFrameTicket::createDailyTotalsLayout(Ui::LayoutGroup *panel)
 {
-    Ui::LayoutGroup *bar = panel->addGroup(QStringLiteral("dxLayoutGroupTodaysTotalsDateBar"), QStringLiteral("New Group"));
-    bar->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    bar->setCaptionVisible(false);
-    bar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
-    for (QWidget *button : {static_cast<QWidget *>(cxButtonDailyTotalsPrint), static_cast<QWidget *>(cxButtonDailyTotalsEmail),
-                            static_cast<QWidget *>(cxButtonChartView), static_cast<QWidget *>(cxButtonChartToolBox),
-                            static_cast<QWidget *>(cxButtonViewTicketImages), static_cast<QWidget *>(cxButton3)})
-        bar->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QString(), button)->setCaptionVisible(false);
+    // Two rows of buttons keep the panel narrow enough to sit beside the ticket on a small screen.
+    const auto row = [panel](const char *name) {
+        Ui::LayoutGroup *bar = panel->addGroup(QLatin1String(name), QStringLiteral("New Group"));
+        bar->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+        bar->setCaptionVisible(false);
+        return bar;
+    };
+    const auto buttons = [](Ui::LayoutGroup *bar, std::initializer_list<QWidget *> controls) {
+        for (QWidget *button : controls)
+            bar->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QString(), button)->setCaptionVisible(false);
+    };
+    Ui::LayoutGroup *dateBar = row("dxLayoutGroupTodaysTotalsDateBar");
+    dateBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
+    buttons(dateBar, {cxButtonDailyTotalsPrint, cxButtonDailyTotalsEmail, cxButtonChartView});
+    buttons(row("dxLayoutGroupTodaysTotalsToolBar"), {cxButtonChartToolBox, cxButtonViewTicketImages, cxButton3});
     panel->addItem(QStringLiteral("dxLayoutItemGridTotalsByDate"), QString(), cxGridTotalsByDate)->setCaptionVisible(false);
 }
 

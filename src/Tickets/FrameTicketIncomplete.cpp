@@ -35,7 +35,7 @@ void arrangeLeftSide(TFrameTicket &screen)
     const bool inOut = screen.InOutWeighing;
     screen.dxLayoutGroupInspectorInbound->setTabbed(inOut);
     if (inOut)
-        screen.dxLayoutGroupInspectorInbound->setItemIndex(int(screen.dxLayoutGroupInspectorInbound->items().indexOf(screen.dxLayoutGroupInbound)));
+        screen.dxLayoutGroupInspectorInbound->setItemIndex(0);
     screen.dxLayoutGroupInbound->setVisible(inOut);
     screen.dxLayoutGroupInspector->setVisible(true);
     screen.dxLayoutGroupInspector->setCaptionVisible(!inOut);
@@ -93,6 +93,8 @@ void TFrameTicket::buildIncompleteGrid()
     delete IncompleteGrid;
     IncompleteGrid = new TFrameQGrid(this, settingsName);
     IncompleteGrid->setObjectName(QStringLiteral("IncompleteGrid"));
+    // Its navigator asks for more width than the list has beside the ticket.
+    IncompleteGrid->setMinimumWidth(320);
     IncompleteGrid->SetSettingsFolder(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(settingsName));
     IncompleteGrid->SetLayoutFileName(settingsName + QStringLiteral("_grid.ini"));
     IncompleteGrid->SetPrintFileName(settingsName + QStringLiteral("_print.bin"));

@@ -55,6 +55,8 @@ TEST_F(IncompleteListTest, OneWeighedInTicketBringsTheListWithItsStateMark)
         << screen->IncompleteGrid->LayoutFileName().toStdString();
     EXPECT_TRUE(screen->dxLayoutGroupInbound->isVisible());
     EXPECT_TRUE(screen->dxLayoutGroupInspectorInbound->isTabbed());
+    EXPECT_EQ(screen->dxLayoutGroupInspectorInbound->items().value(screen->dxLayoutGroupInspectorInbound->itemIndex()), screen->dxLayoutGroupInbound)
+        << "the list is the page shown";
     EXPECT_TRUE(screen->dxLayoutItemWeighIn->isVisible());
 
     Ui::GridTableView *view = listView();

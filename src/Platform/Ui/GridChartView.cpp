@@ -199,10 +199,9 @@ void GridChartView::refresh()
             auto *set = new QBarSet(series.at(i).caption);
             for (double value : values(i))
                 *set << value;
-            if (m_captionColour.isValid())
-                set->setLabelColor(m_captionColour);
-            else if (series.at(i).textColor.isValid())
-                set->setLabelColor(series.at(i).textColor);
+            // Captions sit outside the bars, on the chart's background.
+            const QColor own = series.at(i).textColor.isValid() ? series.at(i).textColor : palette().color(QPalette::WindowText);
+            set->setLabelColor(m_captionColour.isValid() ? m_captionColour : own);
             bars->append(set);
         }
         bars->setLabelsVisible(true);
