@@ -180,7 +180,7 @@ bool TFrameTicket::EmailTicketAsPdf(int serialNumber, const QString &tableName)
         } else {
             std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(this, &mail));
             if (dialog->exec() == QDialog::Accepted)
-                mail.ActionSendUsingSMTP->trigger();
+                SendComposedEmail(mail);
         }
     }
     ActionPrintLastTicket->setEnabled(true);
@@ -276,10 +276,14 @@ void TFrameTicket::emailTotalsGrid()
     const QTemporaryDir folder;
     if (!folder.isValid())
         throw VdError(QStringLiteral("The daily totals cannot be mailed: no temporary folder can be made."));
+    // Named as the level's data is: its caption, else what the level shows.
     Data::Dataset *rows = view->dataSet();
-    QString base = rows ? rows->objectName() : QString();
+    QString base = rows ? rows->property("Tag").toString() : QString();
+    for (int level = 0; base.isEmpty() && level < cxGridTotalsByDate->levelCount(); ++level)
+        if (cxGridTotalsByDate->levelView(level) == view)
+            base = cxGridTotalsByDate->levelName(level);
     if (base.isEmpty())
-        base = QStringLiteral("DailyTotals");
+        base = QStringLiteral("Daily Totals");
     const QString page = folder.filePath(base + QStringLiteral(".html"));
     Ui::WriteGridHtml(Ui::CollectGridExportTable(view, false), page, base);
     TotalsHtmlMail::Send(page, cxDateEditDailyTotalsFilterDate->text(),

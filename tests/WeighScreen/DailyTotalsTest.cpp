@@ -1,5 +1,8 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QUuid>
@@ -11,7 +14,11 @@
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridChartView.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Media/ComposeAnswer.h"
+#include "Media/DMEmailSettings.h"
+#include "Media/SmtpSink.h"
 #include "ScreenFixture.h"
+#include "support/WaitFor.h"
 #include "Tickets/DMTicketsPrint.h"
 
 namespace {
@@ -23,10 +30,12 @@ protected:
     {
         ScreenFixture::SetUp();
         TicketScreenFixture::makeScreen(TicketEngine::SQLite, {}, [&] {
-            for (const auto &[material, quantity] : {std::pair{"SAND", 12.5}, {"SAND", 10.0}, {"GRAVEL", 7.25}})
-                db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, material_code, item_qty, net) "
-                              "VALUES (:u, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, :m, :q, 1000)",
-                              {QUuid::createUuid().toString(), QString::fromLatin1(material), quantity});
+            // Serial numbers whose text order differs from their number order.
+            const std::tuple<int, const char *, double> loads[] = {{9, "SAND", 12.5}, {100, "SAND", 10.0}, {10, "GRAVEL", 7.25}};
+            for (const auto &[serial, material, quantity] : loads)
+                db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
+                              "material_code, item_qty, net) VALUES (:s, :u, :n, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, :m, :q, 1000)",
+                              {serial, QUuid::createUuid().toString(), serial + 500, QString::fromLatin1(material), quantity});
         });
     }
     void groupBy(const QString &item) { screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(item); }
@@ -114,6 +123,54 @@ TEST_F(DailyTotalsTest, ChangingTheTableKeepsTheClauseInForceAndAsksForToday)
     ASSERT_TRUE(tickets->isActive());
     EXPECT_EQ(tickets->macroByName("where_clause").value(), clause);
     EXPECT_EQ(tickets->recordCount(), 2) << "today's sand";
+}
+
+TEST_F(DailyTotalsTest, TheChosenTicketsAreTheSelectedRowsInTextOrderOrElseTheFocusedOne)
+{
+    groupBy("Ticket List");
+    Ui::GridTableView *list = screen->cxGridTotalsByDateDBTableView5;
+    Data::Dataset *tickets = list->dataSet();
+    ASSERT_TRUE(tickets->locate("serial_number", 100));
+    EXPECT_EQ(screen->CollectChosenTickets(list->dataSource()), 1);
+    EXPECT_EQ(screen->ChosenTickets, QStringList{"100"}) << "no selection: the focused ticket";
+
+    QList<int> all;
+    for (int record = 0; record < tickets->recordCount(); ++record)
+        all << record;
+    list->selectRecords(all);
+    EXPECT_EQ(screen->CollectChosenTickets(list->dataSource()), 3);
+    EXPECT_EQ(screen->ChosenTickets, (QStringList{"10", "100", "9"}));
+
+    EXPECT_EQ(screen->CollectChosenTickets(screen->cxGridTotalsByDateDBTableView1->dataSource()), 0) << "totals are no tickets";
+    EXPECT_TRUE(screen->ChosenTickets.isEmpty());
+}
+
+TEST_F(DailyTotalsTest, TheTotalsGoOutAsAnHtmlPageNamedByTheLevelAndTheDate)
+{
+    const SmtpSink sink;
+    {
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Host = "127.0.0.1";
+        settings.IdSMTPSettings.Port = sink.port();
+        settings.IdSMTPSettings.AuthType = 0;
+        settings.IdSMTPSettings.Tag = 1;
+        settings.IdMessageSettings.FromAddress = "scale@north.example";
+        settings.SetConnectivityProbe("127.0.0.1", sink.port());
+    }
+    if (screen->ActionViewChart->isChecked())
+        screen->ActionViewChart->trigger();
+    groupBy("Material");
+    QString subject;
+    ComposeAnswer send(true, [&](TFormSendEmail &dialog) {
+        subject = dialog.cxTextEditSubject->text();
+        dialog.cxMRUEditTo->setEditText("office@acme.example");
+    });
+    screen->PopupMenuItemEmailGridClick();
+    EXPECT_EQ(subject, "Material Total - " + screen->cxDateEditDailyTotalsFilterDate->text()) << "the caption of the level's data";
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000));
+    const QByteArray message = sink.messages().front();
+    EXPECT_TRUE(message.contains("text/html"));
+    QFile::remove(TDMEmailSettings::SettingsFileName());
 }
 
 } // namespace
