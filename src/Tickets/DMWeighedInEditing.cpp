@@ -65,6 +65,43 @@ void TDMWeighedIn::createEditRepository()
         lookup("cxEditRepositoryWeighedInLookupComboBoxTrailer1", {"truck_id", "vehicle_licence", "owner", "description", "tare"});
     cxEditRepositoryWeighedInLookupComboBoxTrailer2 =
         lookup("cxEditRepositoryWeighedInLookupComboBoxTrailer2", {"truck_id", "vehicle_licence", "owner", "description", "tare"});
+    // The lists of the other lookups are the agricultural screen's, given by it.
+    struct Lookup {
+        const char *suffix;
+        const char *key;
+        std::initializer_list<const char *> columns;
+        Item::ListStyle style;
+        bool sizeable;
+    };
+    const Lookup others[] = {
+        {"ContractID", "contract_id", {"contract_id", "internal_contract_id", "purchase_order", "description"}, Item::ListStyle::Edit, true},
+        {"CustomerID", "customer_id", {"customer_id", "name"}, Item::ListStyle::Edit, true},
+        {"ItemID", "item", {"item", "material_code", "description", "source", "ticket_unit"}, Item::ListStyle::Edit, true},
+        {"MaterialCode", "material_code", {"material_code", "description", "source", "ticket_unit"}, Item::ListStyle::Edit, true},
+        {"PlacedAt", "description", {"description"}, Item::ListStyle::Edit, true},
+        {"Station", "description", {"description"}, Item::ListStyle::Edit, true},
+        {"WeighedBy", "weighed_by", {"weighed_by"}, Item::ListStyle::Edit, true},
+        {"ZoneID", "zone", {"zone"}, Item::ListStyle::Fixed, true},
+        {"Source", "source", {"source"}, Item::ListStyle::Edit, false},
+    };
+    for (const Lookup &other : others) {
+        Item *item = cxEditRepositoryWeighedIn->createItem(Item::Kind::LookupComboBox,
+                                                           QStringLiteral("cxEditRepositoryWeighedInLookupComboBox") + QLatin1String(other.suffix));
+        item->keyFieldNames = QString::fromLatin1(other.key);
+        for (const char *column : other.columns)
+            item->listColumns.append(Item::ListColumn{QString::fromLatin1(column), 0, 0, other.columns.size() > 1});
+        item->listStyle = other.style;
+        item->immediatePost = true;
+        item->dropDownSizeable = other.sizeable;
+        item->gridLines = other.columns.size() > 1;
+    }
+    Item *manual = cxEditRepositoryWeighedIn->createItem(Item::Kind::CheckBox, QStringLiteral("cxEditRepositoryWeighedInCheckBoxManualWt"));
+    manual->valueChecked = 1;
+    manual->valueUnchecked = 0;
+    cxEditRepositoryWeighedIn->createItem(Item::Kind::Image, QStringLiteral("cxEditRepositoryWeighedInImageAttachment"))->immediatePost = true;
+    for (const char *tare : {"cxEditRepositoryWeighedInTextEditTare", "cxEditRepositoryWeighedInTextEditTareTrailer1",
+                             "cxEditRepositoryWeighedInTextEditTareTrailer2"})
+        cxEditRepositoryWeighedIn->createItem(Item::Kind::MaskEdit, QString::fromLatin1(tare));
     if (DMTruck) {
         cxEditRepositoryWeighedInLookupComboBoxTruckID->listSource = DMTruck->Trucks;
         cxEditRepositoryWeighedInLookupComboBoxTrailer1->listSource = DMTruck->Trailer1;
