@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 
@@ -105,6 +106,18 @@ QWidget *EditRepositoryItem::createEditor(QWidget *parent)
     }
     case Kind::CheckBox:
         return new QCheckBox(parent);
+    case Kind::Image: {
+        auto *image = new QLabel(parent);
+        image->setAlignment(Qt::AlignCenter);
+        image->setScaledContents(false);
+        image->setContextMenuPolicy(Qt::ActionsContextMenu);
+        for (int index = 0; index < customCommands.size(); ++index) {
+            auto *command = new QAction(customCommands.at(index), image);
+            connect(command, &QAction::triggered, this, [this, image, index] { emit customClick(image, index); });
+            image->addAction(command);
+        }
+        return image;
+    }
     }
     return nullptr;
 }

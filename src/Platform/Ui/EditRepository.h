@@ -46,7 +46,7 @@ private:
 class EditRepositoryItem : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit, CheckComboBox };
+    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit, CheckComboBox, Image };
     struct Button {
         QString caption;
         QString hint;
@@ -97,6 +97,9 @@ public:
     QVariant valueChecked = 1;                    // check box
     QVariant valueUnchecked = 0;
     bool immediatePost = false;
+    // Image: the picture fitted with proportional stretch, and the custom commands of its
+    // context menu (their clicks arrive at customClick with the command's index).
+    QStringList customCommands;
     // Text editors (button edit, mask edit): the whole text must match the expression (none when
     // empty), and how the characters are echoed.
     QString maskRegExp;
@@ -109,6 +112,7 @@ signals:
     void buttonClick(QWidget *editor, int index);
     // The text of an editor made from this item changed (typed, chosen or set by code).
     void change(QWidget *editor);
+    void customClick(QWidget *editor, int index);
 
 private:
     void applyTextSettings(QLineEdit *edit);
