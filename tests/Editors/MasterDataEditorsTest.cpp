@@ -276,6 +276,31 @@ TEST_P(MasterDataEditorsTest, ASecondTruckOfTheSameNameIsRefused)
     leaveTile(tile);
 }
 
+TEST_P(MasterDataEditorsTest, CancellingAnInsertIntoAnEmptyListStoresNothing)
+{
+    REQUIRE_READY();
+    const struct {
+        const char *screen;
+        const char *table;
+    } cases[] = {
+        {"TFrameEditorCarrier", "vndrel30_carrier"},
+        {"TFrameEditorTruck", "vndrel30_truck"},
+        {"TFrameEditorTaxRate", "vndrel30_tax_rate"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))), 0) << c.table;
+        OpenTile tile = openTile(QLatin1String(c.screen));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr) << c.screen;
+        click(editor, B::Insert);
+        click(editor, B::Cancel);
+        EXPECT_EQ(editor->DataSourceFrameEditor->dataSet()->recordCount(), 0) << c.screen;
+        EXPECT_EQ(editor->DataSourceFrameEditor->dataSet()->state(), Data::DatasetState::Browse) << c.screen;
+        leaveTile(tile);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))), 0) << c.table;
+    }
+}
+
 TEST(TruckVIN, TheCountLabelAsksForSeventeenCharacters)
 {
     EXPECT_EQ(TFrameEditorTruck::VINCountText(16), "16 characters (17 characters are required)");
