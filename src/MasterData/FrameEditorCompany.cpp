@@ -82,6 +82,8 @@ void TFrameEditorCompany::createLogoControls(Ui::LayoutGroup *tab)
     LogoOpen = ActionList1->add(QStringLiteral("LogoOpen"), QStringLiteral("Load Image..."), QStringLiteral("Load Image..."), logoOpenImage);
     LogoEdit = ActionList1->add(QStringLiteral("LogoEdit"), QStringLiteral("Edit Image..."), QStringLiteral("Edit Image"), logoEditImage);
     LogoErase = ActionList1->add(QStringLiteral("LogoErase"), QStringLiteral("Clear Image"), QStringLiteral("Clear Image"), logoEraseImage);
+    // Tool buttons drop a caption's trailing dots unless the icon text keeps them.
+    LogoOpen->setIconText(LogoOpen->text());
     connect(LogoOpen, &QAction::triggered, this, &TFrameEditorCompany::LogoOpenExecute);
     connect(LogoEdit, &QAction::triggered, this, &TFrameEditorCompany::LogoEditExecute);
     connect(LogoErase, &QAction::triggered, this, &TFrameEditorCompany::LogoEraseExecute);

@@ -92,6 +92,8 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     dxGaugeControl1->setMinimumSize(200, 44);
     dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
     dxGaugeControl1DigitalScale1->setObjectName(QStringLiteral("dxGaugeControl1DigitalScale1"));
+    dxGaugeControl1DigitalScale1->setDigitCount(7);
+    dxGaugeControl1DigitalScale1->setText(QStringLiteral("-888888"));
     scaleRow->addItem(QStringLiteral("dxLayoutItemGauge"), QString(), dxGaugeControl1)->setCaptionVisible(false);
     cxButtonUpdateTare = new QPushButton(QStringLiteral("Update Tare"), this);
     cxButtonUpdateTare->setObjectName(QStringLiteral("cxButtonUpdateTare"));
@@ -109,7 +111,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     cxDBMaskEditVIN->setValidator(new UpperCaseValidator(vinPattern, cxDBMaskEditVIN));
     dxLayoutItemVIN = ItemOf(this, cxDBMaskEditVIN);
     dxLayoutItemVIN->setImage(MenuImages ? MenuImages->MainMenu->icon(vinIncompleteImage) : QIcon());
-    AddNote(vinRow, QStringLiteral("dxLayoutLabeledItemVINCharCount"), QStringLiteral("0"));
+    AddNote(vinRow, QStringLiteral("dxLayoutLabeledItemVINCharCount"), QStringLiteral("0"))->setWordWrap(false);
     dxLayoutLabeledItemVINCharCount = FindItem(this, QStringLiteral("dxLayoutLabeledItemVINCharCount"));
 
     Ui::LayoutGroup *trailers = AddTab(tabs, QStringLiteral("dxLayoutGroupTrailers"), QStringLiteral("Trailers"));

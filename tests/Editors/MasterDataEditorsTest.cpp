@@ -13,6 +13,8 @@
 #include "MasterData/DMMaterial.h"
 #include "MasterData/DMTruck.h"
 #include "MasterData/FrameEditorCarrier.h"
+#include "MasterData/FrameEditorCompany.h"
+#include "MasterData/FrameEditorControls.h"
 #include "MasterData/FrameEditorCustomer.h"
 #include "MasterData/FrameEditorMaterial.h"
 #include "MasterData/FrameEditorMeasurementUnit.h"
@@ -299,6 +301,30 @@ TEST_P(MasterDataEditorsTest, CancellingAnInsertIntoAnEmptyListStoresNothing)
         leaveTile(tile);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))), 0) << c.table;
     }
+}
+
+TEST_P(MasterDataEditorsTest, AddressCaptionsTakeTheLocalesLabelsOrKeepTheirOwn)
+{
+    REQUIRE_READY();
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        const char *province;
+        const char *postalCode;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "State:", "Zip Code:"},
+        {QLocale::c(), "Province:", "Postal Code:"}, // no labels of its own: not the column names
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        OpenTile tile = openTile(QStringLiteral("TFrameEditorCompany"));
+        auto *editor = qobject_cast<TFrameEditorCompany *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(EditorControls::ItemOf(editor, editor->Address.Province)->caption(), QLatin1String(c.province)) << c.locale.name().toStdString();
+        EXPECT_EQ(EditorControls::ItemOf(editor, editor->Address.PostalCode)->caption(), QLatin1String(c.postalCode));
+        leaveTile(tile);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(TruckVIN, TheCountLabelAsksForSeventeenCharacters)

@@ -31,9 +31,8 @@ namespace Ui {
 
 namespace {
 
-const QString pictureFilter = QStringLiteral(
-    "All pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.ico;*.webp;*.svg)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.ico;*.webp;*.svg|"
-    "All files (*.*)|*.*");
+const QString pictureFilter =
+    QStringLiteral("All pictures|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.tif;*.tiff;*.ico;*.webp;*.svg|All files|*.*");
 
 QByteArray encode(const QImage &image, const QByteArray &codec)
 {
