@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 
@@ -105,6 +107,13 @@ QWidget *EditRepositoryItem::createEditor(QWidget *parent)
     }
     case Kind::CheckBox:
         return new QCheckBox(parent);
+    case Kind::DateEdit: {
+        auto *edit = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(showTime ? QLocale().dateTimeFormat(QLocale::ShortFormat) : QLocale().dateFormat(QLocale::ShortFormat));
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, edit] { emit change(edit); });
+        return edit;
+    }
     }
     return nullptr;
 }
