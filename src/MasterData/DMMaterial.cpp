@@ -244,6 +244,9 @@ void TDMMaterial::offerOrderPricing()
 
 void TDMMaterial::offerToOrders(const QString &materialCode)
 {
+    // A database without the order module's tables has no orders to offer.
+    if (!DMDatabase || !DMDatabase->TableExists(QStringLiteral("vndrel30_contract")))
+        return;
     Data::Connection *connection = QueryMaterial->connection();
     Data::Query orders;
     orders.setObjectName(QStringLiteral("QueryOrder"));
