@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QComboBox>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPdfDocument>
@@ -188,10 +190,10 @@ TEST_P(TicketMail, TheReportMailsThePreparedTicketAsAPdf)
     EXPECT_EQ(error, "The e-mail has no recipient.");
     EXPECT_TRUE(sink.messages().isEmpty());
 
-    // The operator fills the mail form, as the preview's e-mail button shows it.
+    // The operator presses the preview's e-mail button and fills the mail form.
+    const int look = qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS") * 1000; // for a look under a real X server
     bool formShown = false;
-    // VENDREL_LOOK_SECONDS keeps the form open for a look under a real X server.
-    QTimer::singleShot(qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS") * 1000, [&] {
+    const auto answerForm = [&] {
         auto *form = qobject_cast<Report::MailExportForm *>(QApplication::activeModalWidget());
         if (!form)
             return;
@@ -199,8 +201,18 @@ TEST_P(TicketMail, TheReportMailsThePreparedTicketAsAPdf)
         form->EditAddress->setText("office@acme.example; yard@acme.example");
         form->EditSubject->setText("Ticket 1002");
         form->ButtonOK->click();
+    };
+    QTimer::singleShot(look, [&] {
+        auto *preview = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QAction *button = preview ? preview->findChild<QAction *>("ActionExportEmail") : nullptr;
+        if (button) {
+            QTimer::singleShot(look, answerForm);
+            button->trigger();
+        }
+        if (preview)
+            preview->accept();
     });
-    EXPECT_TRUE(mail->exportReportTellingOutcome(*report.GetReport()));
+    report.GetReport()->showPreparedReport();
     EXPECT_TRUE(formShown);
     ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
     const QByteArray sent = sink.messages().first();
