@@ -224,6 +224,9 @@ void TDMTickets::createEditRepository()
         FLookupItems.insert(name, item);
     }
     FLookupItems.value(QStringLiteral("cxEditRepositoryTicketLookupComboBoxWeighedBy"))->listSource = DataSourceWeighedBy;
+    cxEditRepositoryTicketDateEditTicketDate = cxEditRepositoryTicket->createItem(Item::Kind::DateEdit, QStringLiteral("cxEditRepositoryTicketDateEditTicketDate"));
+    cxEditRepositoryTicketDateEditTicketDate->showTime = true;
+    cxEditRepositoryTicketDateEditTicketDate->immediatePost = true;
 
     // The weight editors: a typed gross or tare marks the ticket's weight as manual.
     const auto weightEditor = [this](const char *name, void (TDMTickets::*reaction)(QWidget *)) {

@@ -137,6 +137,8 @@ public:
     QAction *ActionUseTrailer1Tare;
     QAction *ActionUseTrailer2Tare;
     Ui::EditRepository *cxEditRepositoryTicket;
+    // The date and time of a ticket.
+    Ui::EditRepositoryItem *cxEditRepositoryTicketDateEditTicketDate;
     Ui::EditRepository *cxEditRepositoryTicketNumber;
     Ui::EditRepositoryItem *cxEditRepositoryTicketNumberLookupComboBoxTableName;
     Ui::EditRepositoryItem *cxEditRepositoryTicketImageDriverSignature;

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
+#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 
@@ -117,6 +119,13 @@ QWidget *EditRepositoryItem::createEditor(QWidget *parent)
             image->addAction(command);
         }
         return image;
+    }
+    case Kind::DateEdit: {
+        auto *edit = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(showTime ? QLocale().dateTimeFormat(QLocale::ShortFormat) : QLocale().dateFormat(QLocale::ShortFormat));
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, edit] { emit change(edit); });
+        return edit;
     }
     }
     return nullptr;

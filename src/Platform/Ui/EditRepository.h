@@ -46,7 +46,7 @@ private:
 class EditRepositoryItem : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit, CheckComboBox, Image };
+    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit, CheckComboBox, Image, DateEdit };
     struct Button {
         QString caption;
         QString hint;
@@ -94,6 +94,8 @@ public:
     // The value of the ticked items (indexes into the items): for each in item order ";", the
     // length of its description, ":" and the description; empty when none is ticked.
     static QString CheckedItemsValue(const QList<CheckItem> &items, const QList<int> &ticked);
+    // Date edit: a calendar drop-down; with the time of day when showTime is set.
+    bool showTime = false;
     QVariant valueChecked = 1;                    // check box
     QVariant valueUnchecked = 0;
     bool immediatePost = false;
