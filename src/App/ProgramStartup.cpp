@@ -26,6 +26,7 @@
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/FrameTicket.h"
+#include "Tickets/OrderModuleLists.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
@@ -94,6 +95,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     RegisterRecordEditorScreens();
     RegisterTicketScreen();
+    InstallOrderModuleLists();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
 
