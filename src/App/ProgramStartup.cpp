@@ -26,6 +26,7 @@
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/FrameTicket.h"
+#include "Tickets/FrameTicketCompact.h"
 #include "Tickets/OrderModuleLists.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
@@ -69,6 +70,18 @@ void applyFonts()
     QApplication::setFont(font, "Ui::MessageDialogForm");
 }
 
+} // namespace
+
+void RegisterTileScreens()
+{
+    RegisterRecordEditorScreens();
+    RegisterTicketScreen();
+    // Industry 6 weighs on the compact screen; the tile asks for it by its class name.
+    RegisterCompactTicketScreen();
+}
+
+namespace {
+
 void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::TerminationSignals &terminationSignals)
 {
     // A name unfit for the instance's files stops the start before anything is written.
@@ -93,8 +106,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
-    RegisterRecordEditorScreens();
-    RegisterTicketScreen();
+    RegisterTileScreens();
     InstallOrderModuleLists();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);

@@ -32,6 +32,7 @@ class TFrameQGrid;
 
 namespace Ui {
 class GridColumn;
+class GridIconSetRule;
 }
 
 // Posted by the frame to itself: best fit after a footer or summary choice has been applied.
@@ -81,6 +82,9 @@ public:
     // Navigator custom buttons of the table view (indexes 16 to 22).
     void SetCustomNavigatorButtonsVisible(bool visible);
     void HideCustomNavigatorButtons();
+    // A new icon-set rule on the table view's column of that index; none for a column that
+    // does not exist.
+    Ui::GridIconSetRule *AddIconSetRule(int columnIndex);
     // The table view's sort order as SQL sort terms on the alias t1 ("t1.customer_name,t1.ticket_date DESC").
     QString GetSortOrderText() const;
 

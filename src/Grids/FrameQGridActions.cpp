@@ -108,6 +108,12 @@ void TFrameQGrid::HideCustomNavigatorButtons()
     SetCustomNavigatorButtonsVisible(false);
 }
 
+Ui::GridIconSetRule *TFrameQGrid::AddIconSetRule(int columnIndex)
+{
+    Ui::GridColumn *column = cxGridFrameQGridDBTableView1->column(columnIndex);
+    return column ? &cxGridFrameQGridDBTableView1->addIconSetRule(column) : nullptr;
+}
+
 QString TFrameQGrid::GetSortOrderText() const
 {
     return FSortOrderList.join(QLatin1Char(','));

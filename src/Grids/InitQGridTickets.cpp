@@ -132,3 +132,24 @@ bool InitQGridTicket(Ui::Grid *, Ui::GridTableView *view, QObject *owner, const 
     view->columnsChanged();
     return true;
 }
+
+void InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dataSource)
+{
+    if (!view)
+        return;
+    InitQGridFromFields(nullptr, view, dataSource);
+    Ui::GridBatchUpdate update(view);
+    view->setDataSource(dataSource);
+    view->options.editing = false;
+    view->options.deleting = false;
+    view->options.appending = false;
+    view->options.incrementalSearch = true;
+    view->options.groupByBox = false;
+    view->optionsChanged();
+    view->footerSummaryItems.clear();
+    for (const char *summed : {"loads_today", "quantity_today"})
+        if (Ui::GridColumn *column = view->findColumnByFieldName(QLatin1String(summed)))
+            AddFooterSumItem(view, column, column->fieldName);
+    view->setFooterVisible(true);
+    view->summariesChanged();
+}

@@ -32,43 +32,11 @@ protected:
         screen->DataModule()->DMTruck->QueryTruck->refresh();
     }
 
-    // The simulator sends the weight; the screen shows it.
-    void weigh(int weight)
-    {
-        indicator = std::make_unique<IndicatorSimulator>(
-            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg\\r").arg(weight), 50));
-        const QString port = indicator->announced(QStringLiteral("LISTEN "));
-        ASSERT_FALSE(port.isEmpty());
-        if (!scaleMade) {
-            addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
-            scaleMade = true;
-        } else {
-            scale->PortDisconnect->trigger();
-            writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("tcp_port"), port}});
-        }
-        screen->ActivateScale();
-        ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == weight; }, 5000)) << "the screen shows " << weight;
-    }
-
-    // The truck on the ticket with its stored tare, as choosing it in the header gives.
-    void chooseTruck(const QString &truck, int tare)
-    {
-        Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
-        if (pad->state() == Data::DatasetState::Browse)
-            pad->edit();
-        screen->DataModule()->DMTruck->QueryTruck->locate(QStringLiteral("truck_id"), truck);
-        screen->FieldTruckID->setAsString(truck);
-        screen->FieldTare->setAsInteger(tare);
-    }
-
     QVariant ticketValue(const char *column, int serial)
     {
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
     }
     int ticketCount() { return count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")); }
-
-    std::unique_ptr<IndicatorSimulator> indicator;
-    bool scaleMade = false;
 };
 
 TEST_P(SavingTickets, OnePassTicketAgainstTheStoredTare)

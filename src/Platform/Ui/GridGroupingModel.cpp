@@ -409,6 +409,9 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole)
             return {};
     }
+    if (role == Qt::DecorationRole)
+        if (const GridIconSetRule *rule = m_view->iconSetRuleOf(column))
+            return rule->iconFor(m_source->data(source, Qt::EditRole));
     if (role == Qt::TextAlignmentRole && column && column->properties.horzAlignment)
         return QVariant(column->properties.horzAlignment | Qt::AlignVCenter);
     if (column && column->contentStyle.isSet()) {

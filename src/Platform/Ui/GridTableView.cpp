@@ -765,6 +765,36 @@ void GridTableView::optionsChanged()
     updatePanels();
 }
 
+GridIconSetRule &GridTableView::addIconSetRule(GridColumn *column)
+{
+    auto rule = std::make_unique<GridIconSetRule>();
+    rule->column = column;
+    m_iconSetRules.push_back(std::move(rule));
+    m_table->viewport()->update();
+    return *m_iconSetRules.back();
+}
+
+void GridTableView::clearConditionalFormatting()
+{
+    m_iconSetRules.clear();
+    m_table->viewport()->update();
+}
+
+GridIconSetRule *GridTableView::iconSetRule(int index) const
+{
+    return index >= 0 && index < iconSetRuleCount() ? m_iconSetRules.at(size_t(index)).get() : nullptr;
+}
+
+const GridIconSetRule *GridTableView::iconSetRuleOf(const GridColumn *column) const
+{
+    if (!column)
+        return nullptr;
+    for (const auto &rule : m_iconSetRules)
+        if (rule->column == column)
+            return rule.get();
+    return nullptr;
+}
+
 void GridTableView::applyOptionsToTable()
 {
     m_table->setSelectionMode(options.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

@@ -7,9 +7,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridIconSetRule.h"
 
 class QLabel;
 class QLineEdit;
@@ -167,6 +170,14 @@ public:
     GridTableViewOptions options;
     void optionsChanged();
 
+    // Conditional formatting: icon sets drawn beside the cells of their columns.
+    GridIconSetRule &addIconSetRule(GridColumn *column);
+    void clearConditionalFormatting();
+    int iconSetRuleCount() const { return int(m_iconSetRules.size()); }
+    GridIconSetRule *iconSetRule(int index) const;
+    // The rule that draws on the column; none when no rule does.
+    const GridIconSetRule *iconSetRuleOf(const GridColumn *column) const;
+
     // Rows as the view shows them: data rows and group rows (expanded groups only).
     int visibleRowCount() const;
     bool isGroupRow(int row) const;
@@ -256,6 +267,7 @@ private:
     QString computeFooterText(const GridColumn *column) const;
 
     QList<GridColumn *> m_columns;
+    std::vector<std::unique_ptr<GridIconSetRule>> m_iconSetRules;
     QPointer<Data::DataSource> m_source;
     Data::DatasetModel *m_sourceModel;
     GridGroupingModel *m_model;
