@@ -371,12 +371,12 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     shot(QStringLiteral("04-before-weigh-in"));
 
     // Weigh in: the truck on the scale at 14000 lb.
-    clickMain(800, 405); // Truck ID
+    clickMain(915, 405); // Truck ID
     QTest::qWait(300);
     screen->type(QStringLiteral("T100"));
     screen->key(QStringLiteral("Tab"));
     QTest::qWait(500);
-    clickMain(660, 90); // Weigh In
+    clickMain(770, 90); // Weigh In
     const bool weighedIn =
         QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == 1; }, 15000);
     if (!weighedIn)
@@ -391,14 +391,26 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     ASSERT_TRUE(indicator.playWeight(36000)) << "the simulator takes the loaded truck's weight";
     QTest::qWait(2500);
     shot(QStringLiteral("06-loaded"));
+    clickMain(300, 237); // the weighed-in ticket in the incomplete list
+    QTest::qWait(1500);
+    shot(QStringLiteral("06-incomplete-chosen"));
     QElapsedTimer clickToPdf;
-    clickMain(470, 511); // Complete Ticket
+    clickMain(602, 117); // Complete Ticket
     clickToPdf.start();
     const auto pdfs = [&] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files); };
     const bool written = QTest::qWaitFor([&] { return !pdfs().isEmpty(); }, 30000);
     const qint64 elapsed = clickToPdf.elapsed();
     shot(QStringLiteral("07-weighed-out"));
-    ASSERT_TRUE(written) << "no PDF after the weigh-out; shown: " << shownWindows().toStdString();
+    ASSERT_TRUE(written) << "no PDF after the weigh-out; shown: " << shownWindows().toStdString() << "; ticket "
+                         << siteScalar(QStringLiteral("SELECT COALESCE(truck_id, '-') || ' ' || COALESCE(gross, '-') || ' ' || COALESCE(tare, '-') || ' ' || "
+                                                      "COALESCE(net, '-') || ' ' || COALESCE(parent_serial_number, '-') || ' ' || COALESCE(ticket_number, '-') "
+                                                      "FROM shipment_ticket")).toString().toStdString()
+                         << "; printer rows "
+                         << siteScalar(QStringLiteral("SELECT COUNT(*) || ' ' || MIN(table_name) || ' ' || MIN(machine_id) || ' ' || MIN(pdf_write) || ' ' "
+                                                      "|| MIN(ticket_operation) || ' ' || MIN(printer_name) FROM vndrel30_ticket_number_printer"))
+                                .toString()
+                                .toStdString()
+                         << "; jobs " << cups.completedJobs(queueName);
     std::cout << "[ FIGURE   ] weigh-out click to PDF file: " << elapsed << " ms" << std::endl;
 
     // One completed ticket: 36000 gross, 14000 tare, 22000 net, numbered by the register.

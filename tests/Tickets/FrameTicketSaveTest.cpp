@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QLabel>
 #include <QToolButton>
 #include <QUuid>
@@ -154,6 +155,12 @@ TEST_P(SavingTickets, WeighInThenCompleteWithTheLargerWeighingAsGross)
     EXPECT_EQ(ticketValue("gross", inbound).toInt(), 36000);
     EXPECT_EQ(ticketValue("tare", inbound).toInt(), 14000);
     EXPECT_EQ(ticketValue("net", inbound).toInt(), 22000);
+    // The completed ticket went to its table's printers (whatever they made of it), and the
+    // screen is ready for the next truck.
+    EXPECT_TRUE(screen->FieldTruckID->isNull());
+    // No test printer is set up here: the print after save says so, which shows that it ran.
+    EXPECT_TRUE(answerer->texts().join(QLatin1Char(' ')).contains(QStringLiteral("printer"), Qt::CaseInsensitive))
+        << answerer->texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_P(SavingTickets, TheTareButtonKeepsTheScaleWeightAsTheTrucksTare)
@@ -197,7 +204,9 @@ TEST_P(SavingTicketsOnSqlite, AStoredTicketThatCannotBeFoundAgainIsReportedAsSav
     screen->cxButtonPrint->click();
     EXPECT_EQ(ticketCount(), 1);
     ASSERT_FALSE(answerer->texts().isEmpty());
-    EXPECT_TRUE(answerer->texts().constLast().startsWith(QStringLiteral("The ticket was saved"))) << answerer->texts().constLast().toStdString();
+    const QStringList told = answerer->texts();
+    EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [](const QString &text) { return text.startsWith(QStringLiteral("The ticket was saved")); }))
+        << told.join(QStringLiteral(" | ")).toStdString();
     const int stored = count(QStringLiteral("SELECT serial_number FROM shipment_ticket"));
     EXPECT_EQ(screen->LastSerialNumber, stored) << "the stored ticket is the last one, so it can be printed";
 }
