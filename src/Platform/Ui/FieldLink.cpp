@@ -124,9 +124,19 @@ QVariant FieldLink::editorValue() const
     if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data()))
         return edit->text();
     if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
-        if (m_list)
+        if (!m_list)
+            return combo->currentText();
+        if (!combo->isEditable())
             return combo->currentData();
-        return combo->currentText();
+        // Typed text chooses the row it names even though the list's current row did not move;
+        // a text that no row shows stands as typed.
+        const QString text = combo->currentText();
+        if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == text)
+            return combo->currentData();
+        const int typed = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (typed >= 0)
+            return combo->itemData(typed);
+        return text.isEmpty() ? QVariant() : QVariant(text);
     }
     if (auto *check = qobject_cast<QCheckBox *>(m_editor.data()))
         return check->isChecked() ? m_checked : m_unchecked;

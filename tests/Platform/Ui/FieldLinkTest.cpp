@@ -53,4 +53,29 @@ TEST_F(TypedLookup, AValueSetElsewhereIsShown)
     EXPECT_EQ(combo.currentText(), QStringLiteral("T1"));
 }
 
+TEST_F(TypedLookup, TheTypedTextOfAListedOrUnlistedRowIsWhatLeavingTheFieldStores)
+{
+    Data::MemTable trucks;
+    trucks.addFieldDef(QStringLiteral("truck_id"), Data::FieldType::String, 20);
+    trucks.addFieldDef(QStringLiteral("shown"), Data::FieldType::String, 20);
+    trucks.open();
+    for (const auto &[id, shown] : {std::pair{"K1", "T1"}, std::pair{"K2", "T2"}}) {
+        trucks.append();
+        trucks.fieldByName(QStringLiteral("truck_id"))->setAsString(QLatin1String(id));
+        trucks.fieldByName(QStringLiteral("shown"))->setAsString(QLatin1String(shown));
+        trucks.post();
+    }
+    link->setLookup(&trucks, QStringLiteral("truck_id"), QStringLiteral("shown"));
+    const struct {
+        const char *typed;
+        QVariant stored;
+    } cases[] = {{"T2", QStringLiteral("K2")}, {"T100", QStringLiteral("T100")}, {"T1", QStringLiteral("K1")}};
+    for (const auto &c : cases) {
+        combo.lineEdit()->clear();
+        QTest::keyClicks(combo.lineEdit(), QLatin1String(c.typed));
+        emit combo.lineEdit()->editingFinished();
+        EXPECT_EQ(ticket.fieldByName(QStringLiteral("truck_id"))->value(), c.stored) << c.typed;
+    }
+}
+
 } // namespace
