@@ -27,6 +27,7 @@
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/FrameTicket.h"
 #include "Tickets/FrameTicketCompact.h"
+#include "Tickets/OrderModuleLists.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
@@ -108,6 +109,7 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     RegisterTileScreens();
+    InstallOrderModuleLists();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
 

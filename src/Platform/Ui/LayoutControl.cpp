@@ -1,6 +1,7 @@
 #include "Platform/Ui/LayoutControl.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -696,11 +697,31 @@ int LayoutControl::tabOrderOf(const QWidget *control) const
 
 void LayoutControl::rebuild()
 {
-    m_rebuildPending = false;
-    // The control that has the focus keeps it across the rebuild.
+    // A control's handler that changes the layout while it is being rebuilt gets its change in
+    // the next pass instead of tearing down the containers the pass is filling.
+    if (m_rebuilding) {
+        m_rebuildPending = true;
+        return;
+    }
+    // The control that has the focus keeps it across the rebuild. It gives it up first, so that
+    // hiding it does not walk the focus through every other control (and their handlers).
     QPointer<QWidget> focused = QApplication::focusWidget();
     if (focused && !m_content->isAncestorOf(focused))
         focused = nullptr;
+    for (int pass = 0; pass < 3 && (pass == 0 || m_rebuildPending); ++pass) {
+        QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
+        if (focused && focused->hasFocus())
+            focused->clearFocus();
+        rebuildContent();
+    }
+    if (focused && focused->isVisibleTo(this))
+        focused->setFocus();
+    emit layoutChanged();
+}
+
+void LayoutControl::rebuildContent()
+{
+    m_rebuildPending = false;
     // Keep the controls alive while the old containers go.
     for (LayoutItemBase *item : absoluteItems()) {
         if (item->isGroup())
@@ -721,9 +742,6 @@ void LayoutControl::rebuild()
     layout->addWidget(m_built, fills ? 1 : 0);
     if (!fills)
         layout->addStretch(1);
-    if (focused && focused->isVisibleTo(this))
-        focused->setFocus();
-    emit layoutChanged();
 }
 
 QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enabled)

@@ -174,6 +174,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // One pass of rebuild: the containers made anew from the items.
+    void rebuildContent();
     friend class LayoutItemBase;
     friend class LayoutItem;
     friend class LayoutGroup;
@@ -191,6 +193,7 @@ private:
     int m_updateCount = 0;
     bool m_rebuildPending = false;
     bool m_rebuildQueued = false;
+    bool m_rebuilding = false;
     bool m_customization = false;
     bool m_destroying = false;
     QPointer<LayoutCustomizationForm> m_form;
