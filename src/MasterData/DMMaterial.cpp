@@ -21,6 +21,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMAppSettings.h"
+#include "Platform/Ui/LayoutControl.h"
 #include "Settings/FrameCustomDataSourceCopyTo.h"
 
 using namespace MasterDataMessages;
