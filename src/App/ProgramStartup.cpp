@@ -26,6 +26,8 @@
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/FrameTicket.h"
+#include "Tickets/FrameTicketCompact.h"
+#include "Tickets/OrderModuleLists.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
@@ -35,6 +37,7 @@
 #include "Settings/DBSettings.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
+#include "Settings/FrameSettings.h"
 #include "Settings/ShippedFiles.h"
 
 namespace {
@@ -68,6 +71,19 @@ void applyFonts()
     QApplication::setFont(font, "Ui::MessageDialogForm");
 }
 
+} // namespace
+
+void RegisterTileScreens()
+{
+    RegisterRecordEditorScreens();
+    RegisterTicketScreen();
+    // Industry 6 weighs on the compact screen; the tile asks for it by its class name.
+    RegisterCompactTicketScreen();
+    RegisterSettingsScreen();
+}
+
+namespace {
+
 void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::TerminationSignals &terminationSignals)
 {
     // A name unfit for the instance's files stops the start before anything is written.
@@ -92,8 +108,8 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
-    RegisterRecordEditorScreens();
-    RegisterTicketScreen();
+    RegisterTileScreens();
+    InstallOrderModuleLists();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
 

@@ -3,3 +3,6 @@
 // The program's run once the application object exists: the process-wide settings and modules,
 // the main window, the event loop, and the clean-up after it. Returns the exit code (0).
 int RunProgram();
+
+// Makes the start screen's tiles open their screens: the record editors and both weighing screens.
+void RegisterTileScreens();

@@ -689,6 +689,10 @@ void TDMLookupTables::WndProc(Sys::WindowMessage &message)
             Initialize();
         return;
     }
+    // A change posted while the program ends (or the session is gone) has nothing to reload
+    // from; the next connect loads every list anew.
+    if (!DMDatabase || !DMDatabase->IsConnected())
+        return;
     const QString name = eventNameOf(message.msg);
     if (!name.isEmpty())
         FDEventAlerter1Alert(nullptr, name, QVariant());

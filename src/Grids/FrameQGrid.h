@@ -82,11 +82,11 @@ public:
     // Navigator custom buttons of the table view (indexes 16 to 22).
     void SetCustomNavigatorButtonsVisible(bool visible);
     void HideCustomNavigatorButtons();
+    // A new icon-set rule on the table view's column of that index; none for a column that
+    // does not exist.
+    Ui::GridIconSetRule *AddIconSetRule(int columnIndex);
     // The table view's sort order as SQL sort terms on the alias t1 ("t1.customer_name,t1.ticket_date DESC").
     QString GetSortOrderText() const;
-    // A new icon-set rule on the table view's column of that index, for the caller to set up;
-    // none for an index without a column.
-    Ui::GridIconSetRule *AddIconSetRule(int fieldIndex);
 
     // Asks for a file and a type and writes the grid to it; DocumentName then names the file written.
     void ExportGrid(bool openAfterwards);

@@ -18,7 +18,6 @@
 #include "Platform/Ui/ComponentPrinter.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/Grid.h"
-#include "Platform/Ui/GridConditionalFormatting.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridPrintLink.h"
 #include "Platform/Ui/GridRulesManagerDialog.h"
@@ -109,6 +108,12 @@ void TFrameQGrid::SetCustomNavigatorButtonsVisible(bool visible)
 void TFrameQGrid::HideCustomNavigatorButtons()
 {
     SetCustomNavigatorButtonsVisible(false);
+}
+
+Ui::GridIconSetRule *TFrameQGrid::AddIconSetRule(int columnIndex)
+{
+    Ui::GridColumn *column = cxGridFrameQGridDBTableView1->column(columnIndex);
+    return column ? &cxGridFrameQGridDBTableView1->addIconSetRule(column) : nullptr;
 }
 
 QString TFrameQGrid::GetSortOrderText() const
@@ -346,12 +351,7 @@ void TFrameQGrid::updateAllSelectedRows(Ui::GridColumn *column)
 
 void TFrameQGrid::ActionGridShowRulesManagerDialogExecute()
 {
-    Ui::GridRulesManagerDialog dialog(cxGridFrameQGridDBTableView1->conditionalFormatting(), this);
+    Ui::GridRulesManagerDialog dialog(cxGridFrameQGridDBTableView1, this);
     dialog.exec();
 }
 
-Ui::GridIconSetRule *TFrameQGrid::AddIconSetRule(int fieldIndex)
-{
-    Ui::GridColumn *column = cxGridFrameQGridDBTableView1->column(fieldIndex);
-    return column ? cxGridFrameQGridDBTableView1->conditionalFormatting()->addIconSet(column) : nullptr;
-}

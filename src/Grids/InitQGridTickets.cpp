@@ -183,10 +183,14 @@ bool InitQGridTicketAgri(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
 
 bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dataSource)
 {
+    if (!view)
+        return false;
     InitQGridFromFields(nullptr, view, dataSource);
     view->options.checkBoxesOnRows = false;
     view->options.columnAutoWidth = true;
     view->options.groupByBox = false;
+    // A page of many rows is searched as the operator types.
+    view->options.incrementalSearch = true;
     forbidChanges(view);
     view->setFooterVisible(true);
     TQGridColumnRules rules;
@@ -239,7 +243,8 @@ bool InitQGridTicketAttachment(Ui::Grid *, Ui::GridTableView *view, Data::DataSo
 {
     setUpCompanionRows(view, dataSource);
     TQGridColumnRules rules;
-    rules.readOnly = CompanionSystemColumns;
+    // The time an attachment was taken is the record's own, like its identity.
+    rules.readOnly = CompanionSystemColumns + QStringList{QStringLiteral("created")};
     rules.apply(view);
     ApplySelectionOptions(view);
     return true;

@@ -17,7 +17,8 @@ class GridTableView;
 bool InitQGridTicket(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner, const QString &dataSourceName);
 // The read-only ticket list of the agricultural screen: the owner holds "DataSourceTicket".
 bool InitQGridTicketAgri(Ui::Grid *grid, Ui::GridTableView *view, QObject *owner);
-// A daily-total page: whole loads and two-decimal quantities summed in the footer.
+// A read-only daily-total page: columns fill the view's width, searched as the operator types, no
+// group box, whole loads and two-decimal quantities summed in the footer.
 bool InitQGridTotalsByDate(Ui::Grid *grid, Ui::GridTableView *view, Data::DataSource *dataSource);
 // The container rows of a ticket, with a computed "Total" of quantity times tare.
 bool InitQGridTicketContainer(Ui::Grid *grid, Ui::GridTableView *view, Data::DataSource *dataSource);

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include "Database/DMDatabase.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/RecordGridRows.h"
 #include "Platform/Data/DataSource.h"
@@ -14,6 +15,7 @@
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Settings/FDConnectionSettings.h"
 
 int GridAverageCharWidth = 0;
 
@@ -281,4 +283,9 @@ void SetControlWidthForField(QWidget *control, const Data::Field *field, int lar
         return;
     const int charWidth = averageCharWidth(control->parentWidget() ? control->parentWidget() : control);
     control->resize((std::min(field->displayWidth(), largestWidth) + 2) * charWidth, control->height());
+}
+
+bool GridConfirmDeleteSetting()
+{
+    return !(DMDatabase && DMDatabase->GetConnectionSettings()) || DMDatabase->GetConnectionSettings()->ConfirmDelete;
 }

@@ -57,6 +57,9 @@ void ClearGrid(Ui::Grid *grid);
 void ApplyGridBestFit(QObject *view);
 // The data source a table, card or layout view is bound to; none for anything else.
 Data::DataSource *GetGridViewDataSource(QObject *view);
+// Whether deleting a row in a grid asks first: the connection's "ConfirmDelete" setting, on when
+// there is no connection.
+bool GridConfirmDeleteSetting();
 // The view as a data controller bound to a database data source, else none.
 Ui::GridTableView *GetDBDataController(Ui::GridTableView *view);
 

@@ -27,11 +27,6 @@
 
 namespace {
 
-bool confirmDeleteSetting()
-{
-    return !(DMDatabase && DMDatabase->GetConnectionSettings()) || DMDatabase->GetConnectionSettings()->ConfirmDelete;
-}
-
 // The view (table or layout) that holds the widget, directly or through an editor in it.
 QWidget *viewHolding(const TFrameQGrid *grid, const QWidget *widget)
 {
@@ -61,7 +56,7 @@ void TFrameEditor::createGridFrame()
     FFrameQGrid->SetSettingsFolder(FSettingsFolder);
     Ui::GridTableView *view = FFrameQGrid->cxGridFrameQGridDBTableView1;
     view->options.deleting = true;
-    view->navigator()->setConfirmDelete(confirmDeleteSetting());
+    view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
     FFrameQGrid->GridHideGroupedColumns->setChecked(true);
     view->options.hideGroupedColumns = cxCheckBoxHideGroupedColumns->isChecked();
     view->optionsChanged();

@@ -8,10 +8,11 @@
 namespace Sys {
 class FileWriteError;
 }
+
 namespace Ui {
+class EditRepository;
 class EditRepositoryItem;
 }
-class QWidget;
 
 // Where the program keeps its files on this computer: the data folder with its Settings, Layout
 // and Log sub-folders (each of which a command-line switch can move), the per-user and
@@ -58,13 +59,16 @@ public:
     QAction *ActionBrowseFolderAppDocuments;
     QAction *ActionBrowseFolderPersonal;
     QAction *ActionDeleteFolderLayout;
-
-    QString FDialogTitle;
-
-    // Editors of folder and file names: "Select Folder", "View Folder", "Clear"; "Open", "Clear".
-    // The module answers their buttons.
+    QAction *ActionBrowseForFolder;
+    // The folder and file editors of the settings pages: "Select Folder", "View Folder" and
+    // "Clear"; "Open" and "Clear". Their buttons are served below, for every editor made of them.
+    Ui::EditRepository *cxEditRepositoryFolderUtils;
     Ui::EditRepositoryItem *cxEditRepositoryFolderUtilsFolderName;
     Ui::EditRepositoryItem *cxEditRepositoryFolderUtilsFileName;
+    // Chooses a folder, starting at the given one; empty when the user cancels. Tests replace it.
+    static QString (*&FolderChooser())(const QString &title, const QString &start);
+
+    QString FDialogTitle;
 
 public slots:
     void ActionBrowseFolderAppDataExecute();
@@ -73,10 +77,11 @@ public slots:
     // Asks first, then deletes the layouts the program saved (the frame folders' layout and ui
     // files) and nothing else, whatever folder the layout switch names.
     void ActionDeleteFolderLayoutExecute();
-    void cxEditRepositoryFolderUtilsFolderNameButtonClick(QWidget *editor, int buttonIndex);
-    void cxEditRepositoryFolderUtilsFileNameButtonClick(QWidget *editor, int buttonIndex);
+    void cxEditRepositoryFolderUtilsFolderNamePropertiesButtonClick(QWidget *editor, int buttonIndex);
+    void cxEditRepositoryFolderUtilsFileNamePropertiesButtonClick(QWidget *editor, int buttonIndex);
 
 private:
+    void createEditRepository();
     QString FFileName;
     QString m_fileDialogFilter;
     QString m_fileDialogInitialDir;

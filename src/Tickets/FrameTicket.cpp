@@ -185,6 +185,7 @@ void TFrameTicket::AfterConstruction()
     applyWeighedBy();
     InstallHeaderLookupHandlers();
     CreateContainerGrid();
+    initDailyTotals();
     InitIncompleteTicketGrid();
 }
 
@@ -467,6 +468,7 @@ void TFrameTicket::createControls()
     cxDBTextEditItemQty2 = named(new QLineEdit(this), "cxDBTextEditItemQty2");
     cxDBLabelItemUom = named(new QLabel(this), "cxDBLabelItemUom");
     cxDBLookupComboBoxSource = lookupCombo("cxDBLookupComboBoxSource", this);
+    cxDBLabelSourceDescription = named(new QLabel(this), "cxDBLabelSourceDescription");
     cxLookupComboBoxTicketTable = named(new QComboBox(this), "cxLookupComboBoxTicketTable");
     cxDBLookupComboBoxUnitID = lookupCombo("cxDBLookupComboBoxUnitID", this);
     cxDBLookupComboBoxZoneID = lookupCombo("cxDBLookupComboBoxZoneID", this);
@@ -501,8 +503,7 @@ void TFrameTicket::createControls()
     cxComboBoxDailyTotalsGroupByName = named(new QComboBox(this), "cxComboBoxDailyTotalsGroupByName");
     cxDateEditDailyTotalsFilterDate = named(new QDateEdit(QDate::currentDate(), this), "cxDateEditDailyTotalsFilterDate");
     cxDateEditDailyTotalsFilterDate->setCalendarPopup(true);
-    cxGridTotalsByDate = named(new QWidget(this), "cxGridTotalsByDate");
-    cxGridTotalsByDate->setMinimumHeight(120);
+    createDailyTotalsControls();
 
     for (QComboBox *table : {cxLookupComboBoxTicketTable, cxLookupComboBoxTicketInboundTableName, cxLookupComboBoxDailyTotalsTableName,
                              cxComboBoxDailyTotalsGroupByName}) {
@@ -532,10 +533,11 @@ void TFrameTicket::createLeftSide()
     dxLayoutGroupLeft->setCaptionVisible(false);
     dxLayoutGroupInspectorInbound = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupInspectorInbound", QStringLiteral("New Group"));
     dxLayoutGroupInspectorInbound->setCaptionVisible(false);
+    // As pages: "Incomplete Tickets" first, "Inspector" second.
+    dxLayoutGroupInbound = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInbound", QStringLiteral("Incomplete Tickets"));
     dxLayoutGroupInspector = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInspector", QStringLiteral("Inspector"));
     dxLayoutItemVerticalGrid = dxLayoutGroupInspector->addItem(
         QStringLiteral("dxLayoutItemVerticalGrid"), QStringLiteral("An Inspector is not available for the current table."), LabelInspectorPlace);
-    dxLayoutGroupInbound = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInbound", QStringLiteral("Incomplete Tickets"));
     Ui::LayoutGroup *inboundBar =
         plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     inboundBar->setCaptionVisible(false);
@@ -557,11 +559,7 @@ void TFrameTicket::createLeftSide()
     totalsBar->setCaptionVisible(false);
     totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsTableName"), QStringLiteral("Table:"), cxLookupComboBoxDailyTotalsTableName);
     totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsGroupBy"), QStringLiteral("Group by:"), cxComboBoxDailyTotalsGroupByName);
-    Ui::LayoutGroup *totalsDateBar =
-        plainGroup(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsDateBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
-    totalsDateBar->setCaptionVisible(false);
-    totalsDateBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsDate"), QStringLiteral("Date:"), cxDateEditDailyTotalsFilterDate);
-    bareItem(dxLayoutGroupTodaysTotals, "dxLayoutItemGridTotalsByDate", cxGridTotalsByDate);
+    createDailyTotalsLayout(dxLayoutGroupTodaysTotals);
 }
 
 void TFrameTicket::createRightSide()
@@ -685,6 +683,7 @@ void TFrameTicket::createRightSide()
     Ui::LayoutGroup *destination = plainGroup(dxLayoutGroupRight, "dxLayoutGroupDestination", QStringLiteral("New Group"), Direction::Horizontal);
     destination->setCaptionVisible(false);
     destination->addItem(QStringLiteral("dxLayoutItemSource"), QStringLiteral("Source:"), cxDBLookupComboBoxSource);
+    bareItem(destination, "dxLayoutItemSourceDescription", cxDBLabelSourceDescription);
     dxLayoutControl1ItemTicketTable = destination->addItem(QStringLiteral("dxLayoutControl1ItemTicketTable"), QStringLiteral("Ticket Table:"), cxLookupComboBoxTicketTable);
     destination->addItem(QStringLiteral("dxLayoutItemUnitID"), QStringLiteral("Ticket Unit:"), cxDBLookupComboBoxUnitID);
     Ui::LayoutGroup *zone = plainGroup(dxLayoutGroupRight, "dxLayoutGroupZone", QStringLiteral("New Group"), Direction::Horizontal);

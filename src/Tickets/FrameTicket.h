@@ -34,7 +34,12 @@ class Field;
 
 namespace Ui {
 class ActionList;
+class ComponentPrinter;
 class FieldLink;
+class Grid;
+class GridChartView;
+class GridPrintLink;
+class GridTableView;
 class GaugeControl;
 class GaugeScale;
 class LayoutGroup;
@@ -333,7 +338,29 @@ public:
     QComboBox *cxLookupComboBoxDailyTotalsTableName;
     QComboBox *cxComboBoxDailyTotalsGroupByName;
     QDateEdit *cxDateEditDailyTotalsFilterDate;
-    QWidget *cxGridTotalsByDate;
+    Ui::Grid *cxGridTotalsByDate;
+    // Levels 1 to 9: the totals by material, customer, order and truck, the ticket list, the
+    // totals by Location 1 and Location 2, the chart, the totals by hour.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView1, *cxGridTotalsByDateDBTableView2, *cxGridTotalsByDateDBTableView3,
+        *cxGridTotalsByDateDBTableView4, *cxGridTotalsByDateDBTableView5, *cxGridTotalsByDateDBTableView6,
+        *cxGridTotalsByDateDBTableView7, *cxGridTotalsByDateDBTableView8;
+    Ui::GridChartView *cxGridTotalsByDateDBChartView1;
+    QToolButton *cxButtonDailyTotalsPrint;
+    QToolButton *cxButtonDailyTotalsEmail;
+    QToolButton *cxButtonChartView;
+    QToolButton *cxButtonChartToolBox;
+    QPushButton *cxButtonViewTicketImages;
+    QPushButton *cxButton3;
+    QMenu *PopupMenuPrint;
+    QMenu *PopupMenuEmail;
+    QAction *PopupMenuItemPrintGrid;
+    QAction *PopupMenuItemPrintTicket;
+    QAction *PopupMenuItemEmailGrid;
+    QAction *PopupMenuItemEmailTicket;
+    Ui::ComponentPrinter *dxComponentPrinter1;
+    Ui::GridPrintLink *dxComponentPrinter1Link1;
+    // The source's description beside the source lookup.
+    QLabel *cxDBLabelSourceDescription;
     TContainerGrid *cxGridContainer = nullptr;
 
     // Layout.
@@ -486,6 +513,16 @@ public slots:
     void ActionControlVisibleTrailer1Execute();
     void ActionControlVisibleTrailer2Execute();
 
+    // The two lists of the left side.
+    void cxLookupComboBoxTicketInboundTableNamePropertiesChange();
+    void cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
+    void cxComboBoxDailyTotalsGroupByNamePropertiesChange();
+    void PopupMenuItemPrintGridClick();
+    void PopupMenuItemPrintTicketClick();
+    void PopupMenuItemEmailGridClick();
+    void PopupMenuItemEmailTicketClick();
+    void cxGridTotalsByDateDBChartView1DiagramColumnCustomDrawValueCaption(QColor &captionColour);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -498,6 +535,16 @@ private:
     void createLayout();
     void createRightSide();
     void createLeftSide();
+    void createDailyTotalsControls();
+    void createDailyTotalsLayout(Ui::LayoutGroup *panel);
+    // Sets the totals views up over the data module's lists and runs the panel's handlers once.
+    void initDailyTotals();
+    void buildIncompleteGrid();
+    // The active view of the daily totals as a data controller over tickets or totals; none for the chart.
+    Data::DataSource *activeTotalsSource() const;
+    void emailTotalsGrid();
+    // The PDF of one printer row for the ticket mail, written afresh; empty when it was not written.
+    QString writeMailPdf(int serialNumber, const QString &tableName, int ticketNumber);
     void buildByNumberMenu();
     void selectDefaultTicketTable();
     void bindDataSources();

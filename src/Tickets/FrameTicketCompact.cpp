@@ -11,12 +11,24 @@
 TFrameTicketCompact::TFrameTicketCompact(QWidget *owner) : TFrameTicket(owner, QStringLiteral("FrameTicketCompact"))
 {
     setObjectName(QStringLiteral("FrameTicketCompact"));
-    // One column: the ticket side first, the lists under it.
-    dxLayoutControlFrameLayout->setGroupDirection(dxLayoutGroupMain, Ui::LayoutGroup::Direction::Vertical);
-    dxLayoutControlFrameLayout->moveItem(dxLayoutGroupRight, dxLayoutGroupMain, 0);
-    dxLayoutControlFrameLayout->clearUndoHistory();
-    if (Ui::LayoutItemBase *complete = dxLayoutControlFrameLayout->findItem(QStringLiteral("dxLayoutItemWeighOut")))
-        complete->setVisible(false);
+    Ui::LayoutControl *layout = dxLayoutControlFrameLayout;
+    // One column: the header and the weight at the top, then the ticket, the weighed-in list,
+    // the daily totals and the inspector on pages of their own.
+    layout->moveItem(dxLayoutControl1Group14, dxLayoutControlFrameLayoutGroup_Root, 0);
+    layout->moveItem(dxLayoutGroupWeight, dxLayoutControlFrameLayoutGroup_Root, 1);
+    layout->setGroupDirection(dxLayoutGroupMain, Ui::LayoutGroup::Direction::Vertical);
+    layout->moveItem(dxLayoutGroupRight, dxLayoutGroupMain, 0);
+    layout->setItemCaption(dxLayoutGroupRight, QStringLiteral("Ticket"));
+    layout->moveItem(dxLayoutGroupInbound, dxLayoutGroupMain, 1);
+    layout->moveItem(dxLayoutGroupTodaysTotals, dxLayoutGroupMain, 2);
+    layout->moveItem(dxLayoutGroupInspector, dxLayoutGroupMain, 3);
+    dxLayoutGroupMain->setTabbed(true);
+    // What is left of the standard screen's list side (the RZV6000 list) is not part of this one.
+    dxLayoutGroupLeft->setVisible(false);
+    for (const char *left : {"dxLayoutItemWeighOut", "dxLayoutItemTicketNew", "dxLayoutItemTare", "dxLayoutGroupCompany", "dxLayoutGroupDevExCamera"})
+        if (Ui::LayoutItemBase *item = layout->findItem(QLatin1String(left)))
+            item->setVisible(false);
+    layout->clearUndoHistory();
 }
 
 TFrameTicketCompact::~TFrameTicketCompact() = default;
@@ -24,7 +36,11 @@ TFrameTicketCompact::~TFrameTicketCompact() = default;
 void TFrameTicketCompact::AfterConstruction()
 {
     TFrameTicket::AfterConstruction();
+    // The ticket number is not shown here, whatever the weighing rule gives the standard screen.
+    dxLayoutGroupTicketInfo->setVisible(false);
+    dxLayoutGroupInspector->setVisible(true);
     cxDBMemoNote->setFixedWidth(368);
+    dxLayoutGroupMain->setItemIndex(0);
     connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, &TFrameTicketCompact::FrameResize);
 }
 

@@ -1,9 +1,15 @@
-// The edit actions of the weighing screen, its containers and the pause of weight reading while
-// its layout is customised.
+// The edit actions of the weighing screen, its containers, the source description, the map
+// window and the pause of weight reading while its layout is customised.
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <memory>
 
 #include "Devices/DMScale.h"
+#include "Media/FormMap.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Tickets/DMTicketsPrint.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -113,4 +119,34 @@ void TFrameTicket::dxLayoutControlFrameLayoutCustomization(QObject *sender)
     TFrameLayout::dxLayoutControlFrameLayoutCustomization(sender);
     if (FDMScale)
         FDMScale->Receiving = !dxLayoutControlFrameLayout->isCustomization();
+}
+
+void TFrameTicket::ActionUpdateUI_SourceExecute()
+{
+    Ui::EditRepositoryItem *item = FDMTicketsPrint ? FDMTicketsPrint->cxEditRepositoryTicketLookupComboBoxSource : nullptr;
+    Data::Dataset *sources = item && item->listSource ? item->listSource->dataSet() : nullptr;
+    if (!sources || !sources->isActive() || !FieldSource)
+        return;
+    // Looked up without moving the list, which the source lookup shows.
+    const QVariant description = FieldSource->isNull() || !sources->findField(QStringLiteral("description"))
+                                     ? QVariant()
+                                     : sources->lookup(FieldSource->fieldName(), FieldSource->asString(), QStringLiteral("description"));
+    cxDBLabelSourceDescription->setText(description.isNull() ? QString() : description.toString());
+}
+
+void TFrameTicket::ActionViewMapExecute()
+{
+    std::unique_ptr<TFormMap> map(new TFormMap(nullptr));
+    // The hourglass while the window is prepared; the operator's cursor while it is shown, and
+    // also after a failure.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (Ui::VerticalGrid *grid = boundRecordGrid(*this))
+            map->SetDataSource(grid->dataSource());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    map->exec();
 }

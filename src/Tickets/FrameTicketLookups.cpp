@@ -116,6 +116,11 @@ Ui::VerticalGrid *buildRecordGrid(TFrameTicket &screen, const Inspected &table)
 void showRecordGrid(TFrameTicket &screen, const QString &name)
 {
     const Inspected &table = inspected(name);
+    // Focus coming back to a field whose inspector is in view changes nothing.
+    if (Ui::VerticalGrid *grid = screen.RecordGrids.value(name); grid && screen.dxLayoutItemVerticalGrid->control() == grid) {
+        setInspectorAction(screen, table.action);
+        return;
+    }
     Ui::LayoutControl *layout = screen.dxLayoutControlFrameLayout;
     layout->beginUpdate();
     try {
@@ -137,6 +142,8 @@ void showRecordGrid(TFrameTicket &screen, const QString &name)
 // Zone, carrier/owner and driver have no inspector rows: the place says so.
 void showNoRecordGrid(TFrameTicket &screen)
 {
+    if (!screen.dxLayoutItemVerticalGrid->control() && screen.dxLayoutItemVerticalGrid->isCaptionVisible())
+        return;
     Ui::LayoutControl *layout = screen.dxLayoutControlFrameLayout;
     layout->beginUpdate();
     emptyInspectorPlace(screen);

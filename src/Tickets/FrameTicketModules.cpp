@@ -1,34 +1,66 @@
 #include "Tickets/FrameTicketModules.h"
 
 #include "Database/DMLookupTables.h"
+#include "MasterData/DMSource.h"
 #include "MasterData/DMTruck.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Tickets/DMTicketsPrint.h"
 #include "Tickets/FrameTicket.h"
 
 namespace TicketScreenModules {
 
-// The ticket data module that owns the truck, order, source and material modules is not part of
-// the screen yet; until it is, only the shared lookup lists are reached.
-TDMTruck *Truck(const TFrameTicket &)
+namespace {
+
+QObject *orderSideModule(const TFrameTicket &screen, QPointer<QObject> TTicketOrderLists::*member)
 {
-    return nullptr;
+    TDMTicketsPrint *dm = screen.DataModule();
+    TTicketOrderLists *order = dm ? dm->GetDMOrder() : nullptr;
+    return order ? (order->*member).data() : nullptr;
 }
 
-bool TruckListed(const TFrameTicket &)
+} // namespace
+
+TDMTruck *Truck(const TFrameTicket &screen)
 {
-    return false;
+    TDMTicketsPrint *dm = screen.DataModule();
+    return dm ? dm->DMTruck : nullptr;
 }
 
-QObject *DataModule(const TFrameTicket &)
+bool TruckListed(const TFrameTicket &screen)
 {
-    return nullptr;
+    TDMTruck *trucks = Truck(screen);
+    Data::Dataset *list = trucks ? trucks->DataSourceTruck->dataSet() : nullptr;
+    if (!list || !list->isActive() || !screen.FieldTruckID)
+        return false;
+    const QString id = screen.FieldTruckID->asString();
+    return !id.isEmpty() && !list->lookup(QStringLiteral("truck_id"), id, QStringLiteral("truck_id")).isNull();
+}
+
+QObject *DataModule(const TFrameTicket &screen)
+{
+    return screen.DataModule();
 }
 
 QObject *InspectorOwner(const TFrameTicket &screen, Table table)
 {
-    if (table == Table::Company)
+    switch (table) {
+    case Table::Company:
         return DMLookupTables;
-    if (table == Table::Truck)
+    case Table::Truck:
         return Truck(screen);
+    case Table::Customer:
+        return orderSideModule(screen, &TTicketOrderLists::CustomerModule);
+    case Table::Order:
+        return orderSideModule(screen, &TTicketOrderLists::OrderModule);
+    case Table::Material:
+        return orderSideModule(screen, &TTicketOrderLists::MaterialModule);
+    case Table::Source: {
+        TDMTicketsPrint *dm = screen.DataModule();
+        return dm ? dm->GetDMSource() : nullptr;
+    }
+    }
     return nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Application.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/DMTicketsPrint.h"
 #include "Tickets/FrameTicket.h"
@@ -110,10 +111,13 @@ void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &table
     if (!module)
         return;
     module->SetEmailRecipients(screen.EmailRecipients);
-    // Printing belongs to the data module; a module without it prints nothing.
-    if (module->metaObject()->indexOfMethod("PrintTicketAfterSave(int,QString,int)") >= 0)
-        QMetaObject::invokeMethod(module, "PrintTicketAfterSave", Qt::DirectConnection, Q_ARG(int, serialNumber), Q_ARG(QString, tableName),
-                                  Q_ARG(int, operation));
+    // The ticket is stored: a print that fails is told, and the screen still goes on to the next
+    // ticket rather than keeping the stored one ready to be saved a second time.
+    try {
+        module->PrintTicketAfterSave(serialNumber, tableName, operation);
+    } catch (const std::exception &error) {
+        Ui::ShowException(error);
+    }
 }
 
 void FollowOrder(TFrameTicket &screen)

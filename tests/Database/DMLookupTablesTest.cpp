@@ -191,6 +191,20 @@ TEST_F(DMLookupTablesTest, ChangeEventsReloadTheListTheyName)
     EXPECT_TRUE(WaitFor([&] { return lookups->FDMemTableCompanyInfo->recordCount() == 2; }, 1000));
 }
 
+TEST_F(DMLookupTablesTest, AChangeThatComesWhenTheDatabaseModuleIsGoneIsDropped)
+{
+    useFreshSqliteFile();
+    connectWithTables(QStringLiteral("shipment_ticket"));
+    lookups->Initialize();
+    // The program ends: its database module is freed while change messages are still queued.
+    TDMDatabase *database = DMDatabase;
+    DMDatabase = nullptr;
+    EXPECT_NO_THROW(send(LookupMessages::WM_UPDATE_SOURCE));
+    EXPECT_NO_THROW(send(LookupMessages::WM_UPDATE_MEASUREMENT_UNIT));
+    DMDatabase = database;
+    EXPECT_EQ(lookups->FDMemTableSource->recordCount(), 1) << "the list keeps its rows";
+}
+
 TEST_F(DMLookupTablesTest, ASecondInitializeOnTheSameSessionLoadsNothing)
 {
     useFreshSqliteFile();

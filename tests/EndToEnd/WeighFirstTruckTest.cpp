@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -8,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <tuple>
 
@@ -15,9 +18,11 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "IndicatorProcess.h"
+#include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
+#include "Tickets/WeighOutSettings.h"
 #include "XDisplay.h"
 #include "support/DataFolder.h"
 #include "support/PrivateXServer.h"
@@ -57,6 +62,7 @@ protected:
         ASSERT_TRUE(cups.addQueue(queueName, true)) << cups.error().toStdString();
         ASSERT_TRUE(indicator.start(14000)) << indicator.error().toStdString();
         pointTheScaleAtTheIndicator();
+        weighInAndOut();
         ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
         screen = std::make_unique<XDisplay>(x.display());
     }
@@ -109,6 +115,14 @@ protected:
             conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
             conditions->post();
         }
+    }
+
+    // The site weighs its trucks in and out (a setting of the weighing screen).
+    static void weighInAndOut()
+    {
+        TWeighOutSettings settings;
+        settings.SetAllowInOut(true);
+        settings.Save();
     }
 
     // The program as the operator starts it, on the test's X server and CUPS scheduler.
@@ -201,6 +215,72 @@ protected:
         return value;
     }
 
+    // A statement on the site's database; false (with the error as a failure) when it fails. The
+    // embedded file is written through the program's own connection, whose triggers raise change
+    // events through a function of that connection.
+    bool siteExec(const QString &sql) const
+    {
+        if (!scratch) {
+            Data::Connection site;
+            site.setDriverName(QStringLiteral("SQLite"));
+            site.params().setValue(QStringLiteral("Database"), dataFolder + QStringLiteral("/Vendrel.sqlite"));
+            try {
+                site.open();
+                site.execSQL(sql);
+                return true;
+            } catch (const std::exception &error) {
+                ADD_FAILURE() << sql.toStdString() << ": " << error.what();
+                return false;
+            }
+        }
+        const QString name = QStringLiteral("site-change");
+        bool done = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            const auto server = TestEnvironment::postgres();
+            db.setHostName(server->host);
+            db.setPort(server->port);
+            db.setUserName(server->user);
+            db.setPassword(server->password);
+            db.setDatabaseName(scratch->name());
+            QSqlQuery query(db);
+            done = db.open() && query.exec(sql);
+            if (!done)
+                ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString() << db.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return done;
+    }
+
+    // Clicks a point of the main window.
+    void clickMain(int x, int y) const { screen->click(main.geometry.x() + x, main.geometry.y() + y); }
+
+    // A field of a record editor: where to click, and what to type there.
+    struct Entry {
+        int x, y;
+        QString text;
+    };
+
+    // One new record through the record editor that the tile opens: Insert, the fields, Post,
+    // and back to the home screen.
+    void enterRecord(int tileX, int tileY, const QList<Entry> &entries, const QString &name)
+    {
+        clickMain(tileX, tileY);
+        QTest::qWait(2500);
+        clickMain(288, 695); // Insert
+        QTest::qWait(800);
+        for (const Entry &entry : entries) {
+            clickMain(entry.x, entry.y);
+            QTest::qWait(200);
+            screen->type(entry.text);
+        }
+        shot(QStringLiteral("03-editor-") + name);
+        clickMain(512, 695); // Post
+        QTest::qWait(1500);
+        clickMain(93, 15); // back to the home screen
+        QTest::qWait(1500);
+    }
+
     // Clicks a home-screen tile; false when the program answers with a notice instead of a
     // screen (the notice is closed).
     bool tileOpensAScreen(int x, int y)
@@ -272,22 +352,88 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
         << "the wizard gives every ticket printer row of this computer the chosen queue";
 
     // The master data goes in through the program's record editors.
-    for (const auto &[tile, x, y] : {std::tuple{"Customers", 443, 110}, std::tuple{"Trucks", 579, 110}, std::tuple{"Materials", 443, 245}}) {
-        if (!tileOpensAScreen(x, y))
-            notDriven << QStringLiteral("the %1 tile says \"Not available in this version\": its record editor is not in the program yet").arg(QLatin1String(tile));
-    }
+    enterRecord(443, 110, {{270, 78, QStringLiteral("C100")}, {700, 107, QStringLiteral("Gravel Works")}}, QStringLiteral("customer"));
+    enterRecord(579, 110, {{400, 78, QStringLiteral("T100")}}, QStringLiteral("truck"));
+    enterRecord(443, 245, {{400, 78, QStringLiteral("GRAVEL")}, {600, 108, QStringLiteral("Crushed gravel")}}, QStringLiteral("material"));
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = 'C100' AND name = 'Gravel Works'")).toInt(), 1);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T100'")).toInt(), 1);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'GRAVEL'")).toInt(), 1);
+
+    // The ticket printer row of this computer writes each ticket's PDF into a folder of its own.
+    const QString pdfFolder = home.filePath(QStringLiteral("ticket-pdf"));
+    ASSERT_TRUE(QDir().mkpath(pdfFolder));
+    ASSERT_TRUE(siteExec(QStringLiteral("UPDATE vndrel30_ticket_number_printer SET pdf_write = 1, pdf_folder = '%1', pdf_folder_include = 0")
+                             .arg(pdfFolder)));
+
     // The weighing screen through the Print Tickets tile.
-    if (!tileOpensAScreen(230, 110))
-        notDriven << QStringLiteral("the Print Tickets tile says \"Not available in this version\": no weighing screen yet, so no weigh-in at "
-                                    "14000 lb, weigh-out at 36000 lb, ticket row, PDF, print job or click-to-PDF figure");
+    ASSERT_TRUE(tileOpensAScreen(230, 110)) << "the Print Tickets tile opens no screen";
+    QTest::qWait(4000);
+    shot(QStringLiteral("04-before-weigh-in"));
+
+    // Weigh in: the truck on the scale at 14000 lb.
+    clickMain(915, 405); // Truck ID
+    QTest::qWait(300);
+    screen->type(QStringLiteral("T100"));
+    screen->key(QStringLiteral("Tab"));
+    QTest::qWait(500);
+    clickMain(770, 90); // Weigh In
+    const bool weighedIn =
+        QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == 1; }, 15000);
+    if (!weighedIn)
+        shot(QStringLiteral("05-weigh-in-failed"));
+    ASSERT_TRUE(weighedIn) << "no ticket row after Weigh In; shown: " << shownWindows().toStdString();
+    shot(QStringLiteral("05-weighed-in"));
+    // Weighed in, the ticket waits with the first weighing as its tare.
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT tare FROM shipment_ticket")).toInt(), 14000);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT parent_serial_number FROM shipment_ticket")).toInt(), -1);
+
+    // Loaded, the truck comes back at 36000 lb and is weighed out.
     ASSERT_TRUE(indicator.playWeight(36000)) << "the simulator takes the loaded truck's weight";
-    if (!notDriven.isEmpty())
-        GTEST_SKIP() << "driven: first connect, Getting Started wizard (Imperial, CUPS queue as ticket printer), home screen. Not driven: "
-                     << notDriven.join(QStringLiteral("; ")).toStdString();
-    GTEST_SKIP() << "driven: first connect, Getting Started wizard (Imperial, CUPS queue as ticket printer), home screen, and the "
-                    "Customers, Trucks, Materials and Print Tickets tiles open their screens. Not driven yet: entering the master "
-                    "data in the editors, the weigh-in at 14000 lb and the weigh-out at 36000 lb on the weighing screen, and the "
-                    "checks of the ticket row, its PDF, the print job and the click-to-PDF time";
+    QTest::qWait(2500);
+    shot(QStringLiteral("06-loaded"));
+    clickMain(300, 237); // the weighed-in ticket in the incomplete list
+    QTest::qWait(1500);
+    shot(QStringLiteral("06-incomplete-chosen"));
+    QElapsedTimer clickToPdf;
+    clickMain(602, 117); // Complete Ticket
+    clickToPdf.start();
+    const auto pdfs = [&] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files); };
+    const bool written = QTest::qWaitFor([&] { return !pdfs().isEmpty(); }, 30000);
+    const qint64 elapsed = clickToPdf.elapsed();
+    shot(QStringLiteral("07-weighed-out"));
+    ASSERT_TRUE(written) << "no PDF after the weigh-out; shown: " << shownWindows().toStdString() << "; ticket "
+                         << siteScalar(QStringLiteral("SELECT COALESCE(truck_id, '-') || ' ' || COALESCE(gross, '-') || ' ' || COALESCE(tare, '-') || ' ' || "
+                                                      "COALESCE(net, '-') || ' ' || COALESCE(parent_serial_number, '-') || ' ' || COALESCE(ticket_number, '-') "
+                                                      "FROM shipment_ticket")).toString().toStdString()
+                         << "; printer rows "
+                         << siteScalar(QStringLiteral("SELECT COUNT(*) || ' ' || MIN(table_name) || ' ' || MIN(machine_id) || ' ' || MIN(pdf_write) || ' ' "
+                                                      "|| MIN(ticket_operation) || ' ' || MIN(printer_name) FROM vndrel30_ticket_number_printer"))
+                                .toString()
+                                .toStdString()
+                         << "; jobs " << cups.completedJobs(queueName);
+    std::cout << "[ FIGURE   ] weigh-out click to PDF file: " << elapsed << " ms" << std::endl;
+
+    // One completed ticket: 36000 gross, 14000 tare, 22000 net, numbered by the register.
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT gross FROM shipment_ticket")).toInt(), 36000);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT tare FROM shipment_ticket")).toInt(), 14000);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT net FROM shipment_ticket")).toInt(), 22000);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT parent_serial_number FROM shipment_ticket")).toInt(), -2);
+    const QString ticketNumber = siteScalar(QStringLiteral("SELECT ticket_number FROM shipment_ticket")).toString();
+    EXPECT_FALSE(ticketNumber.isEmpty());
+
+    // Its PDF says so, and the queue printed it.
+    ASSERT_EQ(pdfs().size(), 1) << pdfs().join(QStringLiteral(", ")).toStdString();
+    QTest::qWait(500); // the file is closed
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QDir(pdfFolder).filePath(pdfs().first()), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const QString &expected : {ticketNumber, QStringLiteral("36000"), QStringLiteral("14000"), QStringLiteral("22000")})
+        EXPECT_TRUE(text.contains(expected) || text.contains(QLocale(QLocale::English).toString(expected.toInt())))
+            << expected.toStdString() << " is not in the PDF: " << text.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 1; }, 30000))
+        << cups.completedJobs(queueName) << " jobs printed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WeighFirstTruck, testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL), EngineName);

@@ -69,8 +69,13 @@ bool XDisplay::waitForWindow(const QString &namePattern, int timeoutMs, Window *
 
 void XDisplay::click(int x, int y) const
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
-                                    QStringLiteral("click"), QStringLiteral("1")});
+    // A hand comes to the button before it presses: the window sees the pointer arrive, and a
+    // press at the very spot of the last one is not taken for the second half of a double click.
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x + 4), QString::number(y + 3),
+                                    QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                    QString::number(x), QString::number(y), QStringLiteral("sleep"), QStringLiteral("0.15"),
+                                    QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.08"),
+                                    QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 void XDisplay::doubleClick(int x, int y) const

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QLabel>
 #include <QToolButton>
 #include <QUuid>
@@ -9,6 +10,8 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "TicketScreenFixture.h"
+#include "Tickets/FrameTicketModules.h"
+#include "Tickets/OrderModuleLists.h"
 #include "support/Alerts.h"
 #include "support/TestEnvironment.h"
 
@@ -23,38 +26,11 @@ protected:
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
             GTEST_SKIP() << "no PostgreSQL test server";
+        // The order side the program gives every weighing screen.
+        InstallOrderModuleLists();
         makeScreen(GetParam());
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");
         screen->DataModule()->DMTruck->QueryTruck->refresh();
-    }
-
-    // The simulator sends the weight; the screen shows it.
-    void weigh(int weight)
-    {
-        indicator = std::make_unique<IndicatorSimulator>(
-            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg\\r").arg(weight), 50));
-        const QString port = indicator->announced(QStringLiteral("LISTEN "));
-        ASSERT_FALSE(port.isEmpty());
-        if (!scaleMade) {
-            addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
-            scaleMade = true;
-        } else {
-            scale->PortDisconnect->trigger();
-            writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("tcp_port"), port}});
-        }
-        screen->ActivateScale();
-        ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == weight; }, 5000)) << "the screen shows " << weight;
-    }
-
-    // The truck on the ticket with its stored tare, as choosing it in the header gives.
-    void chooseTruck(const QString &truck, int tare)
-    {
-        Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
-        if (pad->state() == Data::DatasetState::Browse)
-            pad->edit();
-        screen->DataModule()->DMTruck->QueryTruck->locate(QStringLiteral("truck_id"), truck);
-        screen->FieldTruckID->setAsString(truck);
-        screen->FieldTare->setAsInteger(tare);
     }
 
     QVariant ticketValue(const char *column, int serial)
@@ -62,9 +38,6 @@ protected:
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
     }
     int ticketCount() { return count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")); }
-
-    std::unique_ptr<IndicatorSimulator> indicator;
-    bool scaleMade = false;
 };
 
 TEST_P(SavingTickets, OnePassTicketAgainstTheStoredTare)
@@ -182,6 +155,39 @@ TEST_P(SavingTickets, WeighInThenCompleteWithTheLargerWeighingAsGross)
     EXPECT_EQ(ticketValue("gross", inbound).toInt(), 36000);
     EXPECT_EQ(ticketValue("tare", inbound).toInt(), 14000);
     EXPECT_EQ(ticketValue("net", inbound).toInt(), 22000);
+    // The completed ticket went to its table's printers (whatever they made of it), and the
+    // screen is ready for the next truck.
+    EXPECT_TRUE(screen->FieldTruckID->isNull());
+    // No test printer is set up here: the print after save says so, which shows that it ran.
+    EXPECT_TRUE(answerer->texts().join(QLatin1Char(' ')).contains(QStringLiteral("printer"), Qt::CaseInsensitive))
+        << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_P(SavingTickets, TheTareButtonKeepsTheScaleWeightAsTheTrucksTare)
+{
+    weigh(14350);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->ActionTareIn->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T1'")), 14350)
+        << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT manual_tare FROM vndrel30_truck WHERE truck_id = 'T1'")), 0);
+    EXPECT_FALSE(db()->execSQLScalar(QStringLiteral("SELECT tare_date FROM vndrel30_truck WHERE truck_id = 'T1'")).isNull());
+}
+
+TEST_P(SavingTickets, TheCustomerListAndItsInspectorComeFromTheOrderModule)
+{
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C1', 'Gravel Works')");
+    TTicketOrderLists *order = screen->DataModule()->GetDMOrder();
+    ASSERT_NE(order, nullptr) << "the program's screen has an order side";
+    ASSERT_NE(order->DataSourceCustomer, nullptr);
+    Data::Dataset *customers = order->DataSourceCustomer->dataSet();
+    ASSERT_TRUE(customers && customers->isActive());
+    customers->refresh();
+    EXPECT_FALSE(customers->lookup(QStringLiteral("customer_id"), QStringLiteral("C1"), QStringLiteral("name")).isNull());
+    EXPECT_EQ(screen->DataModule()->DataSourceCustomerList->dataSet(), customers);
+    EXPECT_EQ(TicketScreenModules::InspectorOwner(*screen, TicketScreenModules::Table::Customer), order->CustomerModule.data());
+    EXPECT_NE(TicketScreenModules::InspectorOwner(*screen, TicketScreenModules::Table::Order), nullptr);
+    EXPECT_NE(TicketScreenModules::InspectorOwner(*screen, TicketScreenModules::Table::Source), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SavingTickets, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
@@ -198,7 +204,9 @@ TEST_P(SavingTicketsOnSqlite, AStoredTicketThatCannotBeFoundAgainIsReportedAsSav
     screen->cxButtonPrint->click();
     EXPECT_EQ(ticketCount(), 1);
     ASSERT_FALSE(answerer->texts().isEmpty());
-    EXPECT_TRUE(answerer->texts().constLast().startsWith(QStringLiteral("The ticket was saved"))) << answerer->texts().constLast().toStdString();
+    const QStringList told = answerer->texts();
+    EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [](const QString &text) { return text.startsWith(QStringLiteral("The ticket was saved")); }))
+        << told.join(QStringLiteral(" | ")).toStdString();
     const int stored = count(QStringLiteral("SELECT serial_number FROM shipment_ticket"));
     EXPECT_EQ(screen->LastSerialNumber, stored) << "the stored ticket is the last one, so it can be printed";
 }

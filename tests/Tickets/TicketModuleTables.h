@@ -4,6 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "MasterData/DMCarrier.h"
+#include "MasterData/MasterDataSchema.h"
 #include "MasterData/DMSource.h"
 #include "MasterData/DMTruck.h"
 #include "Platform/Ui/Component.h"
@@ -16,6 +17,8 @@
 // pass is off, so the ticket module builds without a pass of its own.
 inline void MakeTicketModuleTables(const QStringList &ticketTables)
 {
+    // The master tables the program makes at its start; the ticket's print reads them.
+    UpdateMasterDataSchemas();
     for (const QString &table : ticketTables)
         TicketTableFamily::UpdateFamily(table);
     if (!DMDatabase->TableExists(QStringLiteral("ticket_scratch_pad")))

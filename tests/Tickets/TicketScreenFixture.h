@@ -21,6 +21,7 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        indicator.reset();
         Sys::ResetCommandLineArguments();
         TicketsPrintFixture::TearDown();
     }
@@ -62,6 +63,35 @@ protected:
                                             {QStringLiteral("time_out"), 500}});
     }
 
+    // The simulator sends the weight; the screen shows it.
+    void weigh(int weight)
+    {
+        indicator = std::make_unique<IndicatorSimulator>(
+            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg\\r").arg(weight), 50));
+        const QString port = indicator->announced(QStringLiteral("LISTEN "));
+        ASSERT_FALSE(port.isEmpty());
+        if (!scaleMade) {
+            addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
+            scaleMade = true;
+        } else {
+            scale->PortDisconnect->trigger();
+            writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("tcp_port"), port}});
+        }
+        screen->ActivateScale();
+        ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == weight; }, 5000)) << "the screen shows " << weight;
+    }
+
+    // The truck on the ticket with its stored tare, as choosing it in the header gives.
+    void chooseTruck(const QString &truck, int tare)
+    {
+        Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        screen->DataModule()->DMTruck->QueryTruck->locate(QStringLiteral("truck_id"), truck);
+        screen->FieldTruckID->setAsString(truck);
+        screen->FieldTare->setAsInteger(tare);
+    }
+
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     {
         QDeadlineTimer deadline(timeoutMs);
@@ -72,4 +102,6 @@ protected:
 
     std::unique_ptr<TFrameTicket> screen;
     TDMScale *scale = nullptr;
+    std::unique_ptr<IndicatorSimulator> indicator;
+    bool scaleMade = false;
 };

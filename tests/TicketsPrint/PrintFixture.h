@@ -27,6 +27,7 @@
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/DMTicketsPrint.h"
 #include "Tickets/TicketsFixture.h"
+#include "support/SmallTicketLayout.h"
 
 // One printer row of the ticket table "yard_a" on this computer.
 struct PrinterRow {
@@ -125,14 +126,7 @@ protected:
     void writeLayout()
     {
         layoutFile = dir.filePath(QStringLiteral("ticket.fr3"));
-        QFile file(layoutFile);
-        file.open(QIODevice::WriteOnly);
-        file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\">\n"
-                   "<TfrxDataPage Name=\"Data\" Height=\"1000\" Width=\"1000\"/>\n"
-                   "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n"
-                   "<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Ticket\" StartNewPage=\"True\">"
-                   "<TfrxMemoView Name=\"N\" Left=\"0\" Top=\"0\" Width=\"300\" Height=\"18\" Text=\"Ticket [Ticket.&#34;ticket_number&#34;]\"/>"
-                   "</TfrxMasterData></TfrxReportPage>\n</TfrxReport>\n");
+        WriteSmallTicketLayout(layoutFile);
     }
 
     // A stored ticket; its number is the register's next one unless given.

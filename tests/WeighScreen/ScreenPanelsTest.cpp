@@ -240,6 +240,33 @@ TEST_F(IncompleteListStateTest, PrintingWithoutAChosenTableDoesNothing)
 
 namespace {
 
+TEST_F(CompactScreenTest, TheTicketTheListsAndTheInspectorArePagesUnderTheWeight)
+{
+    for (bool allowInOut : {false, true}) {
+        {
+            TWeighOutSettings settings;
+            settings.SetAllowInOut(allowInOut);
+            settings.Save();
+        }
+        Ui::SetMainForm(&mainWindow);
+        compact.reset(Ui::Create<TFrameTicketCompact>(&mainWindow));
+        Ui::LayoutGroup *pages = compact->dxLayoutGroupMain;
+        ASSERT_TRUE(pages->isTabbed());
+        QStringList shown;
+        for (Ui::LayoutItemBase *page : pages->items())
+            if (page->isVisible())
+                shown << page->caption();
+        const QStringList expected = allowInOut ? QStringList{"Ticket", "Incomplete Tickets", "Daily Totals", "Inspector"}
+                                                : QStringList{"Ticket", "Daily Totals", "Inspector"};
+        EXPECT_EQ(shown, expected) << "two-pass weighing " << allowInOut;
+        EXPECT_EQ(pages->itemIndex(), 0) << "the ticket page is shown first";
+        EXPECT_EQ(compact->dxLayoutGroupWeight->parentGroup(), compact->dxLayoutControlFrameLayoutGroup_Root) << "the weight is above the pages";
+        EXPECT_FALSE(compact->dxLayoutGroupTicketInfo->isVisible());
+        EXPECT_EQ(compact->dxLayoutItemWeighIn->isVisible(), allowInOut);
+        compact.reset();
+    }
+}
+
 TEST_F(CompactScreenTest, TheTicketTileOfIndustrySixMakesTheCompactScreen)
 {
     RegisterCompactTicketScreen();

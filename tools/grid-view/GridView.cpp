@@ -25,7 +25,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/GridConditionalFormatting.h"
+#include "Platform/Ui/GridIconSetRule.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/ShippedFiles.h"
@@ -172,8 +172,8 @@ int main(int argc, char *argv[])
         const Ui::GridColumn *column = view->findColumnByFieldName(parts.first());
         if (Ui::GridIconSetRule *rule = column ? frame->AddIconSetRule(int(view->columns().indexOf(column))) : nullptr) {
             for (const QString &stop : parts.mid(1))
-                rule->stops << Ui::GridIconSetStop{stop.toInt()};
-            view->conditionalFormatting()->rulesChanged();
+                rule->stops << Ui::GridIconSetStop{stop.toDouble()};
+            view->iconSetRulesChanged();
         }
     }
     auto *layout = new QVBoxLayout(&window);

@@ -2,6 +2,9 @@
 //   split-weigh     the split-weigh window holding the given weights
 //   manual-weight   the manual weight dialog; prints the weight and the Manual box on OK
 //   compact-screen  the compact weighing screen in a main window as wide as the screen
+//   ticket-screen   the standard weighing screen in such a window
+// The weighing screens run over a new SQLite database in the settings folder with the ticket
+// table "shipment_ticket", one weighed-in ticket and three tickets of today.
 // Pass --settings-folder and --layout-folder to keep the windows' files out of the data folder.
 // --click X,Y (repeatable) clicks at that screen point, one click a second; --shot FILE then
 // writes a picture of the whole screen and ends the program.
@@ -13,7 +16,25 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QFile>
+#include <QUuid>
+
+#include "Database/DMDatabase.h"
+#include "Database/DMFireDACDrivers.h"
+#include "Database/DMLookupTables.h"
 #include "Devices/ManualWeight.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "MasterData/DMCarrier.h"
+#include "MasterData/DMCompanyInfo.h"
+#include "MasterData/DMSource.h"
+#include "MasterData/DMTruck.h"
+#include "MasterData/MasterDataSchema.h"
+#include "Platform/Data/Connection.h"
+#include "Reports/DMTicketPrinter.h"
+#include "Settings/FDConnectionSettings.h"
+#include "Tickets/DMTicketNumber.h"
+#include "Tickets/DMTicketSettings.h"
+#include "Tickets/TicketTableFamily.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/Application.h"
@@ -63,6 +84,65 @@ void scheduleDriving(const QStringList &arguments)
     });
 }
 
+// A fresh SQLite database with the ticket tables the screens read, and a few tickets.
+void prepareDatabase()
+{
+    {
+        TFDConnectionSettings settings(QStringLiteral("DataSource"));
+        settings.SetDriverID(QStringLiteral("SQLite"));
+        settings.DatabaseFile = TDMFolderUtils().GetSettingsFolder() + QStringLiteral("/show-window.sqlite");
+        QFile::remove(settings.DatabaseFile);
+    }
+    DMAlertWindowHelpers = new TDMAlertWindowHelpers;
+    DMFireDACDrivers = new TDMFireDACDrivers;
+    DMDatabase = Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource"));
+    DMDatabase->ActionDatabaseConnectExecute();
+    DMDatabase->SchemaUpdateEnabled = true;
+    delete Ui::Create<TDMTicketNumber>(nullptr);
+    TicketTableFamily::UpdateFamily(QStringLiteral("shipment_ticket"));
+    if (!DMDatabase->TableExists(QStringLiteral("ticket_scratch_pad")))
+        DMDatabase->CreateTableFromTemplate(QStringLiteral("DMTickets"), QStringLiteral("ticket_Create.sql"), QStringLiteral("ticket_scratch_pad"));
+    UpdateMasterDataSchemas();
+    for (QObject *owner : {static_cast<QObject *>(Ui::Create<TDMTruck>(nullptr, 0)), static_cast<QObject *>(Ui::Create<TDMCarrier>(nullptr)),
+                           static_cast<QObject *>(Ui::Create<TDMSource>(nullptr)), static_cast<QObject *>(Ui::Create<TDMTicketSettings>(nullptr)),
+                           static_cast<QObject *>(Ui::Create<TDMTicketPrinter>(nullptr)), static_cast<QObject *>(Ui::Create<TDMCompanyInfo>(nullptr))})
+        delete owner;
+    DMDatabase->SchemaUpdateEnabled = false;
+    Data::Connection *db = DMDatabase->GetConnection();
+    db->execSQL(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_number, ticket_date, parent_serial_number, truck_id, tare) "
+                               "VALUES (:u, 1042, CURRENT_TIMESTAMP, -1, 'T7', 14200)"),
+                {QUuid::createUuid().toString()});
+    const std::pair<const char *, double> loads[] = {{"SAND", 12.5}, {"SAND", 10.0}, {"GRAVEL", 7.25}};
+    for (const auto &[material, quantity] : loads)
+        db->execSQL(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, material_code, "
+                                   "item_qty, net, truck_id) VALUES (:u, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, :m, :q, 1000, 'T1')"),
+                    {QUuid::createUuid().toString(), QString::fromLatin1(material), quantity});
+    DMLookupTables = new TDMLookupTables;
+    DMLookupTables->LoadTicketTables();
+    DMLookupTables->LoadMeasurementUnits();
+}
+
+// A weighing screen in a main window as large as the screen.
+template <typename Screen>
+int showScreen(QApplication &app)
+{
+    MenuImages = new TMenuImages;
+    prepareDatabase();
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Vendrel"));
+    Ui::SetMainForm(&main);
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Screen *screen = Ui::Create<Screen>(&main);
+    layout->addWidget(screen);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    const int result = app.exec();
+    Ui::SetMainForm(nullptr);
+    delete screen;
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,22 +177,10 @@ int main(int argc, char *argv[])
         out << result << ' ' << record.Weight << ' ' << (record.RecordAsManual ? "manual" : "scale") << Qt::endl;
         return 0;
     }
-    if (window == QLatin1String("compact-screen")) {
-        MenuImages = new TMenuImages;
-        QWidget main;
-        main.setWindowTitle(QStringLiteral("Vendrel"));
-        Ui::SetMainForm(&main);
-        auto *layout = new QVBoxLayout(&main);
-        layout->setContentsMargins(0, 0, 0, 0);
-        TFrameTicketCompact *screen = Ui::Create<TFrameTicketCompact>(&main);
-        layout->addWidget(screen);
-        main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-        main.show();
-        const int result = app.exec();
-        Ui::SetMainForm(nullptr);
-        delete screen;
-        return result;
-    }
-    out << "vendrel-show-window split-weigh|manual-weight|compact-screen [weights...]" << Qt::endl;
+    if (window == QLatin1String("compact-screen"))
+        return showScreen<TFrameTicketCompact>(app);
+    if (window == QLatin1String("ticket-screen"))
+        return showScreen<TFrameTicket>(app);
+    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen [weights...]" << Qt::endl;
     return 2;
 }

@@ -1055,7 +1055,11 @@ void Dataset::edit()
         append();
         return;
     }
-    if (!canModify() || !m_updateOptions.enableUpdate)
+    // A row whose insert is still in the change log is not in the database yet: changing it is
+    // part of that insert, which an insert-only dataset allows.
+    const Row *row = activeRow();
+    const bool pendingInsert = row && row->status == RowStatus::Inserted && !row->applied;
+    if (!canModify() || (!m_updateOptions.enableUpdate && !pendingInsert))
         throw VdError(QStringLiteral("%1: rows cannot be modified").arg(objectName()));
     emit beforeEdit(this);
     m_editBackup = activeRow()->values;

@@ -1,5 +1,6 @@
 #include "Platform/Ui/Application.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -44,10 +45,11 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void ShowException(const std::exception &error)
 {
-    if (const auto *own = dynamic_cast<const VdError *>(&error))
-        ShowErrorMessage(own->message());
-    else
-        ShowErrorMessage(QString::fromLocal8Bit(error.what()));
+    const auto *own = dynamic_cast<const VdError *>(&error);
+    const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());
+    // The box may be closed unread (or never painted, on a held screen); the console keeps it.
+    qWarning().noquote() << "Unhandled error:" << message;
+    ShowErrorMessage(message);
 }
 
 void ShowErrorMessage(const QString &message)

@@ -87,8 +87,11 @@ void FieldLink::rowChanged(Data::Field *changed)
 void FieldLink::showValue(const QVariant &value)
 {
     m_showing = true;
+    // An editor that already shows the value is left alone: the value may come from a handler
+    // of that editor's own change, and writing its text back then edits the line mid-change.
     if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data())) {
-        edit->setText(value.toString());
+        if (edit->text() != value.toString())
+            edit->setText(value.toString());
     } else if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
         int index = -1;
         if (m_list) {
@@ -98,9 +101,14 @@ void FieldLink::showValue(const QVariant &value)
         } else {
             index = combo->findText(value.toString());
         }
-        combo->setCurrentIndex(index);
-        if (index < 0 && combo->isEditable())
-            combo->setEditText(value.toString());
+        if (index < 0 && combo->isEditable()) {
+            if (combo->currentIndex() >= 0 || combo->currentText() != value.toString()) {
+                combo->setCurrentIndex(-1);
+                combo->setEditText(value.toString());
+            }
+        } else if (combo->currentIndex() != index) {
+            combo->setCurrentIndex(index);
+        }
     } else if (auto *check = qobject_cast<QCheckBox *>(m_editor.data())) {
         check->setChecked(value.isValid() && value.toString() == m_checked.toString());
     } else if (auto *spin = qobject_cast<QSpinBox *>(m_editor.data())) {
@@ -116,9 +124,19 @@ QVariant FieldLink::editorValue() const
     if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data()))
         return edit->text();
     if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
-        if (m_list)
+        if (!m_list)
+            return combo->currentText();
+        if (!combo->isEditable())
             return combo->currentData();
-        return combo->currentText();
+        // Typed text chooses the row it names even though the list's current row did not move;
+        // a text that no row shows stands as typed.
+        const QString text = combo->currentText();
+        if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == text)
+            return combo->currentData();
+        const int typed = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (typed >= 0)
+            return combo->itemData(typed);
+        return text.isEmpty() ? QVariant() : QVariant(text);
     }
     if (auto *check = qobject_cast<QCheckBox *>(m_editor.data()))
         return check->isChecked() ? m_checked : m_unchecked;

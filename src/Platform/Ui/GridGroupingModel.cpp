@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "Platform/Data/DatasetModel.h"
-#include "Platform/Ui/GridConditionalFormatting.h"
 #include "Platform/Ui/GridExpression.h"
 #include "Platform/Ui/GridTableView.h"
 
@@ -415,6 +414,9 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole)
             return {};
     }
+    if (role == Qt::DecorationRole)
+        if (const GridIconSetRule *rule = m_view->iconSetRuleOf(column))
+            return rule->iconFor(m_source->data(source, Qt::EditRole));
     if (role == Qt::TextAlignmentRole && column && column->properties.horzAlignment)
         return QVariant(column->properties.horzAlignment | Qt::AlignVCenter);
     if (column && column->contentStyle.isSet()) {
@@ -423,9 +425,6 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
         if (role == Qt::ForegroundRole && column->contentStyle.textColor.isValid())
             return column->contentStyle.textColor;
     }
-    if (role == Qt::DecorationRole && !m_view->conditionalFormatting()->rules().isEmpty())
-        if (QIcon icon = m_view->conditionalFormatting()->iconFor(column, m_source->data(source, Qt::EditRole)); !icon.isNull())
-            return icon;
     return m_source->data(source, role);
 }
 

@@ -6,12 +6,27 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Platform/Ui/GridConditionalFormatting.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridIconSetRule.h"
+#include "Platform/Ui/GridTableView.h"
 
 namespace Ui {
 
-GridRulesManagerDialog::GridRulesManagerDialog(GridConditionalFormatting *formatting, QWidget *parent)
-    : QDialog(parent), m_formatting(formatting)
+namespace {
+
+QString describe(const GridIconSetRule &rule)
+{
+    QStringList values;
+    for (const GridIconSetStop &stop : rule.stops)
+        values << QString::number(stop.value);
+    return GridRulesManagerDialog::tr("Icon set %1 on %2: %3")
+        .arg(rule.presetName, rule.column ? rule.column->shownCaption() : QString(), values.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+GridRulesManagerDialog::GridRulesManagerDialog(GridTableView *view, QWidget *parent)
+    : QDialog(parent), m_view(view)
 {
     setObjectName(QStringLiteral("GridRulesManagerDialog"));
     setWindowTitle(tr("Conditional Formatting Rules Manager"));
@@ -31,10 +46,11 @@ GridRulesManagerDialog::GridRulesManagerDialog(GridConditionalFormatting *format
 void GridRulesManagerDialog::fill()
 {
     m_list->clear();
-    for (const GridIconSetRule *rule : m_formatting->rules()) {
-        auto *item = new QListWidgetItem(rule->description(), m_list);
+    for (int i = 0; i < m_view->iconSetRuleCount(); ++i) {
+        const GridIconSetRule *rule = m_view->iconSetRule(i);
+        auto *item = new QListWidgetItem(describe(*rule), m_list);
         if (!rule->stops.isEmpty())
-            item->setIcon(rule->iconFor(rule->stops.first().value));
+            item->setIcon(rule->presetIcon(int(rule->stops.size()) - 1));
     }
     m_delete->setEnabled(m_list->currentRow() >= 0);
 }
@@ -42,9 +58,9 @@ void GridRulesManagerDialog::fill()
 void GridRulesManagerDialog::deleteChosen()
 {
     const int row = m_list->currentRow();
-    if (row < 0 || row >= m_formatting->rules().size())
+    if (row < 0 || row >= m_view->iconSetRuleCount())
         return;
-    m_formatting->remove(m_formatting->rules()[row]);
+    m_view->removeIconSetRule(row);
     fill();
 }
 

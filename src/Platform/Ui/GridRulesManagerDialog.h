@@ -7,13 +7,13 @@ class QPushButton;
 
 namespace Ui {
 
-class GridConditionalFormatting;
+class GridTableView;
 
 // Lists the conditional formatting rules of a table view and deletes the chosen one.
 class GridRulesManagerDialog : public QDialog {
     Q_OBJECT
 public:
-    GridRulesManagerDialog(GridConditionalFormatting *formatting, QWidget *parent);
+    GridRulesManagerDialog(GridTableView *view, QWidget *parent);
 
     QListWidget *list() const { return m_list; }
     QPushButton *deleteButton() const { return m_delete; }
@@ -22,7 +22,7 @@ private:
     void fill();
     void deleteChosen();
 
-    GridConditionalFormatting *m_formatting;
+    GridTableView *m_view;
     QListWidget *m_list;
     QPushButton *m_delete;
 };

@@ -17,7 +17,6 @@
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/GridConditionalFormatting.h"
 #include "Platform/Ui/GridFilterRow.h"
 #include "Platform/Ui/GridFooter.h"
 #include "Platform/Ui/GridFrozenColumns.h"
@@ -77,8 +76,6 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(m_table, 1);
     m_frozen = new GridFrozenColumns(this, m_table);
-    m_conditionalFormatting = new GridConditionalFormatting(this);
-    connect(m_conditionalFormatting, &GridConditionalFormatting::changed, m_table->viewport(), qOverload<>(&QWidget::update));
 
     m_footer = new GridFooter(this);
     m_footer->hide();
@@ -597,6 +594,49 @@ void GridTableView::optionsChanged()
     applyOptionsToTable();
     applyColumnsToTable();
     updatePanels();
+}
+
+GridIconSetRule &GridTableView::addIconSetRule(GridColumn *column)
+{
+    auto rule = std::make_unique<GridIconSetRule>();
+    rule->column = column;
+    m_iconSetRules.push_back(std::move(rule));
+    m_table->viewport()->update();
+    return *m_iconSetRules.back();
+}
+
+void GridTableView::clearConditionalFormatting()
+{
+    m_iconSetRules.clear();
+    m_table->viewport()->update();
+}
+
+void GridTableView::removeIconSetRule(int index)
+{
+    if (index < 0 || index >= iconSetRuleCount())
+        return;
+    m_iconSetRules.erase(m_iconSetRules.begin() + index);
+    m_table->viewport()->update();
+}
+
+void GridTableView::iconSetRulesChanged()
+{
+    m_table->viewport()->update();
+}
+
+GridIconSetRule *GridTableView::iconSetRule(int index) const
+{
+    return index >= 0 && index < iconSetRuleCount() ? m_iconSetRules.at(size_t(index)).get() : nullptr;
+}
+
+const GridIconSetRule *GridTableView::iconSetRuleOf(const GridColumn *column) const
+{
+    if (!column)
+        return nullptr;
+    for (const auto &rule : m_iconSetRules)
+        if (rule->column == column)
+            return rule.get();
+    return nullptr;
 }
 
 void GridTableView::applyOptionsToTable()

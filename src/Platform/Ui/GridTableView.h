@@ -7,9 +7,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridIconSetRule.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,7 +32,6 @@ class IniFile;
 namespace Ui {
 
 class DBNavigator;
-class GridConditionalFormatting;
 class GridFilterRow;
 class GridFooter;
 class GridFrozenColumns;
@@ -171,8 +173,16 @@ public:
     GridTableViewOptions options;
     void optionsChanged();
 
-    // The rules that give cells icons by their values.
-    GridConditionalFormatting *conditionalFormatting() const { return m_conditionalFormatting; }
+    // Conditional formatting: icon sets drawn beside the cells of their columns.
+    GridIconSetRule &addIconSetRule(GridColumn *column);
+    void clearConditionalFormatting();
+    int iconSetRuleCount() const { return int(m_iconSetRules.size()); }
+    GridIconSetRule *iconSetRule(int index) const;
+    // The rule that draws on the column; none when no rule does.
+    const GridIconSetRule *iconSetRuleOf(const GridColumn *column) const;
+    void removeIconSetRule(int index);
+    // Redraws the cells after a caller changed a rule's stops or preset.
+    void iconSetRulesChanged();
 
     // Rows as the view shows them: data rows and group rows (expanded groups only).
     int visibleRowCount() const;
@@ -266,13 +276,13 @@ private:
     QString computeFooterText(const GridColumn *column) const;
 
     QList<GridColumn *> m_columns;
+    std::vector<std::unique_ptr<GridIconSetRule>> m_iconSetRules;
     QPointer<Data::DataSource> m_source;
     Data::DatasetModel *m_sourceModel;
     GridGroupingModel *m_model;
     QTableView *m_table;
     GridFooter *m_footer;
     GridFrozenColumns *m_frozen;
-    GridConditionalFormatting *m_conditionalFormatting;
     QLabel *m_groupByBox;
     QWidget *m_findPanel;
     QLineEdit *m_findEdit;

@@ -1,6 +1,7 @@
 #include "Platform/Ui/LayoutControl.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -267,6 +268,21 @@ LayoutItem::LayoutItem(LayoutControl *control, const QString &name, QWidget *wid
     if (widget) {
         widget->hide();
         widget->setParent(control->m_content);
+    }
+}
+
+void LayoutItem::setImage(const QIcon &image)
+{
+    m_image = image;
+    if (m_imageLabel) {
+        const int side = m_imageLabel->fontMetrics().height();
+        m_imageLabel->setPixmap(image.isNull() ? QPixmap() : image.pixmap(side, side));
+        m_imageLabel->setVisible(!image.isNull());
+        return;
+    }
+    if (!m_imagePlace) {
+        m_imagePlace = true;
+        layoutControl()->itemChanged();
     }
 }
 
@@ -681,11 +697,31 @@ int LayoutControl::tabOrderOf(const QWidget *control) const
 
 void LayoutControl::rebuild()
 {
-    m_rebuildPending = false;
-    // The control that has the focus keeps it across the rebuild.
+    // A control's handler that changes the layout while it is being rebuilt gets its change in
+    // the next pass instead of tearing down the containers the pass is filling.
+    if (m_rebuilding) {
+        m_rebuildPending = true;
+        return;
+    }
+    // The control that has the focus keeps it across the rebuild. It gives it up first, so that
+    // hiding it does not walk the focus through every other control (and their handlers).
     QPointer<QWidget> focused = QApplication::focusWidget();
     if (focused && !m_content->isAncestorOf(focused))
         focused = nullptr;
+    for (int pass = 0; pass < 3 && (pass == 0 || m_rebuildPending); ++pass) {
+        QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
+        if (focused && focused->hasFocus())
+            focused->clearFocus();
+        rebuildContent();
+    }
+    if (focused && focused->isVisibleTo(this))
+        focused->setFocus();
+    emit layoutChanged();
+}
+
+void LayoutControl::rebuildContent()
+{
+    m_rebuildPending = false;
     // Keep the controls alive while the old containers go.
     for (LayoutItemBase *item : absoluteItems()) {
         if (item->isGroup())
@@ -706,9 +742,6 @@ void LayoutControl::rebuild()
     layout->addWidget(m_built, fills ? 1 : 0);
     if (!fills)
         layout->addStretch(1);
-    if (focused && focused->isVisibleTo(this))
-        focused->setFocus();
-    emit layoutChanged();
 }
 
 QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enabled)
@@ -786,7 +819,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         }
         QWidget *control = static_cast<LayoutItem *>(child)->control();
         const bool showCaption = child->isCaptionVisible() && !child->caption().isEmpty();
-        if (!showCaption && control) {
+        if (!showCaption && control && !static_cast<LayoutItem *>(child)->m_imagePlace) {
             control->setParent(container);
             control->setEnabled(enabled && child->isEnabled());
             layout->addWidget(control);
@@ -796,6 +829,12 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         auto *row = new QWidget(container);
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
+        if (auto *item = static_cast<LayoutItem *>(child); item->m_imagePlace) {
+            item->m_imageLabel = new QLabel(row);
+            item->m_imageLabel->setObjectName(child->objectName() + QStringLiteral("Image"));
+            item->setImage(item->m_image);
+            rowLayout->addWidget(item->m_imageLabel);
+        }
         if (showCaption)
             rowLayout->addWidget(new QLabel(child->caption(), row));
         if (control) {

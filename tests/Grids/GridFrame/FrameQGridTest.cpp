@@ -13,7 +13,7 @@
 #include "Grids/InitQGrid.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ComponentPrinter.h"
-#include "Platform/Ui/GridConditionalFormatting.h"
+#include "Platform/Ui/GridIconSetRule.h"
 #include "Platform/Ui/GridCustomizationForm.h"
 #include "Platform/Ui/GridRulesManagerDialog.h"
 #include "Platform/Ui/GridTableView.h"
@@ -274,7 +274,7 @@ TEST_F(FrameQGridTest, StoredPrintSettingsComeBackAndADamagedFileReachesTheCalle
 
 namespace {
 
-TEST_F(FrameQGridTest, AnIconSetRuleGivesEachCellTheIconOfTheStopItsValueReaches)
+TEST_F(FrameQGridTest, AnIconSetRuleGivesEachCellTheIconOfTheLastStopItsValueMeets)
 {
     auto frame = openGrid();
     Ui::GridTableView *view = frame->cxGridFrameQGridDBTableView1;
@@ -283,33 +283,36 @@ TEST_F(FrameQGridTest, AnIconSetRuleGivesEachCellTheIconOfTheStopItsValueReaches
     const int plainWidth = view->column(0)->width;
     Ui::GridIconSetRule *rule = frame->AddIconSetRule(0); // serial_number
     ASSERT_NE(rule, nullptr);
-    // As the ticket states are set up: the stops are not in order of their values.
-    rule->stops = {{7}, {1}, {4}};
-    view->conditionalFormatting()->rulesChanged();
+    // Read from the last stop down, as a spreadsheet's icon set does: the first stop only names
+    // the lowest icon, whatever its value.
+    rule->stops = {{7}, {2}, {5}};
+    view->iconSetRulesChanged();
     view->applyBestFit();
     EXPECT_GT(view->column(0)->width, plainWidth) << "fitting leaves room for the icons";
     struct Case {
         QVariant value;
         int icon;
-    } cases[] = {{1, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 0}, {70, 0}, {0, -1}, {QVariant(), -1}};
+    } cases[] = {{1, 0}, {-3, 0}, {2, 1}, {4, 1}, {5, 2}, {7, 2}, {70, 2}, {QVariant(), -1}, {QStringLiteral("x"), -1}};
     for (const Case &c : cases)
         EXPECT_EQ(rule->iconIndexFor(c.value), c.icon) << c.value.toString().toStdString();
 
     QAbstractItemModel *model = view->table()->model();
     auto iconKey = [&](int row) { return model->data(model->index(row, 0), Qt::DecorationRole).value<QIcon>().cacheKey(); };
-    EXPECT_EQ(iconKey(0), iconKey(2));
-    EXPECT_NE(iconKey(0), iconKey(3));
-    EXPECT_NE(iconKey(3), iconKey(6));
+    // Serial numbers 1, 2 and 4, 5 and 7: red, amber, green.
+    EXPECT_NE(iconKey(0), iconKey(1));
+    EXPECT_EQ(iconKey(1), iconKey(3));
+    EXPECT_NE(iconKey(3), iconKey(4));
+    EXPECT_EQ(iconKey(4), iconKey(6));
     EXPECT_TRUE(model->data(model->index(0, 3), Qt::DecorationRole).isNull()) << "other columns show no icon";
 
-    Ui::GridRulesManagerDialog manager(view->conditionalFormatting(), frame.get());
+    Ui::GridRulesManagerDialog manager(view, frame.get());
     ASSERT_EQ(manager.list()->count(), 1);
-    EXPECT_EQ(manager.list()->item(0)->text(), QStringLiteral("Icon set 3TrafficLights1 on serial_number: 7, 1, 4"));
+    EXPECT_EQ(manager.list()->item(0)->text(), QStringLiteral("Icon set 3TrafficLights1 on serial_number: 7, 2, 5"));
     EXPECT_FALSE(manager.deleteButton()->isEnabled());
     manager.list()->setCurrentRow(0);
     manager.deleteButton()->click();
     EXPECT_EQ(manager.list()->count(), 0);
-    EXPECT_TRUE(view->conditionalFormatting()->rules().isEmpty());
+    EXPECT_EQ(view->iconSetRuleCount(), 0);
     EXPECT_TRUE(model->data(model->index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
 }
 

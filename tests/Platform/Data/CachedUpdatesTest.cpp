@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
 
 using namespace Data;
 
@@ -44,6 +45,22 @@ protected:
 
     Query query;
 };
+
+TEST_P(CachedUpdates, AnInsertOnlyDatasetEditsItsRowUntilTheInsertIsStored)
+{
+    query.updateOptions().enableUpdate = false;
+    appendTicket(QStringLiteral("a"), 10);
+    // A form that posts each field as it is typed edits the row it just posted.
+    ASSERT_NO_THROW(query.edit());
+    field("net")->setAsInteger(15);
+    query.post();
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    query.commitUpdates();
+    EXPECT_EQ(count(QStringLiteral("ml_uuid = 'a' AND net = 15")), 1);
+    EXPECT_THROW(query.edit(), VdError) << "a stored row stays unchangeable";
+    query.first();
+    EXPECT_THROW(query.edit(), VdError);
+}
 
 TEST_P(CachedUpdates, InsertsReadBackWhatTheDatabaseAssigned)
 {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,62 @@ TEST(LayoutControl, ItemsTheFileDoesNotNameKeepTheirPlace)
     design.control.loadLayout("[ItemNote]\nParent=GroupCustomer\nIndex=0\n[ItemGone]\nParent=Root\nIndex=0\n");
     EXPECT_EQ(order(design.control), (QStringList{"Root/GroupCustomer", "GroupCustomer/ItemNote",
                                                   "GroupCustomer/ItemName", "GroupCustomer/ItemCity"}));
+}
+
+} // namespace
+
+namespace {
+
+// A control that, when it gets the focus, shows another control in a place of the layout: the
+// weighing screen's fields bring their record inspector in view that way.
+class FocusShowsDetail : public QLineEdit {
+public:
+    FocusShowsDetail(Ui::LayoutControl &layout, Ui::LayoutItem *place, QWidget *detail) : m_layout(layout), m_place(place), m_detail(detail) {}
+    int entered = 0;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        ++entered;
+        m_layout.beginUpdate();
+        if (QWidget *previous = m_place->replaceControl(m_detail)) {
+            previous->hide();
+            previous->setParent(&m_layout);
+        }
+        m_layout.endUpdate();
+    }
+
+private:
+    Ui::LayoutControl &m_layout;
+    Ui::LayoutItem *m_place;
+    QWidget *m_detail;
+};
+
+TEST(LayoutControl, ARebuildThatHidesTheFocusedControlKeepsItsFocusAndRunsNoHandlerOfTheOthers)
+{
+    Ui::LayoutControl control;
+    Ui::LayoutItem *place = control.root()->addItem("ItemPlace", "Detail", new QLineEdit);
+    auto *detailA = new QLineEdit;
+    auto *detailB = new QLineEdit;
+    auto *first = new FocusShowsDetail(control, place, detailA);
+    auto *second = new FocusShowsDetail(control, place, detailB);
+    control.root()->addItem("ItemFirst", "First", first);
+    control.root()->addItem("ItemSecond", "Second", second);
+    control.show();
+    control.activateWindow();
+    QApplication::processEvents();
+    first->setFocus();
+    QApplication::processEvents();
+    const int secondEntered = second->entered;
+
+    // A change of the layout made while the focused control is hidden for the rebuild.
+    control.setItemCaption(place, "Inspector");
+    control.rebuildIfPending();
+    QApplication::processEvents();
+    EXPECT_TRUE(first->hasFocus() || QApplication::focusWidget() == nullptr);
+    EXPECT_EQ(second->entered, secondEntered) << "the focus did not walk through the other controls";
+    EXPECT_EQ(place->control(), detailA);
 }
 
 } // namespace

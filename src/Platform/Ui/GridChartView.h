@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+
+QT_BEGIN_NAMESPACE
+class QChartView;
+QT_END_NAMESPACE
+
+namespace Data {
+class DataSource;
+}
+
+namespace Ui {
+
+// A chart view of a grid level: one category per row of a data source's dataset (the data
+// group field) and one series per value field, drawn as the active diagram. The toolbox above
+// it offers the diagram kinds when its selector is on.
+class GridChartView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Diagram { Area, Bar, Column, Line, Pie, StackedArea, StackedBar, StackedColumn };
+    enum class DataLevelsInfo { Never, Always };
+    struct Series {
+        QString caption;
+        QString fieldName;
+        QString valueCaptionFormat; // "0", "#,##0.00"
+        bool visible = true;
+        QColor textColor;           // invalid: the chart's own
+    };
+
+    explicit GridChartView(QWidget *parent = nullptr);
+
+    Data::DataSource *dataSource() const { return m_source; }
+    void setDataSource(Data::DataSource *source);
+
+    QString categoryField;
+    QList<Series> series;
+    QString title;
+
+    Diagram activeDiagram() const { return m_diagram; }
+    void setActiveDiagram(Diagram diagram);
+    static QString DiagramName(Diagram diagram);
+
+    // The toolbox.
+    bool customizeButton() const { return m_customizeButton; }
+    bool diagramSelector() const { return m_diagramSelector; }
+    DataLevelsInfo dataLevelsInfo() const { return m_dataLevelsInfo; }
+    void setToolbox(bool customizeButton, bool diagramSelector, DataLevelsInfo dataLevelsInfo);
+
+    // Asked before the value captions are drawn: may change the colour (the caption's own when
+    // it leaves the colour invalid).
+    std::function<void(Diagram diagram, QColor &captionColour)> onCustomDrawValueCaption;
+
+    // The values of a series' field in row order, as the chart draws them.
+    QList<double> values(int seriesIndex) const;
+    QStringList categories() const;
+    // The captions the chart draws on its values, in series then row order.
+    QStringList valueCaptions() const;
+    QColor valueCaptionColour() const { return m_captionColour; }
+
+    void refresh();
+
+private:
+    void scheduleRefresh();
+    QString formatValue(double value, const QString &format) const;
+
+    QPointer<Data::DataSource> m_source;
+    QList<QMetaObject::Connection> m_sourceConnections;
+    Diagram m_diagram = Diagram::Column;
+    bool m_customizeButton = false;
+    bool m_diagramSelector = false;
+    DataLevelsInfo m_dataLevelsInfo = DataLevelsInfo::Never;
+    QColor m_captionColour;
+    bool m_refreshPending = false;
+    QChartView *m_chart;
+    QWidget *m_toolbox;
+    QComboBox *m_diagramBox;
+};
+
+} // namespace Ui

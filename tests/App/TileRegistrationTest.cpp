@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include "App/ProgramStartup.h"
+#include "App/TileScreens.h"
+
+namespace {
+
+// The ticket tile asks for the standard or the compact weighing screen by the industry; both
+// must be there once the program has started, or industry 6 gets "not available".
+TEST(TileRegistration, TheProgramRegistersBothWeighingScreens)
+{
+    RegisterTileScreens();
+    for (const char *screen : {"TFrameTicket", "TFrameTicketCompact"}) {
+        const TTileScreen *registered = TileScreens::Find(screen);
+        ASSERT_NE(registered, nullptr) << screen;
+        EXPECT_TRUE(registered->create) << screen;
+        TileScreens::Unregister(screen);
+    }
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/ComponentPrinter.h"
+#include "Platform/Ui/Grid.h"
+#include "Platform/Ui/GridChartView.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Media/ComposeAnswer.h"
+#include "Media/DMEmailSettings.h"
+#include "Media/SmtpSink.h"
+#include "Helper/SkinHelpers.h"
+#include "Platform/Ui/SkinController.h"
+#include "ScreenFixture.h"
+#include "support/WaitFor.h"
+#include "Tickets/DMTicketsPrint.h"
+
+namespace {
+
+// The daily totals panel over today's tickets of the default ticket table.
+class DailyTotalsTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        TicketScreenFixture::makeScreen(TicketEngine::SQLite, {}, [&] {
+            // Serial numbers whose text order differs from their number order.
+            const std::tuple<int, const char *, double> loads[] = {{9, "SAND", 12.5}, {100, "SAND", 10.0}, {10, "GRAVEL", 7.25}};
+            for (const auto &[serial, material, quantity] : loads)
+                db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
+                              "material_code, item_qty, net) VALUES (:s, :u, :n, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, :m, :q, 1000)",
+                              {serial, QUuid::createUuid().toString(), serial + 500, QString::fromLatin1(material), quantity});
+        });
+    }
+    void groupBy(const QString &item) { screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(item); }
+    QWidget *shown() const { return screen->cxGridTotalsByDate->activeView(); }
+    QStringList header() const { return screen->dxComponentPrinter1->currentLink()->settings.pageHeaderLeft; }
+};
+
+TEST_F(DailyTotalsTest, TheListsOpenOnTodaysTicketsOfTheCurrentTable)
+{
+    Data::Query *tickets = screen->DataModule()->QueryTicket;
+    ASSERT_TRUE(tickets->isActive());
+    EXPECT_EQ(tickets->macroByName("table_name").value(), "shipment_ticket");
+    EXPECT_EQ(tickets->recordCount(), 3);
+    EXPECT_EQ(shown(), screen->cxGridTotalsByDateDBChartView1) << "Material with the chart view checked";
+    EXPECT_EQ(screen->cxGridTotalsByDateDBChartView1->categories().size(), 2) << "one bar per material";
+    EXPECT_EQ(header(), QStringList{"Daily Total By Material"});
+    EXPECT_EQ(screen->cxGridTotalsByDateDBTableView1->footerText(screen->cxGridTotalsByDateDBTableView1->findColumnByFieldName("loads_today")),
+              "3");
+}
+
+TEST_F(DailyTotalsTest, EachGroupingShowsItsLevelOrTheChart)
+{
+    struct Case {
+        const char *item;
+        Ui::GridTableView *table;
+        bool chartable;
+        const char *header;
+    };
+    const Case cases[] = {
+        {"Material", screen->cxGridTotalsByDateDBTableView1, true, "Daily Total By Material"},
+        {"Customer", screen->cxGridTotalsByDateDBTableView2, true, "Daily Total By Customer"},
+        {"Order", screen->cxGridTotalsByDateDBTableView3, true, "Daily Total By Order"},
+        {"Truck", screen->cxGridTotalsByDateDBTableView4, true, "Daily Total By Truck"},
+        {"Location 1", screen->cxGridTotalsByDateDBTableView6, false, "Daily Total By Location 1"},
+        {"Location 2", screen->cxGridTotalsByDateDBTableView7, false, "Daily Total By Location 2"},
+        {"Hourly", screen->cxGridTotalsByDateDBTableView8, true, "Daily Total By Hour"},
+        {"Ticket List", screen->cxGridTotalsByDateDBTableView5, false, "Ticket List"},
+    };
+    Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
+    for (bool chartOn : {true, false}) {
+        // The toggle re-arranges the panel itself.
+        if (screen->ActionViewChart->isChecked() != chartOn)
+            screen->ActionViewChart->trigger();
+        for (const Case &c : cases) {
+            groupBy(c.item);
+            EXPECT_EQ(shown(), chartOn && c.chartable ? static_cast<QWidget *>(chart) : c.table) << c.item << " chart " << chartOn;
+            EXPECT_EQ(chart->dataSource(), c.chartable ? c.table->dataSource() : nullptr) << c.item;
+            EXPECT_EQ(header(), QStringList{c.header}) << c.item;
+        }
+    }
+}
+
+TEST_F(DailyTotalsTest, OnlyTheTicketListMakesThePrintAndEmailButtonsDropDowns)
+{
+    QToolButton *print = screen->cxButtonDailyTotalsPrint;
+    QToolButton *email = screen->cxButtonDailyTotalsEmail;
+    const int narrow = print->width();
+    EXPECT_EQ(narrow, screen->cxButtonChartToolBox->sizeHint().width());
+    EXPECT_EQ(print->menu(), nullptr);
+    EXPECT_FALSE(screen->DataModule()->ActionViewTicketImages->isEnabled());
+
+    groupBy("Ticket List");
+    EXPECT_EQ(print->width(), int(narrow * 1.6));
+    EXPECT_EQ(email->width(), int(narrow * 1.6));
+    EXPECT_EQ(print->menu(), screen->PopupMenuPrint);
+    EXPECT_EQ(email->menu(), screen->PopupMenuEmail);
+    EXPECT_TRUE(screen->DataModule()->ActionViewTicketImages->isEnabled());
+
+    groupBy("Truck");
+    EXPECT_EQ(print->width(), narrow);
+    EXPECT_EQ(email->width(), narrow);
+    EXPECT_EQ(print->menu(), nullptr);
+    EXPECT_EQ(email->menu(), nullptr);
+}
+
+TEST_F(DailyTotalsTest, ChangingTheTableKeepsTheClauseInForceAndAsksForToday)
+{
+    Data::Query *tickets = screen->DataModule()->QueryTicket;
+    const QString clause = "WHERE t1.material_code = 'SAND' AND { fn CONVERT(t1.ticket_date_date, DATE) } = { fn CONVERT(:ticket_date_date, DATE) }";
+    tickets->close();
+    tickets->macroByName("where_clause").setAsRaw(clause);
+    tickets->findParam("ticket_date_date")->setValue("2001-01-01");
+    screen->cxLookupComboBoxDailyTotalsTableName->setCurrentIndex(-1);
+    screen->cxLookupComboBoxDailyTotalsTableName->setCurrentIndex(screen->cxLookupComboBoxDailyTotalsTableName->findData("shipment_ticket"));
+    ASSERT_TRUE(tickets->isActive());
+    EXPECT_EQ(tickets->macroByName("where_clause").value(), clause);
+    EXPECT_EQ(tickets->recordCount(), 2) << "today's sand";
+}
+
+TEST_F(DailyTotalsTest, TheChosenTicketsAreTheSelectedRowsInTextOrderOrElseTheFocusedOne)
+{
+    groupBy("Ticket List");
+    Ui::GridTableView *list = screen->cxGridTotalsByDateDBTableView5;
+    Data::Dataset *tickets = list->dataSet();
+    ASSERT_TRUE(tickets->locate("serial_number", 100));
+    EXPECT_EQ(screen->CollectChosenTickets(list->dataSource()), 1);
+    EXPECT_EQ(screen->ChosenTickets, QStringList{"100"}) << "no selection: the focused ticket";
+
+    QList<int> all;
+    for (int record = 0; record < tickets->recordCount(); ++record)
+        all << record;
+    list->selectRecords(all);
+    EXPECT_EQ(screen->CollectChosenTickets(list->dataSource()), 3);
+    EXPECT_EQ(screen->ChosenTickets, (QStringList{"10", "100", "9"}));
+
+    EXPECT_EQ(screen->CollectChosenTickets(screen->cxGridTotalsByDateDBTableView1->dataSource()), 0) << "totals are no tickets";
+    EXPECT_TRUE(screen->ChosenTickets.isEmpty());
+}
+
+TEST_F(DailyTotalsTest, TheTotalsGoOutAsAnHtmlPageNamedByTheLevelAndTheDate)
+{
+    const SmtpSink sink;
+    {
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Host = "127.0.0.1";
+        settings.IdSMTPSettings.Port = sink.port();
+        settings.IdSMTPSettings.AuthType = 0;
+        settings.IdSMTPSettings.Tag = 1;
+        settings.IdMessageSettings.FromAddress = "scale@north.example";
+        settings.SetConnectivityProbe("127.0.0.1", sink.port());
+    }
+    if (screen->ActionViewChart->isChecked())
+        screen->ActionViewChart->trigger();
+    groupBy("Material");
+    QString subject;
+    ComposeAnswer send(true, [&](TFormSendEmail &dialog) {
+        subject = dialog.cxTextEditSubject->text();
+        dialog.cxMRUEditTo->setEditText("office@acme.example");
+    });
+    screen->PopupMenuItemEmailGridClick();
+    EXPECT_EQ(subject, "Material Total - " + screen->cxDateEditDailyTotalsFilterDate->text()) << "the caption of the level's data";
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000));
+    const QByteArray message = sink.messages().front();
+    EXPECT_TRUE(message.contains("text/html"));
+    QFile::remove(TDMEmailSettings::SettingsFileName());
+}
+
+TEST_F(DailyTotalsTest, UnderASkinTheValueCaptionsTakeItsTextColour)
+{
+    Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
+    chart->refresh();
+    EXPECT_FALSE(chart->valueCaptionColour().isValid()) << "without a skin the series keep their own colours";
+    EXPECT_EQ(chart->valueCaptions(), (QStringList{"1", "2", "0.00", "0.00"}));
+    Ui::SkinController skins;
+    const bool native = skins.nativeStyle();
+    skins.setSkinName("Blueprint");
+    skins.setNativeStyle(false);
+    skins.setUseSkins(true);
+    const QColor text = GetSkinColor("Common", "ContentTextColor", QColor());
+    QList<QColor> drawn;
+    for (auto diagram : {Ui::GridChartView::Diagram::Column, Ui::GridChartView::Diagram::StackedBar, Ui::GridChartView::Diagram::Line}) {
+        chart->setActiveDiagram(diagram);
+        drawn << chart->valueCaptionColour();
+    }
+    skins.setUseSkins(false);
+    skins.setNativeStyle(native);
+    ASSERT_TRUE(text.isValid());
+    EXPECT_EQ(drawn, QList<QColor>(3, text)) << "every diagram kind";
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "Grids/FrameQGrid.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "ScreenFixture.h"
+#include "Tickets/DMTicketsPrint.h"
+#include "Tickets/WeighOutSettings.h"
+#include "support/Dialogs.h"
+
+namespace {
+
+// The weighing screen of a site without two-pass weighing whose ticket table holds tickets
+// weighed in earlier.
+class IncompleteListTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        TWeighOutSettings settings;
+        settings.SetAllowInOut(false);
+        settings.Save();
+    }
+    void makeScreenWith(const QList<int> &incompleteTickets)
+    {
+        TicketScreenFixture::makeScreen(TicketEngine::SQLite, {}, [&] {
+            for (int number : incompleteTickets)
+                db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_number, ticket_date, parent_serial_number, truck_id, tare) "
+                              "VALUES (:u, :n, CURRENT_TIMESTAMP, -1, 'T1', 14200)",
+                              {QUuid::createUuid().toString(), number});
+            db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_number, ticket_date, parent_serial_number) "
+                          "VALUES (:u, 900, CURRENT_TIMESTAMP, -2)",
+                          {QUuid::createUuid().toString()});
+        });
+    }
+    Ui::GridTableView *listView() const { return screen->IncompleteGrid->cxGridFrameQGridDBTableView1; }
+};
+
+TEST_F(IncompleteListTest, OneWeighedInTicketBringsTheListWithItsStateMark)
+{
+    makeScreenWith({1042});
+    ASSERT_TRUE(screen->InOutWeighing) << "a weighed-in ticket offers two-pass weighing";
+    ASSERT_NE(screen->IncompleteGrid, nullptr);
+    EXPECT_EQ(screen->dxLayoutItemIncompleteGrid->control(), screen->IncompleteGrid) << "in the place of the label";
+    EXPECT_FALSE(screen->LabelIncompleteGridPlace->isVisibleTo(screen.get()));
+    EXPECT_TRUE(screen->IncompleteGrid->LayoutFileName().endsWith("/FFrameQGridIncomplete/FFrameQGridIncomplete_grid.ini"))
+        << screen->IncompleteGrid->LayoutFileName().toStdString();
+    EXPECT_TRUE(screen->dxLayoutGroupInbound->isVisible());
+    EXPECT_TRUE(screen->dxLayoutGroupInspectorInbound->isTabbed());
+    EXPECT_EQ(screen->dxLayoutGroupInspectorInbound->items().value(screen->dxLayoutGroupInspectorInbound->itemIndex()), screen->dxLayoutGroupInbound)
+        << "the list is the page shown";
+    EXPECT_TRUE(screen->dxLayoutItemWeighIn->isVisible());
+
+    Ui::GridTableView *view = listView();
+    ASSERT_EQ(view->dataSource(), screen->DataModule()->DataSourceTicketInbound);
+    EXPECT_EQ(view->filteredRecordCount(), 1) << "only the weighed-in ticket, not the complete one";
+    EXPECT_TRUE(view->options.deleting);
+    EXPECT_FALSE(view->options.groupByBox);
+    EXPECT_TRUE(view->navigatorVisible());
+
+    ASSERT_EQ(view->iconSetRuleCount(), 1);
+    const Ui::GridIconSetRule *mark = view->iconSetRule(0);
+    ASSERT_NE(mark->column, nullptr);
+    EXPECT_EQ(mark->column->fieldName, "parent_serial_number");
+    EXPECT_EQ(mark->presetName, "3TrafficLights1");
+    ASSERT_EQ(mark->stops.size(), 3);
+    EXPECT_EQ(mark->stops[0].value, -1);
+    EXPECT_EQ(mark->stops[1].value, -4);
+    EXPECT_EQ(mark->stops[2].value, -2);
+    // The row draws the lamp its state gives.
+    const QModelIndex state = view->table()->model()->index(view->rowOfRecord(0), int(view->columns().indexOf(mark->column)));
+    EXPECT_FALSE(state.data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    // The list follows the table chosen for it.
+    screen->cxLookupComboBoxTicketInboundTableName->setCurrentIndex(-1);
+    EXPECT_EQ(view->filteredRecordCount(), 1) << "no table chosen leaves the list as it was";
+}
+
+TEST_F(IncompleteListTest, WithoutWeighedInTicketsNoListIsBuiltAndItsActionsDoNothing)
+{
+    makeScreenWith({});
+    EXPECT_FALSE(screen->InOutWeighing);
+    EXPECT_EQ(screen->IncompleteGrid, nullptr);
+    EXPECT_EQ(screen->IncompleteGridSource(), nullptr);
+    screen->ActionIncompleteExpandAll->trigger();
+    screen->ActionIncompleteCollapseAll->trigger();
+    DialogAnswerer answerer;
+    screen->ActionPrintInboundTickets->trigger();
+    EXPECT_TRUE(answerer.texts().isEmpty());
+}
+
+TEST_F(IncompleteListTest, SavingPostsTheEditedWeighedInTicket)
+{
+    makeScreenWith({1042});
+    Data::Dataset *list = screen->DataModule()->QueryTicketInbound;
+    list->edit();
+    list->fieldByName("truck_id")->setAsString("T9");
+    screen->ActionFileSave->trigger();
+    EXPECT_EQ(list->state(), Data::DatasetState::Browse);
+    EXPECT_EQ(db()->execSQLScalar("SELECT truck_id FROM shipment_ticket WHERE ticket_number = 1042").toString(), "T9");
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "Database/DMDatabase.h"
+#include "MasterData/DMCompanyInfo.h"
+#include "MasterData/MasterDataSchema.h"
+#include "Platform/Ui/Component.h"
+#include "Media/ComposeAnswer.h"
+#include "Media/DMEmailSettings.h"
+#include "Media/SmtpSink.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "ScreenFixture.h"
+#include "Tickets/CashSaleDialog.h"
+#include "support/Dialogs.h"
+#include "support/SmallTicketLayout.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+// The weighing screen of a site whose ticket table "shipment_ticket" (label "Scale", prefix
+// "S" and "-") numbers its next ticket 57, with a truck of stored tare 12040, a live weight
+// from the indicator simulator, a small ticket layout and a mail server on loopback.
+class SaveAndEmailTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        QFile::remove(TDMEmailSettings::SettingsFileName());
+        ASSERT_TRUE(WriteSmallTicketLayout(dir.filePath("ticket.fr3")));
+        CashSaleDialog() = [](const QString &, int, bool) { return 0; };
+        // The ticket layout reads the company and the master data of the ticket.
+        TicketScreenFixture::makeScreen(TicketEngine::SQLite, {}, [] {
+            DMDatabase->SchemaUpdateEnabled = true;
+            UpdateMasterDataSchemas();
+            std::unique_ptr<TDMCompanyInfo> companies(Ui::Create<TDMCompanyInfo>(nullptr));
+            DMDatabase->SchemaUpdateEnabled = false;
+        });
+        db()->execSQL("UPDATE vndrel30_ticket_number SET label = 'Scale', prefix = 'S', prefix_seperator = '-', next_ticket_number = 57 "
+                      "WHERE table_name = 'shipment_ticket'");
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+        // The printers are the test's own, not the one a new register makes.
+        db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+        reopen(screen->TicketNumberList);
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Host = "127.0.0.1";
+        settings.IdSMTPSettings.Port = sink.port();
+        settings.IdSMTPSettings.AuthType = 0;
+        settings.IdSMTPSettings.Tag = 1;
+        settings.IdMessageSettings.FromAddress = "scale@north.example";
+        settings.SetConnectivityProbe("127.0.0.1", sink.port());
+    }
+    void TearDown() override
+    {
+        CashSaleDialog() = nullptr;
+        ScreenFixture::TearDown();
+        QFile::remove(TDMEmailSettings::SettingsFileName());
+    }
+
+    static void reopen(Data::Dataset *rows)
+    {
+        rows->close();
+        rows->open();
+    }
+    // A printer row of the ticket table on this computer that writes its PDF into `pdf`.
+    void addPrinter(const QString &printer, int pdfEmail, const QString &nameFormat)
+    {
+        db()->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, ticket_operation, enabled, "
+                      "pdf_write, pdf_email, pdf_folder, pdf_file_name_format, num_of_pages, report_path, report_file_name) "
+                      "VALUES ('shipment_ticket', :m, :p, :p, 2, 1, 0, :x, :f, :n, 1, :rp, 'ticket.fr3')",
+                      {TDMDatabase::GetMachineID(), printer, pdfEmail, pdf(), nameFormat, dir.path()});
+        reopen(screen->TicketPrinterList);
+    }
+    QString pdf() const { return dir.filePath("pdf"); }
+    // The ticket on the screen: truck T1 on the scale at 31250.
+    void prepareTicket()
+    {
+        weigh(31250);
+        chooseTruck("T1", 12040);
+        screen->SetAllowedWeight(0);
+    }
+
+    QTemporaryDir dir;
+    SmtpSink sink;
+};
+
+TEST_F(SaveAndEmailTest, TheSavedTicketGoesOutAsAFreshPdfNamedByTheFormat)
+{
+    addPrinter("Office", 1, "T%ld.PDF");
+    addPrinter("Label", 0, "L%ld.pdf");
+    // A file of the same name from some earlier ticket must not go out in its place.
+    QDir().mkpath(pdf());
+    QFile stale(pdf() + "/T57.PDF");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("not this ticket");
+    stale.close();
+    prepareTicket();
+
+    QString subject, body;
+    ComposeAnswer send(true, [&](TFormSendEmail &dialog) {
+        subject = dialog.cxTextEditSubject->text();
+        body = dialog.cxMemoMessage->toPlainText();
+        dialog.cxMRUEditTo->setEditText("office@acme.example");
+    });
+    screen->ActionEmailTicket->trigger();
+
+    const int serial = screen->LastSerialNumber;
+    ASSERT_GT(serial, 0);
+    ASSERT_EQ(db()->execSQLScalar("SELECT ticket_number FROM shipment_ticket WHERE serial_number = :s", {serial}).toInt(), 57);
+    EXPECT_EQ(send.shown, 1);
+    EXPECT_EQ(subject, "Scale S-57");
+    EXPECT_EQ(body.trimmed(), "Scale S-57");
+    EXPECT_FALSE(QFileInfo::exists(pdf() + "/L57.pdf")) << "the row not marked for e-mail makes no file";
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf() + "/T57.PDF"), QPdfDocument::Error::None) << "written afresh as a PDF";
+    EXPECT_TRUE(document.getAllText(0).text().contains("Ticket 57"));
+
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000));
+    const QByteArray message = sink.messages().front();
+    EXPECT_TRUE(message.contains("filename=\"T57.PDF\""));
+    EXPECT_FALSE(message.contains("L57.pdf"));
+    EXPECT_TRUE(message.contains("Subject: Scale S-57"));
+    // Last Ticket now reprints it; a new ticket is on the screen.
+    EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled());
+    EXPECT_TRUE(screen->FieldTruckID->isNull());
+}
+
+TEST_F(SaveAndEmailTest, TheOnlyPrinterRowIsMailedAndAnEmptyFormatNamesTheFileTicket)
+{
+    addPrinter("Office", 0, QString());
+    prepareTicket();
+    ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+    screen->ActionEmailTicket->trigger();
+    EXPECT_TRUE(QFileInfo(pdf() + "/Ticket 57.pdf").isFile());
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000));
+    EXPECT_TRUE(sink.messages().front().contains("filename=\"Ticket 57.pdf\""));
+}
+
+TEST_F(SaveAndEmailTest, TwoRowsWithoutEmailSendNothingButStillOfferTheLastTicket)
+{
+    addPrinter("Office", 0, "T%ld");
+    addPrinter("Label", 0, "L%ld");
+    prepareTicket();
+    ComposeAnswer send(true);
+    screen->ActionEmailTicket->trigger();
+    ASSERT_GT(screen->LastSerialNumber, 0);
+    EXPECT_EQ(send.shown, 0);
+    EXPECT_TRUE(sink.commands().isEmpty());
+    EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled());
+}
+
+} // namespace

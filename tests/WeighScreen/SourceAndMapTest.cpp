@@ -1,0 +1,87 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "MasterData/DMSource.h"
+#include "Media/FormMap.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "ScreenFixture.h"
+#include "Tickets/DMTicketsPrint.h"
+
+namespace {
+
+class SourceAndMapTest : public ScreenFixture {};
+
+TEST_F(SourceAndMapTest, TheSourceDescriptionShowsOnlyForAListedSource)
+{
+    TicketScreenFixture::makeScreen(TicketEngine::SQLite, {}, [&] {
+        db()->execSQL("INSERT INTO vndrel30_source (source, description) VALUES ('PIT3', 'North pit')");
+    });
+    // The source lookup lists the source module's sources, as the order side of the data module
+    // gives it in the program.
+    TDMSource *sources = screen->DataModule()->GetDMSource();
+    ASSERT_NE(sources, nullptr);
+    sources->QuerySource->close();
+    sources->QuerySource->open();
+    Ui::EditRepositoryItem *item = screen->DataModule()->cxEditRepositoryTicketLookupComboBoxSource;
+    item->listSource = sources->DataSourceSource;
+    Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+    if (pad->state() == Data::DatasetState::Browse)
+        pad->edit();
+    const std::pair<const char *, const char *> cases[] = {{"PIT3", "North pit"}, {"PIT9", ""}, {"PIT3", "North pit"}};
+    for (const auto &[source, description] : cases) {
+        screen->FieldSource->setAsString(source);
+        screen->ActionUpdateUI_Source->trigger();
+        EXPECT_EQ(screen->cxDBLabelSourceDescription->text(), description) << source;
+    }
+}
+
+TEST_F(SourceAndMapTest, TheMapWindowFollowsTheInspectedRecord)
+{
+    makeScreen();
+    Data::MemTable places;
+    places.addFieldDef("location_latitude", Data::FieldType::Float);
+    places.addFieldDef("location_longitude", Data::FieldType::Float);
+    places.createDataSet();
+    places.append();
+    places.fieldByName("location_latitude")->setAsFloat(49.25);
+    places.fieldByName("location_longitude")->setAsFloat(-123.5);
+    places.post();
+    Data::DataSource placesSource(&places);
+    auto *inspector = new Ui::VerticalGrid(screen.get());
+    inspector->setDataSource(&placesSource);
+    screen->dxLayoutItemVerticalGrid->replaceControl(inspector);
+
+    Data::DataSource *followed = nullptr;
+    QString shown;
+    bool waitCursor = true;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *map = qobject_cast<TFormMap *>(QApplication::activeModalWidget());
+        if (!map)
+            return;
+        followed = map->DataSource();
+        shown = map->LocationText();
+        waitCursor = QApplication::overrideCursor() != nullptr;
+        map->reject();
+    });
+    closer.start(5);
+    screen->ActionViewMap->trigger();
+    EXPECT_EQ(followed, &placesSource);
+    EXPECT_EQ(shown, "Latitude 49.25, Longitude -123.5");
+    EXPECT_FALSE(waitCursor) << "no hourglass while the window is shown";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    screen->dxLayoutItemVerticalGrid->replaceControl(nullptr);
+    delete inspector;
+}
+
+} // namespace
