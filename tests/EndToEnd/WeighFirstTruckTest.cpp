@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QFile>
@@ -252,6 +253,15 @@ protected:
         return done;
     }
 
+    static QString pdfsUnder(const QString &folder)
+    {
+        QStringList found;
+        QDirIterator it(folder, {QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found.join(QStringLiteral(", "));
+    }
+
     // Clicks a point of the main window.
     void clickMain(int x, int y) const { screen->click(main.geometry.x() + x, main.geometry.y() + y); }
 
@@ -374,6 +384,8 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     clickMain(915, 405); // Truck ID
     QTest::qWait(300);
     screen->type(QStringLiteral("T100"));
+    QTest::qWait(300);
+    shot(QStringLiteral("05-truck-typed"));
     screen->key(QStringLiteral("Tab"));
     QTest::qWait(500);
     clickMain(770, 90); // Weigh In
@@ -410,7 +422,7 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
                                                       "|| MIN(ticket_operation) || ' ' || MIN(printer_name) FROM vndrel30_ticket_number_printer"))
                                 .toString()
                                 .toStdString()
-                         << "; jobs " << cups.completedJobs(queueName);
+                         << "; jobs " << cups.completedJobs(queueName) << "; PDFs anywhere in the home: " << pdfsUnder(home.path()).toStdString();
     std::cout << "[ FIGURE   ] weigh-out click to PDF file: " << elapsed << " ms" << std::endl;
 
     // One completed ticket: 36000 gross, 14000 tare, 22000 net, numbered by the register.
