@@ -362,8 +362,13 @@ void TFormMain::openOnlineHelp(const QString &topic)
         QDesktopServices::openUrl(url);
         return;
     }
-    // Help context 8000 of the application's help file.
-    ShowHtmlHelpTopic(QString(), Ui::HelpFile(), QStringLiteral("8000"));
+    // Help context 8000 of the application's help file; a computer without either says so
+    // rather than leaving the click unanswered.
+    if (!ShowHtmlHelpTopic(QString(), Ui::HelpFile(), QStringLiteral("8000")))
+        Ui::MessageDlg(QStringLiteral("The help cannot be shown: the help web site cannot be reached and the help file \"%1\" "
+                                      "is not installed.")
+                           .arg(Ui::HelpFile().isEmpty() ? QStringLiteral("vndrel32.chm") : Ui::HelpFile()),
+                       Ui::MsgDlgType::Information, Ui::mbOK);
 }
 
 void TFormMain::dxTileControl1ItemHelpClick()

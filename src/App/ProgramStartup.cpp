@@ -37,6 +37,7 @@
 #include "Settings/DBSettings.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
+#include "Settings/FrameSettings.h"
 #include "Settings/ShippedFiles.h"
 
 namespace {
@@ -78,6 +79,7 @@ void RegisterTileScreens()
     RegisterTicketScreen();
     // Industry 6 weighs on the compact screen; the tile asks for it by its class name.
     RegisterCompactTicketScreen();
+    RegisterSettingsScreen();
 }
 
 namespace {

@@ -8,15 +8,17 @@
 #include <QVBoxLayout>
 #include <QWizard>
 
-#include "App/GettingStartedPrinters.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/SchemaCatalog.h"
 #include "Helper/OnlineHelp.h"
 #include "MasterData/DMMeasurementUnit.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Reports/DMPrinter.h"
 #include "Settings/AppSettings.h"
 #include "Settings/DMAppSettings.h"
 
@@ -47,8 +49,7 @@ QString helpLink(const QString &topic, const QString &caption)
 
 } // namespace
 
-TVdWizardGettingStarted::TVdWizardGettingStarted(QWidget *owner, std::unique_ptr<TGettingStartedPrinters> printers)
-    : QDialog(owner)
+TVdWizardGettingStarted::TVdWizardGettingStarted(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("VdWizardGettingStarted"));
     setWindowTitle(QStringLiteral("Getting Started"));
@@ -74,10 +75,20 @@ TVdWizardGettingStarted::TVdWizardGettingStarted(QWidget *owner, std::unique_ptr
     RadioButton1->setChecked(!imperial);
     RadioButton2->setChecked(imperial);
 
-    if (!printers)
-        printers = std::make_unique<TGettingStartedPrinters>();
-    cxLookupComboBoxPrinterName->addItems(printers->PrinterNames());
-    cxLookupComboBoxPrinterName->setCurrentText(printers->DefaultPrinterName());
+    fillPrinterList();
+}
+
+// The printers as the printer module lists them, the system's default one chosen.
+void TVdWizardGettingStarted::fillPrinterList()
+{
+    cxLookupComboBoxPrinterName->clear();
+    if (!DMPrinter)
+        return;
+    Data::MemTable *printers = DMPrinter->FDMemTablePrinter;
+    const Data::Field *description = printers->findField(QStringLiteral("Description"));
+    for (int row = 0; description && row < printers->recordCount(); ++row)
+        cxLookupComboBoxPrinterName->addItem(printers->valueAt(row, description).toString());
+    cxLookupComboBoxPrinterName->setCurrentText(DMPrinter->GetDefaultPrinterName());
 }
 
 void TVdWizardGettingStarted::createPages()
@@ -103,7 +114,7 @@ void TVdWizardGettingStarted::createPages()
     dxWizardControlPage5->layout()->addWidget(new QLabel(QStringLiteral("Printer name:"), dxWizardControlPage5));
     cxLookupComboBoxPrinterName = new QComboBox(dxWizardControlPage5);
     cxLookupComboBoxPrinterName->setObjectName(QStringLiteral("cxLookupComboBoxPrinterName"));
-    cxLookupComboBoxPrinterName->setEditable(true);
+    cxLookupComboBoxPrinterName->setEditable(false);
     dxWizardControlPage5->layout()->addWidget(cxLookupComboBoxPrinterName);
     text(dxWizardControlPage5, QStringLiteral("If you aren't sure or haven't installed your Ticket Printer, simply click Next to "
                                               "accept the current default printer."));

@@ -8,7 +8,6 @@ class QRadioButton;
 class QWizard;
 class QWizardPage;
 class TAppSettings;
-#include "App/GettingStartedPrinters.h"
 
 // The "Getting Started" dialog the main window shows once, at its first show on a computer that
 // has no window state yet: it asks for the company's measurement system and the default ticket
@@ -18,7 +17,7 @@ class TAppSettings;
 class TVdWizardGettingStarted : public QDialog {
     Q_OBJECT
 public:
-    explicit TVdWizardGettingStarted(QWidget *owner = nullptr, std::unique_ptr<TGettingStartedPrinters> printers = {});
+    explicit TVdWizardGettingStarted(QWidget *owner = nullptr);
     // Applies the choices when ApplyChoices did not.
     ~TVdWizardGettingStarted() override;
 
@@ -44,6 +43,7 @@ public slots:
 
 private:
     void createPages();
+    void fillPrinterList();
     void fillEmptyPrinterNames();
 
     std::unique_ptr<TAppSettings> FAppSettings;

@@ -32,6 +32,7 @@
 #include "Devices/DMScaleSettings.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/DMSystem.h"
+#include "Helper/GaugeHelpers.h"
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Ui/FieldLink.h"
 #include "Platform/Ui/FileDialog.h"
@@ -819,7 +820,8 @@ void TFrameSettingsScale::DataSourceScaleDisplayDataChange(Data::Field *field)
     const int type = integerOf(display, "scale_type");
     const bool digital = type == 1 || type < 0 || type > 7;
     if (!field || column == QLatin1String("scale_type")) {
-        const QStringList styles = Ui::GaugeStyleNames(Ui::GaugeScaleKind(digital ? 1 : type));
+        QStringList styles;
+        GetGaugeStyleNames(quint8(digital ? 1 : type), styles);
         {
             const QSignalBlocker blocker(displayStyle);
             displayStyle->clear();
@@ -852,14 +854,12 @@ void TFrameSettingsScale::rebuildPreview(bool typeChanged)
 {
     const Data::Dataset *display = Settings()->QueryScaleDisplay;
     const int type = integerOf(display, "scale_type");
-    const Ui::GaugeScaleKind kind = type >= 0 && type <= 7 ? Ui::GaugeScaleKind(type) : Ui::GaugeScaleKind::Digital;
     DMScale->SetGaugeScale(nullptr);
     dxGaugeControl1->clear();
-    Ui::GaugeScale *scale = dxGaugeControl1->addScale(kind);
-    if (typeChanged && kind == Ui::GaugeScaleKind::Linear)
+    Ui::GaugeScale *scale = AddGaugeScale(type >= 0 && type <= 7 ? quint8(type) : quint8(1), dxGaugeControl1);
+    if (typeChanged && scale->kind() == Ui::GaugeScaleKind::Linear)
         scale->setRotationAngle(rotationDegrees(integerOf(display, "rotation_angle")));
-    if (!scale->isDigital()) {
-        scale->addCaption();
+    if (AddGaugeScaleCaption(scale)) {
         DataSourceScaleDisplayCaptionDataChange(nullptr);
         DataSourceScaleDisplayLayoutDataChange(nullptr);
     }

@@ -56,3 +56,19 @@ void ClearLayoutGroup(Ui::LayoutGroup *group)
         delete group->items().constFirst();
     control->endUpdate();
 }
+
+void SetLayoutControlEnabled(Ui::LayoutControl *layoutControl, QWidget *control, bool enabled)
+{
+    for (Ui::LayoutItemBase *item : layoutControl->absoluteItems()) {
+        auto *holder = qobject_cast<Ui::LayoutItem *>(item);
+        if (holder && holder->control() == control) {
+            holder->setEnabled(enabled);
+            bool effective = enabled;
+            for (const Ui::LayoutGroup *group = holder->parentGroup(); group; group = group->parentGroup())
+                effective = effective && group->isEnabled();
+            control->setEnabled(effective);
+            return;
+        }
+    }
+    control->setEnabled(enabled);
+}

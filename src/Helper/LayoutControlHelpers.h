@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace Ui {
 class LayoutControl;
 class LayoutGroup;
@@ -15,3 +17,7 @@ void FocusFirstLayoutControl(Ui::LayoutControl *layoutControl);
 
 // Frees every item of the group, the items of its sub-groups first.
 void ClearLayoutGroup(Ui::LayoutGroup *group);
+
+// Enables or disables a control through the layout item that holds it, so that the layout's
+// next rebuild keeps the state; a control in no item of the layout is set directly.
+void SetLayoutControlEnabled(Ui::LayoutControl *layoutControl, QWidget *control, bool enabled);

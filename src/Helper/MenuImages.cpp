@@ -27,7 +27,7 @@ void fillMainMenu(Ui::ImageList &list)
         {12, "\u2295", grey},  {13, "\u2296", grey},  {14, "\u2299", grey},  {17, "A", grey},
         {20, "\u270e", blue},  {21, "\u21b6", grey},  {33, "\u25a4", amber}, {42, "\u25a4", amber},
         {51, "\u26c1", blue},  {57, "\u2715", red},   {59, "\u2699", grey},  {61, "\u2709", blue},
-        {64, "\u25f7", grey},  {191, "\u2690", blue}, {247, "\u2922", grey}, {248, "\u25a3", grey},
+        {64, "\u25f7", grey},  {163, "\u26a0", amber}, {184, "\u2714", green}, {191, "\u2690", blue}, {247, "\u2922", grey}, {248, "\u25a3", grey},
         {279, "\u25a4", amber}, {291, "\u25a0", amber}, {292, "\u25a1", amber},
     });
     // Every place of the list exists, drawn or not.

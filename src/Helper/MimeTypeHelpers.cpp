@@ -6,7 +6,10 @@
 #include <QImageReader>
 #include <QStringDecoder>
 
+#include <QCursor>
+
 #include "Platform/Data/Field.h"
+#include "Platform/Ui/DBImage.h"
 
 namespace {
 
@@ -212,12 +215,8 @@ QString GetStreamMimeType(QIODevice *stream)
 
 QImage LoadGraphic(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    QImage image = reader.read();
+    QByteArray format;
+    QImage image = Ui::ReadPicture(bytes, &format);
     if (!image.isNull())
         image.setText(QStringLiteral("Format"), QString::fromLatin1(format));
     return image;
@@ -250,4 +249,29 @@ QString GetBlobFieldMimeType(const Data::Field *field)
         return bySignature;
     const QImage picture = LoadGraphic(bytes);
     return picture.isNull() ? octetStream : GetGraphicMimeType(&picture);
+}
+
+QString GetSmartImageMimeType(const Ui::DBImage *image)
+{
+    if (!image || image->picture().isNull())
+        return QString();
+    static const QList<std::pair<QByteArray, QString>> codecs{
+        {"png", QStringLiteral("image/png")},   {"jpeg", QStringLiteral("image/jpeg")}, {"gif", QStringLiteral("image/gif")},
+        {"bmp", QStringLiteral("image/bmp")},   {"tiff", QStringLiteral("image/tiff")}, {"svg", QStringLiteral("image/svg+xml")},
+    };
+    const QByteArray codec = image->codec().toLower();
+    for (const auto &[name, type] : codecs)
+        if (codec == name)
+            return type;
+    return octetStream;
+}
+
+void ShowImagePopupMenu(Ui::DBImage *image)
+{
+    if (!image)
+        return;
+    const Ui::ImageMenuItems kept = image->menuItems();
+    image->setMenuItems(int(Ui::ImageMenuItem::Paste) | int(Ui::ImageMenuItem::Load) | int(Ui::ImageMenuItem::WebCam));
+    image->showContextMenu(image->mapFromGlobal(QCursor::pos()));
+    image->setMenuItems(kept);
 }

@@ -8,6 +8,9 @@ class QImage;
 namespace Data {
 class Field;
 }
+namespace Ui {
+class DBImage;
+}
 
 // The content type of stored pictures and attachments, named from the bytes themselves: the
 // signatures of pictures, PDF, office documents and archives, and SVG text. Empty text means
@@ -28,3 +31,13 @@ QString GetBlobFieldMimeType(const Data::Field *field);
 
 // Reads a picture and records the format it came in, as GetGraphicMimeType expects.
 QImage LoadGraphic(const QByteArray &bytes);
+
+// The picture held by an image control, named by the codec that read it: PNG, JPEG, GIF, BMP,
+// TIFF and SVG have their types, any other codec gives "application/octet-stream"; empty for a
+// control without a picture.
+QString GetSmartImageMimeType(const Ui::DBImage *image);
+
+// Opens the image control's context menu at the mouse with only the entries that give a new
+// picture (paste, load from a file, take from the web camera); the control's own entries are
+// back when the menu has closed.
+void ShowImagePopupMenu(Ui::DBImage *image);

@@ -1,6 +1,13 @@
 #include "MasterData/DMMaterial.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
 #include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
 #include "MasterData/FieldHelpers.h"
 #include "MasterData/LegacyTableMigration.h"
@@ -8,10 +15,14 @@
 #include "MasterData/LookupItems.h"
 #include "MasterData/MasterDataMessages.h"
 #include "MasterData/WeighOutOptions.h"
+#include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
+#include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMAppSettings.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Settings/FrameCustomDataSourceCopyTo.h"
 
 using namespace MasterDataMessages;
 
@@ -199,7 +210,11 @@ void TDMMaterial::ListAfterPost(TList &list)
     }
     if (QueryMaterial->changeCount() == 0)
         return;
+    const Data::Field *codeField = materialField("material_code");
+    const QString code = codeField ? codeField->asString() : QString();
     TDMReferenceTable::ListAfterPost(list);
+    if (list.LastApplyResult == 0 && PostState == Data::DatasetState::Insert && !code.isEmpty())
+        offerToOrders(code);
     if (list.LastApplyResult == 0 && PostState == Data::DatasetState::Edit && PricingChanged)
         offerOrderPricing();
     PostState = QueryMaterial->state();
@@ -226,6 +241,68 @@ void TDMMaterial::offerOrderPricing()
                                              .arg(QualifiedTableName(QStringLiteral("vndrel30_contract_item")),
                                                   assignments.join(QStringLiteral(",\n"))),
                                          values);
+}
+
+void TDMMaterial::offerToOrders(const QString &materialCode)
+{
+    // A database without the order module's tables has no orders to offer.
+    if (!DMDatabase || !DMDatabase->TableExists(QStringLiteral("vndrel30_contract")))
+        return;
+    Data::Connection *connection = QueryMaterial->connection();
+    Data::Query orders;
+    orders.setObjectName(QStringLiteral("QueryOrder"));
+    orders.setConnection(connection);
+    orders.setSql(QStringLiteral("SELECT row_id, contract_id, customer_id, contract_type, \"owner\" FROM "
+                                 "{IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_contract"));
+    orders.updateOptions().readOnly = true;
+    orders.setIndexFieldNames(QStringLiteral("customer_id;contract_id"));
+    orders.open();
+    if (orders.isEmpty())
+        return;
+    orders.fieldByName(QStringLiteral("row_id"))->setVisible(false);
+    LoadFieldLabels(&orders, QStringLiteral("DMOrder"));
+    const QStringList keys = chooseOrders(&orders);
+    if (keys.isEmpty())
+        return;
+    // The engines without the module's procedure get the same insert as plain SQL.
+    Data::Query add;
+    add.setObjectName(QStringLiteral("QueryAddMaterialToOrder"));
+    add.setConnection(connection);
+    LoadQuerySQL(moduleFolder, &add);
+    for (const QString &key : keys) {
+        add.paramByName(QStringLiteral("material_code")).setValue(materialCode);
+        add.paramByName(QStringLiteral("contract_row_id")).setValue(key.toInt());
+        add.execute();
+    }
+}
+
+QStringList TDMMaterial::chooseOrders(Data::Query *orders)
+{
+    QDialog window;
+    window.setWindowTitle(QStringLiteral("Add Material to Orders"));
+    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setSizeGripEnabled(true);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        window.resize(area.width() / 10 * 6, area.height() / 10 * 8);
+        window.move(area.center() - window.rect().center());
+    }
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *chooser = new TFrameCustomDataSourceCopyTo(&window);
+    chooser->AfterConstruction();
+    layout->addWidget(chooser);
+    chooser->cxLabel1->setText(QStringLiteral("New Materials can be added to existing Orders."));
+    chooser->dxLayoutItemcxLabel1->setVisible(true);
+    chooser->cxLabel2->setText(QStringLiteral("Use the check box next to the Order ID to select individual Orders or select all Orders "
+                                              "using the check box in the Order ID column header."));
+    Data::DataSource source(orders);
+    chooser->SetDataSource(&source);
+    chooser->KeyFieldName = QStringLiteral("row_id");
+    window.exec();
+    const QStringList keys = window.result() == QDialog::Accepted ? chooser->GetSelectedKeys() : QStringList();
+    chooser->SetDataSource(nullptr);
+    return keys;
 }
 
 void TDMMaterial::ListAfterDelete(TList &list)

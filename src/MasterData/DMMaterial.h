@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "MasterData/DMReferenceTable.h"
 
@@ -65,5 +66,9 @@ private:
     void openOrCloseDetails();
     // Asks whether the order items of the material take its new prices, and writes them.
     void offerOrderPricing();
+    // Offers a new material to the existing orders and adds it to those the user ticks.
+    void offerToOrders(const QString &materialCode);
+    // The rows_id of the orders ticked in the "Add Material to Orders" window; none after Cancel.
+    QStringList chooseOrders(Data::Query *orders);
     Data::Field *materialField(const char *name) const;
 };

@@ -1,15 +1,33 @@
 #include "MasterData/FrameEditorCompany.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "Database/Dbhelpers.h"
 #include "Helper/DMSystem.h"
+#include "Helper/MenuImages.h"
+#include "Helper/SkinHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/DBImage.h"
 #include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/MessageDialog.h"
 
 using namespace EditorControls;
+
+namespace {
+
+constexpr int logoOpenImage = 33;
+constexpr int logoEditImage = 20;
+constexpr int logoEraseImage = 57;
+
+} // namespace
 
 TFrameEditorCompany::TFrameEditorCompany(QWidget *owner) : TFrameEditor(owner, QStringLiteral("FrameEditorCompany"))
 {
@@ -50,11 +68,105 @@ TFrameEditorCompany::TFrameEditorCompany(QWidget *owner) : TFrameEditor(owner, Q
     cxDBTextEditContactEmail = AddTextEdit(this, printing, QStringLiteral("cxDBTextEditContactEmail"), QStringLiteral("Email:"),
                                            QStringLiteral("contact_email"));
 
-    // The logo picture needs an image control over the picture field; its tab waits for it.
     dxLayoutGroupLogoImage = AddTab(tabs, QStringLiteral("dxLayoutGroupLogoImage"), QStringLiteral("Logo Image"));
-    dxLayoutGroupLogoImage->setVisible(false);
+    createLogoControls(dxLayoutGroupLogoImage);
     AddMapLocationTab(this, tabs, &cxDBTextEditLatitude, &cxDBTextEditLongitude);
     dxLayoutGroupFrameMap = AddMapGroup(this);
+}
+
+void TFrameEditorCompany::createLogoControls(Ui::LayoutGroup *tab)
+{
+    ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
+    if (MenuImages)
+        ActionList1->setImages(MenuImages->MainMenu);
+    LogoOpen = ActionList1->add(QStringLiteral("LogoOpen"), QStringLiteral("Load Image..."), QStringLiteral("Load Image..."), logoOpenImage);
+    LogoEdit = ActionList1->add(QStringLiteral("LogoEdit"), QStringLiteral("Edit Image..."), QStringLiteral("Edit Image"), logoEditImage);
+    LogoErase = ActionList1->add(QStringLiteral("LogoErase"), QStringLiteral("Clear Image"), QStringLiteral("Clear Image"), logoEraseImage);
+    // Tool buttons drop a caption's trailing dots unless the icon text keeps them.
+    LogoOpen->setIconText(LogoOpen->text());
+    connect(LogoOpen, &QAction::triggered, this, &TFrameEditorCompany::LogoOpenExecute);
+    connect(LogoEdit, &QAction::triggered, this, &TFrameEditorCompany::LogoEditExecute);
+    connect(LogoErase, &QAction::triggered, this, &TFrameEditorCompany::LogoEraseExecute);
+
+    cxDBImage1 = new Ui::DBImage(DataSourceFrameEditor, QStringLiteral("logo_image"), this);
+    cxDBImage1->setObjectName(QStringLiteral("cxDBImage1"));
+    cxDBImage1->setMinimumSize(320, 200);
+    cxDBImage1->setFitMode(Ui::ImageFitMode::Fit);
+    cxDBImage1->setZoomTrackBarVisible(false);
+    // Dropping a picture file from the desktop onto the logo is how most sites add theirs.
+    cxDBImage1->setFileDropTarget(true);
+    tab->addItem(QStringLiteral("dxLayoutItemLogoImage"), QStringLiteral("Company logo:"), cxDBImage1);
+
+    Ui::LayoutGroup *buttons = AddRow(tab, QStringLiteral("dxLayoutGroupLogoButtons"));
+    auto button = [this, buttons](const QString &name, QAction *action, bool glyphOnly) {
+        auto *tool = new QToolButton(this);
+        tool->setObjectName(name);
+        tool->setDefaultAction(action);
+        tool->setToolButtonStyle(glyphOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        buttons->addItem(ItemNameOf(name), QString(), tool)->setCaptionVisible(false);
+    };
+    button(QStringLiteral("cxButtonLogoOpen"), LogoOpen, false);
+    button(QStringLiteral("cxButtonLogoEdit"), LogoEdit, true);
+    button(QStringLiteral("cxButtonLogoErase"), LogoErase, true);
+    cxComboBox1 = new QComboBox(this);
+    cxComboBox1->setObjectName(QStringLiteral("cxComboBox1"));
+    cxComboBox1->addItems({QStringLiteral("Normal"), QStringLiteral("Stretch"), QStringLiteral("Proportional"), QStringLiteral("Fit"),
+                           QStringLiteral("Fill")});
+    cxComboBox1->setCurrentText(QStringLiteral("Fit"));
+    buttons->addItem(QStringLiteral("dxLayoutItemScale"), QStringLiteral("Scale:"), cxComboBox1);
+    connect(cxComboBox1, &QComboBox::currentIndexChanged, this, &TFrameEditorCompany::cxComboBox1PropertiesChange);
+
+    AddNote(tab, QStringLiteral("dxLayoutLabeledItemLogoDimensions"), QStringLiteral("Size:"));
+    dxLayoutLabeledItemLogoDimensions = FindItem(this, QStringLiteral("dxLayoutLabeledItemLogoDimensions"));
+    connect(cxDBImage1, &Ui::DBImage::pictureChanged, this, &TFrameEditorCompany::UpdateLogoSizeCaption);
+}
+
+QString TFrameEditorCompany::LogoSizeText(const QSize &size, qint64 storedBytes, const QString &criticalColourHex)
+{
+    const qint64 kilobytes = storedBytes / 1024;
+    QString text = QStringLiteral("Size: %1 x %2 (%3 KB)").arg(size.width()).arg(size.height()).arg(kilobytes);
+    if (kilobytes > MaxLogoKilobytes)
+        text += QStringLiteral("\n\n[B][COLOR=#") + criticalColourHex +
+                QStringLiteral("]The image is larger than than recommended maximum size of 512 KB[/COLOR][/B]");
+    return text;
+}
+
+void TFrameEditorCompany::UpdateLogoSizeCaption()
+{
+    const QString colour = GetSkinColorHex(QStringLiteral("Common"), QStringLiteral("Critical"), palette().color(QPalette::WindowText));
+    if (auto *label = qobject_cast<Ui::MarkupLabel *>(dxLayoutLabeledItemLogoDimensions->control()))
+        label->setMarkup(LogoSizeText(cxDBImage1->picture().size(), cxDBImage1->pictureBytes().size(), colour));
+}
+
+void TFrameEditorCompany::LogoOpenExecute()
+{
+    try {
+        cxDBImage1->loadFromFileDialog();
+    } catch (const VdError &error) {
+        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    }
+    UpdateLogoSizeCaption();
+}
+
+void TFrameEditorCompany::LogoEditExecute()
+{
+    cxDBImage1->editImage();
+}
+
+void TFrameEditorCompany::LogoEraseExecute()
+{
+    // The cleared logo waits in edit state for Save or Cancel, as any other change does.
+    cxDBImage1->clear();
+}
+
+void TFrameEditorCompany::cxComboBox1PropertiesChange()
+{
+    static const Ui::ImageFitMode modes[] = {Ui::ImageFitMode::Normal, Ui::ImageFitMode::Stretch, Ui::ImageFitMode::Proportional,
+                                             Ui::ImageFitMode::Fit, Ui::ImageFitMode::Fill};
+    const int index = cxComboBox1->currentIndex();
+    if (index >= 0 && index < int(std::size(modes)))
+        cxDBImage1->setFitMode(modes[index]);
+    cxDBImage1->setZoomTrackBarVisible(cxDBImage1->fitMode() == Ui::ImageFitMode::Normal);
 }
 
 void TFrameEditorCompany::AfterConstruction()
@@ -66,10 +178,29 @@ void TFrameEditorCompany::AfterConstruction()
 void TFrameEditorCompany::DataSourceChanged(Data::DataSource *dataSource)
 {
     TFrameEditor::DataSourceChanged(dataSource);
-    if (!dataSource)
-        return;
+    if (dataSource)
+        applyFieldRules(dataSource);
+}
+
+void TFrameEditorCompany::ActionLayoutResetExecute()
+{
+    TFrameEditor::ActionLayoutResetExecute();
+    if (FDataSource)
+        applyFieldRules(FDataSource);
+}
+
+void TFrameEditorCompany::applyFieldRules(Data::DataSource *dataSource)
+{
     CaptionFromFieldLabel(this, Address.Province, QStringLiteral("province"));
     CaptionFromFieldLabel(this, Address.PostalCode, QStringLiteral("postal_code"));
+    // A site that hides the GST number hides the note that asks for it too.
+    Data::Dataset *dataset = dataSource->dataSet();
+    const Data::Field *gst = dataset ? dataset->findField(QStringLiteral("gst_registration")) : nullptr;
+    const bool gstShown = gst && gst->visible();
+    if (Ui::LayoutItem *item = ItemOf(this, cxDBTextEditGSTRegistration))
+        item->setVisible(gstShown);
+    if (Ui::LayoutItem *note = FindItem(this, QStringLiteral("dxLayoutLabeledItemGST")))
+        note->setVisible(gstShown);
 }
 
 void TFrameEditorCompany::DataSourceFrameEditorStateChange()

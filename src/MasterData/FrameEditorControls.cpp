@@ -202,7 +202,9 @@ void CaptionFromFieldLabel(TFrameEditor *editor, QWidget *control, const QString
 {
     Data::Dataset *dataset = editor->GetDataSource() ? editor->GetDataSource()->dataSet() : nullptr;
     const Data::Field *field = dataset ? dataset->findField(fieldName) : nullptr;
-    if (Ui::LayoutItem *item = ItemOf(editor, control); item && field)
+    // A field without a label of its own (a locale the address labels do not name) keeps the
+    // designed caption rather than showing its column name.
+    if (Ui::LayoutItem *item = ItemOf(editor, control); item && field && field->displayLabel() != field->fieldName())
         item->setCaption(field->displayLabel() + QLatin1Char(':'));
 }
 

@@ -11,6 +11,7 @@
 #include "Database/Dbhelpers.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
+#include "Helper/MenuImages.h"
 #include "MasterData/FrameEditorControls.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -20,6 +21,7 @@
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/ImageList.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 
@@ -37,6 +39,10 @@ public:
         return QRegularExpressionValidator::validate(input, position);
     }
 };
+
+// The shared menu images the VIN item shows: incomplete, and all 17 characters there.
+constexpr int vinIncompleteImage = 163;
+constexpr int vinCompleteImage = 184;
 
 const QString vinPattern = QStringLiteral("[a-hj-npr-zA-HJ-NPR-Z0-9]{0,17}");
 
@@ -86,6 +92,8 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     dxGaugeControl1->setMinimumSize(200, 44);
     dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
     dxGaugeControl1DigitalScale1->setObjectName(QStringLiteral("dxGaugeControl1DigitalScale1"));
+    dxGaugeControl1DigitalScale1->setDigitCount(7);
+    dxGaugeControl1DigitalScale1->setText(QStringLiteral("-888888"));
     scaleRow->addItem(QStringLiteral("dxLayoutItemGauge"), QString(), dxGaugeControl1)->setCaptionVisible(false);
     cxButtonUpdateTare = new QPushButton(QStringLiteral("Update Tare"), this);
     cxButtonUpdateTare->setObjectName(QStringLiteral("cxButtonUpdateTare"));
@@ -102,7 +110,8 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     cxDBMaskEditVIN = AddTextEdit(this, vinRow, QStringLiteral("cxDBMaskEditVIN"), QStringLiteral("V.I.N.:"), QStringLiteral("vehicle_registration"));
     cxDBMaskEditVIN->setValidator(new UpperCaseValidator(vinPattern, cxDBMaskEditVIN));
     dxLayoutItemVIN = ItemOf(this, cxDBMaskEditVIN);
-    AddNote(vinRow, QStringLiteral("dxLayoutLabeledItemVINCharCount"), QStringLiteral("0"));
+    dxLayoutItemVIN->setImage(MenuImages ? MenuImages->MainMenu->icon(vinIncompleteImage) : QIcon());
+    AddNote(vinRow, QStringLiteral("dxLayoutLabeledItemVINCharCount"), QStringLiteral("0"))->setWordWrap(false);
     dxLayoutLabeledItemVINCharCount = FindItem(this, QStringLiteral("dxLayoutLabeledItemVINCharCount"));
 
     Ui::LayoutGroup *trailers = AddTab(tabs, QStringLiteral("dxLayoutGroupTrailers"), QStringLiteral("Trailers"));
@@ -251,10 +260,20 @@ QString TFrameEditorTruck::VINCountText(int characters)
     return QStringLiteral("%1 characters (17 characters are required)").arg(characters);
 }
 
+int TFrameEditorTruck::VINImageIndex(int characters)
+{
+    if (characters == 0)
+        return -1;
+    return characters == 17 ? vinCompleteImage : vinIncompleteImage;
+}
+
 void TFrameEditorTruck::UpdateVINCharCount()
 {
+    const int characters = int(cxDBMaskEditVIN->text().size());
     if (auto *label = qobject_cast<Ui::MarkupLabel *>(dxLayoutLabeledItemVINCharCount->control()))
-        label->setMarkup(VINCountText(int(cxDBMaskEditVIN->text().size())));
+        label->setMarkup(VINCountText(characters));
+    const int image = VINImageIndex(characters);
+    dxLayoutItemVIN->setImage(image >= 0 && MenuImages ? MenuImages->MainMenu->icon(image) : QIcon());
 }
 
 void TFrameEditorTruck::DataSourceFrameEditorStateChange()

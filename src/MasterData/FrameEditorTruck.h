@@ -32,6 +32,8 @@ public:
 
     // The count label's text for a VIN of n characters, and whether the VIN is complete.
     static QString VINCountText(int characters);
+    // The shared menu image the VIN item shows for n characters; -1 for none.
+    static int VINImageIndex(int characters);
 
     QLineEdit *cxDBTextEditTruckID;
     QComboBox *cxDBLookupComboBoxOwner;

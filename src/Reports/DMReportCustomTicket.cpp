@@ -65,6 +65,7 @@ TDMReportCustomTicket::TDMReportCustomTicket(QObject *owner) : QObject(owner)
                                FDQueryContractItem, FDQueryCustomer, FDQueryHaulRate, FDQueryTicket, FDQueryTruck,
                                FDQueryWeighedIn})
         LoadQuerySQL(QStringLiteral("DMReportTicket"), query);
+    LoadMailExportSettings();
     bindConnection();
 }
 
@@ -91,6 +92,8 @@ void TDMReportCustomTicket::createReport()
     connect(frxReport1, &Report::ReportEngine::closePreview, this, &TDMReportCustomTicket::frxReport1ClosePreview);
     dxOpenFileDialog1 = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("dxOpenFileDialog1"), this);
     createPdfExport();
+    createMailExport();
+    createActions();
 }
 
 Data::Query *TDMReportCustomTicket::makeQuery(const char *name, const char *userName, const QString &masterFields,

@@ -15,6 +15,7 @@ class Query;
 } // namespace Data
 
 namespace Report {
+class MailExportFilter;
 class PdfExportFilter;
 class ReportDataset;
 class ReportEngine;
@@ -22,6 +23,7 @@ struct PreparedPage;
 } // namespace Report
 
 namespace Ui {
+class ActionList;
 class FileDialog;
 }
 
@@ -94,6 +96,11 @@ public:
 
     Report::ReportEngine *frxReport1 = nullptr;
     Report::PdfExportFilter *frxPDFExport1 = nullptr;
+    // Sends the prepared report as a PDF by SMTP with this computer's e-mail settings.
+    Report::MailExportFilter *frxMailExport1 = nullptr;
+    Ui::ActionList *ActionList1 = nullptr;
+    // "Report Designer...": the newest ticket of the default ticket table in the designer.
+    QAction *ActionReportDesigner = nullptr;
     Data::Query *FDQueryTicket = nullptr;
     Data::DataSource *DataSourceTicket = nullptr;
     Data::Query *FDQueryCompanyInfo = nullptr;
@@ -121,6 +128,7 @@ public:
     static const QStringList &RequiredTicketColumns();
 
 public slots:
+    void ActionReportDesignerExecute();
     void FDQueryTicketAfterOpen(Data::Dataset *dataSet);
     void FDQueryTicketAfterClose(Data::Dataset *dataSet);
     void FDQueryCashSaleAfterOpen(Data::Dataset *dataSet);
@@ -139,6 +147,11 @@ private:
     void createQueries();
     void createReport();
     void createPdfExport();
+    void createMailExport();
+    void createActions();
+    // The e-mail export takes the sender, the account and the server of the saved e-mail
+    // settings; nothing is written back.
+    void LoadMailExportSettings();
     void bindConnection();
     Data::Query *makeQuery(const char *name, const char *userName, const QString &masterFields = {},
                            const QString &indexFields = {});

@@ -7,12 +7,15 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "Helper/MenuImages.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/KnownFolders.h"
 #include "Platform/Sys/ShellOpen.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MessageDialog.h"
+#include "Platform/Sys/IniFile.h"
 
 namespace {
 
@@ -99,6 +102,7 @@ TDMFolderUtils::TDMFolderUtils(QObject *owner)
       ActionBrowseFolderAppDocuments(new QAction(this)),
       ActionBrowseFolderPersonal(new QAction(this)),
       ActionDeleteFolderLayout(new QAction(QStringLiteral("Delete Layout Folder"), this)),
+      ActionBrowseForFolder(new QAction(QStringLiteral("Select Folder"), this)),
       FDialogTitle(defaultDialogTitle),
       m_fileDialogFilter(QStringLiteral("All files (*.*)|*.*"))
 {
@@ -111,6 +115,8 @@ TDMFolderUtils::TDMFolderUtils(QObject *owner)
     connect(ActionBrowseFolderAppDocuments, &QAction::triggered, this, &TDMFolderUtils::ActionBrowseFolderAppDocumentsExecute);
     connect(ActionBrowseFolderPersonal, &QAction::triggered, this, &TDMFolderUtils::ActionBrowseFolderPersonalExecute);
     connect(ActionDeleteFolderLayout, &QAction::triggered, this, &TDMFolderUtils::ActionDeleteFolderLayoutExecute);
+    ActionBrowseForFolder->setObjectName(QStringLiteral("ActionBrowseForFolder"));
+    createEditRepository();
 
     // Naming the dialog settings file makes the settings folder (and the data folder) exist.
     m_propertiesStoreFile = joinPath(GetSettingsFolder(), QStringLiteral("TDMFolderUtils_settings.ini"));
@@ -286,4 +292,89 @@ void AddMRUItem(QStringList &items, const QString &value, bool allowDuplicate)
     if (value.isEmpty() || (!allowDuplicate && items.contains(value)))
         return;
     items.append(value);
+}
+
+namespace {
+
+QString chooseFolderWithDialog(const QString &title, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(nullptr, title, start);
+}
+
+} // namespace
+
+QString (*&TDMFolderUtils::FolderChooser())(const QString &, const QString &)
+{
+    static QString (*chooser)(const QString &, const QString &) = &chooseFolderWithDialog;
+    return chooser;
+}
+
+void TDMFolderUtils::createEditRepository()
+{
+    using Kind = Ui::EditRepositoryItem::Kind;
+    cxEditRepositoryFolderUtils = new Ui::EditRepository(this);
+    cxEditRepositoryFolderUtils->setObjectName(QStringLiteral("cxEditRepositoryFolderUtils"));
+    cxEditRepositoryFolderUtilsFolderName = cxEditRepositoryFolderUtils->createItem(Kind::ButtonEdit, QStringLiteral("cxEditRepositoryFolderUtilsFolderName"));
+    // The closed-folder, open-folder, clear and open pictures of the menu images.
+    Ui::ImageList *pictures = MenuImages ? MenuImages->MainMenu : nullptr;
+    cxEditRepositoryFolderUtilsFolderName->images = pictures;
+    cxEditRepositoryFolderUtilsFolderName->buttons = {{QStringLiteral("Select Folder"), QStringLiteral("Select Folder"), 291, true},
+                                                      {QStringLiteral("View Folder"), QStringLiteral("View Folder"), 292, false},
+                                                      {QStringLiteral("Clear"), QStringLiteral("Clear"), 57, false}};
+    cxEditRepositoryFolderUtilsFileName = cxEditRepositoryFolderUtils->createItem(Kind::ButtonEdit, QStringLiteral("cxEditRepositoryFolderUtilsFileName"));
+    cxEditRepositoryFolderUtilsFileName->images = pictures;
+    cxEditRepositoryFolderUtilsFileName->buttons = {{QStringLiteral("Open"), QStringLiteral("Open"), 279, true},
+                                                    {QStringLiteral("Clear"), QStringLiteral("Clear"), 57, false}};
+    connect(cxEditRepositoryFolderUtilsFolderName, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMFolderUtils::cxEditRepositoryFolderUtilsFolderNamePropertiesButtonClick);
+    connect(cxEditRepositoryFolderUtilsFileName, &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMFolderUtils::cxEditRepositoryFolderUtilsFileNamePropertiesButtonClick);
+}
+
+void TDMFolderUtils::cxEditRepositoryFolderUtilsFolderNamePropertiesButtonClick(QWidget *editor, int buttonIndex)
+{
+    auto *edit = qobject_cast<Ui::ButtonEdit *>(editor);
+    if (!edit)
+        return;
+    if (buttonIndex == 1) {
+        OpenFolderInExplorer(edit->text());
+        return;
+    }
+    if (buttonIndex == 2) {
+        edit->setValueAndPost(QString());
+        return;
+    }
+    if (buttonIndex != 0)
+        return;
+    // The dialog starts where the edit points, else where the last file dialog was left.
+    Sys::IniFile store = Sys::IniFile::load(m_propertiesStoreFile);
+    const QString lastFolder = store.value(QStringLiteral("dxOpenFileDialog1"), QStringLiteral("InitialDir"), m_fileDialogInitialDir);
+    const QString start = edit->text().isEmpty() ? lastFolder : edit->text();
+    const QString chosen = FolderChooser()(FDialogTitle, start);
+    if (!chosen.isEmpty() && chosen != edit->text())
+        edit->setValueAndPost(chosen);
+    m_fileDialogInitialDir = chosen.isEmpty() ? start : chosen;
+    store.setValue(QStringLiteral("dxOpenFileDialog1"), QStringLiteral("InitialDir"), m_fileDialogInitialDir);
+    // Dialog settings that cannot be written are lost, nothing more.
+    store.save(m_propertiesStoreFile);
+    ResetDialogTitle();
+}
+
+void TDMFolderUtils::cxEditRepositoryFolderUtilsFileNamePropertiesButtonClick(QWidget *editor, int buttonIndex)
+{
+    auto *edit = qobject_cast<Ui::ButtonEdit *>(editor);
+    if (!edit)
+        return;
+    if (buttonIndex == 1) {
+        edit->setValueAndPost(QString());
+        return;
+    }
+    if (buttonIndex != 0)
+        return;
+    if (!edit->text().isEmpty()) {
+        const QFileInfo current(edit->text());
+        m_fileDialogInitialDir = QDir(current.absolutePath()).exists() ? current.absolutePath() : GetUserDataFolder();
+    }
+    if (ExecuteFileDialog() && FFileName != edit->text())
+        edit->setValueAndPost(FFileName);
 }

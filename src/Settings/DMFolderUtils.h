@@ -9,6 +9,15 @@ namespace Sys {
 class FileWriteError;
 }
 
+namespace Ui {
+class EditRepository;
+class EditRepositoryItem;
+}
+namespace Ui {
+class EditRepository;
+class EditRepositoryItem;
+}
+
 // Where the program keeps its files on this computer: the data folder with its Settings, Layout
 // and Log sub-folders (each of which a command-line switch can move), the per-user and
 // per-machine program folders and the user's Documents. Callers create it for one call and free
@@ -54,6 +63,14 @@ public:
     QAction *ActionBrowseFolderAppDocuments;
     QAction *ActionBrowseFolderPersonal;
     QAction *ActionDeleteFolderLayout;
+    QAction *ActionBrowseForFolder;
+    // The folder and file editors of the settings pages: "Select Folder", "View Folder" and
+    // "Clear"; "Open" and "Clear". Their buttons are served below, for every editor made of them.
+    Ui::EditRepository *cxEditRepositoryFolderUtils;
+    Ui::EditRepositoryItem *cxEditRepositoryFolderUtilsFolderName;
+    Ui::EditRepositoryItem *cxEditRepositoryFolderUtilsFileName;
+    // Chooses a folder, starting at the given one; empty when the user cancels. Tests replace it.
+    static QString (*&FolderChooser())(const QString &title, const QString &start);
 
     QString FDialogTitle;
 
@@ -64,8 +81,11 @@ public slots:
     // Asks first, then deletes the layouts the program saved (the frame folders' layout and ui
     // files) and nothing else, whatever folder the layout switch names.
     void ActionDeleteFolderLayoutExecute();
+    void cxEditRepositoryFolderUtilsFolderNamePropertiesButtonClick(QWidget *editor, int buttonIndex);
+    void cxEditRepositoryFolderUtilsFileNamePropertiesButtonClick(QWidget *editor, int buttonIndex);
 
 private:
+    void createEditRepository();
     QString FFileName;
     QString m_fileDialogFilter;
     QString m_fileDialogInitialDir;

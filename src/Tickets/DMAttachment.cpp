@@ -12,6 +12,7 @@
 #include "Helper/BlobMimeType.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/MenuImages.h"
+#include "Media/AttachmentViewers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/ActionList.h"
@@ -171,6 +172,10 @@ void TDMAttachment::view(bool images)
     SelectAttachments(images);
     if (const auto &viewer = Viewer())
         viewer(QueryTicketAttachment, images);
+    else if (images)
+        ShowImageViewer(QueryTicketAttachment, QStringLiteral("attachment_data"));
+    else
+        ShowAttachmentViewer(QueryTicketAttachment, [this] { ActionOpenAttachmentExecute(); });
 }
 
 void TDMAttachment::ActionViewAttachmentImageExecute()

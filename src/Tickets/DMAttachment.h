@@ -46,8 +46,8 @@ public:
     void SetSerialNumber(int serialNumber);
     // Selects the pictures (or the other attachments) of the tickets in SerialNumbers.
     void SelectAttachments(bool images);
-    // The viewers of the pictures and documents (their windows are the camera subsystem's); called
-    // with the open query.
+    // Replaces the viewer windows of the pictures and documents (for a caller that shows them
+    // its own way); called with the open query.
     static std::function<void(Data::Query *query, bool images)> &Viewer();
 
     QString TableName;

@@ -81,6 +81,8 @@ TDMTickets::TDMTickets(QObject *owner) : QObject(owner), SelectedDate(QDateTime(
     createComponents();
     createActions();
     createEditRepository();
+    createDetailHandlers();
+    createSignatureEditor();
     EventAlerter = std::make_unique<TDMEventAlerter>();
     createPropertiesStore();
 
@@ -163,13 +165,16 @@ void TDMTickets::createActions()
     const auto add = [this](const char *name, const QString &caption) {
         return ActionList1->add(QString::fromLatin1(name), caption.isEmpty() ? QString::fromLatin1(name) : caption);
     };
-    ActionCashSaleAdd = add("ActionCashSaleAdd", QStringLiteral("Add Cash Sale"));
-    ActionCashSaleEdit = add("ActionCashSaleEdit", QStringLiteral("Edit Cash Sale"));
-    ActionCashSaleDelete = add("ActionCashSaleDelete", QStringLiteral("Delete Cash Sale"));
-    ActionAttachmentEdit = add("ActionAttachmentEdit", QStringLiteral("Attachments..."));
-    ActionContainerEdit = add("ActionContainerEdit", QStringLiteral("Containers..."));
-    ActionTicketViewAttachment = add("ActionTicketViewAttachment", QStringLiteral("View Attachments"));
-    ActionTicketViewImage = add("ActionTicketViewImage", QStringLiteral("View Images"));
+    const auto captioned = [this](const char *name, const char *caption, int image) {
+        return ActionList1->add(QString::fromLatin1(name), QString::fromLatin1(caption), QString::fromLatin1(caption), image);
+    };
+    ActionCashSaleAdd = captioned("ActionCashSaleAdd", "Add Cash Sale...", 96);
+    ActionCashSaleEdit = captioned("ActionCashSaleEdit", "Edit Cash Sale...", 98);
+    ActionCashSaleDelete = captioned("ActionCashSaleDelete", "Delete Cash Sale", 97);
+    ActionAttachmentEdit = captioned("ActionAttachmentEdit", "Attachments...", 36);
+    ActionContainerEdit = captioned("ActionContainerEdit", "Containers...", 102);
+    ActionTicketViewAttachment = ActionList1->add(QStringLiteral("ActionTicketViewAttachment"), QStringLiteral("ActionTicketViewAttachment"), QString(), 107);
+    ActionTicketViewImage = ActionList1->add(QStringLiteral("ActionTicketViewImage"), QStringLiteral("ActionTicketViewImage"), QString(), 87);
     ActionAttachmentEdit->setEnabled(false);
     ActionContainerEdit->setEnabled(false);
     ActionUseTruckTare = add("ActionUseTruckTare", QString());
@@ -219,6 +224,9 @@ void TDMTickets::createEditRepository()
         FLookupItems.insert(name, item);
     }
     FLookupItems.value(QStringLiteral("cxEditRepositoryTicketLookupComboBoxWeighedBy"))->listSource = DataSourceWeighedBy;
+    cxEditRepositoryTicketDateEditTicketDate = cxEditRepositoryTicket->createItem(Item::Kind::DateEdit, QStringLiteral("cxEditRepositoryTicketDateEditTicketDate"));
+    cxEditRepositoryTicketDateEditTicketDate->showTime = true;
+    cxEditRepositoryTicketDateEditTicketDate->immediatePost = true;
 
     // The weight editors: a typed gross or tare marks the ticket's weight as manual.
     const auto weightEditor = [this](const char *name, void (TDMTickets::*reaction)(QWidget *)) {
@@ -318,7 +326,12 @@ void TDMTickets::AfterConstruction()
         query->setSelectOnly(true);
         DatasetCaptions << QString::fromLatin1(caption);
         query->setProperty("Tag", DatasetCaptions.last());
-        LoadQuerySQL(moduleFolderName, query);
+        // The list's tickets come with their drivers' signatures; the screens' copies of the
+        // ticket query do not.
+        if (query == QueryTicket)
+            LoadQuerySQLFromFile(query, moduleFolderName, QStringLiteral("QueryTicketList.sql"));
+        else
+            LoadQuerySQL(moduleFolderName, query);
     }
     registerChangeEvents();
 }
@@ -369,8 +382,7 @@ void TDMTickets::QueryTicketBeforeOpen(Data::Dataset *)
         FindOrAddMacro(detail, QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
     const QString table = tableName();
     TicketTableFamily::CheckTableName(table);
-    FindOrAddMacro(QueryTicketAttachment, QStringLiteral("table_name_attachment")).setAsIdentifier(table + QStringLiteral("_attachment"));
-    FindOrAddMacro(QueryTicketContainer, QStringLiteral("table_name_container")).setAsIdentifier(table + QStringLiteral("_container"));
+    FindOrAddMacro(QueryTicket, QStringLiteral("table_name_image_driver_signature")).setAsIdentifier(TicketTableFamily::SignatureTableName(table));
     FindOrAddMacro(QueryWeighedBy, QStringLiteral("table_name")).setAsIdentifier(table);
     try {
         bindLookupLists();
@@ -468,11 +480,17 @@ void TDMTickets::QueryTicketAfterInsert(Data::Dataset *)
 void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
 {
     const QVariant uuid = f("ml_uuid")->value();
+    // The signature shows with the ticket but lives in the signature table.
+    const Data::Field *signature = dataset->findField(QStringLiteral("image_driver_signature"));
+    const bool signatureChanged = signature && !Data::SameValue(signature->value(), signature->oldValue());
+    const QVariant picture = signatureChanged ? signature->value() : QVariant();
     ApplyAndCommitUpdates(dataset, 0);
     if (dataset->updatesPending())
         return;
-    dataset->refresh();
     const int serial = GetSerialNumberByUuid(uuid, tableName());
+    if (signatureChanged)
+        storeDriverSignature(serial, picture);
+    dataset->refresh();
     if (f("serial_number")->asInteger() != serial)
         dataset->locate(QStringLiteral("serial_number"), serial);
 }

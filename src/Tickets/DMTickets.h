@@ -137,8 +137,11 @@ public:
     QAction *ActionUseTrailer1Tare;
     QAction *ActionUseTrailer2Tare;
     Ui::EditRepository *cxEditRepositoryTicket;
+    // The date and time of a ticket.
+    Ui::EditRepositoryItem *cxEditRepositoryTicketDateEditTicketDate;
     Ui::EditRepository *cxEditRepositoryTicketNumber;
     Ui::EditRepositoryItem *cxEditRepositoryTicketNumberLookupComboBoxTableName;
+    Ui::EditRepositoryItem *cxEditRepositoryTicketImageDriverSignature;
     Ui::PropertiesStore *cxPropertiesStore1;
 
     // Owned modules and members.
@@ -177,12 +180,44 @@ public slots:
     void ActionUseTrailer2TareExecute();
     void cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged(QWidget *editor);
     void cxEditRepositoryTicketTextEditTarePropertiesEditValueChanged(QWidget *editor);
+    // The attachment and container lists of the current ticket, their windows, the viewers and
+    // the cash sale. The container window writes the ticket again only when its containers
+    // changed.
+    void QueryTicketAttachmentBeforeOpen(Data::Dataset *dataset);
+    void QueryTicketAttachmentAfterOpen(Data::Dataset *dataset);
+    void QueryTicketAttachmentAfterInsert(Data::Dataset *dataset);
+    void QueryTicketAttachmentAfterPost(Data::Dataset *dataset);
+    void QueryTicketAttachmentAfterDelete(Data::Dataset *dataset);
+    void QueryTicketContainerBeforeOpen(Data::Dataset *dataset);
+    void QueryTicketContainerAfterOpen(Data::Dataset *dataset);
+    void QueryTicketContainerAfterInsert(Data::Dataset *dataset);
+    void QueryTicketContainerAfterPost(Data::Dataset *dataset);
+    void QueryTicketContainerAfterDelete(Data::Dataset *dataset);
+    void QueryTicketContainerCalcFields(Data::Dataset *dataset);
+    void ActionContainerEditExecute();
+    void ActionAttachmentEditExecute();
+    void ActionTicketViewAttachmentExecute();
+    void ActionTicketViewImageExecute();
+    void ActionCashSaleAddExecute();
+    void ActionCashSaleEditExecute();
+    // Captures the driver's signature on the signature pad into the ticket being edited (a PNG of
+    // the pad's 320 x 120 rendering); nothing without a pad, on a closed list or when the driver
+    // cancels. The row is not posted.
+    void cxEditRepositoryTicketImageDriverSignaturePropertiesCustomClick(QWidget *editor);
 
 private:
     void createComponents();
     void createActions();
     void createEditRepository();
     void createPropertiesStore();
+    void createDetailHandlers();
+    void createSignatureEditor();
+    void applyDetailChanges(Data::Dataset *dataset);
+    void viewAttachments(bool images);
+    int currentSerialNumber() const;
+    // Writes a changed signature into the ticket table's signature table (the ticket row only
+    // shows it); called after the row was stored.
+    void storeDriverSignature(int serialNumber, const QVariant &signature);
     void fillTicketTableLists();
     void registerChangeEvents();
     void bindLookupLists();
@@ -219,6 +254,8 @@ private:
     std::unique_ptr<Data::Query> FSerialByUuid;
     // The ticket whose attachments and containers the detail lists hold (-1: none yet).
     int FDetailSerial = -1;
+    // Container rows stored since the container window opened.
+    int FContainerChanges = 0;
 };
 
 // The lookup items of the ticket columns whose list style each computer keeps.

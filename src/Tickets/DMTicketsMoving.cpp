@@ -68,10 +68,12 @@ void TDMTickets::MoveTicketsToTable(const TTicketList &tickets, const QString &d
         from.setObjectName(QStringLiteral("QueryMoveSource"));
         from.updateOptions().readOnly = true;
         from.macroByName(QStringLiteral("table_name")).setAsIdentifier(source);
+        from.macroByName(QStringLiteral("table_name_image_driver_signature")).setAsIdentifier(TicketTableFamily::SignatureTableName(source));
         from.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE t1.serial_number IN (%1) ORDER BY serial_number").arg(list));
         from.open();
         to.setObjectName(QStringLiteral("QueryMoveDestination"));
         to.macroByName(QStringLiteral("table_name")).setAsIdentifier(destination);
+        to.macroByName(QStringLiteral("table_name_image_driver_signature")).setAsIdentifier(TicketTableFamily::SignatureTableName(destination));
         to.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
         to.open();
         Data::Field *serialField = to.fieldByName(QStringLiteral("serial_number"));

@@ -83,6 +83,7 @@ TDMWeighedIn::TDMWeighedIn(QObject *owner) : QObject(owner)
     } catch (const std::exception &) {
         DMTruck.reset();
     }
+    createEditRepository();
 }
 
 TDMWeighedIn::~TDMWeighedIn()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QWidget>
 #include <memory>
 
 class QAction;
@@ -17,6 +18,8 @@ enum class UpdateKind;
 }
 namespace Ui {
 class ActionList;
+class EditRepository;
+class EditRepositoryItem;
 }
 
 // The trucks of an agricultural site that weighed in and have not weighed out yet
@@ -35,6 +38,10 @@ public:
     Data::DataSource *DataSourceWeighedInContainer;
     Ui::ActionList *ActionList1;
     QAction *ActionContainerEdit;
+    Ui::EditRepository *cxEditRepositoryWeighedIn;
+    Ui::EditRepositoryItem *cxEditRepositoryWeighedInLookupComboBoxTruckID;
+    Ui::EditRepositoryItem *cxEditRepositoryWeighedInLookupComboBoxTrailer1;
+    Ui::EditRepositoryItem *cxEditRepositoryWeighedInLookupComboBoxTrailer2;
     // The truck and trailer lists; null when they could not be had.
     std::unique_ptr<TTicketMasterData> DMTruck;
 
@@ -47,6 +54,13 @@ public slots:
     void QueryWeighedInReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind,
                                       Data::ReconcileAction &action);
     void FDMemTableWeighedInContainertareChange(Data::Field *field);
+    // The operator chose or typed a truck or trailer: its stored tare follows into the row.
+    void cxEditRepositoryWeighedInLookupComboBoxTruckIDPropertiesChange(QWidget *sender);
+    void cxEditRepositoryWeighedInLookupComboBoxTrailer1PropertiesChange(QWidget *sender);
+    void cxEditRepositoryWeighedInLookupComboBoxTrailer2PropertiesChange(QWidget *sender);
+    // The containers of the current load, edited in a window and written back into its
+    // container_data (the row is left in edit state); nothing without container data.
+    void ActionContainerEditExecute();
 
 private:
     void updateSchema();
@@ -55,4 +69,6 @@ private:
     void migrateOldTable();
     void createOldNameView();
     void applyChanges(Data::Dataset *dataset);
+    void createEditRepository();
+    void tareFollows(QWidget *sender, Ui::EditRepositoryItem *item, const char *keyColumn, const char *tareColumn);
 };

@@ -9,35 +9,65 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <functional>
 
-#include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Fdhelpers.h"
 #include "Helper/FormHelpers.h"
-#include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Tickets/DMTicketSettings.h"
+#include "Tickets/DMTickets.h"
 #include "Tickets/TicketTableFamily.h"
 
 namespace {
 
 constexpr int MaximumTickets = 25;
 
-QComboBox *lookupEditor(Ui::EditRepositoryItem *item, QWidget *parent)
+const char *const lookupItemPrefix = "cxEditRepositoryTicketLookupComboBox";
+
+Ui::EditRepositoryItem *repositoryItem(const QList<Ui::EditRepositoryItem *> &items, const QString &name)
+{
+    for (Ui::EditRepositoryItem *item : items)
+        if (item->objectName() == name)
+            return item;
+    return nullptr;
+}
+
+QComboBox *comboOf(Ui::EditRepositoryItem *item, QWidget *parent)
 {
     auto *combo = item ? qobject_cast<QComboBox *>(item->createEditor(parent)) : nullptr;
-    if (!combo)
+    if (!combo) {
         combo = new QComboBox(parent);
-    combo->setEditable(true);
+        combo->setEditable(true);
+    }
     return combo;
+}
+
+// A fixed list shows only an entry of its list; an editable one any text.
+void showText(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    if (index >= 0 || !combo->isEditable())
+        combo->setCurrentIndex(index);
+    else
+        combo->setCurrentText(text);
+}
+
+QString editorText(QWidget *editor)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        return combo->currentText();
+    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+        return edit->text();
+    return QString();
 }
 
 } // namespace
@@ -46,24 +76,27 @@ TFrameLayoutOrderScheduleTickets::TFrameLayoutOrderScheduleTickets(QWidget *owne
     : TFrameLayout(owner, QStringLiteral("FrameLayoutOrderScheduleTickets")), TicketTableName(ticketTableName)
 {
     TicketTableFamily::CheckTableName(ticketTableName);
-    QueryTicket = new Data::Query(this);
-    QueryTicket->setObjectName(QStringLiteral("QueryTicket"));
-    QueryTicket->setCachedUpdates(true);
-    DataSourceTicket = new Data::DataSource(QueryTicket, this);
-    connect(QueryTicket, &Data::Dataset::afterInsert, this, [this] { QueryTicketAfterInsert(); });
-    // A ticket the database refuses stops the run: the tickets before it stay, the rest are not made.
-    connect(QueryTicket, &Data::Dataset::afterPost, this, [](Data::Dataset *dataset) {
-        QString message;
-        if (ApplyAndCommitUpdates(dataset, 0, &message) != 0)
-            throw VdError(message.isEmpty() ? QStringLiteral("The scheduled ticket was not stored.") : message);
-    });
-    createEditors();
-    placeEditors();
+    DMTickets.reset(Ui::Create<TDMTickets>(nullptr));
 }
 
 TFrameLayoutOrderScheduleTickets::~TFrameLayoutOrderScheduleTickets()
 {
-    QueryTicket->close();
+    queryTicket()->close();
+}
+
+Data::Query *TFrameLayoutOrderScheduleTickets::queryTicket() const
+{
+    return DMTickets->QueryTicket;
+}
+
+QComboBox *TFrameLayoutOrderScheduleTickets::lookupEditor(const char *itemName, bool fixedList)
+{
+    Ui::EditRepositoryItem *item =
+        repositoryItem(DMTickets->cxEditRepositoryTicket->items(), QLatin1String(lookupItemPrefix) + QLatin1String(itemName));
+    // Typed text of the item and the material must match an entry of their lists.
+    if (item && fixedList)
+        item->listStyle = Ui::EditRepositoryItem::ListStyle::Fixed;
+    return comboOf(item, this);
 }
 
 void TFrameLayoutOrderScheduleTickets::createEditors()
@@ -79,24 +112,26 @@ void TFrameLayoutOrderScheduleTickets::createEditors()
         label->setWordWrap(true);
     cxSpinEditTicketCount = new QSpinBox(this);
     cxSpinEditTicketCount->setRange(0, MaximumTickets);
-    cxDateEditTicketDate = new QDateTimeEdit(QDateTime::currentDateTime(), this);
-    cxDateEditTicketDate->setCalendarPopup(true);
+    cxDateEditTicketDate = qobject_cast<QDateTimeEdit *>(DMTickets->cxEditRepositoryTicketDateEditTicketDate->createEditor(this));
     Ui::EditRepositoryItem *company = DMLookupTables ? DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxCompanyID : nullptr;
     Ui::EditRepositoryItem *vehicleType = DMLookupTables ? DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType : nullptr;
-    cxLookupComboBoxCustomerID = lookupEditor(nullptr, this);
-    cxLookupComboBoxContractID = lookupEditor(nullptr, this);
-    cxLookupComboBoxCompanyID = lookupEditor(company, this);
+    cxLookupComboBoxCustomerID = lookupEditor("CustomerID");
+    cxLookupComboBoxContractID = lookupEditor("ContractID");
+    cxLookupComboBoxCompanyID = comboOf(company, this);
     cxTextEditPurchaseOrder = new QLineEdit(this);
-    cxLookupComboBoxTruckID = lookupEditor(nullptr, this);
-    cxLookupComboBoxOwner = lookupEditor(nullptr, this);
-    cxLookupComboBoxDriver = lookupEditor(nullptr, this);
+    cxLookupComboBoxTruckID = lookupEditor("TruckID");
+    cxLookupComboBoxOwner = lookupEditor("CarrierID");
+    cxLookupComboBoxDriver = lookupEditor("Driver");
     cxTextEditTare = new QLineEdit(QStringLiteral("0"), this);
-    cxLookupComboBoxItem = lookupEditor(nullptr, this);
-    cxLookupComboBoxMaterialCode = lookupEditor(nullptr, this);
-    cxLookupComboBoxZone = lookupEditor(nullptr, this);
-    cxLookupComboBoxVehicleType = lookupEditor(vehicleType, this);
-    cxLookupComboBoxPlacedAt = lookupEditor(nullptr, this);
-    cxLookupComboBoxStation = lookupEditor(nullptr, this);
+    cxLookupComboBoxItem = lookupEditor("ItemID", true);
+    cxLookupComboBoxMaterialCode = lookupEditor("MaterialID", true);
+    cxLookupComboBoxZone = lookupEditor("ZoneID");
+    cxLookupComboBoxVehicleType = comboOf(vehicleType, this);
+    cxLookupComboBoxPlacedAt = lookupEditor("PlacedAt");
+    cxLookupComboBoxStation = lookupEditor("Station");
+    // Editors start empty: what the order gives is set by the caller.
+    for (QComboBox *combo : findChildren<QComboBox *>())
+        combo->setCurrentIndex(-1);
     cxMemoNote = new QPlainTextEdit(this);
     cxMemoNote->setMaximumHeight(80);
     cxButtonOK = new QPushButton(QStringLiteral("OK"), this);
@@ -111,13 +146,33 @@ void TFrameLayoutOrderScheduleTickets::createEditors()
     connect(cxButtonOK, &QPushButton::clicked, this, &TFrameLayoutOrderScheduleTickets::cxButtonOKClick);
     connect(cxButtonCancel, &QPushButton::clicked, this, [this] { CloseFormWithResult(this, QDialog::Rejected); });
     connect(cxSpinEditTicketCount, &QSpinBox::valueChanged, this, &TFrameLayoutOrderScheduleTickets::cxSpinEdit1PropertiesEditValueChanged);
+    connectMirroredEditors();
+}
 
-    // The pending row mirrors the dialog.
-    const QList<std::pair<QComboBox *, const char *>> mirrored = {
-        {cxLookupComboBoxTruckID, "truck_id"},     {cxLookupComboBoxItem, "item"},        {cxLookupComboBoxMaterialCode, "material_code"},
-        {cxLookupComboBoxCustomerID, "customer_id"}, {cxLookupComboBoxContractID, "contract_id"}};
-    for (const auto &[combo, field] : mirrored)
-        connect(combo, &QComboBox::currentTextChanged, this, [this, field = field](const QString &text) { writePending(field, text); });
+// The pending row mirrors the dialog: a chosen truck, item, material, customer or order is
+// written into it, and what the ticket module fills in from it is shown in the other editors.
+void TFrameLayoutOrderScheduleTickets::connectMirroredEditors()
+{
+    const auto mirror = [this](QComboBox *combo, const char *field, std::function<void()> show) {
+        connect(combo, &QComboBox::currentTextChanged, this, [this, field, show](const QString &text) {
+            writePending(field, text);
+            show();
+        });
+    };
+    mirror(cxLookupComboBoxTruckID, "truck_id", [this] {
+        showFromPending({{cxLookupComboBoxOwner, "carrier_id"}, {cxLookupComboBoxDriver, "driver"}, {cxTextEditTare, "tare"}});
+    });
+    mirror(cxLookupComboBoxItem, "item", [this] { showFromPending({{cxLookupComboBoxMaterialCode, "material_code"}}); });
+    mirror(cxLookupComboBoxMaterialCode, "material_code", [this] { showFromPending({{cxLookupComboBoxItem, "item"}}); });
+    mirror(cxLookupComboBoxCustomerID, "customer_id", [this] {
+        showFromPending({{cxLookupComboBoxContractID, "contract_id"}, {cxLookupComboBoxCompanyID, "company_id"},
+                         {cxTextEditPurchaseOrder, "purchase_order"}, {cxLookupComboBoxZone, "zone"},
+                         {cxLookupComboBoxPlacedAt, "placed_at"}, {cxLookupComboBoxStation, "station"}});
+    });
+    mirror(cxLookupComboBoxContractID, "contract_id", [this] {
+        showFromPending({{cxLookupComboBoxCompanyID, "company_id"}, {cxTextEditPurchaseOrder, "purchase_order"},
+                         {cxLookupComboBoxZone, "zone"}, {cxLookupComboBoxPlacedAt, "placed_at"}, {cxLookupComboBoxStation, "station"}});
+    });
 }
 
 void TFrameLayoutOrderScheduleTickets::placeEditors()
@@ -168,49 +223,59 @@ void TFrameLayoutOrderScheduleTickets::placeEditors()
 void TFrameLayoutOrderScheduleTickets::AfterConstruction()
 {
     TFrameLayout::AfterConstruction();
-    if (DMDatabase)
-        QueryTicket->setConnection(DMDatabase->GetConnection());
-    QueryTicket->setSql(QStringLiteral("SELECT t1.* FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" t1 &where_clause"));
-    QueryTicket->macroByName(QStringLiteral("table_name")).setAsIdentifier(TicketTableName);
-    QueryTicket->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
-    QueryTicket->open();
-    QueryTicket->append();
+    Data::Query *query = queryTicket();
+    query->macroByName(QStringLiteral("table_name")).setAsIdentifier(TicketTableName);
+    query->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    query->open();
+    // The editors take their lists from the module, which binds them as its list opens.
+    createEditors();
+    placeEditors();
+    query->append();
     cxSpinEditTicketCount->setValue(1);
 }
 
 // The pending row is dropped, nothing is posted; the page's layout files are not written.
 void TFrameLayoutOrderScheduleTickets::BeforeDestruction()
 {
-    QueryTicket->close();
-}
-
-// What every new ticket row gets before the dialog's values: the identifier it is found by.
-void TFrameLayoutOrderScheduleTickets::QueryTicketAfterInsert()
-{
-    if (Data::Field *uuid = QueryTicket->findField(QStringLiteral("ml_uuid")))
-        uuid->setValue(DMDatabase ? DMDatabase->NewGuid() : QVariant());
+    queryTicket()->close();
 }
 
 void TFrameLayoutOrderScheduleTickets::writePending(const char *fieldName, const QString &text)
 {
-    const Data::DatasetState state = QueryTicket->state();
+    Data::Query *query = queryTicket();
+    const Data::DatasetState state = query->state();
     if (state != Data::DatasetState::Insert && state != Data::DatasetState::Edit)
         return;
-    if (Data::Field *field = QueryTicket->findField(QLatin1String(fieldName)))
+    if (Data::Field *field = query->findField(QLatin1String(fieldName)))
         field->setAsString(text);
+}
+
+void TFrameLayoutOrderScheduleTickets::showFromPending(std::initializer_list<std::pair<QWidget *, const char *>> editors)
+{
+    for (const auto &[editor, fieldName] : editors) {
+        const Data::Field *field = queryTicket()->findField(QLatin1String(fieldName));
+        const QString text = field ? field->asString() : QString();
+        const QSignalBlocker quiet(editor);
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            showText(combo, text);
+        else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setText(text);
+    }
 }
 
 void TFrameLayoutOrderScheduleTickets::SetCustomerId(const QString &customerId)
 {
     CustomerId = customerId;
-    cxLookupComboBoxCustomerID->setCurrentText(customerId);
+    const QSignalBlocker quiet(cxLookupComboBoxCustomerID);
+    showText(cxLookupComboBoxCustomerID, customerId);
     writePending("customer_id", customerId);
 }
 
 void TFrameLayoutOrderScheduleTickets::SetContractId(const QString &contractId)
 {
     ContractId = contractId;
-    cxLookupComboBoxContractID->setCurrentText(contractId);
+    const QSignalBlocker quiet(cxLookupComboBoxContractID);
+    showText(cxLookupComboBoxContractID, contractId);
     writePending("contract_id", contractId);
 }
 
@@ -232,35 +297,45 @@ void TFrameLayoutOrderScheduleTickets::ActionApplyExecute()
     const int count = cxSpinEditTicketCount->value();
     if (count <= 0)
         return;
-    QueryTicket->cancel();
+    Data::Query *query = queryTicket();
+    query->cancel();
     bool tareIsNumber = false;
     const int tare = cxTextEditTare->text().trimmed().toInt(&tareIsNumber);
+    // In this order: a value the module fills in after an early write is overwritten by the
+    // dialog's own value of that column.
+    const std::pair<const char *, QWidget *> texts[] = {
+        {"customer_id", cxLookupComboBoxCustomerID}, {"contract_id", cxLookupComboBoxContractID}, {"company_id", cxLookupComboBoxCompanyID},
+        {"purchase_order", cxTextEditPurchaseOrder}, {"truck_id", cxLookupComboBoxTruckID},         {"carrier_id", cxLookupComboBoxOwner},
+        {"driver", cxLookupComboBoxDriver}};
+    const std::pair<const char *, QWidget *> laterTexts[] = {
+        {"item", cxLookupComboBoxItem},           {"material_code", cxLookupComboBoxMaterialCode}, {"zone", cxLookupComboBoxZone},
+        {"vehicle_type", cxLookupComboBoxVehicleType}, {"placed_at", cxLookupComboBoxPlacedAt},       {"station", cxLookupComboBoxStation}};
+    const auto field = [query](const char *name) { return query->findField(QLatin1String(name)); };
     for (int n = 0; n < count; ++n) {
-        QueryTicket->append();
-        auto set = [this](const char *name, const QVariant &value) {
-            if (Data::Field *field = QueryTicket->findField(QLatin1String(name)))
-                field->setValue(value);
-        };
-        set("ticket_date", cxDateEditTicketDate->dateTime());
-        set("ticket_date_date", cxDateEditTicketDate->date());
-        set("customer_id", cxLookupComboBoxCustomerID->currentText());
-        set("contract_id", cxLookupComboBoxContractID->currentText());
-        set("company_id", cxLookupComboBoxCompanyID->currentText());
-        set("purchase_order", cxTextEditPurchaseOrder->text());
-        set("truck_id", cxLookupComboBoxTruckID->currentText());
-        set("carrier_id", cxLookupComboBoxOwner->currentText());
-        set("driver", cxLookupComboBoxDriver->currentText());
-        set("tare", tareIsNumber ? tare : 0);
-        set("item", cxLookupComboBoxItem->currentText());
-        set("material_code", cxLookupComboBoxMaterialCode->currentText());
-        set("zone", cxLookupComboBoxZone->currentText());
-        set("vehicle_type", cxLookupComboBoxVehicleType->currentText());
-        set("placed_at", cxLookupComboBoxPlacedAt->currentText());
-        set("station", cxLookupComboBoxStation->currentText());
-        set("note", cxMemoNote->toPlainText());
-        set("parent_serial_number", -4);
-        QueryTicket->post();
+        query->append();
+        if (Data::Field *date = field("ticket_date"))
+            date->setAsDateTime(cxDateEditTicketDate->dateTime());
+        if (Data::Field *day = field("ticket_date_date"))
+            day->setValue(cxDateEditTicketDate->date());
+        for (const auto &[name, editor] : texts)
+            if (Data::Field *target = field(name))
+                target->setAsString(editorText(editor));
+        if (Data::Field *target = field("tare"))
+            target->setAsInteger(tareIsNumber ? tare : 0);
+        for (const auto &[name, editor] : laterTexts)
+            if (Data::Field *target = field(name))
+                target->setAsString(editorText(editor));
+        if (Data::Field *target = field("note"))
+            target->setAsString(cxMemoNote->toPlainText());
+        if (Data::Field *target = field("parent_serial_number"))
+            target->setAsInteger(-4);
+        query->post();
+        // The module has told the database's refusal; the tickets before this one stay.
+        if (query->updatesPending()) {
+            query->cancelUpdates();
+            throw VdError(QStringLiteral("Scheduled ticket %1 of %2 was not stored; the ones before it were.").arg(n + 1).arg(count));
+        }
     }
-    QueryTicket->append();
+    query->append();
     cxSpinEditTicketCount->setValue(0);
 }

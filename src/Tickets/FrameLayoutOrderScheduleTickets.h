@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "App/FrameLayout.h"
 
 class QComboBox;
@@ -8,19 +10,21 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class TDMTickets;
 namespace Data {
-class DataSource;
 class Query;
 }
 namespace Ui {
+class EditRepositoryItem;
 class MarkupLabel;
 }
 
 // Creates a number of scheduled tickets (parent_serial_number -4) for the current order in one
 // ticket table: ordinary ticket rows with the planned date, truck, carrier, driver, customer,
 // order, company, item, material, zone, vehicle type, locations, purchase order, tare and note,
-// weighed later. A pending row collects what the user picks; OK appends and posts the tickets.
-// Make it with Ui::Create.
+// weighed later. The rows go through a ticket data module of the page's own, so its insert
+// defaults, fill-ins and saving apply to each ticket. A pending row collects what the user picks
+// and shows what the module fills in; OK appends and posts the tickets. Make it with Ui::Create.
 class TFrameLayoutOrderScheduleTickets : public TFrameLayout {
     Q_OBJECT
 public:
@@ -56,9 +60,8 @@ public:
     QPushButton *cxButtonApply;
     QAction *ActionApply;
 
-    // The ticket list whose rows the tickets become (the ticket table, opened empty).
-    Data::Query *QueryTicket;
-    Data::DataSource *DataSourceTicket;
+    // The ticket module whose list (the ticket table, opened empty) receives the rows.
+    std::unique_ptr<TDMTickets> DMTickets;
     QString TicketTableName;
     QString CustomerId;
     QString ContractId;
@@ -69,8 +72,12 @@ public slots:
     void cxSpinEdit1PropertiesEditValueChanged();
 
 private:
+    Data::Query *queryTicket() const;
     void createEditors();
     void placeEditors();
-    void QueryTicketAfterInsert();
+    QComboBox *lookupEditor(const char *itemName, bool fixedList = false);
+    void connectMirroredEditors();
     void writePending(const char *fieldName, const QString &text);
+    // Shows the pending row's values in the editors, without their change handlers.
+    void showFromPending(std::initializer_list<std::pair<QWidget *, const char *>> editors);
 };

@@ -92,4 +92,11 @@ void Update(Data::Dataset *ticketTables)
     DMDatabase->RunAlterScripts(folder, WeighedInTableName, WeighedInTableName);
 }
 
+QString SignatureTableName(const QString &tableName)
+{
+    static const QString deleted = QStringLiteral("_deleted");
+    const QString family = tableName.endsWith(deleted, Qt::CaseInsensitive) ? tableName.chopped(deleted.size()) : tableName;
+    return family + QStringLiteral("_image_driver_signature");
+}
+
 } // namespace TicketTableFamily

@@ -27,4 +27,8 @@ void UpdateFamily(const QString &tableName);
 // Raises VdError unless the name may name a ticket table.
 void CheckTableName(const QString &tableName);
 
+// The signature table of the tickets of a ticket table, or of its deleted tickets (T + "_deleted"
+// shares the signatures of T, as a deleted ticket keeps its serial number).
+QString SignatureTableName(const QString &tableName);
+
 } // namespace TicketTableFamily

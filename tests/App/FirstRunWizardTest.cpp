@@ -3,26 +3,36 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include "App/GettingStartedPrinters.h"
 #include "App/VdWizardGettingStarted.h"
 #include "Database/DatabaseFixture.h"
+#include "Printers/FakePrinters.h"
+#include "Reports/DMPrinter.h"
 #include "Settings/DMAppSettings.h"
 
 namespace {
 
-// The printers of a scale house, the second being the default one.
-class ScaleHousePrinters : public TGettingStartedPrinters {
-public:
-    QStringList PrinterNames() const override { return {"Office Laser", "Scale House Ticket"}; }
-    QString DefaultPrinterName() const override { return "Scale House Ticket"; }
-};
-
 class FirstRunWizardTest : public DatabaseFixture {
+    FakePrinters printers;
+
 protected:
-    std::unique_ptr<TVdWizardGettingStarted> makeWizard()
+    // The printers of a scale house, the second being the default one, as the printer module
+    // lists them.
+    void SetUp() override
     {
-        return std::make_unique<TVdWizardGettingStarted>(nullptr, std::make_unique<ScaleHousePrinters>());
+        DatabaseFixture::SetUp();
+        printers.add(QStringLiteral("Office Laser"), {{QStringLiteral("Tray 1"), 1}});
+        printers.add(QStringLiteral("Scale House Ticket"), {{QStringLiteral("Roll"), 1}});
+        printers.setDefault(QStringLiteral("Scale House Ticket"));
+        DMPrinter = new TDMPrinter(nullptr);
     }
+    void TearDown() override
+    {
+        delete DMPrinter;
+        DMPrinter = nullptr;
+        DatabaseFixture::TearDown();
+    }
+
+    std::unique_ptr<TVdWizardGettingStarted> makeWizard() { return std::make_unique<TVdWizardGettingStarted>(nullptr); }
 
     static QString stored(const QString &group, const QString &id)
     {
@@ -58,6 +68,10 @@ TEST_F(FirstRunWizardTest, OnPostgresFillsOnlyThisMachinesEmptyPrinterNamesAndSt
 
     auto wizard = makeWizard();
     EXPECT_EQ(wizard->cxLookupComboBoxPrinterName->currentText(), "Scale House Ticket") << "the default printer is offered";
+    QStringList offered;
+    for (int i = 0; i < wizard->cxLookupComboBoxPrinterName->count(); ++i)
+        offered << wizard->cxLookupComboBoxPrinterName->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Office Laser", "Scale House Ticket"})) << "the printer module's list";
     wizard->RadioButton2->click();
     wizard->RadioButton1->click();
     wizard.reset();

@@ -4,7 +4,12 @@
 
 #include "Helper/MimeTypeHelpers.h"
 #include "Helper/PictureHelpers.h"
+#include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
+#include "Platform/Ui/DBImage.h"
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -167,6 +172,70 @@ TEST(PictureSize, SizePartByStoredBytes)
     QImage picture(5, 7, QImage::Format_RGB32);
     picture.fill(Qt::white);
     EXPECT_TRUE(GetPictureSizeText(&picture).startsWith("Image size: 5 x 7 ("));
+}
+
+QByteArray encoded(const char *format)
+{
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+// An image control over a one-row table with a picture column.
+struct PictureRow {
+    PictureRow()
+    {
+        table.addFieldDef("picture", Data::FieldType::Blob);
+        table.open();
+        table.append();
+        table.post();
+    }
+    Data::MemTable table;
+    Data::DataSource source{&table};
+    Ui::DBImage image{&source, QStringLiteral("picture")};
+};
+
+TEST(MimeType, ImageControlIsNamedByTheCodecThatReadItsPicture)
+{
+    PictureRow row;
+    EXPECT_EQ(GetSmartImageMimeType(&row.image), QString()) << "no picture";
+    EXPECT_EQ(GetSmartImageMimeType(nullptr), QString());
+    const struct {
+        const char *format;
+        const char *type;
+    } cases[] = {
+        {"PNG", "image/png"}, {"JPEG", "image/jpeg"}, {"BMP", "image/bmp"}, {"GIF", "image/gif"},
+        {"TIFF", "image/tiff"}, {"ICO", "application/octet-stream"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray bytes = encoded(c.format);
+        if (bytes.isEmpty())
+            continue; // no writer for this format here
+        row.image.assignBytes(bytes);
+        EXPECT_EQ(GetSmartImageMimeType(&row.image), QLatin1String(c.type)) << c.format;
+    }
+}
+
+TEST(MimeType, ThePopupMenuOffersOnlyTheSourcesOfANewPictureAndThenHasAllEntriesAgain)
+{
+    PictureRow row;
+    row.image.assignBytes(encoded("PNG"));
+    QStringList offered;
+    QTimer::singleShot(50, [&offered] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (const QAction *action : menu->actions())
+                offered << action->text();
+            menu->close();
+        }
+    });
+    ShowImagePopupMenu(&row.image);
+    EXPECT_EQ(offered, (QStringList{"Paste", "Load...", "Web Camera..."}));
+    EXPECT_EQ(row.image.menuItems(), Ui::AllImageMenuItems);
+    ShowImagePopupMenu(nullptr);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "MasterData/DMMaterial.h"
 #include "MasterData/DMTruck.h"
 #include "MasterData/FrameEditorCarrier.h"
+#include "MasterData/FrameEditorCompany.h"
+#include "MasterData/FrameEditorControls.h"
 #include "MasterData/FrameEditorCustomer.h"
 #include "MasterData/FrameEditorMaterial.h"
 #include "MasterData/FrameEditorMeasurementUnit.h"
@@ -274,6 +276,55 @@ TEST_P(MasterDataEditorsTest, ASecondTruckOfTheSameNameIsRefused)
                 shown.last().contains("duplicate", Qt::CaseInsensitive))
         << shown.last().toStdString();
     leaveTile(tile);
+}
+
+TEST_P(MasterDataEditorsTest, CancellingAnInsertIntoAnEmptyListStoresNothing)
+{
+    REQUIRE_READY();
+    const struct {
+        const char *screen;
+        const char *table;
+    } cases[] = {
+        {"TFrameEditorCarrier", "vndrel30_carrier"},
+        {"TFrameEditorTruck", "vndrel30_truck"},
+        {"TFrameEditorTaxRate", "vndrel30_tax_rate"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))), 0) << c.table;
+        OpenTile tile = openTile(QLatin1String(c.screen));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr) << c.screen;
+        click(editor, B::Insert);
+        click(editor, B::Cancel);
+        EXPECT_EQ(editor->DataSourceFrameEditor->dataSet()->recordCount(), 0) << c.screen;
+        EXPECT_EQ(editor->DataSourceFrameEditor->dataSet()->state(), Data::DatasetState::Browse) << c.screen;
+        leaveTile(tile);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))), 0) << c.table;
+    }
+}
+
+TEST_P(MasterDataEditorsTest, AddressCaptionsTakeTheLocalesLabelsOrKeepTheirOwn)
+{
+    REQUIRE_READY();
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        const char *province;
+        const char *postalCode;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "State:", "Zip Code:"},
+        {QLocale::c(), "Province:", "Postal Code:"}, // no labels of its own: not the column names
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        OpenTile tile = openTile(QStringLiteral("TFrameEditorCompany"));
+        auto *editor = qobject_cast<TFrameEditorCompany *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(EditorControls::ItemOf(editor, editor->Address.Province)->caption(), QLatin1String(c.province)) << c.locale.name().toStdString();
+        EXPECT_EQ(EditorControls::ItemOf(editor, editor->Address.PostalCode)->caption(), QLatin1String(c.postalCode));
+        leaveTile(tile);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(TruckVIN, TheCountLabelAsksForSeventeenCharacters)

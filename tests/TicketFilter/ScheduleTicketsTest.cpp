@@ -1,20 +1,82 @@
 #include <QComboBox>
-#include <QDialog>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
 
+#include "support/MemTableRows.h"
 #include "TicketFilterFixture.h"
+#include "Tickets/DMTickets.h"
 #include "Tickets/FrameLayoutOrderScheduleTickets.h"
+#include "Tickets/TicketMasterData.h"
 
 namespace {
 
+using FieldType = Data::FieldType;
+
+Data::MemTable *table(QObject *owner, std::initializer_list<std::pair<const char *, FieldType>> fields,
+                      std::initializer_list<QVariantList> rows)
+{
+    return MakeMemTable(owner, "", fields, rows);
+}
+
+// The truck, customer, order and material lists the ticket module fills the pending row from:
+// one customer with one order of one item.
+struct ScheduleLists : QObject {
+    ScheduleLists()
+    {
+        const auto S = FieldType::String;
+        const auto I = FieldType::Integer;
+        trucks = table(this, {{"truck_id", S}, {"vehicle_type", S}, {"tare", I}, {"manual_tare", I}, {"allowed", I}, {"owner", S}, {"driver", S}},
+                       {{"T-12", "DUMP", 14250, 0, 0, "Haulers", "Dan"}, {"T-13", "FLAT", 9000, 0, 0, "Movers", "Eve"}});
+        customers = table(this, {{"row_id", I}, {"customer_id", S}, {"name", S}, {"company_id", S}}, {{1, "C-100", "Quarry Road", "K1"}});
+        orders = table(this, {{"row_id", I}, {"customer_row_id", I}, {"contract_id", S}, {"customer_id", S}, {"purchase_order", S}, {"company_id", S}},
+                       {{7, 1, "ORD-7", "C-100", "PO 'north'", "K1"}});
+        items = table(this, {{"contract_row_id", I}, {"item", S}, {"material_code", S}, {"source", S}, {"item_cost_code", S}, {"ticket_unit", S},
+                             {"invoice_unit", S}},
+                      {{7, "GRAVEL", "GRAVEL", "Pit", "CC", "kg", "MT"}});
+        materials = table(this, {{"material_code", S}, {"source", S}}, {{"GRAVEL", "Pit"}, {"SAND", "Pit"}});
+        customerSource = new Data::DataSource(customers, this);
+        orderSource = new Data::DataSource(orders, this);
+        orders->setMasterFields("row_id");
+        orders->setDetailFields("customer_row_id");
+        orders->setMasterSource(customerSource);
+        items->setMasterFields("row_id");
+        items->setDetailFields("contract_row_id");
+        items->setMasterSource(orderSource);
+    }
+    std::unique_ptr<TTicketMasterData> masterData()
+    {
+        auto data = std::make_unique<TTicketMasterData>();
+        data->Trucks = new Data::DataSource(trucks, this);
+        data->Customers = customerSource;
+        data->Orders = orderSource;
+        data->Items = new Data::DataSource(items, this);
+        data->Materials = new Data::DataSource(materials, this);
+        return data;
+    }
+    Data::MemTable *trucks, *customers, *orders, *items, *materials;
+    Data::DataSource *customerSource, *orderSource;
+};
+
 class ScheduleTicketsTest : public TicketFilterFixture {
 protected:
+    void SetUp() override
+    {
+        TicketFilterFixture::SetUp();
+        TTicketMasterData::DefaultFactory() = [this] { return lists.masterData(); };
+        if (answerer)
+            answerer->setButton(Ui::mbYes);
+    }
+    void TearDown() override
+    {
+        TTicketMasterData::DefaultFactory() = nullptr;
+        TicketFilterFixture::TearDown();
+    }
     std::unique_ptr<TFrameLayoutOrderScheduleTickets> makePage()
     {
         return std::unique_ptr<TFrameLayoutOrderScheduleTickets>(
@@ -24,7 +86,25 @@ protected:
     {
         return db()->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket WHERE " + where).toInt();
     }
+    ScheduleLists lists;
 };
+
+TEST_P(ScheduleTicketsTest, ChoicesFillTheDialogFromWhatTheTicketModuleFillsIn)
+{
+    connectWithTables({"shipment_ticket"});
+    auto page = makePage();
+    page->cxLookupComboBoxCustomerID->setCurrentText("C-100");
+    EXPECT_EQ(page->cxLookupComboBoxContractID->currentText(), "ORD-7") << "the customer's only order";
+    EXPECT_EQ(page->cxTextEditPurchaseOrder->text(), "PO 'north'");
+    page->cxLookupComboBoxTruckID->setCurrentText("T-12");
+    EXPECT_EQ(page->cxLookupComboBoxOwner->currentText(), "Haulers");
+    EXPECT_EQ(page->cxLookupComboBoxDriver->currentText(), "Dan");
+    EXPECT_EQ(page->cxTextEditTare->text(), "14250") << "the truck's stored tare, the operator agreeing";
+    page->cxLookupComboBoxItem->setCurrentText("GRAVEL");
+    EXPECT_EQ(page->cxLookupComboBoxMaterialCode->currentText(), "GRAVEL");
+    page->cxLookupComboBoxMaterialCode->setCurrentText("NOT LISTED");
+    EXPECT_EQ(page->cxLookupComboBoxMaterialCode->currentText(), "GRAVEL") << "a material must be one of the list";
+}
 
 TEST_P(ScheduleTicketsTest, ThreeScheduledTicketsCarryTheDialogsValues)
 {
@@ -33,21 +113,23 @@ TEST_P(ScheduleTicketsTest, ThreeScheduledTicketsCarryTheDialogsValues)
     page->SetCustomerId("C-100");
     page->SetContractId("ORD-7");
     page->cxDateEditTicketDate->setDateTime(QDateTime(QDate(2026, 1, 15), QTime(7, 30)));
-    page->cxLookupComboBoxTruckID->setCurrentText("T-12");
+    page->cxLookupComboBoxTruckID->setCurrentText("T-13");
     page->cxLookupComboBoxOwner->setCurrentText("Haulers");
     page->cxTextEditTare->setText("14250");
-    page->cxLookupComboBoxMaterialCode->setCurrentText("GRAVEL");
-    page->cxTextEditPurchaseOrder->setText("PO 'north'");
+    page->cxLookupComboBoxMaterialCode->setCurrentText("SAND");
+    page->cxTextEditPurchaseOrder->setText("PO 'south'");
     page->cxMemoNote->setPlainText("gate 2\nafter 7");
     page->cxSpinEditTicketCount->setValue(3);
     page->cxButtonOK->click();
     EXPECT_EQ(count("parent_serial_number = -4"), 3);
-    EXPECT_EQ(count("parent_serial_number = -4 AND customer_id = 'C-100' AND contract_id = 'ORD-7' AND truck_id = 'T-12' AND "
-                    "carrier_id = 'Haulers' AND tare = 14250 AND material_code = 'GRAVEL' AND purchase_order = 'PO ''north''' AND "
-                    "ticket_date_date = '2026-01-15'"),
-              3);
+    EXPECT_EQ(count("parent_serial_number = -4 AND customer_id = 'C-100' AND contract_id = 'ORD-7' AND truck_id = 'T-13' AND "
+                    "carrier_id = 'Haulers' AND driver = 'Eve' AND tare = 14250 AND material_code = 'SAND' AND "
+                    "purchase_order = 'PO ''south''' AND ticket_date_date = '2026-01-15'"),
+              3)
+        << "the dialog's values win over what the module filled in earlier";
     EXPECT_EQ(db()->execSQLScalar("SELECT note FROM shipment_ticket WHERE parent_serial_number = -4").toString(), "gate 2\nafter 7");
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(DISTINCT ml_uuid) FROM shipment_ticket").toInt(), 3);
+    EXPECT_EQ(count("driver_on_scale = 1 AND weighed_by IS NOT NULL AND gross = 0"), 3) << "the module's insert defaults";
     EXPECT_EQ(page->cxSpinEditTicketCount->value(), 0);
     EXPECT_FALSE(page->ActionApply->isEnabled());
 }
@@ -88,6 +170,7 @@ TEST_P(ScheduleTicketsTest, ShownForALook)
     layout->addWidget(page.get());
     page->SetCustomerId("C-100");
     page->SetContractId("ORD-7");
+    page->cxLookupComboBoxTruckID->setCurrentText("T-12");
     window.resize(620, 700);
     QTimer::singleShot(seconds * 1000, &window, [&] { window.reject(); });
     window.exec();

@@ -1,6 +1,13 @@
 #include <QBuffer>
 #include <QComboBox>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QTimer>
 
 #include "../Media/ComposeAnswer.h"
 #include "../Media/SmtpSink.h"
@@ -10,6 +17,9 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Report/MailExportFilter.h"
+#include "Platform/Report/MailExportForm.h"
+#include "Platform/Report/ReportEngine.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"
@@ -150,6 +160,73 @@ TEST_P(TicketMail, NothingHappensWithoutTicketsOrPrinters)
     tickets->EmailTickets({"1"});
     EXPECT_TRUE(sink.messages().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(pdfFolder()));
+}
+
+// The base64 body of the attachment of that file name, decoded.
+QByteArray AttachmentOf(const QByteArray &mail, const QByteArray &fileName)
+{
+    const qsizetype part = mail.indexOf("filename=\"" + fileName + "\"");
+    const qsizetype start = mail.indexOf("\r\n\r\n", part) + 4;
+    const qsizetype end = mail.indexOf("\r\n--", start);
+    if (part < 0 || start < 4 || end < 0)
+        return {};
+    return QByteArray::fromBase64(mail.mid(start, end - start).replace("\r\n", ""));
+}
+
+// The report's own e-mail export: this computer's e-mail settings, the ticket as a PDF attachment.
+TEST_P(TicketMail, TheReportMailsThePreparedTicketAsAPdf)
+{
+    TDMReportCustomTicket report;
+    Report::MailExportFilter *mail = report.frxMailExport1;
+    EXPECT_EQ(mail->SmtpHost, "127.0.0.1");
+    EXPECT_EQ(mail->SmtpPort, sink.port());
+    EXPECT_EQ(mail->FromMail, "scale@north.example");
+    EXPECT_EQ(report.GetReport()->mailExport(), mail) << "the preview offers it";
+    report.LoadTicketFormat(dir.filePath("ticket.fr3"));
+    report.SelectTicket("tickets_a", 2);
+
+    QString error;
+    EXPECT_FALSE(mail->exportReport(*report.GetReport(), &error));
+    EXPECT_EQ(error, "The e-mail has no recipient.");
+    EXPECT_TRUE(sink.messages().isEmpty());
+
+    // The operator presses the preview's e-mail button and fills the mail form.
+    const int look = qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS") * 1000; // for a look under a real X server
+    bool formShown = false;
+    const auto answerForm = [&] {
+        auto *form = qobject_cast<Report::MailExportForm *>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        formShown = true;
+        form->EditAddress->setText("office@acme.example; yard@acme.example");
+        form->EditSubject->setText("Ticket 1002");
+        form->ButtonOK->click();
+    };
+    QTimer::singleShot(look, [&] {
+        auto *preview = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QAction *button = preview ? preview->findChild<QAction *>("ActionExportEmail") : nullptr;
+        if (button) {
+            QTimer::singleShot(look, answerForm);
+            button->trigger();
+        }
+        if (preview)
+            preview->accept();
+    });
+    report.GetReport()->showPreparedReport();
+    EXPECT_TRUE(formShown);
+    ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
+    const QByteArray sent = sink.messages().first();
+    EXPECT_TRUE(sent.contains("Subject: Ticket 1002"));
+    EXPECT_TRUE(sink.sawCommand("RCPT TO:<yard@acme.example>"));
+    EXPECT_TRUE(sink.sawCommand("MAIL FROM:<scale@north.example>"));
+    QTemporaryDir readBack;
+    QFile pdf(readBack.filePath("Ticket.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(AttachmentOf(sent, "Ticket.pdf"));
+    pdf.close();
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf.fileName()), QPdfDocument::Error::None);
+    EXPECT_TRUE(document.getAllText(0).text().contains("No. 1002")) << document.getAllText(0).text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketMail, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

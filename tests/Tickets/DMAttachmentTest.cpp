@@ -8,17 +8,6 @@
 
 namespace {
 
-QByteArray pngBytes()
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 const QByteArray pdfBytes("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
 const QByteArray elfBytes("\x7f" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x3e\x00", 20);
 
@@ -36,9 +25,9 @@ protected:
             query()->post();
             serials << field("serial_number")->asInteger();
         }
-        attach(serials.at(0), "image/png", pngBytes());
+        attach(serials.at(0), "image/png", TestPngBytes());
         attach(serials.at(0), "application/pdf", pdfBytes);
-        attach(serials.at(1), "image/jpeg", pngBytes());
+        attach(serials.at(1), "image/jpeg", TestPngBytes());
         attach(serials.at(2), "application/x-executable", elfBytes);
         attachments.reset(Ui::Create<TDMAttachment>(nullptr));
         attachments->TableName = "tickets_a";
@@ -96,7 +85,7 @@ TEST_P(DMAttachmentTest, NewAttachmentTakesItsTicketTimeAndType)
     list->post();
     EXPECT_FALSE(list->updatesPending()) << list->applyErrors().join("; ").toStdString() << answerer->texts().join("; ").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment WHERE serial_number = :s AND mime_type = 'application/pdf'", {serials.at(2)}), 1);
-    EXPECT_EQ(GetBlobMimeType(pngBytes()), "image/png");
+    EXPECT_EQ(GetBlobMimeType(TestPngBytes()), "image/png");
     EXPECT_THROW(GetBlobMimeType(QByteArray("\x01\x02\x03\x04", 4)), VdError);
 }
 

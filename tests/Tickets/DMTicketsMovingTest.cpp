@@ -3,28 +3,9 @@
 
 namespace {
 
-class DMTicketsMoving : public TicketsFixture, public testing::WithParamInterface<TicketEngine> {
+class DMTicketsMoving : public TicketMovesFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
-    void SetUp() override
-    {
-        TicketsFixture::SetUp();
-        if (!useEngine(GetParam()))
-            GTEST_SKIP() << "no loopback server";
-        makeTicketModule();
-        db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES ('tickets_b', 'Yard B', 500)");
-        TicketTableFamily::UpdateFamily("tickets_b");
-        db()->execSQL("UPDATE vndrel30_ticket_number SET next_ticket_number = 1050 WHERE table_name = 'tickets_a'");
-        openTickets();
-        for (int i = 0; i < 3; ++i) {
-            query()->append();
-            field("gross")->setAsInteger(30000 + i);
-            query()->post();
-            saved << TTicketRef{field("serial_number")->asInteger(), field("ticket_number")->asInteger()};
-        }
-        db()->execSQL("INSERT INTO vndrel30_ticket_cash_sale (serial_number, ticket_table, payment_total) VALUES (:s, 'tickets_a', 12.5)",
-                      {saved.at(1).SerialNumber});
-    }
-
+    TicketEngine engine() const override { return GetParam(); }
     QList<int> column(const QString &sql)
     {
         Data::Query rows;
@@ -36,8 +17,6 @@ protected:
             values << rows.fields().at(0)->asInteger();
         return values;
     }
-
-    TTicketList saved;
 };
 
 TEST_P(DMTicketsMoving, QuestionNamesOneTicketOrLists)

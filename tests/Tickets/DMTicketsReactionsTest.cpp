@@ -1,6 +1,7 @@
 #include <QAction>
 
 #include "Tickets/TicketsFixture.h"
+#include "support/MemTableRows.h"
 #include "Tickets/VdWeightFieldManager.h"
 #include "Tickets/WeightCases.h"
 
@@ -11,15 +12,7 @@ using FieldType = Data::FieldType;
 Data::MemTable *table(QObject *owner, const char *name, std::initializer_list<std::pair<const char *, FieldType>> fields,
                       std::initializer_list<QVariantList> rows)
 {
-    auto *list = new Data::MemTable(owner);
-    list->setObjectName(QString::fromLatin1(name));
-    for (const auto &[field, type] : fields)
-        list->addFieldDef(QString::fromLatin1(field), type, type == FieldType::String ? 40 : 0);
-    list->open();
-    for (const QVariantList &row : rows)
-        list->appendRecord(row);
-    list->first();
-    return list;
+    return MakeMemTable(owner, name, fields, rows);
 }
 
 Data::DataSource *source(QObject *owner, Data::Dataset *dataset)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QBuffer>
+#include <QImage>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
@@ -10,6 +12,19 @@
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/DMTickets.h"
 #include "Tickets/TicketMasterData.h"
+#include "Tickets/TicketTableFamily.h"
+
+// A small PNG picture of one colour, as cameras and viewers store them.
+inline QByteArray TestPngBytes(QColor colour = Qt::red, QSize size = QSize(4, 4))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 enum class TicketEngine { SQLite, PostgreSQL, MariaDB };
 
@@ -79,3 +94,32 @@ protected:
     QString sqliteFile;
     std::unique_ptr<TDMTickets> tickets;
 };
+
+// Beside tickets_a the table tickets_b (numbered from 500), three tickets in tickets_a (numbered
+// from 1050, gross 30000 to 30002) and a cash sale of the second one: what moves are tried on.
+class TicketMovesFixture : public TicketsFixture {
+protected:
+    void SetUp() override
+    {
+        TicketsFixture::SetUp();
+        if (!useEngine(engine()))
+            GTEST_SKIP() << "no loopback server";
+        makeTicketModule();
+        db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES ('tickets_b', 'Yard B', 500)");
+        TicketTableFamily::UpdateFamily("tickets_b");
+        db()->execSQL("UPDATE vndrel30_ticket_number SET next_ticket_number = 1050 WHERE table_name = 'tickets_a'");
+        openTickets();
+        for (int i = 0; i < 3; ++i) {
+            query()->append();
+            field("gross")->setAsInteger(30000 + i);
+            query()->post();
+            saved << TTicketRef{field("serial_number")->asInteger(), field("ticket_number")->asInteger()};
+        }
+        db()->execSQL("INSERT INTO vndrel30_ticket_cash_sale (serial_number, ticket_table, payment_total) VALUES (:s, 'tickets_a', 12.5)",
+                      {saved.at(1).SerialNumber});
+    }
+    virtual TicketEngine engine() const = 0;
+
+    TTicketList saved;
+};
+

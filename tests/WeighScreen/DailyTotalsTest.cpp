@@ -17,6 +17,8 @@
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/SmtpSink.h"
+#include "Helper/SkinHelpers.h"
+#include "Platform/Ui/SkinController.h"
 #include "ScreenFixture.h"
 #include "support/WaitFor.h"
 #include "Tickets/DMTicketsPrint.h"
@@ -171,6 +173,29 @@ TEST_F(DailyTotalsTest, TheTotalsGoOutAsAnHtmlPageNamedByTheLevelAndTheDate)
     const QByteArray message = sink.messages().front();
     EXPECT_TRUE(message.contains("text/html"));
     QFile::remove(TDMEmailSettings::SettingsFileName());
+}
+
+TEST_F(DailyTotalsTest, UnderASkinTheValueCaptionsTakeItsTextColour)
+{
+    Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
+    chart->refresh();
+    EXPECT_FALSE(chart->valueCaptionColour().isValid()) << "without a skin the series keep their own colours";
+    EXPECT_EQ(chart->valueCaptions(), (QStringList{"1", "2", "0.00", "0.00"}));
+    Ui::SkinController skins;
+    const bool native = skins.nativeStyle();
+    skins.setSkinName("Blueprint");
+    skins.setNativeStyle(false);
+    skins.setUseSkins(true);
+    const QColor text = GetSkinColor("Common", "ContentTextColor", QColor());
+    QList<QColor> drawn;
+    for (auto diagram : {Ui::GridChartView::Diagram::Column, Ui::GridChartView::Diagram::StackedBar, Ui::GridChartView::Diagram::Line}) {
+        chart->setActiveDiagram(diagram);
+        drawn << chart->valueCaptionColour();
+    }
+    skins.setUseSkins(false);
+    skins.setNativeStyle(native);
+    ASSERT_TRUE(text.isValid());
+    EXPECT_EQ(drawn, QList<QColor>(3, text)) << "every diagram kind";
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDir>
+
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/MessageDialog.h"
+#include "Settings/DMFolderUtils.h"
 #include "Tickets/TicketScreenFixture.h"
 
 // The standard weighing screen over a fresh SQLite database, with the program's image lists and
@@ -12,6 +15,9 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
+        // Every test starts from the screens as designed, not as an earlier one left them.
+        for (const char *saved : {"FrameTicket", "FrameTicketCompact", "FFrameQGridIncomplete"})
+            QDir(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QLatin1String(saved))).removeRecursively();
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
         MenuImages = new TMenuImages;
     }

@@ -33,10 +33,14 @@ void DatasetModel::setDataSet(Dataset *dataset)
             ++m_rows;
             endInsertRows();
         });
-        connect(dataset, &Dataset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+        connect(dataset, &Dataset::rowAboutToBeRemoved, this, [this](int row) {
+            m_removingRow = true;
+            beginRemoveRows({}, row, row);
+        });
         connect(dataset, &Dataset::rowRemoved, this, [this] {
             --m_rows;
             endRemoveRows();
+            m_removingRow = false;
         });
         connect(dataset, &Dataset::rowAboutToBeMoved, this,
                 [this](int from, int to) { beginMoveRows({}, from, from, {}, to > from ? to + 1 : to); });
@@ -164,6 +168,10 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 
 bool DatasetModel::submit()
 {
+    // A view submits when its current row goes; when it goes because the dataset is dropping
+    // the row (a cancelled insert), posting that row now would store what the user discarded.
+    if (m_removingRow)
+        return true;
     if (!m_dataset || (m_dataset->state() != DatasetState::Edit && m_dataset->state() != DatasetState::Insert))
         return true;
     return guarded([&] { m_dataset->post(); });

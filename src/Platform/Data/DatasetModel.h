@@ -56,6 +56,7 @@ private:
     int m_rows = 0;
     QPointer<QItemSelectionModel> m_selection;
     bool m_syncing = false;
+    bool m_removingRow = false;
 };
 
 } // namespace Data

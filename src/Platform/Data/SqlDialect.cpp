@@ -1,5 +1,8 @@
 #include "Platform/Data/SqlDialect.h"
 
+#include <algorithm>
+#include <QStringList>
+
 #include <array>
 
 namespace Data {
@@ -66,6 +69,11 @@ QString SqlDialect::quoteIdentifier(const QString &name) const
 
 bool SqlDialect::conditionHolds(const QString &name) const
 {
+    // A list of engines keeps the block on any of them.
+    if (name.contains(QLatin1Char(','))) {
+        const QStringList names = name.split(QLatin1Char(','));
+        return std::any_of(names.begin(), names.end(), [this](const QString &one) { return conditionHolds(one); });
+    }
     const QString n = name.trimmed().toUpper();
     switch (m_engine) {
     case Engine::SQLite: return n == QLatin1String("SQLITE");

@@ -42,7 +42,8 @@ public:
     // A quoted identifier, with embedded quote characters doubled.
     QString quoteIdentifier(const QString &name) const;
 
-    // Whether "{IF name}" keeps its block on this engine (name compared without regard to case).
+    // Whether "{IF name}" keeps its block on this engine (name compared without regard to case);
+    // "{IF SQLITE, MYSQL}" keeps it on any engine of the list.
     bool conditionHolds(const QString &name) const;
 
     // The engine's form of an ODBC escape function ("{ fn NAME(args) }") whose arguments are

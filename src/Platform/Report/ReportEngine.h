@@ -21,6 +21,7 @@ class QWidget;
 
 namespace Report {
 
+class MailExportFilter;
 class PdfExportFilter;
 
 enum class PrintMode { Default = 0, Split = 1, Join = 2, Scale = 3 };
@@ -99,6 +100,9 @@ public:
     // preview asks for a file and writes the report's name as the title.
     void setPdfExport(PdfExportFilter *filter);
     PdfExportFilter *pdfExport() const;
+    // The export the preview's e-mail button uses; none: the preview offers no e-mail.
+    void setMailExport(MailExportFilter *filter);
+    MailExportFilter *mailExport() const;
 
     // Makes the printer for a printer name ("Default": the system's default printer). The
     // printer back end replaces it; tests give one that prints to a file. None restores the
@@ -132,6 +136,7 @@ private:
     std::vector<PreparedPage> m_pages;
     QStringList m_prepareWarnings;
     QPointer<QObject> m_pdfExport;
+    QPointer<QObject> m_mailExport;
 };
 
 // The paper of a prepared page, without margins.

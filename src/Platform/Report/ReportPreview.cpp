@@ -14,6 +14,7 @@
 #include "Platform/Report/PagePainter.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/MailExportFilter.h"
 #include "Platform/Ui/MessageDialog.h"
 
 namespace Report {
@@ -98,6 +99,8 @@ ReportPreview::ReportPreview(ReportEngine *engine, QWidget *parent) : QDialog(pa
     };
     add(QStringLiteral("ActionPrint"), tr("Print..."), [this] { printPages(); });
     add(QStringLiteral("ActionExport"), tr("Export PDF..."), [this] { exportPages(); });
+    if (MailExportFilter *mail = engine->mailExport())
+        add(QStringLiteral("ActionExportEmail"), tr("E-mail..."), [this, mail] { mail->exportReportTellingOutcome(*m_engine, this); });
     toolBar->addSeparator();
     add(QStringLiteral("ActionZoomIn"), tr("Zoom In"), [this] { setZoom(zoom() * 1.25); });
     add(QStringLiteral("ActionZoomOut"), tr("Zoom Out"), [this] { setZoom(zoom() / 1.25); });

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 
@@ -105,6 +108,25 @@ QWidget *EditRepositoryItem::createEditor(QWidget *parent)
     }
     case Kind::CheckBox:
         return new QCheckBox(parent);
+    case Kind::Image: {
+        auto *image = new QLabel(parent);
+        image->setAlignment(Qt::AlignCenter);
+        image->setScaledContents(false);
+        image->setContextMenuPolicy(Qt::ActionsContextMenu);
+        for (int index = 0; index < customCommands.size(); ++index) {
+            auto *command = new QAction(customCommands.at(index), image);
+            connect(command, &QAction::triggered, this, [this, image, index] { emit customClick(image, index); });
+            image->addAction(command);
+        }
+        return image;
+    }
+    case Kind::DateEdit: {
+        auto *edit = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(showTime ? QLocale().dateTimeFormat(QLocale::ShortFormat) : QLocale().dateFormat(QLocale::ShortFormat));
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, edit] { emit change(edit); });
+        return edit;
+    }
     }
     return nullptr;
 }

@@ -46,7 +46,7 @@ private:
 class EditRepositoryItem : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit, CheckComboBox };
+    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit, CheckComboBox, Image, DateEdit };
     struct Button {
         QString caption;
         QString hint;
@@ -94,9 +94,14 @@ public:
     // The value of the ticked items (indexes into the items): for each in item order ";", the
     // length of its description, ":" and the description; empty when none is ticked.
     static QString CheckedItemsValue(const QList<CheckItem> &items, const QList<int> &ticked);
+    // Date edit: a calendar drop-down; with the time of day when showTime is set.
+    bool showTime = false;
     QVariant valueChecked = 1;                    // check box
     QVariant valueUnchecked = 0;
     bool immediatePost = false;
+    // Image: the picture fitted with proportional stretch, and the custom commands of its
+    // context menu (their clicks arrive at customClick with the command's index).
+    QStringList customCommands;
     // Text editors (button edit, mask edit): the whole text must match the expression (none when
     // empty), and how the characters are echoed.
     QString maskRegExp;
@@ -109,6 +114,7 @@ signals:
     void buttonClick(QWidget *editor, int index);
     // The text of an editor made from this item changed (typed, chosen or set by code).
     void change(QWidget *editor);
+    void customClick(QWidget *editor, int index);
 
 private:
     void applyTextSettings(QLineEdit *edit);

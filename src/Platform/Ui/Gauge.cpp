@@ -378,8 +378,14 @@ void GaugeControl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (!m_transparent)
         painter.fillRect(rect(), m_color);
-    for (const GaugeScale *scale : std::as_const(m_scales))
-        scale->paint(painter, QRectF(rect()).adjusted(2, 2, -2, -2));
+    const QRectF whole = QRectF(rect()).adjusted(2, 2, -2, -2);
+    for (GaugeScale *scale : std::as_const(m_scales)) {
+        const GaugeRectangularLayout &layout = scale->optionsLayout();
+        QRectF area(QPointF(), QSizeF(whole.width() * layout.sizeFactor.width(), whole.height() * layout.sizeFactor.height()));
+        area.moveCenter(QPointF(whole.left() + whole.width() * layout.centerPositionFactor.x(),
+                                whole.top() + whole.height() * layout.centerPositionFactor.y()));
+        scale->paint(painter, area);
+    }
 }
 
 } // namespace Ui

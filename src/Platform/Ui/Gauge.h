@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -42,6 +43,12 @@ struct GaugeCaption {
     QColor color{Qt::white};
     double rotationAngle = 0;
     bool visible = true;
+};
+
+// Where a scale sits in its control: its centre and size as fractions of the control's.
+struct GaugeRectangularLayout {
+    QPointF centerPositionFactor{0.5, 0.5};
+    QSizeF sizeFactor{1, 1};
 };
 
 class GaugeControl;
@@ -87,6 +94,8 @@ public:
     void addCaption(const GaugeCaption &caption = {});
     void setCaptionText(int index, const QString &text);
 
+    GaugeRectangularLayout &optionsLayout() { return m_layout; }
+
     void paint(QPainter &painter, const QRectF &area) const;
 
 private:
@@ -109,6 +118,7 @@ private:
     double m_max = 100;
     double m_rotation = 0;
     QList<GaugeCaption> m_captions;
+    GaugeRectangularLayout m_layout;
 };
 
 class GaugeControl : public QWidget {

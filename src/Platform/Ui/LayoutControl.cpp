@@ -271,6 +271,21 @@ LayoutItem::LayoutItem(LayoutControl *control, const QString &name, QWidget *wid
     }
 }
 
+void LayoutItem::setImage(const QIcon &image)
+{
+    m_image = image;
+    if (m_imageLabel) {
+        const int side = m_imageLabel->fontMetrics().height();
+        m_imageLabel->setPixmap(image.isNull() ? QPixmap() : image.pixmap(side, side));
+        m_imageLabel->setVisible(!image.isNull());
+        return;
+    }
+    if (!m_imagePlace) {
+        m_imagePlace = true;
+        layoutControl()->itemChanged();
+    }
+}
+
 QWidget *LayoutItem::replaceControl(QWidget *control)
 {
     QWidget *previous = m_widget.data();
@@ -808,7 +823,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         }
         QWidget *control = static_cast<LayoutItem *>(child)->control();
         const bool showCaption = child->isCaptionVisible() && !child->caption().isEmpty();
-        if (!showCaption && control) {
+        if (!showCaption && control && !static_cast<LayoutItem *>(child)->m_imagePlace) {
             control->setParent(container);
             control->setEnabled(enabled && child->isEnabled());
             layout->addWidget(control);
@@ -818,6 +833,12 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         auto *row = new QWidget(container);
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
+        if (auto *item = static_cast<LayoutItem *>(child); item->m_imagePlace) {
+            item->m_imageLabel = new QLabel(row);
+            item->m_imageLabel->setObjectName(child->objectName() + QStringLiteral("Image"));
+            item->setImage(item->m_image);
+            rowLayout->addWidget(item->m_imageLabel);
+        }
         if (showCaption)
             rowLayout->addWidget(new QLabel(child->caption(), row));
         if (control) {

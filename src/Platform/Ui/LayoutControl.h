@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
 
 class QDialog;
+class QLabel;
 
 // A layout control: the controls of a screen placed in nested groups of items, each with an
 // optional caption. The user can rearrange it while it is in customisation mode (move items,
@@ -58,8 +60,17 @@ public:
     // and still a child of the layout; the item no longer frees that one.
     QWidget *replaceControl(QWidget *control);
 
+    // An image before the caption. Changing it while the item is shown rebuilds nothing once the
+    // item has had an image (the control being typed into keeps its focus); a null icon shows none.
+    QIcon image() const { return m_image; }
+    void setImage(const QIcon &image);
+
 private:
+    friend class LayoutControl;
     QPointer<QWidget> m_widget;
+    QIcon m_image;
+    bool m_imagePlace = false;
+    QPointer<QLabel> m_imageLabel;
 };
 
 class LayoutGroup : public LayoutItemBase {

@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MySQL block", "a{IF MYSQL} my{FI}{IF SQLITE} lite{FI}", MySQL, "a my"},
         Case{"SQLite block", "a{IF MYSQL} my{FI}{IF SQLITE} lite{FI}", SQLite, "a lite"},
         Case{"nested blocks", "{IF PG}a{IF MSSQL}b{FI}c{FI}", PG, "ac"},
+        Case{"list of engines, one of them", "a{IF SQLITE, MYSQL} plain{FI}{IF PG} call{FI}", MySQL, "a plain"},
+        Case{"list of engines, none of them", "a{IF SQLITE, MYSQL} plain{FI}{IF PG} call{FI}", PG, "a call"},
         Case{"ODBC keeps no engine block", "x{IF ASA}a{FI}{IF MSSQL}b{FI}", ODBC, "x"},
         Case{"braces in literals are text", "SELECT '{IF ASA}' {IF ASA}x{FI}", PG, "SELECT '{IF ASA}' "}));
 

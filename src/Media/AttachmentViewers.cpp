@@ -1,0 +1,208 @@
+#include "Media/AttachmentViewers.h"
+
+#include <QBuffer>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "Grids/FrameQGrid.h"
+#include "Grids/InitQGrid.h"
+#include "Helper/FormHelpers.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/MessageDialog.h"
+
+namespace {
+
+void prepareWindow(QDialog &window, const QString &caption)
+{
+    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    window.setSizeGripEnabled(true);
+    window.setWindowTitle(caption);
+    SetSizeToWorkAreaPercent(&window, 80, 60, Ui::MainForm());
+    if (QWidget *main = Ui::MainForm())
+        window.move(main->geometry().center() - window.rect().center());
+}
+
+void postPendingInsert(Data::Dataset *dataset)
+{
+    if (dataset && dataset->state() == Data::DatasetState::Insert)
+        dataset->post();
+}
+
+QPixmap pictureOf(Data::Dataset *dataset, int row, const Data::Field *field)
+{
+    QPixmap picture;
+    picture.loadFromData(dataset->valueAt(row, field).toByteArray());
+    return picture;
+}
+
+// The large picture of the current row and its facts.
+class ImagePane : public QLabel {
+public:
+    using QLabel::QLabel;
+    void show(const QPixmap &picture)
+    {
+        FPicture = picture;
+        refit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        refit();
+    }
+
+private:
+    void refit()
+    {
+        if (FPicture.isNull()) {
+            setPixmap(QPixmap());
+            return;
+        }
+        // Fit: a small picture keeps its size, a large one shrinks into the pane.
+        const QSize fitted = FPicture.size().boundedTo(size()) == FPicture.size() ? FPicture.size() : FPicture.size().scaled(size(), Qt::KeepAspectRatio);
+        setPixmap(FPicture.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    QPixmap FPicture;
+};
+
+} // namespace
+
+void ShowImageViewer(Data::Dataset *dataset, const QString &imageFieldName)
+{
+    if (dataset && dataset->isEmpty())
+        Ui::MessageDlg(QStringLiteral("There are no images associated with the selected Ticket(s).\n"), Ui::MsgDlgType::Information, Ui::mbOK);
+    QDialog window(Ui::MainForm());
+    window.setObjectName(QStringLiteral("FormImageViewer"));
+    prepareWindow(window, QStringLiteral("Images"));
+    auto *layout = new QVBoxLayout(&window);
+    auto *splitter = new QSplitter(Qt::Vertical, &window);
+    auto *image = new ImagePane(splitter);
+    image->setObjectName(QStringLiteral("cxDBImage1"));
+    image->setAlignment(Qt::AlignCenter);
+    image->setMinimumSize(160, 120);
+    auto *facts = new QLabel(&window);
+    facts->setObjectName(QStringLiteral("ImageFacts"));
+    auto *thumbnails = new QListWidget(splitter);
+    thumbnails->setObjectName(QStringLiteral("ImageThumbnails"));
+    thumbnails->setViewMode(QListView::IconMode);
+    thumbnails->setFlow(QListView::LeftToRight);
+    thumbnails->setWrapping(false);
+    thumbnails->setIconSize(QSize(128, 128));
+    thumbnails->setFixedHeight(160);
+    splitter->addWidget(image);
+    splitter->addWidget(thumbnails);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(facts);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    const Data::Field *field = dataset && dataset->isActive() ? dataset->findField(imageFieldName) : nullptr;
+    const Data::Field *mimeType = dataset && dataset->isActive() ? dataset->findField(QStringLiteral("mime_type")) : nullptr;
+    const Data::Field *ticket = dataset && dataset->isActive() ? dataset->findField(QStringLiteral("ticket_number")) : nullptr;
+    if (field) {
+        for (int row = 0; row < dataset->recordCount(); ++row) {
+            auto *item = new QListWidgetItem(QIcon(pictureOf(dataset, row, field)), mimeType ? dataset->valueAt(row, mimeType).toString() : QString());
+            thumbnails->addItem(item);
+        }
+    } else {
+        thumbnails->addItem(QStringLiteral("<No images to display>"));
+    }
+    const auto showRow = [=](int row) {
+        if (!field || row < 0 || row >= dataset->recordCount())
+            return;
+        const QPixmap picture = pictureOf(dataset, row, field);
+        image->show(picture);
+        facts->setText(QStringLiteral("Ticket # %1    Image size: %2 x %3    Mime type: %4")
+                           .arg(ticket ? dataset->valueAt(row, ticket).toString() : QString())
+                           .arg(picture.width())
+                           .arg(picture.height())
+                           .arg(mimeType ? dataset->valueAt(row, mimeType).toString() : QString()));
+    };
+    QObject::connect(thumbnails, &QListWidget::currentRowChanged, &window, showRow);
+    if (field && !dataset->isEmpty())
+        thumbnails->setCurrentRow(0);
+
+    window.exec();
+    postPendingInsert(dataset);
+}
+
+void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &openAttachment)
+{
+    if (dataset && dataset->isEmpty())
+        Ui::MessageDlg(QStringLiteral("There are no attachments associated with the selected Ticket(s).\n"), Ui::MsgDlgType::Information, Ui::mbOK);
+    QDialog window(Ui::MainForm());
+    window.setObjectName(QStringLiteral("FormAttachmentViewer"));
+    prepareWindow(window, QStringLiteral("Attachments"));
+    auto *layout = new QVBoxLayout(&window);
+    auto *splitter = new QSplitter(Qt::Vertical, &window);
+    Data::DataSource source(dataset);
+    auto *grid = new TFrameQGrid(nullptr, QStringLiteral("FrameLayoutDBAttachmentViewer"));
+    grid->SetDataSource(&source);
+    Ui::GridTableView *view = grid->cxGridFrameQGridDBTableView1;
+    InitQGridFromFieldsPlain(nullptr, view, grid->DataSourceFrameQGrid);
+    if (Ui::GridColumn *content = view->findColumnByFieldName(QStringLiteral("attachment_data")))
+        view->removeColumn(content);
+    view->setNavigatorVisible(true);
+    view->navigator()->setInfoPanelVisible(true);
+    grid->HideCustomNavigatorButtons();
+    view->options.appending = false;
+    view->optionsChanged();
+    view->applyBestFit();
+    splitter->addWidget(grid);
+    QPdfDocument document;
+    QBuffer pdf;
+    auto *preview = new QPdfView(splitter);
+    preview->setObjectName(QStringLiteral("dxPDFViewer1"));
+    preview->setDocument(&document);
+    preview->setPageMode(QPdfView::PageMode::MultiPage);
+    preview->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    splitter->addWidget(preview);
+    layout->addWidget(splitter, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+    QPushButton *open = buttons->addButton(QStringLiteral("View"), QDialogButtonBox::ActionRole);
+    open->setObjectName(QStringLiteral("ActionAttachmentView"));
+    open->setEnabled(bool(openAttachment) && dataset && !dataset->isEmpty());
+    QObject::connect(open, &QPushButton::clicked, &window, [&] { openAttachment(); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    // The PDF of the current row shows below the grid; any other row collapses the preview.
+    const auto showCurrent = [&] {
+        document.close();
+        pdf.close();
+        const Data::Field *type = dataset && dataset->isActive() ? dataset->findField(QStringLiteral("mime_type")) : nullptr;
+        const Data::Field *content = dataset && dataset->isActive() ? dataset->findField(QStringLiteral("attachment_data")) : nullptr;
+        const bool isPdf = type && content && !dataset->isEmpty() && type->asString() == QLatin1String("application/pdf") && !content->isNull();
+        if (isPdf) {
+            pdf.setData(content->asBytes());
+            pdf.open(QIODevice::ReadOnly);
+            document.load(&pdf);
+        }
+        preview->setVisible(isPdf);
+    };
+    QObject::connect(&source, &Data::DataSource::dataChange, &window, [&](Data::DataSource *, Data::Field *field) {
+        if (!field)
+            showCurrent();
+    });
+    showCurrent();
+
+    window.exec();
+    postPendingInsert(dataset);
+    layout->removeWidget(splitter);
+    grid->setParent(nullptr);
+    delete grid;
+    preview->setDocument(nullptr);
+}

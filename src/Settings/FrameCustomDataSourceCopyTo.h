@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Data {
+class DataSource;
+}
+
+namespace Ui {
+class GridTableView;
+class LayoutControl;
+class LayoutGroup;
+class LayoutItem;
+class MarkupLabel;
+} // namespace Ui
+
+// A frame in which the user ticks the target records of a copy; OK hands back the key values of
+// the ticked rows. The callers build the dialog around it and do the copying themselves.
+class TFrameCustomDataSourceCopyTo : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrameCustomDataSourceCopyTo(QWidget *owner = nullptr);
+    ~TFrameCustomDataSourceCopyTo() override;
+    void AfterConstruction();
+
+    void SetDataSource(Data::DataSource *dataSource);
+    // The key values of the last OK, as text; valid until the next OK, SetDataSource or the
+    // frame's end.
+    const QStringList &GetSelectedKeys() const { return FSelectedKeys; }
+
+    QString KeyFieldName;
+
+    Ui::LayoutControl *dxLayoutControl1;
+    Ui::LayoutGroup *dxLayoutGroupHeader;
+    Ui::LayoutGroup *dxLayoutGroupFooter;
+    QLabel *cxLabel1;
+    Ui::LayoutItem *dxLayoutItemcxLabel1;
+    Ui::MarkupLabel *dxFormattedLabel1;
+    Ui::LayoutItem *dxLayoutItemFormattedLabel1;
+    QLabel *cxLabel2;
+    Ui::GridTableView *cxGrid1DBTableView1;
+    QPlainTextEdit *cxMemo1;
+    QPushButton *cxButtonOK;
+    QPushButton *cxButtonCancel;
+    QAction *ActionOK;
+    QAction *ActionCancel;
+
+public slots:
+    void ActionOKExecute();
+    void ActionCancelExecute();
+    void FrameResize();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<Data::DataSource> FDataSource;
+    QStringList FSelectedKeys;
+};

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QScrollArea;
+class QSplitter;
+class QStackedWidget;
+class QTimer;
+class TDMDatabase;
+
+namespace Ui {
+class ActionList;
+class NavBar;
+class NavBarGroup;
+class NavBarItem;
+} // namespace Ui
+
+// The settings window: a navigation bar of the settings by group on the left and, on the right,
+// one page per setting whose tabs never show. A page's frame is made when the page is chosen and
+// freed when another one is, so at most one page frame lives at a time. The window's Print, Info,
+// User Accounts and file actions go to the frame shown.
+class TFrameSettings : public QWidget {
+    Q_OBJECT
+public:
+    // The pages, in page order.
+    enum TPage {
+        cxTabSheetTicket,
+        cxTabSheetWeighIn,
+        cxTabSheetScale,
+        cxTabSheetPrinters,
+        cxTabSheetDataSource,
+        cxTabSheetAccounts,
+        cxTabSheetSystem,
+        cxTabSheetAbout,
+        cxTabSheetTareIn,
+        cxTabSheetPrivacy,
+        cxTabSheetSeaPORT,
+        cxTabSheetCardReader,
+        cxTabSheetSeaMAX,
+        cxTabSheetSignaturePad,
+        cxTabSheetRemoteProduct,
+        cxTabSheetCamera,
+        cxTabSheetQuickBooks,
+        cxTabSheetUnattended,
+        cxTabSheetAppearance,
+        cxTabSheetGoogleSheets,
+        cxTabSheetGoogleDrive,
+        cxTabSheetRVMedia,
+        cxTabSheetRemoteServer,
+        cxTabSheetEmail,
+        cxTabSheetFolders,
+        PageCount
+    };
+
+    explicit TFrameSettings(QWidget *owner = nullptr);
+    ~TFrameSettings() override;
+    void AfterConstruction();
+
+    // Whether the user may see the administrators' settings; when empty, the system's test of
+    // the user's rights.
+    static std::function<bool()> &AdministratorCheck();
+
+    QWidget *PageFrame() const { return FPageFrame; }
+    int ActivePage() const;
+    void SelectPage(TPage page);
+    TDMDatabase *RemoteDatabase() const { return DMDatabaseRemote; }
+
+    Ui::NavBar *dxNavBar1;
+    QSplitter *cxSplitter1;
+    QStackedWidget *cxPageControl1;
+    Ui::ActionList *ActionListFrameSettings;
+    QAction *ActionPrint;
+    QAction *ActionDataSourceUserAccounts;
+    QAction *ActionDataSourceInfo;
+    QAction *ActionFileNew;
+    QAction *ActionFileSave;
+    QAction *ActionFileDelete;
+    QAction *ActionFileCancel;
+
+    Ui::NavBarGroup *dxNavBar1GroupGeneral;
+    Ui::NavBarGroup *dxNavBar1GroupWeigh;
+    Ui::NavBarGroup *dxNavBar1GroupDevices;
+    Ui::NavBarGroup *dxNavBar1GroupDataSource;
+    Ui::NavBarGroup *dxNavBar1GroupCloud;
+    Ui::NavBarItem *dxNavBar1ItemGeneralAbout;
+    Ui::NavBarItem *dxNavBar1ItemAppearance;
+    Ui::NavBarItem *dxNavBar1ItemGeneralPrivacy;
+    Ui::NavBarItem *dxNavBar1ItemGeneralFolders;
+    Ui::NavBarItem *dxNavBar1ItemEmailServer;
+    Ui::NavBarItem *dxNavBar1ItemGeneralSystem;
+    Ui::NavBarItem *dxNavBar1ItemWeighIn;
+    Ui::NavBarItem *dxNavBar1ItemWeighOut;
+    Ui::NavBarItem *dxNavBar1ItemTare;
+    Ui::NavBarItem *dxNavBar1ItemUnattended;
+    Ui::NavBarItem *dxNavBar1ItemScale;
+    Ui::NavBarItem *dxNavBar1ItemSignaturePad;
+    Ui::NavBarItem *dxNavBar1ItemRemoteProduct;
+    Ui::NavBarItem *dxNavBar1ItemCamera;
+    Ui::NavBarItem *dxNavBar1ItemRVMedia;
+    Ui::NavBarItem *dxNavBar1ItemCardReader;
+    Ui::NavBarItem *dxNavBar1ItemSeaIODevices;
+    Ui::NavBarItem *dxNavBar1ItemSeaMAXDevices;
+    Ui::NavBarItem *dxNavBar1ItemDataSourceConnection;
+    Ui::NavBarItem *dxNavBar1ItemDataSourceInfo;
+    Ui::NavBarItem *dxNavBar1ItemDataSourceConfirmations;
+    Ui::NavBarItem *dxNavBar1ItemDataSourceTools;
+    Ui::NavBarItem *dxNavBar1ItemUserAccounts;
+    Ui::NavBarItem *dxNavBar1ItemRemoteServer;
+    Ui::NavBarItem *dxNavBar1ItemGoogleSheets;
+    Ui::NavBarItem *dxNavBar1ItemGoogleDrive;
+    Ui::NavBarItem *dxNavBar1ItemQuickBooks;
+
+public slots:
+    void cxPageControl1PageChanging(int newPage);
+    void dxNavBar1ItemScaleClick();
+    void dxNavBar1ItemDataSourceConnectionClick();
+    void dxNavBar1ItemDataSourceInfoClick();
+    void dxNavBar1ItemDataSourceToolsClick();
+    void dxNavBar1ItemUserAccountsClick();
+    void ActionPrintExecute();
+    void ActionDataSourceUserAccountsExecute();
+    void ActionDataSourceUserAccountsUpdate();
+    void ActionDataSourceInfoExecute();
+    void ActionDataSourceInfoUpdate();
+    void ActionFileNewExecute();
+    void ActionFileSaveExecute();
+    void ActionFileDeleteExecute();
+    void ActionFileCancelExecute();
+    void FrameResize();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createActions();
+    void createNavBar();
+    Ui::NavBarItem *addItem(Ui::NavBarGroup *group, const char *name, const QString &caption, TPage page, bool visible = true);
+    void FreePageFrame();
+    QWidget *createPageFrame(int page);
+    bool isDataSourcePage(int page) const;
+    QScrollArea *pageScroll(int page) const;
+    void showDataSourceView(const char *view);
+    void forwardFileAction(const char *name);
+    void ApplyNavBarFont(const QFont &font);
+
+    QPointer<QWidget> FPageFrame;
+    int FActivePage = -1;
+    TDMDatabase *DMDatabaseRemote = nullptr;
+    QHash<Ui::NavBarItem *, int> FItemPages;
+    QTimer *FActionUpdateTimer;
+};
+
+// The Settings tile's screen.
+void RegisterSettingsScreen();

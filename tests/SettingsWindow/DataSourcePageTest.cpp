@@ -1,0 +1,186 @@
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "Database/DatabaseFixture.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Settings/FrameSettingsDataSource.h"
+
+namespace {
+
+// The data-source page over the shared database module.
+class DataSourcePageTest : public DatabaseFixture {
+protected:
+    void TearDown() override
+    {
+        page.reset();
+        DatabaseFixture::TearDown();
+    }
+
+    TFrameSettingsDataSource *openPage()
+    {
+        if (!module)
+            makeModule();
+        page.reset(Ui::Create<TFrameSettingsDataSource>(nullptr, module.get()));
+        module->AddConnectionWindow(page.get());
+        return page.get();
+    }
+
+    static bool shown(const Ui::LayoutItemBase *item) { return item->isVisible(); }
+
+    std::unique_ptr<TFrameSettingsDataSource> page;
+};
+
+TEST_F(DataSourcePageTest, SwitchingFromSqliteToPostgreSqlShowsTheServerRowsAndKeepsWhatTheyHeld)
+{
+    useFreshSqliteFile();
+    openPage();
+    EXPECT_TRUE(shown(page->dxLayoutItemDataSourceDatabaseFile));
+    EXPECT_FALSE(shown(page->dxLayoutItemServer));
+    EXPECT_FALSE(shown(page->dxLayoutItemPassword));
+    EXPECT_TRUE(page->dxLayoutGroupBackup->isVisible());
+    page->cxMRUEditServer->setCurrentText(QStringLiteral("db.site.lan"));
+    page->cxMRUEditDatabase->setCurrentText(QStringLiteral("scales"));
+
+    page->cxComboBoxDriverName->setCurrentText(QStringLiteral("PG"));
+
+    EXPECT_FALSE(shown(page->dxLayoutItemDataSourceDatabaseFile));
+    for (const Ui::LayoutItemBase *row : {page->dxLayoutItemServer, page->dxLayoutItemDatabase, page->dxLayoutItemSchema,
+                                          page->dxLayoutItemUserName, page->dxLayoutItemPassword})
+        EXPECT_TRUE(shown(row)) << row->objectName().toStdString();
+    EXPECT_EQ(page->dxLayoutItemODBCAdvanced->caption(), QStringLiteral("Advanced:"));
+    EXPECT_FALSE(page->dxLayoutGroupEditor->isVisible());
+    EXPECT_FALSE(page->dxLayoutGroupBackup->isVisible());
+    EXPECT_TRUE(page->dxFormattedLabelDatabaseHelpURL->markup().contains(QStringLiteral("]Help configuring a PostgreSQL connection[/URL]")));
+    EXPECT_EQ(page->cxMRUEditServer->currentText(), QStringLiteral("db.site.lan"));
+    EXPECT_EQ(page->cxMRUEditDatabase->currentText(), QStringLiteral("scales"));
+    EXPECT_EQ(module->GetConnectionSettings()->DriverID, QStringLiteral("PG"));
+}
+
+TEST_F(DataSourcePageTest, PingAndAutomaticReconnectExcludeEachOther)
+{
+    useFreshSqliteFile();
+    openPage();
+    QCheckBox *reconnect = page->cxCheckBoxDataSourceAutoReconnect;
+    QCheckBox *ping = page->cxCheckBoxPingConnection;
+    TFDConnectionSettings &settings = *module->GetConnectionSettings();
+    // Start: reconnect on, ping off.
+    reconnect->setChecked(true);
+    page->cxCheckBoxDataSourceAutoReconnectClick();
+    ASSERT_FALSE(ping->isEnabled());
+
+    struct Step {
+        QCheckBox *box;
+        bool reconnect, ping, reconnectEnabled, pingEnabled, intervalEnabled;
+    };
+    const Step steps[] = {
+        {reconnect, false, false, true, true, true},  // reconnect off: ping may be ticked again
+        {ping, false, true, false, true, true},       // ping on: reconnect disabled, interval enabled
+        {ping, false, false, true, true, false},      // ping off: reconnect enabled, interval disabled
+        {ping, false, true, false, true, true},
+        {reconnect, true, false, true, false, false}, // reconnect while ping is ticked: ping unticked and disabled
+    };
+    for (const Step &step : steps) {
+        if (!step.box->isEnabled())
+            step.box->setEnabled(true);
+        step.box->click();
+        SCOPED_TRACE(step.box->text().toStdString());
+        EXPECT_EQ(reconnect->isChecked(), step.reconnect);
+        EXPECT_EQ(ping->isChecked(), step.ping);
+        EXPECT_EQ(reconnect->isEnabled(), step.reconnectEnabled);
+        EXPECT_EQ(ping->isEnabled(), step.pingEnabled);
+        EXPECT_EQ(page->cxSpinEditPingInterval->isEnabled(), step.intervalEnabled);
+        EXPECT_EQ(settings.AutoReconnect, step.reconnect);
+        EXPECT_EQ(settings.PingConnection, step.ping);
+    }
+}
+
+TEST_F(DataSourcePageTest, ConnectedToPostgreSqlTheInformationViewShowsANetworkServerAndAMaskedPassword)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    const QString password = TestEnvironment::postgres()->password;
+    ASSERT_FALSE(password.isEmpty());
+    openPage();
+    EXPECT_EQ(page->cxButtonEditPassword->echoMode(), QLineEdit::Password);
+
+    page->ActionDataSourceConnect->trigger();
+    processPostedEvents();
+    ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+
+    EXPECT_EQ(page->cxLabelDataSourceServerLocation->text(), QStringLiteral("Yes"));
+    EXPECT_EQ(page->cxLabelDataSourceDatabase->text(), scratch->name());
+    EXPECT_FALSE(page->dxLayoutItemDataSourceFileName->isVisible());
+    const QString parameters = page->cxLabelDataSourceParams->text();
+    EXPECT_TRUE(parameters.contains(QStringLiteral("*****"))) << parameters.toStdString();
+    EXPECT_FALSE(parameters.contains(password)) << parameters.toStdString();
+    EXPECT_FALSE(page->cxLabelDataSourceParams->toolTip().contains(password));
+    // The program's own session is among the database's active connections.
+    EXPECT_GE(page->FDQueryConnectionProperties->recordCount(), 1);
+    EXPECT_FALSE(page->dxLayoutGroupConnectionProperties->isEnabled());
+    EXPECT_FALSE(page->cxCheckBoxPingConnection->isEnabled());
+
+    page->ActionDataSourceDisconnect->trigger();
+    processPostedEvents();
+    EXPECT_FALSE(module->IsConnected());
+    EXPECT_TRUE(page->dxLayoutGroupConnectionProperties->isEnabled());
+    EXPECT_TRUE(alertTexts().contains(QStringLiteral("Disconnect: Disconnected"))) << alertTexts().join('\n').toStdString();
+}
+
+TEST_F(DataSourcePageTest, AManualBackupFolderThatDoesNotExistIsNotStored)
+{
+    useFreshSqliteFile();
+    editDataSource([this](TFDConnectionSettings &s) { s.BackupFolder = scratchFolder.path(); });
+    openPage();
+    page->cxButtonEditDataSourceBackupFolder->setText(scratchFolder.filePath(QStringLiteral("missing/backups")));
+    page->StoreSettings();
+    EXPECT_EQ(TFDConnectionSettings(QStringLiteral("DataSource")).BackupFolder, scratchFolder.path());
+}
+
+// A table of pictures on a SQLite database of the test's own.
+QByteArray bitmapOf(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+TEST_F(DataSourcePageTest, ConvertImageToJpegStoresAJpegAtThreeQuartersOfTheBitmap)
+{
+    useFreshSqliteFile();
+    connect();
+    ASSERT_TRUE(module->IsConnected());
+    Data::Connection *connection = module->GetConnection();
+    connection->execSQL(QStringLiteral("CREATE TABLE pictures (row_id INTEGER PRIMARY KEY, caption TEXT, picture BLOB)"));
+    Data::Query insert;
+    insert.setConnection(connection);
+    insert.setSql(QStringLiteral("INSERT INTO pictures (row_id, caption, picture) VALUES (1, 'gate', :picture)"));
+    insert.paramByName(QStringLiteral("picture")).setValue(bitmapOf(400, 300));
+    insert.execute();
+    const QString select = QStringLiteral("SELECT row_id, caption, picture FROM pictures");
+
+    // A text column is left alone.
+    ConvertImagesToJpeg(connection, select, QStringLiteral("caption"));
+    QImage stored = QImage::fromData(scalar(connection, QStringLiteral("SELECT picture FROM pictures")).toByteArray());
+    EXPECT_EQ(stored.size(), QSize(400, 300));
+
+    openPage();
+    page->cxTextEditTableName->setText(select);
+    page->cxTextEditColName->setText(QStringLiteral("picture"));
+    page->ActionImageToJPEG->trigger();
+    const QByteArray bytes = scalar(connection, QStringLiteral("SELECT picture FROM pictures")).toByteArray();
+    EXPECT_TRUE(bytes.startsWith("\xFF\xD8\xFF"));
+    stored = QImage::fromData(bytes, "JPEG");
+    EXPECT_EQ(stored.size(), QSize(300, 225));
+}
+
+} // namespace

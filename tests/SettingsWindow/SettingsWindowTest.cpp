@@ -1,0 +1,140 @@
+#include <QComboBox>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+#include "Database/DatabaseFixture.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/NavBar.h"
+#include "Settings/FrameSettings.h"
+#include "Settings/FrameSettingsDataSource.h"
+
+namespace {
+
+// The settings window of a user with or without administrator rights.
+class SettingsWindowTest : public DatabaseFixture {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        TFrameSettings::AdministratorCheck() = nullptr;
+        DatabaseFixture::TearDown();
+    }
+
+    TFrameSettings *open(bool administrator)
+    {
+        TFrameSettings::AdministratorCheck() = [administrator] { return administrator; };
+        window.reset(Ui::Create<TFrameSettings>(nullptr));
+        window->resize(1200, 800);
+        return window.get();
+    }
+
+    // The page frames alive under the window's pages.
+    int liveFrames() const
+    {
+        int count = 0;
+        for (int page = 0; page < window->cxPageControl1->count(); ++page) {
+            const auto *scroll = window->cxPageControl1->widget(page)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+            count += scroll && scroll->widget() ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::unique_ptr<TFrameSettings> window;
+};
+
+TEST_F(SettingsWindowTest, OnlyAnAdministratorSeesEmailDataSourceAndCloud)
+{
+    for (const bool administrator : {false, true}) {
+        open(administrator);
+        EXPECT_EQ(window->dxNavBar1ItemEmailServer->isVisible(), administrator);
+        EXPECT_EQ(window->dxNavBar1GroupDataSource->isVisible(), administrator);
+        EXPECT_EQ(window->dxNavBar1GroupCloud->isVisible(), administrator);
+        EXPECT_TRUE(window->dxNavBar1ItemGeneralAbout->isVisible());
+        EXPECT_FALSE(window->dxNavBar1ItemRemoteServer->isEnabled());
+    }
+}
+
+TEST_F(SettingsWindowTest, AtMostOnePageFrameLivesAndTheLastOneGoesWhenAnotherPageIsChosen)
+{
+    useFreshSqliteFile();
+    connect();
+    open(true);
+    EXPECT_EQ(window->ActivePage(), TFrameSettings::cxTabSheetAbout);
+    EXPECT_EQ(liveFrames(), 1);
+    struct Step {
+        Ui::NavBarItem *item;
+        bool framed;
+        bool print;
+    };
+    const Step steps[] = {
+        {window->dxNavBar1ItemGeneralFolders, true, true},   {window->dxNavBar1ItemGeneralSystem, true, true},
+        {window->dxNavBar1ItemScale, true, true},            {window->dxNavBar1ItemWeighIn, true, false},
+        {window->dxNavBar1ItemDataSourceConnection, true, true}, {window->dxNavBar1ItemEmailServer, true, true},
+        {window->dxNavBar1ItemGeneralPrivacy, false, false}, {window->dxNavBar1ItemAppearance, true, false},
+        {window->dxNavBar1ItemGeneralAbout, true, false},
+    };
+    for (const Step &step : steps) {
+        QPointer<QWidget> before = window->PageFrame();
+        step.item->click();
+        SCOPED_TRACE(step.item->caption().toStdString());
+        EXPECT_TRUE(before.isNull());
+        EXPECT_EQ(liveFrames(), step.framed ? 1 : 0);
+        EXPECT_EQ(window->PageFrame() != nullptr, step.framed);
+        EXPECT_EQ(window->ActionPrint->isVisible(), step.print);
+        EXPECT_EQ(window->ActionPrint->isEnabled(), step.print);
+        EXPECT_FALSE(window->ActionFileNew->isVisible());
+    }
+}
+
+TEST_F(SettingsWindowTest, TheDataSourcePageHearsTheSharedModuleOnlyWhileItIsShown)
+{
+    useFreshSqliteFile();
+    connect();
+    open(true);
+    window->dxNavBar1ItemDataSourceConnection->click();
+    QObject *page = window->PageFrame();
+    ASSERT_TRUE(qobject_cast<TFrameSettingsDataSource *>(page));
+    EXPECT_TRUE(module->ConnectionWindowList().contains(page));
+    window->ActionDataSourceInfoUpdate();
+    EXPECT_TRUE(window->ActionDataSourceInfo->isEnabled());
+    window->dxNavBar1ItemGeneralAbout->click();
+    EXPECT_FALSE(module->ConnectionWindowList().contains(page));
+}
+
+TEST_F(SettingsWindowTest, TheRemoteServerPageMakesItsOwnModuleAndFreesItOnLeaving)
+{
+    open(true);
+    window->SelectPage(TFrameSettings::cxTabSheetRemoteServer);
+    QPointer<TDMDatabase> remote = window->RemoteDatabase();
+    ASSERT_FALSE(remote.isNull());
+    auto *page = qobject_cast<TFrameSettingsDataSource *>(window->PageFrame());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Database(), remote.data());
+    EXPECT_EQ(remote->GetConnectionSettings()->DataSourceName(), QStringLiteral("DataSourceRemote"));
+    window->SelectPage(TFrameSettings::cxTabSheetFolders);
+    EXPECT_TRUE(remote.isNull());
+}
+
+TEST_F(SettingsWindowTest, AfterLogOutTheDataSourcePageEditsTheDataSourceOnAModuleOfItsOwn)
+{
+    const QString file = useFreshSqliteFile();
+    ASSERT_EQ(DMDatabase, nullptr);
+    open(true);
+    window->dxNavBar1ItemDataSourceConnection->click();
+    auto *page = qobject_cast<TFrameSettingsDataSource *>(window->PageFrame());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->Database());
+    EXPECT_EQ(page->cxMRUEditDataSourceDatabaseFile->currentText(), file);
+    EXPECT_FALSE(window->ActionDataSourceInfo->isEnabled());
+    // Its Connect tries the definition on that module and tells the page.
+    page->ActionDataSourceConnect->trigger();
+    processPostedEvents();
+    EXPECT_TRUE(page->Database()->IsConnected());
+    EXPECT_FALSE(page->ActionDataSourceConnect->isEnabled());
+    EXPECT_FALSE(page->dxLayoutGroupConnectionProperties->isEnabled());
+    window->dxNavBar1ItemGeneralAbout->click();
+    EXPECT_EQ(DMDatabase, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "Grids/FrameQGrid.h"
+#include "Media/AttachmentViewers.h"
+#include "ModalWindow.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Tickets/CashSaleDialog.h"
+#include "Tickets/DMAttachment.h"
+#include "Tickets/TicketsFixture.h"
+
+namespace {
+
+const QByteArray pdfBytes("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
+
+class TicketDetails : public TicketsFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketsFixture::SetUp();
+        if (!useEngine(GetParam()))
+            GTEST_SKIP() << "no loopback server";
+        makeTicketModule();
+        openTickets();
+        for (int gross : {40000, 41000}) {
+            query()->append();
+            field("gross")->setAsInteger(gross);
+            field("tare")->setAsInteger(15000);
+            query()->post();
+            serials << field("serial_number")->asInteger();
+        }
+        ASSERT_TRUE(query()->locate("serial_number", serials.at(0)));
+    }
+    void TearDown() override
+    {
+        TDMAttachment::Viewer() = nullptr;
+        CashSaleDialog() = nullptr;
+        FreeAttachmentEventAlerter();
+        TicketsFixture::TearDown();
+    }
+    int ticketValue(const char *column, int serial)
+    {
+        return count(QStringLiteral("SELECT %1 FROM tickets_a WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
+    }
+
+    QList<int> serials;
+};
+
+TEST_P(TicketDetails, ContainerWindowWritesTheTicketOnlyWhenItsContainersChanged)
+{
+    const int serial = serials.at(0);
+    if (GetParam() == TicketEngine::SQLite) {
+        // A value no rule of this database derives, to see whether the window writes the ticket.
+        db()->execSQL("UPDATE tickets_a SET total_tare = 123 WHERE serial_number = :s", {serial});
+        query()->refresh();
+    }
+    QString layoutFile;
+    WhenModalShows([&](QDialog *window) {
+        EXPECT_EQ(window->windowTitle(), "Containers");
+        layoutFile = window->findChild<TFrameQGrid *>()->LayoutFileName();
+    });
+    tickets->ActionContainerEdit->trigger();
+    EXPECT_TRUE(layoutFile.endsWith("QueryTicketContainer_grid.ini")) << layoutFile.toStdString();
+    if (GetParam() == TicketEngine::SQLite)
+        EXPECT_EQ(ticketValue("total_tare", serial), 123) << "closing without a change writes nothing";
+
+    QString footer;
+    WhenModalShows([&](QDialog *window) {
+        Data::Dataset *containers = tickets->QueryTicketContainer;
+        containers->append();
+        EXPECT_EQ(containers->fieldByName("serial_number")->asInteger(), serial);
+        containers->fieldByName("description")->setAsString("Bin");
+        containers->fieldByName("qty")->setAsFloat(2);
+        containers->fieldByName("tare")->setAsFloat(-150.125);
+        containers->post();
+        Ui::GridTableView *view = window->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1;
+        footer = view->footerText(view->findColumnByFieldName("total"));
+    });
+    tickets->ActionContainerEdit->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_container WHERE serial_number = :s AND description = 'Bin'", {serial}), 1)
+        << "the row reached the database while the window was open";
+    EXPECT_EQ(footer, "300.25") << "the line total is the absolute product to hundredths";
+    EXPECT_EQ(ticketValue("total_tare", serial), 15000) << "the tare follows the ticket's weights again";
+    EXPECT_EQ(ticketValue("net", serial), 25000);
+    EXPECT_EQ(field("total_tare")->asInteger(), 15000) << "the list shows the ticket as stored";
+    EXPECT_EQ(ticketValue("total_tare", serials.at(1)), 15000) << "the other ticket is untouched";
+}
+
+TEST_P(TicketDetails, NewAttachmentBelongsToTheCurrentTicketAndItsColumnStaysReadOnly)
+{
+    Data::Dataset *attachments = tickets->QueryTicketAttachment;
+    ASSERT_TRUE(attachments->isActive());
+    attachments->fieldByName("serial_number")->setReadOnly(true);
+    WhenModalShows([&](QDialog *window) {
+        EXPECT_EQ(window->windowTitle(), "Attachments");
+        attachments->append();
+        EXPECT_EQ(attachments->fieldByName("serial_number")->asInteger(), serials.at(0));
+        EXPECT_TRUE(attachments->fieldByName("serial_number")->readOnly());
+        attachments->fieldByName("mime_type")->setAsString("image/png");
+        attachments->fieldByName("attachment_data")->setValue(TestPngBytes(Qt::red));
+        // Left in insert: closing the window posts it.
+    });
+    tickets->ActionAttachmentEdit->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment WHERE serial_number = :s", {serials.at(0)}), 1);
+}
+
+TEST_P(TicketDetails, ViewersShowOnlyTheCurrentTicketsPicturesOrDocuments)
+{
+    for (int serial : serials)
+        db()->execSQL("INSERT INTO tickets_a_attachment (serial_number, mime_type, attachment_data) VALUES (:s, 'image/png', :d)",
+                      {serial, TestPngBytes(Qt::blue)});
+    db()->execSQL("INSERT INTO tickets_a_attachment (serial_number, mime_type, attachment_data) VALUES (:s, 'application/pdf', 'x')",
+                  {serials.at(0)});
+    QList<std::pair<int, bool>> shown;
+    TDMAttachment::Viewer() = [&](Data::Query *rows, bool images) { shown << std::pair{rows->recordCount(), images}; };
+    tickets->ActionTicketViewImage->trigger();
+    tickets->ActionTicketViewAttachment->trigger();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(0), std::pair(1, true));
+    EXPECT_EQ(shown.at(1), std::pair(1, false));
+
+    query()->close();
+    openTickets("WHERE 1 = 2");
+    tickets->ActionTicketViewImage->trigger();
+    EXPECT_EQ(shown.size(), 2) << "an empty list views nothing";
+}
+
+TEST_P(TicketDetails, AddCashSaleAppendsWhereEditShowsOnlyAnExistingOne)
+{
+    QList<std::tuple<QString, int, bool>> asked;
+    CashSaleDialog() = [&](const QString &table, int serial, bool add) {
+        asked << std::tuple{table, serial, add};
+        return add ? 1 : 0;
+    };
+    tickets->ActionCashSaleEdit->trigger();
+    tickets->ActionCashSaleAdd->trigger();
+    EXPECT_EQ(asked, (QList<std::tuple<QString, int, bool>>{{"tickets_a", serials.at(0), false}, {"tickets_a", serials.at(0), true}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketDetails, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// ---- the viewer windows ----
+
+class AttachmentViewerWindows : public TicketDetails {};
+
+TEST_P(AttachmentViewerWindows, ImagesShowOneLargeWithAThumbnailEachAndAnEmptySelectionIsTold)
+{
+    for (QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
+        db()->execSQL("INSERT INTO tickets_a_attachment (serial_number, mime_type, attachment_data) VALUES (:s, 'image/png', :d)",
+                      {serials.at(0), TestPngBytes(colour)});
+    std::unique_ptr<TDMAttachment> attachments(Ui::Create<TDMAttachment>(nullptr));
+    attachments->TableName = "tickets_a";
+    attachments->SetSerialNumber(serials.at(0));
+    int thumbnails = 0;
+    QSize large;
+    WhenModalShows([&](QDialog *window) {
+        EXPECT_EQ(window->windowTitle(), "Images");
+        thumbnails = window->findChild<QListWidget *>("ImageThumbnails")->count();
+        large = window->findChild<QLabel *>("cxDBImage1")->pixmap().size();
+    });
+    attachments->ActionViewAttachmentImage->trigger();
+    EXPECT_EQ(thumbnails, 3);
+    EXPECT_FALSE(large.isEmpty()) << "the first picture shows";
+
+    attachments->SetSerialNumber(serials.at(1));
+    WhenModalShows(nullptr);
+    attachments->ActionViewAttachmentImage->trigger();
+    ASSERT_FALSE(answerer->texts().isEmpty());
+    EXPECT_TRUE(answerer->texts().last().startsWith("There are no images associated with the selected Ticket(s)."));
+}
+
+TEST_P(AttachmentViewerWindows, DocumentsOpenAsAPrivateCopyOfTheStoredBytes)
+{
+    db()->execSQL("INSERT INTO tickets_a_attachment (serial_number, mime_type, attachment_data, source_file_name) "
+                  "VALUES (:s, 'application/pdf', :d, '/usr/bin/true')",
+                  {serials.at(0), pdfBytes});
+    std::unique_ptr<TDMAttachment> attachments(Ui::Create<TDMAttachment>(nullptr));
+    attachments->TableName = "tickets_a";
+    attachments->SetSerialNumber(serials.at(0));
+    WhenModalShows([&](QDialog *window) {
+        EXPECT_EQ(window->windowTitle(), "Attachments");
+        window->findChild<QPushButton *>("ActionAttachmentView")->click();
+    });
+    answerer->setButton(Ui::mbNo); // nothing is launched from a test
+    attachments->ActionViewAttachment->trigger();
+    const QString opened = attachments->OpenedCopy();
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_NE(opened, "/usr/bin/true") << "the path a shared row names is never run";
+    QFile copy(opened);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), pdfBytes);
+    EXPECT_TRUE(opened.endsWith(".pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AttachmentViewerWindows, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+} // namespace
