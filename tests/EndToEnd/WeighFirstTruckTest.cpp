@@ -410,6 +410,38 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
             << expected.toStdString() << " is not in the PDF: " << text.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 1; }, 30000))
         << cups.completedJobs(queueName) << " jobs printed";
+
+    // Nine more loads of the same truck: the time from the weigh-out click to the PDF file, over
+    // ten tickets, printing included.
+    QList<qint64> times{elapsed};
+    for (int load = 2; load <= 10 && !HasFailure(); ++load) {
+        ASSERT_TRUE(indicator.playWeight(14000));
+        QTest::qWait(1500);
+        clickMain(915, 405); // Truck ID
+        QTest::qWait(200);
+        screen->type(QStringLiteral("T100"));
+        screen->key(QStringLiteral("Return"));
+        QTest::qWait(300);
+        clickMain(770, 90); // Weigh In
+        ASSERT_TRUE(QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == load; }, 15000))
+            << "load " << load << " was not weighed in";
+        ASSERT_TRUE(indicator.playWeight(36000));
+        QTest::qWait(1500);
+        clickMain(300, 237); // the weighed-in ticket
+        QTest::qWait(800);
+        QElapsedTimer timer;
+        clickMain(602, 117); // Complete Ticket
+        timer.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pdfs().size() == load; }, 30000)) << "load " << load << ": " << pdfs().size() << " PDFs";
+        times << timer.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    const qint64 median = (times.at((times.size() - 1) / 2) + times.at(times.size() / 2)) / 2;
+    std::cout << "[ FIGURE   ] weigh-out click to PDF file over " << times.size() << " tickets: median " << median << " ms, slowest "
+              << times.last() << " ms" << std::endl;
+    EXPECT_LT(median, 2000);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE parent_serial_number = -2 AND net = 22000")).toInt(), 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 10; }, 30000)) << cups.completedJobs(queueName) << " jobs printed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WeighFirstTruck, testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL), EngineName);
