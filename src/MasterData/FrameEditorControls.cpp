@@ -122,6 +122,8 @@ Ui::MarkupLabel *AddNote(Ui::LayoutGroup *group, const QString &itemName, const 
     auto *label = new Ui::MarkupLabel(markup);
     label->setObjectName(itemName + QStringLiteral("Label"));
     label->setWordWrap(true);
+    // A note is read, not edited: Tab goes past it to the next field.
+    label->setFocusPolicy(Qt::NoFocus);
     Ui::LayoutItem *item = group->addItem(itemName, QString(), label);
     item->setCaptionVisible(false);
     return label;

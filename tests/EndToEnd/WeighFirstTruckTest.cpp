@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "IndicatorProcess.h"
-#include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
@@ -215,64 +215,36 @@ protected:
         return value;
     }
 
-    // A statement on the site's database; false (with the error as a failure) when it fails. The
-    // embedded file is written through the program's own connection, whose triggers raise change
-    // events through a function of that connection.
-    bool siteExec(const QString &sql) const
+    // The PDF files in the folder and its sub-folders.
+    static QStringList pdfsUnder(const QString &folder)
     {
-        if (!scratch) {
-            Data::Connection site;
-            site.setDriverName(QStringLiteral("SQLite"));
-            site.params().setValue(QStringLiteral("Database"), dataFolder + QStringLiteral("/Vendrel.sqlite"));
-            try {
-                site.open();
-                site.execSQL(sql);
-                return true;
-            } catch (const std::exception &error) {
-                ADD_FAILURE() << sql.toStdString() << ": " << error.what();
-                return false;
-            }
-        }
-        const QString name = QStringLiteral("site-change");
-        bool done = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            const auto server = TestEnvironment::postgres();
-            db.setHostName(server->host);
-            db.setPort(server->port);
-            db.setUserName(server->user);
-            db.setPassword(server->password);
-            db.setDatabaseName(scratch->name());
-            QSqlQuery query(db);
-            done = db.open() && query.exec(sql);
-            if (!done)
-                ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString() << db.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(name);
-        return done;
+        QStringList found;
+        QDirIterator it(folder, {QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
     }
 
     // Clicks a point of the main window.
     void clickMain(int x, int y) const { screen->click(main.geometry.x() + x, main.geometry.y() + y); }
 
-    // A field of a record editor: where to click, and what to type there.
-    struct Entry {
-        int x, y;
-        QString text;
-    };
-
-    // One new record through the record editor that the tile opens: Insert, the fields, Post,
-    // and back to the home screen.
-    void enterRecord(int tileX, int tileY, const QList<Entry> &entries, const QString &name)
+    // One new record through the record editor that the tile opens: Insert, a click into its
+    // first field (at y 88, which the ID field covers on every engine; a network server adds a
+    // note beside it), the texts typed field after field with Tab, Post, and back home.
+    void enterRecord(int tileX, int tileY, const QStringList &texts, const QString &name)
     {
         clickMain(tileX, tileY);
         QTest::qWait(2500);
         clickMain(288, 695); // Insert
         QTest::qWait(800);
-        for (const Entry &entry : entries) {
-            clickMain(entry.x, entry.y);
-            QTest::qWait(200);
-            screen->type(entry.text);
+        clickMain(270, 88);
+        QTest::qWait(200);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (i > 0) {
+                screen->key(QStringLiteral("Tab"));
+                QTest::qWait(200);
+            }
+            screen->type(texts.at(i));
         }
         shot(QStringLiteral("03-editor-") + name);
         clickMain(512, 695); // Post
@@ -352,18 +324,12 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
         << "the wizard gives every ticket printer row of this computer the chosen queue";
 
     // The master data goes in through the program's record editors.
-    enterRecord(443, 110, {{270, 78, QStringLiteral("C100")}, {700, 107, QStringLiteral("Gravel Works")}}, QStringLiteral("customer"));
-    enterRecord(579, 110, {{400, 78, QStringLiteral("T100")}}, QStringLiteral("truck"));
-    enterRecord(443, 245, {{400, 78, QStringLiteral("GRAVEL")}, {600, 108, QStringLiteral("Crushed gravel")}}, QStringLiteral("material"));
+    enterRecord(443, 110, {QStringLiteral("C100"), QStringLiteral("Gravel Works")}, QStringLiteral("customer"));
+    enterRecord(579, 110, {QStringLiteral("T100")}, QStringLiteral("truck"));
+    enterRecord(443, 245, {QStringLiteral("GRAVEL"), QStringLiteral("Crushed gravel")}, QStringLiteral("material"));
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = 'C100' AND name = 'Gravel Works'")).toInt(), 1);
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T100'")).toInt(), 1);
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'GRAVEL'")).toInt(), 1);
-
-    // The ticket printer row of this computer writes each ticket's PDF into a folder of its own.
-    const QString pdfFolder = home.filePath(QStringLiteral("ticket-pdf"));
-    ASSERT_TRUE(QDir().mkpath(pdfFolder));
-    ASSERT_TRUE(siteExec(QStringLiteral("UPDATE vndrel30_ticket_number_printer SET pdf_write = 1, pdf_folder = '%1', pdf_folder_include = 0")
-                             .arg(pdfFolder)));
 
     // The weighing screen through the Print Tickets tile.
     ASSERT_TRUE(tileOpensAScreen(230, 110)) << "the Print Tickets tile opens no screen";
@@ -374,7 +340,9 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     clickMain(915, 405); // Truck ID
     QTest::qWait(300);
     screen->type(QStringLiteral("T100"));
-    screen->key(QStringLiteral("Tab"));
+    QTest::qWait(300);
+    shot(QStringLiteral("05-truck-typed"));
+    screen->key(QStringLiteral("Return"));
     QTest::qWait(500);
     clickMain(770, 90); // Weigh In
     const bool weighedIn =
@@ -397,7 +365,14 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     QElapsedTimer clickToPdf;
     clickMain(602, 117); // Complete Ticket
     clickToPdf.start();
-    const auto pdfs = [&] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files); };
+    // The ticket printer row that the program made for this computer at its first print writes
+    // each ticket's PDF below its folder (in a folder of the ticket table and one of the day).
+    QString pdfFolder;
+    const auto pdfs = [&] {
+        if (pdfFolder.isEmpty())
+            pdfFolder = siteScalar(QStringLiteral("SELECT COALESCE(MIN(pdf_folder), '') FROM vndrel30_ticket_number_printer WHERE pdf_write = 1")).toString();
+        return pdfFolder.isEmpty() ? QStringList() : pdfsUnder(pdfFolder);
+    };
     const bool written = QTest::qWaitFor([&] { return !pdfs().isEmpty(); }, 30000);
     const qint64 elapsed = clickToPdf.elapsed();
     shot(QStringLiteral("07-weighed-out"));
@@ -407,10 +382,11 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
                                                       "FROM shipment_ticket")).toString().toStdString()
                          << "; printer rows "
                          << siteScalar(QStringLiteral("SELECT COUNT(*) || ' ' || MIN(table_name) || ' ' || MIN(machine_id) || ' ' || MIN(pdf_write) || ' ' "
-                                                      "|| MIN(ticket_operation) || ' ' || MIN(printer_name) FROM vndrel30_ticket_number_printer"))
+                                                      "|| MIN(ticket_operation) || ' ' || MIN(printer_name) || ' ' || COALESCE(MIN(pdf_folder), '-') || ' ' || "
+                                                      "COALESCE(MIN(pdf_folder_include), '-') FROM vndrel30_ticket_number_printer"))
                                 .toString()
                                 .toStdString()
-                         << "; jobs " << cups.completedJobs(queueName);
+                         << "; jobs " << cups.completedJobs(queueName) << "; PDFs anywhere in the home: " << pdfsUnder(home.path()).join(QStringLiteral(", ")).toStdString();
     std::cout << "[ FIGURE   ] weigh-out click to PDF file: " << elapsed << " ms" << std::endl;
 
     // One completed ticket: 36000 gross, 14000 tare, 22000 net, numbered by the register.
@@ -426,7 +402,7 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     ASSERT_EQ(pdfs().size(), 1) << pdfs().join(QStringLiteral(", ")).toStdString();
     QTest::qWait(500); // the file is closed
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QDir(pdfFolder).filePath(pdfs().first()), QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"), {pdfs().first(), QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished(20000));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const QString &expected : {ticketNumber, QStringLiteral("36000"), QStringLiteral("14000"), QStringLiteral("22000")})
@@ -434,6 +410,38 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
             << expected.toStdString() << " is not in the PDF: " << text.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 1; }, 30000))
         << cups.completedJobs(queueName) << " jobs printed";
+
+    // Nine more loads of the same truck: the time from the weigh-out click to the PDF file, over
+    // ten tickets, printing included.
+    QList<qint64> times{elapsed};
+    for (int load = 2; load <= 10 && !HasFailure(); ++load) {
+        ASSERT_TRUE(indicator.playWeight(14000));
+        QTest::qWait(1500);
+        clickMain(915, 405); // Truck ID
+        QTest::qWait(200);
+        screen->type(QStringLiteral("T100"));
+        screen->key(QStringLiteral("Return"));
+        QTest::qWait(300);
+        clickMain(770, 90); // Weigh In
+        ASSERT_TRUE(QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == load; }, 15000))
+            << "load " << load << " was not weighed in";
+        ASSERT_TRUE(indicator.playWeight(36000));
+        QTest::qWait(1500);
+        clickMain(300, 237); // the weighed-in ticket
+        QTest::qWait(800);
+        QElapsedTimer timer;
+        clickMain(602, 117); // Complete Ticket
+        timer.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pdfs().size() == load; }, 30000)) << "load " << load << ": " << pdfs().size() << " PDFs";
+        times << timer.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    const qint64 median = (times.at((times.size() - 1) / 2) + times.at(times.size() / 2)) / 2;
+    std::cout << "[ FIGURE   ] weigh-out click to PDF file over " << times.size() << " tickets: median " << median << " ms, slowest "
+              << times.last() << " ms" << std::endl;
+    EXPECT_LT(median, 2000);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE parent_serial_number = -2 AND net = 22000")).toInt(), 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 10; }, 30000)) << cups.completedJobs(queueName) << " jobs printed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WeighFirstTruck, testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL), EngineName);

@@ -95,9 +95,11 @@ TEST_P(TicketDetails, NewAttachmentBelongsToTheCurrentTicketAndItsColumnStaysRea
 {
     Data::Dataset *attachments = tickets->QueryTicketAttachment;
     ASSERT_TRUE(attachments->isActive());
-    attachments->fieldByName("serial_number")->setReadOnly(true);
     WhenModalShows([&](QDialog *window) {
         EXPECT_EQ(window->windowTitle(), "Attachments");
+        // Set here, not before the window: the ticket list's change events, which come while
+        // the window opens, reopen the detail list with fresh fields.
+        attachments->fieldByName("serial_number")->setReadOnly(true);
         attachments->append();
         EXPECT_EQ(attachments->fieldByName("serial_number")->asInteger(), serials.at(0));
         EXPECT_TRUE(attachments->fieldByName("serial_number")->readOnly());

@@ -742,6 +742,10 @@ void LayoutControl::rebuildContent()
     layout->addWidget(m_built, fills ? 1 : 0);
     if (!fills)
         layout->addStretch(1);
+    // Shown now rather than when the event loop comes round: the focused control gets its focus
+    // back at once, before the next key is typed.
+    if (m_content->isVisible())
+        m_built->show();
 }
 
 QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enabled)
