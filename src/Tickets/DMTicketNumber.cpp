@@ -8,6 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/DMLookupTables.h"
+#include "Database/LookupMessages.h"
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
 #include "Database/SchemaRunner.h"
@@ -49,9 +50,9 @@ struct ChangeEvent {
 };
 
 const ChangeEvent changeEvents[] = {
-    {"AddTicketTable", TDMTicketNumber::WM_ADD_TICKET_TABLE, "added", 5},
-    {"UpdateTicketTable", TDMTicketNumber::WM_UPDATE_TICKET_TABLE, "updated", 6},
-    {"DeleteTicketTable", TDMTicketNumber::WM_DELETE_TICKET_TABLE, "deleted", 7},
+    {"AddTicketTable", LookupMessages::WM_ADD_TICKET_TABLE, "added", 5},
+    {"UpdateTicketTable", LookupMessages::WM_UPDATE_TICKET_TABLE, "updated", 6},
+    {"DeleteTicketTable", LookupMessages::WM_DELETE_TICKET_TABLE, "deleted", 7},
 };
 
 QString reportFolder()

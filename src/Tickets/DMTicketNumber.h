@@ -45,10 +45,6 @@ public:
     ~TDMTicketNumber() override;
     void AfterConstruction();
 
-    static constexpr quint32 WM_ADD_TICKET_TABLE = Sys::WM_APP + 715;
-    static constexpr quint32 WM_UPDATE_TICKET_TABLE = Sys::WM_APP + 716;
-    static constexpr quint32 WM_DELETE_TICKET_TABLE = Sys::WM_APP + 717;
-
     // Makes the row of that table name (letter case ignored) current; no match leaves the row.
     void LocateTable(const QString &tableName);
     // The current row's label, a blank, prefix and separator; empty while the register is closed.

@@ -25,6 +25,7 @@
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/DMTicketSettings.h"
 #include "Tickets/TicketMasterData.h"
+#include "Tickets/TicketMessages.h"
 #include "Tickets/TicketTableFamily.h"
 #include "Tickets/WeighOutSettings.h"
 
@@ -39,12 +40,12 @@ struct TicketEvent {
 };
 
 const TicketEvent ticketEvents[] = {
-    {"AddTicketCurrentDate", TDMTickets::WM_ADD_TICKET_CURRENT_DATE, "addticket"},
-    {"UpdateTicketCurrentDate", TDMTickets::WM_UPDATE_TICKET_CURRENT_DATE, "updateticket"},
-    {"DeleteTicketCurrentDate", TDMTickets::WM_DELETE_TICKET_CURRENT_DATE, "deleteticket"},
-    {"AddTicket", TDMTickets::WM_ADD_TICKET, "addticket"},
-    {"UpdateTicket", TDMTickets::WM_UPDATE_TICKET, "updateticket"},
-    {"DeleteTicket", TDMTickets::WM_DELETE_TICKET, "deleteticket"},
+    {"AddTicketCurrentDate", TicketMessages::WM_ADD_TICKET_CURRENT_DATE, "addticket"},
+    {"UpdateTicketCurrentDate", TicketMessages::WM_UPDATE_TICKET_CURRENT_DATE, "updateticket"},
+    {"DeleteTicketCurrentDate", TicketMessages::WM_DELETE_TICKET_CURRENT_DATE, "deleteticket"},
+    {"AddTicket", TicketMessages::WM_ADD_TICKET, "addticket"},
+    {"UpdateTicket", TicketMessages::WM_UPDATE_TICKET, "updateticket"},
+    {"DeleteTicket", TicketMessages::WM_DELETE_TICKET, "deleteticket"},
 };
 
 // The columns every ticket table has and the reactions read (the carrier column aside).
@@ -599,7 +600,7 @@ void TDMTickets::updateActions()
 
 void TDMTickets::WndProc(Sys::WindowMessage &message)
 {
-    const int index = int(message.msg) - int(WM_ADD_TICKET_CURRENT_DATE);
+    const int index = int(message.msg) - int(TicketMessages::WM_ADD_TICKET_CURRENT_DATE);
     if (index < 0 || index >= int(std::size(ticketEvents)))
         return;
     FDEventAlerterTicketAlert(nullptr, QString::fromLatin1(ticketEvents[index].handlerName), QVariant());

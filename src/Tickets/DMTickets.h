@@ -63,13 +63,6 @@ public:
     void AfterConstruction();
     void BeforeDestruction();
 
-    static constexpr quint32 WM_ADD_TICKET_CURRENT_DATE = Sys::WM_APP + 718;
-    static constexpr quint32 WM_UPDATE_TICKET_CURRENT_DATE = Sys::WM_APP + 719;
-    static constexpr quint32 WM_DELETE_TICKET_CURRENT_DATE = Sys::WM_APP + 720;
-    static constexpr quint32 WM_ADD_TICKET = Sys::WM_APP + 721;
-    static constexpr quint32 WM_UPDATE_TICKET = Sys::WM_APP + 722;
-    static constexpr quint32 WM_DELETE_TICKET = Sys::WM_APP + 723;
-
     // The serial number of the one row of the table whose insert identifier is the value;
     // raises VdError when no row or more than one has it.
     int GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName);

@@ -91,13 +91,6 @@ public:
     void AfterConstruction();
     void BeforeDestruction();
 
-    static constexpr quint32 WM_ADD_TICKET_CURRENT_DATE = Sys::WM_APP + 718;
-    static constexpr quint32 WM_UPDATE_TICKET_CURRENT_DATE = Sys::WM_APP + 719;
-    static constexpr quint32 WM_DELETE_TICKET_CURRENT_DATE = Sys::WM_APP + 720;
-    static constexpr quint32 WM_ADD_TICKET = Sys::WM_APP + 721;
-    static constexpr quint32 WM_UPDATE_TICKET = Sys::WM_APP + 722;
-    static constexpr quint32 WM_DELETE_TICKET = Sys::WM_APP + 723;
-
     // ---- services ----
     TDMSource *GetDMSource() const { return DMSource; }
     // The order side of the truck module; null when there is none.

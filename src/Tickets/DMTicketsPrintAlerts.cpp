@@ -11,7 +11,7 @@ using namespace TicketsPrint;
 
 void TDMTicketsPrint::WndProc(Sys::WindowMessage &message)
 {
-    const qint64 index = qint64(message.msg) - qint64(WM_ADD_TICKET_CURRENT_DATE);
+    const qint64 index = qint64(message.msg) - qint64(TicketMessages::WM_ADD_TICKET_CURRENT_DATE);
     if (index < 0 || index >= qint64(std::size(TicketEvents)))
         return;
     FDEventAlerterTicketAlert(nullptr, QString::fromLatin1(TicketEvents[index].handlerName), QVariant());

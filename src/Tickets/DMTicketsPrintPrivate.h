@@ -7,6 +7,7 @@
 
 #include "Platform/Data/Field.h"
 #include "Tickets/DMTicketsPrint.h"
+#include "Tickets/TicketMessages.h"
 
 namespace TicketsPrint {
 
@@ -23,12 +24,12 @@ struct TicketEvent {
 
 // In the order they are registered; a message's offset from the first names its event.
 inline constexpr TicketEvent TicketEvents[] = {
-    {"AddTicketCurrentDate", TDMTicketsPrint::WM_ADD_TICKET_CURRENT_DATE, "addticketcurrentdate"},
-    {"UpdateTicketCurrentDate", TDMTicketsPrint::WM_UPDATE_TICKET_CURRENT_DATE, "updateticketcurrentdate"},
-    {"DeleteTicketCurrentDate", TDMTicketsPrint::WM_DELETE_TICKET_CURRENT_DATE, "deleteticketcurrentdate"},
-    {"AddTicket", TDMTicketsPrint::WM_ADD_TICKET, "addticket"},
-    {"UpdateTicket", TDMTicketsPrint::WM_UPDATE_TICKET, "updateticket"},
-    {"DeleteTicket", TDMTicketsPrint::WM_DELETE_TICKET, "deleteticket"},
+    {"AddTicketCurrentDate", TicketMessages::WM_ADD_TICKET_CURRENT_DATE, "addticketcurrentdate"},
+    {"UpdateTicketCurrentDate", TicketMessages::WM_UPDATE_TICKET_CURRENT_DATE, "updateticketcurrentdate"},
+    {"DeleteTicketCurrentDate", TicketMessages::WM_DELETE_TICKET_CURRENT_DATE, "deleteticketcurrentdate"},
+    {"AddTicket", TicketMessages::WM_ADD_TICKET, "addticket"},
+    {"UpdateTicket", TicketMessages::WM_UPDATE_TICKET, "updateticket"},
+    {"DeleteTicket", TicketMessages::WM_DELETE_TICKET, "deleteticket"},
 };
 
 } // namespace TicketsPrint

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Database/DatabaseFixture.h"
+#include "Database/LookupMessages.h"
 #include "Tickets/DMTicketNumber.h"
 #include "Tickets/TicketTableFamily.h"
 
@@ -234,8 +235,8 @@ TEST_F(DMTicketNumberTest, StoringARowRaisesTheTableEvent)
 {
     MessageRecorder window;
     TDMEventAlerter alerter;
-    alerter.RegisterNames(&window, {{"AddTicketTable", TDMTicketNumber::WM_ADD_TICKET_TABLE},
-                                    {"UpdateTicketTable", TDMTicketNumber::WM_UPDATE_TICKET_TABLE}});
+    alerter.RegisterNames(&window, {{"AddTicketTable", LookupMessages::WM_ADD_TICKET_TABLE},
+                                    {"UpdateTicketTable", LookupMessages::WM_UPDATE_TICKET_TABLE}});
     alerter.SetConnection(db());
     alerter.SetEnabled(true);
     alerter.SetActive(true);
@@ -243,12 +244,12 @@ TEST_F(DMTicketNumberTest, StoringARowRaisesTheTableEvent)
     db()->execSQL("UPDATE vndrel30_ticket_number SET next_ticket_number = 5 WHERE table_name = 'yard'");
     for (int i = 0; i < 5; ++i)
         processPostedEvents();
-    EXPECT_EQ(window.received, QList<quint32>{TDMTicketNumber::WM_ADD_TICKET_TABLE})
+    EXPECT_EQ(window.received, QList<quint32>{LookupMessages::WM_ADD_TICKET_TABLE})
         << "a change of the next number alone, which every ticket makes, raises nothing";
     db()->execSQL("UPDATE vndrel30_ticket_number SET description = 'Yard 2' WHERE table_name = 'yard'");
     for (int i = 0; i < 5; ++i)
         processPostedEvents();
-    EXPECT_EQ(window.received, QList<quint32>({TDMTicketNumber::WM_ADD_TICKET_TABLE, TDMTicketNumber::WM_UPDATE_TICKET_TABLE}));
+    EXPECT_EQ(window.received, QList<quint32>({LookupMessages::WM_ADD_TICKET_TABLE, LookupMessages::WM_UPDATE_TICKET_TABLE}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/SqliteFunctions.h"
+#include "Tickets/TicketMessages.h"
 #include "Tickets/TicketsPrintFixture.h"
 #include "support/WaitFor.h"
 
@@ -26,17 +27,17 @@ struct AlertCase {
 void PrintTo(const AlertCase &c, std::ostream *os) { *os << c.name; }
 
 const AlertCase alertCases[] = {
-    {"AddTodayRefreshesBothLists", TDMTicketsPrint::WM_ADD_TICKET_CURRENT_DATE, ListState::Browse, ListState::Browse, true, true,
+    {"AddTodayRefreshesBothLists", TicketMessages::WM_ADD_TICKET_CURRENT_DATE, ListState::Browse, ListState::Browse, true, true,
      "A Ticket record was added"},
-    {"DeleteTodayRefreshesBothLists", TDMTicketsPrint::WM_DELETE_TICKET_CURRENT_DATE, ListState::Browse, ListState::Browse, true, true,
+    {"DeleteTodayRefreshesBothLists", TicketMessages::WM_DELETE_TICKET_CURRENT_DATE, ListState::Browse, ListState::Browse, true, true,
      "A Ticket record was deleted"},
-    {"DeleteOtherDayRefreshesTheInboundListOnly", TDMTicketsPrint::WM_DELETE_TICKET, ListState::Browse, ListState::Browse, false, true,
+    {"DeleteOtherDayRefreshesTheInboundListOnly", TicketMessages::WM_DELETE_TICKET, ListState::Browse, ListState::Browse, false, true,
      "A Ticket record was deleted"},
-    {"UpdateTodayWhileEditingChangesNothing", TDMTicketsPrint::WM_UPDATE_TICKET_CURRENT_DATE, ListState::Edit, ListState::Browse, false, false,
+    {"UpdateTodayWhileEditingChangesNothing", TicketMessages::WM_UPDATE_TICKET_CURRENT_DATE, ListState::Edit, ListState::Browse, false, false,
      nullptr},
-    {"UpdateOtherDayWithTheInboundListClosedChangesNothing", TDMTicketsPrint::WM_UPDATE_TICKET, ListState::Browse, ListState::Closed, false, false,
+    {"UpdateOtherDayWithTheInboundListClosedChangesNothing", TicketMessages::WM_UPDATE_TICKET, ListState::Browse, ListState::Closed, false, false,
      nullptr},
-    {"AnotherMessageIsLeftAlone", TDMTicketsPrint::WM_DELETE_TICKET + 1, ListState::Browse, ListState::Browse, false, false, nullptr},
+    {"AnotherMessageIsLeftAlone", TicketMessages::WM_DELETE_TICKET + 1, ListState::Browse, ListState::Browse, false, false, nullptr},
 };
 
 class TicketsPrintAlerts : public TicketsPrintFixture, public testing::WithParamInterface<AlertCase> {
@@ -121,7 +122,7 @@ TEST_F(TicketsPrintQuietAlerts, WithNotificationsOffTheListsAreRefreshedSilently
     open(print->QueryTicketInbound, ListState::Browse);
     storeElsewhere();
     const int shown = alertTexts().size();
-    Sys::SendMessage(print->WindowHandle, TDMTicketsPrint::WM_ADD_TICKET_CURRENT_DATE);
+    Sys::SendMessage(print->WindowHandle, TicketMessages::WM_ADD_TICKET_CURRENT_DATE);
     EXPECT_EQ(print->QueryTicket->recordCount(), 1);
     EXPECT_EQ(alertTexts().size(), shown);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Platform/Sys/WindowMessages.h"
+
+// The change events of the ticket tables (WM_APP plus the number), as the ticket triggers raise
+// them: a ticket of today, then a ticket of any day. Every ticket module listens for them.
+namespace TicketMessages {
+constexpr quint32 WM_ADD_TICKET_CURRENT_DATE = Sys::WM_APP + 718;
+constexpr quint32 WM_UPDATE_TICKET_CURRENT_DATE = Sys::WM_APP + 719;
+constexpr quint32 WM_DELETE_TICKET_CURRENT_DATE = Sys::WM_APP + 720;
+constexpr quint32 WM_ADD_TICKET = Sys::WM_APP + 721;
+constexpr quint32 WM_UPDATE_TICKET = Sys::WM_APP + 722;
+constexpr quint32 WM_DELETE_TICKET = Sys::WM_APP + 723;
+} // namespace TicketMessages
