@@ -45,6 +45,24 @@ bool versionIsHigher(const QString &candidate, const QString &recorded)
     return QVersionNumber::compare(QVersionNumber::fromString(candidate), QVersionNumber::fromString(recorded)) > 0;
 }
 
+// The statement from its first keyword on: scripts open with comment lines (their version, what
+// they are for) that belong to their first statement.
+QStringView withoutLeadingComments(QStringView statement)
+{
+    for (;;) {
+        statement = statement.trimmed();
+        if (statement.startsWith(QLatin1String("--"))) {
+            const qsizetype end = statement.indexOf(QLatin1Char('\n'));
+            statement = end < 0 ? QStringView() : statement.mid(end + 1);
+        } else if (statement.startsWith(QLatin1String("/*"))) {
+            const qsizetype end = statement.indexOf(QLatin1String("*/"), 2);
+            statement = end < 0 ? QStringView() : statement.mid(end + 2);
+        } else {
+            return statement;
+        }
+    }
+}
+
 // The triggers and views a script creates, for engines that can neither alter nor replace them.
 QStringList createdObjectDrops(const QStringList &statements)
 {
@@ -54,7 +72,7 @@ QStringList createdObjectDrops(const QStringList &statements)
         QRegularExpression::CaseInsensitiveOption);
     QStringList drops;
     for (const QString &statement : statements) {
-        const QRegularExpressionMatch m = create.match(statement);
+        const QRegularExpressionMatch m = create.match(withoutLeadingComments(statement).toString());
         if (!m.hasMatch())
             continue;
         QString name = m.captured(2);

@@ -137,6 +137,23 @@ TEST_F(SchemaRunnerTest, CustomTriggersReplaceTheirNamesakesAndChangedOnesAreMad
     EXPECT_EQ(rowsOf("tickets").size(), 2);
 }
 
+// Shipped trigger scripts open with their version and a remark; a newer copy of one (every
+// upgrade installs them anew) must still replace the triggers it made.
+TEST_F(SchemaRunnerTest, AChangedTriggerScriptThatOpensWithCommentsIsMadeAnew)
+{
+    c->execSQL("CREATE TABLE tickets (id INTEGER, gross INTEGER, net INTEGER)");
+    const QString script = "-- Version: 1\n-- Every insert works out the net.\n"
+                           "CREATE TRIGGER tickets_net AFTER INSERT ON tickets BEGIN UPDATE tickets SET net = NEW.gross * %1 WHERE id = NEW.id; END;\n"
+                           "/* and every delete is told */\nCREATE TRIGGER tickets_gone AFTER DELETE ON tickets BEGIN SELECT 1; END;\n";
+    write("trigger_tickets.sql", script.arg(1));
+    module->RunTriggerScripts(folder, "DMProbe", "");
+    write("trigger_tickets.sql", script.arg(2), 1);
+    ASSERT_NO_THROW(module->RunTriggerScripts(folder, "DMProbe", "")) << alertTexts().join('\n').toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('tickets_net', 'tickets_gone')"), 2);
+    c->execSQL("INSERT INTO tickets (id, gross) VALUES (1, 10)");
+    EXPECT_EQ(count("SELECT net FROM tickets WHERE id = 1"), 20) << "the newer script's trigger runs";
+}
+
 TEST_F(SchemaRunnerTest, FunctionScriptsRunOnceEvenWhenChanged)
 {
     c->execSQL("CREATE TABLE runs (n INTEGER)");
