@@ -1,5 +1,7 @@
 // Today's totals: the complete tickets of the ticket list added up by material, customer,
 // truck, order, Location 1, Location 2 and hour, by SQL over the list's rows.
+#include <vector>
+
 #include "Database/Dbhelpers.h"
 #include "MasterData/DMTruck.h"
 #include "Platform/Data/Connection.h"
@@ -17,8 +19,9 @@ struct Grouping {
     const char *const *lines;
     // The joined list (0 none, 1 materials, 2 customers, 3 trucks).
     int joined;
-    // Result column and caption, in result order.
-    std::initializer_list<std::pair<const char *, const char *>> captions;
+    // Result column and caption, in result order. Held by value: a grouping is copied into the
+    // table it fills, which an initializer list would leave pointing at its gone temporary.
+    std::vector<std::pair<const char *, const char *>> captions;
 };
 
 const char *const materialLines[] = {
