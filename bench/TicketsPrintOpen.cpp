@@ -199,7 +199,10 @@ void bareSelect(benchmark::State &state, const QString &sql)
         rows = 0;
         query.prepare(sql);
         query.addBindValue(QDate::currentDate());
-        query.exec();
+        if (!query.exec()) {
+            state.SkipWithError(qPrintable(query.lastError().text()));
+            return;
+        }
         while (query.next())
             ++rows;
         query.finish();
@@ -209,7 +212,7 @@ void bareSelect(benchmark::State &state, const QString &sql)
 
 void BM_BareIncompleteList(benchmark::State &state)
 {
-    bareSelect(state, QStringLiteral("SELECT * FROM shipment_ticket WHERE (parent_serial_number = -1 OR parent_serial_number = -4) AND ? IS NOT NULL"));
+    bareSelect(state, QStringLiteral("SELECT * FROM shipment_ticket WHERE (parent_serial_number = -1 OR parent_serial_number = -4) AND CAST(? AS DATE) IS NOT NULL"));
 }
 BENCHMARK(BM_BareIncompleteList)->Unit(benchmark::kMillisecond)->Iterations(20);
 
