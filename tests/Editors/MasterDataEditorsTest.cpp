@@ -278,6 +278,32 @@ TEST_P(MasterDataEditorsTest, ASecondTruckOfTheSameNameIsRefused)
     leaveTile(tile);
 }
 
+TEST_P(MasterDataEditorsTest, ACustomerWithoutAnIdIsRefusedAndWhatWasTypedStays)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
+    auto *editor = qobject_cast<TFrameEditorCustomer *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    host->show();
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditName, QStringLiteral("Gravel Works"));
+    editor->ActionFileSave->trigger();
+    QApplication::processEvents();
+    Data::Dataset *customers = editor->DataSourceFrameEditor->dataSet();
+    EXPECT_EQ(customers->state(), Data::DatasetState::Insert) << "the record stays open to be mended";
+    EXPECT_EQ(customers->fieldByName("name")->asString(), QStringLiteral("Gravel Works"));
+    EXPECT_EQ(editor->cxDBTextEditName->text(), QStringLiteral("Gravel Works"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer")), 0);
+    const QStringList shown = dialogs();
+    ASSERT_FALSE(shown.isEmpty()) << "the refusal is shown";
+    EXPECT_TRUE(shown.last().contains("customer_id")) << shown.last().toStdString();
+    type(editor->cxDBTextEditCustomerID, QStringLiteral("C100"));
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = 'C100' AND name = 'Gravel Works'")), 1);
+    EXPECT_EQ(customers->state(), Data::DatasetState::Browse);
+    leaveTile(tile);
+}
+
 TEST_P(MasterDataEditorsTest, CancellingAnInsertIntoAnEmptyListStoresNothing)
 {
     REQUIRE_READY();
