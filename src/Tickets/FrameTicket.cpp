@@ -54,9 +54,11 @@ QComboBox *lookupCombo(const char *name, QWidget *parent)
     auto *combo = named(new QComboBox(parent), name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumWidth(120);
+    // Narrow at least, wide when there is room: the screen must fit a 1280-pixel screen with the
+    // navigation bar beside it.
+    combo->setMinimumWidth(96);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(10);
+    combo->setMinimumContentsLength(8);
     return combo;
 }
 
@@ -508,7 +510,7 @@ void TFrameTicket::createControls()
     for (QComboBox *table : {cxLookupComboBoxTicketTable, cxLookupComboBoxTicketInboundTableName, cxLookupComboBoxDailyTotalsTableName,
                              cxComboBoxDailyTotalsGroupByName}) {
         table->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        table->setMinimumContentsLength(12);
+        table->setMinimumContentsLength(10);
     }
     for (QPushButton *small : {cxButtonPrintInbound, cxButtonIncompleteExpandAll, cxButtonIncompleteCollapseAll})
         small->setMaximumWidth(60);
@@ -523,6 +525,9 @@ void TFrameTicket::createLayout()
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     dxLayoutGroupMain = plainGroup(root, "dxLayoutGroupMain", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     dxLayoutGroupMain->setCaptionVisible(false);
+    // The containers that only arrange the two sides and the weight panel carry no frame of
+    // their own: the rows inside them do, and the frames would cost the screen its width.
+    dxLayoutGroupMain->setShowBorder(false);
     createLeftSide();
     createRightSide();
 }
@@ -531,8 +536,10 @@ void TFrameTicket::createLeftSide()
 {
     dxLayoutGroupLeft = plainGroup(dxLayoutGroupMain, "dxLayoutGroupLeft", QStringLiteral("New Group"));
     dxLayoutGroupLeft->setCaptionVisible(false);
+    dxLayoutGroupLeft->setShowBorder(false);
     dxLayoutGroupInspectorInbound = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupInspectorInbound", QStringLiteral("New Group"));
     dxLayoutGroupInspectorInbound->setCaptionVisible(false);
+    dxLayoutGroupInspectorInbound->setShowBorder(false);
     // As pages: "Incomplete Tickets" first, "Inspector" second.
     dxLayoutGroupInbound = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInbound", QStringLiteral("Incomplete Tickets"));
     dxLayoutGroupInspector = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInspector", QStringLiteral("Inspector"));
@@ -567,6 +574,7 @@ void TFrameTicket::createRightSide()
     using Direction = Ui::LayoutGroup::Direction;
     dxLayoutGroupRight = plainGroup(dxLayoutGroupMain, "dxLayoutGroupRight", QStringLiteral("New Group"));
     dxLayoutGroupRight->setCaptionVisible(false);
+    dxLayoutGroupRight->setShowBorder(false);
     dxLayoutControl1Group14 = plainGroup(dxLayoutGroupRight, "dxLayoutControl1Group14", QStringLiteral("New Group"), Direction::Horizontal);
     dxLayoutControl1Group14->setCaptionVisible(false);
     dxLayoutGroupScaleName = plainGroup(dxLayoutControl1Group14, "dxLayoutGroupScaleName", QStringLiteral("New Group"), Direction::Horizontal);
@@ -598,6 +606,7 @@ void TFrameTicket::createRightSide()
     dxLayoutGroupWeight->setCaptionVisible(false);
     Ui::LayoutGroup *gauge = plainGroup(dxLayoutGroupWeight, "dxLayoutGroupGauge", QStringLiteral("New Group"));
     gauge->setCaptionVisible(false);
+    gauge->setShowBorder(false);
     bareItem(gauge, "dxLayoutItemGauge", dxGaugeControl1);
     Ui::LayoutGroup *gaugeBar = plainGroup(gauge, "dxLayoutGroupGaugeBar", QStringLiteral("New Group"), Direction::Horizontal);
     gaugeBar->setCaptionVisible(false);
@@ -606,6 +615,7 @@ void TFrameTicket::createRightSide()
     bareItem(gaugeBar, "dxLayoutItemUnits", cxLabelUnits);
     Ui::LayoutGroup *values = plainGroup(dxLayoutGroupWeight, "dxLayoutGroupWeightValues", QStringLiteral("New Group"));
     values->setCaptionVisible(false);
+    values->setShowBorder(false);
     dxLayoutItemTotalTare = values->addItem(QStringLiteral("dxLayoutItemTotalTare"), QStringLiteral("Tare:"), LabelTareValue);
     dxLayoutItemNet = values->addItem(QStringLiteral("dxLayoutItemNet"), QStringLiteral("Net:"), LabelNetWtValue);
     dxLayoutItemAllowed = values->addItem(QStringLiteral("dxLayoutItemAllowed"), QStringLiteral("Allowed:"), LabelAllowed);

@@ -337,14 +337,14 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     shot(QStringLiteral("04-before-weigh-in"));
 
     // Weigh in: the truck on the scale at 14000 lb.
-    clickMain(915, 405); // Truck ID
+    clickMain(860, 348); // Truck ID
     QTest::qWait(300);
     screen->type(QStringLiteral("T100"));
     QTest::qWait(300);
     shot(QStringLiteral("05-truck-typed"));
     screen->key(QStringLiteral("Return"));
     QTest::qWait(500);
-    clickMain(770, 90); // Weigh In
+    clickMain(724, 60); // Weigh In
     const bool weighedIn =
         QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == 1; }, 15000);
     if (!weighedIn)
@@ -359,11 +359,11 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     ASSERT_TRUE(indicator.playWeight(36000)) << "the simulator takes the loaded truck's weight";
     QTest::qWait(2500);
     shot(QStringLiteral("06-loaded"));
-    clickMain(300, 237); // the weighed-in ticket in the incomplete list
+    clickMain(300, 207); // the weighed-in ticket in the incomplete list
     QTest::qWait(1500);
     shot(QStringLiteral("06-incomplete-chosen"));
     QElapsedTimer clickToPdf;
-    clickMain(602, 117); // Complete Ticket
+    clickMain(580, 87); // Complete Ticket
     clickToPdf.start();
     // The ticket printer row that the program made for this computer at its first print writes
     // each ticket's PDF below its folder (in a folder of the ticket table and one of the day).
@@ -417,20 +417,20 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     for (int load = 2; load <= 10 && !HasFailure(); ++load) {
         ASSERT_TRUE(indicator.playWeight(14000));
         QTest::qWait(1500);
-        clickMain(915, 405); // Truck ID
+        clickMain(860, 348); // Truck ID
         QTest::qWait(200);
         screen->type(QStringLiteral("T100"));
         screen->key(QStringLiteral("Return"));
         QTest::qWait(300);
-        clickMain(770, 90); // Weigh In
+        clickMain(724, 60); // Weigh In
         ASSERT_TRUE(QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == load; }, 15000))
             << "load " << load << " was not weighed in";
         ASSERT_TRUE(indicator.playWeight(36000));
         QTest::qWait(1500);
-        clickMain(300, 237); // the weighed-in ticket
+        clickMain(300, 207); // the weighed-in ticket
         QTest::qWait(800);
         QElapsedTimer timer;
-        clickMain(602, 117); // Complete Ticket
+        clickMain(580, 87); // Complete Ticket
         timer.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return pdfs().size() == load; }, 30000)) << "load " << load << ": " << pdfs().size() << " PDFs";
         times << timer.elapsed();
