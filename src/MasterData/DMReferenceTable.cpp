@@ -49,41 +49,6 @@ void keepSwitch(Ui::PropertiesStore *store, Data::Query *query, const char *name
                        [query, member](const QVariant &value) { query->updateOptions().*member = value.toBool(); });
 }
 
-// What the user typed into a row whose change the database may refuse. A refused change is
-// taken out of the cache; the typed values are opened again so that nothing typed is lost and
-// the user can mend the row and save it once more.
-struct TypedChange {
-    Data::RowStatus status = Data::RowStatus::Unchanged;
-    QList<QPair<Data::Field *, QVariant>> values;
-
-    static TypedChange Of(Data::Dataset *dataset)
-    {
-        TypedChange typed;
-        if (dataset->isEmpty())
-            return typed;
-        typed.status = dataset->updateStatus();
-        for (Data::Field *field : dataset->fields())
-            if (field->fieldKind() == Data::FieldKind::Data && !field->readOnly() && !field->isNull())
-                typed.values.append({field, field->value()});
-        return typed;
-    }
-
-    void ReopenIfCancelled(Data::Dataset *dataset) const
-    {
-        if (dataset->updatesPending() || dataset->state() != Data::DatasetState::Browse)
-            return;
-        if (status == Data::RowStatus::Inserted)
-            dataset->append();
-        else if (status == Data::RowStatus::Modified && !dataset->isEmpty())
-            dataset->edit();
-        else
-            return;
-        for (const auto &[field, value] : values)
-            if (!Data::SameValue(field->value(), value))
-                field->setValue(value);
-    }
-};
-
 } // namespace
 
 TDMEventAlerter *TDMReferenceTable::SharedEventAlerter(const QString &className)
@@ -145,13 +110,7 @@ TDMReferenceTable::TList &TDMReferenceTable::AddList(const QString &queryName, c
     entry.Editable = editable;
     TableDisplayNames << displayName;
     connect(entry.Query, &Data::Dataset::afterOpen, this, [this, &entry] { ListAfterOpen(entry); });
-    connect(entry.Query, &Data::Dataset::afterPost, this, [this, &entry] {
-        const TypedChange typed = TypedChange::Of(entry.Query);
-        entry.LastApplyResult = 0;
-        ListAfterPost(entry);
-        if (entry.LastApplyResult > 0)
-            typed.ReopenIfCancelled(entry.Query);
-    });
+    connect(entry.Query, &Data::Dataset::afterPost, this, [this, &entry] { ListAfterPost(entry); });
     connect(entry.Query, &Data::Dataset::afterDelete, this, [this, &entry] { ListAfterDelete(entry); });
     connect(entry.Query, &Data::Dataset::afterRefresh, this, [this, &entry] { ListAfterRefresh(entry); });
     connect(entry.Query, &Data::Dataset::reconcileError, this,

@@ -18,6 +18,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/MenuImages.h"
+#include "MasterData/RefusedRecordKeeper.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/SendEmailShortcuts.h"
 #include "Platform/Data/DataSource.h"
@@ -567,6 +568,9 @@ void TFrameEditor::SetDataSource(Data::DataSource *dataSource)
     }
     if (dataSource)
         DataSourceFrameEditor->setDataSet(dataSource->dataSet());
+    if (!FRefusedRecordKeeper)
+        FRefusedRecordKeeper = new TRefusedRecordKeeper(this);
+    FRefusedRecordKeeper->Watch(dataSource ? dataSource->dataSet() : nullptr);
     DataSourceChanged(dataSource);
 }
 

@@ -10,6 +10,7 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class TFrameQGrid;
+class TRefusedRecordKeeper;
 namespace Data {
 class DataSource;
 class Dataset;
@@ -234,6 +235,7 @@ protected:
     static void SetViewActionHint(QAction *action);
 
     QPointer<Data::DataSource> FDataSource;
+    TRefusedRecordKeeper *FRefusedRecordKeeper = nullptr;
     TFrameQGrid *FFrameQGrid = nullptr;
     // The table import and export module; not part of this version, so none.
     QObject *FImportExport = nullptr;
