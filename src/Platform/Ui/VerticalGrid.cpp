@@ -64,11 +64,13 @@ public:
         }
         if (index.column() == 0) {
             if (role == Qt::DisplayRole) {
-                if (!row->caption.isEmpty() || row->kind() != VerticalGridRow::Kind::Editor)
+                if (!row->caption.isEmpty() || row->kind() == VerticalGridRow::Kind::Category)
                     return row->caption;
-                // A row made without a caption shows its field's label.
-                Data::Field *field = m_grid->fieldOf(row->fieldName);
-                return field ? field->displayLabel() : row->fieldName;
+                // A row made without a caption shows its field's label; a row of several cells
+                // the captions of its cells, in the order of their values.
+                if (row->kind() == VerticalGridRow::Kind::MultiEditor)
+                    return cellCaptions(*row);
+                return labelOf(row->fieldName);
             }
             if (role == Qt::FontRole && row->kind() == VerticalGridRow::Kind::Category) {
                 QFont font = m_grid->font();
@@ -159,6 +161,19 @@ public:
     }
 
 private:
+    QString labelOf(const QString &fieldName) const
+    {
+        Data::Field *field = m_grid->fieldOf(fieldName);
+        return field ? field->displayLabel() : fieldName;
+    }
+    QString cellCaptions(const VerticalGridRow &row) const
+    {
+        QStringList captions;
+        for (const VerticalGridRow::Cell &cell : row.cells)
+            if (!cell.caption.isEmpty() || !cell.fieldName.isEmpty())
+                captions << (cell.caption.isEmpty() ? labelOf(cell.fieldName) : cell.caption);
+        return captions.join(QLatin1String(" / "));
+    }
     static VerticalGridRow *rowOf(const QModelIndex &index)
     {
         return index.isValid() ? static_cast<VerticalGridRow *>(index.internalPointer()) : nullptr;

@@ -97,6 +97,26 @@ TEST_F(TruckInspectorTest, TheTruckInspectorsCategoriesAndRows)
     EXPECT_GT(heard, 0); // and hear again afterwards
 }
 
+// A row of several cells is captioned by its cells: their own captions, else their fields' labels.
+TEST_F(TruckInspectorTest, RowsOfSeveralCellsShowTheCaptionsOfTheirCells)
+{
+    trucks->fieldByName(QStringLiteral("tare"))->setDisplayLabel(QStringLiteral("Tare"));
+    InitVerticalGridTruck(grid, truckModule, QString());
+    QStringList captions;
+    QAbstractItemModel *model = grid->model();
+    for (int category = 0; category < model->rowCount(); ++category) {
+        const QModelIndex parent = model->index(category, 0);
+        for (int child = 0; child < model->rowCount(parent); ++child) {
+            const QModelIndex header = model->index(child, 0, parent);
+            if (static_cast<Ui::VerticalGridRow *>(header.internalPointer())->kind() == Kind::MultiEditor)
+                captions << header.data().toString();
+        }
+    }
+    EXPECT_EQ(captions.mid(0, 2), (QStringList{"Tare / tare_date", "Tare Method / days_since_last_tared"}));
+    EXPECT_TRUE(captions.contains(QStringLiteral("zone / Recall"))) << captions.join(", ").toStdString();
+    EXPECT_FALSE(captions.contains(QString())) << captions.join(", ").toStdString();
+}
+
 TEST_F(TruckInspectorTest, TheUnattendedRowsAreOptional)
 {
     QStringList fields = TruckFields;
