@@ -15,7 +15,7 @@
 #include "Database/DMLookupTables.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/MasterDataSchema.h"
-#include "Media/SmtpSink.h"
+#include "Media/SmtpSinkMail.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Report/ReportEngine.h"
@@ -168,13 +168,7 @@ protected:
     // Mail goes to the sink by SMTP.
     void useSink(const SmtpSink &sink)
     {
-        TDMEmailSettings settings;
-        settings.IdSMTPSettings.Host = "127.0.0.1";
-        settings.IdSMTPSettings.Port = sink.port();
-        settings.IdSMTPSettings.AuthType = 0;
-        settings.IdSMTPSettings.Tag = 1;
-        settings.IdMessageSettings.FromAddress = "scale@north.example";
-        settings.SetConnectivityProbe("127.0.0.1", sink.port());
+        SendMailToSink(sink);
     }
 
     // Closes each preview as it opens, counting them.

@@ -16,7 +16,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"
-#include "Media/SmtpSink.h"
+#include "Media/SmtpSinkMail.h"
 #include "Helper/SkinHelpers.h"
 #include "Platform/Ui/SkinController.h"
 #include "ScreenFixture.h"
@@ -150,15 +150,7 @@ TEST_F(DailyTotalsTest, TheChosenTicketsAreTheSelectedRowsInTextOrderOrElseTheFo
 TEST_F(DailyTotalsTest, TheTotalsGoOutAsAnHtmlPageNamedByTheLevelAndTheDate)
 {
     const SmtpSink sink;
-    {
-        TDMEmailSettings settings;
-        settings.IdSMTPSettings.Host = "127.0.0.1";
-        settings.IdSMTPSettings.Port = sink.port();
-        settings.IdSMTPSettings.AuthType = 0;
-        settings.IdSMTPSettings.Tag = 1;
-        settings.IdMessageSettings.FromAddress = "scale@north.example";
-        settings.SetConnectivityProbe("127.0.0.1", sink.port());
-    }
+    SendMailToSink(sink);
     if (screen->ActionViewChart->isChecked())
         screen->ActionViewChart->trigger();
     groupBy("Material");

@@ -14,7 +14,7 @@
 #include "Platform/Ui/Component.h"
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"
-#include "Media/SmtpSink.h"
+#include "Media/SmtpSinkMail.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "ScreenFixture.h"
@@ -50,13 +50,7 @@ protected:
         // The printers are the test's own, not the one a new register makes.
         db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
         reopen(screen->TicketNumberList);
-        TDMEmailSettings settings;
-        settings.IdSMTPSettings.Host = "127.0.0.1";
-        settings.IdSMTPSettings.Port = sink.port();
-        settings.IdSMTPSettings.AuthType = 0;
-        settings.IdSMTPSettings.Tag = 1;
-        settings.IdMessageSettings.FromAddress = "scale@north.example";
-        settings.SetConnectivityProbe("127.0.0.1", sink.port());
+        SendMailToSink(sink);
     }
     void TearDown() override
     {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Media/DMEmailSettings.h"
+#include "Media/SmtpSink.h"
+
+// The program's mail settings pointed at the loopback sink: plain SMTP without a login, from the
+// scale office's address; the connectivity probe asks the sink too.
+inline void SendMailToSink(const SmtpSink &sink)
+{
+    TDMEmailSettings settings;
+    settings.IdSMTPSettings.Host = "127.0.0.1";
+    settings.IdSMTPSettings.Port = sink.port();
+    settings.IdSMTPSettings.AuthType = 0;
+    settings.IdSMTPSettings.Tag = 1;
+    settings.IdMessageSettings.FromAddress = "scale@north.example";
+    settings.SetConnectivityProbe("127.0.0.1", sink.port());
+}
