@@ -16,7 +16,7 @@
 
 #include "App/FormMainParts.h"
 #include "App/FormSkinGallery.h"
-#include "App/FrameLayout.h"
+#include "Shell/FrameLayout.h"
 #include "App/MainFormDatabase.h"
 #include "App/VdWizardGettingStarted.h"
 #include "Database/Dbhelpers.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "Tickets/WeighOutSettings.h"
-#include "App/TileScreens.h"
+#include "Shell/TileScreens.h"
 
 class QAction;
 class QProgressBar;

@@ -4,7 +4,7 @@
 #include "App/FormMain.h"
 
 #include "App/FormMainParts.h"
-#include "App/FrameLayout.h"
+#include "Shell/FrameLayout.h"
 #include "App/MainFormDatabase.h"
 #include "Helper/DMSystem.h"
 #include "Helper/NavBarHelpers.h"

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "App/FormMain.h"
+#include "App/FrameAbout.h"
+#include "App/FrameSkinGallery.h"
 #include "App/InstanceName.h"
 #include "App/MainFormDMDatabase.h"
 #include "BuildInfo.h"
@@ -80,6 +82,14 @@ void RegisterTileScreens()
     // Industry 6 weighs on the compact screen; the tile asks for it by its class name.
     RegisterCompactTicketScreen();
     RegisterSettingsScreen();
+    RegisterSettingsPages();
+}
+
+void RegisterSettingsPages()
+{
+    TFrameSettings::SetPageFrameMaker(TFrameSettings::cxTabSheetAbout, []() -> QWidget * { return new TFrameAbout(nullptr); });
+    TFrameSettings::SetPageFrameMaker(TFrameSettings::cxTabSheetAppearance,
+                                      []() -> QWidget * { return Ui::Create<TFrameSkinGallery>(nullptr); });
 }
 
 namespace {

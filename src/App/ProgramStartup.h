@@ -4,5 +4,9 @@
 // the main window, the event loop, and the clean-up after it. Returns the exit code (0).
 int RunProgram();
 
-// Makes the start screen's tiles open their screens: the record editors and both weighing screens.
+// Makes the start screen's tiles open their screens: the record editors, both weighing screens
+// and the settings window with the pages of the main window's own (RegisterSettingsPages).
 void RegisterTileScreens();
+
+// Gives the settings window the About and Appearance pages, whose frames live with the main window.
+void RegisterSettingsPages();

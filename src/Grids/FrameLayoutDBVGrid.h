@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/FrameLayout.h"
+#include "Shell/FrameLayout.h"
 
 class QPushButton;
 namespace Data {

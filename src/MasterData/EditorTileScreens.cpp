@@ -1,6 +1,6 @@
 #include "MasterData/EditorTileScreens.h"
 
-#include "App/TileScreens.h"
+#include "Shell/TileScreens.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "App/FrameLayout.h"
+#include "Shell/FrameLayout.h"
 
 class QPushButton;
 class QTableView;

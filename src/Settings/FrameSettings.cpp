@@ -1,6 +1,7 @@
 #include "Settings/FrameSettings.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -8,9 +9,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "App/FrameAbout.h"
-#include "App/FrameSkinGallery.h"
-#include "App/TileScreens.h"
 #include "Database/DMDatabase.h"
 #include "Devices/FrameSettingsScale.h"
 #include "Helper/SystemHelpers.h"
@@ -25,6 +23,7 @@
 #include "Settings/FrameSettingsDataSource.h"
 #include "Settings/FrameSettingsFolders.h"
 #include "Settings/FrameSettingsSystem.h"
+#include "Shell/TileScreens.h"
 #include "Tickets/FrameSettingsTicket.h"
 
 namespace {
@@ -41,9 +40,17 @@ QWidget *madeFrame()
     return Ui::Create<Frame>(nullptr);
 }
 
+using TPageFrameMaker = TFrameSettings::TPageFrameMaker;
+
+// The makers the program installed, by page.
+QHash<int, TPageFrameMaker> &installedPageFrameMakers()
+{
+    static QHash<int, TPageFrameMaker> makers;
+    return makers;
+}
+
 // The frames of the pages built in this version; a page without one shows empty, and the
 // navigation item of a page whose subsystem is not in this version is hidden.
-using TPageFrameMaker = QWidget *(*)();
 TPageFrameMaker pageFrameMaker(int page)
 {
     switch (page) {
@@ -54,16 +61,12 @@ TPageFrameMaker pageFrameMaker(int page)
         return &plainFrame<TFrameSettingsScale>;
     case TFrameSettings::cxTabSheetSystem:
         return &madeFrame<TFrameSettingsSystem>;
-    case TFrameSettings::cxTabSheetAbout:
-        return &plainFrame<TFrameAbout>;
-    case TFrameSettings::cxTabSheetAppearance:
-        return &madeFrame<TFrameSkinGallery>;
     case TFrameSettings::cxTabSheetEmail:
         return &madeFrame<TFrameSettingsEmail>;
     case TFrameSettings::cxTabSheetFolders:
         return &madeFrame<TFrameSettingsFolders>;
     default:
-        return nullptr;
+        return installedPageFrameMakers().value(page, nullptr);
     }
 }
 
@@ -78,6 +81,11 @@ bool defaultAdministratorCheck()
 }
 
 } // namespace
+
+void TFrameSettings::SetPageFrameMaker(TPage page, TPageFrameMaker maker)
+{
+    installedPageFrameMakers().insert(page, maker);
+}
 
 std::function<bool()> &TFrameSettings::AdministratorCheck()
 {
@@ -241,8 +249,9 @@ void TFrameSettings::AfterConstruction()
     }
     SelectPage(cxTabSheetAbout);
     if (!FPageFrame) {
-        FPageFrame = new TFrameAbout(nullptr);
-        pageScroll(FActivePage)->setWidget(FPageFrame);
+        FPageFrame = createPageFrame(cxTabSheetAbout);
+        if (FPageFrame)
+            pageScroll(FActivePage)->setWidget(FPageFrame);
     }
     const std::function<bool()> &check = AdministratorCheck();
     const bool administrator = check ? check() : defaultAdministratorCheck();

@@ -64,6 +64,12 @@ public:
     // the user's rights.
     static std::function<bool()> &AdministratorCheck();
 
+    // The frames of the pages that the main window's own subsystem provides (About and
+    // Appearance). The program installs them before the window is first made; a page with no
+    // frame maker is hidden like the pages of subsystems not in this version.
+    using TPageFrameMaker = QWidget *(*)();
+    static void SetPageFrameMaker(TPage page, TPageFrameMaker maker);
+
     QWidget *PageFrame() const { return FPageFrame; }
     int ActivePage() const;
     void SelectPage(TPage page);

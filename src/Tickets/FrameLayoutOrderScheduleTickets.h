@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "App/FrameLayout.h"
+#include "Shell/FrameLayout.h"
 
 class QComboBox;
 class QDateTimeEdit;

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "App/FrameLayout.h"
+#include "Shell/FrameLayout.h"
 
 class QPushButton;
 class QStandardItem;

@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "App/TileScreens.h"
+#include "Shell/TileScreens.h"
 #include "Devices/DMScale.h"
 #include "Platform/Ui/Component.h"
 #include "Helper/DMSkinController.h"

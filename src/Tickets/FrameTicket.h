@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "App/FrameLayout.h"
+#include "Shell/FrameLayout.h"
 #include "Platform/Sys/WindowMessages.h"
 
 class QAction;

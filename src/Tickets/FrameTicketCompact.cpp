@@ -3,7 +3,7 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 
-#include "App/TileScreens.h"
+#include "Shell/TileScreens.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"

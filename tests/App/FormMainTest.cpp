@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "App/FormMain.h"
-#include "App/FrameLayout.h"
+#include "Shell/FrameLayout.h"
 #include "AppFixture.h"
 #include "FakeMainFormDatabase.h"
 #include "ScopedTileScreen.h"

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "App/TileScreens.h"
+#include "Shell/TileScreens.h"
 
 // Registers a screen for the tiles for the life of a test, as the screen's own subsystem does.
 class ScopedTileScreen {

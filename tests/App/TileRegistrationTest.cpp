@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "App/ProgramStartup.h"
-#include "App/TileScreens.h"
+#include "Shell/TileScreens.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "App/TileScreens.h"
+#include "Shell/TileScreens.h"
 #include "Database/DMLookupTables.h"
 #include "MasterData/EditorTileScreens.h"
 #include "MasterData/FrameEditor.h"

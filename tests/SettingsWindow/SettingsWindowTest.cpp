@@ -3,6 +3,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include "App/ProgramStartup.h"
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/NavBar.h"
@@ -24,6 +25,8 @@ protected:
     TFrameSettings *open(bool administrator)
     {
         TFrameSettings::AdministratorCheck() = [administrator] { return administrator; };
+        // The program installs the main window's own pages at its start.
+        RegisterSettingsPages();
         window.reset(Ui::Create<TFrameSettings>(nullptr));
         window->resize(1200, 800);
         return window.get();

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
-#include "App/TileScreens.h"
+#include "Shell/TileScreens.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleMessages.h"
 #include "Helper/DMSkinController.h"

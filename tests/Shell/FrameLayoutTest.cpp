@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "App/FrameLayout.h"
-#include "AppFixture.h"
+#include "Shell/FrameLayout.h"
+#include "App/AppFixture.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/LayoutControl.h"

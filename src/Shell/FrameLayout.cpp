@@ -1,4 +1,4 @@
-#include "App/FrameLayout.h"
+#include "Shell/FrameLayout.h"
 
 #include <QAction>
 #include <QApplication>

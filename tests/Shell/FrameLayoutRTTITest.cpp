@@ -1,7 +1,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "App/FrameLayoutRTTI.h"
+#include "Shell/FrameLayoutRTTI.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "App/VdCustomForm.h"
+#include "Shell/VdCustomForm.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -3,8 +3,8 @@
 #include <QScreen>
 #include <memory>
 
-#include "App/VdCustomForm.h"
-#include "AppFixture.h"
+#include "Shell/VdCustomForm.h"
+#include "App/AppFixture.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/PropertiesStore.h"
 

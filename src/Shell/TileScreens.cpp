@@ -1,4 +1,4 @@
-#include "App/TileScreens.h"
+#include "Shell/TileScreens.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "App/FrameLayoutRTTI.h"
+#include "Shell/FrameLayoutRTTI.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
