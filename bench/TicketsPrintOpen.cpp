@@ -30,8 +30,8 @@
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
 #include "Settings/ShippedFiles.h"
-#include "Tickets/DMTicketNumber.h"
-#include "Tickets/DMTicketsPrint.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "BenchMain.h"
 #include "support/Dialogs.h"
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/Data/WeighOutSettings.h"
 #include "Shell/TileScreens.h"
 
 class QAction;

@@ -14,8 +14,8 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Settings/DMFolderUtils.h"
-#include "Tickets/PaymentMethodList.h"
-#include "Tickets/PaymentTermList.h"
+#include "Tickets/Pricing/PaymentMethodList.h"
+#include "Tickets/Pricing/PaymentTermList.h"
 
 TDMLookupTables *DMLookupTables = nullptr;
 TDMEventAlerter *LookupEventAlerter = nullptr;

@@ -11,7 +11,7 @@
 #include "Database/DMEventAlerter.h"
 #include "Database/LookupMessages.h"
 #include "Platform/Sys/WindowMessages.h"
-#include "Tickets/VdTaxRate.h"
+#include "Tickets/Pricing/VdTaxRate.h"
 
 namespace Data {
 class Connection;

@@ -16,7 +16,7 @@
 #include "MasterData/DMZone.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Tickets/VdPriceRule.h"
+#include "Tickets/Pricing/VdPriceRule.h"
 
 namespace {
 

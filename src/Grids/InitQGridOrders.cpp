@@ -12,7 +12,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Tickets/VdPriceRule.h"
+#include "Tickets/Pricing/VdPriceRule.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Settings/DMFolderUtils.h"
-#include "Tickets/DMTicketNumber.h"
-#include "Tickets/DMTicketSettings.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Data/DMTicketSettings.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/ActionList.h"
 #include "Settings/AppSettings.h"
-#include "Tickets/VdPriceRule.h"
+#include "Tickets/Pricing/VdPriceRule.h"
 
 using namespace MasterDataMessages;
 

@@ -19,7 +19,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Tickets/VdPriceRule.h"
+#include "Tickets/Pricing/VdPriceRule.h"
 
 using namespace OrderMessages;
 

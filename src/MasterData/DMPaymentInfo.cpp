@@ -9,8 +9,8 @@
 #include "MasterData/LookupItems.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/ActionList.h"
-#include "Tickets/PaymentMethodList.h"
-#include "Tickets/PaymentTermList.h"
+#include "Tickets/Pricing/PaymentMethodList.h"
+#include "Tickets/Pricing/PaymentTermList.h"
 
 namespace {
 

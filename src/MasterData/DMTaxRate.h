@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MasterData/DMReferenceTable.h"
-#include "Tickets/VdTaxRate.h"
+#include "Tickets/Pricing/VdTaxRate.h"
 
 namespace Data {
 class MemTable;

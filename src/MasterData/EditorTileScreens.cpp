@@ -37,7 +37,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/Component.h"
-#include "Tickets/VdPriceRule.h"
+#include "Tickets/Pricing/VdPriceRule.h"
 
 using EditorControls::BindLookupItem;
 

@@ -28,7 +28,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/TicketPrinterDefaults.h"
 #include "Settings/DMFolderUtils.h"
-#include "Tickets/DMTicketSettings.h"
+#include "Tickets/Data/DMTicketSettings.h"
 
 TDMEventAlerter *TDMTicketPrinter::SharedEventAlerter = nullptr;
 

@@ -15,7 +15,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/SelectPrintersModel.h"
-#include "Tickets/DMTicketSettings.h"
+#include "Tickets/Data/DMTicketSettings.h"
 
 namespace {
 

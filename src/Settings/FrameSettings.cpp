@@ -24,7 +24,7 @@
 #include "Settings/FrameSettingsFolders.h"
 #include "Settings/FrameSettingsSystem.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/FrameSettingsTicket.h"
+#include "Tickets/PrintModules/FrameSettingsTicket.h"
 
 namespace {
 

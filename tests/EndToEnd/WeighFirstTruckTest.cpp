@@ -22,7 +22,7 @@
 #include "Platform/Data/Query.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/Data/WeighOutSettings.h"
 #include "XDisplay.h"
 #include "support/DataFolder.h"
 #include "support/PrivateXServer.h"

@@ -8,7 +8,7 @@
 #include "MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Component.h"
-#include "Tickets/VdPriceRule.h"
+#include "Tickets/Pricing/VdPriceRule.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Platform/Data/Field.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Tickets/DMTicketNumber.h"
+#include "Tickets/Data/DMTicketNumber.h"
 
 // A connected database with the ticket table register that printer rows name, the printer
 // lookups over fake printers, and the lookup cache.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Tickets/TicketDateClause.h"
-#include "Tickets/TicketDateRanges.h"
+#include "Tickets/Filter/TicketDateClause.h"
+#include "Tickets/Filter/TicketDateRanges.h"
 
 namespace {
 

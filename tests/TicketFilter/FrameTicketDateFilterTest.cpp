@@ -10,8 +10,8 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/DateNavigator.h"
 #include "TicketFilterFixture.h"
-#include "Tickets/FrameLayoutSelectTicketDate.h"
-#include "Tickets/FrameTicketDateFilter.h"
+#include "Tickets/Filter/FrameLayoutSelectTicketDate.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

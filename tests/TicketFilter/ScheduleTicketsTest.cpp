@@ -10,9 +10,9 @@
 
 #include "support/MemTableRows.h"
 #include "TicketFilterFixture.h"
-#include "Tickets/DMTickets.h"
-#include "Tickets/FrameLayoutOrderScheduleTickets.h"
-#include "Tickets/TicketMasterData.h"
+#include "Tickets/Data/DMTickets.h"
+#include "Tickets/Filter/FrameLayoutOrderScheduleTickets.h"
+#include "Tickets/Data/TicketMasterData.h"
 
 namespace {
 

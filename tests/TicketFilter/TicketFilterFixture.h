@@ -5,8 +5,8 @@
 #include "Database/DatabaseFixture.h"
 #include "Database/DMLookupTables.h"
 #include "Platform/Data/Params.h"
-#include "Tickets/DMTicketNumber.h"
-#include "Tickets/TicketTableFamily.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Data/TicketTableFamily.h"
 
 // A connected database (SQLite or a loopback server) whose register holds the given ticket
 // tables, their families made by the schema pass, and the lookup cache's ticket-table list.

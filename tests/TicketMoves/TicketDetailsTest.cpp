@@ -8,8 +8,8 @@
 #include "ModalWindow.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Tickets/CashSaleDialog.h"
-#include "Tickets/DMAttachment.h"
+#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/DMAttachment.h"
 #include "Tickets/TicketsFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Tickets/DMWeighedIn.h"
+#include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/TicketsFixture.h"
 
 namespace {

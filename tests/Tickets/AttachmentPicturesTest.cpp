@@ -9,7 +9,7 @@
 
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/VdError.h"
-#include "Tickets/AttachmentPictures.h"
+#include "Tickets/PrintModules/AttachmentPictures.h"
 
 namespace {
 

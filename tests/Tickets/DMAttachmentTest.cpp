@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "Helper/BlobMimeType.h"
-#include "Tickets/DMAttachment.h"
+#include "Tickets/Data/DMAttachment.h"
 #include "Tickets/TicketsFixture.h"
 
 namespace {

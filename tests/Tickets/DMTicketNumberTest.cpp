@@ -2,8 +2,8 @@
 
 #include "Database/DatabaseFixture.h"
 #include "Database/LookupMessages.h"
-#include "Tickets/DMTicketNumber.h"
-#include "Tickets/TicketTableFamily.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Data/TicketTableFamily.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "Tickets/TicketsFixture.h"
-#include "Tickets/TicketTableFamily.h"
+#include "Tickets/Data/TicketTableFamily.h"
 
 namespace {
 

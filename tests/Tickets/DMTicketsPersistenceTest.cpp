@@ -7,7 +7,7 @@
 #include "Platform/Data/SqliteFunctions.h"
 #include "support/WaitFor.h"
 #include "Tickets/TicketsFixture.h"
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/Data/WeighOutSettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/SqliteFunctions.h"
-#include "Tickets/TicketMessages.h"
+#include "Tickets/Data/TicketMessages.h"
 #include "Tickets/TicketsPrintFixture.h"
 #include "support/WaitFor.h"
 

@@ -2,7 +2,7 @@
 
 #include "Tickets/TicketsFixture.h"
 #include "support/MemTableRows.h"
-#include "Tickets/VdWeightFieldManager.h"
+#include "Tickets/Data/VdWeightFieldManager.h"
 #include "Tickets/WeightCases.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "Tickets/DMWeighedIn.h"
+#include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/TicketsFixture.h"
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/Data/WeighOutSettings.h"
 
 namespace {
 

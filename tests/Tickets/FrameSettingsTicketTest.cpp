@@ -10,8 +10,8 @@
 #include "Helper/DMSystem.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Tickets/FrameSettingsTicket.h"
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/PrintModules/FrameSettingsTicket.h"
+#include "Tickets/Data/WeighOutSettings.h"
 #include "WeighOutFixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/FrameTicketModules.h"
-#include "Tickets/OrderModuleLists.h"
+#include "Tickets/Screen/FrameTicketModules.h"
+#include "Tickets/PrintModules/OrderModuleLists.h"
 #include "support/Alerts.h"
 #include "support/TestEnvironment.h"
 

@@ -10,9 +10,9 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/DMTicketsPrint.h"
-#include "Tickets/FrameTicketParts.h"
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Data/WeighOutSettings.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Tickets/FrameTicket.h"
-#include "Tickets/FrameTicketParts.h"
+#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/FrameTicketParts.h"
 #include "TicketScreenFixture.h"
 
 namespace {

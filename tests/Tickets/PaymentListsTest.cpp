@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Settings/DMFolderUtils.h"
-#include "Tickets/PaymentMethodList.h"
-#include "Tickets/PaymentTermList.h"
+#include "Tickets/Pricing/PaymentMethodList.h"
+#include "Tickets/Pricing/PaymentTermList.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "MasterData/DMTruck.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Tickets/DMTicketSettings.h"
-#include "Tickets/TicketTableFamily.h"
+#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Data/TicketTableFamily.h"
 
 // The tables the standard ticket module reads, made by the modules that own them (with the
 // schema pass on), and the ticket tables and scratch pad it saves through. Afterwards the schema

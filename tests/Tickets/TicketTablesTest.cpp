@@ -9,8 +9,8 @@
 
 #include "Database/DatabaseFixture.h"
 #include "Platform/Data/SqliteFunctions.h"
-#include "Tickets/DMTicketNumber.h"
-#include "Tickets/TicketTableFamily.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Data/TicketTableFamily.h"
 #include "Tickets/WeightCases.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "Database/DMLookupTables.h"
 #include "Database/DatabaseFixture.h"
 #include "Platform/Data/MemTable.h"
-#include "Tickets/DMTicketNumber.h"
-#include "Tickets/DMTickets.h"
-#include "Tickets/TicketMasterData.h"
-#include "Tickets/TicketTableFamily.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Data/DMTickets.h"
+#include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/TicketTableFamily.h"
 
 // A small PNG picture of one colour, as cameras and viewers store them.
 inline QByteArray TestPngBytes(QColor colour = Qt::red, QSize size = QSize(4, 4))

@@ -7,10 +7,10 @@
 #include "MasterData/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Tickets/DMTicketsPrint.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Database/Dbhelpers.h"
 #include "Tickets/TicketsFixture.h"
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/Data/WeighOutSettings.h"
 
 // A database whose register holds the given ticket tables, the lookup cache and the standard
 // ticket screen's module over it.

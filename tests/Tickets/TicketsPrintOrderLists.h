@@ -6,7 +6,7 @@
 
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Tickets/DMTicketsPrint.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
 
 // The order side of the ticket module as the order module offers it: customers, their orders
 // (a detail of the customers), the current order's items, zones and locations, the materials.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Tickets/VdTaxRate.h"
+#include "Tickets/Pricing/VdTaxRate.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Settings/AppSettings.h"
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/Data/WeighOutSettings.h"
 #include "WeighOutFixture.h"
 
 namespace {

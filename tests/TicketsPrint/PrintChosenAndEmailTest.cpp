@@ -13,7 +13,7 @@
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/FormSelectPrinters.h"
 #include "Reports/FrameLayoutSelectPrinters.h"
-#include "Tickets/DMAttachment.h"
+#include "Tickets/Data/DMAttachment.h"
 #include "support/WaitFor.h"
 
 namespace {

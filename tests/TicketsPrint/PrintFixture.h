@@ -23,9 +23,9 @@
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Tickets/CashSaleDialog.h"
-#include "Tickets/DMTicketNumber.h"
-#include "Tickets/DMTicketsPrint.h"
+#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/TicketsFixture.h"
 #include "support/SmallTicketLayout.h"
 

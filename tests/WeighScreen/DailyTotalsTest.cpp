@@ -21,7 +21,7 @@
 #include "Platform/Ui/SkinController.h"
 #include "ScreenFixture.h"
 #include "support/WaitFor.h"
-#include "Tickets/DMTicketsPrint.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "ScreenFixture.h"
-#include "Tickets/DMTicketsPrint.h"
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Data/WeighOutSettings.h"
 #include "support/Dialogs.h"
 
 namespace {

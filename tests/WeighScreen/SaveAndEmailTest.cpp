@@ -18,7 +18,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "ScreenFixture.h"
-#include "Tickets/CashSaleDialog.h"
+#include "Tickets/Data/CashSaleDialog.h"
 #include "support/Dialogs.h"
 #include "support/SmallTicketLayout.h"
 #include "support/WaitFor.h"

@@ -21,10 +21,10 @@
 #include "ScreenFixture.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Tickets/ContainerGrid.h"
+#include "Tickets/Screen/ContainerGrid.h"
 #include "support/Dialogs.h"
-#include "Tickets/FrameTicketCompact.h"
-#include "Tickets/WeighOutSettings.h"
+#include "Tickets/Screen/FrameTicketCompact.h"
+#include "Tickets/Data/WeighOutSettings.h"
 
 namespace {
 

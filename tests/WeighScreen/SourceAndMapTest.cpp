@@ -15,7 +15,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "ScreenFixture.h"
-#include "Tickets/DMTicketsPrint.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
 
 namespace {
 

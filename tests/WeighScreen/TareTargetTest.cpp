@@ -6,7 +6,7 @@
 #include "MasterData/MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Component.h"
-#include "Tickets/TareTarget.h"
+#include "Tickets/Screen/TareTarget.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Tickets/TotalsHtmlMail.h"
+#include "Tickets/Screen/TotalsHtmlMail.h"
 
 namespace {
 

@@ -32,9 +32,9 @@
 #include "Platform/Data/Connection.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Settings/FDConnectionSettings.h"
-#include "Tickets/DMTicketNumber.h"
-#include "Tickets/DMTicketSettings.h"
-#include "Tickets/TicketTableFamily.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Data/TicketTableFamily.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/Application.h"
@@ -43,8 +43,8 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/ShippedFiles.h"
-#include "Tickets/FormSplitWeigh.h"
-#include "Tickets/FrameTicketCompact.h"
+#include "Tickets/Screen/FormSplitWeigh.h"
+#include "Tickets/Screen/FrameTicketCompact.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "Tickets/DMTicketNumber.h"
+#include "Tickets/Data/DMTicketNumber.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "RecordGridModules.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Tickets/DMTicketNumber.h"
+#include "Tickets/Data/DMTicketNumber.h"
 
 namespace {
 

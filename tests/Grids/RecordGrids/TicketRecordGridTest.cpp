@@ -3,7 +3,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "RecordGridModules.h"
 #include "ModuleFixtures.h"
-#include "Tickets/DMTicketsPrint.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"

@@ -1,0 +1,206 @@
+// The attachments and containers of the current ticket, their editing windows, the viewers and
+// the cash sale.
+#include <QAction>
+#include <cmath>
+
+#include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
+#include "Database/Fdhelpers.h"
+#include "Grids/InitQGridTickets.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Component.h"
+#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/DMAttachment.h"
+#include "Tickets/Data/DMTickets.h"
+#include "Tickets/Data/DetailGridDialog.h"
+#include "Tickets/Data/TicketTableFamily.h"
+
+namespace {
+
+const QString moduleFolderName = QStringLiteral("DMTickets");
+
+// The ticket's derived weights as the ticket tables define them, written after its containers
+// changed; the containers themselves take no part in them.
+const QString recalcTicketTareSql = QStringLiteral(
+    "UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" SET "
+    "total_tare = coalesce(tare, 0) + coalesce(trailer_1_tare, 0) + coalesce(trailer_2_tare, 0), "
+    "net = abs(coalesce(gross, 0) - (coalesce(tare, 0) + coalesce(trailer_1_tare, 0) + coalesce(trailer_2_tare, 0))) "
+    "WHERE serial_number = :serial_number");
+
+} // namespace
+
+void TDMTickets::createDetailHandlers()
+{
+    QueryTicketContainer->addCalculatedField(QStringLiteral("total"), Data::FieldType::Float);
+    connect(QueryTicketContainer, &Data::Dataset::calcFields, this, &TDMTickets::QueryTicketContainerCalcFields);
+    connect(QueryTicketAttachment, &Data::Dataset::beforeOpen, this, &TDMTickets::QueryTicketAttachmentBeforeOpen);
+    connect(QueryTicketAttachment, &Data::Dataset::afterOpen, this, &TDMTickets::QueryTicketAttachmentAfterOpen);
+    connect(QueryTicketAttachment, &Data::Dataset::afterInsert, this, &TDMTickets::QueryTicketAttachmentAfterInsert);
+    connect(QueryTicketAttachment, &Data::Dataset::afterPost, this, &TDMTickets::QueryTicketAttachmentAfterPost);
+    connect(QueryTicketAttachment, &Data::Dataset::afterDelete, this, &TDMTickets::QueryTicketAttachmentAfterDelete);
+    connect(QueryTicketContainer, &Data::Dataset::beforeOpen, this, &TDMTickets::QueryTicketContainerBeforeOpen);
+    connect(QueryTicketContainer, &Data::Dataset::afterOpen, this, &TDMTickets::QueryTicketContainerAfterOpen);
+    connect(QueryTicketContainer, &Data::Dataset::afterInsert, this, &TDMTickets::QueryTicketContainerAfterInsert);
+    connect(QueryTicketContainer, &Data::Dataset::afterPost, this, &TDMTickets::QueryTicketContainerAfterPost);
+    connect(QueryTicketContainer, &Data::Dataset::afterDelete, this, &TDMTickets::QueryTicketContainerAfterDelete);
+    connect(ActionCashSaleAdd, &QAction::triggered, this, &TDMTickets::ActionCashSaleAddExecute);
+    connect(ActionCashSaleEdit, &QAction::triggered, this, &TDMTickets::ActionCashSaleEditExecute);
+    connect(ActionAttachmentEdit, &QAction::triggered, this, &TDMTickets::ActionAttachmentEditExecute);
+    connect(ActionContainerEdit, &QAction::triggered, this, &TDMTickets::ActionContainerEditExecute);
+    connect(ActionTicketViewAttachment, &QAction::triggered, this, &TDMTickets::ActionTicketViewAttachmentExecute);
+    connect(ActionTicketViewImage, &QAction::triggered, this, &TDMTickets::ActionTicketViewImageExecute);
+}
+
+int TDMTickets::currentSerialNumber() const
+{
+    const Data::Field *serial = QueryTicket->findField(QStringLiteral("serial_number"));
+    return serial && !serial->isNull() ? serial->asInteger() : 0;
+}
+
+// ---- the detail lists ----
+
+void TDMTickets::QueryTicketAttachmentBeforeOpen(Data::Dataset *)
+{
+    const QString table = tableName();
+    TicketTableFamily::CheckTableName(table);
+    FindOrAddMacro(QueryTicketAttachment, QStringLiteral("table_name")).setAsIdentifier(table);
+    FindOrAddMacro(QueryTicketAttachment, QStringLiteral("table_name_attachment")).setAsIdentifier(table + QStringLiteral("_attachment"));
+}
+
+void TDMTickets::QueryTicketContainerBeforeOpen(Data::Dataset *)
+{
+    const QString table = tableName();
+    TicketTableFamily::CheckTableName(table);
+    FindOrAddMacro(QueryTicketContainer, QStringLiteral("table_name_container")).setAsIdentifier(table + QStringLiteral("_container"));
+}
+
+void TDMTickets::QueryTicketAttachmentAfterOpen(Data::Dataset *dataset)
+{
+    LoadFieldLabels(dataset, moduleFolderName);
+    LoadFieldSettings(dataset, moduleFolderName);
+}
+
+void TDMTickets::QueryTicketContainerAfterOpen(Data::Dataset *dataset)
+{
+    LoadFieldLabels(dataset, moduleFolderName);
+    LoadFieldSettings(dataset, moduleFolderName);
+}
+
+// The owning ticket is written even though the column is shown read-only.
+static void giveTicket(Data::Field *serial, int serialNumber)
+{
+    const bool readOnly = serial->readOnly();
+    serial->setReadOnly(false);
+    serial->setAsInteger(serialNumber);
+    serial->setReadOnly(readOnly);
+}
+
+void TDMTickets::QueryTicketAttachmentAfterInsert(Data::Dataset *dataset)
+{
+    giveTicket(dataset->fieldByName(QStringLiteral("serial_number")), currentSerialNumber());
+}
+
+void TDMTickets::QueryTicketContainerAfterInsert(Data::Dataset *dataset)
+{
+    if (Data::Field *serial = dataset->findField(QStringLiteral("serial_number")))
+        giveTicket(serial, currentSerialNumber());
+}
+
+void TDMTickets::applyDetailChanges(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+    if (!dataset->updatesPending())
+        dataset->refresh();
+}
+
+void TDMTickets::QueryTicketAttachmentAfterPost(Data::Dataset *dataset)
+{
+    applyDetailChanges(dataset);
+}
+
+void TDMTickets::QueryTicketAttachmentAfterDelete(Data::Dataset *dataset)
+{
+    applyDetailChanges(dataset);
+}
+
+void TDMTickets::QueryTicketContainerAfterPost(Data::Dataset *dataset)
+{
+    ++FContainerChanges;
+    applyDetailChanges(dataset);
+}
+
+void TDMTickets::QueryTicketContainerAfterDelete(Data::Dataset *dataset)
+{
+    ++FContainerChanges;
+    applyDetailChanges(dataset);
+}
+
+// A line's total: the absolute product of quantity and tare, to hundredths.
+void TDMTickets::QueryTicketContainerCalcFields(Data::Dataset *dataset)
+{
+    const Data::Field *qty = dataset->findField(QStringLiteral("qty"));
+    const Data::Field *tare = dataset->findField(QStringLiteral("tare"));
+    const double product = qty && tare && !qty->isNull() && !tare->isNull() ? std::abs(qty->asFloat() * tare->asFloat()) : 0.0;
+    dataset->fieldByName(QStringLiteral("total"))->setAsFloat(std::round(product * 100.0) / 100.0);
+}
+
+// ---- the editing windows ----
+
+void TDMTickets::ActionContainerEditExecute()
+{
+    FContainerChanges = 0;
+    ShowDetailGridDialog(this, {QStringLiteral("Containers"), QStringLiteral("QueryTicketContainer")}, DataSourceTicketContainer,
+                         InitQGridTicketContainer);
+    if (FContainerChanges == 0)
+        return;
+    // Only a ticket whose containers changed is written again, and its tare and net with it.
+    const QString table = tableName();
+    TicketTableFamily::CheckTableName(table);
+    Data::Query update;
+    update.setObjectName(QStringLiteral("QueryTicketTotalTare"));
+    update.setConnection(QueryTicket->connection());
+    update.setSql(recalcTicketTareSql);
+    update.macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
+    update.paramByName(QStringLiteral("serial_number")).setValue(currentSerialNumber());
+    update.execute();
+    QueryTicket->refresh();
+}
+
+void TDMTickets::ActionAttachmentEditExecute()
+{
+    ShowDetailGridDialog(this, {QStringLiteral("Attachments"), QStringLiteral("QueryTicketAttachment")}, DataSourceTicketAttachment,
+                         InitQGridTicketAttachment);
+}
+
+// ---- viewers and cash sale ----
+
+void TDMTickets::viewAttachments(bool images)
+{
+    if (!QueryTicket->isActive() || QueryTicket->isEmpty())
+        return;
+    std::unique_ptr<TDMAttachment> attachments(Ui::Create<TDMAttachment>(nullptr));
+    attachments->TableName = tableName();
+    attachments->SetSerialNumber(currentSerialNumber());
+    (images ? attachments->ActionViewAttachmentImage : attachments->ActionViewAttachment)->trigger();
+}
+
+void TDMTickets::ActionTicketViewAttachmentExecute()
+{
+    viewAttachments(false);
+}
+
+void TDMTickets::ActionTicketViewImageExecute()
+{
+    viewAttachments(true);
+}
+
+void TDMTickets::ActionCashSaleAddExecute()
+{
+    ShowCashSaleDialog(tableName(), currentSerialNumber(), true);
+}
+
+void TDMTickets::ActionCashSaleEditExecute()
+{
+    ShowCashSaleDialog(tableName(), currentSerialNumber(), false);
+}

@@ -1,0 +1,120 @@
+// Moving tickets to another ticket table and restoring deleted ones.
+#include <QAction>
+#include <QHash>
+
+#include "Database/DMDatabase.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Tickets/Data/DMTickets.h"
+#include "Tickets/Data/TicketTableFamily.h"
+
+std::function<QString(TDMTickets &)> &TDMTickets::DestinationChooser()
+{
+    static std::function<QString(TDMTickets &)> chooser;
+    return chooser;
+}
+
+QString TDMTickets::MoveQuestion(const TTicketList &tickets)
+{
+    QStringList numbers;
+    for (const TTicketRef &ticket : tickets)
+        numbers << QString::asprintf("%i", ticket.TicketNumber);
+    const QString object = tickets.size() < 2 ? QStringLiteral("Ticket [B]%1[/B].\n").arg(numbers.value(0))
+                                              : QStringLiteral("the following Tickets:\n\n%1\n\nTotal: [B]%2[/B]\n")
+                                                    .arg(numbers.join(QStringLiteral(", ")))
+                                                    .arg(tickets.size());
+    return QStringLiteral("Please confirm you want to move %1").arg(object);
+}
+
+void TDMTickets::MoveTickets(const TTicketList &tickets, bool keepSerialNumbers)
+{
+    if (Ui::MessageDlg(MoveQuestion(tickets), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes)
+        return;
+    const QString destination = DestinationChooser() ? DestinationChooser()(*this) : QString();
+    if (!destination.isEmpty())
+        MoveTicketsToTable(tickets, destination, keepSerialNumbers);
+}
+
+void TDMTickets::RestoreTickets(const TTicketList &tickets, const QString &destination, bool keepSerialNumbers)
+{
+    MoveTicketsToTable(tickets, destination, keepSerialNumbers);
+}
+
+// Copy, cash-sale update and removal are one transaction: a failure anywhere leaves both tables
+// as they were. A move's cash sales follow their tickets to the new table and serial numbers;
+// copies within one table get new identifiers, serial numbers and ticket numbers.
+void TDMTickets::MoveTicketsToTable(const TTicketList &tickets, const QString &destination, bool keepSerialNumbers)
+{
+    if (tickets.isEmpty())
+        return;
+    const QString source = tableName();
+    TicketTableFamily::CheckTableName(source);
+    TicketTableFamily::CheckTableName(destination);
+    QStringList serials;
+    for (const TTicketRef &ticket : tickets)
+        serials << QString::number(ticket.SerialNumber);
+    const QString list = serials.join(QLatin1Char(','));
+    const bool copies = source == destination;
+    Data::Connection *connection = QueryTicket->connection();
+
+    connection->startTransaction();
+    try {
+        Data::Query from, to;
+        for (Data::Query *query : {&from, &to}) {
+            query->setConnection(connection);
+            query->setSql(QueryTicket->sql());
+        }
+        from.setObjectName(QStringLiteral("QueryMoveSource"));
+        from.updateOptions().readOnly = true;
+        from.macroByName(QStringLiteral("table_name")).setAsIdentifier(source);
+        from.macroByName(QStringLiteral("table_name_image_driver_signature")).setAsIdentifier(TicketTableFamily::SignatureTableName(source));
+        from.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE t1.serial_number IN (%1) ORDER BY serial_number").arg(list));
+        from.open();
+        to.setObjectName(QStringLiteral("QueryMoveDestination"));
+        to.macroByName(QStringLiteral("table_name")).setAsIdentifier(destination);
+        to.macroByName(QStringLiteral("table_name_image_driver_signature")).setAsIdentifier(TicketTableFamily::SignatureTableName(destination));
+        to.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+        to.open();
+        Data::Field *serialField = to.fieldByName(QStringLiteral("serial_number"));
+        serialField->setInsertExplicitValue(keepSerialNumbers && !copies);
+
+        QHash<int, int> newSerials;
+        for (from.first(); !from.eof(); from.next()) {
+            to.append();
+            for (Data::Field *target : to.fields()) {
+                if (target->fieldKind() != Data::FieldKind::Data || (target == serialField && !serialField->insertExplicitValue()))
+                    continue;
+                if (const Data::Field *value = from.findField(target->fieldName()))
+                    target->setValue(value->value());
+            }
+            if (copies) {
+                to.fieldByName(QStringLiteral("ticket_number"))->clear();
+                to.fieldByName(QStringLiteral("ml_uuid"))->setValue(DMDatabase->NewGuid().toString());
+            }
+            const QVariant uuid = to.fieldByName(QStringLiteral("ml_uuid"))->value();
+            to.post();
+            newSerials.insert(from.fieldByName(QStringLiteral("serial_number"))->asInteger(), GetSerialNumberByUuid(uuid, destination));
+        }
+        if (!copies) {
+            for (auto it = newSerials.cbegin(); it != newSerials.cend(); ++it)
+                connection->execSQL(QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_ticket_cash_sale "
+                                                   "SET ticket_table = :destination, serial_number = :new_serial "
+                                                   "WHERE ticket_table = :source AND serial_number = :old_serial"),
+                                    {destination, it.value(), source, it.key()});
+            Data::Query remove;
+            remove.setObjectName(QStringLiteral("QueryMoveDelete"));
+            remove.setConnection(connection);
+            remove.setSql(QStringLiteral("DELETE FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" &where_clause"));
+            remove.macroByName(QStringLiteral("table_name")).setAsIdentifier(source);
+            remove.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE serial_number IN (%1)").arg(list));
+            remove.execute();
+        }
+        connection->commit();
+    } catch (...) {
+        if (connection->inTransaction())
+            connection->rollback();
+        throw;
+    }
+    QueryTicket->refresh();
+}

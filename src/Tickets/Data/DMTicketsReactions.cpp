@@ -1,0 +1,411 @@
+// The reactions of the ticket data module to the columns of its current ticket: the truck,
+// trailer and gross reactions, the customer, order, item and material reactions, the row
+// change, the weight computation and the stored-tare questions.
+#include <QAction>
+#include <cstring>
+#include <tuple>
+
+#include "Database/DMLookupTables.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Tickets/Data/DMTickets.h"
+#include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/VdWeightFieldManager.h"
+
+namespace {
+
+Data::Dataset *listOf(const QPointer<Data::DataSource> &source)
+{
+    Data::Dataset *dataset = source ? source->dataSet() : nullptr;
+    return dataset && dataset->isActive() ? dataset : nullptr;
+}
+
+// The values of the row whose key fields hold the values, read from that row itself (not from
+// the list's current row, which a key written by code need not have moved); empty when the key
+// is not listed.
+QVariantList lookedUp(Data::Dataset *list, const QString &keyFields, const QVariant &keyValues, const QString &resultFields)
+{
+    if (!list || list->isEmpty())
+        return {};
+    const QVariant found = list->lookup(keyFields, keyValues, resultFields);
+    if (found.isNull() || !found.isValid())
+        return {};
+    return found.typeId() == QMetaType::QVariantList ? found.toList() : QVariantList{found};
+}
+
+bool listed(Data::Dataset *list, const QString &keyFields, const QVariant &keyValues)
+{
+    return !lookedUp(list, keyFields, keyValues, keyFields.section(QLatin1Char(';'), 0, 0)).isEmpty();
+}
+
+QString text(const Data::Field *field)
+{
+    return field && !field->isNull() ? field->asString() : QString();
+}
+
+int whole(const QVariant &value)
+{
+    return value.isNull() ? 0 : value.toInt();
+}
+
+// Sets the column to null unless it is null already (a write would start its reaction again).
+void clear(Data::Field *field)
+{
+    if (field && !field->isNull())
+        field->clear();
+}
+
+void setIfDifferent(Data::Field *field, const QVariant &value)
+{
+    if (field && !Data::SameValue(field->value(), value))
+        field->setValue(value);
+}
+
+int rowsOf(const QPointer<Data::DataSource> &source)
+{
+    Data::Dataset *list = listOf(source);
+    return list ? list->recordCount() : 0;
+}
+
+QVariant currentValue(const QPointer<Data::DataSource> &source, const char *column)
+{
+    Data::Dataset *list = listOf(source);
+    if (!list || list->isEmpty())
+        return {};
+    return list->fieldByName(QString::fromLatin1(column))->value();
+}
+
+} // namespace
+
+bool TDMTickets::editing() const
+{
+    const Data::DatasetState state = QueryTicket->state();
+    return state == Data::DatasetState::Edit || state == Data::DatasetState::Insert;
+}
+
+void TDMTickets::DataSourceTicketDataChange(Data::DataSource *, Data::Field *field)
+{
+    if (!field || !editing()) {
+        recordChanged();
+        return;
+    }
+    const QString &name = field->fieldName();
+    if (name == QLatin1String("truck_id"))
+        truckChanged();
+    else if (name == QLatin1String("trailer_1"))
+        trailerChanged(1);
+    else if (name == QLatin1String("trailer_2"))
+        trailerChanged(2);
+    else if (name == QLatin1String("customer_id"))
+        customerChanged();
+    else if (name == QLatin1String("contract_id"))
+        orderChanged();
+    else if (name == QLatin1String("item"))
+        itemChanged();
+    else if (name == QLatin1String("material_code"))
+        materialChanged();
+    else if (name == QLatin1String("gross"))
+        grossChanged();
+}
+
+// ---- truck, trailers, gross ----
+
+void TDMTickets::truckChanged()
+{
+    if (!MasterData)
+        return;
+    const QVariantList truck = lookedUp(listOf(MasterData->Trucks), QStringLiteral("truck_id"), text(f("truck_id")),
+                                        QStringLiteral("vehicle_type;tare;manual_tare;allowed;owner;driver"));
+    if (truck.isEmpty()) {
+        clear(f("vehicle_type"));
+        if (f("manual_tare")->asInteger() != 1 || f("manual_tare")->isNull())
+            f("manual_tare")->setAsInteger(1);
+        if (FOverload)
+            FOverload->setAsInteger(0);
+        if (FCarrier)
+            FCarrier->clear();
+        f("driver")->clear();
+        return;
+    }
+    f("vehicle_type")->setValue(truck.at(0));
+    if (QueryTicket->state() == Data::DatasetState::Insert && whole(truck.at(1)) > 0 && executeAndAsk(ActionUseTruckTare)) {
+        f("tare")->setAsInteger(whole(truck.at(1)));
+        f("manual_tare")->setValue(truck.at(2));
+    }
+    if (FOverload) {
+        const int allowed = whole(truck.at(3));
+        FOverload->setAsInteger(allowed >= 1 && f("gross")->asInteger() > allowed ? 1 : 0);
+    }
+    if (FCarrier)
+        FCarrier->setAsString(truck.at(4).toString());
+    f("driver")->setAsString(truck.at(5).toString());
+}
+
+void TDMTickets::trailerChanged(int trailer)
+{
+    if (!MasterData)
+        return;
+    const bool first = trailer == 1;
+    Data::Field *key = f(first ? "trailer_1" : "trailer_2");
+    Data::Field *carrier = f(first ? "carrier_id_trailer_1" : "carrier_id_trailer_2");
+    const QVariantList found =
+        lookedUp(listOf(first ? MasterData->Trailer1 : MasterData->Trailer2), QStringLiteral("truck_id"), text(key), QStringLiteral("tare;owner"));
+    if (found.isEmpty()) {
+        if (f("manual_tare")->asInteger() != 1 || f("manual_tare")->isNull())
+            f("manual_tare")->setAsInteger(1);
+        carrier->clear();
+        return;
+    }
+    if (executeAndAsk(first ? ActionUseTrailer1Tare : ActionUseTrailer2Tare))
+        f(first ? "trailer_1_tare" : "trailer_2_tare")->setValue(found.at(0));
+    carrier->setAsString(found.at(1).toString());
+}
+
+void TDMTickets::grossChanged()
+{
+    if (!FOverload)
+        return;
+    const QVariantList truck = MasterData ? lookedUp(listOf(MasterData->Trucks), QStringLiteral("truck_id"), text(f("truck_id")),
+                                                     QStringLiteral("allowed"))
+                                          : QVariantList();
+    const int allowed = truck.isEmpty() ? 0 : whole(truck.at(0));
+    FOverload->setAsInteger(allowed >= 1 && f("gross")->asInteger() > allowed ? 1 : 0);
+}
+
+// ---- customer, order, item, material ----
+
+void TDMTickets::customerChanged()
+{
+    if (!MasterData)
+        return;
+    Data::Dataset *customers = listOf(MasterData->Customers);
+    const QString written = text(f("customer_id"));
+    const QVariantList customer = lookedUp(customers, QStringLiteral("customer_id"), written, QStringLiteral("customer_id;company_id"));
+    if (customer.isEmpty()) {
+        clear(f("contract_id"));
+        clear(f("purchase_order"));
+        f("company_id")->clear();
+        return;
+    }
+    if (customer.at(0).toString() != currentValue(MasterData->Customers, "customer_id").toString()
+        || customer.at(0).toString() != currentValue(MasterData->Orders, "customer_id").toString())
+        customers->locate(QStringLiteral("customer_id"), written, Data::LocateOption::CaseInsensitive);
+    if (rowsOf(MasterData->Orders) == 1) {
+        const QVariant contract = currentValue(MasterData->Orders, "contract_id");
+        const QVariant company = currentValue(MasterData->Orders, "company_id");
+        f("contract_id")->setValue(contract);
+        setIfDifferent(f("company_id"), company);
+    } else {
+        clear(f("contract_id"));
+        setIfDifferent(f("company_id"), customer.at(1));
+    }
+}
+
+void TDMTickets::orderChanged()
+{
+    if (!MasterData)
+        return;
+    Data::Dataset *orders = listOf(MasterData->Orders);
+    const QString written = text(f("contract_id"));
+    const QVariantList order = lookedUp(orders, QStringLiteral("contract_id"), written, QStringLiteral("purchase_order;company_id"));
+    if (order.isEmpty()) {
+        clear(f("purchase_order"));
+        f("company_id")->clear();
+        for (const char *column : {"item", "material_code", "source", "item_cost_code", "placed_at", "station"})
+            clear(f(column));
+        return;
+    }
+    // The order's items, zones and locations are details of the order list's current row.
+    if (currentValue(MasterData->Orders, "contract_id").toString() != written)
+        orders->locate(QStringLiteral("contract_id"), written);
+    f("purchase_order")->setValue(order.at(0));
+    f("company_id")->setValue(order.at(1));
+    if (rowsOf(MasterData->Items) == 1) {
+        const QVariant item = currentValue(MasterData->Items, "item");
+        const QVariant material = currentValue(MasterData->Items, "material_code");
+        const QVariant source = currentValue(MasterData->Items, "source");
+        const QVariant costCode = currentValue(MasterData->Items, "item_cost_code");
+        const QVariant unit = currentValue(MasterData->Items, "ticket_unit");
+        const QVariant invoiceUnit = currentValue(MasterData->Items, "invoice_unit");
+        f("item")->setValue(item);
+        f("material_code")->setValue(material);
+        f("source")->setValue(source);
+        f("item_cost_code")->setValue(costCode);
+        setIfDifferent(f("ticket_unit"), unit);
+        f("item_uom")->setValue(invoiceUnit);
+    } else {
+        for (const char *column : {"item", "material_code", "source", "item_cost_code"})
+            clear(f(column));
+    }
+    const std::pair<const char *, QPointer<Data::DataSource>> singles[] = {
+        {"zone", MasterData->HaulRates}, {"placed_at", MasterData->PlacedAt}, {"station", MasterData->Stations}};
+    for (const auto &[column, list] : singles) {
+        if (rowsOf(list) == 1)
+            f(column)->setValue(currentValue(list, std::strcmp(column, "zone") == 0 ? "zone" : "description"));
+        else
+            clear(f(column));
+    }
+}
+
+void TDMTickets::itemChanged()
+{
+    if (!MasterData)
+        return;
+    Data::Dataset *items = listOf(MasterData->Items);
+    const QString written = text(f("item"));
+    const QVariantList item = lookedUp(items, QStringLiteral("item"), written, QStringLiteral("material_code;source;item_cost_code"));
+    if (item.isEmpty()) {
+        clear(f("source"));
+        clear(f("item_cost_code"));
+        return;
+    }
+    setIfDifferent(f("material_code"), item.at(0));
+    f("source")->setValue(item.at(1));
+    f("item_cost_code")->setValue(item.at(2));
+}
+
+void TDMTickets::materialChanged()
+{
+    if (!MasterData)
+        return;
+    Data::Dataset *items = listOf(MasterData->Items);
+    const QString written = text(f("material_code"));
+    const QString pair = QStringLiteral("item;material_code");
+    if (listed(items, pair, QVariantList{text(f("item")), written}))
+        return;
+    if (!written.isEmpty() && listed(items, pair, QVariantList{written, written})) {
+        f("item")->setAsString(written);
+        return;
+    }
+    const QVariantList material = lookedUp(listOf(MasterData->Materials), QStringLiteral("material_code"), written, QStringLiteral("source"));
+    if (material.isEmpty()) {
+        if (!text(f("source")).isEmpty())
+            f("source")->clear();
+        return;
+    }
+    if (!text(f("item")).isEmpty())
+        f("item")->clear();
+    f("source")->setValue(material.at(0));
+}
+
+// ---- the row as a whole ----
+
+void TDMTickets::recordChanged()
+{
+    if (!QueryTicket->isActive() || FFields.isEmpty())
+        return;
+    if (MasterData) {
+        const std::tuple<QPointer<Data::DataSource>, const char *, QString> moves[] = {
+            {MasterData->Customers, "customer_id", text(f("customer_id"))},
+            {MasterData->Orders, "contract_id", text(f("contract_id"))},
+            {MasterData->Carriers, "carrier_id", text(FCarrier)},
+        };
+        for (const auto &[list, key, value] : moves) {
+            Data::Dataset *dataset = listOf(list);
+            if (dataset && !dataset->isEmpty() && currentValue(list, key).toString() != value)
+                dataset->locate(QString::fromLatin1(key), value, Data::LocateOption::CaseInsensitive);
+        }
+    }
+    if (QueryTicketAttachment->sql().isEmpty() || QueryTicketContainer->sql().isEmpty())
+        return;
+    const int serial = f("serial_number")->isNull() ? 0 : f("serial_number")->asInteger();
+    // A row change to the same ticket (an edit begun or ended) keeps the lists it has.
+    if (serial == FDetailSerial && QueryTicketAttachment->isActive() && QueryTicketContainer->isActive())
+        return;
+    FDetailSerial = serial;
+    QueryTicketAttachment->close();
+    QueryTicketAttachment->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE attachment_.serial_number = %1").arg(serial));
+    QueryTicketAttachment->open();
+    QueryTicketContainer->close();
+    QueryTicketContainer->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE serial_number = %1").arg(serial));
+    QueryTicketContainer->open();
+}
+
+// ---- weights ----
+
+void TDMTickets::RecalcTicketWeights(Data::Field *sender)
+{
+    Data::Dataset *ticket = sender->dataSet();
+    const auto column = [ticket](const char *name) { return ticket->fieldByName(QString::fromLatin1(name)); };
+    TVdWeightFieldManager::UpdateTotalTareAndNet(column("gross"), column("tare"), column("trailer_1_tare"), column("trailer_2_tare"),
+                                                 column("total_tare"), column("net"));
+    if (Data::Field *overload = ticket->findField(QStringLiteral("overload")))
+        overload->clear();
+    for (const char *derived : {"net_3", "ticket_gross", "ticket_tare", "ticket_trailer_1_tare", "ticket_trailer_2_tare", "ticket_total_tare",
+                                "ticket_net"})
+        column(derived)->clear();
+}
+
+// The factors are those of the unit written, looked up in the ticket-unit list without moving
+// it: the list's current row may be another unit when code wrote the column.
+void TDMTickets::ApplyTicketUnitFactors(Data::Field *sender)
+{
+    Data::Dataset *ticket = sender->dataSet();
+    double factor1 = 1.0, factor2 = 1.0;
+    Data::Dataset *units = DMLookupTables ? DMLookupTables->FDMemTableTicketUnit : nullptr;
+    if (units && units->isActive() && !units->isEmpty()) {
+        const QString unit = text(sender);
+        QVariantList found = lookedUp(units, QStringLiteral("unit_id"), unit, QStringLiteral("conversion_factor_1;conversion_factor_2"));
+        if (found.isEmpty()) {
+            // Unit ids are compared without regard to case.
+            Data::Field *id = units->fieldByName(QStringLiteral("unit_id"));
+            for (int row = 0; row < units->recordCount() && found.isEmpty(); ++row) {
+                if (units->valueAt(row, id).toString().compare(unit, Qt::CaseInsensitive) == 0)
+                    found = {units->valueAt(row, units->fieldByName(QStringLiteral("conversion_factor_1"))),
+                             units->valueAt(row, units->fieldByName(QStringLiteral("conversion_factor_2")))};
+            }
+        }
+        if (!found.isEmpty()) {
+            factor1 = found.at(0).isNull() ? 1.0 : found.at(0).toDouble();
+            factor2 = found.at(1).isNull() ? 1.0 : found.at(1).toDouble();
+        }
+    }
+    ticket->fieldByName(QStringLiteral("conversion_factor_1"))->setAsFloat(factor1);
+    ticket->fieldByName(QStringLiteral("conversion_factor_2"))->setAsFloat(factor2);
+    RecalcTicketWeights(sender);
+}
+
+// ---- manual weights and stored tares ----
+
+void TDMTickets::cxEditRepositoryTicketTextEditGrossPropertiesEditValueChanged(QWidget *)
+{
+    if (editing())
+        f("manual_gross")->setAsInteger(1);
+}
+
+void TDMTickets::cxEditRepositoryTicketTextEditTarePropertiesEditValueChanged(QWidget *)
+{
+    if (editing())
+        f("manual_tare")->setAsInteger(1);
+}
+
+bool TDMTickets::executeAndAsk(QAction *action)
+{
+    // A disabled action is not executed: the last answer was No.
+    if (action->isEnabled())
+        action->trigger();
+    return action->isEnabled();
+}
+
+void TDMTickets::askStoredTare(QAction *action, const QString &question)
+{
+    const int answer = Ui::MessageDlg(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo);
+    action->setEnabled(answer == Ui::mrYes);
+}
+
+void TDMTickets::ActionUseTruckTareExecute()
+{
+    askStoredTare(ActionUseTruckTare, QStringLiteral("Would you like to use the Truck's stored Tare weight?"));
+}
+
+void TDMTickets::ActionUseTrailer1TareExecute()
+{
+    askStoredTare(ActionUseTrailer1Tare, QStringLiteral("Would you like to use the Trailer 1's stored Tare weight?"));
+}
+
+void TDMTickets::ActionUseTrailer2TareExecute()
+{
+    askStoredTare(ActionUseTrailer2Tare, QStringLiteral("Would you like to use the Trailer 2's stored Tare weight?"));
+}

@@ -1,0 +1,203 @@
+#include "Tickets/Data/DMWeighedIn.h"
+
+#include <QAction>
+#include <QDir>
+#include <algorithm>
+#include <limits>
+
+#include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
+#include "Database/Fdhelpers.h"
+#include "Database/SchemaRunner.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Data/SqliteFunctions.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/WeighOutSettings.h"
+
+namespace {
+
+const QString moduleFolderName = QStringLiteral("DMWeighedIn");
+const QString oldTableName = QStringLiteral("weighed_in");
+
+void announce(const QString &text)
+{
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowMessage(QString(), text, TDMAlertWindowHelpers::ImageDatabase, false);
+}
+
+int whole(const Data::Field *field)
+{
+    return field->isNull() ? 0 : field->asInteger();
+}
+
+} // namespace
+
+TDMWeighedIn::TDMWeighedIn(QObject *owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DMWeighedIn"));
+    QueryWeighedIn = new Data::Query(this);
+    QueryWeighedIn->setObjectName(QStringLiteral("QueryWeighedIn"));
+    QueryWeighedIn->setCachedUpdates(true);
+    QueryWeighedIn->updateOptions().keyFields = QStringLiteral("row_id");
+    QueryWeighedIn->setIndexFieldNames(QStringLiteral("row_id"));
+    DataSourceWeighedIn = new Data::DataSource(QueryWeighedIn, this);
+    DataSourceWeighedIn->setObjectName(QStringLiteral("DataSourceWeighedIn"));
+    FDMemTableWeighedInContainer = new Data::MemTable(this);
+    FDMemTableWeighedInContainer->setObjectName(QStringLiteral("FDMemTableWeighedInContainer"));
+    FDMemTableWeighedInContainer->addFieldDef(QStringLiteral("description"), Data::FieldType::String, 60);
+    FDMemTableWeighedInContainer->addFieldDef(QStringLiteral("tare"), Data::FieldType::Float);
+    FDMemTableWeighedInContainer->addFieldDef(QStringLiteral("qty"), Data::FieldType::Float);
+    FDMemTableWeighedInContainer->addFieldDef(QStringLiteral("total"), Data::FieldType::Float);
+    FDMemTableWeighedInContainer->updateOptions().checkRequired = false;
+    connect(FDMemTableWeighedInContainer, &Data::Dataset::afterOpen, this, [this] {
+        for (const char *name : {"tare", "qty"})
+            connect(FDMemTableWeighedInContainer->fieldByName(QString::fromLatin1(name)), &Data::Field::changed, this,
+                    &TDMWeighedIn::FDMemTableWeighedInContainertareChange, Qt::UniqueConnection);
+    });
+    DataSourceWeighedInContainer = new Data::DataSource(FDMemTableWeighedInContainer, this);
+    DataSourceWeighedInContainer->setObjectName(QStringLiteral("DataSourceWeighedInContainer"));
+    ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
+    ActionContainerEdit = ActionList1->add(QStringLiteral("ActionContainerEdit"), QStringLiteral("Containers..."), QStringLiteral("Containers..."), 295);
+
+    connect(QueryWeighedIn, &Data::Dataset::afterOpen, this, &TDMWeighedIn::QueryWeighedInAfterOpen);
+    connect(QueryWeighedIn, &Data::Dataset::afterClose, this, &TDMWeighedIn::QueryWeighedInAfterClose);
+    connect(QueryWeighedIn, &Data::Dataset::beforePost, this, &TDMWeighedIn::QueryWeighedInBeforePost);
+    connect(QueryWeighedIn, &Data::Dataset::afterPost, this, &TDMWeighedIn::QueryWeighedInAfterPost);
+    connect(QueryWeighedIn, &Data::Dataset::afterDelete, this, &TDMWeighedIn::QueryWeighedInAfterDelete);
+    connect(QueryWeighedIn, &Data::Dataset::reconcileError, this, &TDMWeighedIn::QueryWeighedInReconcileError);
+
+    if (DMDatabase && DMDatabase->SchemaUpdateEnabled)
+        updateSchema();
+    QueryWeighedIn->setProperty("Tag", QStringLiteral("Weighed In"));
+    if (DMDatabase)
+        QueryWeighedIn->setConnection(DMDatabase->GetConnection());
+    LoadQuerySQL(moduleFolderName, QueryWeighedIn);
+    try {
+        if (const auto &factory = TTicketMasterData::DefaultFactory())
+            DMTruck = factory();
+    } catch (const std::exception &) {
+        DMTruck.reset();
+    }
+    createEditRepository();
+}
+
+TDMWeighedIn::~TDMWeighedIn()
+{
+    QueryWeighedIn->close();
+}
+
+void TDMWeighedIn::updateSchema()
+{
+    const QString folder = QDir(DMDatabase->GetSQLFolderName()).filePath(moduleFolderName);
+    DMDatabase->RunCreateScripts(folder, moduleFolderName, QString());
+    if (DMDatabase->TableExists(oldTableName))
+        migrateOldTable();
+    DMDatabase->RunAlterScripts(folder, moduleFolderName, QString());
+    DMDatabase->RunTriggerScripts(folder, moduleFolderName, QString());
+    createOldNameView();
+}
+
+void TDMWeighedIn::migrateOldTable()
+{
+    announce(QStringLiteral("Migrating the Weighed In Table"));
+    Data::Connection *connection = DMDatabase->GetConnection();
+    TSchemaRunner &runner = DMDatabase->SchemaRunner();
+    connection->startTransaction();
+    try {
+        runner.ExecuteScriptText(QStringLiteral("{IF ASA}MESSAGE 'Migrating weighed_in';{FI}"), QStringLiteral("Migrating weighed_in"));
+        CopyQueryRows(connection, QStringLiteral("SELECT * FROM {IF ASA}\"dba\".{FI}\"weighed_in\" ORDER BY \"seq_no\""),
+                      QStringLiteral("SELECT * FROM {IF ASA}\"dba\".{FI}\"vndrel30_weighed_in\""));
+        runner.ExecuteScriptText(QStringLiteral("ALTER TABLE {IF ASA}\"dba\".{FI}\"weighed_in\" RENAME {IF SQLITE}TO{FI}{IF PG}TO{FI}{IF MYSQL}TO{FI} "
+                                                "\"vndrel15_weighed_in\";"),
+                                 QStringLiteral("Renaming weighed_in"));
+        connection->commit();
+    } catch (...) {
+        if (connection->inTransaction())
+            connection->rollback();
+        throw;
+    }
+}
+
+void TDMWeighedIn::createOldNameView()
+{
+    if (DMDatabase->ViewExists(oldTableName))
+        return;
+    announce(QStringLiteral("Creating Views for ") + objectName());
+    DMDatabase->SchemaRunner().ExecuteScriptText(
+        QStringLiteral("CREATE VIEW weighed_in AS SELECT * FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_weighed_in;"),
+        QStringLiteral("Creating the view weighed_in"));
+}
+
+void TDMWeighedIn::QueryWeighedInAfterOpen(Data::Dataset *dataset)
+{
+    LoadFieldLabels(dataset, moduleFolderName);
+    LoadFieldSettings(dataset, moduleFolderName);
+    if (DMTruck && DMTruck->Trucks && DMTruck->Trucks->dataSet() && !DMTruck->Trucks->dataSet()->isActive())
+        DMTruck->Trucks->dataSet()->open();
+}
+
+void TDMWeighedIn::QueryWeighedInAfterClose(Data::Dataset *)
+{
+    if (DMTruck && DMTruck->Trucks && DMTruck->Trucks->dataSet())
+        DMTruck->Trucks->dataSet()->close();
+}
+
+void TDMWeighedIn::QueryWeighedInBeforePost(Data::Dataset *dataset)
+{
+    if (dataset->state() != Data::DatasetState::Insert)
+        return;
+    const auto field = [dataset](const char *name) { return dataset->fieldByName(QString::fromLatin1(name)); };
+    {
+        TWeighOutSettings settings;
+        qint64 weight = whole(field("weight_in"));
+        if (settings.WeighInDeductTare != 0)
+            weight -= whole(field("tare"));
+        if (settings.WeighInDeductTrailer1Tare != 0)
+            weight -= whole(field("trailer_1_tare"));
+        if (settings.WeighInDeductTrailer2Tare != 0)
+            weight -= whole(field("trailer_2_tare"));
+        field("weight_in")->setAsInteger(int(std::clamp<qint64>(weight, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    }
+    if (field("ml_uuid")->isNull() && DMDatabase)
+        field("ml_uuid")->setValue(DMDatabase->NewGuid().toString());
+    if (field("time_in")->isNull())
+        field("time_in")->setAsDateTime(QDateTime::currentDateTime());
+}
+
+void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+    if (!dataset->updatesPending())
+        dataset->refresh();
+}
+
+void TDMWeighedIn::QueryWeighedInAfterPost(Data::Dataset *dataset)
+{
+    if (dataset->updatesPending())
+        applyChanges(dataset);
+}
+
+void TDMWeighedIn::QueryWeighedInAfterDelete(Data::Dataset *dataset)
+{
+    applyChanges(dataset);
+}
+
+void TDMWeighedIn::QueryWeighedInReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+{
+    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+// The total of a container row: quantity times tare to hundredths, halves to the even neighbour.
+void TDMWeighedIn::FDMemTableWeighedInContainertareChange(Data::Field *field)
+{
+    Data::Dataset *containers = field->dataSet();
+    const Data::Field *qty = containers->fieldByName(QStringLiteral("qty"));
+    const Data::Field *tare = containers->fieldByName(QStringLiteral("tare"));
+    containers->fieldByName(QStringLiteral("total"))
+        ->setAsFloat(Data::RoundedProduct(qty->isNull() ? 0.0 : qty->asFloat(), tare->isNull() ? 0.0 : tare->asFloat(), 2));
+}

@@ -1,0 +1,102 @@
+#include "Tickets/Data/TicketTableFamily.h"
+
+#include <QAction>
+#include <QDir>
+
+#include "Database/DMDatabase.h"
+#include "Database/TableFamily.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Sys/VdError.h"
+
+namespace TicketTableFamily {
+
+const QString ModuleFolderName = QStringLiteral("DMTickets");
+const QString CashSaleTableName = QStringLiteral("vndrel30_ticket_cash_sale");
+const QString WeighedInTableName = QStringLiteral("vndrel30_weighed_in");
+
+namespace {
+
+struct Member {
+    const char *suffix; // empty: the ticket table itself
+    const char *createScript;
+    const char *alterPrefix;
+};
+
+// The companions in the order they are made; the deleted tables share their originals' scripts.
+const Member companions[] = {
+    {"_deleted", "ticket_Create.sql", "ticket_table"},
+    {"_item", "ticket_item_Create.sql", "ticket_item"},
+    {"_image_driver_signature", "ticket_image_driver_signature_Create.sql", "ticket_image_driver_signature"},
+    {"_payment", "ticket_payment_Create.sql", "ticket_payment"},
+    {"_attachment", "ticket_attachment_Create.sql", "ticket_attachment"},
+    {"_container", "ticket_container_Create.sql", "ticket_container"},
+    {"_deleted_attachment", "ticket_attachment_Create.sql", "ticket_attachment"},
+    {"_deleted_container", "ticket_container_Create.sql", "ticket_container"},
+};
+
+QString moduleFolder()
+{
+    return QDir(DMDatabase->GetSQLFolderName()).filePath(ModuleFolderName);
+}
+
+void createAndUpgrade(const QString &folder, const QString &tableName, const Member &member)
+{
+    DMDatabase->CreateTableFromTemplate(ModuleFolderName, QString::fromLatin1(member.createScript), tableName);
+    DMDatabase->RunAlterScripts(folder, tableName, QString::fromLatin1(member.alterPrefix));
+}
+
+bool schemaUpdateOn()
+{
+    return DMDatabase && DMDatabase->SchemaUpdateEnabled;
+}
+
+} // namespace
+
+void CheckTableName(const QString &tableName)
+{
+    if (!TableFamily::IsValidTableName(tableName))
+        throw VdError(QStringLiteral("\"%1\" is not a valid ticket table name: it must begin with a letter, followed by up to "
+                                     "39 letters, digits or underscores.")
+                          .arg(tableName));
+}
+
+void UpdateFamily(const QString &tableName)
+{
+    if (!schemaUpdateOn())
+        return;
+    CheckTableName(tableName);
+    const QString folder = moduleFolder();
+    createAndUpgrade(folder, tableName, Member{"", "ticket_Create.sql", "ticket_table"});
+    DMDatabase->RunFunctionScripts(folder, tableName, QString());
+    DMDatabase->RunProcedureScripts(folder, tableName, QString());
+    DMDatabase->RunTriggerScripts(folder, tableName, QString());
+    DMDatabase->RunViewScripts(folder, tableName, QString());
+    for (const Member &member : companions)
+        createAndUpgrade(folder, tableName + QLatin1String(member.suffix), member);
+}
+
+void Update(Data::Dataset *ticketTables)
+{
+    if (!schemaUpdateOn())
+        return;
+    const QString folder = moduleFolder();
+    if (!DMDatabase->TableExists(CashSaleTableName))
+        DMDatabase->CreateTableIfMissing(ModuleFolderName, CashSaleTableName);
+    DMDatabase->RunAlterScripts(folder, CashSaleTableName, CashSaleTableName);
+    if (ticketTables && ticketTables->isActive()) {
+        Data::Field *tableName = ticketTables->fieldByName(QStringLiteral("table_name"));
+        for (ticketTables->first(); !ticketTables->eof(); ticketTables->next())
+            UpdateFamily(tableName->asString());
+        ticketTables->first();
+    }
+    DMDatabase->RunAlterScripts(folder, WeighedInTableName, WeighedInTableName);
+}
+
+QString SignatureTableName(const QString &tableName)
+{
+    static const QString deleted = QStringLiteral("_deleted");
+    const QString family = tableName.endsWith(deleted, Qt::CaseInsensitive) ? tableName.chopped(deleted.size()) : tableName;
+    return family + QStringLiteral("_image_driver_signature");
+}
+
+} // namespace TicketTableFamily

@@ -1,0 +1,117 @@
+#include "Tickets/Data/VdWeightFieldManager.h"
+
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/SqliteFunctions.h"
+#include "Platform/Sys/VdError.h"
+
+#include <limits>
+
+namespace {
+
+int whole(const Data::Field *field)
+{
+    return field && !field->isNull() ? field->asInteger() : 0;
+}
+
+double floating(const Data::Field *field)
+{
+    return field && !field->isNull() ? field->asFloat() : 0.0;
+}
+
+} // namespace
+
+void TVdWeightFieldManager::BindFields(Data::Dataset *dataset)
+{
+    const auto find = [dataset](const char *name) -> Data::Field * {
+        return dataset ? dataset->findField(QString::fromLatin1(name)) : nullptr;
+    };
+    ticket_unit = find("ticket_unit");
+    conversion_factor_1 = find("conversion_factor_1");
+    conversion_factor_2 = find("conversion_factor_2");
+    gross = find("gross");
+    tare = find("tare");
+    net = find("net");
+    net_3 = find("net_3");
+    trailer_1_tare = find("trailer_1_tare");
+    trailer_2_tare = find("trailer_2_tare");
+    total_tare = find("total_tare");
+    ticket_gross = find("ticket_gross");
+    ticket_tare = find("ticket_tare");
+    ticket_net = find("ticket_net");
+    ticket_trailer_1_tare = find("ticket_trailer_1_tare");
+    ticket_trailer_2_tare = find("ticket_trailer_2_tare");
+    ticket_total_tare = find("ticket_total_tare");
+    manual_gross = find("manual_gross");
+    manual_tare = find("manual_tare");
+}
+
+int TVdWeightFieldManager::RoundToNearestTen(int value)
+{
+    return int((qint64(value) + 5) / 10 * 10);
+}
+
+int TVdWeightFieldManager::TicketUnitWeight(double factor, int weight)
+{
+    int product = 0;
+    if (!Data::TruncatedProduct(factor, weight, product))
+        throw VdError(QStringLiteral("The weight %1 times the conversion factor %2 lies outside the range of whole numbers.")
+                          .arg(weight)
+                          .arg(factor));
+    return RoundToNearestTen(product);
+}
+
+void TVdWeightFieldManager::UpdateTotalTareAndNet(Data::Field *gross, Data::Field *tare, Data::Field *trailer1Tare,
+                                                  Data::Field *trailer2Tare, Data::Field *totalTare, Data::Field *net)
+{
+    const qint64 total = qint64(whole(tare)) + whole(trailer1Tare) + whole(trailer2Tare);
+    const qint64 difference = qAbs(qint64(whole(gross)) - total);
+    if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min() || difference > std::numeric_limits<int>::max())
+        throw VdError(QStringLiteral("The tares add up to more than a weight can hold."));
+    totalTare->setAsInteger(int(total));
+    net->setAsInteger(int(difference));
+}
+
+void TVdWeightFieldManager::SetConversionFactor1(double factor)
+{
+    if (!conversion_factor_1)
+        return;
+    conversion_factor_1->setAsFloat(factor);
+    UpdateTicketUnitWeights();
+}
+
+void TVdWeightFieldManager::SetConversionFactor2(double factor)
+{
+    if (!conversion_factor_2)
+        return;
+    conversion_factor_2->setAsFloat(factor);
+    UpdateTotalTareAndNet(gross, tare, trailer_1_tare, trailer_2_tare, total_tare, net);
+    updateNet3();
+}
+
+void TVdWeightFieldManager::UpdateTicketUnitWeights()
+{
+    UpdateTotalTareAndNet(gross, tare, trailer_1_tare, trailer_2_tare, total_tare, net);
+    const double factor = floating(conversion_factor_1);
+    ticket_gross->setAsInteger(TicketUnitWeight(factor, whole(gross)));
+    ticket_tare->setAsInteger(TicketUnitWeight(factor, whole(tare)));
+    ticket_trailer_1_tare->setAsInteger(TicketUnitWeight(factor, whole(trailer_1_tare)));
+    ticket_trailer_2_tare->setAsInteger(TicketUnitWeight(factor, whole(trailer_2_tare)));
+    const qint64 totalTare = qint64(whole(ticket_tare)) + whole(ticket_trailer_1_tare) + whole(ticket_trailer_2_tare);
+    const qint64 ticketNet = whole(ticket_gross) - totalTare;
+    if (totalTare > std::numeric_limits<int>::max() || ticketNet < std::numeric_limits<int>::min())
+        throw VdError(QStringLiteral("The ticket-unit tares add up to more than a weight can hold."));
+    ticket_total_tare->setAsInteger(int(totalTare));
+    ticket_net->setAsInteger(int(ticketNet));
+}
+
+void TVdWeightFieldManager::updateNet3()
+{
+    net_3->setAsFloat(Data::RoundedProduct(floating(conversion_factor_2), whole(net), 2));
+}
+
+void TVdWeightFieldManager::RecalculateWeights()
+{
+    UpdateTicketUnitWeights();
+    UpdateTotalTareAndNet(gross, tare, trailer_1_tare, trailer_2_tare, total_tare, net);
+    updateNet3();
+}

@@ -1,0 +1,140 @@
+// Printing a ticket on the ticket printers of its table right after it was saved, with its PDF
+// files and the mail of those files.
+#include <QDir>
+#include <QFileInfo>
+
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Media/DMEmailSettings.h"
+#include "Media/DMSendMail.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Helper/SystemHelpers.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Reports/DMTicketPrinter.h"
+#include "Reports/TicketPrinterDefaults.h"
+#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/TicketPrinterRow.h"
+
+namespace Row = TicketPrinterRow;
+
+namespace {
+
+const QString NoPrintersText = QStringLiteral(
+    "The Ticket has been saved but no Ticket Printers are defined for this Ticket Table.\n\nTo add a Ticket Printer, click Home and "
+    "then click the Ticket Printers tile.");
+const QString MissingPrinterText = QStringLiteral(
+    "Vendrel is set up to use the following printer:\n\n[B]%1[/B]\n\nThat printer is no longer available.\n\nThe Ticket will print "
+    "on the default printer:\n\n[B]%2[/B]");
+
+// What one run of print-after-save collects for the mail.
+struct MailFiles {
+    QStringList files;
+    // PDF files that were to be mailed but were not written.
+    QStringList failed;
+};
+
+void alertMail(const QString &text)
+{
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Email"), text, TDMAlertWindowHelpers::ImageWarning, false);
+}
+
+} // namespace
+
+bool TDMTicketsPrint::PrintTicketAfterSave(int serialNumber, const QString &tableName, int operation)
+{
+    DMTicketNumber->LocateTable(tableName);
+    Data::Dataset *rows = TicketPrinterRows();
+    if (!rows || rows->isEmpty()) {
+        Ui::MessageDlg(NoPrintersText, Ui::MsgDlgType::Error, Ui::mbOK);
+        return false;
+    }
+    LastSerialNumber = serialNumber;
+    ShowCashSaleDialog(tableName, serialNumber, false);
+    const int ticketNumber = GetTicketNumber(tableName, serialNumber);
+
+    MailFiles mail;
+    rows->first();
+    const int rowCount = rows->recordCount();
+    for (; !rows->eof(); rows->next()) {
+        if ((Row::Integer(rows, "ticket_operation") & operation) == 0)
+            continue;
+        LoadTicketPrinterLayout();
+        DMReportCustomTicket->SetPrinterName(Row::Text(rows, "printer_name"));
+        ApplyPageSettings();
+        ApplyPaperBins();
+        DMReportCustomTicket->SelectTicket(tableName, serialNumber);
+        if (Row::Flag(rows, "pdf_write"))
+            writeAfterSavePdf(tableName, serialNumber, ticketNumber, mail.files, mail.failed);
+        if (!DMReportCustomTicket->IsPrinterInstalled()) {
+            const QString text = MissingPrinterText.arg(DMReportCustomTicket->GetPrinterName(), GetDefaultPrinterName());
+            DMReportCustomTicket->SetPrinterName(GetDefaultPrinterName());
+            Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
+        }
+        if (!Row::Flag(rows, "enabled"))
+            continue;
+        const bool preview = Row::Flag(rows, "preview");
+        DMReportCustomTicket->SetShowPrintDialog(preview);
+        if (rowCount < 2 || !Row::Flag(rows, "barcode_only") || PrintBarcode)
+            DMReportCustomTicket->PrintPrepared(preview, std::max(0, Row::Integer(rows, "num_of_pages")));
+    }
+    mailAfterSave(ticketNumber, mail.files, mail.failed);
+    ActionPrintTicketLast->setEnabled(true);
+    return true;
+}
+
+// The row's PDF, named by the row's file-name format; when the row mails it, its path and the
+// ticket's pictures go into the mail (a PDF that was not written goes to `failed` instead).
+void TDMTicketsPrint::writeAfterSavePdf(const QString &tableName, int serialNumber, int ticketNumber, QStringList &files,
+                                        QStringList &failed)
+{
+    const Data::Dataset *rows = TicketPrinterRows();
+    const QDate ticketDate = GetTicketDate(tableName, serialNumber).date();
+    const QString format = Row::Text(rows, "pdf_file_name_format");
+    DMReportCustomTicket->PDFFileNameFormat = format.isEmpty() ? TicketPrinterDefaults::DefaultPdfFileNameFormat : format;
+    DMReportCustomTicket->SetPDFPath(DMTicketPrinter->GetPDFFolder(ticketDate));
+    const bool written = DMReportCustomTicket->ExportPDFFormatted(ticketNumber);
+    if (!Row::Flag(rows, "pdf_email"))
+        return;
+    const QString pdf = DMReportCustomTicket->GetPDFFileName();
+    if (!written || !QFileInfo(pdf).isFile()) {
+        failed << pdf;
+        return;
+    }
+    files << pdf;
+    ExportAttachmentImages(serialNumber, QFileInfo(pdf).path(), files);
+}
+
+// One mail of the collected files: through the desktop's mail program when that route is on,
+// else by SMTP to the recipients. Nothing goes out when a PDF to be mailed was not written, and
+// the operator is told whenever a due mail did not go out.
+void TDMTicketsPrint::mailAfterSave(int ticketNumber, const QStringList &files, const QStringList &failed)
+{
+    const TDMEmailSettings settings;
+    if ((files.isEmpty() && failed.isEmpty()) || !settings.IsEmailEnabled())
+        return;
+    if (!failed.isEmpty()) {
+        alertMail(QStringLiteral("The Ticket was not e-mailed: its PDF file could not be written.\n\n")
+                  + QDir::toNativeSeparators(failed.join(QLatin1Char('\n'))));
+        return;
+    }
+    TDMSendMail mail(this);
+    mail.GetRecipients() = EmailRecipients;
+    const QString text = QStringLiteral("%1%2").arg(DMTicketNumber->GetNumberPrefix()).arg(ticketNumber);
+    mail.Subject = text.trimmed();
+    mail.GetPlainText() = QStringList{text};
+    for (const QString &file : files)
+        mail.AddAttachment(file);
+    if (mail.ActionSendUsingDefaultClient->isEnabled()) {
+        mail.ActionSendUsingDefaultClient->trigger();
+    } else if (!mail.GetRecipients().isEmpty() && mail.ActionSendUsingSMTP->isEnabled()) {
+        mail.ActionSendUsingSMTP->trigger();
+    } else {
+        alertMail(QStringLiteral("The Ticket was not e-mailed: it has no recipients."));
+    }
+}

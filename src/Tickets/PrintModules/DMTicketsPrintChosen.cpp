@@ -1,0 +1,66 @@
+// Reprinting the tickets chosen in the ticket list: one preview of all of them per chosen
+// ticket printer of the table.
+#include <QDialog>
+#include <memory>
+
+#include "Helper/OnlineHelp.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Reports/FormSelectPrinters.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+
+namespace {
+
+QString helpLink(const QString &caption, const QString &topic)
+{
+    return QStringLiteral("[URL=\"%1\"]%2[/URL]").arg(OnlineHelpAddress() + topic, caption);
+}
+
+} // namespace
+
+QString TDMTicketsPrint::NoTicketPrintersText()
+{
+    return QStringLiteral("There are no ") + helpLink(QStringLiteral("Ticket Printers"), QStringLiteral("data_sources_tables_editors_ticket_printer.htm"))
+           + QStringLiteral(" defined for this ") + helpLink(QStringLiteral("Ticket Table"), QStringLiteral("data_sources_tables_editors_ticket_number.htm"))
+           + QStringLiteral(".");
+}
+
+void TDMTicketsPrint::printChosenOnCurrentRow(const QString &tableName, const QStringList &serialNumbers)
+{
+    LoadTicketPrinterLayout();
+    ApplyPageSettings();
+    ApplyPaperBins();
+    DMReportCustomTicket->PrintTicketList(tableName, serialNumbers, true, 1);
+}
+
+void TDMTicketsPrint::PrintTickets(const QStringList &serialNumbers)
+{
+    Data::Dataset *rows = TicketPrinterRows();
+    if (!rows || rows->isEmpty()) {
+        Ui::MessageDlg(NoTicketPrintersText(), Ui::MsgDlgType::Error, Ui::mbOK);
+        return;
+    }
+    const QString tableName = QueryTicket->macroByName(QStringLiteral("table_name")).value();
+    if (rows->recordCount() == 1) {
+        rows->first();
+        printChosenOnCurrentRow(tableName, serialNumbers);
+        return;
+    }
+    std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(nullptr));
+    dialog->SetDataSource(DataSourceTicketPrinter);
+    QStringList chosen;
+    if (dialog->exec() == QDialog::Accepted)
+        chosen = dialog->GetSelectedPrinters();
+    if (chosen.isEmpty())
+        return;
+    Data::Dataset *offered = dialog->GetDataSource()->dataSet();
+    for (const QString &rowId : std::as_const(chosen)) {
+        if (offered->locate(QStringLiteral("row_id"), rowId.toLongLong()))
+            printChosenOnCurrentRow(tableName, serialNumbers);
+    }
+    rows->first();
+}

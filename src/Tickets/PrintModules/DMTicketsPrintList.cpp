@@ -1,0 +1,182 @@
+// The ticket list of the current ticket table, the posting of a new ticket and of a ticket's
+// companion rows, apply errors and the print actions.
+#include <QAction>
+
+#include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
+#include "Database/Fdhelpers.h"
+#include "MasterData/DMTruck.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Reports/DMTicketPrinter.h"
+#include "Reports/FormSelectPrinters.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Platform/Ui/Component.h"
+
+using namespace TicketsPrint;
+
+namespace {
+
+QString macroValue(Data::Query *query, const char *name)
+{
+    const Data::Macro *macro = query->findMacro(QString::fromLatin1(name));
+    return macro ? macro->value() : QString();
+}
+
+bool alerterActive()
+{
+    return DMDatabase && DMDatabase->IsEventAlerterActive();
+}
+
+} // namespace
+
+void TDMTicketsPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
+{
+    LoadFieldLabels(dataset, ModuleFolderName);
+    LoadFieldSettings(dataset, ModuleFolderName);
+    // Incomplete (-1) and scheduled (-4) tickets have a list of their own.
+    dataset->setFilter(QStringLiteral("[parent_serial_number] = 0 OR [parent_serial_number] = -2"));
+    dataset->setFiltered(true);
+    CalcTodaysTotals(dataset);
+    bindWeightHandlers(dataset);
+    if (DMTicketNumber->QueryTicketNumber->isActive())
+        DMTicketNumber->LocateTable(macroValue(QueryTicket, "table_name"));
+}
+
+void TDMTicketsPrint::bindWeightHandlers(Data::Dataset *dataset)
+{
+    for (const char *weight : {"gross", "tare", "trailer_1_tare", "trailer_2_tare"})
+        connect(dataset->fieldByName(QString::fromLatin1(weight)), &Data::Field::changed, this, &TDMTicketsPrint::WeightFieldChange,
+                Qt::UniqueConnection);
+    connect(dataset->fieldByName(QStringLiteral("ticket_unit")), &Data::Field::changed, this, &TDMTicketsPrint::TicketUnitChange,
+            Qt::UniqueConnection);
+}
+
+void TDMTicketsPrint::refreshUnlessPending(Data::Dataset *dataset)
+{
+    if (dataset->isActive() && !dataset->updatesPending())
+        refreshQuietly(dataset);
+}
+
+void TDMTicketsPrint::QueryTicketInsertAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+    try {
+        // Zero when the insert did not reach the database: no ticket to print.
+        Data::Field *serial = dataset->fieldByName(QStringLiteral("serial_number"));
+        LastSerialNumber = dataset->updatesPending() || serial->isNull() ? 0 : serial->asInteger();
+        if (alerterActive() || dataset->updatesPending())
+            return;
+        refreshUnlessPending(QueryTicket);
+        refreshUnlessPending(QueryTicketInbound);
+    } catch (const std::exception &) {
+        // The row is stored; the lists catch up at their next refresh.
+    }
+}
+
+void TDMTicketsPrint::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+}
+
+void TDMTicketsPrint::QueryTicketAttachmentAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+}
+
+void TDMTicketsPrint::QueryTicketContainerAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+}
+
+void TDMTicketsPrint::QueryTicketAttachmentBeforeOpen(Data::Dataset *)
+{
+    const QString table = macroValue(QueryTicket, "table_name");
+    if (table.isEmpty())
+        return;
+    FindOrAddMacro(QueryTicketAttachment, QStringLiteral("table_name")).setAsIdentifier(table);
+    FindOrAddMacro(QueryTicketAttachment, QStringLiteral("table_name_attachment")).setAsIdentifier(table + QStringLiteral("_attachment"));
+}
+
+void TDMTicketsPrint::FDReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+{
+    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+void TDMTicketsPrint::ActionPrintTicketLastExecute()
+{
+    try {
+        DMReportCustomTicket->PrintLastTicket(macroValue(QueryTicket, "table_name"), true, 1);
+    } catch (const std::exception &) {
+        // Nothing to preview.
+    }
+}
+
+void TDMTicketsPrint::ActionPrintTicketCurrentExecute()
+{
+    const QString table = macroValue(QueryTicket, "table_name");
+    Data::Field *serialField = QueryTicket->isActive() ? QueryTicket->findField(QStringLiteral("serial_number")) : nullptr;
+    const int serial = serialField && !QueryTicket->isEmpty() ? serialField->asInteger() : 0;
+    Data::Dataset *printers = DMTicketPrinter->DataSourceTicketPrinter->dataSet();
+    if (!printers || !printers->isActive() || printers->recordCount() < 2) {
+        DMReportCustomTicket->PrintTicket(table, serial, true, 1);
+        return;
+    }
+    std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(nullptr));
+    dialog->SetDataSource(DMTicketPrinter->DataSourceTicketPrinter);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const QStringList keys = dialog->GetSelectedPrinters();
+    if (keys.isEmpty())
+        return;
+    for (const QString &key : keys) {
+        printers->locate(QStringLiteral("row_id"), key, Data::LocateOption::CaseInsensitive);
+        DMReportCustomTicket->PrintTicket(table, serial, true, 1);
+    }
+    printers->first();
+}
+
+// The screen's own action of the same name asks for the number and prints through this module.
+void TDMTicketsPrint::ActionPrintTicketByNumberExecute() {}
+
+void TDMTicketsPrint::DataSourceTicketPrint_StateChange(Data::DataSource *) {}
+
+void TDMTicketsPrint::ActionTotalsRefreshExecute()
+{
+    if (QueryTicket->isActive())
+        QueryTicket->refresh();
+}
+
+void TDMTicketsPrint::QueryTicketAfterRefresh(Data::Dataset *dataset)
+{
+    if (!alerterActive()) {
+        if (DMOrder) {
+            for (const QPointer<Data::DataSource> &list : {DMOrder->DataSourceCustomer, DMOrder->DataSourceMaterial, DMOrder->DataSourceHaulRateDistinct,
+                                                           DMOrder->DataSourceZoneDistinct, DMOrder->DataSourceOrder})
+                if (list && list->dataSet() && list->dataSet()->isActive())
+                    list->dataSet()->refresh();
+        }
+        if (Data::Dataset *trucks = DMTruck->DataSourceTruck->dataSet(); trucks && trucks->isActive()) {
+            Data::Field *truckId = trucks->findField(QStringLiteral("truck_id"));
+            const QVariant truck = truckId && !trucks->isEmpty() ? truckId->value() : QVariant();
+            trucks->refresh();
+            if (!truck.isNull())
+                trucks->locate(QStringLiteral("truck_id"), truck, Data::LocateOption::CaseInsensitive);
+        }
+        if (QueryDistinctPurchaseOrder->isActive())
+            QueryDistinctPurchaseOrder->refresh();
+    }
+    CalcTodaysTotals(dataset);
+}
+
+void TDMTicketsPrint::QueryTicketAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+    if (alerterActive())
+        return;
+    refreshUnlessPending(QueryTicket);
+    refreshUnlessPending(QueryTicketInbound);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// What the files of the standard ticket module share and nobody else needs.
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include "Platform/Data/Field.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Data/TicketMessages.h"
+
+namespace TicketsPrint {
+
+// The folder of the module's query and table scripts.
+inline const QString ModuleFolderName = QStringLiteral("DMTickets");
+inline constexpr const char *LookupPrefix = "cxEditRepositoryTicketLookupComboBox";
+inline const QString ScratchPadTableName = QStringLiteral("ticket_scratch_pad");
+
+struct TicketEvent {
+    const char *name;
+    quint32 message;
+    const char *handlerName;
+};
+
+// In the order they are registered; a message's offset from the first names its event.
+inline constexpr TicketEvent TicketEvents[] = {
+    {"AddTicketCurrentDate", TicketMessages::WM_ADD_TICKET_CURRENT_DATE, "addticketcurrentdate"},
+    {"UpdateTicketCurrentDate", TicketMessages::WM_UPDATE_TICKET_CURRENT_DATE, "updateticketcurrentdate"},
+    {"DeleteTicketCurrentDate", TicketMessages::WM_DELETE_TICKET_CURRENT_DATE, "deleteticketcurrentdate"},
+    {"AddTicket", TicketMessages::WM_ADD_TICKET, "addticket"},
+    {"UpdateTicket", TicketMessages::WM_UPDATE_TICKET, "updateticket"},
+    {"DeleteTicket", TicketMessages::WM_DELETE_TICKET, "deleteticket"},
+};
+
+} // namespace TicketsPrint
+
+// The scratch pad's columns that the handlers work through, looked up whenever it browses.
+struct TDMTicketsPrint::ScratchPadFields {
+    QHash<QString, QPointer<Data::Field>> fields;
+    // `owner`, else `carrier_id`, else none.
+    QPointer<Data::Field> owner;
+};

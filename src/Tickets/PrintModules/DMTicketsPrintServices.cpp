@@ -1,0 +1,164 @@
+// The standard ticket module's small services: a stored ticket's date and number, the record
+// inspector window, the match of a lookup editor's text and the allowed weight of the ticket's
+// vehicles.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "Database/DMDatabase.h"
+#include "Grids/FrameLayoutDBVGrid.h"
+#include "Helper/FormHelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/Data/TicketTableFamily.h"
+
+using namespace TicketsPrint;
+
+namespace {
+
+const char *const bindingItemProperty = "vdLookupItem";
+const char *const bindingSourceProperty = "vdLookupDataSource";
+const char *const bindingFieldProperty = "vdLookupFieldName";
+
+// One column of a stored ticket; a missing row or a null value raises.
+QVariant ticketColumn(const char *column, const QString &tableName, int serialNumber)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    const QString sql = QStringLiteral("SELECT %1 FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"%2\" WHERE serial_number = %3")
+                            .arg(QLatin1String(column), tableName)
+                            .arg(serialNumber);
+    const QVariant value = DMDatabase->GetConnection()->execSQLScalar(sql);
+    if (value.isNull() || !value.isValid())
+        throw VdError(QStringLiteral("Ticket %1 of %2 has no %3.").arg(serialNumber).arg(tableName, QLatin1String(column)));
+    return value;
+}
+
+QString editText(QWidget *edit)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(edit))
+        return combo->currentText();
+    if (auto *line = qobject_cast<QLineEdit *>(edit))
+        return line->text();
+    return edit->property("text").toString();
+}
+
+bool editFocused(QWidget *edit)
+{
+    if (edit->hasFocus())
+        return true;
+    auto *combo = qobject_cast<QComboBox *>(edit);
+    return combo && combo->view() && combo->view()->isVisible();
+}
+
+bool found(Data::Dataset *list, const QString &key, const QVariant &value)
+{
+    if (!list || !list->isActive() || list->isEmpty())
+        return false;
+    const QVariant result = list->lookup(key, value, key);
+    return result.isValid() && !result.isNull();
+}
+
+} // namespace
+
+QDateTime TDMTicketsPrint::GetTicketDate(const QString &tableName, int serialNumber)
+{
+    const QVariant value = ticketColumn("ticket_date", tableName, serialNumber);
+    const QDateTime date = value.toDateTime();
+    if (!date.isValid())
+        throw VdError(QStringLiteral("The date of ticket %1 of %2 is not a date: \"%3\".").arg(serialNumber).arg(tableName, value.toString()));
+    return date;
+}
+
+int TDMTicketsPrint::GetTicketNumber(const QString &tableName, int serialNumber)
+{
+    const QVariant value = ticketColumn("ticket_number", tableName, serialNumber);
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok)
+        throw VdError(QStringLiteral("The number of ticket %1 of %2 is not a number: \"%3\".").arg(serialNumber).arg(tableName, value.toString()));
+    return number;
+}
+
+void TDMTicketsPrint::ShowInspectorDialog(const TInitVerticalGridProc &setUp, QObject *component, const QString &componentName)
+{
+    QDialog window;
+    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setSizeGripEnabled(true);
+    window.setWindowTitle(QStringLiteral("Inspector"));
+    std::unique_ptr<TFrameLayoutDBVGrid> frame(Ui::Create<TFrameLayoutDBVGrid>(&window));
+    if (setUp)
+        setUp(frame->cxDBVerticalGrid1, component, componentName);
+    frame->SetDataSource(frame->cxDBVerticalGrid1->dataSource());
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame.get());
+    SetSizeToWorkAreaPercent(&window, 100, 60, nullptr);
+    window.exec();
+    layout->removeWidget(frame.get());
+    frame->setParent(nullptr);
+}
+
+void TDMTicketsPrint::SetLookupEditorBinding(QWidget *edit, Ui::EditRepositoryItem *item, Data::DataSource *source, const QString &fieldName)
+{
+    if (!edit)
+        return;
+    edit->setProperty(bindingItemProperty, QVariant::fromValue<QObject *>(item));
+    edit->setProperty(bindingSourceProperty, QVariant::fromValue<QObject *>(source));
+    edit->setProperty(bindingFieldProperty, fieldName);
+}
+
+bool TDMTicketsPrint::LookupTextMatches(QWidget *edit)
+{
+    if (!edit)
+        return false;
+    auto *item = qobject_cast<Ui::EditRepositoryItem *>(edit->property(bindingItemProperty).value<QObject *>());
+    auto *source = qobject_cast<Data::DataSource *>(edit->property(bindingSourceProperty).value<QObject *>());
+    Data::Dataset *record = source ? source->dataSet() : nullptr;
+    if (!item || !record)
+        return false;
+    const Data::DatasetState state = record->state();
+    if (state != Data::DatasetState::Edit && state != Data::DatasetState::Insert)
+        return false;
+    Data::Dataset *list = item->listSource ? item->listSource->dataSet() : nullptr;
+    const QString text = editText(edit);
+    const bool matches = found(list, item->keyFieldNames, text);
+    if (!matches && editFocused(edit)) {
+        if (Data::Field *field = record->findField(edit->property(bindingFieldProperty).toString()))
+            field->setAsString(text);
+    }
+    return matches;
+}
+
+int TDMTicketsPrint::GetAllowedWeight()
+{
+    if (!QueryTicketScratchPad->isActive())
+        return 0;
+    const std::pair<Data::DataSource *, const char *> vehicles[] = {
+        {DataSourceTruckList, "truck_id"}, {DataSourceTrailer1List, "trailer_1"}, {DataSourceTrailer2List, "trailer_2"}};
+    int allowed = 0;
+    for (const auto &[source, column] : vehicles) {
+        Data::Dataset *list = source->dataSet();
+        Data::Field *field = QueryTicketScratchPad->findField(QString::fromLatin1(column));
+        if (!list || !field || !found(list, QStringLiteral("truck_id"), field->asString()) || !list->findField(QStringLiteral("allowed")))
+            continue;
+        // The row of the vehicle itself: code may have written the key without moving the list.
+        bool ok = false;
+        const int value = list->lookup(QStringLiteral("truck_id"), field->asString(), QStringLiteral("allowed")).toString().toInt(&ok);
+        allowed += ok ? value : 0;
+    }
+    return allowed;
+}
+
+void TDMTicketsPrint::refreshQuietly(Data::Dataset *dataset)
+{
+    const Data::ControlsDisabled quiet(dataset);
+    dataset->refresh();
+}

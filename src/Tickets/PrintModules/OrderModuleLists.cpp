@@ -1,0 +1,41 @@
+#include "Tickets/PrintModules/OrderModuleLists.h"
+
+#include "MasterData/DMCustomer.h"
+#include "MasterData/DMMaterial.h"
+#include "MasterData/DMOrder.h"
+#include "MasterData/DMTruck.h"
+#include "MasterData/DMZone.h"
+#include "Platform/Data/Query.h"
+
+std::unique_ptr<TTicketOrderLists> OrderModuleLists(TDMTruck *truck)
+{
+    TDMOrder *order = truck ? truck->GetDMOrder() : nullptr;
+    if (!order)
+        return nullptr;
+    auto lists = std::make_unique<TTicketOrderLists>();
+    lists->DataSourceCustomer = order->DataSourceCustomer;
+    lists->DataSourceOrder = order->DataSourceOrder;
+    lists->DataSourceItems = order->DataSourceItems;
+    lists->DataSourceHaulRate = order->DataSourceHaulRate;
+    lists->DataSourcePlacedAt = order->DataSourcePlacedAt;
+    lists->DataSourceStation = order->DataSourceStation;
+    lists->DataSourceMaterial = order->DataSourceMaterial;
+    lists->DataSourceZoneDistinct = order->DataSourceZoneDistinct;
+    lists->DataSourceHaulRateDistinct = order->DataSourceHaulRateDistinct;
+    lists->QueryContact = order->QueryContact;
+    if (order->CustomerModule)
+        lists->QueryCustomerContact = order->CustomerModule->QueryCustomerContact;
+    // The order module is the truck module's child and lives as long as the ticket module's
+    // truck module does, which outlives these lists.
+    lists->OpenQueries = [order] { order->OpenQueries(); };
+    lists->CustomerModule = order->CustomerModule;
+    lists->MaterialModule = order->MaterialModule;
+    lists->ZoneModule = order->ZoneModule;
+    lists->OrderModule = order;
+    return lists;
+}
+
+void InstallOrderModuleLists()
+{
+    TTicketOrderLists::DefaultFactory() = OrderModuleLists;
+}

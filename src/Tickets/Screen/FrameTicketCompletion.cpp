@@ -1,0 +1,164 @@
+// The completion of a weighed-in ticket at its second weighing: the incomplete row becomes a
+// complete ticket, with the larger weighing as gross when detection is on.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QScopeGuard>
+#include <QToolButton>
+
+#include "Database/Fdhelpers.h"
+#include "Devices/DMScale.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Data/WeighOutSettings.h"
+
+namespace {
+
+int wholeOf(const Data::Field *field)
+{
+    return field && !field->isNull() ? field->asInteger() : 0;
+}
+
+} // namespace
+
+void TFrameTicket::ActionCompleteInboundTicketExecute()
+{
+    if (TicketSave::RefusedWithoutUser(*this))
+        return;
+    cxButtonWeighOut->setFocus();
+    PrintButtonAction->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] {
+        PrintButtonAction->setEnabled(true);
+        const Data::Dataset *inbound = DataSourceTicketInbound->dataSet();
+        ActionCompleteInboundTicket->setEnabled(inbound && inbound->isActive() && inbound->recordCount() >= 1);
+    });
+    CollectEmailRecipients(EmailRecipients);
+    const int serial = CompleteInboundTicket();
+    if (serial <= 0)
+        return;
+    LastSerialNumber = serial;
+    TicketSave::PrintAfterSave(*this, serial, InboundTableName, 2);
+    ActionTicketNew->trigger();
+}
+
+int TFrameTicket::CompleteInboundTicket()
+{
+    WarnTareAge();
+    if (!FDMTicketsPrint || !FieldTare)
+        return -1;
+    if (!TicketSave::ManualWeightWhenSilent(*this))
+        return -1;
+    if (!CheckOverload())
+        return -1;
+    if (FDMScale && FDMScale->ManualWeight)
+        SetScaleWeight(FDMScale->GetManualWeight());
+    else if (GetWeighingWeight() != GrossWeight)
+        SetScaleWeight(GetWeighingWeight());
+    const int weight = GrossWeight;
+    TicketSave::LocateTicketUnit(*this);
+
+    Data::Query *inbound = FDMTicketsPrint->QueryTicketInbound;
+    Data::Dataset *pad = FieldTare->dataSet();
+    const int inboundWeight = GetTotalTare(pad);
+    const bool updatesAllowed = inbound->updateOptions().enableUpdate;
+    inbound->updateOptions().enableUpdate = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    inbound->disableControls();
+    const auto restore = qScopeGuard([inbound, updatesAllowed] {
+        inbound->updateOptions().enableUpdate = updatesAllowed;
+        inbound->enableControls();
+        QApplication::restoreOverrideCursor();
+    });
+    bool stored = false;
+    int serial = -1;
+    // Editing and posting the weighed-in row must not load it into the scratch pad again.
+    const bool attached = FInboundDataChangeAttached;
+    disconnect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicket::DataSourceTicketInboundDataChange);
+    const auto attachAgain = qScopeGuard([this, attached] {
+        if (attached)
+            connect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicket::DataSourceTicketInboundDataChange,
+                    Qt::UniqueConnection);
+    });
+    try {
+        InboundTableName = cxLookupComboBoxTicketInboundTableName->currentData().toString();
+        if (InboundTableName.isEmpty())
+            InboundTableName = cxLookupComboBoxTicketInboundTableName->currentText();
+        if (!inbound->isActive() || inbound->isEmpty())
+            throw VdError(QStringLiteral("There is no weighed-in ticket to complete."));
+        inbound->edit();
+        const auto column = [inbound](const char *name) { return inbound->fieldByName(QLatin1String(name)); };
+        const int padSerial = wholeOf(pad->findField(QStringLiteral("serial_number")));
+        if (padSerial > 0)
+            for (const Data::Field *from : pad->fields())
+                if (Data::Field *to = inbound->findField(from->fieldName()); to && !to->readOnly() && !to->isAutoIncrement())
+                    to->setValue(from->value());
+        int gross = weight;
+        int tare = inboundWeight;
+        if (ActionEnableGrossTareDetection->isChecked()) {
+            gross = qMax(weight, inboundWeight);
+            tare = qMin(weight, inboundWeight);
+        }
+        column("gross")->setAsInteger(gross);
+        column("tare")->setAsInteger(tare);
+        const int totalTare = tare + wholeOf(column("trailer_1_tare")) + wholeOf(column("trailer_2_tare"));
+        column("total_tare")->setAsInteger(totalTare);
+        column("net")->setAsInteger(qAbs(gross - totalTare));
+        column("parent_serial_number")->setAsInteger(-2);
+        if (column("ticket_date")->isNull())
+            column("ticket_date")->setAsDateTime(QDateTime::currentDateTime());
+        if (WeighOutSettings->CaptureRawWtStr && inbound->findField(QStringLiteral("shipto_note")))
+            column("shipto_note")->setAsString(FDMScale ? FDMScale->RawString : QString());
+        if (TicketSave::TicketUnitType() != 2 || WeighOutSettings->RecordWeightWhenUnitTypeQuantity) {
+            column("overload")->setAsInteger(Overloaded ? 1 : 0);
+            column("manual_gross")->setAsInteger(ManualWeightActive ? 1 : 0);
+        } else {
+            for (const char *name : {"gross", "tare", "net", "trailer_1_tare", "trailer_2_tare", "total_tare", "overload", "manual_gross", "manual_tare"})
+                column(name)->setAsInteger(0);
+        }
+        TicketInsert::FillItemFromMaterial(inbound);
+        QVariant uuid = column("ml_uuid")->value();
+        if (uuid.isNull() || uuid.toString().isEmpty()) {
+            uuid = TicketInsert::NewUuid();
+            column("ml_uuid")->setValue(uuid);
+            serial = padSerial;
+        } else {
+            serial = wholeOf(column("serial_number"));
+        }
+        if (ActionCompleteInboundTicketCashSale->isChecked()) {
+            column("payment_reference")->setAsString(QStringLiteral("Cash"));
+            ActionCompleteInboundTicketCashSale->setChecked(false);
+        }
+        inbound->post();
+        QString message;
+        if (TryApplyAndCommitUpdates(inbound, 0, &message) != 0) {
+            inbound->cancelUpdates();
+            throw VdError(message.isEmpty() ? QStringLiteral("The ticket could not be completed.") : message);
+        }
+        stored = true;
+        if (serial <= 0)
+            serial = GetSerialNumberByUuid(uuid, InboundTableName);
+        FDMTicketsPrint->LastSerialNumber = serial;
+        SaveSnapshots(serial, 2, InboundTableName);
+        SaveContainers(serial, InboundTableName);
+        ResetAfterSave();
+    } catch (const std::exception &error) {
+        // A change the database refused goes, so the list shows the ticket as it is stored.
+        if (!stored && (inbound->state() == Data::DatasetState::Edit || inbound->state() == Data::DatasetState::Insert))
+            inbound->cancel();
+        if (!stored && inbound->updatesPending())
+            inbound->cancelUpdates();
+        serial = TicketSave::ReportFailure(*this, error, stored, serial, InboundTableName);
+    }
+    TicketSave::FollowOrder(*this);
+    return serial;
+}
+
+// The option checks itself; the next completion reads and clears it.
+void TFrameTicket::ActionCompleteInboundTicketCashSaleExecute() {}

@@ -1,0 +1,181 @@
+// After a ticket row is written: it is found again by its identifier, and its companion rows
+// (driver signature, camera snapshots, containers) are written beside it.
+#include <QBuffer>
+#include <QUuid>
+
+#include "Database/DMDatabase.h"
+#include "Database/Fdhelpers.h"
+#include "MasterData/DMTruck.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Data/TicketTableFamily.h"
+
+namespace {
+
+Data::Connection *sharedConnection()
+{
+    if (!DMDatabase || !DMDatabase->GetConnection())
+        throw VdError(QStringLiteral("There is no database connection."));
+    return DMDatabase->GetConnection();
+}
+
+int integerResult(const QVariant &value, const QString &what)
+{
+    bool ok = false;
+    const int result = value.isNull() ? 0 : value.toInt(&ok);
+    if (!ok)
+        throw VdError(what);
+    return result;
+}
+
+} // namespace
+
+namespace TicketInsert {
+
+Data::Query *Begin(TDMTicketsPrint &module, const QString &tableName, Data::Dataset *scratchPad)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    Data::Query *row = module.QueryTicketInsert;
+    row->close();
+    row->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    row->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    row->open();
+    row->append();
+    for (const Data::Field *column : scratchPad->fields())
+        if (Data::Field *target = row->findField(column->fieldName()); target && !target->readOnly())
+            target->setValue(column->value());
+    return row;
+}
+
+QVariant NewUuid()
+{
+    const QVariant made = DMDatabase ? DMDatabase->NewGuid() : QVariant(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (sharedConnection()->rdbmsKind() == Data::Engine::MSSQL)
+        return QVariant::fromValue(QUuid::fromString(made.toString()));
+    return made;
+}
+
+void FillItemFromMaterial(Data::Query *row)
+{
+    if (sharedConnection()->rdbmsKind() != Data::Engine::SQLite)
+        return;
+    Data::Field *item = row->fieldByName(QStringLiteral("item"));
+    if (item->isNull())
+        item->setValue(row->fieldByName(QStringLiteral("material_code"))->value());
+}
+
+void PostAndApply(Data::Query *row)
+{
+    row->post();
+    QString message;
+    if (TryApplyAndCommitUpdates(row, 0, &message) != 0) {
+        row->cancelUpdates();
+        throw VdError(message.isEmpty() ? QStringLiteral("The ticket could not be stored.") : message);
+    }
+}
+
+void Abandon(Data::Query *row)
+{
+    if (row->state() == Data::DatasetState::Insert || row->state() == Data::DatasetState::Edit)
+        row->cancel();
+    if (row->updatesPending())
+        row->cancelUpdates();
+    row->close();
+}
+
+} // namespace TicketInsert
+
+int TFrameTicket::GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    const Data::Engine engine = sharedConnection()->rdbmsKind();
+    const QString table = QStringLiteral("\"%1\"").arg(tableName);
+    QString sql;
+    if (engine == Data::Engine::MSSQL || engine == Data::Engine::ASA)
+        sql = QStringLiteral("SELECT serial_number FROM \"dba\".%1 WHERE ml_uuid = :ml_uuid").arg(table);
+    else if (engine == Data::Engine::PostgreSQL)
+        sql = QStringLiteral("SELECT serial_number FROM %1 WHERE ml_uuid = { fn CONVERT(:ml_uuid, uuid) }").arg(table);
+    else
+        sql = QStringLiteral("SELECT serial_number FROM %1 WHERE ml_uuid = :ml_uuid").arg(table);
+    const QVariant value = engine == Data::Engine::MSSQL ? uuid : QVariant(uuid.toString());
+    const QVariant found = sharedConnection()->execSQLScalar(sql, {value});
+    if (found.isNull())
+        throw VdError(QStringLiteral("The saved ticket could not be found again in %1.").arg(tableName));
+    return integerResult(found, QStringLiteral("The saved ticket of %1 has no serial number.").arg(tableName));
+}
+
+int TFrameTicket::GetTicketNumberBySerial(int serialNumber, const QString &tableName)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    const QVariant found = sharedConnection()->execSQLScalar(
+        QStringLiteral("SELECT ticket_number FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"%1\" WHERE serial_number = %2").arg(tableName).arg(serialNumber));
+    if (found.isNull())
+        throw VdError(QStringLiteral("Ticket %1 of %2 has no ticket number.").arg(serialNumber).arg(tableName));
+    return integerResult(found, QStringLiteral("Ticket %1 of %2 has no ticket number.").arg(serialNumber).arg(tableName));
+}
+
+void TFrameTicket::SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg)
+{
+    if (!signatureJpeg || !FDMTicketsPrint)
+        return;
+    signatureJpeg->seek(0);
+    const QByteArray picture = signatureJpeg->readAll();
+    Data::Dataset *truck = TicketTruckRow(*this);
+    const Data::Field *uses = truck ? truck->findField(QStringLiteral("use_image_driver_signature")) : nullptr;
+    if (uses && uses->asInteger() != 0 && FDMTicketsPrint->DMTruck) {
+        Data::Dataset *missing = FDMTicketsPrint->DMTruck->DataSourceDriverSignatureNull->dataSet();
+        const Data::Field *isNull = missing && missing->isActive() && !missing->isEmpty() ? missing->findField(QStringLiteral("is_null")) : nullptr;
+        if (isNull && isNull->asInteger() != 0) {
+            // The truck's first signature becomes its own; the ticket gets none.
+            QBuffer stream;
+            stream.setData(picture);
+            stream.open(QIODevice::ReadOnly);
+            UpdateTruckDriverSignature(truck->fieldByName(QStringLiteral("row_id"))->asInteger(), stream);
+            missing->refresh();
+            return;
+        }
+    }
+    TicketTableFamily::CheckTableName(tableName);
+    Data::Query *rows = FDMTicketsPrint->QueryImageDriverSignature;
+    rows->close();
+    rows->macroByName(QStringLiteral("table_name_image_driver_signature")).setAsIdentifier(tableName + QStringLiteral("_image_driver_signature"));
+    rows->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    rows->open();
+    rows->append();
+    rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+    rows->fieldByName(QStringLiteral("image_driver_signature"))->setValue(picture);
+    TicketInsert::PostAndApply(rows);
+    rows->close();
+}
+
+void TFrameTicket::SaveSnapshots(int serialNumber, int operation, const QString &tableName)
+{
+    Q_UNUSED(serialNumber);
+    Q_UNUSED(operation);
+    Q_UNUSED(tableName);
+    // Snapshots come from the camera window; without it open there are none.
+    if (!IPCameraForm)
+        return;
+}
+
+void TFrameTicket::SaveContainers(int serialNumber, const QString &tableName)
+{
+    Q_UNUSED(serialNumber);
+    Q_UNUSED(tableName);
+    // The container lines of the ticket are edited in the containers grid; none are listed
+    // while it has no lines.
+}
+
+void TFrameTicket::CopyContainerGrid() {}
+
+void TFrameTicket::ClearContainerQuantities()
+{
+    ContainerTare = 0;
+}

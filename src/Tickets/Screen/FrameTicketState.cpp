@@ -1,0 +1,511 @@
+// The weighing screen follows its scratch-pad row: state changes, the header refresh, new
+// tickets, tare marks, the weighed-in list's selection and the layout actions.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "Database/DMLookupTables.h"
+#include "Helper/SkinHelpers.h"
+#include "MasterData/DMTruck.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/FieldLink.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Data/WeighOutSettings.h"
+
+namespace {
+
+bool isEditing(const Data::Dataset *dataset)
+{
+    const Data::DatasetState state = dataset->state();
+    return state == Data::DatasetState::Edit || state == Data::DatasetState::Insert;
+}
+
+// A whole number written as text, or 0.
+int wholeNumberOf(const Data::Field *field)
+{
+    if (!field || field->isNull())
+        return 0;
+    bool ok = false;
+    const int value = field->asString().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+QString textOf(Data::Dataset *dataset, const char *column)
+{
+    const Data::Field *field = dataset && dataset->isActive() && !dataset->isEmpty() ? dataset->findField(QLatin1String(column)) : nullptr;
+    return field ? field->displayText() : QString();
+}
+
+} // namespace
+
+int TodaysTotalsHeight(int clientHeight)
+{
+    // The factors are single-precision values (just below 0.4525 and 0.45); the product is not.
+    return int(double(0.4525f) * clientHeight);
+}
+
+int RightGroupWidth(int clientWidth)
+{
+    return int(double(0.45f) * clientWidth);
+}
+
+int RootMargin(int screenWidth, int dotsPerInch)
+{
+    return dotsPerInch <= 96 && screenWidth >= 1920 ? 12 : 0;
+}
+
+// ---- field references ----
+
+void TFrameTicket::takeFieldReferences()
+{
+    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    const auto field = [pad](const char *name) { return pad->fieldByName(QLatin1String(name)); };
+    FieldTicketNumber = field("ticket_number");
+    FieldTruckID = field("truck_id");
+    FieldTare = field("tare");
+    FieldTrailer1 = field("trailer_1");
+    FieldTrailer1Tare = field("trailer_1_tare");
+    FieldTrailer2 = field("trailer_2");
+    FieldTrailer2Tare = field("trailer_2_tare");
+    FieldManualTare = field("manual_tare");
+    FieldCustomerID = field("customer_id");
+    FieldContractID = field("contract_id");
+    FieldPurchaseOrder = field("purchase_order");
+    FieldCompanyID = field("company_id");
+    FieldItem = field("item");
+    FieldMaterialCode = field("material_code");
+    FieldSource = field("source");
+    FieldItemCostCode = field("item_cost_code");
+    FieldZone = field("zone");
+    FieldVehicleType = field("vehicle_type");
+    FieldTicketUnit = field("ticket_unit");
+    FieldWeighedBy = field("weighed_by");
+    FieldPlacedAt = field("placed_at");
+    FieldStation = field("station");
+    FieldNote = field("note");
+    FieldGross = field("gross");
+    FieldTotalTare = field("total_tare");
+    FieldNet = field("net");
+    FieldTicketDate = field("ticket_date");
+    FieldTicketDateDate = field("ticket_date_date");
+    FieldManualGross = field("manual_gross");
+    FieldOverload = field("overload");
+    FieldConversionFactor1 = field("conversion_factor_1");
+    FieldConversionFactor2 = field("conversion_factor_2");
+    FieldItemQty = field("item_qty");
+    FieldItemUom = field("item_uom");
+    FieldTimeIn = field("time_in");
+    FieldCarrier = pad->findField(QStringLiteral("owner"));
+    if (!FieldCarrier)
+        FieldCarrier = pad->findField(QStringLiteral("carrier_id"));
+    FieldCarrierTrailer1 = field("carrier_id_trailer_1");
+    FieldCarrierTrailer2 = field("carrier_id_trailer_2");
+    FieldDriver = field("driver");
+    FieldParentSerialNumber = field("parent_serial_number");
+}
+
+void TFrameTicket::sizeLookupsToFields()
+{
+    // The lookups size themselves to their lists; the widest key is given room.
+    for (const std::pair<QComboBox *, Data::Field *> &lookup :
+         {std::pair<QComboBox *, Data::Field *>{cxDBLookupComboBoxCustomerID, FieldCustomerID}, {cxDBLookupComboBoxContractID, FieldContractID},
+          {cxDBLookupComboBoxItemID, FieldItem}, {cxDBLookupComboBoxMaterialCode, FieldMaterialCode}})
+        if (lookup.second)
+            lookup.first->setMinimumContentsLength(qMin(40, qMax(1, lookup.second->displayWidth())));
+}
+
+// ---- scratch-pad state ----
+
+void TFrameTicket::DataSourceTicketScratchPadStateChange(Data::DataSource *source)
+{
+    Data::Dataset *pad = source->dataSet();
+    switch (pad ? pad->state() : Data::DatasetState::Inactive) {
+    case Data::DatasetState::Browse:
+        takeFieldReferences();
+        if (WeighOutSettings->SizeToField)
+            sizeLookupsToFields();
+        break;
+    case Data::DatasetState::Insert:
+        ContainerTare = 0;
+        for (QAction *refresh : {ActionUpdateUI_Customer, ActionUpdateUI_Item, ActionUpdateUI_Material, ActionUpdateUI_Source})
+            refresh->trigger();
+        ActionCompleteInboundTicket->setEnabled(false);
+        ActionContainerEdit->setEnabled(false);
+        for (Ui::LayoutItemBase *item : {static_cast<Ui::LayoutItemBase *>(dxLayoutItemTextEditTare), static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer1Tare),
+                                         static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer2Tare), static_cast<Ui::LayoutItemBase *>(dxLayoutItemTotalTare)})
+            SetItemImageIndex(item, TareMarkStored);
+        dxLayoutItemTotalTare->setCaption(QStringLiteral("Tare:"));
+        if (DMLookupTables) {
+            DMLookupTables->LocateTicketTable(DefaultTicketTableName);
+            SetTicketTableName(DMLookupTables->GetTicketTableName());
+        }
+        break;
+    case Data::DatasetState::Inactive:
+        FieldTare = nullptr;
+        FieldTrailer1Tare = nullptr;
+        FieldTrailer2Tare = nullptr;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- header refresh ----
+
+void TFrameTicket::ActionUpdateUI_TruckExecute()
+{
+    if (!FDMTicketsPrint)
+        return;
+    dxLayoutItemTextEditTare->setEnabled(!FDMTicketsPrint->TruckFound || ActionEnableTareEditing->isChecked());
+    SetAllowedWeight(FDMTicketsPrint->GetAllowedWeight());
+    SetScaleWeight(GrossWeight);
+    const bool trailer1 = ActionControlVisibleTrailer1->isChecked() || wholeNumberOf(FieldTrailer1Tare) != 0;
+    const bool trailer2 = ActionControlVisibleTrailer2->isChecked() || wholeNumberOf(FieldTrailer2Tare) != 0;
+    dxLayoutGroupTrailer11->setVisible(trailer1);
+    dxLayoutGroupTrailer21->setVisible(trailer2);
+    if (trailer1 && FieldTrailer1Tare)
+        RefreshTareMarks(FieldTrailer1Tare, dxLayoutItemTrailer1Tare, cxDBTextEditTrailer1Tare->hasFocus());
+    if (trailer2 && FieldTrailer2Tare)
+        RefreshTareMarks(FieldTrailer2Tare, dxLayoutItemTrailer2Tare, cxDBTextEditTrailer2Tare->hasFocus());
+}
+
+void TFrameTicket::ActionUpdateUI_Trailer1Execute()
+{
+    if (!FDMTicketsPrint)
+        return;
+    dxLayoutItemTrailer1Tare->setEnabled(!FDMTicketsPrint->Trailer1Found || ActionEnableTareEditing->isChecked()
+                                         || TWeighOutSettings::IsTextFlagSet(WeighOutSettings->TareEditingEnabled));
+    SetAllowedWeight(FDMTicketsPrint->GetAllowedWeight());
+}
+
+void TFrameTicket::ActionUpdateUI_Trailer2Execute()
+{
+    if (!FDMTicketsPrint)
+        return;
+    dxLayoutItemTrailer2Tare->setEnabled(!FDMTicketsPrint->Trailer2Found || ActionEnableTareEditing->isChecked()
+                                         || TWeighOutSettings::IsTextFlagSet(WeighOutSettings->TareEditingEnabled));
+    SetAllowedWeight(FDMTicketsPrint->GetAllowedWeight());
+}
+
+void TFrameTicket::ActionUpdateUI_CustomerExecute()
+{
+    dxLayoutItemContractID->setEnabled(FieldCustomerID && !FieldCustomerID->asString().isEmpty());
+    CustomerOnHold = FDMTicketsPrint && FDMTicketsPrint->OnHold;
+}
+
+void TFrameTicket::ActionUpdateUI_ContractExecute()
+{
+    const Data::Dataset *items = DataSourceItems_->dataSet();
+    const bool withItems = FDMTicketsPrint && FDMTicketsPrint->ContractFound && items && items->isActive() && items->recordCount() >= 1;
+    dxLayoutGroupOrderItems->setEnabled(withItems);
+    SetItemsMaterialsTabIndex(withItems ? 0 : 1);
+}
+
+void TFrameTicket::ActionUpdateUI_ItemExecute()
+{
+    Data::Dataset *items = DataSourceItems_->dataSet();
+    const bool itemFound = FDMTicketsPrint && FDMTicketsPrint->ItemFound;
+    const bool shown = itemFound && FDMTicketsPrint->ContractFound;
+    const std::pair<QLabel *, const char *> labels[] = {
+        {cxDBLabelItemDescription, WeighOutSettings->SearchByItemID == 0 ? "item" : "description"},
+        {cxDBLabelLoadsToday, "loads_today"},
+        {cxDBLabelQuantityToday, "quantity_today"},
+        {cxDBLabelPlanQuantity, "quantity_plan"},
+        {cxDBLabelLoadsToDate, "loads_to_date"},
+        {cxDBLabelQuantityToDate, "quantity_to_date"},
+        {cxDBLabelBalance, "balance"},
+    };
+    for (const auto &[label, column] : labels)
+        label->setText(shown ? textOf(items, column) : QString());
+    if (!cxDBLookupComboBoxMaterialCode->hasFocus()) {
+        const bool noItems = !items || !items->isActive() || items->isEmpty();
+        SetItemsMaterialsTabIndex(itemFound ? 0 : (noItems ? 1 : 0));
+    }
+    CustomerOnHold = FDMTicketsPrint && FDMTicketsPrint->OnHold;
+    routeTicketTable();
+}
+
+void TFrameTicket::ActionUpdateUI_MaterialExecute()
+{
+    const bool found = FDMTicketsPrint && FDMTicketsPrint->MaterialFound;
+    cxDBLabelMaterialDescription->setText(
+        found ? textOf(DataSourceMaterial_->dataSet(), WeighOutSettings->SearchByMaterialCode == 0 ? "material_code" : "description") : QString());
+    routeTicketTable();
+}
+
+void TFrameTicket::routeTicketTable()
+{
+    if (FDMTicketsPrint && FDMTicketsPrint->ItemFound) {
+        SetTicketTableName(textOf(DataSourceItems_->dataSet(), "ticket_table"));
+        dxLayoutControl1ItemTicketTable->setEnabled(false);
+        return;
+    }
+    if (FDMTicketsPrint && FDMTicketsPrint->MaterialFound)
+        SetTicketTableName(textOf(DataSourceMaterial_->dataSet(), "ticket_table"));
+    else
+        SetTicketTableName(DefaultTicketTableName);
+    dxLayoutControl1ItemTicketTable->setEnabled(true);
+}
+
+// ---- a new ticket ----
+
+void TFrameTicket::ActionTicketNewExecute()
+{
+    TotalTare = 0;
+    LabelTareValue->setText(QStringLiteral("0"));
+    SetAllowedWeight(0);
+    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    if (pad) {
+        if (!pad->isActive())
+            pad->open();
+        if (isEditing(pad))
+            pad->cancel();
+        pad->append();
+        setFocus();
+    }
+    for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
+        tare->setEnabled(ActionEnableTareEditing->isChecked());
+    SetPrintButtonAction(ActionAddOutboundTicket);
+    setTicketNumberCaption(QStringLiteral("New"));
+}
+
+// ---- scratch-pad data ----
+
+void TFrameTicket::DataSourceTicketScratchPadDataChange(Data::DataSource *, Data::Field *field)
+{
+    if (!field)
+        return;
+    const QString &name = field->fieldName();
+    if (name == QLatin1String("tare"))
+        RefreshTareMarks(field, dxLayoutItemTextEditTare, cxDBTextEditTare->hasFocus());
+    else if (name == QLatin1String("trailer_1_tare") && (ActionControlVisibleTrailer1->isChecked() || dxLayoutGroupTrailer11->isVisible()))
+        RefreshTareMarks(field, dxLayoutItemTrailer1Tare, cxDBTextEditTrailer1Tare->hasFocus());
+    else if (name == QLatin1String("trailer_2_tare") && (ActionControlVisibleTrailer2->isChecked() || dxLayoutGroupTrailer21->isVisible()))
+        RefreshTareMarks(field, dxLayoutItemTrailer2Tare, cxDBTextEditTrailer2Tare->hasFocus());
+    else if (name == QLatin1String("truck_id"))
+        ActionUpdateUI_Truck->trigger();
+    else if (name == QLatin1String("trailer_1") && ActionControlVisibleTrailer1->isChecked())
+        ActionUpdateUI_Trailer1->trigger();
+    else if (name == QLatin1String("trailer_2") && ActionControlVisibleTrailer2->isChecked())
+        ActionUpdateUI_Trailer2->trigger();
+    else if (name == QLatin1String("customer_id"))
+        ActionUpdateUI_Customer->trigger();
+    else if (name == QLatin1String("contract_id"))
+        ActionUpdateUI_Contract->trigger();
+    else if (name == QLatin1String("item"))
+        ActionUpdateUI_Item->trigger();
+    else if (name == QLatin1String("material_code"))
+        ActionUpdateUI_Material->trigger();
+    else if (name == QLatin1String("source"))
+        ActionUpdateUI_Source->trigger();
+    else if (name == QLatin1String("zone")) {
+        Data::Dataset *zones = DataSourceZone_ ? DataSourceZone_->dataSet() : nullptr;
+        const bool found = zones && zones->isActive() && zones->locate(QStringLiteral("zone"), field->value());
+        cxDBLabelZoneDescription->setText(found ? textOf(zones, "description") : QString());
+    } else if (name == QLatin1String("item_uom") && DMLookupTables) {
+        if (field->asString() != DMLookupTables->GetInvoiceUnitID())
+            DMLookupTables->LocateInvoiceUnit(field->asString());
+        const bool quantity = DMLookupTables->GetInvoiceUnitType() == 2;
+        for (Ui::LayoutItem *item : {dxLayoutItemQty1, dxLayoutItemItemUom1, dxLayoutItemQty2, dxLayoutItemItemUom2})
+            item->setVisible(quantity);
+        if (FieldItemQty)
+            FieldItemQty->setAsFloat(0);
+    }
+}
+
+void TFrameTicket::cxDBLookupComboBoxZoneIDPropertiesChange()
+{
+    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    if (!pad || !isEditing(pad) || !cxDBLookupComboBoxZoneID->hasFocus() || !FieldZone)
+        return;
+    // A zone typed that is not in the list is kept as typed.
+    const QString typed = cxDBLookupComboBoxZoneID->currentText();
+    if (FieldZone->asString().size() != typed.size())
+        FieldZone->setAsString(typed);
+}
+
+void TFrameTicket::cxDBLookupComboBoxZoneIDPropertiesEditValueChanged()
+{
+    cxDBLookupComboBoxZoneIDPropertiesChange();
+}
+
+void TFrameTicket::cxDateEditFilterDatePropertiesCloseUp()
+{
+    Data::Query *tickets = FDMTicketsPrint ? FDMTicketsPrint->QueryTicket : nullptr;
+    const QDate day = cxDateEditDailyTotalsFilterDate->date();
+    if (tickets && day.isValid()) {
+        tickets->close();
+        tickets->macroByName(QStringLiteral("where_clause"))
+            .setAsRaw(QStringLiteral("WHERE { fn CONVERT(t1.ticket_date_date, DATE) } = { fn CONVERT(:ticket_date_date, DATE) }"));
+        tickets->paramByName(QStringLiteral("ticket_date_date")).setValue(day.toString(QStringLiteral("yyyy-MM-dd")));
+        tickets->open();
+    }
+}
+
+void TFrameTicket::cxDBTextEditTarePropertiesChange()
+{
+    // The tare edits post what is typed at once (their field links do); nothing more here.
+}
+
+// ---- tare marks ----
+
+int TFrameTicket::GetTotalTare(Data::Dataset *ticket) const
+{
+    if (!ticket || !ticket->isActive())
+        return ContainerTare;
+    return wholeNumberOf(ticket->findField(QStringLiteral("tare"))) + wholeNumberOf(ticket->findField(QStringLiteral("trailer_1_tare")))
+        + wholeNumberOf(ticket->findField(QStringLiteral("trailer_2_tare"))) + ContainerTare;
+}
+
+void TFrameTicket::RefreshTareMarks(Data::Field *field, Ui::LayoutItemBase *item, bool focused)
+{
+    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    TotalTare = GetTotalTare(pad);
+    LabelTareValue->setText(QString::number(TotalTare));
+    SetScaleWeight(GrossWeight);
+    if (field && item) {
+        if (field->isNull() || field->asInteger() == 0) {
+            SetItemImageIndex(item, TareMarkStored);
+        } else {
+            Data::DataSource *own = field->fieldName() == QLatin1String("trailer_1_tare") ? DataSourceTrailer1_
+                : field->fieldName() == QLatin1String("trailer_2_tare")                 ? DataSourceTrailer2_
+                                                                                         : DataSourceTruck_;
+            Data::Dataset *list = own->dataSet();
+            const Data::Field *stored = list && list->isActive() && !list->isEmpty() ? list->findField(QStringLiteral("tare")) : nullptr;
+            const Data::Field *manual = stored ? list->findField(QStringLiteral("manual_tare")) : nullptr;
+            if (stored && !stored->isNull() && stored->asInteger() == field->asInteger())
+                SetItemImageIndex(item, manual && manual->asInteger() != 0 ? TareMarkManual : TareMarkStored);
+            else if (focused)
+                SetItemImageIndex(item, TareMarkManual);
+        }
+    }
+    if (!FieldManualTare || !pad)
+        return;
+    if (FieldParentSerialNumber && FieldParentSerialNumber->asInteger() == -1) {
+        dxLayoutItemTotalTare->setCaption(QStringLiteral("Inbound:"));
+    } else {
+        dxLayoutItemTotalTare->setCaption(QStringLiteral("Tare:"));
+        bool manual = false;
+        for (const Ui::LayoutItemBase *tare : {static_cast<Ui::LayoutItemBase *>(dxLayoutItemTextEditTare),
+                                               static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer1Tare),
+                                               static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer2Tare)})
+            manual = manual || ItemImageIndex(tare) == TareMarkManual;
+        if (FieldManualTare->asInteger() != (manual ? 1 : 0) && isEditing(pad))
+            FieldManualTare->setAsInteger(manual ? 1 : 0);
+    }
+    SetItemImageIndex(dxLayoutItemTotalTare, FieldManualTare->asInteger() != 0 ? TareMarkManual : TareMarkStored);
+}
+
+// ---- the weighed-in list ----
+
+void TFrameTicket::IncompleteGridEnter()
+{
+    dxLayoutControlFrameLayout->beginUpdate();
+    if (QWidget *shown = dxLayoutItemVerticalGrid->control(); shown && shown != LabelInspectorPlace)
+        shown->hide();
+    dxLayoutControlFrameLayout->endUpdate();
+    Data::Dataset *inbound = DataSourceTicketInbound->dataSet();
+    const bool any = inbound && inbound->isActive() && !inbound->isEmpty();
+    if (any && FieldInboundTicketNumber && FieldTicketNumber && FieldInboundTicketNumber->asInteger() != FieldTicketNumber->asInteger())
+        DataSourceTicketInboundDataChange(DataSourceTicketInbound, nullptr);
+    if (!FInboundDataChangeAttached) {
+        connect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicket::DataSourceTicketInboundDataChange);
+        FInboundDataChangeAttached = true;
+    }
+    ActionCompleteInboundTicket->setEnabled(any);
+    ActionContainerEdit->setEnabled(any);
+    InspectorAction = FDMTicketsPrint ? FDMTicketsPrint->ActionVGridTicketInbound : nullptr;
+    ActionVGrid->setEnabled(InspectorAction != nullptr);
+    SetPrintButtonAction(ActionCompleteInboundTicket);
+}
+
+void TFrameTicket::IncompleteGridExit()
+{
+    InspectorAction = nullptr;
+    ActionVGrid->setEnabled(false);
+    Data::Dataset *inbound = DataSourceTicketInbound->dataSet();
+    if (inbound && isEditing(inbound))
+        inbound->cancel();
+    disconnect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicket::DataSourceTicketInboundDataChange);
+    FInboundDataChangeAttached = false;
+    if (!inbound || !inbound->isActive() || inbound->isEmpty())
+        SetPrintButtonAction(ActionAddOutboundTicket);
+}
+
+void TFrameTicket::DataSourceTicketInboundDataChange(Data::DataSource *source, Data::Field *field)
+{
+    Data::Dataset *inbound = source ? source->dataSet() : nullptr;
+    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    if (field || !inbound || !pad || inbound->state() != Data::DatasetState::Browse || inbound->controlsDisabled() || inbound->isEmpty())
+        return;
+    if (pad->state() == Data::DatasetState::Browse)
+        pad->edit();
+    for (Data::Field *column : inbound->fields())
+        if (Data::Field *target = pad->findField(column->fieldName()); target && !target->readOnly())
+            target->setValue(column->value());
+    FieldTicketDate->clear();
+    FieldTicketDateDate->clear();
+    dxLayoutItemTotalTare->setCaption(FieldParentSerialNumber->asInteger() == -1 ? QStringLiteral("Inbound:") : QStringLiteral("Tare:"));
+    FieldTare->setAsInteger(FieldNet->asInteger());
+    FieldGross->setAsInteger(0);
+    setTicketNumberCaption(QString::number(FieldTicketNumber->asInteger()));
+}
+
+// ---- layout actions ----
+
+void TFrameTicket::applyLayoutProportions()
+{
+    const QWidget *main = Ui::MainForm();
+    const QSize client = main ? main->size() : size();
+    // The layout control sizes its groups by their content; the proportions are kept on the
+    // groups as the sizes they ask for.
+    dxLayoutGroupTodaysTotals->setProperty("preferredHeight", TodaysTotalsHeight(client.height()));
+    dxLayoutGroupRight->setProperty("preferredWidth", RightGroupWidth(client.width()));
+}
+
+void TFrameTicket::FrameResize()
+{
+    if (!Ui::IsTerminating())
+        applyLayoutProportions();
+}
+
+void TFrameTicket::ActionLayoutKeepCenteredExecute()
+{
+    FrameResize();
+}
+
+void TFrameTicket::ActionLayoutResetExecute()
+{
+    TFrameLayout::ActionLayoutResetExecute();
+    applyLayoutProportions();
+}
+
+void TFrameTicket::ActionEnableTareEditingExecute()
+{
+    const bool on = ActionEnableTareEditing->isChecked();
+    for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
+        tare->setEnabled(on);
+}
+
+void TFrameTicket::ActionSplitWeighAddExecute()
+{
+    if (SplitWeighWindow)
+        QMetaObject::invokeMethod(SplitWeighWindow, "AddWeight", Q_ARG(QString, QString::number(GrossWeight)));
+}
+
+void TFrameTicket::ActionFontChooseExecute()
+{
+    TFrameLayout::ActionFontChooseExecute();
+    UpdateOrderTotalsFonts();
+}

@@ -1,0 +1,253 @@
+// The live weight of the weighing screen: the scale module's readings, the tare, net, allowed
+// weight and over/under beside them, and the choice of the scale.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+#include "Devices/DMScale.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Sys/CommandLine.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/FrameTicketParts.h"
+
+namespace {
+
+// A text read as a whole number; 0 when it is none.
+int integerOf(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+bool isSwitchSign(const QString &argument)
+{
+    return argument.startsWith(QLatin1Char('-')) || argument.startsWith(QLatin1Char('/'));
+}
+
+// The native look: the over/under colours are set only then.
+bool usesNativeLook()
+{
+    return QApplication::style() && QApplication::style()->objectName().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+bool FindScaleNameSwitch(const QStringList &arguments, QString &value)
+{
+    const QString name = QStringLiteral("scale-name");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!isSwitchSign(argument))
+            continue;
+        // "-", "--" or "/" before the name; the name matched without regard to case.
+        QString rest = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        if (!rest.startsWith(name, Qt::CaseInsensitive))
+            continue;
+        rest = rest.mid(name.size());
+        if (rest.isEmpty()) {
+            const bool hasNext = i + 1 < arguments.size() && !isSwitchSign(arguments.at(i + 1));
+            value = hasNext ? arguments.at(i + 1) : QString();
+            return true;
+        }
+        if (rest.startsWith(QLatin1Char(':'))) {
+            value = rest.mid(1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFrameTicket::ScaleNameSwitch(QString &value)
+{
+    return FindScaleNameSwitch(Sys::CommandLineArguments(), value);
+}
+
+void TFrameTicket::ActivateScale()
+{
+    if (!FDMScale)
+        return;
+    FDMScale->NotifyWindow = this;
+    FDMScale->EnableDataSources();
+    disconnect(cxButtonScaleLockWeight, &QPushButton::clicked, nullptr, nullptr);
+    connect(cxButtonScaleLockWeight, &QPushButton::clicked, FDMScale->ScaleLockWeight, &QAction::trigger);
+    connect(FDMScale->ScaleLockWeight, &QAction::toggled, cxButtonScaleLockWeight, &QPushButton::setChecked, Qt::UniqueConnection);
+
+    // The selector becomes an editor of the module's scale list: choosing an entry connects.
+    Ui::EditRepositoryItem *lookup = FDMScale->cxEditRepositoryScaleLookupComboBoxScaleName;
+    if (!cxLookupComboBoxScaleName->property("scaleLookup").toBool()) {
+        QWidget *holder = cxLookupComboBoxScaleName->parentWidget();
+        auto *editor = qobject_cast<QComboBox *>(lookup->createEditor(holder));
+        if (editor) {
+            editor->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
+            editor->setProperty("scaleLookup", true);
+            editor->setMinimumWidth(cxLookupComboBoxScaleName->minimumWidth());
+            delete holder->layout()->replaceWidget(cxLookupComboBoxScaleName, editor);
+            delete cxLookupComboBoxScaleName;
+            cxLookupComboBoxScaleName = editor;
+        }
+    }
+
+    Data::Dataset *scales = FDMScale->DataSourceScaleGeneral->dataSet();
+    QString text;
+    if (scales && scales->isActive() && !scales->isEmpty())
+        text = scales->fieldByName(QStringLiteral("description"))->asString();
+    QString wanted;
+    if (ScaleNameSwitch(wanted)) {
+        text = wanted;
+        if (scales && scales->isActive()) {
+            const Data::Field *name = scales->fieldByName(QStringLiteral("name"));
+            const Data::Field *description = scales->fieldByName(QStringLiteral("description"));
+            for (int row = 0; row < scales->recordCount(); ++row)
+                if (scales->valueAt(row, name).toString().compare(wanted, Qt::CaseInsensitive) == 0) {
+                    text = scales->valueAt(row, description).toString();
+                    break;
+                }
+        }
+    }
+    const int index = cxLookupComboBoxScaleName->findText(text);
+    if (index >= 0 && index != cxLookupComboBoxScaleName->currentIndex())
+        cxLookupComboBoxScaleName->setCurrentIndex(index);
+    else if (index >= 0)
+        // Already shown: choosing it again still connects the module to it.
+        emit lookup->change(cxLookupComboBoxScaleName);
+    else if (cxLookupComboBoxScaleName->isEditable())
+        cxLookupComboBoxScaleName->setEditText(text);
+}
+
+void TFrameTicket::DeactivateScale()
+{
+    if (cxLookupComboBoxScaleName->isEditable())
+        cxLookupComboBoxScaleName->setEditText(QString());
+    else
+        cxLookupComboBoxScaleName->setCurrentIndex(-1);
+    if (FDMScale)
+        FDMScale->PortDisconnect->trigger();
+}
+
+int TFrameTicket::EffectiveGrossWeight() const
+{
+    if (SplitWeighWindow)
+        if (const auto *total = SplitWeighWindow->findChild<QLabel *>(QStringLiteral("cxLabelTotal"))) {
+            const int value = integerOf(total->text());
+            if (value >= 1)
+                return value;
+        }
+    return GrossWeight;
+}
+
+int TFrameTicket::GetWeighingWeight() const
+{
+    if (SplitWeighWindow) {
+        const auto *lines = SplitWeighWindow->findChild<QListWidget *>(QStringLiteral("cxListBox1"));
+        const auto *total = SplitWeighWindow->findChild<QLabel *>(QStringLiteral("cxLabelTotal"));
+        if (lines && lines->count() > 0)
+            return total ? integerOf(total->text()) : 0;
+    }
+    return GrossWeight;
+}
+
+void TFrameTicket::SetScaleWeight(int weight)
+{
+    if (!isEnabled())
+        return;
+    GrossWeight = weight;
+    const int gross = EffectiveGrossWeight();
+    NetWeight = qAbs(gross - TotalTare);
+    SetOverUnder(gross - AllowedWeight);
+    LabelNetWtValue->setText(QString::number(NetWeight));
+}
+
+void TFrameTicket::RefreshScaleWeight()
+{
+    if (!FDMScale)
+        return;
+    SetScaleWeight(FDMScale->GetWeight());
+    if (dxLayoutLabeledItemGross3->isVisible()) {
+        const double factor = FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 1.0;
+        dxLayoutLabeledItemGross3->setCaption(
+            QStringLiteral("[B][SIZE=14][FONT=Courier New]%1[/FONT][/SIZE][/B]").arg(QString::number(factor * GrossWeight, 'f', 2)));
+    }
+}
+
+void TFrameTicket::UpdateScaleUnits()
+{
+    if (!FDMScale) {
+        cxLabelUnits->clear();
+        return;
+    }
+    cxLabelUnits->setText(FDMScale->StatusUnits);
+    if (IPCameraForm) {
+        repaint();
+        QMetaObject::invokeMethod(IPCameraForm, "SetScaleName", Q_ARG(QString, FDMScale->ScaleName));
+    }
+}
+
+void TFrameTicket::SetOverUnder(int value)
+{
+    OverUnder = value;
+    QString text;
+    int image = -1;
+    QColor colour;
+    if (AllowedWeight <= 0) {
+        Overloaded = false;
+    } else if (value <= 0) {
+        Overloaded = false;
+        text = QString::number(value);
+        image = WithinAllowedImage;
+        colour = QColor(0, 128, 0);
+    } else {
+        Overloaded = true;
+        text = QStringLiteral("+") + QString::number(value);
+        image = TruckAllowsOverloads() ? OverloadAllowedImage : OverloadRefusedImage;
+        colour = QColor(255, 0, 0);
+    }
+    LabelOverUnderValue->setText(text);
+    SetItemImageIndex(dxLayoutItemOverUnder, image);
+    if (colour.isValid() && usesNativeLook()) {
+        QPalette palette = LabelOverUnderValue->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        LabelOverUnderValue->setPalette(palette);
+    }
+}
+
+void TFrameTicket::SetAllowedWeight(int weight)
+{
+    AllowedWeight = weight;
+    if (weight <= 0) {
+        LabelAllowed->clear();
+        SetOverUnder(0);
+        // Both labels go back to the text colour of their own style.
+        LabelAllowed->setPalette(QPalette());
+        LabelOverUnderValue->setPalette(QPalette());
+        return;
+    }
+    LabelAllowed->setText(QString::number(weight));
+    SetOverUnder(GrossWeight - weight);
+    for (QLabel *label : {LabelAllowed, LabelOverUnderValue}) {
+        if (label == LabelOverUnderValue && usesNativeLook())
+            continue;
+        QPalette own = label->palette();
+        own.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+        label->setPalette(own);
+    }
+}
+
+void TFrameTicket::SetManualWeightFlag(bool flag)
+{
+    ManualWeightActive = flag;
+    cxCheckBoxManualScaleWeight->setChecked(flag);
+    const bool withRecord = flag && FDMScale && FDMScale->ManualWeight;
+    cxCheckBoxManualScaleWeight->setToolTip(withRecord ? QStringLiteral("Manual weight: ") + FDMScale->ManualWeight->Weight : QString());
+    dxLayoutItemImageManualWeightWarning->setVisible(flag);
+}

@@ -1,0 +1,77 @@
+#include "Tickets/Screen/TareTarget.h"
+
+#include <QLineEdit>
+
+#include "MasterData/DMTruck.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Ui/MessageDialog.h"
+
+namespace {
+
+// The tare of the row the target's lookup selected; null when the list has none.
+QVariant storedTare(const TareTarget &target)
+{
+    Data::Dataset *list = target.list ? target.list->dataSet() : nullptr;
+    if (!list || !list->isActive() || list->isEmpty())
+        return {};
+    Data::Field *tare = list->findField(QStringLiteral("tare"));
+    return tare ? tare->value() : QVariant();
+}
+
+int wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+bool sameValue(const QVariant &stored, const QString &typed)
+{
+    if (stored.isNull())
+        return false;
+    bool storedOk = false, typedOk = false;
+    const double storedValue = stored.toDouble(&storedOk);
+    const double typedValue = typed.trimmed().toDouble(&typedOk);
+    if (storedOk && typedOk)
+        return storedValue == typedValue;
+    return stored.toString() == typed;
+}
+
+} // namespace
+
+QString TareTarget::Question(const QString &id, int tare) const
+{
+    const QString text = trailer ? QStringLiteral("Are you sure you want to update the Tare weight of Trailer %1?\n\nNew Tare: %2")
+                                 : QStringLiteral("Are you sure you want to update the Tare weight of Truck %1?\n\nNew Tare: %2");
+    return text.arg(id).arg(tare);
+}
+
+TareOutcome StoreTargetTare(TDMTruck &trucks, const TareTarget &target, int weight, bool manual)
+{
+    if (target.edit && !target.edit->text().isEmpty() && !sameValue(storedTare(target), target.edit->text())) {
+        weight = wholeNumber(target.edit->text());
+        manual = weight > 0;
+    }
+    const QString id = target.idField ? target.idField->asString() : QString();
+    if (id.isEmpty())
+        return TareOutcome::NoId;
+    if (weight < 1000
+        && Ui::MessageDlg(target.Question(id, weight), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes) {
+        if (!target.trailer && target.edit) {
+            const QVariant stored = storedTare(target);
+            target.edit->setText(target.listed && !stored.isNull() ? stored.toString() : QStringLiteral("0"));
+            target.edit->setModified(false);
+        }
+        return TareOutcome::Refused;
+    }
+    trucks.StoreTare(id, weight, manual, trucks.DataSourceTruck, target.trailer);
+    if (target.tareField) {
+        Data::Dataset *scratchPad = target.tareField->dataSet();
+        if (scratchPad->state() == Data::DatasetState::Browse)
+            scratchPad->edit();
+        target.tareField->setAsInteger(weight);
+    }
+    return TareOutcome::Stored;
+}
