@@ -31,7 +31,7 @@
 #include "Tickets/Data/DMTickets.h"
 #include "BenchMain.h"
 #include "Tickets/Screen/FrameTicket.h"
-#include "Tickets/TicketModuleTables.h"
+#include "Tickets/Screen/TicketModuleTables.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"

@@ -2,7 +2,7 @@
 
 #include <QUuid>
 
-#include "Tickets/TicketsFixture.h"
+#include "Tickets/Data/TicketsFixture.h"
 
 // The ticket table "tickets_a" with the master-data tables that ticket layouts read, on the
 // engine of the test's parameter.

@@ -16,7 +16,7 @@
 #include "Platform/Ui/Component.h"
 #include "Tickets/Data/DMTicketSettings.h"
 #include "Tickets/Data/WeighOutSettings.h"
-#include "Tickets/TicketsFixture.h"
+#include "Tickets/Data/TicketsFixture.h"
 
 // The module's data source of that name, now showing the dataset; made when the module has none.
 inline Data::DataSource *bindSource(QObject *module, const QString &name, Data::Dataset *dataset)

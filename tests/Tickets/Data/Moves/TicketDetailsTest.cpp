@@ -10,7 +10,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Tickets/Data/CashSaleDialog.h"
 #include "Tickets/Data/DMAttachment.h"
-#include "Tickets/TicketsFixture.h"
+#include "Tickets/Data/TicketsFixture.h"
 
 namespace {
 

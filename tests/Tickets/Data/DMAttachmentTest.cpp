@@ -4,7 +4,7 @@
 
 #include "Helper/BlobMimeType.h"
 #include "Tickets/Data/DMAttachment.h"
-#include "Tickets/TicketsFixture.h"
+#include "TicketsFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "TicketModuleTables.h"
-#include "TicketsPrintFixture.h"
+#include "Tickets/PrintModules/TicketsPrintFixture.h"
 
 // The weighing screen over a database whose register holds the default ticket table (a new
 // register has it) and the given ones, with its

@@ -9,7 +9,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Database/Dbhelpers.h"
-#include "Tickets/TicketsFixture.h"
+#include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 // A database whose register holds the given ticket tables, the lookup cache and the standard

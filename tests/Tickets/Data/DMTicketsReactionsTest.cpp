@@ -1,9 +1,9 @@
 #include <QAction>
 
-#include "Tickets/TicketsFixture.h"
+#include "TicketsFixture.h"
 #include "support/MemTableRows.h"
 #include "Tickets/Data/VdWeightFieldManager.h"
-#include "Tickets/WeightCases.h"
+#include "WeightCases.h"
 
 namespace {
 

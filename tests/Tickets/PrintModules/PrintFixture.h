@@ -26,7 +26,7 @@
 #include "Tickets/Data/CashSaleDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/TicketsFixture.h"
+#include "Tickets/Data/TicketsFixture.h"
 #include "support/SmallTicketLayout.h"
 
 // One printer row of the ticket table "yard_a" on this computer.

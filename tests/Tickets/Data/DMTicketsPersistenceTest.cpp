@@ -6,7 +6,7 @@
 
 #include "Platform/Data/SqliteFunctions.h"
 #include "support/WaitFor.h"
-#include "Tickets/TicketsFixture.h"
+#include "TicketsFixture.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
-#include "Tickets/TicketsPrintFixture.h"
+#include "TicketsPrintFixture.h"
 
 namespace {
 

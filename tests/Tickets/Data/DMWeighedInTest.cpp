@@ -1,5 +1,5 @@
 #include "Tickets/Data/DMWeighedIn.h"
-#include "Tickets/TicketsFixture.h"
+#include "TicketsFixture.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {

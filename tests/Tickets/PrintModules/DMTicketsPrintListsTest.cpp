@@ -8,8 +8,8 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Tickets/TicketsPrintFixture.h"
-#include "Tickets/TicketsPrintOrderLists.h"
+#include "TicketsPrintFixture.h"
+#include "TicketsPrintOrderLists.h"
 #include "support/WaitFor.h"
 
 namespace {

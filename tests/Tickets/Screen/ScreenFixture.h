@@ -6,7 +6,7 @@
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMFolderUtils.h"
-#include "Tickets/TicketScreenFixture.h"
+#include "TicketScreenFixture.h"
 
 // The standard weighing screen over a fresh SQLite database, with the program's image lists and
 // message dialog form.

@@ -2,9 +2,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include "Tickets/TicketsPrintFixture.h"
+#include "TicketsPrintFixture.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Tickets/TicketsPrintOrderLists.h"
+#include "TicketsPrintOrderLists.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Tickets/TicketsFixture.h"
+#include "Tickets/Data/TicketsFixture.h"
 
 namespace {
 

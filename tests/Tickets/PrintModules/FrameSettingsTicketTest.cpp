@@ -12,7 +12,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Tickets/PrintModules/FrameSettingsTicket.h"
 #include "Tickets/Data/WeighOutSettings.h"
-#include "WeighOutFixture.h"
+#include "Tickets/Data/WeighOutFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Platform/Data/SqliteFunctions.h"
 #include "Tickets/Data/TicketMessages.h"
-#include "Tickets/TicketsPrintFixture.h"
+#include "TicketsPrintFixture.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "ModalWindow.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Tickets/TicketsFixture.h"
+#include "Tickets/Data/TicketsFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Platform/Data/SqliteFunctions.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/TicketTableFamily.h"
-#include "Tickets/WeightCases.h"
+#include "WeightCases.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "Platform/Ui/EditRepository.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Tickets/TicketsPrintFixture.h"
+#include "TicketsPrintFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Tickets/TicketsFixture.h"
+#include "TicketsFixture.h"
 #include "Tickets/Data/TicketTableFamily.h"
 
 namespace {
