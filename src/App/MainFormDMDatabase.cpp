@@ -6,7 +6,7 @@
 #include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
 #include "Helper/DMSkinController.h"
-#include "MasterData/MasterDataSchema.h"
+#include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Ui/Component.h"
 

@@ -13,7 +13,7 @@
 #include "Database/EngineFacts.h"
 #include "Database/SchemaCatalog.h"
 #include "Helper/OnlineHelp.h"
-#include "MasterData/DMMeasurementUnit.h"
+#include "MasterData/Modules/DMMeasurementUnit.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"

@@ -3,8 +3,8 @@
 
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
-#include "MasterData/DMMeasurementUnit.h"
-#include "MasterData/DMTaxRate.h"
+#include "MasterData/Modules/DMMeasurementUnit.h"
+#include "MasterData/Modules/DMTaxRate.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/GridTableView.h"

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "Grids/InitVerticalGrid.h"
-#include "MasterData/DMCarrier.h"
-#include "MasterData/DMSource.h"
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMCarrier.h"
+#include "MasterData/Modules/DMSource.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"

@@ -5,7 +5,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Database/Dbhelpers.h"
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/LocalSql.h"

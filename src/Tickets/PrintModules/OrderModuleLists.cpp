@@ -1,10 +1,10 @@
 #include "Tickets/PrintModules/OrderModuleLists.h"
 
-#include "MasterData/DMCustomer.h"
-#include "MasterData/DMMaterial.h"
-#include "MasterData/DMOrder.h"
-#include "MasterData/DMTruck.h"
-#include "MasterData/DMZone.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Modules/DMMaterial.h"
+#include "MasterData/Modules/DMOrder.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "MasterData/Modules/DMZone.h"
 #include "Platform/Data/Query.h"
 
 std::unique_ptr<TTicketOrderLists> OrderModuleLists(TDMTruck *truck)

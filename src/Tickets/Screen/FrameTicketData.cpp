@@ -9,9 +9,9 @@
 #include <QPushButton>
 
 #include "Database/DMLookupTables.h"
-#include "MasterData/DMCarrier.h"
-#include "MasterData/DMSource.h"
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMCarrier.h"
+#include "MasterData/Modules/DMSource.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"

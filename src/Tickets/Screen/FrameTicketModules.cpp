@@ -1,8 +1,8 @@
 #include "Tickets/Screen/FrameTicketModules.h"
 
 #include "Database/DMLookupTables.h"
-#include "MasterData/DMSource.h"
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMSource.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"

@@ -10,7 +10,7 @@
 
 #include "Database/DMLookupTables.h"
 #include "Helper/SkinHelpers.h"
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"

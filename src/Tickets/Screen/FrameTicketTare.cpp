@@ -7,7 +7,7 @@
 #include "Devices/DMScale.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketModules.h"
 #include "Tickets/Screen/TareTarget.h"

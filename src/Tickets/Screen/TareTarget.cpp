@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"

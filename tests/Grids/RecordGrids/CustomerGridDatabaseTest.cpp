@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "Grids/InitQGridMasterData.h"
-#include "MasterData/DMCustomer.h"
-#include "MasterData/MasterDataFixture.h"
-#include "MasterData/MasterDataSchema.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Modules/MasterDataFixture.h"
+#include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/GridTableView.h"

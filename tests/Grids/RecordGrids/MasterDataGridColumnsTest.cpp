@@ -2,8 +2,8 @@
 
 #include "Grids/InitQGridMasterData.h"
 #include "Helper/DMSystem.h"
-#include "MasterData/DMCompanyInfo.h"
-#include "MasterData/DMVehicleType.h"
+#include "MasterData/Modules/DMCompanyInfo.h"
+#include "MasterData/Modules/DMVehicleType.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridTableView.h"

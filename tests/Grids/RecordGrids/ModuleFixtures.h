@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "MasterData/DMOrder.h"
+#include "MasterData/Modules/DMOrder.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 
 // The inspectors recognise data modules by class; the tests give them the program's real modules

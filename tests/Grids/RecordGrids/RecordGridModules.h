@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "MasterData/DMCarrier.h"
-#include "MasterData/DMCustomer.h"
-#include "MasterData/DMMaterial.h"
-#include "MasterData/DMReferenceTable.h"
-#include "MasterData/DMSource.h"
-#include "MasterData/DMTruck.h"
-#include "MasterData/DMZone.h"
+#include "MasterData/Modules/DMCarrier.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Modules/DMMaterial.h"
+#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/DMSource.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "MasterData/Modules/DMZone.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Ui/Component.h"
 #include "Tickets/Data/DMTicketSettings.h"

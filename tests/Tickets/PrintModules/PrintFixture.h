@@ -14,7 +14,7 @@
 #include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
 #include "Media/DMEmailSettings.h"
-#include "MasterData/MasterDataSchema.h"
+#include "MasterData/Modules/MasterDataSchema.h"
 #include "Media/SmtpSinkMail.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "Database/DMLookupTables.h"
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"

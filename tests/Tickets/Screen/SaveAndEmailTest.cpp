@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "Database/DMDatabase.h"
-#include "MasterData/DMCompanyInfo.h"
-#include "MasterData/MasterDataSchema.h"
+#include "MasterData/Modules/DMCompanyInfo.h"
+#include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Ui/Component.h"
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "MasterData/DMSource.h"
+#include "MasterData/Modules/DMSource.h"
 #include "Media/FormMap.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/DataSource.h"

@@ -2,8 +2,8 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "MasterData/DMTruck.h"
-#include "MasterData/MasterDataFixture.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "MasterData/Modules/MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Component.h"
 #include "Tickets/Screen/TareTarget.h"

@@ -3,10 +3,10 @@
 #include <QStringList>
 
 #include "Database/DMDatabase.h"
-#include "MasterData/DMCarrier.h"
-#include "MasterData/MasterDataSchema.h"
-#include "MasterData/DMSource.h"
-#include "MasterData/DMTruck.h"
+#include "MasterData/Modules/DMCarrier.h"
+#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/DMSource.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/Data/DMTicketSettings.h"

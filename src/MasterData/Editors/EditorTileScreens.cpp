@@ -1,0 +1,346 @@
+#include "MasterData/Editors/EditorTileScreens.h"
+
+#include "Shell/TileScreens.h"
+#include "Database/DMDatabase.h"
+#include "Database/DMLookupTables.h"
+#include "Grids/InitVerticalGrid.h"
+#include "MasterData/Modules/DMCarrier.h"
+#include "MasterData/Modules/DMCompanyInfo.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Modules/DMDestination.h"
+#include "MasterData/Modules/DMSource.h"
+#include "MasterData/Modules/DMMaterial.h"
+#include "MasterData/Modules/DMMeasurementUnit.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "MasterData/Modules/DMTaxRate.h"
+#include "MasterData/Modules/DMVehicleType.h"
+#include "MasterData/Modules/DMZone.h"
+#include "MasterData/Editors/FrameEditorCarrier.h"
+#include "MasterData/Editors/FrameEditorCompany.h"
+#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/FrameEditorDestination.h"
+#include "MasterData/Editors/FrameEditorSource.h"
+#include "MasterData/Editors/FrameEditorCustomer.h"
+#include "MasterData/Editors/FrameEditorMaterial.h"
+#include "MasterData/Editors/FrameEditorMeasurementUnit.h"
+#include "MasterData/Editors/FrameEditorTruck.h"
+#include "MasterData/Editors/FrameEditorPriceRule.h"
+#include "MasterData/Editors/FrameEditorTaxRate.h"
+#include "MasterData/Editors/FrameEditorVehicleType.h"
+#include "MasterData/Editors/FrameEditorZone.h"
+#include "MasterData/Editors/DBCheckComboBox.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Query.h"
+#include "Grids/FrameQGrid.h"
+#include "Grids/InitQGrid.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Component.h"
+#include "Tickets/Pricing/VdPriceRule.h"
+
+using EditorControls::BindLookupItem;
+
+namespace {
+
+template <class Module>
+Module *moduleOf(TTileScreenContext &context)
+{
+    return static_cast<Module *>(context.dataModule);
+}
+
+// The steps every editor tile shares: the editor made with the main window as owner, no inner
+// margins, bound to the module's source, whose data is open.
+template <class Editor>
+Editor *makeEditor(TTileScreenContext &context, Data::DataSource *source)
+{
+    if (source && source->dataSet())
+        source->dataSet()->open();
+    Editor *editor = Ui::Create<Editor>(context.mainWindow);
+    editor->setContentsMargins(0, 0, 0, 0);
+    editor->SetDataSource(source);
+    return editor;
+}
+
+// The grid of an editor is set up from the fields until its table has its own column set-up.
+void setUpViews(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module)
+{
+    if (inspector)
+        inspector(editor->cxDBVerticalGridFrameEditor, module, QString());
+    else
+        editor->InitInspectorFromFields();
+    editor->InitGridFromFields();
+}
+
+void bindUnits(const TPricingEdits &pricing)
+{
+    if (!DMLookupTables)
+        return;
+    BindLookupItem(pricing.ChargeUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+    BindLookupItem(pricing.PayUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+    if (auto *taxes = qobject_cast<TDBCheckComboBox *>(pricing.TaxesPayable))
+        taxes->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+}
+
+void registerTaxes()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMTaxRate>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMTaxRate *module = moduleOf<TDMTaxRate>(context);
+        auto *editor = makeEditor<TFrameEditorTaxRate>(context, module->DataSourceTaxRate);
+        BindLookupItem(editor->cxDBLookupComboBox1, module->cxEditRepositoryTaxRateLookupComboBoxTaxType);
+        setUpViews(editor, InitVerticalGridTaxRate, module);
+        return editor;
+    };
+    screen.refreshLookups = [](TTileScreenContext &context) {
+        if (DMLookupTables)
+            DMLookupTables->SetTaxRates(moduleOf<TDMTaxRate>(context)->QueryTaxRate);
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorTaxRate"), screen);
+}
+
+void registerVehicleTypes()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMVehicleType>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMVehicleType *module = moduleOf<TDMVehicleType>(context);
+        auto *editor = makeEditor<TFrameEditorVehicleType>(context, module->DataSourceVehicleType);
+        BindLookupItem(editor->cxDBLookupComboBoxDescription, module->cxEditRepositoryVehicleTypeLookupComboBoxDescription);
+        bindUnits(editor->Pricing);
+        setUpViews(editor, InitVerticalGridVehicleType, module);
+        return editor;
+    };
+    screen.refreshLookups = [](TTileScreenContext &context) {
+        if (DMLookupTables)
+            DMLookupTables->SetVehicleTypes(moduleOf<TDMVehicleType>(context)->QueryVehicleType);
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorVehicleType"), screen);
+}
+
+void registerZones()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMZone>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMZone *module = moduleOf<TDMZone>(context);
+        auto *editor = makeEditor<TFrameEditorZone>(context, module->DataSourceZone);
+        BindLookupItem(editor->cxDBLookupComboBoxDescription, module->cxEditRepositoryZoneLookupComboBoxDescription);
+        BindLookupItem(editor->cxDBLookupComboBoxParentName, module->cxEditRepositoryZoneLookupComboBoxParentName);
+        if (DMLookupTables)
+            BindLookupItem(editor->cxDBLookupComboBoxVehicleType, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
+        bindUnits(editor->Pricing);
+        setUpViews(editor, InitVerticalGridZone, module);
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorZone"), screen);
+}
+
+void registerPriceRules()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        if (!DMDatabase)
+            return nullptr;
+        // The rules' table comes with the customer schema.
+        TDMCustomer::UpdateSchema();
+        auto *editor = Ui::Create<TFrameEditorPriceRule>(context.mainWindow);
+        // The editor owns the price-rule object, so one exists while the page is open and it
+        // goes with the page.
+        auto *rules = new TVdPriceRule(DMDatabase->GetConnection(), editor);
+        rules->Query()->updateOptions().readOnly = false;
+        rules->open();
+        editor->setContentsMargins(0, 0, 0, 0);
+        editor->SetDataSource(rules->DataSource());
+        editor->InitInspectorFromFields();
+        editor->InitGridFromFields();
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorPriceRule"), screen);
+}
+
+void bindChildGrid(TFrameQGrid *grid, Data::DataSource *source, QObject *module)
+{
+    grid->SetDataSource(source);
+    InitQGridFromFields(module, grid->cxGridFrameQGridDBTableView1, grid->DataSourceFrameQGrid);
+    grid->cxGridFrameQGridDBTableView1->options.groupByBox = false;
+    grid->cxGridFrameQGridDBTableView1->optionsChanged();
+    grid->RestoreLayout();
+}
+
+void registerCustomers()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMCustomer>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMCustomer *module = moduleOf<TDMCustomer>(context);
+        auto *editor = makeEditor<TFrameEditorCustomer>(context, module->DataSourceCustomer);
+        BindLookupItem(editor->cxDBLookupComboBoxCity, module->cxEditRepositoryCustomerLookupComboBoxCity);
+        BindLookupItem(editor->cxDBLookupComboBoxContactPhone1Description, module->cxEditRepositoryCustomerLookupComboBoxPhoneDescription);
+        BindLookupItem(editor->cxDBLookupComboBoxContactPhone2Description, module->cxEditRepositoryCustomerLookupComboBoxPhoneDescription);
+        if (module->PriceRule)
+            BindLookupItem(editor->cxDBLookupComboBoxPriceRuleName, module->PriceRule->GetLookupRepositoryItem());
+        if (DMLookupTables) {
+            BindLookupItem(editor->cxDBLookupComboBoxPaymentTerms, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxPaymentTerms);
+            BindLookupItem(editor->cxDBLookupComboBoxCompanyID, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxCompanyID);
+            BindLookupItem(editor->cxDBLookupComboBoxInvoiceUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+            BindLookupItem(editor->cxDBLookupComboBoxTicketUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTicketUnit);
+            BindLookupItem(editor->cxDBLookupComboBoxTicketTable, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTableName);
+            editor->cxDBCheckComboBoxMaterialTaxesPayable->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+            editor->cxDBCheckComboBoxDeliveryTaxesPayable->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+        }
+        // The customer has no inspector of its own.
+        editor->ActionLayoutVisibleInspector->setVisible(false);
+        editor->InitGridFromFields();
+        bindChildGrid(editor->GetFrameQGridCustomerShipping(), module->DataSourceCustomerShipping, module);
+        bindChildGrid(editor->GetFrameQGridCustomerContact(), module->DataSourceCustomerContact, module);
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorCustomer"), screen);
+}
+
+void registerTrucks()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMTruck>(nullptr, 1); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMTruck *module = moduleOf<TDMTruck>(context);
+        if (!module->QueryTruck->isActive())
+            module->OpenQueries();
+        auto *editor = makeEditor<TFrameEditorTruck>(context, module->DataSourceTruck);
+        BindLookupItem(editor->cxDBLookupComboBoxOwner, module->cxEditRepositoryTruckLookupComboBoxCarrierID);
+        BindLookupItem(editor->cxDBLookupComboBoxDriver, module->cxEditRepositoryTruckLookupComboBoxDriver);
+        BindLookupItem(editor->cxDBLookupComboBoxDescription, module->cxEditRepositoryTruckLookupComboBoxDescription);
+        BindLookupItem(editor->cxDBLookupComboBoxTrailer1, module->cxEditRepositoryTruckLookupComboBoxTrailer1);
+        BindLookupItem(editor->cxDBLookupComboBoxTrailer2, module->cxEditRepositoryTruckLookupComboBoxTrailer2);
+        BindLookupItem(editor->cxDBLookupComboBoxAutoCompleteMode, module->cxEditRepositoryTruckLookupComboBoxAutoCompleteMode);
+        if (DMLookupTables)
+            BindLookupItem(editor->cxDBLookupComboBoxVehicleType, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
+        setUpViews(editor, InitVerticalGridTruck, module);
+        return editor;
+    };
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) { static_cast<TFrameEditorTruck *>(page)->OpenScale(); };
+    screen.beforeFree = [](QWidget *page, TTileScreenContext &) { static_cast<TFrameEditorTruck *>(page)->CloseScale(); };
+    TileScreens::Register(QStringLiteral("TFrameEditorTruck"), screen);
+}
+
+void registerMaterials()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMMaterial>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMMaterial *module = moduleOf<TDMMaterial>(context);
+        auto *editor = makeEditor<TFrameEditorMaterial>(context, module->DataSourceMaterial);
+        BindLookupItem(editor->cxDBLookupComboBoxDescription, module->cxEditRepositoryMaterialLookupComboBoxDescription);
+        BindLookupItem(editor->cxDBLookupComboBoxParentName, module->cxEditRepositoryMaterialLookupComboBoxParentName);
+        if (DMLookupTables) {
+            BindLookupItem(editor->cxDBLookupComboBoxSource, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxSource);
+            BindLookupItem(editor->cxDBLookupComboBoxUnitID, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTicketUnit);
+            BindLookupItem(editor->cxDBLookupComboBoxInvoiceUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+            BindLookupItem(editor->cxDBLookupComboBoxCostUnit, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxUnitID);
+            BindLookupItem(editor->cxDBLookupComboBoxTicketTable, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTableName);
+            editor->cxDBCheckComboBoxTaxesPayable->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+        }
+        // The sub-tables open with the material; their views are bound before that.
+        editor->cxGridContainerDBTableView1->setDataSource(module->DataSourceMaterialContainer);
+        editor->cxGridDryingDBTableView1->setDataSource(module->DataSourceMaterialDrying);
+        InitQGridFromFields(module, editor->cxGridContainerDBTableView1, module->DataSourceMaterialContainer);
+        InitQGridFromFields(module, editor->cxGridDryingDBTableView1, module->DataSourceMaterialDrying);
+        setUpViews(editor, InitVerticalGridMaterial, module);
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorMaterial"), screen);
+}
+
+void registerMeasurementUnits()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMMeasurementUnit>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMMeasurementUnit *module = moduleOf<TDMMeasurementUnit>(context);
+        auto *editor = makeEditor<TFrameEditorMeasurementUnit>(context, module->DataSourceMeasurementUnit);
+        BindLookupItem(editor->cxDBLookupComboBoxUnitType, module->cxEditRepositoryMeasurementUnitLookupComboBoxUnitType);
+        setUpViews(editor, InitVerticalGridMeasurementUnit, module);
+        return editor;
+    };
+    screen.refreshLookups = [](TTileScreenContext &context) {
+        if (!DMLookupTables)
+            return;
+        DMLookupTables->SetMeasurementUnits(moduleOf<TDMMeasurementUnit>(context)->QueryMeasurementUnit);
+        DMLookupTables->CopyUnitLookups();
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorMeasurementUnit"), screen);
+}
+
+void registerCarriers()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMCarrier>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMCarrier *module = moduleOf<TDMCarrier>(context);
+        auto *editor = makeEditor<TFrameEditorCarrier>(context, module->DataSourceCarrier);
+        BindLookupItem(editor->Address.City, module->cxEditRepositoryCarrierLookupComboBoxCity);
+        BindLookupItem(editor->Contact.Phone1Description, module->cxEditRepositoryCarrierLookupComboBoxPhoneDescription);
+        BindLookupItem(editor->Contact.Phone2Description, module->cxEditRepositoryCarrierLookupComboBoxPhoneDescription);
+        setUpViews(editor, nullptr, module);
+        bindChildGrid(editor->GetFrameQGridDriver(), module->DataSourceDriver, module);
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorCarrier"), screen);
+}
+
+template <class Module, class Editor>
+void registerPlaces(const QString &screenClass, Data::DataSource *Module::*source, std::function<void(Module *)> refresh = {})
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<Module>(nullptr); };
+    screen.create = [source](TTileScreenContext &context) -> QWidget * {
+        Module *module = moduleOf<Module>(context);
+        auto *editor = makeEditor<Editor>(context, module->*source);
+        setUpViews(editor, nullptr, module);
+        return editor;
+    };
+    if (refresh)
+        screen.refreshLookups = [refresh](TTileScreenContext &context) { refresh(moduleOf<Module>(context)); };
+    TileScreens::Register(screenClass, screen);
+}
+
+void registerCompanies()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMCompanyInfo>(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        TDMCompanyInfo *module = moduleOf<TDMCompanyInfo>(context);
+        auto *editor = makeEditor<TFrameEditorCompany>(context, module->DataSourceCompanyInfo);
+        setUpViews(editor, InitVerticalGridCompanyInfo, module);
+        return editor;
+    };
+    screen.refreshLookups = [](TTileScreenContext &) {
+        if (DMLookupTables)
+            DMLookupTables->LoadCompanyInfo();
+    };
+    screen.refreshAfterFreeingModule = true;
+    TileScreens::Register(QStringLiteral("TFrameEditorCompany"), screen);
+}
+
+} // namespace
+
+void RegisterRecordEditorScreens()
+{
+    registerCarriers();
+    registerCompanies();
+    registerPlaces<TDMDestination, TFrameEditorDestination>(QStringLiteral("TFrameEditorDestination"), &TDMDestination::DataSourceDestination);
+    registerPlaces<TDMSource, TFrameEditorSource>(QStringLiteral("TFrameEditorSource"), &TDMSource::DataSourceSource, [](TDMSource *module) {
+        if (DMLookupTables)
+            DMLookupTables->SetSources(module->QuerySource);
+    });
+    registerMeasurementUnits();
+    registerCustomers();
+    registerTrucks();
+    registerMaterials();
+    registerTaxes();
+    registerVehicleTypes();
+    registerZones();
+    registerPriceRules();
+}

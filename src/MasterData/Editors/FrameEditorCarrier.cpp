@@ -1,0 +1,92 @@
+#include "MasterData/Editors/FrameEditorCarrier.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+
+#include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
+#include "Grids/FrameQGrid.h"
+#include "Helper/DMSystem.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/Grid.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Settings/DMFolderUtils.h"
+#include "Settings/FDConnectionSettings.h"
+
+using namespace EditorControls;
+
+TFrameEditorCarrier::TFrameEditorCarrier(QWidget *owner) : TFrameEditor(owner, QStringLiteral("FrameEditorCarrier"))
+{
+    Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
+    tabs->setTabbed(true);
+    Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupCarrierID"));
+    cxDBTextEditCarrierID = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEditCarrierID"), QStringLiteral("Carrier ID:"), QStringLiteral("carrier_id"));
+    AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"), QStringLiteral("If Carrier ID is empty, an ID will be generated automatically"));
+    dxLayoutLabeledItemAutoGen = FindItem(this, QStringLiteral("dxLayoutLabeledItemAutoGen"));
+    dxLayoutLabeledItemAutoGen->setVisible(false);
+    Address = AddAddress(this, general);
+    Ui::LayoutGroup *contact = AddTab(tabs, QStringLiteral("dxLayoutGroupPrimaryContact"), QStringLiteral("Primary Contact"));
+    Contact = AddContact(this, contact);
+    dxLayoutGroupDrivers = AddTab(tabs, QStringLiteral("dxLayoutGroupDrivers"), QStringLiteral("Drivers"));
+    // The drivers' grid keeps its files in a folder of its own, shared by every carrier editor.
+    FFrameQGridDriver = new TFrameQGrid(this, QStringLiteral("FFrameQGridDriver"));
+    FFrameQGridDriver->hide();
+    FFrameQGridDriver->SetSettingsFolder(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FFrameQGridDriver")));
+    Ui::GridTableView *view = FFrameQGridDriver->cxGridFrameQGridDBTableView1;
+    view->options.deleting = true;
+    view->options.groupByBox = false;
+    view->navigator()->setConfirmDelete(!(DMDatabase && DMDatabase->GetConnectionSettings()) ||
+                                        DMDatabase->GetConnectionSettings()->ConfirmDelete);
+    view->setNavigatorVisible(true);
+    view->optionsChanged();
+    dxLayoutGroupDrivers->addItem(QStringLiteral("dxLayoutItemGridDriver"), QString(), FFrameQGridDriver->cxGridFrameQGrid)->setCaptionVisible(false);
+    Ui::LayoutGroup *location = AddTab(tabs, QStringLiteral("dxLayoutGroupLocation"), QStringLiteral("Location"));
+    cxDBTextEditLatitude = AddTextEdit(this, location, QStringLiteral("cxDBTextEditLatitude"), QStringLiteral("Latitude:"), QStringLiteral("location_latitude"));
+    cxDBTextEditLongitude = AddTextEdit(this, location, QStringLiteral("cxDBTextEditLongitude"), QStringLiteral("Longitude:"),
+                                        QStringLiteral("location_longitude"));
+    dxLayoutGroupFrameMap = AddMapGroup(this);
+}
+
+TFrameEditorCarrier::~TFrameEditorCarrier()
+{
+    FFrameQGridDriver->cxGridFrameQGrid->setParent(FFrameQGridDriver);
+    delete FFrameQGridDriver;
+}
+
+void TFrameEditorCarrier::AfterConstruction()
+{
+    TFrameEditor::AfterConstruction();
+    BindLookupItem(Address.Province, GetDMSystem()->cxEditRepositorySystemComboBoxProvince);
+    FFrameQGridDriver->RestoreLayout();
+}
+
+void TFrameEditorCarrier::DataSourceChanged(Data::DataSource *dataSource)
+{
+    TFrameEditor::DataSourceChanged(dataSource);
+    if (!dataSource)
+        return;
+    CaptionFromFieldLabel(this, Address.Province, QStringLiteral("province"));
+    CaptionFromFieldLabel(this, Address.PostalCode, QStringLiteral("postal_code"));
+}
+
+void TFrameEditorCarrier::ActionLayoutResetExecute()
+{
+    TFrameEditor::ActionLayoutResetExecute();
+    CaptionFromFieldLabel(this, Address.Province, QStringLiteral("province"));
+    CaptionFromFieldLabel(this, Address.PostalCode, QStringLiteral("postal_code"));
+}
+
+void TFrameEditorCarrier::DataSourceFrameEditorStateChange()
+{
+    TFrameEditor::DataSourceFrameEditorStateChange();
+    Data::Dataset *dataset = DataSourceFrameEditor->dataSet();
+    if (!dataset)
+        return;
+    ShowAutoIdNote(this, dxLayoutLabeledItemAutoGen);
+    FitControlToFieldWidth(cxDBTextEditCarrierID, dataset->findField(QStringLiteral("carrier_id")), 0, 2);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/FrameEditorControls.h"
+
+// The editor of the carriers, with the grid of the carrier's drivers.
+class TFrameEditorCarrier : public TFrameEditor {
+    Q_OBJECT
+public:
+    explicit TFrameEditorCarrier(QWidget *owner = nullptr);
+    ~TFrameEditorCarrier() override;
+    void AfterConstruction() override;
+    TFrameQGrid *GetFrameQGridDriver() const { return FFrameQGridDriver; }
+
+    QLineEdit *cxDBTextEditCarrierID;
+    EditorControls::TAddressControls Address;
+    EditorControls::TContactControls Contact;
+    QLineEdit *cxDBTextEditLatitude;
+    QLineEdit *cxDBTextEditLongitude;
+    Ui::LayoutItem *dxLayoutLabeledItemAutoGen;
+    Ui::LayoutGroup *dxLayoutGroupDrivers;
+    Ui::LayoutGroup *dxLayoutGroupFrameMap;
+
+protected:
+    void DataSourceChanged(Data::DataSource *dataSource) override;
+    void DataSourceFrameEditorStateChange() override;
+    void ActionLayoutResetExecute() override;
+
+private:
+    TFrameQGrid *FFrameQGridDriver = nullptr;
+};

@@ -1,0 +1,309 @@
+// What the record editor does with its embedded grid frame and the grids of its subclasses.
+#include "MasterData/Editors/FrameEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTableView>
+
+#include "Database/DMDatabase.h"
+#include "Grids/FrameQGrid.h"
+#include "Grids/InitQGrid.h"
+#include "Grids/QGridHelpers.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/Grid.h"
+#include "Platform/Ui/GridLayoutView.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "Settings/FDConnectionSettings.h"
+
+namespace {
+
+// The view (table or layout) that holds the widget, directly or through an editor in it.
+QWidget *viewHolding(const TFrameQGrid *grid, const QWidget *widget)
+{
+    for (QWidget *view : {static_cast<QWidget *>(grid->cxGridFrameQGridDBTableView1), static_cast<QWidget *>(grid->cxGridFrameQGridDBCardView1),
+                          static_cast<QWidget *>(grid->cxGridFrameQGridDBLayoutView1)})
+        if (view && (view == widget || view->isAncestorOf(widget)))
+            return view;
+    return nullptr;
+}
+
+Ui::DBNavigator *navigatorOf(QWidget *view)
+{
+    if (auto *table = qobject_cast<Ui::GridTableView *>(view))
+        return table->navigator();
+    if (auto *layout = qobject_cast<Ui::GridLayoutView *>(view))
+        return layout->navigator();
+    return nullptr;
+}
+
+} // namespace
+
+void TFrameEditor::createGridFrame()
+{
+    FFrameQGrid = new TFrameQGrid(this);
+    FFrameQGrid->setObjectName(QStringLiteral("FFrameQGrid"));
+    FFrameQGrid->hide();
+    FFrameQGrid->SetSettingsFolder(FSettingsFolder);
+    Ui::GridTableView *view = FFrameQGrid->cxGridFrameQGridDBTableView1;
+    view->options.deleting = true;
+    view->navigator()->setConfirmDelete(GridConfirmDeleteSetting());
+    FFrameQGrid->GridHideGroupedColumns->setChecked(true);
+    view->options.hideGroupedColumns = cxCheckBoxHideGroupedColumns->isChecked();
+    view->optionsChanged();
+    connect(cxCheckBoxHideGroupedColumns, &QCheckBox::toggled, FFrameQGrid->GridHideGroupedColumns, &QAction::setChecked);
+    connect(FFrameQGrid->GridHideGroupedColumns, &QAction::toggled, cxCheckBoxHideGroupedColumns, &QCheckBox::setChecked);
+    connect(HideColumnsonGrouping1, &QAction::triggered, FFrameQGrid->GridHideGroupedColumns, &QAction::trigger);
+    connect(FFrameQGrid->GridHideGroupedColumns, &QAction::toggled, HideColumnsonGrouping1, &QAction::setChecked);
+    connect(ToggleGridLines1, &QAction::triggered, FFrameQGrid->GridLinesToggle, &QAction::trigger);
+    dxLayoutControl1ItemGrid =
+        dxLayoutControl1GroupGrid->addItem(QStringLiteral("dxLayoutControl1ItemGrid"), QString(), FFrameQGrid->cxGridFrameQGrid);
+    dxLayoutControl1ItemGrid->setCaptionVisible(false);
+}
+
+void TFrameEditor::freeGridFrame()
+{
+    if (!FFrameQGrid)
+        return;
+    // The grid control goes back to its frame, whose destructor stores its layout.
+    FFrameQGrid->cxGridFrameQGrid->setParent(FFrameQGrid);
+    delete FFrameQGrid;
+    FFrameQGrid = nullptr;
+}
+
+TFrameQGrid *TFrameEditor::ActiveGrid() const
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return nullptr;
+    for (TFrameQGrid *grid : findChildren<TFrameQGrid *>())
+        if (viewHolding(grid, focused))
+            return grid;
+    return nullptr;
+}
+
+void TFrameEditor::InitGridFromFields()
+{
+    if (!FFrameQGrid)
+        return;
+    InitQGridFromFieldsPlain(this, FFrameQGrid->cxGridFrameQGridDBTableView1, FDataSource);
+    ApplyGridBestFit(FFrameQGrid->cxGridFrameQGridDBTableView1);
+}
+
+void TFrameEditor::gridBestFit()
+{
+    if (FFrameQGrid)
+        ApplyGridBestFit(FFrameQGrid->cxGridFrameQGridDBTableView1);
+}
+
+void TFrameEditor::setGridImmediateEditor(bool on)
+{
+    if (!FFrameQGrid)
+        return;
+    FFrameQGrid->cxGridFrameQGridDBTableView1->options.immediateEditor = on;
+    FFrameQGrid->cxGridFrameQGridDBTableView1->optionsChanged();
+}
+
+void TFrameEditor::setGridMode(bool on)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cxDBNavigatorFrameEditor->setInfoPanelVisible(!on);
+    if (FFrameQGrid) {
+        FFrameQGrid->GridGridMode->setChecked(on);
+        FFrameQGrid->GridGridMode->trigger();
+    }
+    if (on)
+        ActionQGridFindPanelVisible->setChecked(false);
+    ActionQGridFindPanelVisible->setEnabled(!on);
+    QApplication::restoreOverrideCursor();
+}
+
+bool TFrameEditor::gridCustomizing() const
+{
+    // The grid's column customisation is a window of the view's while it is open.
+    if (!FFrameQGrid)
+        return false;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == QLatin1String("ColumnCustomizationForm") &&
+            window->parentWidget() && FFrameQGrid->isAncestorOf(window->parentWidget()))
+            return true;
+    return false;
+}
+
+bool TFrameEditor::gridRecordAction(QAction *action)
+{
+    TFrameQGrid *grid = ActiveGrid();
+    QWidget *view = grid ? viewHolding(grid, QApplication::focusWidget()) : nullptr;
+    Ui::DBNavigator *navigator = navigatorOf(view);
+    if (!navigator)
+        return false;
+    using B = Ui::DBNavigator::Button;
+    if (action == ActionFileNew)
+        navigator->clickButton(B::Insert);
+    else if (action == ActionFileSave) {
+        if (auto *table = qobject_cast<Ui::GridTableView *>(view))
+            table->post();
+        else
+            navigator->clickButton(B::Post);
+    } else if (action == ActionFileCancel)
+        navigator->clickButton(B::Cancel);
+    else if (action == ActionFileDelete)
+        navigator->clickButton(B::Delete);
+    return true;
+}
+
+bool TFrameEditor::deleteGridSelection()
+{
+    if (!FFrameQGrid)
+        return false;
+    Ui::GridTableView *view = FFrameQGrid->cxGridFrameQGridDBTableView1;
+    const QList<int> selected = view->selectedRecordIndexes();
+    Data::Dataset *dataset = view->dataSet();
+    if (selected.size() <= 1 || !dataset)
+        return false;
+    if (view->navigator()->confirmDelete() &&
+        Ui::MessageDlg(QStringLiteral("Delete %1 records?").arg(selected.size()), Ui::MsgDlgType::Confirmation, Ui::mbOK | Ui::mbCancel) !=
+            Ui::mrOk)
+        return true;
+    // From the last row up, so the rows still to go keep their places.
+    QList<int> rows = selected;
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : rows) {
+        dataset->setRecNo(row + 1);
+        dataset->deleteRecord();
+    }
+    return true;
+}
+
+void TFrameEditor::ActionQGridFindPanelVisibleExecute()
+{
+    if (!FFrameQGrid)
+        return;
+    FFrameQGrid->GridFindPanelVisible->trigger();
+    ActionQGridFindPanelVisible->setChecked(FFrameQGrid->GridFindPanelVisible->isChecked());
+    ActionQGridFindPanelVisible->setToolTip(ActionQGridFindPanelVisible->isChecked() ? QStringLiteral("Hide Find Panel")
+                                                                                      : QStringLiteral("Show Find Panel"));
+}
+
+void TFrameEditor::ActionQGridFilterBoxVisibleExecute()
+{
+    if (!FFrameQGrid)
+        return;
+    FFrameQGrid->GridFilterBoxVisible->trigger();
+    ActionQGridFilterBoxVisible->setChecked(FFrameQGrid->GridFilterBoxVisible->isChecked());
+    ActionQGridFilterBoxVisible->setToolTip(ActionQGridFilterBoxVisible->isChecked() ? QStringLiteral("Hide Filter Panel")
+                                                                                      : QStringLiteral("Show Filter Panel"));
+}
+
+void TFrameEditor::ActionQGridExpandAllExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridExpandAll->trigger();
+}
+
+void TFrameEditor::ActionQGridCollapseAllExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridCollapseAll->trigger();
+}
+
+void TFrameEditor::ActionQGridExportExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridExport->trigger();
+}
+
+void TFrameEditor::ActionQGridLayoutOpenExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridLayoutOpen->trigger();
+}
+
+void TFrameEditor::ActionQGridLayoutSaveExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridLayoutSave->trigger();
+}
+
+void TFrameEditor::ActionQGridLayoutSaveAsExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridLayoutSaveAs->trigger();
+}
+
+void TFrameEditor::ActionQGridLayoutResetExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridLayoutReset->trigger();
+    ActionBestFit->trigger();
+}
+
+void TFrameEditor::ActionQGridToggleGridLinesExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridLinesToggle->trigger();
+}
+
+void TFrameEditor::ActionQGridEmailExecute()
+{
+    // Mailing a grid export needs the name of the file the export wrote, which the grid frame
+    // does not tell yet; until then the export alone runs.
+    ActionQGridExport->trigger();
+}
+
+void TFrameEditor::ActionQGridImmediateEditorExecute()
+{
+    if (!FFrameQGrid)
+        return;
+    FFrameQGrid->GridImmediateEditor->trigger();
+    ActionQGridImmediateEditor->setChecked(FFrameQGrid->GridImmediateEditor->isChecked());
+}
+
+void TFrameEditor::ActionQGridShowRulesManagerDialogExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->ActionGridShowRulesManagerDialog->trigger();
+}
+
+void TFrameEditor::ActionBestFitExecute()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridBestFit->trigger();
+}
+
+bool TFrameEditor::printInspector()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || (focused != cxDBVerticalGridFrameEditor && !cxDBVerticalGridFrameEditor->isAncestorOf(focused)))
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
+                                      QPageLayout::Millimeter));
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+        QPainter painter(target);
+        const QPixmap picture = cxDBVerticalGridFrameEditor->grab();
+        const QRect page = painter.viewport();
+        const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+        painter.setViewport(page.x(), page.y(), size.width(), size.height());
+        painter.setWindow(picture.rect());
+        painter.drawPixmap(0, 0, picture);
+    });
+    preview.exec();
+    return true;
+}
+
+void TFrameEditor::ActionFilePrintExecute()
+{
+    if (!printInspector() && FFrameQGrid)
+        FFrameQGrid->GridPrint->trigger();
+}

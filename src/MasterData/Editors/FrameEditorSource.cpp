@@ -1,0 +1,30 @@
+#include "MasterData/Editors/FrameEditorSource.h"
+
+#include <QLineEdit>
+
+#include "Database/Dbhelpers.h"
+#include "MasterData/Editors/FrameEditorControls.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Ui/LayoutControl.h"
+
+using namespace EditorControls;
+
+TFrameEditorSource::TFrameEditorSource(QWidget *owner) : TFrameEditor(owner, QStringLiteral("FrameEditorSource"))
+{
+    Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
+    tabs->setTabbed(true);
+    Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
+    cxDBTextEditSource = AddTextEdit(this, general, QStringLiteral("cxDBTextEditSource"), QStringLiteral("Source:"), QStringLiteral("source"));
+    cxDBTextEditDescription = AddTextEdit(this, general, QStringLiteral("cxDBTextEditDescription"), QStringLiteral("Description:"),
+                                          QStringLiteral("description"));
+    AddMapLocationTab(this, tabs, &cxDBTextEditLatitude, &cxDBTextEditLongitude);
+    dxLayoutGroupFrameMap = AddMapGroup(this);
+}
+
+void TFrameEditorSource::DataSourceFrameEditorStateChange()
+{
+    TFrameEditor::DataSourceFrameEditorStateChange();
+    if (Data::Dataset *dataset = DataSourceFrameEditor->dataSet())
+        FitControlToFieldWidth(cxDBTextEditSource, dataset->findField(QStringLiteral("source")), 0, 2);
+}

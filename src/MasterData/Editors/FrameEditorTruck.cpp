@@ -1,0 +1,289 @@
+#include "MasterData/Editors/FrameEditorTruck.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "Database/Dbhelpers.h"
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
+#include "Helper/MenuImages.h"
+#include "MasterData/Editors/FrameEditorControls.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/CommandLine.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/ImageList.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MarkupLabel.h"
+
+using namespace EditorControls;
+
+namespace {
+
+// Letters shown in capitals as they are typed.
+class UpperCaseValidator : public QRegularExpressionValidator {
+public:
+    UpperCaseValidator(const QString &pattern, QObject *parent) : QRegularExpressionValidator(QRegularExpression(pattern), parent) {}
+    State validate(QString &input, int &position) const override
+    {
+        input = input.toUpper();
+        return QRegularExpressionValidator::validate(input, position);
+    }
+};
+
+// The shared menu images the VIN item shows: incomplete, and all 17 characters there.
+constexpr int vinIncompleteImage = 163;
+constexpr int vinCompleteImage = 184;
+
+const QString vinPattern = QStringLiteral("[a-hj-npr-zA-HJ-NPR-Z0-9]{0,17}");
+
+} // namespace
+
+TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStringLiteral("FrameEditorTruck"))
+{
+    FScale = new TDMScale(nullptr, nullptr, nullptr);
+    Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
+    tabs->setTabbed(true);
+
+    Ui::LayoutGroup *general = AddTab(tabs, QStringLiteral("dxLayoutGroupGeneral"), QStringLiteral("General"));
+    Ui::LayoutGroup *idRow = AddRow(general, QStringLiteral("dxLayoutGroupTruckID"));
+    cxDBTextEditTruckID = AddTextEdit(this, idRow, QStringLiteral("cxDBTextEditTruckID"), QStringLiteral("Truck ID:"), QStringLiteral("truck_id"));
+    AddNote(idRow, QStringLiteral("dxLayoutLabeledItemAutoGen"), QStringLiteral("If Truck ID is empty, an ID will be generated automatically"));
+    dxLayoutLabeledItemAutoGen = FindItem(this, QStringLiteral("dxLayoutLabeledItemAutoGen"));
+    dxLayoutLabeledItemAutoGen->setVisible(false);
+    cxDBLookupComboBoxOwner = AddLookupCombo(this, general, QStringLiteral("cxDBLookupComboBoxOwner"), QStringLiteral("Carrier/Owner:"),
+                                             QStringLiteral("owner"));
+    cxDBLookupComboBoxDriver = AddLookupCombo(this, general, QStringLiteral("cxDBLookupComboBoxDriver"), QStringLiteral("Driver:"),
+                                              QStringLiteral("driver"));
+    cxDBLookupComboBoxDescription = AddLookupCombo(this, general, QStringLiteral("cxDBLookupComboBoxDescription"),
+                                                   QStringLiteral("Description:"), QStringLiteral("description"));
+    cxDBLookupComboBoxVehicleType = AddLookupCombo(this, general, QStringLiteral("cxDBLookupComboBoxVehicleType"),
+                                                   QStringLiteral("Vehicle type:"), QStringLiteral("vehicle_type"), false);
+    Ui::LayoutGroup *weights = AddRow(general, QStringLiteral("dxLayoutGroupWeights"));
+    cxDBTextEditTare = AddTextEdit(this, weights, QStringLiteral("cxDBTextEditTare"), QStringLiteral("Tare:"), QStringLiteral("tare"));
+    cxDBTextEditTare->setAlignment(Qt::AlignRight);
+    cxDBLabelTareDate = AddFieldLabel(this, weights, QStringLiteral("cxDBLabelTareDate"), QStringLiteral("Last Tared:"), QStringLiteral("tare_date"));
+    cxDBCheckBoxManualTare = AddCheckBox(this, weights, QStringLiteral("cxDBCheckBoxManualTare"), QStringLiteral("Manual"),
+                                         QStringLiteral("manual_tare"), 1, 0);
+    cxDBCheckBoxManualTare->setToolTip(QStringLiteral("A=Auto, M=Manual"));
+    Ui::LayoutGroup *gross = AddRow(general, QStringLiteral("dxLayoutGroupGross"));
+    cxDBTextEditRGW = AddTextEdit(this, gross, QStringLiteral("cxDBTextEditRGW"), QStringLiteral("Registered Gross Weight:"), QStringLiteral("rgw"));
+    cxDBTextEditRGW->setToolTip(QStringLiteral("Registered Gross Weight"));
+    cxDBLabelAllowed = AddFieldLabel(this, gross, QStringLiteral("cxDBLabelAllowed"), QStringLiteral("Allowed:"), QStringLiteral("allowed"));
+    cxDBTextEditAGW = AddTextEdit(this, gross, QStringLiteral("cxDBTextEditAGW"), QStringLiteral("Allowable Gross Weight:"), QStringLiteral("agw"));
+    cxDBTextEditAGW->setToolTip(QStringLiteral("Allowable Gross Weight"));
+    cxDBCheckBoxAllowOverloads = AddCheckBox(this, gross, QStringLiteral("cxDBCheckBoxAllowOverloads"), QStringLiteral("Allow Overloads"),
+                                             QStringLiteral("allow_overloads"), 1, 0);
+    Ui::LayoutGroup *scaleRow = AddRow(general, QStringLiteral("dxLayoutGroupScale"));
+    cxLookupComboBoxScaleName = new QComboBox(this);
+    cxLookupComboBoxScaleName->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
+    dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
+    dxGaugeControl1 = new Ui::GaugeControl(this);
+    dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
+    dxGaugeControl1->setMinimumSize(200, 44);
+    dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
+    dxGaugeControl1DigitalScale1->setObjectName(QStringLiteral("dxGaugeControl1DigitalScale1"));
+    dxGaugeControl1DigitalScale1->setDigitCount(7);
+    dxGaugeControl1DigitalScale1->setText(QStringLiteral("-888888"));
+    scaleRow->addItem(QStringLiteral("dxLayoutItemGauge"), QString(), dxGaugeControl1)->setCaptionVisible(false);
+    cxButtonUpdateTare = new QPushButton(QStringLiteral("Update Tare"), this);
+    cxButtonUpdateTare->setObjectName(QStringLiteral("cxButtonUpdateTare"));
+    cxButtonUpdateTare->setToolTip(QStringLiteral("Update Tare"));
+    scaleRow->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QString(), cxButtonUpdateTare)->setCaptionVisible(false);
+
+    Ui::LayoutGroup *licencing = AddTab(tabs, QStringLiteral("dxLayoutGroupLicencing"), QStringLiteral("Licencing"));
+    cxDBMaskEditVehicleLicence = AddTextEdit(this, licencing, QStringLiteral("cxDBMaskEditVehicleLicence"), QStringLiteral("Licence plate:"),
+                                             QStringLiteral("vehicle_licence"));
+    cxDBMaskEditVehicleLicence->setValidator(new UpperCaseValidator(QStringLiteral("[0-9A-Z]*"), cxDBMaskEditVehicleLicence));
+    cxDBDateEditVehicleLicenceExpiry = AddTextEdit(this, licencing, QStringLiteral("cxDBDateEditVehicleLicenceExpiry"),
+                                                   QStringLiteral("Expiry date:"), QStringLiteral("vehicle_licence_expiry"));
+    Ui::LayoutGroup *vinRow = AddRow(licencing, QStringLiteral("dxLayoutGroupVIN"));
+    cxDBMaskEditVIN = AddTextEdit(this, vinRow, QStringLiteral("cxDBMaskEditVIN"), QStringLiteral("V.I.N.:"), QStringLiteral("vehicle_registration"));
+    cxDBMaskEditVIN->setValidator(new UpperCaseValidator(vinPattern, cxDBMaskEditVIN));
+    dxLayoutItemVIN = ItemOf(this, cxDBMaskEditVIN);
+    dxLayoutItemVIN->setImage(MenuImages ? MenuImages->MainMenu->icon(vinIncompleteImage) : QIcon());
+    AddNote(vinRow, QStringLiteral("dxLayoutLabeledItemVINCharCount"), QStringLiteral("0"))->setWordWrap(false);
+    dxLayoutLabeledItemVINCharCount = FindItem(this, QStringLiteral("dxLayoutLabeledItemVINCharCount"));
+
+    Ui::LayoutGroup *trailers = AddTab(tabs, QStringLiteral("dxLayoutGroupTrailers"), QStringLiteral("Trailers"));
+    Ui::LayoutGroup *trailer1 = AddRow(trailers, QStringLiteral("dxLayoutGroupTrailer1"));
+    cxDBLookupComboBoxTrailer1 = AddLookupCombo(this, trailer1, QStringLiteral("cxDBLookupComboBoxTrailer1"), QStringLiteral("Trailer 1:"),
+                                                QStringLiteral("trailer_1"));
+    cxDBTextEditTrailer1Tare = AddTextEdit(this, trailer1, QStringLiteral("cxDBTextEditTrailer1Tare"), QStringLiteral("Tare:"),
+                                           QStringLiteral("trailer_1_tare"));
+    Ui::LayoutGroup *trailer2 = AddRow(trailers, QStringLiteral("dxLayoutGroupTrailer2"));
+    cxDBLookupComboBoxTrailer2 = AddLookupCombo(this, trailer2, QStringLiteral("cxDBLookupComboBoxTrailer2"), QStringLiteral("Trailer 2:"),
+                                                QStringLiteral("trailer_2"));
+    cxDBTextEditTrailer2Tare = AddTextEdit(this, trailer2, QStringLiteral("cxDBTextEditTrailer2Tare"), QStringLiteral("Tare:"),
+                                           QStringLiteral("trailer_2_tare"));
+
+    Ui::LayoutGroup *printing = AddTab(tabs, QStringLiteral("dxLayoutGroupTicketPrinting"), QStringLiteral("Ticket Printing"));
+    AddNote(printing, QStringLiteral("dxLayoutLabeledItemRecall"),
+            QStringLiteral("Choose the values that you would like stored and recalled automatically when this Truck is weighed."));
+    auto recallRow = [this, printing](const QString &rowName, QComboBox **combo, const QString &comboName, const QString &caption,
+                                      const QString &field, const QString &boxName, const QString &recallField) {
+        Ui::LayoutGroup *row = AddRow(printing, rowName);
+        *combo = AddLookupCombo(this, row, comboName, caption, field);
+        AddCheckBox(this, row, boxName, QStringLiteral("Recall"), recallField, 1, 0);
+    };
+    recallRow(QStringLiteral("dxLayoutGroupRecallCustomer"), &cxDBLookupComboBoxCustomerID, QStringLiteral("cxDBLookupComboBoxCustomerID"),
+              QStringLiteral("Customer ID:"), QStringLiteral("customer_id"), QStringLiteral("cxDBCheckBoxUseLastCustomerID"),
+              QStringLiteral("use_last_customer_id"));
+    recallRow(QStringLiteral("dxLayoutGroupRecallOrder"), &cxDBLookupComboBoxOrderID, QStringLiteral("cxDBLookupComboBoxOrderID"),
+              QStringLiteral("Order ID:"), QStringLiteral("contract_id"), QStringLiteral("cxDBCheckBoxUseLastContract"),
+              QStringLiteral("use_last_contract"));
+    recallRow(QStringLiteral("dxLayoutGroupRecallItem"), &cxDBLookupComboBoxItemID, QStringLiteral("cxDBLookupComboBoxItemID"),
+              QStringLiteral("Item ID:"), QStringLiteral("contract_item"), QStringLiteral("cxDBCheckBoxUseLastContractItem"),
+              QStringLiteral("use_last_contract_item"));
+    recallRow(QStringLiteral("dxLayoutGroupRecallZone"), &cxDBLookupComboBoxZone, QStringLiteral("cxDBLookupComboBoxZone"),
+              QStringLiteral("Zone ID:"), QStringLiteral("zone"), QStringLiteral("cxDBCheckBoxUseLastZone"), QStringLiteral("use_last_zone"));
+    AddCheckBox(this, printing, QStringLiteral("cxDBCheckBoxUseImageDriverSignature"), QStringLiteral("Print stored signature image"),
+                QStringLiteral("use_image_driver_signature"));
+
+    // The camera pictures come with the camera subsystem; until then their tab stays hidden.
+    dxLayoutGroupIdentification = AddTab(tabs, QStringLiteral("dxLayoutGroupIdentification"), QStringLiteral("Identification"));
+    dxLayoutGroupIdentification->setVisible(false);
+
+    Ui::LayoutGroup *contact = AddTab(tabs, QStringLiteral("dxLayoutGroupContact"), QStringLiteral("Contact"));
+    Ui::LayoutGroup *phone1 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone1"));
+    AddLookupCombo(this, phone1, QStringLiteral("cxDBComboBoxPhone1Description"), QStringLiteral("Phone 1:"), QStringLiteral("phone1_description"));
+    AddTextEdit(this, phone1, QStringLiteral("cxDBTextEditPhone1"), QStringLiteral("Number:"), QStringLiteral("phone1"));
+    Ui::LayoutGroup *phone2 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone2"));
+    AddLookupCombo(this, phone2, QStringLiteral("cxDBComboBoxPhone2Description"), QStringLiteral("Phone 2:"), QStringLiteral("phone2_description"));
+    AddTextEdit(this, phone2, QStringLiteral("cxDBTextEditPhone2"), QStringLiteral("Number:"), QStringLiteral("phone2"));
+    AddTextEdit(this, contact, QStringLiteral("cxDBTextEditContactName"), QStringLiteral("Name:"), QStringLiteral("contact_name"));
+    AddTextEdit(this, contact, QStringLiteral("cxDBButtonEditContactEmail"), QStringLiteral("email:"), QStringLiteral("contact_email"));
+    AddTextEdit(this, contact, QStringLiteral("cxDBTextEditContactOther"), QStringLiteral("Other:"), QStringLiteral("contact_other"));
+
+    Ui::LayoutGroup *unattended = AddTab(tabs, QStringLiteral("dxLayoutGroupUnattended"), QStringLiteral("Unattended Weighing"));
+    cxDBTextEditPayrollCode = AddTextEdit(this, unattended, QStringLiteral("cxDBTextEditPayrollCode"), QStringLiteral("ID:"),
+                                          QStringLiteral("payroll_code"));
+    cxDBLookupComboBoxAutoCompleteMode = AddLookupCombo(this, unattended, QStringLiteral("cxDBLookupComboBoxAutoCompleteMode"),
+                                                        QStringLiteral("Auto-complete mode:"), QStringLiteral("use_stored_tare"), false);
+
+    dxLayoutGroupTareLog = AddTab(tabs, QStringLiteral("dxLayoutGroupTareLog"), QStringLiteral("Tare Log"));
+    dxLayoutGroupTareLog->setVisible(false);
+
+    connect(cxButtonUpdateTare, &QPushButton::clicked, this, &TFrameEditorTruck::cxButtonUpdateTareClick);
+    connect(cxDBMaskEditVIN, &QLineEdit::textChanged, this, &TFrameEditorTruck::UpdateVINCharCount);
+    connect(cxLookupComboBoxScaleName, &QComboBox::currentIndexChanged, this, [this] {
+        if (FScale->cxEditRepositoryScaleLookupComboBoxScaleName)
+            emit FScale->cxEditRepositoryScaleLookupComboBoxScaleName->change(cxLookupComboBoxScaleName);
+    });
+}
+
+TFrameEditorTruck::~TFrameEditorTruck()
+{
+    delete FScale;
+    FScale = nullptr;
+}
+
+void TFrameEditorTruck::BeforeDestruction() {}
+
+void TFrameEditorTruck::AfterConstruction()
+{
+    TFrameEditor::AfterConstruction();
+    FScale->SetGaugeScale(dxGaugeControl1DigitalScale1);
+    fillScaleChooser();
+    UpdateVINCharCount();
+}
+
+void TFrameEditorTruck::fillScaleChooser()
+{
+    QSignalBlocker quiet(cxLookupComboBoxScaleName);
+    cxLookupComboBoxScaleName->clear();
+    Data::Dataset *scales = FScale->Settings ? FScale->Settings->QueryScaleGeneral : nullptr;
+    int count = 0;
+    if (scales && scales->isActive()) {
+        const Data::Field *name = scales->findField(QStringLiteral("name"));
+        const Data::Field *description = scales->findField(QStringLiteral("description"));
+        for (int row = 0; name && description && row < scales->recordCount(); ++row, ++count)
+            cxLookupComboBoxScaleName->addItem(scales->valueAt(row, description).toString(), scales->valueAt(row, name));
+        cxLookupComboBoxScaleName->setCurrentIndex(-1);
+    }
+    dxLayoutItemScaleName->setVisible(count != 1);
+}
+
+void TFrameEditorTruck::OpenScale()
+{
+    FScale->NotifyWindow = this;
+    FScale->EnableDataSources();
+    fillScaleChooser();
+    Data::Dataset *scales = FScale->Settings->QueryScaleGeneral;
+    QString text = scales->isActive() && !scales->isEmpty() ? scales->fieldByName(QStringLiteral("description"))->asString() : QString();
+    if (const std::optional<QString> chosen = Sys::FindCmdLineSwitchValue(QStringLiteral("scale-name"))) {
+        text = *chosen;
+        if (scales->isActive() && scales->locate(QStringLiteral("name"), *chosen, Data::LocateOption::CaseInsensitive))
+            text = scales->fieldByName(QStringLiteral("description"))->asString();
+    }
+    const int index = cxLookupComboBoxScaleName->findText(text);
+    cxLookupComboBoxScaleName->setCurrentIndex(-1);
+    cxLookupComboBoxScaleName->setCurrentIndex(index);
+}
+
+void TFrameEditorTruck::CloseScale()
+{
+    cxLookupComboBoxScaleName->setCurrentIndex(-1);
+    FScale->PortDisconnect->trigger();
+}
+
+void TFrameEditorTruck::cxButtonUpdateTareClick()
+{
+    Data::Dataset *dataset = FDataSource ? FDataSource->dataSet() : nullptr;
+    if (!dataset || !dataset->isActive() || dataset->isEmpty())
+        return;
+    CommitFocusedEditor();
+    cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Edit);
+    if (dataset->state() != Data::DatasetState::Edit && dataset->state() != Data::DatasetState::Insert)
+        return;
+    if (!FScale->NoData) {
+        dataset->fieldByName(QStringLiteral("tare"))->setValue(FScale->GetWeight());
+        dataset->fieldByName(QStringLiteral("manual_tare"))->setValue(0);
+    }
+    dataset->fieldByName(QStringLiteral("tare_date"))->setValue(QDateTime::currentDateTime());
+    cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Post);
+}
+
+QString TFrameEditorTruck::VINCountText(int characters)
+{
+    if (characters == 0 || characters == 17)
+        return QString();
+    return QStringLiteral("%1 characters (17 characters are required)").arg(characters);
+}
+
+int TFrameEditorTruck::VINImageIndex(int characters)
+{
+    if (characters == 0)
+        return -1;
+    return characters == 17 ? vinCompleteImage : vinIncompleteImage;
+}
+
+void TFrameEditorTruck::UpdateVINCharCount()
+{
+    const int characters = int(cxDBMaskEditVIN->text().size());
+    if (auto *label = qobject_cast<Ui::MarkupLabel *>(dxLayoutLabeledItemVINCharCount->control()))
+        label->setMarkup(VINCountText(characters));
+    const int image = VINImageIndex(characters);
+    dxLayoutItemVIN->setImage(image >= 0 && MenuImages ? MenuImages->MainMenu->icon(image) : QIcon());
+}
+
+void TFrameEditorTruck::DataSourceFrameEditorStateChange()
+{
+    TFrameEditor::DataSourceFrameEditorStateChange();
+    Data::Dataset *dataset = DataSourceFrameEditor->dataSet();
+    if (!dataset)
+        return;
+    ShowAutoIdNote(this, dxLayoutLabeledItemAutoGen);
+    if (dataset->state() != Data::DatasetState::Browse)
+        return;
+    FitControlToFieldWidth(cxDBLookupComboBoxVehicleType, dataset->findField(QStringLiteral("description")), 64, 2);
+}

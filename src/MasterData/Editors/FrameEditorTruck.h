@@ -1,0 +1,84 @@
+#pragma once
+
+#include "MasterData/Editors/FrameEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDMScale;
+namespace Ui {
+class GaugeControl;
+class GaugeScale;
+} // namespace Ui
+
+// The editor of the trucks: carrier, driver, weights and the tare taken from the live scale,
+// licence data with the vehicle identification number, trailers, the values recalled when the
+// truck is weighed, contact data and the unattended-weighing ID.
+class TFrameEditorTruck : public TFrameEditor {
+    Q_OBJECT
+public:
+    explicit TFrameEditorTruck(QWidget *owner = nullptr);
+    ~TFrameEditorTruck() override;
+    void AfterConstruction() override;
+    // The truck editor neither asks "Save changes?" nor writes its UI file when it goes.
+    void BeforeDestruction() override;
+
+    // Connects the scale chosen on the command line (switch scale-name) or the current one.
+    void OpenScale();
+    void CloseScale();
+    TDMScale *Scale() const { return FScale; }
+
+    // The count label's text for a VIN of n characters, and whether the VIN is complete.
+    static QString VINCountText(int characters);
+    // The shared menu image the VIN item shows for n characters; -1 for none.
+    static int VINImageIndex(int characters);
+
+    QLineEdit *cxDBTextEditTruckID;
+    QComboBox *cxDBLookupComboBoxOwner;
+    QComboBox *cxDBLookupComboBoxDriver;
+    QComboBox *cxDBLookupComboBoxDescription;
+    QComboBox *cxDBLookupComboBoxVehicleType;
+    QLineEdit *cxDBTextEditTare;
+    QLabel *cxDBLabelTareDate;
+    QCheckBox *cxDBCheckBoxManualTare;
+    QLineEdit *cxDBTextEditRGW;
+    QLabel *cxDBLabelAllowed;
+    QLineEdit *cxDBTextEditAGW;
+    QCheckBox *cxDBCheckBoxAllowOverloads;
+    QComboBox *cxLookupComboBoxScaleName;
+    Ui::GaugeControl *dxGaugeControl1;
+    Ui::GaugeScale *dxGaugeControl1DigitalScale1;
+    QPushButton *cxButtonUpdateTare;
+    QLineEdit *cxDBMaskEditVehicleLicence;
+    QLineEdit *cxDBDateEditVehicleLicenceExpiry;
+    QLineEdit *cxDBMaskEditVIN;
+    QComboBox *cxDBLookupComboBoxTrailer1;
+    QLineEdit *cxDBTextEditTrailer1Tare;
+    QComboBox *cxDBLookupComboBoxTrailer2;
+    QLineEdit *cxDBTextEditTrailer2Tare;
+    QComboBox *cxDBLookupComboBoxCustomerID;
+    QComboBox *cxDBLookupComboBoxOrderID;
+    QComboBox *cxDBLookupComboBoxItemID;
+    QComboBox *cxDBLookupComboBoxZone;
+    QLineEdit *cxDBTextEditPayrollCode;
+    QComboBox *cxDBLookupComboBoxAutoCompleteMode;
+    Ui::LayoutItem *dxLayoutLabeledItemAutoGen;
+    Ui::LayoutItem *dxLayoutItemVIN;
+    Ui::LayoutItem *dxLayoutLabeledItemVINCharCount;
+    Ui::LayoutItem *dxLayoutItemScaleName;
+    Ui::LayoutGroup *dxLayoutGroupTareLog;
+    Ui::LayoutGroup *dxLayoutGroupIdentification;
+
+public slots:
+    void cxButtonUpdateTareClick();
+    void UpdateVINCharCount();
+
+protected:
+    void DataSourceFrameEditorStateChange() override;
+
+private:
+    void fillScaleChooser();
+    TDMScale *FScale = nullptr;
+};

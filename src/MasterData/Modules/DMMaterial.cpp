@@ -1,0 +1,340 @@
+#include "MasterData/Modules/DMMaterial.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
+#include "Database/Fdhelpers.h"
+#include "MasterData/Modules/FieldHelpers.h"
+#include "MasterData/Modules/LegacyTableMigration.h"
+#include "MasterData/Modules/LocalListCopy.h"
+#include "MasterData/Modules/LookupItems.h"
+#include "MasterData/Modules/MasterDataMessages.h"
+#include "MasterData/Modules/WeighOutOptions.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Params.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Settings/DMAppSettings.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Settings/FrameCustomDataSourceCopyTo.h"
+
+using namespace MasterDataMessages;
+
+namespace {
+
+const QString moduleFolder = QStringLiteral("DMMaterial");
+enum ListIndex { MaterialList, ContainerList, DryingList };
+const char *const priceColumns[] = {"unit_price", "additional_fee", "minimum_charge", "cost_rate", "cost_fee"};
+
+QString weighOutUnit(const char *id)
+{
+    try {
+        return TDMAppSettings().ReadString(QStringLiteral("WeighOut"), QLatin1String(id));
+    } catch (const AppSettingsError &) {
+        return QString();
+    }
+}
+
+} // namespace
+
+TDMMaterial::TDMMaterial(QObject *owner)
+    : TDMReferenceTable(owner, QStringLiteral("TDMMaterial"), moduleFolder, TEventAlerterRoute::SharedPerClass),
+      PostState(Data::DatasetState::Inactive)
+{
+    TList &materials = AddList(QStringLiteral("QueryMaterial"), QStringLiteral("DataSourceMaterial"), QStringLiteral("Material Table"),
+                               QStringLiteral("A Material"));
+    QueryMaterial = materials.Query;
+    DataSourceMaterial = materials.Source;
+    QueryMaterial->setIndexFieldNames(QStringLiteral("material_code"));
+    QueryMaterial->updateOptions().keyFields = QStringLiteral("row_id");
+    TList &containers = AddList(QStringLiteral("QueryMaterialContainer"), QStringLiteral("DataSourceMaterialContainer"),
+                                QStringLiteral("Material Container Table"), QString());
+    QueryMaterialContainer = containers.Query;
+    DataSourceMaterialContainer = containers.Source;
+    TList &drying = AddList(QStringLiteral("QueryMaterialDrying"), QStringLiteral("DataSourceMaterialDrying"),
+                            QStringLiteral("Material Drying Table"), QString());
+    QueryMaterialDrying = drying.Query;
+    DataSourceMaterialDrying = drying.Source;
+    for (auto [detail, order] : {std::pair{QueryMaterialContainer, "material_row_id;description"},
+                                 std::pair{QueryMaterialDrying, "material_row_id;moisture"}}) {
+        detail->updateOptions().keyFields = QStringLiteral("row_id");
+        detail->setIndexFieldNames(QLatin1String(order));
+        detail->setMasterSource(DataSourceMaterial);
+        detail->setMasterFields(QStringLiteral("row_id"));
+        detail->setDetailFields(QStringLiteral("material_row_id"));
+        connect(detail, &Data::Dataset::afterInsert, this, [this, detail = detail] {
+            if (DataSourceMaterial->dataSet() && QueryMaterial->isActive() && !QueryMaterial->isEmpty())
+                detail->fieldByName(QStringLiteral("material_row_id"))->setAsInteger(QueryMaterial->fieldByName(QStringLiteral("row_id"))->asInteger());
+        });
+    }
+    connect(QueryMaterial, &Data::Dataset::afterInsert, this, &TDMMaterial::QueryMaterialAfterInsert);
+    connect(QueryMaterial, &Data::Dataset::beforeEdit, this, [this] { PricingChanged = false; });
+    connect(QueryMaterial, &Data::Dataset::beforePost, this, &TDMMaterial::QueryMaterialBeforePost);
+    connect(QueryMaterial, &Data::Dataset::afterCancel, this, &TDMMaterial::openOrCloseDetails);
+    connect(QueryMaterial, &Data::Dataset::afterClose, this, &TDMMaterial::QueryMaterialAfterClose);
+    AddEventName(QStringLiteral("AddMaterial"), WM_ADD_MATERIAL, MaterialList);
+    AddEventName(QStringLiteral("UpdateMaterial"), WM_UPDATE_MATERIAL, MaterialList);
+    AddEventName(QStringLiteral("DeleteMaterial"), WM_DELETE_MATERIAL, MaterialList);
+
+    using LookupItems::Column;
+    cxEditRepositoryMaterial = new Ui::EditRepository(this);
+    cxEditRepositoryMaterial->setObjectName(QStringLiteral("cxEditRepositoryMaterial"));
+    auto pickList = [this](const char *table, const char *field, Data::DataSource *&source, const char *item) {
+        Data::MemTable *list =
+            MakeMemoryList(this, QLatin1String(table), QString(), source, QStringLiteral("DataSource") + QLatin1String(table).mid(10));
+        return std::pair{list, LookupItems::PickList(cxEditRepositoryMaterial, QLatin1String(item), source, QLatin1String(field))};
+    };
+    std::tie(FDMemTableParentName, cxEditRepositoryMaterialLookupComboBoxParentName) =
+        pickList("FDMemTableParentName", "parent_name", DataSourceParentName, "cxEditRepositoryMaterialLookupComboBoxParentName");
+    std::tie(FDMemTableDescription, cxEditRepositoryMaterialLookupComboBoxDescription) =
+        pickList("FDMemTableDescription", "description", DataSourceDescription, "cxEditRepositoryMaterialLookupComboBoxDescription");
+    std::tie(FDMemTableSource, cxEditRepositoryMaterialLookupComboBoxSource) =
+        pickList("FDMemTableSource", "source", DataSourceSource, "cxEditRepositoryMaterialLookupComboBoxSource");
+    cxEditRepositoryMaterialLookupComboBoxMaterialID = LookupItems::Lookup(
+        cxEditRepositoryMaterial, QStringLiteral("cxEditRepositoryMaterialLookupComboBoxMaterialID"), DataSourceMaterial,
+        QStringLiteral("material_code"),
+        {Column(QStringLiteral("material_code")), Column(QStringLiteral("source")), Column(QStringLiteral("description")),
+         Column(QStringLiteral("ticket_unit")), Column(QStringLiteral("invoice_unit"))},
+        0, Ui::EditRepositoryItem::ListStyle::Default);
+    cxEditRepositoryMaterialDryingLookupComboBoxMoisture = LookupItems::Lookup(
+        cxEditRepositoryMaterial, QStringLiteral("cxEditRepositoryMaterialDryingLookupComboBoxMoisture"), DataSourceMaterialDrying,
+        QStringLiteral("moisture"),
+        {Column(QStringLiteral("moisture")), Column(QStringLiteral("shrinkage")), Column(QStringLiteral("drying_cost"))}, 0,
+        Ui::EditRepositoryItem::ListStyle::Default);
+    RestoreSettings();
+    UpdateSchema();
+}
+
+void TDMMaterial::UpdateSchema()
+{
+    if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
+        return;
+    const QString materials = QualifiedTableName(QStringLiteral("vndrel30_material"));
+    TLegacyTableMigration migration;
+    migration.Table = QStringLiteral("material");
+    migration.OrderBy = QStringLiteral("material_code");
+    migration.Notice = QStringLiteral("Migrating the Materials Table");
+    migration.AfterCopy = {QStringLiteral("UPDATE %1 SET print_ticket = 1").arg(materials),
+                           QStringLiteral("UPDATE %1 SET print_barcode = 0").arg(materials)};
+    UpdateMigratingModuleSchema(moduleFolder, {migration}, {QStringLiteral("material")}, true);
+}
+
+void TDMMaterial::ValidateDescription(const QString &description)
+{
+    if (description.isEmpty())
+        throw VdError(QStringLiteral("You must specify a Description for this Material."));
+}
+
+Data::Field *TDMMaterial::materialField(const char *name) const
+{
+    return QueryMaterial->isActive() ? QueryMaterial->findField(QLatin1String(name)) : nullptr;
+}
+
+void TDMMaterial::ListAfterOpen(TList &list)
+{
+    TDMReferenceTable::ListAfterOpen(list);
+    if (list.Query == QueryMaterial)
+        RefreshPickLists();
+}
+
+void TDMMaterial::RefreshPickLists()
+{
+    for (auto [field, list] : {std::pair{"parent_name", FDMemTableParentName}, std::pair{"description", FDMemTableDescription},
+                               std::pair{"source", FDMemTableSource}})
+        CopyLocalSelect(QueryMaterial,
+                        QStringLiteral("SELECT DISTINCT %1 FROM\n%2\nWHERE length(%1) > 0\nORDER BY %1").arg(QLatin1String(field), QueryMaterial->objectName()),
+                        list);
+}
+
+void TDMMaterial::QueryMaterialAfterInsert()
+{
+    for (const char *price : {"unit_price", "additional_fee", "cost_rate", "cost_fee"})
+        SetFieldUnlessReadOnly(QueryMaterial, price, 0);
+    const QString invoiceUnit = weighOutUnit("DefaultInvoiceUnit");
+    SetFieldUnlessReadOnly(QueryMaterial, "invoice_unit", invoiceUnit);
+    SetFieldUnlessReadOnly(QueryMaterial, "cost_unit", invoiceUnit);
+    SetFieldUnlessReadOnly(QueryMaterial, "source",
+                      FDMemTableSource->isActive() && !FDMemTableSource->isEmpty()
+                          ? FDMemTableSource->fieldByName(QStringLiteral("source"))->value()
+                          : QVariant(QStringLiteral("1")));
+    SetFieldUnlessReadOnly(QueryMaterial, "ticket_unit", weighOutUnit("DefaultTicketUnit"));
+    SetFieldUnlessReadOnly(QueryMaterial, "ticket_table", WeighOutOptions::DefaultTicketTable());
+    SetFieldUnlessReadOnly(QueryMaterial, "print_ticket", 1);
+    SetFieldUnlessReadOnly(QueryMaterial, "print_barcode", 0);
+    // A material without a stored row has no containers or drying rows yet.
+    QueryMaterialContainer->close();
+    QueryMaterialDrying->close();
+}
+
+void TDMMaterial::QueryMaterialBeforePost()
+{
+    auto isEmpty = [](const Data::Field *field) { return field && field->asString().isEmpty(); };
+    if (QueryMaterial->connection() && QueryMaterial->connection()->rdbmsKind() == Data::Engine::SQLite) {
+        Data::Field *invoiceUnit = materialField("invoice_unit");
+        Data::Field *costUnit = materialField("cost_unit");
+        Data::Field *ticketUnit = materialField("ticket_unit");
+        if (isEmpty(invoiceUnit))
+            invoiceUnit->setAsString(weighOutUnit("DefaultInvoiceUnit"));
+        if (isEmpty(costUnit))
+            costUnit->setAsString(invoiceUnit ? invoiceUnit->asString() : weighOutUnit("DefaultInvoiceUnit"));
+        if (isEmpty(ticketUnit))
+            ticketUnit->setAsString(weighOutUnit("DefaultTicketUnit"));
+    }
+    PricingChanged = false;
+    if (QueryMaterial->state() == Data::DatasetState::Edit) {
+        for (const char *price : priceColumns) {
+            const Data::Field *field = materialField(price);
+            if (field && !Data::SameValue(field->value(), field->oldValue())) {
+                PricingChanged = true;
+                break;
+            }
+        }
+    }
+    PostState = QueryMaterial->state();
+}
+
+void TDMMaterial::ListAfterPost(TList &list)
+{
+    if (list.Query != QueryMaterial) {
+        // Containers and drying rows: written at once, the saved row read back.
+        list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
+        if (!list.Query->updatesPending() && !list.Query->isEmpty())
+            list.Query->refreshRecord();
+        return;
+    }
+    if (QueryMaterial->changeCount() == 0)
+        return;
+    const Data::Field *codeField = materialField("material_code");
+    const QString code = codeField ? codeField->asString() : QString();
+    TDMReferenceTable::ListAfterPost(list);
+    if (list.LastApplyResult == 0 && PostState == Data::DatasetState::Insert && !code.isEmpty())
+        offerToOrders(code);
+    if (list.LastApplyResult == 0 && PostState == Data::DatasetState::Edit && PricingChanged)
+        offerOrderPricing();
+    PostState = QueryMaterial->state();
+    if (!QueryMaterial->isEmpty()) {
+        QueryMaterialContainer->open();
+        QueryMaterialDrying->open();
+    }
+}
+
+void TDMMaterial::offerOrderPricing()
+{
+    const QString code = materialField("material_code")->asString();
+    if (Ui::MessageDlg(QStringLiteral("Would you like to update Order pricing for\nMaterial [b]%1[/b]?").arg(code),
+                       Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes)
+        return;
+    QStringList assignments;
+    QVariantList values;
+    for (const char *price : priceColumns) {
+        assignments << QStringLiteral("%1 = :%1").arg(QLatin1String(price));
+        values << materialField(price)->asFloat();
+    }
+    values << materialField("row_id")->asInteger();
+    QueryMaterial->connection()->execSQL(QStringLiteral("UPDATE %1\nSET\n%2\nWHERE\nmaterial_row_id = :row_id")
+                                             .arg(QualifiedTableName(QStringLiteral("vndrel30_contract_item")),
+                                                  assignments.join(QStringLiteral(",\n"))),
+                                         values);
+}
+
+void TDMMaterial::offerToOrders(const QString &materialCode)
+{
+    // A database without the order module's tables has no orders to offer.
+    if (!DMDatabase || !DMDatabase->TableExists(QStringLiteral("vndrel30_contract")))
+        return;
+    Data::Connection *connection = QueryMaterial->connection();
+    Data::Query orders;
+    orders.setObjectName(QStringLiteral("QueryOrder"));
+    orders.setConnection(connection);
+    orders.setSql(QStringLiteral("SELECT row_id, contract_id, customer_id, contract_type, \"owner\" FROM "
+                                 "{IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_contract"));
+    orders.updateOptions().readOnly = true;
+    orders.setIndexFieldNames(QStringLiteral("customer_id;contract_id"));
+    orders.open();
+    if (orders.isEmpty())
+        return;
+    orders.fieldByName(QStringLiteral("row_id"))->setVisible(false);
+    LoadFieldLabels(&orders, QStringLiteral("DMOrder"));
+    const QStringList keys = chooseOrders(&orders);
+    if (keys.isEmpty())
+        return;
+    // The engines without the module's procedure get the same insert as plain SQL.
+    Data::Query add;
+    add.setObjectName(QStringLiteral("QueryAddMaterialToOrder"));
+    add.setConnection(connection);
+    LoadQuerySQL(moduleFolder, &add);
+    for (const QString &key : keys) {
+        add.paramByName(QStringLiteral("material_code")).setValue(materialCode);
+        add.paramByName(QStringLiteral("contract_row_id")).setValue(key.toInt());
+        add.execute();
+    }
+}
+
+QStringList TDMMaterial::chooseOrders(Data::Query *orders)
+{
+    QDialog window;
+    window.setWindowTitle(QStringLiteral("Add Material to Orders"));
+    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setSizeGripEnabled(true);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        window.resize(area.width() / 10 * 6, area.height() / 10 * 8);
+        window.move(area.center() - window.rect().center());
+    }
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *chooser = new TFrameCustomDataSourceCopyTo(&window);
+    chooser->AfterConstruction();
+    layout->addWidget(chooser);
+    chooser->cxLabel1->setText(QStringLiteral("New Materials can be added to existing Orders."));
+    chooser->dxLayoutItemcxLabel1->setVisible(true);
+    chooser->cxLabel2->setText(QStringLiteral("Use the check box next to the Order ID to select individual Orders or select all Orders "
+                                              "using the check box in the Order ID column header."));
+    Data::DataSource source(orders);
+    chooser->SetDataSource(&source);
+    chooser->KeyFieldName = QStringLiteral("row_id");
+    window.exec();
+    const QStringList keys = window.result() == QDialog::Accepted ? chooser->GetSelectedKeys() : QStringList();
+    chooser->SetDataSource(nullptr);
+    return keys;
+}
+
+void TDMMaterial::ListAfterDelete(TList &list)
+{
+    if (list.Query != QueryMaterial) {
+        list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
+        if (!list.Query->updatesPending())
+            list.Query->refresh();
+        return;
+    }
+    TDMReferenceTable::ListAfterDelete(list);
+    openOrCloseDetails();
+}
+
+void TDMMaterial::openOrCloseDetails()
+{
+    const bool rows = QueryMaterial->isActive() && !QueryMaterial->isEmpty();
+    QueryMaterialContainer->setActive(rows);
+    QueryMaterialDrying->setActive(rows);
+}
+
+void TDMMaterial::QueryMaterialAfterClose()
+{
+    for (Data::Dataset *dataset : std::initializer_list<Data::Dataset *>{FDMemTableParentName, FDMemTableDescription, FDMemTableSource,
+                                                                         QueryMaterialContainer, QueryMaterialDrying})
+        dataset->close();
+    PostState = QueryMaterial->state();
+}
+
+void TDMMaterial::ListAfterRefresh(TList &list)
+{
+    TDMReferenceTable::ListAfterRefresh(list);
+    if (list.Query == QueryMaterial)
+        RefreshPickLists();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "MasterData/Modules/DMReferenceTable.h"
+
+class QAction;
+namespace Data {
+class MemTable;
+}
+namespace Ui {
+class ActionList;
+class EditRepository;
+class EditRepositoryItem;
+}
+
+// The units weights are shown and priced in, each with up to two conversions of a scale weight,
+// with the list of unit types (1 weight, 2 quantity).
+class TDMMeasurementUnit : public TDMReferenceTable {
+    Q_OBJECT
+public:
+    explicit TDMMeasurementUnit(QObject *owner = nullptr);
+    void AfterConstruction();
+
+    static void UpdateSchema();
+
+    Data::Query *QueryMeasurementUnit;
+    Data::DataSource *DataSourceMeasurementUnit;
+    Data::MemTable *FDMemTableUnitType;
+    Data::DataSource *DataSourceUnitType;
+    Ui::EditRepository *cxEditRepositoryMeasurementUnit;
+    Ui::EditRepositoryItem *cxEditRepositoryMeasurementUnitLookupComboBoxUnitType;
+    Ui::EditRepositoryItem *cxEditRepositoryMeasurementUnitLookupComboBoxUnitID;
+    Ui::ActionList *ActionList1;
+    QAction *DefaultValuesMetricToImperial;
+    QAction *DefaultValuesImperialToMetric;
+
+public slots:
+    void DefaultValuesMetricToImperialExecute();
+    void DefaultValuesImperialToMetricExecute();
+};
+
+// Switches the site to the metric (0) or imperial (1) unit set: runs the set's script of the
+// database module's folder ("DMDb/en-CA" or "DMDb/en-US"), each statement on its own so that one
+// that fails does not stop the rest. When the set's default units ("kg" and "MT", or "lb" and
+// "IT") then exist, the measurement system and the default ticket and invoice units are stored;
+// otherwise the user is warned and the settings are left as they were. Returns whether the units
+// exist.
+bool SetMeasurementSystem(int system);

@@ -1,0 +1,331 @@
+#include "MasterData/Modules/DMReferenceTable.h"
+
+#include <QAction>
+
+#include <QDir>
+#include <QHash>
+
+#include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
+#include "Database/Fdhelpers.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/PropertiesStore.h"
+#include "Settings/DMFolderUtils.h"
+
+namespace {
+
+QHash<QString, TDMEventAlerter *> &sharedAlerters()
+{
+    static QHash<QString, TDMEventAlerter *> alerters;
+    return alerters;
+}
+
+struct TVerb {
+    QString Text;
+    int Image = 0;
+};
+
+// The verb of an event name by its beginning; an empty text for a name of no known kind.
+TVerb verbOf(const QString &lowerName)
+{
+    if (lowerName.startsWith(QLatin1String("add")))
+        return {QStringLiteral("added"), ReferenceTableImages::Added};
+    if (lowerName.startsWith(QLatin1String("update")))
+        return {QStringLiteral("updated"), ReferenceTableImages::Updated};
+    if (lowerName.startsWith(QLatin1String("delete")))
+        return {QStringLiteral("deleted"), ReferenceTableImages::Deleted};
+    return {};
+}
+
+void keepSwitch(Ui::PropertiesStore *store, Data::Query *query, const char *name, bool Data::UpdateOptions::*member)
+{
+    store->addProperty(query, QStringLiteral("UpdateOptions.") + QLatin1String(name),
+                       [query, member] { return QVariant(query->updateOptions().*member); },
+                       [query, member](const QVariant &value) { query->updateOptions().*member = value.toBool(); });
+}
+
+} // namespace
+
+TDMEventAlerter *TDMReferenceTable::SharedEventAlerter(const QString &className)
+{
+    TDMEventAlerter *&alerter = sharedAlerters()[className];
+    if (!alerter) {
+        alerter = new TDMEventAlerter(nullptr);
+        alerter->setObjectName(className + QStringLiteral("EventAlerter"));
+    }
+    return alerter;
+}
+
+void TDMReferenceTable::FreeSharedEventAlerters()
+{
+    qDeleteAll(sharedAlerters());
+    sharedAlerters().clear();
+}
+
+TDMReferenceTable::TDMReferenceTable(QObject *owner, const QString &className, const QString &moduleFolderName,
+                                     TEventAlerterRoute route)
+    : QObject(owner), FClassName(className), FModuleFolderName(moduleFolderName), FRoute(route)
+{
+    setObjectName(className.mid(1));
+    cxPropertiesStore1 = new Ui::PropertiesStore(this);
+    cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
+    if (route == TEventAlerterRoute::SharedPerClass)
+        FSharedAlerter = SharedEventAlerter(className);
+}
+
+TDMReferenceTable::~TDMReferenceTable()
+{
+    // Nothing here may raise: the module goes whatever its settings file or connection say.
+    unregisterEvents();
+    delete MessageWindow.data();
+    cxPropertiesStore1->StoreToQuietly();
+    for (const auto &list : FLists) {
+        // The module's handlers are gone with its derived part: closing must not reach them.
+        list->Query->disconnect(this);
+        list->Source->disconnect(this);
+        if (list->Query->isActive() && !list->Query->updatesPending())
+            list->Query->close();
+    }
+    TableDisplayNames.clear();
+}
+
+TDMReferenceTable::TList &TDMReferenceTable::AddList(const QString &queryName, const QString &dataSourceName,
+                                                     const QString &displayName, const QString &subject, bool editable)
+{
+    auto list = std::make_unique<TList>();
+    TList &entry = *list;
+    entry.Query = new Data::Query(this);
+    entry.Query->setObjectName(queryName);
+    entry.Query->setCachedUpdates(editable);
+    entry.Query->updateOptions().readOnly = !editable;
+    entry.Query->setProperty("Tag", displayName);
+    entry.Source = new Data::DataSource(entry.Query, this);
+    entry.Source->setObjectName(dataSourceName);
+    entry.Subject = subject;
+    entry.Editable = editable;
+    TableDisplayNames << displayName;
+    connect(entry.Query, &Data::Dataset::afterOpen, this, [this, &entry] { ListAfterOpen(entry); });
+    connect(entry.Query, &Data::Dataset::afterPost, this, [this, &entry] { ListAfterPost(entry); });
+    connect(entry.Query, &Data::Dataset::afterDelete, this, [this, &entry] { ListAfterDelete(entry); });
+    connect(entry.Query, &Data::Dataset::afterRefresh, this, [this, &entry] { ListAfterRefresh(entry); });
+    connect(entry.Query, &Data::Dataset::reconcileError, this,
+            [this, &entry](Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action) {
+                ListReconcileError(entry, error, action);
+            });
+    connect(entry.Source, &Data::DataSource::stateChange, this, [this, &entry] { listStateChange(entry); });
+    if (editable) {
+        keepSwitch(cxPropertiesStore1, entry.Query, "EnableDelete", &Data::UpdateOptions::enableDelete);
+        keepSwitch(cxPropertiesStore1, entry.Query, "EnableInsert", &Data::UpdateOptions::enableInsert);
+        keepSwitch(cxPropertiesStore1, entry.Query, "EnableUpdate", &Data::UpdateOptions::enableUpdate);
+    }
+    FLists.push_back(std::move(list));
+    return entry;
+}
+
+void TDMReferenceTable::AddEventName(const QString &name, quint32 message, int listIndex)
+{
+    FEvents.append({name, message, listIndex});
+}
+
+void TDMReferenceTable::RestoreSettings()
+{
+    const TDMFolderUtils folders;
+    cxPropertiesStore1->setStorageName(QDir(folders.GetSettingsFolder()).filePath(FClassName + QStringLiteral("_settings.ini")));
+    cxPropertiesStore1->RestoreFrom();
+}
+
+void TDMReferenceTable::UpdatePlainSchema(const QString &moduleFolderName)
+{
+    UpdateModuleSchema(moduleFolderName);
+}
+
+void TDMReferenceTable::AfterConstruction()
+{
+    InitQueries();
+    auto *window = new QObject(this);
+    window->setObjectName(QStringLiteral("MessageWindow"));
+    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
+    MessageWindow = window;
+    registerEvents();
+    OpenLists();
+}
+
+void TDMReferenceTable::InitQueries()
+{
+    for (const auto &list : FLists) {
+        if (DMDatabase)
+            list->Query->setConnection(DMDatabase->GetConnection());
+        list->Query->setSelectOnly(true);
+        LoadQuerySQL(FModuleFolderName, list->Query);
+    }
+}
+
+QList<TDMReferenceTable::TList *> TDMReferenceTable::ListsToOpen()
+{
+    QList<TList *> lists;
+    for (const auto &list : FLists)
+        lists << list.get();
+    return lists;
+}
+
+void TDMReferenceTable::OpenLists()
+{
+    for (TList *list : ListsToOpen())
+        list->Query->open();
+}
+
+TEventNameList TDMReferenceTable::eventNames() const
+{
+    TEventNameList names;
+    for (const TEventEntry &event : FEvents)
+        names.append({event.Name, event.Message});
+    return names;
+}
+
+void TDMReferenceTable::registerEvents()
+{
+    if (!DMDatabase)
+        return;
+    const TEventNameList names = eventNames();
+    if (FRoute == TEventAlerterRoute::DatabaseModule) {
+        // New names are heard only after the alerter starts listening again; this also switches
+        // the alerter on whenever a connection exists.
+        if (DMDatabase->RegisterEventNames(MessageWindow, names) > 0 || !DMDatabase->IsEventAlerterActive()) {
+            DMDatabase->ActivateEventAlerter(false);
+            DMDatabase->ActivateEventAlerter(true);
+        }
+        return;
+    }
+    if (!FSharedAlerter)
+        return;
+    FSharedAlerter->RegisterNames(MessageWindow, names);
+    if (DMDatabase->AddEventAlerter(FSharedAlerter)) {
+        FSharedAlerter->SetConnection(DMDatabase->GetConnection());
+        FSharedAlerter->SetEnabled(true);
+        FSharedAlerter->SetActive(true);
+    }
+}
+
+void TDMReferenceTable::unregisterEvents()
+{
+    if (!MessageWindow)
+        return;
+    if (FRoute == TEventAlerterRoute::DatabaseModule) {
+        if (DMDatabase)
+            DMDatabase->UnregisterEventWindow(MessageWindow);
+    } else if (FSharedAlerter) {
+        FSharedAlerter->UnregisterWindow(MessageWindow);
+    }
+}
+
+void TDMReferenceTable::WndProc(Sys::WindowMessage &message)
+{
+    for (const TEventEntry &event : std::as_const(FEvents)) {
+        if (event.Message == message.msg) {
+            ListAlert(*FLists.at(event.ListIndex), event.Name.toLower());
+            return;
+        }
+    }
+}
+
+void TDMReferenceTable::ListAlert(TList &list, const QString &eventName)
+{
+    const TVerb verb = verbOf(eventName.toLower());
+    if (verb.Text.isEmpty())
+        return;
+    // Changes that are not applied yet would be lost by a refresh: the event waits for them too.
+    if (list.Query->state() != Data::DatasetState::Browse || list.Query->updatesPending()) {
+        if (list.HoldsEvents)
+            list.RefreshPending = true;
+        return;
+    }
+    list.RefreshPending = false;
+    list.Query->refresh();
+    // The option is read now: the user may have switched it since the module was built.
+    if (DMDatabase && DMDatabase->EventAlerterNotificationEnabled)
+        ShowNotice(QStringLiteral("%1 record was %2").arg(list.Subject, verb.Text), verb.Image);
+}
+
+void TDMReferenceTable::ShowNotice(const QString &text, int imageIndex)
+{
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowMessage(QString(), text, imageIndex, false);
+}
+
+void TDMReferenceTable::ListAfterOpen(TList &list)
+{
+    LoadFieldLabels(list.Query, FModuleFolderName);
+    LoadFieldSettings(list.Query, FModuleFolderName);
+}
+
+void TDMReferenceTable::ListAfterPost(TList &list)
+{
+    list.LastApplyResult = DMDatabase ? DMDatabase->ApplyUpdatesIfChanged(list.Query) : ApplyNotCached;
+}
+
+void TDMReferenceTable::ListAfterDelete(TList &list)
+{
+    list.LastApplyResult = DMDatabase ? DMDatabase->ApplyUpdatesAndRefresh(list.Query) : ApplyNotCached;
+}
+
+void TDMReferenceTable::ListAfterRefresh(TList &list)
+{
+    list.RefreshPending = false;
+}
+
+void TDMReferenceTable::ListReconcileError(TList &, const Data::DbError &error, Data::ReconcileAction &action)
+{
+    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    action = Data::ReconcileAction::Cancel;
+}
+
+void TDMReferenceTable::RefreshList(TList &list)
+{
+    if (!list.Query->isActive())
+        return;
+    if (list.Query->state() != Data::DatasetState::Browse || list.Query->updatesPending())
+        list.RefreshPending = true;
+    else
+        list.Query->refresh();
+}
+
+int TDMReferenceTable::ApplyInTransaction(TList &list, const std::function<void()> &inTransaction)
+{
+    Data::Query *query = list.Query;
+    Data::Connection *connection = query->connection();
+    if (!connection || !query->updatesPending())
+        return list.LastApplyResult = 0;
+    connection->startTransaction();
+    int failed = 0;
+    try {
+        failed = query->applyUpdates(0);
+        if (failed == 0)
+            inTransaction();
+    } catch (...) {
+        connection->rollback();
+        throw;
+    }
+    if (failed > 0) {
+        connection->rollback();
+        query->reconcile();
+        return list.LastApplyResult = failed;
+    }
+    connection->commit();
+    query->commitUpdates();
+    // With an active alerter the refresh comes from the event the table's triggers raise.
+    if (DMDatabase && !DMDatabase->IsEventAlerterActive() && !query->updatesPending())
+        query->refresh();
+    return list.LastApplyResult = 0;
+}
+
+void TDMReferenceTable::listStateChange(TList &list)
+{
+    // After a post this runs before the change is applied, so the owed refresh follows the apply.
+    if (list.Query->state() == Data::DatasetState::Browse && list.RefreshPending && !list.Query->updatesPending())
+        list.Query->refresh();
+}

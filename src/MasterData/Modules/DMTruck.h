@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QString>
+
+#include "MasterData/Modules/DMReferenceTable.h"
+
+class QAction;
+class QIODevice;
+class TDMOrder;
+namespace Data {
+class Field;
+class MemTable;
+}
+namespace Ui {
+class ActionList;
+class EditRepository;
+class EditRepositoryItem;
+}
+
+// The trucks and trailers that cross the scale (a trailer is a row whose vehicle type is
+// "TRAILER" in any letter case), with their stored tares. Beside the editable truck list it
+// offers two read-only trailer lists, the pick list of the descriptions in use, the carriers
+// (owners) with the drivers of the current truck's owner, the stored-tare modes and the lookup
+// items that the weighing screens, inspectors and grids attach to their columns.
+class TDMTruck : public TDMReferenceTable {
+    Q_OBJECT
+public:
+    // The integer is not used; callers pass 0.
+    TDMTruck(QObject *owner, int unused);
+    ~TDMTruck() override;
+    void AfterConstruction();
+
+    static void UpdateSchema();
+
+    // The driver, carrier and truck lists, opened (or closed) in that order.
+    void OpenQueries();
+    void CloseQueries();
+
+    // The order module of the ticket-taking side, made and owned by this module (its child).
+    TDMOrder *GetDMOrder() const { return FDMOrder; }
+
+    // Stores a tare on the truck (or trailer) row of that id in the list's dataset, making the
+    // row when there is none, and posts it; the list's apply writes it. The notice follows only
+    // when the database took the row. Nothing happens for an empty id or a closed list.
+    void StoreTare(const QString &truckId, int tare, bool manual, Data::DataSource *list, bool trailer);
+
+    // The tare rules of the tare editors. Text that is no whole number counts as 0.
+    // The first or second trailer's tare typed in the truck inspector.
+    void TruckTrailerTareEdited(int trailer, const QString &text);
+    // A trailer's own tare typed in a trailer list's inspector (trailer 1 or 2).
+    void TrailerListTareEdited(int trailer, const QString &text);
+    // The trailer-tare rule on a dataset whose row is being edited: its tare becomes the value;
+    // typing back the stored total restores the tare method and date.
+    static void ApplyTrailerTareRule(Data::Dataset *dataset, const QString &text);
+    // The first or second trailer chosen for the truck being edited: its tare is copied.
+    void TrailerChosen(int trailer);
+
+    Data::Query *QueryTruck;
+    Data::DataSource *DataSourceTruck;
+    Data::Query *QueryDriverSignatureNull;
+    Data::DataSource *DataSourceDriverSignatureNull;
+    Data::Query *FDQueryCarrier;
+    Data::DataSource *DataSourceCarrier;
+    Data::Query *FDQueryDriver;
+    Data::DataSource *DataSourceDriver;
+    Data::MemTable *FDMemTableDescription;
+    Data::DataSource *DataSourceDescription;
+    Data::MemTable *FDMemTableTrailer1;
+    Data::DataSource *DataSourceTrailer1;
+    Data::MemTable *FDMemTableTrailer2;
+    Data::DataSource *DataSourceTrailer2;
+    Data::MemTable *FDMemTableAutoCompleteMode;
+    Data::DataSource *DataSourceAutoCompleteMode;
+
+    Ui::ActionList *ActionListTruck;
+    QAction *ActionSendEmail;
+    QAction *ActionCaptureImageDriverSignature;
+    QAction *ActionClearImageDriverSignature;
+
+    Ui::EditRepository *cxEditRepositoryTruck;
+    Ui::EditRepository *cxEditRepositoryTrailer;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckLookupComboBoxTruckID;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckLookupComboBoxTrailer1;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckLookupComboBoxTrailer2;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckLookupComboBoxCarrierID;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckLookupComboBoxDriver;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckLookupComboBoxDescription;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckLookupComboBoxAutoCompleteMode;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckCheckBoxManualTare;
+
+public slots:
+    void ActionSendEmailExecute();
+    void ActionCaptureImageDriverSignatureExecute();
+    void ActionClearImageDriverSignatureExecute();
+
+protected:
+    QList<TList *> ListsToOpen() override;
+    void ListAfterOpen(TList &list) override;
+    void ListAfterRefresh(TList &list) override;
+
+private:
+
+    void QueryTruckAfterInsert();
+    void QueryTruckAfterClose();
+    void RefreshPickLists(Data::Dataset *trucks);
+    void OwnerFieldChange();
+    void GrossWeightFieldChange();
+    void TareFieldChange();
+    void attachFieldHandlers();
+    void createLists();
+    void createActions();
+    void createRepositoryItems();
+    void fillAutoCompleteModes();
+    Data::Field *truckField(const char *name) const;
+
+    TDMOrder *FDMOrder = nullptr;
+};
+
+// Keeps the driver's signature (a JPEG picture, the whole stream) with the truck of that row.
+void UpdateTruckDriverSignature(int rowId, QIODevice &signature);

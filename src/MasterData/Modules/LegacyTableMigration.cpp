@@ -1,0 +1,114 @@
+#include "MasterData/Modules/LegacyTableMigration.h"
+
+#include <QAction>
+
+#include "Database/DMDatabase.h"
+#include "Database/Fdhelpers.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "MasterData/Modules/DMReferenceTable.h"
+#include "Platform/Data/Connection.h"
+
+namespace {
+
+void notice(const QString &text)
+{
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowMessage(QString(), text, ReferenceTableImages::Information, false);
+}
+
+void copyRows(Data::Connection *connection, const QString &from, const QString &to, const QString &orderBy)
+{
+    CopyQueryRows(connection, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QualifiedTableName(from), orderBy),
+                  QStringLiteral("SELECT * FROM %1").arg(QualifiedTableName(to)));
+}
+
+} // namespace
+
+QString QualifiedTableName(const QString &table)
+{
+    return QStringLiteral("{IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}") + table;
+}
+
+bool TLegacyTableMigration::IsDue(TDMDatabase &database) const
+{
+    return database.TableExists(Table) && !database.TableExists(LegacyName(Table));
+}
+
+void TLegacyTableMigration::Run(TDMDatabase &database) const
+{
+    Data::Connection *connection = database.GetConnection();
+    const Data::SqlDialect &dialect = connection->dialect();
+    notice(Notice);
+    if (connection->rdbmsKind() == Data::Engine::ASA)
+        connection->execSQL(QStringLiteral("MESSAGE 'Migrating %1'").arg(Table));
+    const QString renameOld = dialect.renameTableStatement(Table, LegacyName(Table));
+    auto afterCopy = [&] {
+        for (const QString &statement : AfterCopy)
+            connection->execSQL(statement);
+    };
+
+    if (dialect.transactionalDdl()) {
+        connection->startTransaction();
+        try {
+            copyRows(connection, Table, NewName(Table), OrderBy);
+            if (DropForeignKeys)
+                database.DropForeignKeys(Table);
+            connection->execSQL(renameOld);
+            afterCopy();
+            connection->commit();
+        } catch (...) {
+            connection->rollback();
+            throw;
+        }
+        return;
+    }
+
+    if (DropForeignKeys)
+        database.DropForeignKeys(Table);
+    connection->execSQL(renameOld);
+    try {
+        connection->startTransaction();
+        copyRows(connection, LegacyName(Table), NewName(Table), OrderBy);
+        afterCopy();
+        connection->commit();
+    } catch (...) {
+        if (connection->inTransaction())
+            connection->rollback();
+        connection->execSQL(dialect.renameTableStatement(LegacyName(Table), Table));
+        throw;
+    }
+}
+
+void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables, const QString &moduleName)
+{
+    QStringList missing;
+    for (const QString &table : tables) {
+        if (!database.ViewExists(table))
+            missing << table;
+    }
+    if (missing.isEmpty())
+        return;
+    notice(QStringLiteral("Creating Views for ") + moduleName);
+    for (const QString &table : std::as_const(missing))
+        database.GetConnection()->execSQL(
+            QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(table, QualifiedTableName(TLegacyTableMigration::NewName(table))));
+}
+
+void UpdateMigratingModuleSchema(const QString &moduleFolder, const QList<TLegacyTableMigration> &migrations, const QStringList &views,
+                                 bool withProcedures)
+{
+    if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
+        return;
+    TDMDatabase &database = *DMDatabase;
+    const QString folder = database.GetSQLFolderName() + QLatin1Char('/') + moduleFolder;
+    database.RunCreateScripts(folder, moduleFolder, QString());
+    for (const TLegacyTableMigration &migration : migrations) {
+        if (migration.IsDue(database))
+            migration.Run(database);
+    }
+    database.RunAlterScripts(folder, moduleFolder, QString());
+    database.RunTriggerScripts(folder, moduleFolder, QString());
+    if (withProcedures)
+        database.RunProcedureScripts(folder, moduleFolder, QString());
+    CreateCompatibilityViews(database, views, moduleFolder);
+}

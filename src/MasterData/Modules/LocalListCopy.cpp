@@ -1,0 +1,57 @@
+#include "MasterData/Modules/LocalListCopy.h"
+
+#include "Database/Dbhelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/LocalSql.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+
+void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target)
+{
+    target->updateOptions().readOnly = false;
+    if (target->isActive())
+        target->emptyDataSet();
+    target->copyDataSet(source, Data::MemTable::CopyStructure | Data::MemTable::CopyData | Data::MemTable::CopyRestart);
+    target->updateOptions().readOnly = true;
+    if (!target->isActive())
+        target->open();
+    CopyFieldDisplayLabels(source, target);
+    target->first();
+}
+
+void CopyLocalSelect(Data::Dataset *source, const QString &sql, Data::MemTable *target)
+{
+    CopyLocalSelect(QList<Data::Dataset *>{source}, sql, target);
+}
+
+void CopyLocalSelect(const QList<Data::Dataset *> &sources, const QString &sql, Data::MemTable *target)
+{
+    Data::Connection local;
+    local.setObjectName(QStringLiteral("FDConnectionLocalSQL"));
+    local.setDriverName(QStringLiteral("SQLite"));
+    local.open();
+    Data::LocalSql localSql(&local);
+    for (Data::Dataset *source : sources)
+        localSql.addDataSet(source);
+    localSql.setActive(true);
+    Data::Query query;
+    query.setConnection(&local);
+    query.setSql(sql);
+    query.open();
+    CopyFieldDisplayLabels(sources.first(), &query);
+    CopyReadOnlyList(&query, target);
+    query.close();
+    local.close();
+}
+
+Data::MemTable *MakeMemoryList(QObject *owner, const QString &name, const QString &indexFieldNames, Data::DataSource *&source,
+                               const QString &sourceName)
+{
+    auto *table = new Data::MemTable(owner);
+    table->setObjectName(name);
+    table->setIndexFieldNames(indexFieldNames);
+    source = new Data::DataSource(table, owner);
+    source->setObjectName(sourceName);
+    return table;
+}

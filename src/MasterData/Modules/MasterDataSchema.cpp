@@ -1,0 +1,28 @@
+#include "MasterData/Modules/MasterDataSchema.h"
+
+#include "MasterData/Modules/DMCarrier.h"
+#include "MasterData/Modules/DMCompanyInfo.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Modules/DMDestination.h"
+#include "MasterData/Modules/DMMaterial.h"
+#include "MasterData/Modules/DMMeasurementUnit.h"
+#include "MasterData/Modules/DMSource.h"
+#include "MasterData/Modules/DMTaxRate.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "MasterData/Modules/DMVehicleType.h"
+#include "MasterData/Modules/DMZone.h"
+
+void UpdateMasterDataSchemas()
+{
+    TDMCompanyInfo::UpdateSchema();
+    TDMCustomer::UpdateSchema();
+    TDMMaterial::UpdateSchema();
+    TDMMeasurementUnit::UpdateSchema();
+    TDMTaxRate::UpdateSchema();
+    TDMVehicleType::UpdateSchema();
+    TDMZone::UpdateSchema();
+    TDMDestination::UpdateSchema();
+    TDMSource::UpdateSchema();
+    TDMCarrier::UpdateSchema();
+    TDMTruck::UpdateSchema();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "Shell/TileScreens.h"
+#include "Database/DMLookupTables.h"
+#include "MasterData/Editors/EditorTileScreens.h"
+#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Modules/MasterDataFixture.h"
+#include "MasterData/Modules/MasterDataSchema.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Settings/DMFolderUtils.h"
+
+// A connected database of the engine with the master-data tables, the shared lookup module, and
+// the editors' tile screens registered; a window that hosts the editors as the main window does.
+class EditorFixture : public MasterDataFixture, public testing::WithParamInterface<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        MasterDataFixture::SetUp();
+        if (GetParam() == TestEngine::PostgreSQL && !TestEnvironment::postgres())
+            return;
+        if (GetParam() == TestEngine::MariaDB && !TestEnvironment::mariadb())
+            return;
+        ready = useEngine(GetParam());
+        DMLookupTables = new TDMLookupTables(nullptr);
+        connected();
+        UpdateMasterDataSchemas();
+        QDir(TDMFolderUtils().GetLayoutFolder()).removeRecursively();
+        RegisterRecordEditorScreens();
+        host = std::make_unique<QWidget>();
+        host->resize(1200, 800);
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        delete DMLookupTables;
+        DMLookupTables = nullptr;
+        MasterDataFixture::TearDown();
+    }
+
+    // What a tile does: the module, then the editor; leaving frees the editor, refreshes the
+    // lookups and frees the module.
+    struct OpenTile {
+        const TTileScreen *screen = nullptr;
+        TTileScreenContext context;
+        QWidget *page = nullptr;
+    };
+    OpenTile openTile(const QString &screenClass)
+    {
+        OpenTile tile;
+        tile.screen = TileScreens::Find(screenClass);
+        EXPECT_NE(tile.screen, nullptr) << screenClass.toStdString();
+        if (!tile.screen)
+            return tile;
+        tile.context.mainWindow = host.get();
+        if (tile.screen->createDataModule)
+            tile.context.dataModule = tile.screen->createDataModule(tile.context);
+        tile.page = tile.screen->create(tile.context);
+        return tile;
+    }
+    void leaveTile(OpenTile &tile)
+    {
+        if (tile.screen->beforeFree)
+            tile.screen->beforeFree(tile.page, tile.context);
+        delete tile.page;
+        tile.page = nullptr;
+        if (tile.screen->refreshLookups && !tile.screen->refreshAfterFreeingModule)
+            tile.screen->refreshLookups(tile.context);
+        delete tile.context.dataModule;
+        tile.context.dataModule = nullptr;
+        if (tile.screen->refreshLookups && tile.screen->refreshAfterFreeingModule)
+            tile.screen->refreshLookups(tile.context);
+    }
+
+    // Types into an edit as a user does and leaves it.
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        emit edit->editingFinished();
+    }
+
+    static void click(TFrameEditor *editor, Ui::DBNavigator::Button button) { editor->cxDBNavigatorFrameEditor->clickButton(button); }
+
+    bool ready = false;
+    std::unique_ptr<QWidget> host;
+};
+
+#define REQUIRE_READY()                                                                          \
+    do {                                                                                         \
+        if (GetParam() == TestEngine::PostgreSQL)                                                \
+            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());                                 \
+        if (GetParam() == TestEngine::MariaDB)                                                   \
+            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());                                  \
+        ASSERT_TRUE(ready);                                                                      \
+    } while (false)

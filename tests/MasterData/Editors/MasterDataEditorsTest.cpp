@@ -1,0 +1,367 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QProcess>
+
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
+#include "EditorFixture.h"
+#include "Grids/FrameQGrid.h"
+#include "MasterData/Modules/DMCarrier.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Modules/DMMaterial.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "MasterData/Editors/FrameEditorCarrier.h"
+#include "MasterData/Editors/FrameEditorCompany.h"
+#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/FrameEditorCustomer.h"
+#include "MasterData/Editors/FrameEditorMaterial.h"
+#include "MasterData/Editors/FrameEditorMeasurementUnit.h"
+#include "MasterData/Editors/FrameEditorTruck.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "support/Dialogs.h"
+
+namespace {
+
+using B = Ui::DBNavigator::Button;
+
+class MasterDataEditorsTest : public EditorFixture {
+protected:
+    // A row added through a child grid's own navigator, with the given values.
+    static void addChildRow(Ui::GridTableView *view, const QList<QPair<const char *, QVariant>> &values)
+    {
+        Data::Dataset *rows = view->dataSet();
+        ASSERT_NE(rows, nullptr) << view->objectName().toStdString() << " is bound to no rows";
+        view->navigator()->clickButton(B::Insert);
+        ASSERT_EQ(rows->state(), Data::DatasetState::Insert);
+        for (const auto &[name, value] : values)
+            rows->fieldByName(QLatin1String(name))->setValue(value);
+        view->navigator()->clickButton(B::Post);
+    }
+};
+
+TEST_P(MasterDataEditorsTest, ACarrierWithTwoDriversIsSavedAndReadBack)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorCarrier"));
+    auto *editor = qobject_cast<TFrameEditorCarrier *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditCarrierID, QStringLiteral("HAUL1"));
+    type(editor->Address.Name, QStringLiteral("Northern Haulage"));
+    editor->ActionFileSave->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_carrier WHERE carrier_id = 'HAUL1' AND name = 'Northern Haulage'")), 1);
+    Ui::GridTableView *drivers = editor->GetFrameQGridDriver()->cxGridFrameQGridDBTableView1;
+    addChildRow(drivers, {{"driver_id", QStringLiteral("D1")}, {"name", QStringLiteral("Ann")}});
+    addChildRow(drivers, {{"driver_id", QStringLiteral("D2")}, {"name", QStringLiteral("Bob")}});
+    EXPECT_TRUE(editor->GetFrameQGridDriver()->SettingsFolder().endsWith("/FFrameQGridDriver"));
+    leaveTile(tile);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_driver WHERE carrier_id = 'HAUL1'")), 2);
+    tile = openTile(QStringLiteral("TFrameEditorCarrier"));
+    editor = qobject_cast<TFrameEditorCarrier *>(tile.page);
+    EXPECT_EQ(editor->Address.Name->text(), "Northern Haulage");
+    EXPECT_EQ(editor->GetFrameQGridDriver()->cxGridFrameQGridDBTableView1->dataSet()->recordCount(), 2) << "the drivers read back";
+    leaveTile(tile);
+}
+
+TEST_P(MasterDataEditorsTest, ACustomerWithAShipToAddressAndAContact)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
+    auto *editor = qobject_cast<TFrameEditorCustomer *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->ActionLayoutVisibleInspector->isVisible()) << "the customer has no inspector";
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditCustomerID, QStringLiteral("C100"));
+    type(editor->cxDBTextEditName, QStringLiteral("Acme Aggregates"));
+    type(editor->cxDBTextEditAddr1, QStringLiteral("12 Quarry Road"));
+    editor->ActionFileSave->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = 'C100' AND addr1 = '12 Quarry Road'")), 1);
+    addChildRow(editor->GetFrameQGridCustomerShipping()->cxGridFrameQGridDBTableView1,
+                {{"name", QStringLiteral("North pit")}, {"addr1", QStringLiteral("Lot 7")}});
+    addChildRow(editor->GetFrameQGridCustomerContact()->cxGridFrameQGridDBTableView1,
+                {{"first_name", QStringLiteral("Pat")}, {"last_name", QStringLiteral("Miller")}});
+    EXPECT_TRUE(editor->GetFrameQGridCustomerShipping()->LayoutFileName().endsWith("/FrameEditorCustomer/CustomerShipping_grid.ini"));
+    leaveTile(tile);
+    const QString ofCustomer = QStringLiteral(" WHERE customer_row_id = (SELECT row_id FROM vndrel30_customer WHERE customer_id = 'C100')");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_shipping") + ofCustomer + " AND name = 'North pit'"), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_contact") + ofCustomer + " AND last_name = 'Miller'"), 1);
+}
+
+TEST_P(MasterDataEditorsTest, AMaterialWithAContainer)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorMaterial"));
+    auto *editor = qobject_cast<TFrameEditorMaterial *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    click(editor, B::Insert);
+    EXPECT_FALSE(editor->cxGridContainerDBTableView1->isEnabled()) << "no containers before the material is saved";
+    EXPECT_TRUE(editor->dxLayoutLabeledItem3->isVisible());
+    type(editor->cxDBTextEditMaterialCode, QStringLiteral("GRAV19"));
+    type(editor->cxDBLookupComboBoxDescription->lineEdit(), QStringLiteral("Gravel 19 mm"));
+    type(editor->cxDBTextEditUnitPrice, QStringLiteral("18.75"));
+    editor->ActionFileSave->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'GRAV19' AND unit_price = 18.75")), 1);
+    EXPECT_TRUE(editor->cxGridContainerDBTableView1->isEnabled());
+    addChildRow(editor->cxGridContainerDBTableView1, {{"description", QStringLiteral("Bin")}, {"tare", 350}, {"qty", 2}});
+    leaveTile(tile);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material_container WHERE description = 'Bin' AND tare = 350 AND "
+                                   "material_row_id = (SELECT row_id FROM vndrel30_material WHERE material_code = 'GRAV19')")),
+              1);
+}
+
+class MeasurementUnitRewrite : public MasterDataEditorsTest {
+protected:
+    // Two ticket tables with a ticket in kilograms and in pounds, and the units' factors.
+    void makeTicketTables()
+    {
+        Data::Connection *c = module->GetConnection();
+        for (const char *table : {"tickets_a", "tickets_b"}) {
+            c->execSQL(QStringLiteral("CREATE TABLE %1 (row_id INTEGER, ticket_unit VARCHAR(10), conversion_factor_1 FLOAT, "
+                                      "conversion_factor_2 FLOAT)")
+                           .arg(QLatin1String(table)));
+            c->execSQL(QStringLiteral("INSERT INTO %1 VALUES (1, 'kg', 0, 0), (2, 'lb', 0, 0)").arg(QLatin1String(table)));
+        }
+        c->execSQL(QStringLiteral("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('kg', 'lb')"));
+        c->execSQL(QStringLiteral("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, conversion_factor_1, "
+                                  "conversion_factor_2) VALUES ('kg', 'Kilograms', 1, 1, 0.001), ('lb', 'Pounds', 1, 2.2046, 0.0005)"));
+        DMLookupTables->TicketTableNames = {QStringLiteral("tickets_a"), QStringLiteral("missing_table"), QStringLiteral("tickets_b")};
+        addWeightTriggers();
+    }
+    // On PostgreSQL the rewrite turns each table's weight trigger back on; real ticket tables
+    // have one, these get one that keeps the row as it is.
+    void addWeightTriggers()
+    {
+        if (GetParam() != TestEngine::PostgreSQL)
+            return;
+        Data::Connection *c = module->GetConnection();
+        c->execSQL(QStringLiteral("CREATE OR REPLACE FUNCTION keep_row() RETURNS trigger AS $$ BEGIN RETURN NEW; END; $$ LANGUAGE plpgsql"));
+        for (const char *table : {"tickets_a", "tickets_b"})
+            c->execSQL(QStringLiteral("CREATE TRIGGER %1_trigger_iu_before_00_calc_ticket_weights BEFORE UPDATE ON %1 FOR EACH ROW "
+                                      "EXECUTE FUNCTION keep_row()")
+                           .arg(QLatin1String(table)));
+    }
+    double factor(const char *table, int row) const
+    {
+        return scalar(module->GetConnection(), QStringLiteral("SELECT conversion_factor_1 FROM %1 WHERE row_id = %2").arg(QLatin1String(table)).arg(row))
+            .toDouble();
+    }
+};
+
+TEST_P(MeasurementUnitRewrite, EveryListedTicketTableTakesTheFactorsOfItsTicketUnits)
+{
+    REQUIRE_READY();
+    makeTicketTables();
+    TFrameEditorMeasurementUnit::UpdateTicketTableConversionFactors();
+    for (const char *table : {"tickets_a", "tickets_b"}) {
+        EXPECT_DOUBLE_EQ(factor(table, 1), 1) << table;
+        EXPECT_DOUBLE_EQ(factor(table, 2), 2.2046) << table;
+    }
+}
+
+TEST_P(MeasurementUnitRewrite, AFailingTableChangesNoneOrNamesTheTablesChanged)
+{
+    REQUIRE_READY();
+    makeTicketTables();
+    // The second table has lost its second factor: its rewrite fails after the first table's.
+    Data::Connection *c = module->GetConnection();
+    c->execSQL(QStringLiteral("DROP TABLE tickets_b"));
+    c->execSQL(QStringLiteral("CREATE TABLE tickets_b (row_id INTEGER, ticket_unit VARCHAR(10), conversion_factor_1 FLOAT)"));
+    c->execSQL(QStringLiteral("INSERT INTO tickets_b VALUES (1, 'kg', 0)"));
+    if (GetParam() == TestEngine::PostgreSQL)
+        c->execSQL(QStringLiteral("CREATE TRIGGER tickets_b_trigger_iu_before_00_calc_ticket_weights BEFORE UPDATE ON tickets_b "
+                                  "FOR EACH ROW EXECUTE FUNCTION keep_row()"));
+    QString message;
+    try {
+        TFrameEditorMeasurementUnit::UpdateTicketTableConversionFactors();
+        FAIL() << "the failure was not reported";
+    } catch (const VdError &error) {
+        message = error.message();
+    }
+    EXPECT_TRUE(message.contains("tickets_b")) << message.toStdString();
+    if (c->dialect().transactionalDdl()) {
+        EXPECT_DOUBLE_EQ(factor("tickets_a", 2), 0) << "no table keeps a half-done rewrite";
+        EXPECT_TRUE(message.contains("No ticket table was changed.")) << message.toStdString();
+    } else {
+        EXPECT_DOUBLE_EQ(factor("tickets_a", 2), 2.2046);
+        EXPECT_TRUE(message.contains("Ticket tables rewritten before it: tickets_a")) << message.toStdString();
+    }
+}
+
+TEST_P(MeasurementUnitRewrite, TheTestPanelConvertsWithTheUnitsFactorsAndPrecision)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorMeasurementUnit"));
+    auto *editor = qobject_cast<TFrameEditorMeasurementUnit *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditUnitID, QStringLiteral("t"));
+    type(editor->cxDBTextEditFactor1, QStringLiteral("0.001"));
+    type(editor->cxDBTextEditRoundingPrecision1, QStringLiteral("0.1"));
+    editor->ActionFileSave->trigger();
+    editor->cxTextEditTestValue->setText(QStringLiteral("10000"));
+    EXPECT_EQ(editor->cxLabel1->text(), "10");
+    EXPECT_EQ(editor->cxLabel2->text(), "") << "no second factor, no second result";
+    leaveTile(tile);
+}
+
+TEST_P(MasterDataEditorsTest, ATruckTakesItsTareFromTheIndicatorWithTheDate)
+{
+    REQUIRE_READY();
+    QProcess simulator;
+    simulator.start(QStringLiteral(VENDREL_INDICATOR_SIM),
+                    {QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02 14350 kg\\r"), QStringLiteral("--interval"),
+                     QStringLiteral("50")});
+    ASSERT_TRUE(simulator.waitForReadyRead(5000));
+    const QString pty = QString::fromLatin1(simulator.readLine()).trimmed().mid(4);
+    ASSERT_FALSE(pty.isEmpty());
+
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    auto *editor = qobject_cast<TFrameEditorTruck *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditTruckID, QStringLiteral("T17"));
+    editor->ActionFileSave->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T17'")), 1);
+
+    editor->cxButtonUpdateTare->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T17' AND tare_date IS NOT NULL AND tare = 0")), 1)
+        << "without a reading only the date is stamped";
+
+    TDMScale *scale = editor->Scale();
+    scale->EnableDataSources();
+    scale->SetScaleName(QStringLiteral("Gate"));
+    auto writeRow = [](Data::Dataset *row, const QVariantMap &values) {
+        row->edit();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            row->fieldByName(it.key())->setValue(it.value());
+        row->post();
+    };
+    writeRow(scale->Settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
+    writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), pty}});
+    scale->PortConnect->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !scale->NoData && scale->GetWeight() == 14350; }, 5000));
+    editor->cxButtonUpdateTare->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T17' AND tare = 14350 AND manual_tare = 0 "
+                                   "AND tare_date IS NOT NULL")),
+              1);
+    tile.screen->beforeFree(tile.page, tile.context);
+    EXPECT_FALSE(scale->IsPortOpen()) << "leaving the tile releases the scale";
+    leaveTile(tile);
+    simulator.terminate();
+    simulator.waitForFinished(3000);
+}
+
+TEST_P(MasterDataEditorsTest, ASecondTruckOfTheSameNameIsRefused)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    auto *editor = qobject_cast<TFrameEditorTruck *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        click(editor, B::Insert);
+        type(editor->cxDBTextEditTruckID, QStringLiteral("T17"));
+        editor->ActionFileSave->trigger();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T17'")), 1);
+    const QStringList shown = dialogs();
+    ASSERT_FALSE(shown.isEmpty()) << "the refusal is shown";
+    EXPECT_TRUE(shown.last().contains("truck_id", Qt::CaseInsensitive) || shown.last().contains("unique", Qt::CaseInsensitive) ||
+                shown.last().contains("duplicate", Qt::CaseInsensitive))
+        << shown.last().toStdString();
+    leaveTile(tile);
+}
+
+TEST_P(MasterDataEditorsTest, ACustomerWithoutAnIdIsRefusedAndWhatWasTypedStays)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
+    auto *editor = qobject_cast<TFrameEditorCustomer *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    host->show();
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditName, QStringLiteral("Gravel Works"));
+    editor->ActionFileSave->trigger();
+    QApplication::processEvents();
+    Data::Dataset *customers = editor->DataSourceFrameEditor->dataSet();
+    EXPECT_EQ(customers->state(), Data::DatasetState::Insert) << "the record stays open to be mended";
+    EXPECT_EQ(customers->fieldByName("name")->asString(), QStringLiteral("Gravel Works"));
+    EXPECT_EQ(editor->cxDBTextEditName->text(), QStringLiteral("Gravel Works"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer")), 0);
+    const QStringList shown = dialogs();
+    ASSERT_FALSE(shown.isEmpty()) << "the refusal is shown";
+    EXPECT_TRUE(shown.last().contains("customer_id")) << shown.last().toStdString();
+    type(editor->cxDBTextEditCustomerID, QStringLiteral("C100"));
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = 'C100' AND name = 'Gravel Works'")), 1);
+    EXPECT_EQ(customers->state(), Data::DatasetState::Browse);
+    leaveTile(tile);
+}
+
+TEST_P(MasterDataEditorsTest, CancellingAnInsertIntoAnEmptyListStoresNothing)
+{
+    REQUIRE_READY();
+    const struct {
+        const char *screen;
+        const char *table;
+    } cases[] = {
+        {"TFrameEditorCarrier", "vndrel30_carrier"},
+        {"TFrameEditorTruck", "vndrel30_truck"},
+        {"TFrameEditorTaxRate", "vndrel30_tax_rate"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))), 0) << c.table;
+        OpenTile tile = openTile(QLatin1String(c.screen));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr) << c.screen;
+        click(editor, B::Insert);
+        click(editor, B::Cancel);
+        EXPECT_EQ(editor->DataSourceFrameEditor->dataSet()->recordCount(), 0) << c.screen;
+        EXPECT_EQ(editor->DataSourceFrameEditor->dataSet()->state(), Data::DatasetState::Browse) << c.screen;
+        leaveTile(tile);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.table))), 0) << c.table;
+    }
+}
+
+TEST_P(MasterDataEditorsTest, AddressCaptionsTakeTheLocalesLabelsOrKeepTheirOwn)
+{
+    REQUIRE_READY();
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        const char *province;
+        const char *postalCode;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "State:", "Zip Code:"},
+        {QLocale::c(), "Province:", "Postal Code:"}, // no labels of its own: not the column names
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        OpenTile tile = openTile(QStringLiteral("TFrameEditorCompany"));
+        auto *editor = qobject_cast<TFrameEditorCompany *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(EditorControls::ItemOf(editor, editor->Address.Province)->caption(), QLatin1String(c.province)) << c.locale.name().toStdString();
+        EXPECT_EQ(EditorControls::ItemOf(editor, editor->Address.PostalCode)->caption(), QLatin1String(c.postalCode));
+        leaveTile(tile);
+    }
+    QLocale::setDefault(before);
+}
+
+TEST(TruckVIN, TheCountLabelAsksForSeventeenCharacters)
+{
+    EXPECT_EQ(TFrameEditorTruck::VINCountText(16), "16 characters (17 characters are required)");
+    EXPECT_EQ(TFrameEditorTruck::VINCountText(17), "");
+    EXPECT_EQ(TFrameEditorTruck::VINCountText(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MasterDataEditorsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, MeasurementUnitRewrite, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
+
+} // namespace

@@ -1,0 +1,164 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "EditorFixture.h"
+#include "MasterData/Editors/DBCheckComboBox.h"
+#include "MasterData/Modules/DMTaxRate.h"
+#include "MasterData/Modules/DMVehicleType.h"
+#include "MasterData/Modules/DMZone.h"
+#include "MasterData/Editors/FrameEditorTaxRate.h"
+#include "MasterData/Editors/FrameEditorVehicleType.h"
+#include "MasterData/Editors/FrameEditorZone.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Settings/FDConnectionSettings.h"
+#include "support/Dialogs.h"
+
+namespace {
+
+using B = Ui::DBNavigator::Button;
+
+TEST(TaxRateExamples, FillTheirFormatsWithTheRateAndTheWorkedAmounts)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Case {
+        QString (*format)(const QString &);
+        const char *rate;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {TFrameEditorTaxRate::FormatPercentExample, "0.13", "= 13.0000% [B]Example:[/B] $123.45 @ 13.0000% = $16.05"},
+        {TFrameEditorTaxRate::FormatNetWeightExample, "0.248", "= 0.2480 [B]Example:[/B] 69.42 @ 0.2480 = $17.22"},
+        {TFrameEditorTaxRate::FormatSurchargeExample, "0.1", "= 10.0000% [B]Example:[/B] $24.96 + 10.0000% ($2.50) = $27.46"},
+        {TFrameEditorTaxRate::FormatSurchargeExample, "0", "= 0.0000% [B]Example:[/B] $24.96 + 0.0000% ($0.00) = $24.96"},
+        {TFrameEditorTaxRate::FormatPercentExample, "abc", "= 0.0000% [B]Example:[/B] $123.45 @ 0.0000% = $0.00"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.format(QLatin1String(c.rate)), QLatin1String(c.expected)) << c.rate;
+    QLocale::setDefault(QLocale::c());
+}
+
+class ReferenceEditorsTest : public EditorFixture {};
+
+TEST_P(ReferenceEditorsTest, ATaxRateSavedThroughItsEditorReachesTheSharedTaxListWhenTheTileIsLeft)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTaxRate"));
+    auto *editor = qobject_cast<TFrameEditorTaxRate *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    auto *taxModule = static_cast<TDMTaxRate *>(tile.context.dataModule);
+    click(editor, B::Insert);
+    ASSERT_EQ(taxModule->QueryTaxRate->state(), Data::DatasetState::Insert) << answerer->texts().join('|').toStdString();
+    type(editor->cxDBTextEdit1, QStringLiteral("PST"));
+    ASSERT_EQ(taxModule->QueryTaxRate->state(), Data::DatasetState::Insert) << answerer->texts().join('|').toStdString();
+    type(editor->cxDBTextEdit2, QStringLiteral("Provincial sales tax"));
+    type(editor->cxDBTextEdit3, QStringLiteral("0.07"));
+    editor->cxDBLookupComboBox1->setCurrentIndex(1);
+    emit editor->cxDBLookupComboBox1->activated(1);
+    EXPECT_TRUE(editor->dxLayoutItemNetWeightTax->isVisible());
+    EXPECT_EQ(editor->dxLayoutLabeledItemExampleLabel->markup(), TFrameEditorTaxRate::FormatNetWeightExample("0.07"));
+    editor->cxCheckBoxOptionSummary->click();
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_tax_rate WHERE tax_id = 'PST' AND type = 1 AND tag = 2")), 1);
+    leaveTile(tile);
+    QStringList ids;
+    for (const Ui::EditRepositoryItem::CheckItem &item : DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate->checkItems)
+        ids << item.description;
+    EXPECT_TRUE(ids.contains("PST")) << ids.join(',').toStdString();
+}
+
+TEST_P(ReferenceEditorsTest, TheOptionBoxesShowAndSetTheBitsOfTheTag)
+{
+    REQUIRE_READY();
+    module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES "
+                                                    "('A', 'First', 0.05, 0, 5), ('B', 'Second', 0.1, 3, 2)"));
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTaxRate"));
+    auto *editor = qobject_cast<TFrameEditorTaxRate *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    auto *taxes = static_cast<TDMTaxRate *>(tile.context.dataModule);
+    Data::Query *q = taxes->QueryTaxRate;
+    ASSERT_TRUE(q->locate(QStringLiteral("tax_id"), QStringLiteral("A")));
+    EXPECT_TRUE(editor->cxCheckBoxOptionRefundable->isChecked());
+    EXPECT_FALSE(editor->cxCheckBoxOptionSummary->isChecked());
+    EXPECT_TRUE(editor->cxCheckBoxOptionTaxable->isChecked());
+    EXPECT_EQ(q->state(), Data::DatasetState::Browse) << "showing the bits changes nothing";
+    editor->cxCheckBoxOptionSummary->click();
+    EXPECT_EQ(q->fieldByName("tag")->asInteger(), 7);
+    editor->cxCheckBoxOptionRefundable->click();
+    EXPECT_EQ(q->fieldByName("tag")->asInteger(), 6);
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT tag FROM vndrel30_tax_rate WHERE tax_id = 'A'")), 6);
+
+    ASSERT_TRUE(q->locate(QStringLiteral("tax_id"), QStringLiteral("B")));
+    EXPECT_FALSE(editor->cxCheckBoxOptionRefundable->isChecked());
+    EXPECT_TRUE(editor->cxCheckBoxOptionSummary->isChecked());
+    EXPECT_TRUE(editor->dxLayoutItemSurcharge->isVisible());
+    EXPECT_FALSE(editor->dxLayoutItemFeeTax->isVisible());
+    editor->cxDBLookupComboBox1->setCurrentIndex(2);
+    EXPECT_TRUE(editor->dxLayoutItemFeeTax->isVisible());
+    EXPECT_FALSE(editor->dxLayoutLabeledItemExample->isVisible()) << "a fee has no worked example";
+    leaveTile(tile);
+}
+
+TEST_P(ReferenceEditorsTest, AVehicleTypeAndAZoneAreCreatedEditedAndDeletedWithConfirmDeleteOnAndOff)
+{
+    REQUIRE_READY();
+    for (bool confirm : {true, false}) {
+        module->GetConnectionSettings()->ConfirmDelete = confirm;
+        OpenTile types = openTile(QStringLiteral("TFrameEditorVehicleType"));
+        auto *typeEditor = qobject_cast<TFrameEditorVehicleType *>(types.page);
+        ASSERT_NE(typeEditor, nullptr);
+        click(typeEditor, B::Insert);
+        type(typeEditor->cxDBTextEdit1, QStringLiteral("TANDEM"));
+        typeEditor->cxDBLookupComboBoxDescription->setEditText(QStringLiteral("Tandem axle"));
+        emit typeEditor->cxDBLookupComboBoxDescription->lineEdit()->editingFinished();
+        QTest::keyClicks(typeEditor->Pricing.ChargeRate, QStringLiteral("12.5"));
+        QTest::keyClicks(typeEditor->Pricing.MinimumQuantity, QStringLiteral("3"));
+        auto *typeModule = static_cast<TDMVehicleType *>(types.context.dataModule);
+        EXPECT_DOUBLE_EQ(typeModule->QueryVehicleType->fieldByName("minimum_charge")->asFloat(), 37.5)
+            << "the rate and the quantity reach their fields while typed";
+        click(typeEditor, B::Post);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_vehicle_type WHERE type = 'TANDEM' AND description = 'Tandem axle'")), 1);
+
+        type(typeEditor->cxDBLookupComboBoxDescription->lineEdit(), QStringLiteral("Tandem dump"));
+        typeEditor->ActionFileSave->trigger();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_vehicle_type WHERE description = 'Tandem dump'")), 1);
+        leaveTile(types);
+
+        OpenTile zones = openTile(QStringLiteral("TFrameEditorZone"));
+        auto *zoneEditor = qobject_cast<TFrameEditorZone *>(zones.page);
+        ASSERT_NE(zoneEditor, nullptr);
+        EXPECT_GE(zoneEditor->cxDBLookupComboBoxVehicleType->findText("TANDEM"), 0) << "the shared vehicle types are listed";
+        click(zoneEditor, B::Insert);
+        type(zoneEditor->cxDBTextEditZone, QStringLiteral("Z1"));
+        zoneEditor->cxDBLookupComboBoxVehicleType->setCurrentIndex(zoneEditor->cxDBLookupComboBoxVehicleType->findText("TANDEM"));
+        emit zoneEditor->cxDBLookupComboBoxVehicleType->activated(zoneEditor->cxDBLookupComboBoxVehicleType->currentIndex());
+        type(zoneEditor->cxDBLookupComboBoxDescription->lineEdit(), QStringLiteral("North"));
+        zoneEditor->ActionFileSave->trigger();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_zone WHERE zone = 'Z1' AND vehicle_type = 'TANDEM' AND description = 'North'")), 1);
+        type(zoneEditor->Pricing.ChargeFee, QStringLiteral("4.25"));
+        zoneEditor->ActionFileSave->trigger();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_zone WHERE zone = 'Z1' AND charge_fee = 4.25")), 1);
+
+        answerer->setButton(Ui::mbOK);
+        const qsizetype asked = answerer->texts().size();
+        zoneEditor->ActionFileDelete->trigger();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_zone")), 0);
+        EXPECT_EQ(answerer->texts().mid(asked).contains("Delete record?"), confirm);
+        leaveTile(zones);
+
+        types = openTile(QStringLiteral("TFrameEditorVehicleType"));
+        typeEditor = qobject_cast<TFrameEditorVehicleType *>(types.page);
+        typeEditor->ActionFileDelete->trigger();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_vehicle_type")), 0);
+        leaveTile(types);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReferenceEditorsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+} // namespace

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+
+#include "Database/DatabaseFixture.h"
+#include "Database/SchemaRegister.h"
+#include "MasterData/Modules/DMReferenceTable.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Query.h"
+#include "support/WaitFor.h"
+
+// The engines the master-data modules are tried on.
+enum class TestEngine { SQLite, PostgreSQL, MariaDB };
+
+inline std::string EngineName(const testing::TestParamInfo<TestEngine> &info)
+{
+    switch (info.param) {
+    case TestEngine::SQLite: return "SQLite";
+    case TestEngine::PostgreSQL: return "PostgreSQL";
+    case TestEngine::MariaDB: return "MariaDB";
+    }
+    return "Unknown";
+}
+
+// A connected database module on a fresh database of the engine, with no settings files of the
+// modules left by an earlier test.
+class MasterDataFixture : public DatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        const QDir settings(TDMFolderUtils().GetSettingsFolder());
+        for (const QString &file : settings.entryList({QStringLiteral("TDM*_settings.ini")}, QDir::Files))
+            QFile::remove(settings.filePath(file));
+    }
+
+    void TearDown() override
+    {
+        TDMReferenceTable::FreeSharedEventAlerters();
+        DatabaseFixture::TearDown();
+    }
+
+    // Skips (or fails under the test script) when the engine's server is not there.
+    bool useEngine(TestEngine engine)
+    {
+        switch (engine) {
+        case TestEngine::SQLite: useFreshSqliteFile(); return true;
+        case TestEngine::PostgreSQL: return useServer(ScratchDatabase::Engine::PostgreSQL);
+        case TestEngine::MariaDB: return useServer(ScratchDatabase::Engine::MariaDB);
+        }
+        return false;
+    }
+
+    TDMDatabase *connected()
+    {
+        TDMDatabase *db = connect();
+        EXPECT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+        // The first connect to a new database asks for the measurement system.
+        dialogsBefore = answerer->texts().size();
+        return db;
+    }
+
+    // The message dialogs shown since the last connect.
+    QStringList dialogs() const { return answerer->texts().mid(dialogsBefore); }
+
+    // Disconnects and connects again, as a second start of the program does.
+    void restart()
+    {
+        module->ActionDatabaseDisconnectExecute();
+        module.reset();
+        DMDatabase = nullptr;
+        connected();
+    }
+
+    qsizetype dialogsBefore = 0;
+
+    int count(const QString &sql) const { return scalar(module->GetConnection(), sql).toInt(); }
+    int registerRows() const { return count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_systab")); }
+
+    static QStringList column(Data::Dataset *dataset, const char *field)
+    {
+        QStringList values;
+        for (int row = 0; row < dataset->recordCount(); ++row)
+            values << dataset->valueAt(row, dataset->fieldByName(QLatin1String(field))).toString();
+        return values;
+    }
+
+    static void appendRow(Data::Dataset *dataset, const QList<QPair<const char *, QVariant>> &values)
+    {
+        dataset->append();
+        for (const auto &[name, value] : values)
+            dataset->fieldByName(QLatin1String(name))->setValue(value);
+        dataset->post();
+    }
+};
+
+#define REQUIRE_ENGINE(engine)                                                                   \
+    do {                                                                                         \
+        if ((engine) == TestEngine::PostgreSQL)                                                  \
+            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());                                 \
+        if ((engine) == TestEngine::MariaDB)                                                     \
+            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());                                  \
+        ASSERT_TRUE(useEngine(engine));                                                          \
+    } while (false)

@@ -1,0 +1,259 @@
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include "MasterData/Modules/DMTruck.h"
+#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterDataFixture.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/SqlScript.h"
+
+namespace {
+
+class TruckTest : public MasterDataFixture {
+protected:
+    TDMTruck *makeTrucks()
+    {
+        trucks.reset(Ui::Create<TDMTruck>(nullptr, 0));
+        return trucks.get();
+    }
+
+    void TearDown() override
+    {
+        trucks.reset();
+        MasterDataFixture::TearDown();
+    }
+
+    Data::Field *field(const char *name) const { return trucks->QueryTruck->fieldByName(QLatin1String(name)); }
+
+    void addTruck(const QString &id, const QString &vehicleType, int tare = 0, int trailer1 = 0, int trailer2 = 0)
+    {
+        appendRow(trucks->QueryTruck, {{"truck_id", id}, {"vehicle_type", vehicleType}, {"tare", tare},
+                                       {"trailer_1_tare", trailer1}, {"trailer_2_tare", trailer2}});
+    }
+
+    bool tareNoticeShown(const QString &id) const
+    {
+        return alertTexts().contains(QStringLiteral(": Updated tare weight for ") + id);
+    }
+
+    std::unique_ptr<TDMTruck> trucks;
+};
+
+TEST_F(TruckTest, BothTrailerListsHoldEveryTrailerWhateverItsLetterCase)
+{
+    useFreshSqliteFile();
+    connected();
+    makeTrucks();
+    addTruck(QStringLiteral("T-1"), QStringLiteral("TRUCK"));
+    addTruck(QStringLiteral("TR-1"), QStringLiteral("TRAILER"));
+    addTruck(QStringLiteral("TR-2"), QStringLiteral("Trailer"));
+    addTruck(QStringLiteral("TR-3"), QStringLiteral("trailer"));
+    appendRow(trucks->QueryTruck, {{"truck_id", QStringLiteral("T-2")}, {"description", QStringLiteral("Tandem")}});
+    appendRow(trucks->QueryTruck, {{"truck_id", QStringLiteral("T-3")}, {"description", QStringLiteral("Tandem")}});
+    trucks->QueryTruck->refresh();
+
+    const QStringList trailers{"TR-1", "TR-2", "TR-3"};
+    EXPECT_EQ(column(trucks->FDMemTableTrailer1, "truck_id"), trailers);
+    EXPECT_EQ(column(trucks->FDMemTableTrailer2, "truck_id"), trailers);
+    EXPECT_EQ(trucks->FDMemTableTrailer1->fieldByName(QStringLiteral("truck_id"))->displayLabel(), QStringLiteral("Trailer ID"));
+    EXPECT_THROW(trucks->FDMemTableTrailer1->edit(), VdError) << "the trailer lists are copies";
+    // Empty and missing descriptions stay out of the pick list; a repeated one shows once.
+    EXPECT_EQ(column(trucks->FDMemTableDescription, "description"), QStringList{"Tandem"});
+}
+
+TEST_F(TruckTest, TheAllowedWeightIsTheLowerOfTwoSetWeightsOrTheOneThatIsSet)
+{
+    useFreshSqliteFile();
+    connected();
+    makeTrucks();
+    addTruck(QStringLiteral("T-1"), QStringLiteral("TRUCK"));
+    struct Case {
+        int agw, rgw, allowed;
+    };
+    for (const Case &c : {Case{80000, 63500, 63500}, Case{80000, 0, 80000}, Case{0, 63500, 63500}, Case{0, 0, 0}}) {
+        trucks->QueryTruck->edit();
+        field("agw")->setAsInteger(c.agw);
+        field("rgw")->setAsInteger(c.rgw);
+        EXPECT_EQ(field("allowed")->asInteger(), c.allowed) << c.agw << " / " << c.rgw;
+        trucks->QueryTruck->post();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT allowed FROM vndrel30_truck WHERE truck_id = 'T-1'")), 0);
+}
+
+TEST_F(TruckTest, StoringAWeighedTareForANewTruckMakesItsRow)
+{
+    useFreshSqliteFile();
+    connected();
+    makeTrucks();
+    trucks->QueryTruck->setFilter(QStringLiteral("vehicle_type <> 'TRAILER'"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    trucks->StoreTare(QStringLiteral("T-17"), 14500, false, trucks->DataSourceTruck, false);
+    EXPECT_TRUE(trucks->QueryTruck->filtered()) << "the weighing screen's filter is on again";
+    trucks->QueryTruck->setFiltered(false);
+
+    ASSERT_TRUE(trucks->QueryTruck->locate(QStringLiteral("truck_id"), QStringLiteral("T-17")));
+    EXPECT_EQ(field("tare")->asInteger(), 14500);
+    EXPECT_EQ(field("total_tare")->asInteger(), 14500);
+    EXPECT_EQ(field("manual_tare")->asInteger(), 0);
+    EXPECT_GE(field("tare_date")->asDateTime(), before);
+    EXPECT_EQ(field("use_stored_tare")->asInteger(), 0) << "the new-row defaults";
+    EXPECT_EQ(count(QStringLiteral("SELECT total_tare FROM vndrel30_truck WHERE truck_id = 'T-17'")), 14500);
+    EXPECT_TRUE(tareNoticeShown(QStringLiteral("T-17"))) << alertTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TruckTest, StoringAManualTareKeepsTheTrailerTaresInTheTotal)
+{
+    useFreshSqliteFile();
+    connected();
+    makeTrucks();
+    addTruck(QStringLiteral("T-5"), QStringLiteral("TRUCK"), 12000, 3000, 2500);
+    ASSERT_EQ(field("total_tare")->asInteger(), 17500);
+    trucks->QueryTruck->first();
+
+    trucks->StoreTare(QStringLiteral("T-5"), 13000, true, trucks->DataSourceTruck, false);
+    EXPECT_EQ(count(QStringLiteral("SELECT total_tare FROM vndrel30_truck WHERE truck_id = 'T-5'")), 18500);
+    EXPECT_EQ(count(QStringLiteral("SELECT manual_tare FROM vndrel30_truck WHERE truck_id = 'T-5'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 1);
+}
+
+TEST_F(TruckTest, ATareStoredForANewTrailerIsATrailerAtOnceAndAnExistingOneKeepsItsType)
+{
+    useFreshSqliteFile();
+    connected();
+    makeTrucks();
+    addTruck(QStringLiteral("TR-1"), QStringLiteral("Trailer"), 6000);
+    trucks->StoreTare(QStringLiteral("TR-9"), 5200, false, trucks->DataSourceTruck, true);
+    EXPECT_EQ(column(trucks->FDMemTableTrailer1, "truck_id"), (QStringList{"TR-1", "TR-9"}));
+    trucks->StoreTare(QStringLiteral("TR-1"), 6100, false, trucks->DataSourceTruck, true);
+    EXPECT_EQ(scalar(module->GetConnection(), QStringLiteral("SELECT vehicle_type FROM vndrel30_truck WHERE truck_id = 'TR-1'")).toString(),
+              QStringLiteral("Trailer"));
+}
+
+// The notice tells the operator the tare was kept: a row the database refuses is not kept.
+TEST_F(TruckTest, ATareTheDatabaseRefusesShowsTheErrorAndNoStoredNotice)
+{
+    useFreshSqliteFile();
+    connected();
+    makeTrucks();
+    module->GetConnection()->execSQL(
+        QStringLiteral("CREATE TRIGGER refuse_trucks BEFORE INSERT ON vndrel30_truck BEGIN SELECT RAISE(ABORT, 'trucks are locked'); END"));
+    trucks->StoreTare(QStringLiteral("T-17"), 14500, false, trucks->DataSourceTruck, false);
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_TRUE(dialogs().first().contains(QStringLiteral("trucks are locked")));
+    EXPECT_FALSE(tareNoticeShown(QStringLiteral("T-17")));
+    EXPECT_FALSE(trucks->QueryTruck->updatesPending());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 0);
+}
+
+TEST_F(TruckTest, TypingBackTheStoredTareRestoresTheTareMethodAndDate)
+{
+    useFreshSqliteFile();
+    connected();
+    makeTrucks();
+    addTruck(QStringLiteral("T-1"), QStringLiteral("TRUCK"), 12000);
+    module->GetConnection()->execSQL(QStringLiteral("UPDATE vndrel30_truck SET manual_tare = 0, tare_date = '2024-01-02 03:04:05'"));
+    trucks->QueryTruck->refresh();
+    const QVariant storedDate = field("tare_date")->value();
+
+    trucks->QueryTruck->edit();
+    field("tare")->setAsInteger(12500);
+    EXPECT_EQ(field("manual_tare")->asInteger(), 1);
+    EXPECT_NE(field("tare_date")->value(), storedDate);
+    field("tare")->setAsInteger(12000);
+    EXPECT_EQ(field("manual_tare")->asInteger(), 0);
+    EXPECT_EQ(field("tare_date")->value(), storedDate);
+    EXPECT_EQ(field("total_tare")->asInteger(), 12000);
+    trucks->QueryTruck->cancel();
+
+    // Choosing a trailer copies its tare; its own tare typed in the inspector sets the method.
+    addTruck(QStringLiteral("TR-2"), QStringLiteral("TRAILER"), 4100);
+    trucks->QueryTruck->refresh();
+    ASSERT_TRUE(trucks->QueryTruck->locate(QStringLiteral("truck_id"), QStringLiteral("T-1")));
+    trucks->QueryTruck->edit();
+    field("trailer_1")->setAsString(QStringLiteral("TR-2"));
+    trucks->TrailerChosen(1);
+    EXPECT_EQ(field("trailer_1_tare")->asInteger(), 4100);
+    EXPECT_EQ(field("total_tare")->asInteger(), 16100);
+    field("tare")->setAsInteger(0);
+    trucks->TruckTrailerTareEdited(1, QStringLiteral("2600"));
+    EXPECT_EQ(field("manual_tare")->asInteger(), 0) << "no own tare";
+    trucks->TruckTrailerTareEdited(2, QStringLiteral("x"));
+    EXPECT_EQ(field("trailer_2_tare")->asInteger(), 0) << "text that is no number counts as 0";
+    trucks->QueryTruck->cancel();
+}
+
+class TruckMigrationTest : public MasterDataFixture, public testing::WithParamInterface<TestEngine> {
+protected:
+    void makeLegacyTables()
+    {
+        const QString blob = GetParam() == TestEngine::PostgreSQL ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+        const QString script = QStringLiteral(
+                                   "CREATE TABLE truck (truck_id VARCHAR(24), owner VARCHAR(24), tare INTEGER, contract_id VARCHAR(24), "
+                                   "use_last_contract INTEGER, image_driver %1);"
+                                   "CREATE TABLE contract (contract_id VARCHAR(24), customer_id VARCHAR(24));"
+                                   "INSERT INTO contract VALUES ('O-1', 'C-1');"
+                                   "INSERT INTO truck VALUES ('T-3', 'ACME', 13000, 'O-1', 1, NULL);"
+                                   "INSERT INTO truck VALUES ('T-1', 'ACME', 11000, 'O-9', 0, NULL);"
+                                   "INSERT INTO truck VALUES ('T-2', NULL, 12000, NULL, 1, NULL);"
+                                   "CREATE TABLE tare_log (truck_id VARCHAR(24), tare INTEGER, tare_date TIMESTAMP);"
+                                   "INSERT INTO tare_log VALUES ('T-1', 11000, '2023-05-06 07:08:09');")
+                                   .arg(blob);
+        for (const QString &statement : Data::SplitSqlScript(script))
+            module->GetConnection()->execSQL(statement);
+    }
+};
+
+// A database of the previous version: its trucks move into the new table once, the old table
+// keeps its rows under the vndrel15_ name and a view takes its old name.
+TEST_P(TruckMigrationTest, ALegacyTruckTableMigratesOnceAndAViewTakesItsName)
+{
+    REQUIRE_ENGINE(GetParam());
+    connected();
+    makeLegacyTables();
+    UpdateMasterDataSchemas();
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE use_stored_tare = 1")), 3);
+    EXPECT_EQ(scalar(module->GetConnection(), QStringLiteral("SELECT customer_id FROM vndrel30_truck WHERE truck_id = 'T-3'")).toString(),
+              QStringLiteral("C-1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T-1' AND contract_id IS NULL")), 1)
+        << "an order that gives no customer is forgotten";
+    EXPECT_TRUE(module->TableExists(QStringLiteral("vndrel15_truck")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel15_truck")), 3);
+    EXPECT_FALSE(module->TableExists(QStringLiteral("truck")));
+    EXPECT_TRUE(module->ViewExists(QStringLiteral("truck")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM truck")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_tare_log")), 1);
+    EXPECT_TRUE(module->ViewExists(QStringLiteral("tare_log")));
+    EXPECT_TRUE(alertTexts().contains(QStringLiteral("Database: Migrating the Truck Table")));
+
+    restart();
+    UpdateMasterDataSchemas();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 3) << "the view of the old name starts no second migration";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_tare_log")), 1);
+}
+
+// A copy that fails leaves everything as it was, so the next start migrates again from the
+// old table, and only once.
+TEST_P(TruckMigrationTest, AFailedMigrationLeavesTheOldTableToMigrateAgain)
+{
+    REQUIRE_ENGINE(GetParam());
+    connected();
+    makeLegacyTables();
+    module->GetConnection()->execSQL(QStringLiteral("INSERT INTO truck VALUES ('T-1', 'TWIN', 1, NULL, 0, NULL)"));
+    EXPECT_THROW(UpdateMasterDataSchemas(), VdError) << "two trucks of one id cannot both move";
+    EXPECT_TRUE(module->TableExists(QStringLiteral("truck")));
+    EXPECT_FALSE(module->TableExists(QStringLiteral("vndrel15_truck")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 0);
+
+    module->GetConnection()->execSQL(QStringLiteral("DELETE FROM truck WHERE owner = 'TWIN'"));
+    UpdateMasterDataSchemas();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 3);
+    EXPECT_TRUE(module->TableExists(QStringLiteral("vndrel15_truck")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TruckMigrationTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
+
+} // namespace
