@@ -11,7 +11,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
-#include "Database/SchemaCatalog.h"
+#include "Database/Schema/SchemaCatalog.h"
 #include "Helper/OnlineHelp.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "Platform/Data/Field.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include "Database/SchemaCatalog.h"
+#include "Database/Schema/SchemaCatalog.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/ConnectionParams.h"
 

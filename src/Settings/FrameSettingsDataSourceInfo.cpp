@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "Database/DMDatabase.h"
-#include "Database/SchemaCatalog.h"
+#include "Database/Schema/SchemaCatalog.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Data/Connection.h"

@@ -5,7 +5,7 @@
 #include "Database/DMDbMessages.h"
 #include "Database/DMLog.h"
 #include "Platform/Data/MemTable.h"
-#include "Database/SchemaCatalog.h"
+#include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"
 #include "support/UnreachableServer.h"
 

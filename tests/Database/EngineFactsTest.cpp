@@ -2,9 +2,9 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include "Database/DatabaseCreator.h"
+#include "Database/Schema/DatabaseCreator.h"
 #include "Database/EngineFacts.h"
-#include "Database/SchemaCatalog.h"
+#include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Settings/DMAppSettings.h"

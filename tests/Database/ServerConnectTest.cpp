@@ -7,7 +7,7 @@
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/Fdhelpers.h"
-#include "Database/SchemaCatalog.h"
+#include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"
 
 namespace {

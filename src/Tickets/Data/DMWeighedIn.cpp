@@ -8,7 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
-#include "Database/SchemaRunner.h"
+#include "Database/Schema/SchemaRunner.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"

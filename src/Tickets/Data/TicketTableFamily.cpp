@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "Database/DMDatabase.h"
-#include "Database/TableFamily.h"
+#include "Database/Schema/TableFamily.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/VdError.h"
 

@@ -5,8 +5,8 @@
 #include <QDir>
 
 #include "Database/DMDatabase.h"
-#include "Database/SchemaRegister.h"
-#include "Database/SchemaRunner.h"
+#include "Database/Schema/SchemaRegister.h"
+#include "Database/Schema/SchemaRunner.h"
 #include "Platform/Data/Query.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "Database/DatabaseFixture.h"
-#include "Database/SchemaRegister.h"
+#include "Database/Schema/SchemaRegister.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "Database/SchemaCatalog.h"
+#include "Database/Schema/SchemaCatalog.h"
 
 namespace Data {
 class Connection;

@@ -1,4 +1,4 @@
-#include "Database/SchemaRunner.h"
+#include "Database/Schema/SchemaRunner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +10,8 @@
 
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
-#include "Database/SchemaCatalog.h"
-#include "Database/TableFamily.h"
+#include "Database/Schema/SchemaCatalog.h"
+#include "Database/Schema/TableFamily.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/SqlPreprocessor.h"
 #include "Platform/Data/SqlScript.h"

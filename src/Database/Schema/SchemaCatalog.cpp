@@ -1,4 +1,4 @@
-#include "Database/SchemaCatalog.h"
+#include "Database/Schema/SchemaCatalog.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>

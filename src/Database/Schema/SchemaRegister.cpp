@@ -1,5 +1,5 @@
-#include "Database/SchemaRegister.h"
-#include "Database/TableFamily.h"
+#include "Database/Schema/SchemaRegister.h"
+#include "Database/Schema/TableFamily.h"
 
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"

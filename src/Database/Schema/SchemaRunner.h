@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "Database/SchemaRegister.h"
+#include "Database/Schema/SchemaRegister.h"
 
 namespace Data {
 class Connection;

@@ -1,9 +1,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "Database/SchemaCatalog.h"
-#include "Database/SchemaRunner.h"
-#include "DatabaseFixture.h"
+#include "Database/Schema/SchemaCatalog.h"
+#include "Database/Schema/SchemaRunner.h"
+#include "Database/DatabaseFixture.h"
 #include "Platform/Data/SqlScript.h"
 
 namespace {

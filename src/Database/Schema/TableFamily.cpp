@@ -1,4 +1,4 @@
-#include "Database/TableFamily.h"
+#include "Database/Schema/TableFamily.h"
 
 #include <QRegularExpression>
 

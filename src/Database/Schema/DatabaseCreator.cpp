@@ -1,4 +1,4 @@
-#include "Database/DatabaseCreator.h"
+#include "Database/Schema/DatabaseCreator.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "Database/SchemaCatalog.h"
-#include "Database/SchemaRunner.h"
-#include "DatabaseFixture.h"
+#include "Database/Schema/SchemaCatalog.h"
+#include "Database/Schema/SchemaRunner.h"
+#include "Database/DatabaseFixture.h"
 
 namespace {
 

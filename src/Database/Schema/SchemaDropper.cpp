@@ -1,4 +1,4 @@
-#include "Database/SchemaDropper.h"
+#include "Database/Schema/SchemaDropper.h"
 
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
