@@ -1,0 +1,726 @@
+#include "Database/DMDatabase.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include "Database/ConnectionDefBuilder.h"
+#include "Database/DMEventAlerter.h"
+#include "Database/DMFireDACDrivers.h"
+#include "Database/DMDatabasePrivate.h"
+#include "Database/DMLog.h"
+#include "Database/Dbhelpers.h"
+#include "Database/Fdhelpers.h"
+#include "Database/Schema/DatabaseCreator.h"
+#include "Database/DatabaseMaintenance.h"
+#include "Database/EngineFacts.h"
+#include "Database/EngineInfo.h"
+#include "Database/EnginePreparation.h"
+#include "Database/FrameLayoutDBLogin.h"
+#include "Database/Schema/SchemaCatalog.h"
+#include "Database/Schema/SchemaDropper.h"
+#include "Database/Schema/SchemaRunner.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/DMSystem.h"
+#include "Helper/SystemHelpers.h"
+#include "Helper/VersionHelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Data/SqliteBackup.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/OdbcDataSources.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/FileDialog.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Settings/DMFolderUtils.h"
+#include "Settings/FDConnectionSettings.h"
+
+
+namespace {
+
+const QString runtimeInstallerAddress = QStringLiteral("https://aka.ms/vs/17/release/vc_redist.x86.exe");
+const QString addressBarArticle = QStringLiteral("https://en.wikipedia.org/wiki/Address_bar");
+const QString connectionPropertiesHelp =
+    QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/postgresql_connection_properties.htm");
+
+QString messageOf(const std::exception &error)
+{
+    if (const auto *vd = dynamic_cast<const VdError *>(&error))
+        return vd->message();
+    return QString::fromUtf8(error.what());
+}
+
+// The wait cursor for the length of a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The notice of a computer that lacks the run-time of the PostgreSQL client library.
+void showRuntimeNotice()
+{
+    Ui::MessageDlg(QStringLiteral("To connect to a PostgreSQL database server, you must install the [B]Visual C++ v14 Redistributable[/B]."
+                                  "\n\nHere is the link to download the installer:\n\n[URL=%1]Visual C++ v14 Redistributable (x86)[/URL]"
+                                  "\n\nFor your convenience, the download link has also been copied to the Windows Clipboard."
+                                  "\n\nThe link can be pasted (Ctrl+V) to a web browser [URL=%2]address bar[/URL].")
+                       .arg(runtimeInstallerAddress, addressBarArticle),
+                   Ui::MsgDlgType::Information, Ui::mbOK);
+}
+
+// The next open of the connection starts from the data source's settings alone.
+void startFromSettingsAlone(Data::Connection &connection)
+{
+    connection.setConnectionDefName(QString());
+    connection.setLoginPrompt(false);
+    for (const char *name : {"Database", "DriverID", "User_Name", "Password"})
+        connection.params().remove(QString::fromLatin1(name));
+}
+
+} // namespace
+
+using DMDatabasePrivate::tenthsOfScreen;
+
+// ---- connecting ----
+
+void TDMDatabase::ActionDatabaseConnectExecute()
+{
+    if (!IsSupportedDriverID(ConnectionSettings->DriverID)) {
+        Ui::MessageDlg(QStringLiteral("The Database driver that has been selected is not supported.\nDriver: \"%1\"")
+                           .arg(ConnectionSettings->DriverID),
+                       Ui::MsgDlgType::Error, Ui::mbClose);
+        return;
+    }
+    cxEditRepositoryDBButtonEditPassword->echoMode = QLineEdit::Password;
+    FLastShownError.clear();
+    try {
+        FDConnection1->open();
+    } catch (const std::exception &error) {
+        // A database error was shown by the error event already; an error of the module's own
+        // preparation (a script, a file) is shown here. A half-prepared connection is no use to
+        // anybody: it is closed again.
+        const bool silent = dynamic_cast<const Data::AbortError *>(&error) != nullptr;
+        const QString message = messageOf(error);
+        if (!silent && message != FLastShownError && DMAlertWindowHelpers)
+            DMAlertWindowHelpers->ShowError(QString(), message, false);
+        if (!silent)
+            reportFailedConnect(message);
+        if (FDConnection1->isConnected()) {
+            try {
+                FDConnection1->close();
+            } catch (const std::exception &) {
+            }
+        }
+        forgetFailedOpen();
+    }
+    if (!FDConnection1->isConnected())
+        return;
+    try {
+        if (!QuerySysTab->isActive())
+            QuerySysTab->open();
+    } catch (const std::exception &error) {
+        if (DMAlertWindowHelpers)
+            DMAlertWindowHelpers->ShowError(QString(), messageOf(error), false);
+    }
+}
+
+void TDMDatabase::reportFailedConnect(const QString &message)
+{
+    // Read at leisure: a server that is down at the start is the first thing a user must see.
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->KeepAlertsOpen();
+    if (!DMLog)
+        return;
+    const QSqlDatabase db = FDConnection1->database();
+    // A port among the further options (PostgreSQL's "port=") is the one the attempt used.
+    int port = db.port();
+    for (const QString &option : db.connectOptions().split(QLatin1Char(';'))) {
+        if (option.trimmed().startsWith(QLatin1String("port="), Qt::CaseInsensitive))
+            port = option.section(QLatin1Char('='), 1).toInt();
+    }
+    const QString where = db.hostName().isEmpty() ? db.databaseName() : QStringLiteral("%1:%2").arg(db.hostName()).arg(port);
+    try {
+        DMLog->Add(QStringLiteral("Database"), QStringLiteral("Connection"), QStringLiteral("ActionDatabaseConnectExecute()"), where,
+                   message);
+        DMLog->Flush();
+    } catch (const std::exception &) {
+        // A log that cannot take it has told the user itself.
+    }
+}
+
+void TDMDatabase::forgetFailedOpen()
+{
+    if (FDConnection1->isConnected())
+        return;
+    DeleteConnectionDefIfExists(FDConnection1->connectionDefName());
+    startFromSettingsAlone(*FDConnection1);
+}
+
+QString TDMDatabase::applicationNameLine() const
+{
+    return TConnectionDefBuilder::ApplicationNameLine(GetProductNameAndVersion(), ComputerName);
+}
+
+TConnectionDefBuilder TDMDatabase::connectionDefBuilder() const
+{
+    return TConnectionDefBuilder(*ConnectionSettings, ConnectionSettings->GetMonitorEnabled(), ConnectionSettings->GetMonitorBy(),
+                                 applicationNameLine());
+}
+
+void TDMDatabase::FDConnection1BeforeConnect(Data::Connection *)
+{
+    for (const QPointer<TDMEventAlerter> &alerter : std::as_const(FEventAlerters)) {
+        if (alerter)
+            alerter->SetConnection(nullptr);
+    }
+    const QString driverID = ConnectionSettings->DriverID;
+    FDConnection1->setDriverName(driverID);
+    FDConnection1->setAutoReconnect(false);
+    FDConnection1->setRecoverHandler(nullptr);
+    ConnectionDefName = QStringLiteral("%1_%2").arg(driverID, QUuid::createUuid().toString(QUuid::Id128).toUpper());
+    FDefinitionMade = false;
+    switch (FDConnection1->rdbmsKind()) {
+    case Data::Engine::MSSQL: BuildSqlServerParams(); break;
+    case Data::Engine::MySQL: BuildMySqlParams(); break;
+    case Data::Engine::ASA: BuildSqlAnywhereParams(); break;
+    case Data::Engine::SQLite: BuildSQLiteParams(); break;
+    case Data::Engine::PostgreSQL: BuildPostgreSqlParams(); break;
+    case Data::Engine::Other: BuildODBCParams(); break;
+    case Data::Engine::Unknown: break;
+    }
+    postToConnectionWindows(WM_DB_CONNECTING);
+    // Without a definition there is nothing to open; the builder has told the user why.
+    if (!FDefinitionMade)
+        Data::Abort();
+}
+
+void TDMDatabase::addConnectionDef(const TConnectionDefinition &definition)
+{
+    const QString driverID = ConnectionSettings->DriverID;
+    Data::ConnectionParams &own = FDConnection1->params();
+    if (definition.setsOwnParams) {
+        own.setValue(QStringLiteral("Database"), definition.database);
+        own.setValue(QStringLiteral("DriverID"), driverID);
+        own.setValue(QStringLiteral("User_Name"), definition.userName);
+        own.setValue(QStringLiteral("Password"), definition.password);
+    }
+    Data::ConnectionDefs::add(ConnectionDefName, driverID, definition.lines);
+    FDConnection1->setConnectionDefName(ConnectionDefName);
+    FDConnection1->setLoginPrompt(definition.loginPrompt);
+    FDefinitionMade = true;
+}
+
+void TDMDatabase::loadQuerySysTabSql()
+{
+    LoadQuerySQL(DMDbModuleFolderName, QuerySysTab);
+}
+
+void TDMDatabase::setOdbcDriverOfLink(QString &linkDriver)
+{
+    if (linkDriver != ConnectionSettings->ODBCDriver)
+        linkDriver = ConnectionSettings->ODBCDriver;
+}
+
+void TDMDatabase::BuildSqlAnywhereParams()
+{
+    loadQuerySysTabSql();
+    QString driver = ConnectionSettings->ODBCDriver;
+    if (DMFireDACDrivers) {
+        setOdbcDriverOfLink(DMFireDACDrivers->FDPhysASADriverLink1.ODBCDriver);
+        driver = DMFireDACDrivers->FDPhysASADriverLink1.ODBCDriver;
+    }
+    CreateSqlAnywhereDatabase(ConnectionSettings->DatabaseFile);
+    DatabaseFolder.clear();
+    TConnectionDefinition definition = connectionDefBuilder().SqlAnywhere();
+    definition.lines << QStringLiteral("ODBCDriver=") + driver;
+    addConnectionDef(definition);
+}
+
+void TDMDatabase::BuildSqlServerParams()
+{
+    loadQuerySysTabSql();
+    CreateSqlServerDatabase(ConnectionSettings->Database);
+    QString driver = ConnectionSettings->ODBCDriver;
+    if (DMFireDACDrivers) {
+        setOdbcDriverOfLink(DMFireDACDrivers->FDPhysMSSQLDriverLink1.ODBCDriver);
+        driver = DMFireDACDrivers->FDPhysMSSQLDriverLink1.ODBCDriver;
+    }
+    DatabaseFolder.clear();
+    // A SQL Server connect is traced from its start.
+    const bool flatFile = ConnectionSettings->GetMonitorBy() == QLatin1String("FlatFile");
+    if (ConnectionSettings->GetMonitorEnabled()) {
+        FDMoniFlatFileClientLink1.Tracing = flatFile;
+        FDMoniRemoteClientLink1.Tracing = !flatFile;
+    }
+    TConnectionDefinition definition = connectionDefBuilder().SqlServer();
+    definition.lines << QStringLiteral("ODBCDriver=") + driver;
+    addConnectionDef(definition);
+}
+
+void TDMDatabase::BuildMySqlParams()
+{
+    loadQuerySysTabSql();
+    CreateMySqlDatabase(ConnectionSettings->Database);
+    DatabaseFolder.clear();
+    addConnectionDef(connectionDefBuilder().MySql());
+}
+
+void TDMDatabase::BuildPostgreSqlParams()
+{
+    if (!IsVCRuntime12Installed() && !IsVCRuntime14Installed()) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(runtimeInstallerAddress);
+        showRuntimeNotice();
+        return;
+    }
+    if (ConnectionSettings->Database.isEmpty()) {
+        Ui::MessageDlg(QStringLiteral("The [URL=%1]Database property[/URL] must have a value").arg(connectionPropertiesHelp),
+                       Ui::MsgDlgType::Information, Ui::mbOK);
+        return;
+    }
+    loadQuerySysTabSql();
+    if (!CreatePostgreSqlDatabase(*ConnectionSettings))
+        return;
+    DatabaseFolder.clear();
+    addConnectionDef(connectionDefBuilder().PostgreSql());
+}
+
+void TDMDatabase::BuildSQLiteParams()
+{
+    loadQuerySysTabSql();
+    PrepareSQLiteDatabaseFile(ConnectionSettings->DatabaseFile);
+    QString folder = QFileInfo(ConnectionSettings->DatabaseFile).path();
+    DatabaseFolder = folder;
+    addConnectionDef(connectionDefBuilder().SQLite(ConnectionSettings->DatabaseFile));
+}
+
+void TDMDatabase::BuildODBCParams()
+{
+    loadQuerySysTabSql();
+    if (DMFireDACDrivers)
+        setOdbcDriverOfLink(DMFireDACDrivers->FDPhysODBCDriverLink1.ODBCDriver);
+    DatabaseFolder.clear();
+    addConnectionDef(connectionDefBuilder().ODBC());
+}
+
+bool TDMDatabase::PrepareSQLiteDatabaseFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.fileName().isEmpty())
+        return false;
+    if (info.exists())
+        return true;
+    QString name = fileName;
+    QString folder = info.path();
+    if (!fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\'))) {
+        folder = GetDMSystem()->GetDataFolder();
+        name = QDir(folder).filePath(fileName);
+    }
+    if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) {
+        ConnectionSettings->DatabaseFile = name;
+    } else if (!DatabaseFolder.isEmpty() && (QFileInfo(DatabaseFolder).isDir() || QDir().mkpath(DatabaseFolder))) {
+        ConnectionSettings->DatabaseFile = QDir(DatabaseFolder).filePath(info.fileName());
+    }
+    if (QFileInfo(ConnectionSettings->DatabaseFile).suffix().isEmpty())
+        ConnectionSettings->DatabaseFile += QStringLiteral(".sqlite");
+    return true;
+}
+
+void TDMDatabase::FDConnection1Login(Data::Connection &, Data::ConnectionParams &params)
+{
+    // The dialog alone would not tell why a password that was stored is asked for again.
+    const QString unreadable = ConnectionSettings->StoredPasswordError();
+    if (!unreadable.isEmpty() && ConnectionSettings->Password.isEmpty())
+        Ui::MessageDlg(QStringLiteral("The stored password of data source \"%1\" could not be decrypted; enter it again.\n\n%2")
+                           .arg(ConnectionSettings->DataSourceName(), unreadable),
+                       Ui::MsgDlgType::Warning, Ui::mbOK);
+    QWidget *owner = Ui::MainForm();
+    QDialog form(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form.setObjectName(QStringLiteral("FormDatabaseLogin"));
+    form.setWindowTitle(QStringLiteral("Database Login"));
+    form.setSizeGripEnabled(true);
+    form.resize(tenthsOfScreen(owner, 2.5, 2.5));
+    // The editors come from the items of the module that serves the program.
+    TDMDatabase *items = DMDatabase ? DMDatabase : this;
+    auto *frame = Ui::Create<TFrameLayoutDBLogin>(&form, items->cxEditRepositoryDBMaskUserName, items->cxEditRepositoryDBButtonEditPassword);
+    auto *layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    // A tenth-of-screen size is too small on a small screen for the fields and the buttons.
+    form.resize(form.size().expandedTo(form.sizeHint()));
+    frame->SetUserName(params.value(QStringLiteral("User_Name")));
+    frame->SetPassword(params.value(QStringLiteral("Password")));
+    // What is typed goes into this attempt only; the data source keeps its stored values.
+    if (form.exec() == QDialog::Accepted) {
+        params.setValue(QStringLiteral("User_Name"), frame->GetUserName());
+        params.setValue(QStringLiteral("Password"), frame->GetPassword());
+    }
+}
+
+void TDMDatabase::FDConnection1AfterConnect(Data::Connection *)
+{
+    TFDConnectionSettings &settings = *ConnectionSettings;
+    // A recovery of an earlier session that never ended must not silence this one's errors.
+    Recovering = false;
+    FDConnection1->setAutoReconnect(settings.AutoReconnect);
+    if (settings.AutoReconnect)
+        FDConnection1->setRecoverHandler(
+            [this](Data::Connection &connection, QObject *initiator, const Data::DbError &error, Data::RecoverAction &action) {
+                FDConnection1Recover(connection, initiator, error, action);
+            });
+    NetworkServer = QueryIsNetworkServer(*this);
+    ServerIsLocal = QueryServerIsLocal(*this);
+    ConnectTime = QDateTime::currentDateTime();
+    HasDBAAuthority = true;
+    SchemaUpdateEnabled = settings.SchemaUpdateEnabled;
+    EventAlerterNotificationEnabled = settings.EventAlerterNotificationEnabled;
+    EventAlerterEnabled = settings.EventAlerterEnabled;
+    if (FEventAlerter)
+        FEventAlerter->SetEnabled(EventAlerterEnabled);
+    FEngineInfo->Reset();
+    FSchemaRunner->Reset();
+
+    switch (FDConnection1->rdbmsKind()) {
+    case Data::Engine::ASA:
+        PrepareSqlAnywhereConnection(*this, *FDConnection1);
+        for (QAction *action : {ActionDatabaseBackup, ActionDatabaseCopy, ActionDatabaseTruncateLog})
+            action->setEnabled(true);
+        break;
+    case Data::Engine::MSSQL: PrepareSqlServerConnection(*this, *FDConnection1); break;
+    case Data::Engine::MySQL: PrepareMySqlConnection(*this, *FDConnection1); break;
+    case Data::Engine::SQLite:
+        PrepareSQLiteConnection(*this);
+        ActionDatabaseBackup->setEnabled(true);
+        break;
+    case Data::Engine::PostgreSQL: PreparePostgreSqlConnection(*this, *FDConnection1); break;
+    default: break;
+    }
+    // The alerters of the other modules listen on this session too, whatever data source it is.
+    bindListedEventAlerters();
+    DatabaseFolder = QueryDatabaseFolder(FDConnection1);
+    ActionDatabaseDisconnect->setEnabled(true);
+    ActionDatabaseConnect->setEnabled(false);
+    armPingTimer();
+    if (settings.GetMonitorEnabled()) {
+        const bool flatFile = settings.GetMonitorBy() == QLatin1String("FlatFile");
+        FDMoniFlatFileClientLink1.Tracing = flatFile;
+        FDMoniRemoteClientLink1.Tracing = !flatFile;
+    }
+    postToConnectionWindows(WM_DB_CONNECT);
+    updateMRULists();
+}
+
+void TDMDatabase::armPingTimer()
+{
+    TimerConnectionPing->setInterval(ConnectionSettings->PingInterval);
+    if (ConnectionSettings->PingConnection && FDConnection1->isConnected() && NetworkServer)
+        TimerConnectionPing->start();
+    else
+        TimerConnectionPing->stop();
+}
+
+void TDMDatabase::updateMRULists()
+{
+    const TFDConnectionSettings &settings = *ConnectionSettings;
+    const QList<std::tuple<Ui::EditRepositoryItem *, QStringList *, QString>> lists{
+        {cxEditRepositoryDBMRUFilenames, &FMRUFilenames, settings.DatabaseFile},
+        {cxEditRepositoryDBMRUIPAddress, &FMRUIPAddress, settings.HostName},
+        {cxEditRepositoryDBMRUDatabase, &FMRUDatabase, settings.Database},
+        {cxEditRepositoryDBMRUSchema, &FMRUSchema, settings.Schema},
+        {cxEditRepositoryDBMRUServer, &FMRUServer, settings.Server},
+    };
+    for (const auto &[item, list, value] : lists) {
+        AddMRUItem(*list, value, false);
+        item->items = *list;
+        SaveMRUItems(item->objectName(), *list);
+    }
+}
+
+void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *, const Data::DbError &error)
+{
+    if (Recovering)
+        return;
+    FLastShownError = error.message();
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowError(QString(), error.message(), false);
+}
+
+void TDMDatabase::FDConnection1Lost(Data::Connection *)
+{
+    // The platform gave the session up: a retry failed, or the recovery was declined or
+    // abandoned. No recovery is under way any more, so errors are shown again.
+    Recovering = false;
+    postToConnectionWindows(WM_DB_LOST);
+}
+
+void TDMDatabase::FDConnection1Restored(Data::Connection *sender)
+{
+    if (sender != FDConnection1)
+        return;
+    // The new session is the program's as the lost one was, whoever asked for it.
+    PrepareEngineSession(*this, *FDConnection1);
+    // A restore nobody asked for tells nobody.
+    if (!Recovering)
+        return;
+    armPingTimer();
+    Recovering = false;
+    // The listening stopped when the session was lost; the new session listens again.
+    if (FEventAlerter)
+        FEventAlerter->SetActive(true);
+    bindListedEventAlerters();
+    postToConnectionWindows(WM_DB_RESTORED);
+}
+
+QString TDMDatabase::recoveryQuestion() const
+{
+    const QLocale locale;
+    const QString format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat);
+    const QString started = ConnectTime.isValid() ? locale.toString(ConnectTime, format) : QString();
+    return QStringLiteral("The active Data Source connection has been lost. Would you like to recover the connection?\n\n%1\n\nStarted: %2")
+        .arg(locale.toString(QDateTime::currentDateTime(), format), started);
+}
+
+void TDMDatabase::FDConnection1Recover(Data::Connection &sender, QObject *, const Data::DbError &, Data::RecoverAction &action)
+{
+    if (&sender != FDConnection1 || action == Data::RecoverAction::Retry || Recovering)
+        return;
+    TimerConnectionPing->setInterval(ConnectionSettings->PingInterval);
+    TimerConnectionPing->stop();
+    if (FEventAlerter)
+        FEventAlerter->SetActive(false);
+    if (Ui::IsTerminating()) {
+        Recovering = false;
+        action = Data::RecoverAction::OfflineAbort;
+        return;
+    }
+    std::unique_ptr<Ui::MessageDialogForm> dialog(
+        Ui::CreateMessageDialog(recoveryQuestion(), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo));
+    const int answer = dialog->exec();
+    if (answer == Ui::mrYes) {
+        postToConnectionWindows(WM_DB_RECOVER);
+        Recovering = true;
+        action = Data::RecoverAction::Retry;
+    } else if (answer == Ui::mrNo) {
+        Recovering = false;
+        action = Data::RecoverAction::OfflineAbort;
+    } else {
+        action = Data::RecoverAction::Fail;
+    }
+}
+
+void TDMDatabase::TimerConnectionPingTimer()
+{
+    TimerConnectionPing->stop();
+    bool answered = false;
+    try {
+        answered = FDConnection1->ping();
+    } catch (const std::exception &) {
+        postToConnectionWindows(WM_DB_PING_FAIL);
+        return;
+    }
+    if (answered) {
+        TimerConnectionPing->start();
+        return;
+    }
+    // Reported once: the timer stays off until the next connect or restore.
+    postToConnectionWindows(WM_DB_PING_FAIL);
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowError(QString(), QStringLiteral("Ping failed"), false);
+}
+
+// ---- disconnecting ----
+
+void TDMDatabase::ActionDatabaseDisconnectExecute()
+{
+    const TFDConnectionSettings &settings = *ConnectionSettings;
+    if (FDConnection1->isConnected() && settings.PromptOnDisconnect && !Ui::IsTerminating()) {
+        const QLocale locale;
+        const QString format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat);
+        const QString text = QStringLiteral("Do you want to disconnect from the active Data Source?\n\nNow: %1\n\nStarted: %2")
+                                 .arg(locale.toString(QDateTime::currentDateTime(), format), locale.toString(ConnectTime, format));
+        std::unique_ptr<Ui::MessageDialogForm> dialog(
+            Ui::CreateMessageDialog(text, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, Ui::mbNo));
+        if (dialog->exec() != Ui::mrYes)
+            return;
+    }
+    if (ActionDatabaseBackup->isEnabled() && settings.PromptForBackupOnDisconnect) {
+        std::unique_ptr<Ui::MessageDialogForm> dialog(Ui::CreateMessageDialog(
+            QStringLiteral("Would you like to back up your Data Source before disconnecting?"), Ui::MsgDlgType::Confirmation,
+            Ui::mbYes | Ui::mbNo, Ui::mbYes));
+        if (dialog->exec() == Ui::mrYes) {
+            if (QWidget *main = Ui::MainForm())
+                main->repaint();
+            ActionDatabaseBackupExecute();
+        }
+    }
+    if (FDConnection1->isConnected()) {
+        const WaitCursor wait;
+        GetConnection()->close();
+    }
+}
+
+// ---- data-source editors ----
+
+void TDMDatabase::cxEditRepositoryDBComboBoxDriverNamePropertiesChange(QWidget *sender)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender);
+    if (!combo)
+        return;
+    TFDConnectionSettings &settings = *ConnectionSettings;
+    settings.SetDriverID(combo->currentText());
+    settings.SetEditorRefreshInterval(0);
+    SetUserNameEditMask(settings, cxEditRepositoryDBMaskUserName);
+    if (settings.DriverID == QLatin1String("PG") && !IsVCRuntime12Installed() && !IsVCRuntime14Installed()) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(runtimeInstallerAddress);
+        showRuntimeNotice();
+    }
+    if (DriverNameChangeAction)
+        DriverNameChangeAction->trigger();
+}
+
+void TDMDatabase::cxEditRepositoryDBComboBoxODBCDriverPropertiesChange(QWidget *sender)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender);
+    if (combo && !FDConnection1->isConnected()) {
+        TFDConnectionSettings &settings = *ConnectionSettings;
+        const QString driverFolder = QDir(GetDMSystem()->GetDataFolder()).filePath(settings.DriverID);
+        if (combo->currentIndex() < 0) {
+            settings.ODBCDriver.clear();
+            DatabaseFolder = driverFolder;
+        } else {
+            settings.ODBCDriver = combo->currentText();
+            DatabaseFolder = QDir(driverFolder).filePath(settings.ODBCDriver);
+        }
+    }
+    if (ODBCDriverChangeAction)
+        ODBCDriverChangeAction->trigger();
+}
+
+void TDMDatabase::cxEditRepositoryDBMRUFilenamesPropertiesButtonClick(QWidget *sender, int)
+{
+    auto *combo = qobject_cast<QComboBox *>(sender);
+    auto *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(sender);
+    Ui::FileDialog dialog(Ui::FileDialog::Mode::Open, QStringLiteral("OpenDialog"), nullptr);
+    dialog.setFilter(QStringLiteral("All files (*.*)|*.*"));
+    const QString current = edit ? edit->text() : QString();
+    if (!current.isEmpty())
+        dialog.setInitialDir(QFileInfo(current).path());
+    if (!dialog.execute(sender ? sender->window() : nullptr) || !edit)
+        return;
+    if (auto *buttonEdit = qobject_cast<Ui::ButtonEdit *>(edit))
+        buttonEdit->setValueAndPost(dialog.fileName());
+    else
+        edit->setText(dialog.fileName());
+}
+
+void TDMDatabase::folderButtonClick(QWidget *sender, int buttonIndex)
+{
+    auto *edit = qobject_cast<QLineEdit *>(sender);
+    if (!edit || (buttonIndex != 0 && buttonIndex != 1))
+        return;
+    QString folder;
+    if (buttonIndex == 0) {
+        folder = chooseFolder(QString());
+        if (folder.isEmpty())
+            return;
+    }
+    if (auto *buttonEdit = qobject_cast<Ui::ButtonEdit *>(edit))
+        buttonEdit->setValueAndPost(folder);
+    else
+        edit->setText(folder);
+}
+
+void TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex)
+{
+    folderButtonClick(sender, buttonIndex);
+}
+
+void TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesButtonClick(QWidget *sender, int buttonIndex)
+{
+    folderButtonClick(sender, buttonIndex);
+}
+
+void TDMDatabase::cxEditRepositoryDBBackupFolderNamePropertiesChange(QWidget *sender)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(sender))
+        ConnectionSettings->BackupFolder = edit->text();
+}
+
+void TDMDatabase::cxEditRepositoryDBAutomaticBackupFolderNamePropertiesChange(QWidget *sender)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(sender))
+        ConnectionSettings->AutomaticBackupFolder = edit->text();
+}
+
+void TDMDatabase::FDConnection1BeforeDisconnect(Data::Connection *)
+{
+    // Whatever recovery was under way ends with the session.
+    Recovering = false;
+    TimerConnectionPing->setInterval(ConnectionSettings->PingInterval);
+    TimerConnectionPing->stop();
+    FDConnection1->setAutoReconnect(false);
+    FDConnection1->setRecoverHandler(nullptr);
+    ConnectTime = QDateTime();
+    if (!Ui::IsTerminating()) {
+        ActionDatabaseDisconnect->setEnabled(false);
+        ActionDatabaseConnect->setEnabled(true);
+        for (QAction *action : {ActionDatabaseBackup, ActionDatabaseCopy, ActionDatabaseTruncateLog})
+            action->setEnabled(false);
+    }
+    DeleteConnectionDefIfExists(FDConnection1->connectionDefName());
+    postToConnectionWindows(WM_DB_DISCONNECTING);
+}
+
+void TDMDatabase::FDConnection1AfterDisconnect(Data::Connection *sender)
+{
+    if (FEventAlerter && FEventAlerter->GetActive()) {
+        FEventAlerter->SetConnection(nullptr);
+        FEventAlerter->SetActive(false);
+    }
+    postToConnectionWindows(WM_DB_DISCONNECT);
+    FDMoniFlatFileClientLink1.Tracing = false;
+    FDMoniRemoteClientLink1.Tracing = false;
+    startFromSettingsAlone(*sender);
+    FSchemaRunner->Reset();
+}
+
+void TDMDatabase::FDConnection1BeforeStartTransaction(Data::Connection *) {}
+
+void TDMDatabase::FDConnection1AfterStartTransaction(Data::Connection *)
+{
+    if (!FWaitCursor) {
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        FWaitCursor = true;
+    }
+}
+
+void TDMDatabase::FDConnection1BeforeCommit(Data::Connection *) {}
+
+void TDMDatabase::FDConnection1AfterCommit(Data::Connection *)
+{
+    if (FWaitCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        FWaitCursor = false;
+    }
+}
+
+void TDMDatabase::FDConnection1BeforeRollback(Data::Connection *) {}
+
+void TDMDatabase::FDConnection1AfterRollback(Data::Connection *sender)
+{
+    FDConnection1AfterCommit(sender);
+}
