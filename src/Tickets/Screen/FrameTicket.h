@@ -5,23 +5,14 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "Shell/FrameLayout.h"
 #include "Platform/Sys/WindowMessages.h"
+#include "Shell/FrameLayout.h"
+#include "Tickets/Screen/FrameTicketComponents.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QIODevice;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QToolButton;
 class TDMScale;
-class TContainerGrid;
 class TDMTicketsPrint;
 class TFrameQGrid;
 class TWeighOutSettings;
@@ -33,19 +24,9 @@ class Field;
 } // namespace Data
 
 namespace Ui {
-class ActionList;
-class ComponentPrinter;
 class FieldLink;
-class Grid;
-class GridChartView;
-class GridPrintLink;
-class GridTableView;
-class GaugeControl;
-class GaugeScale;
 class LayoutGroup;
-class LayoutItem;
 class LayoutItemBase;
-class MarkupLabel;
 class VerticalGrid;
 } // namespace Ui
 
@@ -69,8 +50,9 @@ void RegisterTicketScreen();
 // FrameTicket.cpp, the live weight in FrameTicketWeight.cpp, the scratch-pad state and header in
 // FrameTicketState.cpp, the saving road in FrameTicketOnePass.cpp, FrameTicketChecks.cpp,
 // FrameTicketReadBack.cpp, FrameTicketWeighIn.cpp and FrameTicketCompletion.cpp, the header
-// lookups and the weight dialogs in files of their own.
-class TFrameTicket : public TFrameLayout {
+// lookups and the weight dialogs in files of their own. Its designed components (actions, menus,
+// controls and layout items) are declared apart, in TFrameTicketComponents.
+class TFrameTicket : public TFrameLayout, public TFrameTicketComponents {
     Q_OBJECT
 public:
     // A variant of the screen passes its own name, which names its layout files.
@@ -207,210 +189,6 @@ public:
     // The data module's register and printer lists.
     Data::Dataset *TicketNumberList = nullptr;
     Data::Dataset *TicketPrinterList = nullptr;
-
-    // Actions.
-    Ui::ActionList *ActionList1;
-    Ui::ActionList *ActionListControls;
-    QAction *ActionAddInboundTicket;
-    QAction *ActionAddInboundStoredTare;
-    QAction *ActionAddInboundTicketCashSale;
-    QAction *ActionCheckForInboundOverload;
-    QAction *ActionAddOutboundTicket;
-    QAction *ActionAddOutboundTicketCashSale;
-    QAction *ActionCompleteInboundTicket;
-    QAction *ActionCompleteInboundTicketCashSale;
-    QAction *ActionTareIn;
-    QAction *ActionManualWeightEnter;
-    QAction *ActionManualWeightClear;
-    QAction *ActionEnableTareEditing;
-    QAction *ActionEnableGrossTareDetection;
-    QAction *ActionEnableSplitWeighing;
-    QAction *ActionSplitWeighAdd;
-    QAction *ActionPrintLastTicket;
-    QAction *ActionPrintTicketByNumber;
-    QAction *ActionPrintInboundTickets;
-    QAction *ActionPrintTodaysTotals;
-    QAction *ActionEmailTodaysTotals;
-    QAction *ActionEmailTicket;
-    QAction *ActionPrintEmailTicket;
-    QAction *ActionTicketNew;
-    QAction *ActionFileNew;
-    QAction *ActionFileSave;
-    QAction *ActionFileDelete;
-    QAction *ActionFileCancel;
-    QAction *ActionUndo;
-    QAction *ActionContainerEdit;
-    QAction *ActionViewMap;
-    QAction *ActionUpdateUI_Truck;
-    QAction *ActionUpdateUI_Trailer1;
-    QAction *ActionUpdateUI_Trailer2;
-    QAction *ActionUpdateUI_Customer;
-    QAction *ActionUpdateUI_Contract;
-    QAction *ActionUpdateUI_Item;
-    QAction *ActionUpdateUI_Material;
-    QAction *ActionUpdateUI_Source;
-    QAction *ActionViewChart;
-    QAction *ActionChartToolbox;
-    QAction *ActionIncompleteCollapseAll;
-    QAction *ActionIncompleteExpandAll;
-    QAction *ActionVGrid;
-    QAction *ActionDebug;
-    QAction *ActionControlVisibleVehicleType;
-    QAction *ActionControlVisibleOwner;
-    QAction *ActionControlVisibleDriver;
-    QAction *ActionControlVisibleTrailer1;
-    QAction *ActionControlVisibleTrailer2;
-    QAction *ActionLayoutKeepCentered;
-
-    // Menus.
-    QMenu *dxBarPopupMenuPrint;
-    QMenu *dxBarPopupMenuWeighIn;
-    QMenu *dxBarPopupMenuCompleteTicket;
-    QMenu *dxBarPopupMenuOptions;
-    QMenu *dxBarSubItemTicketTable;
-    QList<QAction *> ByNumberButtons;
-
-    // Controls.
-    QComboBox *cxLookupComboBoxScaleName;
-    QComboBox *cxDBLookupComboBoxWeighedBy;
-    QToolButton *cxButtonWeighIn;
-    QPushButton *cxButtonTare;
-    QPushButton *cxButtonTicketNew;
-    QToolButton *cxButtonPrint;
-    Ui::MarkupLabel *dxFormattedLabelTicketNumber;
-    Ui::GaugeControl *dxGaugeControl1;
-    Ui::GaugeScale *dxGaugeControl1DigitalScale1;
-    QPushButton *cxButtonScaleLockWeight;
-    QCheckBox *cxCheckBoxManualScaleWeight;
-    QLabel *cxLabelUnits;
-    QLabel *LabelTareValue;
-    QLabel *LabelNetWtValue;
-    QLabel *LabelAllowed;
-    QLabel *LabelOverUnderValue;
-    QLabel *LabelGross3;
-    QComboBox *cxDBLookupComboBoxTruckID;
-    QComboBox *cxDBLookupComboBoxVehicleType;
-    QComboBox *cxDBLookupComboBoxOwner;
-    QComboBox *cxDBLookupComboBoxDriver;
-    QLineEdit *cxDBTextEditTare;
-    QComboBox *cxDBLookupComboBoxTrailer1;
-    QComboBox *cxDBLookupComboBoxCarrierTrailer1;
-    QLineEdit *cxDBTextEditTrailer1Tare;
-    QComboBox *cxDBLookupComboBoxTrailer2;
-    QComboBox *cxDBLookupComboBoxCarrierTrailer2;
-    QLineEdit *cxDBTextEditTrailer2Tare;
-    QComboBox *cxDBLookupComboBoxCustomerID;
-    QComboBox *cxDBLookupComboBoxContractID;
-    QComboBox *cxDBLookupComboBoxCompanyID;
-    QComboBox *cxDBLookupComboBoxPurchaseOrder;
-    QComboBox *cxDBLookupComboBoxItemID;
-    QLabel *cxDBLabelItemDescription;
-    QLabel *cxDBLabelLoadsToday;
-    QLabel *cxDBLabelQuantityToday;
-    QLabel *cxDBLabelPlanQuantity;
-    QLabel *cxDBLabelLoadsToDate;
-    QLabel *cxDBLabelQuantityToDate;
-    QLabel *cxDBLabelBalance;
-    QProgressBar *cxDBProgressBarPctComplete;
-    QComboBox *cxDBLookupComboBoxMaterialCode;
-    QLabel *cxDBLabelMaterialDescription;
-    QLineEdit *cxDBTextEditItemQty2;
-    QLabel *cxDBLabelItemUom;
-    QComboBox *cxDBLookupComboBoxSource;
-    QComboBox *cxLookupComboBoxTicketTable;
-    QComboBox *cxDBLookupComboBoxUnitID;
-    QComboBox *cxDBLookupComboBoxZoneID;
-    QLabel *cxDBLabelZoneDescription;
-    QComboBox *cxDBLookupComboBoxPlacedAt;
-    QComboBox *cxDBLookupComboBoxStation;
-    QPlainTextEdit *cxDBMemoNote;
-    // Left side.
-    QComboBox *cxLookupComboBoxTicketInboundTableName;
-    QPushButton *cxButtonPrintInbound;
-    QPushButton *cxButtonIncompleteExpandAll;
-    QPushButton *cxButtonIncompleteCollapseAll;
-    QPushButton *cxButtonViewInboundImages;
-    QPushButton *cxButtonViewInboundAttachments;
-    QToolButton *cxButtonWeighOut;
-    QLabel *LabelIncompleteGridPlace;
-    QLabel *LabelTransOutGridPlace;
-    QLabel *LabelInspectorPlace;
-    QComboBox *cxLookupComboBoxDailyTotalsTableName;
-    QComboBox *cxComboBoxDailyTotalsGroupByName;
-    QDateEdit *cxDateEditDailyTotalsFilterDate;
-    Ui::Grid *cxGridTotalsByDate;
-    // Levels 1 to 9: the totals by material, customer, order and truck, the ticket list, the
-    // totals by Location 1 and Location 2, the chart, the totals by hour.
-    Ui::GridTableView *cxGridTotalsByDateDBTableView1, *cxGridTotalsByDateDBTableView2, *cxGridTotalsByDateDBTableView3,
-        *cxGridTotalsByDateDBTableView4, *cxGridTotalsByDateDBTableView5, *cxGridTotalsByDateDBTableView6,
-        *cxGridTotalsByDateDBTableView7, *cxGridTotalsByDateDBTableView8;
-    Ui::GridChartView *cxGridTotalsByDateDBChartView1;
-    QToolButton *cxButtonDailyTotalsPrint;
-    QToolButton *cxButtonDailyTotalsEmail;
-    QToolButton *cxButtonChartView;
-    QToolButton *cxButtonChartToolBox;
-    QPushButton *cxButtonViewTicketImages;
-    QPushButton *cxButton3;
-    QMenu *PopupMenuPrint;
-    QMenu *PopupMenuEmail;
-    QAction *PopupMenuItemPrintGrid;
-    QAction *PopupMenuItemPrintTicket;
-    QAction *PopupMenuItemEmailGrid;
-    QAction *PopupMenuItemEmailTicket;
-    Ui::ComponentPrinter *dxComponentPrinter1;
-    Ui::GridPrintLink *dxComponentPrinter1Link1;
-    // The source's description beside the source lookup.
-    QLabel *cxDBLabelSourceDescription;
-    TContainerGrid *cxGridContainer = nullptr;
-
-    // Layout.
-    Ui::LayoutGroup *dxLayoutGroupMain;
-    Ui::LayoutGroup *dxLayoutGroupLeft;
-    Ui::LayoutGroup *dxLayoutGroupRight;
-    Ui::LayoutGroup *dxLayoutGroupInspectorInbound;
-    Ui::LayoutGroup *dxLayoutGroupInspector;
-    Ui::LayoutItem *dxLayoutItemVerticalGrid;
-    Ui::LayoutGroup *dxLayoutGroupInbound;
-    Ui::LayoutItem *dxLayoutItemIncompleteGrid;
-    Ui::LayoutGroup *dxLayoutGroupTransOut;
-    Ui::LayoutItem *dxLayoutItemTransOutGrid;
-    Ui::LayoutGroup *dxLayoutGroupTodaysTotals;
-    Ui::LayoutGroup *dxLayoutControl1Group14;
-    Ui::LayoutGroup *dxLayoutGroupScaleName;
-    Ui::LayoutItem *dxLayoutEmptySpaceScaleName;
-    Ui::LayoutItem *dxLayoutItemWeighedBy;
-    Ui::LayoutItem *dxLayoutItemWeighIn;
-    Ui::LayoutGroup *dxLayoutGroupTicketInfo;
-    Ui::LayoutGroup *dxLayoutGroupWeight;
-    Ui::LayoutItem *dxLayoutItemOverUnder;
-    Ui::LayoutItem *dxLayoutItemAllowed;
-    Ui::LayoutItem *dxLayoutItemNet;
-    Ui::LayoutItem *dxLayoutItemImageManualWeightWarning;
-    Ui::LayoutItem *dxLayoutLabeledItemGross3;
-    Ui::LayoutItem *dxLayoutItemTotalTare;
-    Ui::LayoutItem *dxLayoutItemTruckID;
-    Ui::LayoutItem *dxLayoutItemVehicleType;
-    Ui::LayoutItem *dxLayoutItemOwner;
-    Ui::LayoutItem *dxLayoutItemDriver;
-    Ui::LayoutItem *dxLayoutItemTextEditTare;
-    Ui::LayoutGroup *dxLayoutGroupTrailer11;
-    Ui::LayoutItem *dxLayoutItemTrailer1Tare;
-    Ui::LayoutGroup *dxLayoutGroupTrailer21;
-    Ui::LayoutItem *dxLayoutItemTrailer2Tare;
-    Ui::LayoutItem *dxLayoutItem3;
-    Ui::LayoutItem *dxLayoutItemContractID;
-    Ui::LayoutGroup *dxLayoutGroupItemsMaterials;
-    Ui::LayoutGroup *dxLayoutGroupOrderItems;
-    Ui::LayoutGroup *dxLayoutGroupNewItems;
-    Ui::LayoutItem *dxLayoutEmptySpaceItemOrderItemsNewItem;
-    Ui::LayoutItem *dxLayoutItemQty1;
-    Ui::LayoutItem *dxLayoutItemItemUom1;
-    Ui::LayoutItem *dxLayoutItemQty2;
-    Ui::LayoutItem *dxLayoutItemItemUom2;
-    Ui::LayoutItem *dxLayoutControl1ItemTicketTable;
-    Ui::LayoutGroup *dxLayoutGroupDevExCamera;
-    Ui::LayoutItem *dxLayoutItemDevExCamera;
-    Ui::LayoutGroup *dxLayoutGroupContainers = nullptr;
 
 public slots:
     // Header refresh.
