@@ -37,11 +37,11 @@ void notation(const QByteArray &bytes)
         CtrlStrToStr(text);
     } catch (const CtrlStrError &) {
     }
-    // Printable text and control letters round-trip unless an apostrophe sits next to quoting.
+    // Printable text, NUL and control letters round-trip unless an apostrophe sits next to quoting.
     const QString encoded = StrToCtrlStr(text);
     bool roundTrips = !text.contains(QLatin1Char('\''));
     for (const QChar c : text)
-        roundTrips = roundTrips && c.unicode() >= 1 && c.unicode() <= 127 && !(c.unicode() >= 27 && c.unicode() <= 31);
+        roundTrips = roundTrips && c.unicode() <= 127 && !(c.unicode() >= 27 && c.unicode() <= 31);
     if (roundTrips)
         check(CtrlStrToStr(encoded) == text);
 }
@@ -53,13 +53,20 @@ void framing(const QByteArray &bytes)
         return;
     const int size = bytes.at(0) & 0x0F;
     ScaleParseSettings settings;
-    settings.startString = QString::fromLatin1(bytes.mid(1, 1 + (bytes.at(5) & 1)));
+    // A start string of one or two bytes, or none (the start of the packet).
+    if (!(bytes.at(0) & 0x10))
+        settings.startString = QString::fromLatin1(bytes.mid(1, 1 + (bytes.at(5) & 1)));
     settings.endString = QString::fromLatin1(bytes.mid(2, 1));
     settings.startCondition = bytes.at(3) & 0x1F;
     settings.endCondition = bytes.at(4) & 0x3F;
     settings.statusGross = QStringLiteral("G");
     settings.statusNegative = QStringLiteral("-");
     settings.statusUnits = (bytes.at(5) & 2) ? QString() : QStringLiteral("kg");
+    settings.statusMotion = QStringLiteral("M");
+    settings.markersRequired = bytes.at(5) & 4;
+    // Markers tied to a position, from the high bits.
+    settings.grossPosition = (bytes.at(5) >> 3) & 0x07;
+    settings.motionPosition = (bytes.at(0) >> 5) & 0x07;
 
     Ports::PacketFramer framer;
     framer.configure(size, settings.endString.toLatin1(), true);

@@ -245,6 +245,11 @@ void TDMScale::takeOverConditions()
     StatusMotion = Settings->StatusMotion;
     StatusNegative = Settings->StatusNegative;
     StatusUnits = Settings->StatusUnits;
+    StatusGrossPosition = Settings->StatusGrossPosition;
+    StatusMotionPosition = Settings->StatusMotionPosition;
+    StatusNegativePosition = Settings->StatusNegativePosition;
+    StatusUnitsPosition = Settings->StatusUnitsPosition;
+    StatusMarkersRequired = Settings->StatusMarkersRequired;
     CommandZero = Settings->CommandZero;
     CommandGrossNet = Settings->CommandGrossNet;
     CommandTare = Settings->CommandTare;
@@ -565,7 +570,21 @@ void TDMScale::UDPServer1UDPRead(const QByteArray &datagram)
 
 ScaleParseSettings TDMScale::parseSettings() const
 {
-    return ScaleParseSettings{StartString, EndString, StartCondition, EndCondition, StatusGross, StatusMotion, StatusNegative, StatusUnits};
+    ScaleParseSettings settings;
+    settings.startString = StartString;
+    settings.endString = EndString;
+    settings.startCondition = StartCondition;
+    settings.endCondition = EndCondition;
+    settings.statusGross = StatusGross;
+    settings.statusMotion = StatusMotion;
+    settings.statusNegative = StatusNegative;
+    settings.statusUnits = StatusUnits;
+    settings.grossPosition = StatusGrossPosition;
+    settings.motionPosition = StatusMotionPosition;
+    settings.negativePosition = StatusNegativePosition;
+    settings.unitsPosition = StatusUnitsPosition;
+    settings.markersRequired = StatusMarkersRequired;
+    return settings;
 }
 
 // Only the newest string counts: after a burst the weight is the latest, and the older strings

@@ -98,6 +98,11 @@ public:
     QString StatusMotion;
     QString StatusNegative;
     QString StatusUnits;
+    int StatusGrossPosition = 0;
+    int StatusMotionPosition = 0;
+    int StatusNegativePosition = 0;
+    int StatusUnitsPosition = 0;
+    bool StatusMarkersRequired = false;
     QString CommandZero;
     QString CommandGrossNet;
     QString CommandTare;

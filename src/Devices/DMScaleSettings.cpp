@@ -293,6 +293,9 @@ void TDMScaleSettings::clearStrings()
     for (QString *member : {&StatusGross, &StatusMotion, &StatusNegative, &StatusUnits, &CommandZero, &CommandGrossNet, &CommandTare,
                             &CommandUnits, &CommandRead})
         member->clear();
+    for (int *position : {&StatusGrossPosition, &StatusMotionPosition, &StatusNegativePosition, &StatusUnitsPosition})
+        *position = 0;
+    StatusMarkersRequired = false;
 }
 
 QString *TDMScaleSettings::memberOfKeyword(const QString &keyword)
@@ -303,6 +306,19 @@ QString *TDMScaleSettings::memberOfKeyword(const QString &keyword)
     QString *members[] = {&StatusGross, &StatusMotion, &StatusNegative, &StatusUnits, &CommandRead, &CommandZero, &CommandGrossNet, &CommandTare, &CommandUnits};
     const qsizetype index = keywords.indexOf(keyword);
     return index < 0 ? nullptr : members[index];
+}
+
+int *TDMScaleSettings::positionOfKeyword(const QString &keyword)
+{
+    if (keyword == QLatin1String("gross"))
+        return &StatusGrossPosition;
+    if (keyword == QLatin1String("motion"))
+        return &StatusMotionPosition;
+    if (keyword == QLatin1String("negative"))
+        return &StatusNegativePosition;
+    if (keyword == QLatin1String("units"))
+        return &StatusUnitsPosition;
+    return nullptr;
 }
 
 void TDMScaleSettings::QueryScaleGeneralAfterScroll(Data::Dataset *dataset)
@@ -327,15 +343,19 @@ void TDMScaleSettings::collectConditions()
         const Data::Field *description = QueryScaleCondition->fieldByName(QStringLiteral("description"));
         const Data::Field *enabled = QueryScaleCondition->fieldByName(QStringLiteral("enabled"));
         const Data::Field *conditionStr = QueryScaleCondition->fieldByName(QStringLiteral("condition_str"));
+        const Data::Field *pos = QueryScaleCondition->fieldByName(QStringLiteral("pos"));
         for (int row = 0; row < QueryScaleCondition->recordCount(); ++row) {
-            QString *member = memberOfKeyword(QueryScaleCondition->valueAt(row, description).toString().toLower());
+            const QString keyword = QueryScaleCondition->valueAt(row, description).toString().toLower();
+            QString *member = memberOfKeyword(keyword);
             if (!member)
                 continue;
-            *member = QueryScaleCondition->valueAt(row, enabled).toInt() != 0
-                ? CtrlStrToStr(QueryScaleCondition->valueAt(row, conditionStr).toString())
-                : QString();
+            const bool on = QueryScaleCondition->valueAt(row, enabled).toInt() != 0;
+            *member = on ? CtrlStrToStr(QueryScaleCondition->valueAt(row, conditionStr).toString()) : QString();
+            if (int *position = positionOfKeyword(keyword))
+                *position = on ? std::max(0, QueryScaleCondition->valueAt(row, pos).toInt()) : 0;
         }
     }
+    StatusMarkersRequired = !StatusGross.isEmpty() || !StatusUnits.isEmpty();
     if (StatusUnits.isEmpty())
         StatusUnits = AppMeasurementSystem == 1 ? QStringLiteral("lb") : QStringLiteral("kg");
 }

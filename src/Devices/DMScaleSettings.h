@@ -106,6 +106,13 @@ public:
     QString StatusMotion;
     QString StatusNegative;
     QString StatusUnits;
+    // Where each status marker must stand in the cut string (its row's position); 0 anywhere.
+    int StatusGrossPosition = 0;
+    int StatusMotionPosition = 0;
+    int StatusNegativePosition = 0;
+    int StatusUnitsPosition = 0;
+    // An enabled gross or units row says what every frame of the scale carries.
+    bool StatusMarkersRequired = false;
     QString CommandZero;
     QString CommandGrossNet;
     QString CommandTare;
@@ -145,6 +152,7 @@ private:
     void collectConditions();
     void clearStrings();
     QString *memberOfKeyword(const QString &keyword);
+    int *positionOfKeyword(const QString &keyword);
     QString newScaleName() const;
     void writeNewScale(const QString &name);
     bool writeInTransaction(const QList<Data::Query *> &queries, QString &message);

@@ -8,6 +8,7 @@
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -372,13 +373,21 @@ QWidget *TFrameSettingsScale::buildDataPacketTab()
     auto *form = new QFormLayout;
     auto marker = [&](const char *field) {
         auto *combo = new QComboBox;
+        combo->setObjectName(QLatin1String(field));
         combo->setEditable(true);
         combo->addItems(markerChoices());
-        link(combo, packet, field);
         return combo;
     };
-    form->addRow(QStringLiteral("Start:"), marker("start_string"));
-    form->addRow(QStringLiteral("End:"), marker("end_string"));
+    QComboBox *start = marker("start_string");
+    // Frames that begin with the sign or the weight itself have no start character: an empty
+    // start string takes each packet from its first character.
+    start->insertItem(0, QStringLiteral("Start of packet"), QString());
+    start->lineEdit()->setPlaceholderText(QStringLiteral("Start of packet"));
+    link(start, packet, "start_string");
+    QComboBox *end = marker("end_string");
+    link(end, packet, "end_string");
+    form->addRow(QStringLiteral("Start:"), start);
+    form->addRow(QStringLiteral("End:"), end);
     auto number = [&](const char *field, int minimum, int maximum) {
         auto *spin = new QSpinBox;
         spin->setRange(minimum, maximum);
@@ -399,6 +408,7 @@ QWidget *TFrameSettingsScale::buildDataPacketTab()
     explanation->setWordWrap(true);
     explanation->setMarkup(QStringLiteral(
         "A Data Packet consists of a sequence of characters that begins with [B]Start[/B] string and ends with [B]End[/B] string.\n\n"
+        "When the indicator sends no start character, choose [B]Start of packet[/B]: each packet then begins after the previous [B]End[/B] string.\n\n"
         "For example, the data packet below begins with [COLOR=#008000][B]^B[/B][/COLOR] (STX) and ends with [COLOR=#800000][B]^M[/B][/COLOR] (CR) and [COLOR=#800000][B]^J[/B][/COLOR] (LF):\n\n"
         "Example: [B]^B[/B]   12320KG [B]^M^J[/B]\n[B]*OR*[/B]\n\n"
         "[B][I]If[/B][/I] Device type is Serial, a data packet can contain exactly the number of characters specified by the [B]Packet length[/B] property.\n\n"
@@ -419,9 +429,17 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     grid->setModel(m_conditionsModel);
     m_conditionsModel->followCurrent(grid->selectionModel());
     QObject::disconnect(grid->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_conditionsModel, SLOT(submit()));
+    const QHash<QString, QString> captions = {
+        {QStringLiteral("description"), QStringLiteral("Description")}, {QStringLiteral("msg"), QStringLiteral("Message")},
+        {QStringLiteral("condition_str"), QStringLiteral("String")}, {QStringLiteral("pos"), QStringLiteral("Position")},
+        {QStringLiteral("enabled"), QStringLiteral("Enabled")}, {QStringLiteral("severity"), QStringLiteral("Type")}};
     for (int column = 0; column < m_conditionsModel->columnCount(); ++column) {
-        const QString name = m_conditionsModel->fieldAt(column)->fieldName();
-        grid->setColumnHidden(column, name == QLatin1String("name") || name == QLatin1String("pos") || name == QLatin1String("row_id"));
+        Data::Field *field = m_conditionsModel->fieldAt(column);
+        const QString name = field->fieldName();
+        if (captions.contains(name))
+            field->setDisplayLabel(captions.value(name));
+        // The position is shown: a status marker can be tied to the character where it stands.
+        grid->setColumnHidden(column, name == QLatin1String("name") || name == QLatin1String("row_id"));
     }
     grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid);

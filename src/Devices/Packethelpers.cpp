@@ -7,9 +7,12 @@ bool isDigitOrDollar(QChar c)
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('$');
 }
 
-bool isAsciiLetter(QChar c)
+// The characters a control letter may name: the letters, and "@" for NUL (^@), which ends the
+// frames of some indicators.
+bool isControlLetter(QChar c)
 {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        || c == QLatin1Char('@');
 }
 
 // A run of digits with an optional leading "$" (hexadecimal), read as an integer the way the
@@ -26,9 +29,8 @@ int characterCode(const QString &run)
         throw CtrlStrError(QStringLiteral("'%1' is not a valid integer value").arg(run));
     if (value < 0 || value > 255)
         throw CtrlStrError(QStringLiteral("Numeric constant in string is out of range"));
-    if (value == 0)
-        throw CtrlStrError(QStringLiteral("#0 cannot be stored in a string"));
-    return int(value);
+    return int(value); // #0 is NUL, a character like any other in a QString
+
 }
 
 } // namespace
@@ -58,8 +60,8 @@ QString CtrlStrToStr(const QString &notation)
             result.append(QStringView(notation).mid(i + 1, close - i - 1));
             i = close + 1;
         } else if (c == QLatin1Char('^')) {
-            if (i + 1 >= n || !isAsciiLetter(notation.at(i + 1)))
-                throw CtrlStrError(QStringLiteral("Alpha character excepted after ^"));
+            if (i + 1 >= n || !isControlLetter(notation.at(i + 1)))
+                throw CtrlStrError(QStringLiteral("Alpha character expected after ^"));
             result.append(QChar(notation.at(i + 1).toUpper().unicode() - 64));
             i += 2;
         } else {
@@ -86,13 +88,13 @@ QString StrToCtrlStr(const QString &text)
     bool quoted = false;
     for (const QChar c : text) {
         const ushort code = c.unicode();
-        if (code >= 1 && code <= 31) {
+        if (code <= 31) {
             if (quoted) {
                 result.append(QLatin1Char('\''));
                 quoted = false;
             }
             result.append(QLatin1Char('^'));
-            result.append(QChar(code + 64));
+            result.append(QChar(code + 64)); // NUL gives ^@
         } else if (code >= 32 && code <= 127) {
             if (!quoted) {
                 result.append(QLatin1Char('\''));

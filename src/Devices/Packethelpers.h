@@ -5,8 +5,8 @@
 #include "Platform/Sys/VdError.h"
 
 // The control-string notation in which the scale and device settings keep texts that hold
-// control characters: quoted text ('abc'), character codes (#13, #$0D) and control letters
-// (^M), mixed freely with plain characters. "^B'123'^M" stands for STX 1 2 3 CR.
+// control characters: quoted text ('abc'), character codes (#13, #$0D, #0) and control letters
+// (^M, ^@ for NUL), mixed freely with plain characters. "^B'123'^M" stands for STX 1 2 3 CR.
 
 // A notation text that breaks the rules.
 class CtrlStrError : public VdError {
@@ -19,7 +19,7 @@ public:
 QString CtrlStrToStr(const QString &notation);
 
 // The notation of a text: the text itself when it holds only printable ASCII and no "#" or "^",
-// else quoted runs and control letters; NUL and codes above 127 are left out.
+// else quoted runs and control letters (NUL as ^@); codes above 127 are left out.
 QString StrToCtrlStr(const QString &text);
 
 // "COM" followed by the number.

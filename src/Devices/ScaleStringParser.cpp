@@ -7,62 +7,116 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-bool occurs(const QString &marker, QStringView cut)
+bool holdsControlCharacter(const QString &marker)
 {
-    return !marker.isEmpty() && cut.contains(marker, Qt::CaseSensitive);
+    for (const QChar c : marker)
+        if (c.unicode() < 32)
+            return true;
+    return false;
+}
+
+// Where the cut string begins, or -1. A control character never stands inside a frame's text,
+// so a start marker made with one that comes again before the end marker means the earlier
+// frame broke off: the packet is taken from the last one. A printable marker (a blank, a
+// letter) may stand inside the frame itself, so there the first one starts it.
+qsizetype cutStart(const QString &text, const QString &startString, qsizetype endAt)
+{
+    if (endAt < 1)
+        return -1;
+    if (startString.isEmpty())
+        return 0;
+    if (holdsControlCharacter(startString))
+        return text.lastIndexOf(startString, endAt - 1);
+    const qsizetype first = text.indexOf(startString);
+    return first < endAt ? first : -1;
+}
+
+bool found(const QString &marker, int position, QStringView cut)
+{
+    if (marker.isEmpty())
+        return false;
+    if (position >= 1)
+        return cut.mid(position - 1).startsWith(marker, Qt::CaseSensitive);
+    return cut.contains(marker, Qt::CaseSensitive);
+}
+
+qint32 statusBits(const ScaleParseSettings &s, QStringView cut)
+{
+    qint32 bits = 0;
+    if (s.statusGross.isEmpty() || found(s.statusGross, s.grossPosition, cut))
+        bits |= ScaleStatusGross;
+    if (found(s.statusMotion, s.motionPosition, cut))
+        bits |= ScaleStatusMotion;
+    if (found(s.statusNegative, s.negativePosition, cut))
+        bits |= ScaleStatusNegative;
+    if (s.statusUnits.isEmpty() || found(s.statusUnits, s.unitsPosition, cut))
+        bits |= ScaleStatusUnits;
+    return bits;
+}
+
+// The whole number a run of digits and points stands for, or empty when it stands for none:
+// "0100" and "100.000" give "0100" and "100" (leading zeros stay), "7.650" and "1.2.3" nothing.
+QString wholeNumber(QStringView run)
+{
+    const qsizetype point = run.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return run.toString();
+    const QStringView fraction = run.mid(point + 1);
+    for (const QChar c : fraction)
+        if (c != QLatin1Char('0'))
+            return {};
+    const QStringView whole = run.left(point);
+    return whole.isEmpty() ? QStringLiteral("0") : whole.toString();
 }
 
 } // namespace
 
 bool ParseIndicatorString(const QString &text, const ScaleParseSettings &settings, QString &weightText, qint32 &status)
 {
-    if (settings.startString.isEmpty())
+    if (settings.endString.isEmpty())
         return false;
-    const qsizetype p = text.indexOf(settings.startString);
-    if (p < 0 || settings.endString.isEmpty())
-        return false;
-    // The end marker counts only where it follows the start of the start marker.
     const qsizetype q = text.indexOf(settings.endString);
-    if (q <= p)
+    if (q < 0)
+        return false;
+    const qsizetype p = cutStart(text, settings.startString, q);
+    if (p < 0)
         return false;
 
     // From the start marker to the first character of the end marker.
-    QStringView cut = QStringView(text).mid(p, q - p + 1);
-    if (settings.startCondition >= 2 && settings.endCondition >= settings.startCondition)
-        cut = cut.mid(settings.startCondition - 1, settings.endCondition - settings.startCondition + 1);
+    const QStringView cut = QStringView(text).mid(p, q - p + 1);
+    if (settings.markersRequired && !found(settings.statusGross, settings.grossPosition, cut)
+        && !found(settings.statusUnits, settings.unitsPosition, cut))
+        return false;
+
+    const bool ranged = settings.startCondition >= 2 && settings.endCondition >= settings.startCondition;
+    const QStringView field = ranged
+        ? cut.mid(settings.startCondition - 1, settings.endCondition - settings.startCondition + 1)
+        : cut;
 
     weightText.clear();
-    qsizetype last = cut.size() - 1;
-    while (last >= 0 && !isDigit(cut.at(last)))
+    qsizetype last = field.size() - 1;
+    while (last >= 0 && !isDigit(field.at(last)))
         --last;
     if (last < 0) {
         status = 0;
         return true;
     }
-
-    qint32 bits = 0;
-    if (settings.statusGross.isEmpty() || occurs(settings.statusGross, cut))
-        bits |= ScaleStatusGross;
-    if (occurs(settings.statusMotion, cut))
-        bits |= ScaleStatusMotion;
-    if (occurs(settings.statusNegative, cut))
-        bits |= ScaleStatusNegative;
-    if (settings.statusUnits.isEmpty() || occurs(settings.statusUnits, cut))
-        bits |= ScaleStatusUnits;
+    const qint32 bits = statusBits(settings, cut);
     status = bits;
 
     qsizetype k = last - 1;
-    while (k >= 0 && (isDigit(cut.at(k)) || cut.at(k) == QLatin1Char('.')))
+    while (k >= 0 && (isDigit(field.at(k)) || field.at(k) == QLatin1Char('.')))
         --k;
-    if (k < 0)
-        return true; // digits and points from the first character on: no weight text
-    const QStringView number = cut.mid(k + 1, last - k);
-    // 12.5 and the 340 of 12,340 are not whole readings of the indicator.
-    const bool separatorBefore = cut.at(k) == QLatin1Char(',') && k > 0 && isDigit(cut.at(k - 1));
-    if (number.contains(QLatin1Char('.')) || separatorBefore) {
-        status = 0;
+    // A number that reaches back to the first character is the weight only where that
+    // character is not the start marker's: in a position range, or from the start of the packet.
+    if (k < 0 && !ranged && !settings.startString.isEmpty())
         return true;
-    }
-    weightText = (bits & ScaleStatusNegative) ? QLatin1Char('-') + number.toString() : number.toString();
+    // The 340 of 12,340 is not the indicator's weight.
+    if (k > 0 && field.at(k) == QLatin1Char(',') && isDigit(field.at(k - 1)))
+        return true;
+    const QString number = wholeNumber(field.mid(k + 1, last - k));
+    if (number.isEmpty())
+        return true;
+    weightText = (bits & ScaleStatusNegative) ? QLatin1Char('-') + number : number;
     return true;
 }

@@ -9,10 +9,12 @@ constexpr qint32 ScaleStatusGross = 0x20;
 constexpr qint32 ScaleStatusUnits = 0x40;
 
 // What an indicator string is read with: its decoded markers, the optional sub-range of the
-// cut string (used when the start position is at least 2 and the end is not before it) and the
-// status markers (an empty gross or units marker counts as always present).
+// cut string that holds the weight (used when the start position is at least 2 and the end is
+// not before it) and the status markers (an empty gross or units marker counts as always
+// present). A marker's position, when at least 1, is where it must stand in the cut string
+// (the first character of the start marker being 1); 0 lets it stand anywhere.
 struct ScaleParseSettings {
-    QString startString;
+    QString startString; // empty: a packet starts with its first character
     QString endString;
     int startCondition = 0;
     int endCondition = 0;
@@ -20,12 +22,21 @@ struct ScaleParseSettings {
     QString statusMotion;
     QString statusNegative;
     QString statusUnits;
+    int grossPosition = 0;
+    int motionPosition = 0;
+    int negativePosition = 0;
+    int unitsPosition = 0;
+    // Set when the scale names the gross or the units marker of its frames: a packet that holds
+    // neither is line noise, not a reading.
+    bool markersRequired = false;
 };
 
-// Reads one indicator string. The part from the first start marker to the first end marker
-// after it (the cut string) holds the weight: the run of digits that ends at its last digit,
-// with a "-" put before it when the negative marker is present. Returns false, touching
-// nothing, when the markers are not both found. A reading that is not a whole number (no digit,
-// a decimal point, a thousands separator) is no reading: the weight text is empty and the
-// status 0.
+// Reads one indicator string. The cut string runs from the start marker to the first end
+// marker after it; the weight is the run of digits that ends at the last digit of the cut
+// string (or of its sub-range, which then is all number), with a "-" put before it when the
+// negative marker is present. Status markers are looked for over the whole cut string.
+//
+// Returns false, touching nothing, when the markers are not both found or the packet is noise.
+// A reading that is not a whole number (7.650, 12,340) gives no weight text, but its status
+// bits; a whole number written with decimals (100.000) is that number.
 bool ParseIndicatorString(const QString &text, const ScaleParseSettings &settings, QString &weightText, qint32 &status);

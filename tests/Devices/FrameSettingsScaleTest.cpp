@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "Devices/FrameSettingsScale.h"
@@ -119,6 +120,46 @@ TEST_F(SettingsPage, ChoosingATypeOnTheCardOffersItsPreset)
     settings->SaveChanges();
     EXPECT_EQ(scalar("SELECT baud_rate FROM scale_port WHERE name = 'Scale1'"), 1200) << "No changes nothing";
     EXPECT_EQ(scalar("SELECT type FROM scale_general WHERE name = 'Scale1'"), 2) << "the type stays as picked";
+}
+
+// An indicator whose frames begin with the sign: the Start box offers the start of the packet,
+// which the page stores as an empty start string; the module then keeps the sign.
+TEST_F(SettingsPage, StartOfPacketIsOfferedAndKeepsTheSign)
+{
+    page = std::make_unique<TFrameSettingsScale>();
+    auto *start = page->findChild<QComboBox *>(QStringLiteral("start_string"));
+    ASSERT_TRUE(start);
+    const int offered = start->findText(QStringLiteral("Start of packet"));
+    ASSERT_EQ(offered, 0);
+    start->setCurrentIndex(offered);
+    emit start->activated(offered);
+    TDMScale *module = page->GetScaleModule();
+    module->GetSettings()->SaveChanges();
+    EXPECT_EQ(scalar("SELECT count(*) FROM scale_data_packet WHERE name = 'Scale1' AND coalesce(start_string, '') = ''"), 1);
+    EXPECT_EQ(module->StartString, QString());
+    EXPECT_EQ(start->currentText(), QStringLiteral("Start of packet")) << "the stored empty text shows as the offer";
+
+    // The row read back on a new page shows the offer again; a typed marker stands as typed.
+    page = std::make_unique<TFrameSettingsScale>();
+    start = page->findChild<QComboBox *>(QStringLiteral("start_string"));
+    EXPECT_EQ(start->currentText(), QStringLiteral("Start of packet"));
+    start->setEditText(QStringLiteral("^B"));
+    emit start->lineEdit()->editingFinished();
+    page->GetScaleModule()->GetSettings()->SaveChanges();
+    EXPECT_EQ(scalar("SELECT count(*) FROM scale_data_packet WHERE name = 'Scale1' AND start_string = '^B'"), 1);
+}
+
+// Status markers can be tied to a position: the conditions grid shows the column by its caption.
+TEST_F(SettingsPage, ConditionsShowTheirPosition)
+{
+    page = std::make_unique<TFrameSettingsScale>();
+    auto *grid = page->findChild<QTableView *>(QStringLiteral("cxGridStatusConditions"));
+    ASSERT_TRUE(grid);
+    QStringList shown;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        if (!grid->isColumnHidden(column))
+            shown << grid->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, (QStringList{"Description", "Message", "String", "Position", "Enabled", "Type"}));
 }
 
 TEST_F(SettingsPage, SaveAsProposesScaleDataTxt)

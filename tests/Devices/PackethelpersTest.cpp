@@ -26,6 +26,9 @@ TEST(ControlStrings, NotationStandsForItsText)
         {"'a''b'", QStringLiteral("ab")},
         {"^b x", QStringLiteral("\x02 x")},
         {"#255", QString(QChar(255))},
+        {"#0", QString(QChar(0))},
+        {"^@", QString(QChar(0))},
+        {"'A'#0^@", QStringLiteral("A") + QChar(0) + QChar(0)},
     };
     for (const Notation &c : cases)
         EXPECT_EQ(CtrlStrToStr(QString::fromLatin1(c.notation)), c.text) << c.notation;
@@ -38,12 +41,11 @@ TEST(ControlStrings, BadNotationFailsWithItsMessage)
         {"a#", "Numeric constant expected after #"},
         {"#256", "Numeric constant in string is out of range"},
         {"#99999", "Numeric constant in string is out of range"},
-        {"#0", "#0 cannot be stored in a string"},
         {"#1$2", "'1$2' is not a valid integer value"},
         {"'abc", "Mismatched ' in string"},
-        {"^1", "Alpha character excepted after ^"},
-        {"a^", "Alpha character excepted after ^"},
-        {"^[", "Alpha character excepted after ^"},
+        {"^1", "Alpha character expected after ^"},
+        {"a^", "Alpha character expected after ^"},
+        {"^[", "Alpha character expected after ^"},
     };
     for (const auto &[notation, message] : cases) {
         try {
@@ -65,6 +67,7 @@ TEST(ControlStrings, TextGetsTheNotationItNeeds)
         {QStringLiteral("a#"), "'a#'"},
         {QStringLiteral("x") + QChar(0xE9), "'x'"},
         {QStringLiteral("\x1B"), "^["},
+        {QStringLiteral("AB") + QChar(0), "'AB'^@"},
     };
     for (const auto &[text, notation] : cases)
         EXPECT_EQ(StrToCtrlStr(text), QString::fromLatin1(notation)) << notation;
@@ -72,7 +75,8 @@ TEST(ControlStrings, TextGetsTheNotationItNeeds)
 
 TEST(ControlStrings, NotationRoundTripsPrintableAndControlText)
 {
-    for (const QString &text : {QStringLiteral("\x02  12340lbGM\r"), QStringLiteral("#5"), QStringLiteral("^x\n"), QStringLiteral("plain")})
+    for (const QString &text : {QStringLiteral("\x02  12340lbGM\r"), QStringLiteral("#5"), QStringLiteral("^x\n"), QStringLiteral("plain"),
+                               QStringLiteral("\x02" "12") + QChar(0)})
         EXPECT_EQ(CtrlStrToStr(StrToCtrlStr(text)), text);
 }
 

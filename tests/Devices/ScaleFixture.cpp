@@ -156,13 +156,14 @@ void ScaleFixture::setPacket(const QVariantMap &values)
     writeRow(scale->Settings->QueryScaleDataPacket, values);
 }
 
-void ScaleFixture::addCondition(const QString &description, const QString &conditionStr, bool enabled)
+void ScaleFixture::addCondition(const QString &description, const QString &conditionStr, bool enabled, int position)
 {
     Data::Query *condition = scale->Settings->QueryScaleCondition;
     condition->append();
     condition->fieldByName(QStringLiteral("description"))->setValue(description);
     condition->fieldByName(QStringLiteral("condition_str"))->setValue(conditionStr);
     condition->fieldByName(QStringLiteral("enabled"))->setValue(enabled ? 1 : 0);
+    condition->fieldByName(QStringLiteral("pos"))->setValue(position);
     condition->post();
 }
 

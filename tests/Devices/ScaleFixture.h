@@ -61,7 +61,7 @@ protected:
     // The current scale's port and packet rows, written and posted.
     void setPort(const QVariantMap &values);
     void setPacket(const QVariantMap &values);
-    void addCondition(const QString &description, const QString &conditionStr, bool enabled = true);
+    void addCondition(const QString &description, const QString &conditionStr, bool enabled = true, int position = 0);
     void makeModule();
     // A module with the scale of that name selected, framing STX ... CR.
     void makeFramedScale(const QString &name);

@@ -214,6 +214,77 @@ TEST_F(ScaleFixture, UdpDatagramGivesAWeight)
     EXPECT_EQ(scale->UDPServer1->bindingPort(), 9);
 }
 
+// Frames of indicators in the field, each through the module's own port and settings rows:
+// the packet row and the condition rows as a site would write them on the settings page.
+struct FieldFrame {
+    const char *family;
+    QVariantMap packet;
+    QList<std::tuple<QString, QString, int>> conditions; // description, string, position
+    QByteArray bytes;
+    qint32 weight;
+    qint32 status;
+};
+
+TEST_F(ScaleFixture, FieldFramesReadThroughThePort)
+{
+    const QString start = QStringLiteral("start_string"), end = QStringLiteral("end_string");
+    const QString from = QStringLiteral("start_condition"), to = QStringLiteral("end_condition");
+    const FieldFrame frames[] = {
+        {"noise before a frame", {{start, "^B"}, {end, "^M"}},
+         {{"Gross", "G", 0}, {"Units", "lb", 0}}, QByteArray("\x02-99G1\x02  12340lbG\r"), 12340, 0x60},
+        {"six digits at positions 5 to 10", {{start, "^B"}, {end, "^M"}, {from, 5}, {to, 10}},
+         {{"Gross", "G", 0}, {"Motion", "M", 0}}, QByteArray("\x02GM 100000000000\r"), 100000, 0x21},
+        {"start of packet", {{start, ""}, {end, "^J"}},
+         {{"Units", "kg", 0}}, QByteArray("-12340 kg\r\n"), -12340, 0x70},
+        {"status code before the weight", {{start, ""}, {end, "^M"}, {from, 5}, {to, 9}},
+         {{"Motion", "80", 2}}, QByteArray("i80 16360     0\r"), 16360, 0x21},
+        {"NUL end", {{start, "^B"}, {end, "^@"}},
+         {{"Gross", "G", 0}, {"Units", "lb", 0}}, QByteArray("\x02  12340lbG\0", 12), 12340, 0x60},
+        {"zero with decimals", {{start, "^B"}, {end, "^M"}},
+         {{"Gross", "G", 0}, {"Units", "lb", 0}}, QByteArray("\x02   0.000lbG\r"), 0, 0x60},
+    };
+    int n = 0;
+    for (const FieldFrame &frame : frames) {
+        PseudoTerminal pty;
+        ASSERT_TRUE(pty.isOpen());
+        makeModule();
+        scale->EnableDataSources();
+        scale->SetScaleName(QStringLiteral("Field %1").arg(++n));
+        setPacket(frame.packet);
+        for (const auto &[description, text, position] : frame.conditions)
+            addCondition(description, text, true, position);
+        setPort({{QStringLiteral("port_name"), pty.slavePath()}, {QStringLiteral("time_out"), 5000}});
+        Pump(20);
+        scale->PortConnect->trigger();
+        ASSERT_TRUE(scale->IsPortOpen()) << frame.family;
+        screen.messages.clear();
+        pty.write(frame.bytes);
+        ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000)) << frame.family;
+        Pump(50);
+        EXPECT_FALSE(scale->NoData) << frame.family;
+        EXPECT_EQ(scale->GetWeight(), frame.weight) << frame.family << ": " << scale->WeightText.toStdString();
+        EXPECT_EQ(scale->Status, frame.status) << frame.family;
+        scale->PortDisconnect->trigger();
+        scale.reset();
+    }
+}
+
+// With gross and units rows, a packet of line noise that holds a start marker, a digit and an
+// end marker leaves the scale as it was.
+TEST_F(PtyScale, NoisePacketIsNoReading)
+{
+    connectTo();
+    pty.write(QByteArray("\x02" "7\r"));
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
+    Pump(50);
+    EXPECT_TRUE(scale->NoData);
+    EXPECT_EQ(scale->WeightText, QString());
+    pty.write(frameOf(4200));
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 2, 3000));
+    Pump(50);
+    EXPECT_EQ(scale->GetWeight(), 4200);
+}
+
 TEST(DataPackets, FixedLengthCutsTheStream)
 {
     PseudoTerminal pty;

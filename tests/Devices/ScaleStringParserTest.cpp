@@ -1,6 +1,10 @@
+#include <QRandomGenerator>
+#include <QStringList>
 #include <gtest/gtest.h>
 
+#include "Devices/Packethelpers.h"
 #include "Devices/ScaleStringParser.h"
+#include "Platform/Ports/PacketFramer.h"
 
 namespace {
 
@@ -22,29 +26,35 @@ struct Reading {
     qint32 status;
 };
 
-TEST(IndicatorStrings, WeightAndStatusOfAString)
+constexpr qint32 previous = 0x7F;
+
+// Parses each case with the settings, from a weight of "unchanged" and a status of 0x7F.
+void expectReadings(const ScaleParseSettings &settings, std::initializer_list<Reading> cases, const char *family)
 {
-    const qint32 previous = 0x7F;
-    const Reading cases[] = {
-        {"\n\x02  12340lbGM\r", true, "12340", 0x61},
-        {"\x02 00123lbG\r", true, "00123", 0x60},
-        {"\x02 -120lbG\r", true, "120", 0x60}, // no negative marker: the sign is not the weight's
-        {"\x02 9  123 lbG\r", true, "123", 0x60}, // a space ends the run
-        {"no start\r", false, "unchanged", previous},
-        {"\r\x02 12\n", false, "unchanged", previous}, // the end marker comes before the start marker
-        {"", false, "unchanged", previous},
-        // Not whole readings: no weight, no status.
-        {"\x02 12,340lbG\r", true, "", 0},
-        {"\x02 12.5lbG\r", true, "", 0},
-        {"\x02 lbGM\r", true, "", 0},
-    };
     for (const Reading &c : cases) {
+        const QString text = QString::fromLatin1(c.text, qsizetype(strlen(c.text)));
         QString weight = QStringLiteral("unchanged");
         qint32 status = previous;
-        EXPECT_EQ(ParseIndicatorString(QString::fromLatin1(c.text), exampleSettings(), weight, status), c.found) << c.text;
-        EXPECT_EQ(weight, QString::fromLatin1(c.weight)) << c.text;
-        EXPECT_EQ(status, c.status) << c.text;
+        EXPECT_EQ(ParseIndicatorString(text, settings, weight, status), c.found) << family << ": " << c.text;
+        EXPECT_EQ(weight, QString::fromLatin1(c.weight)) << family << ": " << c.text;
+        EXPECT_EQ(status, c.status) << family << ": " << c.text;
     }
+}
+
+TEST(IndicatorStrings, WeightAndStatusOfAString)
+{
+    expectReadings(exampleSettings(),
+                   {
+                       {"\n\x02  12340lbGM\r", true, "12340", 0x61},
+                       {"\x02 00123lbG\r", true, "00123", 0x60},
+                       {"\x02 -120lbG\r", true, "120", 0x60}, // no negative marker: the sign is not the weight's
+                       {"\x02 9  123 lbG\r", true, "123", 0x60}, // a space ends the run
+                       {"no start\r", false, "unchanged", previous},
+                       {"\r\x02 12\n", false, "unchanged", previous}, // the end marker comes before the start marker
+                       {"", false, "unchanged", previous},
+                       {"\x02 lbGM\r", true, "", 0},
+                   },
+                   "example");
 }
 
 TEST(IndicatorStrings, NegativeMarkerSignsTheWeight)
@@ -58,31 +68,158 @@ TEST(IndicatorStrings, NegativeMarkerSignsTheWeight)
     EXPECT_EQ(status, ScaleStatusNegative | ScaleStatusGross | ScaleStatusUnits);
 }
 
-TEST(IndicatorStrings, SubRangeKeepsItsCharacters)
+// Indicators that always send decimals: a whole value is a reading, a fraction is none but
+// its status still counts.
+TEST(IndicatorStrings, DecimalsOfAWholeValueAreAReading)
 {
-    ScaleParseSettings settings = exampleSettings();
-    // The cut string is STX "AB12345678" CR; characters 5 to 10 are "234567".
-    settings.startCondition = 5;
-    settings.endCondition = 10;
-    QString weight;
-    qint32 status = 0;
-    ASSERT_TRUE(ParseIndicatorString(QStringLiteral("\x02" "AB12345678\r"), settings, weight, status));
-    EXPECT_EQ(weight, QString()) << "digits from the first character on give no weight text";
-    settings.startCondition = 3;
-    ASSERT_TRUE(ParseIndicatorString(QStringLiteral("\x02" "AB 12345678\r"), settings, weight, status));
-    EXPECT_EQ(weight, QStringLiteral("123456"));
-    settings.startCondition = 1; // no sub-range below 2
-    ASSERT_TRUE(ParseIndicatorString(QStringLiteral("\x02" "AB 12345678\r"), settings, weight, status));
-    EXPECT_EQ(weight, QStringLiteral("12345678"));
+    expectReadings(exampleSettings(),
+                   {
+                       {"\x02   0.000lbG\r", true, "0", 0x60},
+                       {"\x02 100.000lbG\r", true, "100", 0x60},
+                       {"\x02 0100.0lbG\r", true, "0100", 0x60},
+                       {"\x02    .000lbGM\r", true, "0", 0x61},
+                       {"\x02   7.650lbGM\r", true, "", 0x61},
+                       {"\x02 1.2.0lbG\r", true, "", 0x60},
+                       {"\x02 12,340lbG\r", true, "", 0x60},
+                   },
+                   "decimals");
 }
 
-TEST(IndicatorStrings, EmptyStartMarkerFindsNothing)
+// A packet framed out of a line that carried the remains of a broken frame (a start marker, a
+// sign, digits, status letters, no end) before the good one: the good frame reads exactly.
+TEST(IndicatorStrings, NoiseBeforeAFrameLeavesItsReadingAlone)
 {
     ScaleParseSettings settings = exampleSettings();
-    settings.startString.clear();
-    QString weight;
-    qint32 status = 0;
-    EXPECT_FALSE(ParseIndicatorString(QStringLiteral("\x02 123\r"), settings, weight, status));
+    settings.statusNegative = QStringLiteral("-");
+    const char pool[] = {'\x02', '-', '1', '7', '8', 'G', 'M', 'l', 'b', ' ', '.', '\r', '\n'};
+    const std::pair<QByteArray, Reading> frames[] = {
+        {QByteArray("\x02  12340lbG\r"), {"", true, "12340", 0x60}},
+        {QByteArray("\x02 -  8120lbGM\r"), {"", true, "-8120", 0x71}},
+    };
+    for (quint32 seed = 1; seed <= 50; ++seed) {
+        QRandomGenerator random(seed);
+        for (const auto &[frame, expected] : frames) {
+            QByteArray noise;
+            const int length = random.bounded(60);
+            for (int i = 0; i < length; ++i)
+                noise += random.bounded(2) ? char(random.bounded(256)) : pool[random.bounded(int(sizeof pool))];
+            Ports::PacketFramer framer;
+            framer.configure(0, QByteArray("\r"), true);
+            QByteArray lastPacket;
+            framer.feed(noise + frame, [&](const QByteArray &packet) { lastPacket = packet; });
+            QString weight;
+            qint32 status = 0;
+            ASSERT_TRUE(lastPacket.endsWith(frame)) << "seed " << seed;
+            EXPECT_TRUE(ParseIndicatorString(QString::fromLatin1(lastPacket), settings, weight, status)) << "seed " << seed;
+            EXPECT_EQ(weight, QString::fromLatin1(expected.weight)) << "seed " << seed << " " << lastPacket.toHex().constData();
+            EXPECT_EQ(status, expected.status) << "seed " << seed << " " << lastPacket.toHex().constData();
+        }
+    }
+}
+
+// With a gross or units condition the frames of the scale carry one of them: a start marker,
+// a digit and an end marker out of line noise are no reading.
+TEST(IndicatorStrings, NoiseWithoutTheFramesMarkersIsNoReading)
+{
+    ScaleParseSettings settings = exampleSettings();
+    settings.statusNegative = QStringLiteral("-");
+    settings.markersRequired = true;
+    expectReadings(settings,
+                   {
+                       {"\x02" "2\r", false, "unchanged", previous},
+                       {"\x7f\x02\xe1" "6\r", false, "unchanged", previous},
+                       {"\x02-8 \r", false, "unchanged", previous},
+                       {"\x02  12340lbG\r", true, "12340", 0x60},
+                       {"\x02  12340lbN\r", true, "12340", 0x40}, // a net frame carries the units
+                   },
+                   "markers required");
+    // Without the rows nothing is required: the same noise is a reading, as before.
+    settings.markersRequired = false;
+    expectReadings(settings, {{"\x02" "2\r", true, "2", 0}}, "no rows");
+}
+
+// Fixed character positions (start STX, end CR, the weight in characters 5 to 10, status bytes
+// before it): the whole range is the number, and the status outside it still counts.
+TEST(IndicatorStrings, PositionRangeIsTheNumberAndStatusIsReadAround)
+{
+    ScaleParseSettings settings = exampleSettings();
+    settings.startCondition = 5;
+    settings.endCondition = 10;
+    settings.statusUnits.clear();
+    expectReadings(settings,
+                   {
+                       {"\x02" "G  123456000000\r", true, "123456", 0x60},
+                       {"\x02" "GM 100000000000\r", true, "100000", 0x61},
+                       {"\x02" "N   12340000000\r", true, "12340", 0x40},
+                       {"\x02" "G  000000000000\r", true, "000000", 0x60},
+                       {"\x02" "GM  ----  000000\r", true, "", 0},
+                   },
+                   "positions 5 to 10");
+    settings.startCondition = 1; // no range below 2
+    expectReadings(settings, {{"\x02" "AB 12345678\r", true, "12345678", 0x40}}, "position 1");
+}
+
+// Frames that begin with the sign or the weight: the start of the packet keeps the sign.
+TEST(IndicatorStrings, StartOfPacketKeepsTheLeadingSign)
+{
+    ScaleParseSettings settings;
+    settings.endString = QStringLiteral("\n");
+    settings.statusNegative = QStringLiteral("-");
+    settings.statusUnits = QStringLiteral("kg");
+    expectReadings(settings,
+                   {
+                       {"-12340 kg\r\n", true, "-12340", 0x70},
+                       {"12340 kg\r\n", true, "12340", 0x60},
+                       {"\r-   820 kg\r\n", true, "-820", 0x70},
+                       {"- 12340 kg\r\n", true, "-12340", 0x70},
+                       {"\n", false, "unchanged", previous},
+                   },
+                   "start of packet");
+    // The blank start marker of old loses the sign that stands before the first blank.
+    settings.startString = QStringLiteral(" ");
+    expectReadings(settings, {{"- 12340 kg\r\n", true, "12340", 0x60}}, "blank start");
+}
+
+// A status code before the weight ("i80 16360     0"): the weight from its position range, the
+// motion code matched where it stands.
+TEST(IndicatorStrings, StatusCodeBeforeTheWeightIsMatchedAtItsPosition)
+{
+    ScaleParseSettings settings;
+    settings.endString = QStringLiteral("\r");
+    settings.statusMotion = QStringLiteral("80");
+    settings.motionPosition = 2;
+    expectReadings(settings, {{"i80 16360     0\r", true, "0", 0x61}}, "no range");
+    settings.startCondition = 5;
+    settings.endCondition = 9;
+    expectReadings(settings,
+                   {
+                       {"i80 16360     0\r", true, "16360", 0x61},
+                       {"i00 16360     0\r", true, "16360", 0x60},
+                       {"i00 16380     0\r", true, "16380", 0x60}, // "80" in the weight is no motion
+                   },
+                   "positions 5 to 9");
+}
+
+// A NUL end marker, written either way, ends the packet and the cut string.
+TEST(IndicatorStrings, NulEndMarkerFramesAndCuts)
+{
+    for (const char *notation : {"#0", "^@"}) {
+        ScaleParseSettings settings = exampleSettings();
+        settings.endString = CtrlStrToStr(QString::fromLatin1(notation));
+        ASSERT_EQ(settings.endString, QString(QChar(0))) << notation;
+        Ports::PacketFramer framer;
+        framer.configure(0, settings.endString.toLatin1(), true);
+        QStringList packets;
+        static const char raw[] = "\x02  12340lbG\0\x02  12360lbGM";
+        const QByteArray stream = QByteArray(raw, sizeof raw); // the terminating NUL ends the second frame
+        framer.feed(stream, [&](const QByteArray &packet) { packets << QString::fromLatin1(packet); });
+        ASSERT_EQ(packets.size(), 2) << notation;
+        QString weight;
+        qint32 status = 0;
+        ASSERT_TRUE(ParseIndicatorString(packets[1], settings, weight, status)) << notation;
+        EXPECT_EQ(weight, QStringLiteral("12360")) << notation;
+        EXPECT_EQ(status, 0x61) << notation;
+    }
 }
 
 } // namespace

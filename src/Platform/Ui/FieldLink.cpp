@@ -84,6 +84,15 @@ void FieldLink::rowChanged(Data::Field *changed)
     showValue(hasRow ? f->value() : QVariant());
 }
 
+// The offered item whose data is the value (items of plain texts carry none), or -1.
+int FieldLink::storedValueItem(const QComboBox *combo, const QString &value)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i).isValid() && combo->itemData(i).toString() == value)
+            return i;
+    return -1;
+}
+
 void FieldLink::showValue(const QVariant &value)
 {
     m_showing = true;
@@ -99,7 +108,9 @@ void FieldLink::showValue(const QVariant &value)
                 if (combo->itemData(i).toString() == value.toString())
                     index = i;
         } else {
-            index = combo->findText(value.toString());
+            index = storedValueItem(combo, value.toString());
+            if (index < 0)
+                index = combo->findText(value.toString());
         }
         if (index < 0 && combo->isEditable()) {
             if (combo->currentIndex() >= 0 || combo->currentText() != value.toString()) {
@@ -124,8 +135,14 @@ QVariant FieldLink::editorValue() const
     if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data()))
         return edit->text();
     if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
-        if (!m_list)
-            return combo->currentText();
+        if (!m_list) {
+            // An offered item that carries the value it stands for stores that value.
+            const QString text = combo->currentText();
+            const int offered = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+            if (offered >= 0 && combo->itemData(offered).isValid())
+                return combo->itemData(offered);
+            return text;
+        }
         if (!combo->isEditable())
             return combo->currentData();
         // Typed text chooses the row it names even though the list's current row did not move;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class QComboBox;
 class QWidget;
 
 namespace Data {
@@ -16,9 +17,9 @@ class Field;
 // Binds an edit control to one field of a data source's current row: the control shows the
 // field and follows every change of the row; what the user enters is written to the field (the
 // row goes into edit state first) and, with immediate post, posted at once. Line edits, combo
-// boxes (plain texts, or a lookup list of key and shown text), check boxes (the checked and
-// unchecked values) and spin boxes are supported. A value the data refuses is shown in an
-// error box and the edit is undone.
+// boxes (plain texts, items that show a text and store their data, or a lookup list of key and
+// shown text), check boxes (the checked and unchecked values) and spin boxes are supported. A
+// value the data refuses is shown in an error box and the edit is undone.
 namespace Ui {
 
 class FieldLink : public QObject {
@@ -41,6 +42,7 @@ private:
     QVariant editorValue() const;
     void showValue(const QVariant &value);
     void fillLookup();
+    static int storedValueItem(const QComboBox *combo, const QString &value);
     Data::Field *field() const;
 
     QPointer<QWidget> m_editor;
