@@ -41,6 +41,18 @@ Data::FieldType typeOf(const QVariant &v)
     }
 }
 
+// The type that holds values of both types: numbers for whole numbers and numbers, texts for
+// any other mixture.
+Data::FieldType commonType(Data::FieldType a, Data::FieldType b)
+{
+    if (a == b)
+        return a;
+    const auto numeric = [](Data::FieldType t) { return t == Data::FieldType::LargeInt || t == Data::FieldType::Float; };
+    if (numeric(a) && numeric(b))
+        return Data::FieldType::Float;
+    return Data::FieldType::String;
+}
+
 } // namespace
 
 bool JsonDatasets::load(const QByteArray &json, QString *error)
@@ -59,7 +71,8 @@ bool JsonDatasets::load(const QByteArray &json, QString *error)
             return false;
         }
         const QJsonArray rows = it.value().toArray();
-        // Columns in the order they first appear; the type of the first value that is not null.
+        // Columns in the order they first appear, each typed from all its values that are not
+        // null: 3.0 and 48.32 make a column of numbers, not one of whole numbers.
         QStringList names;
         QHash<QString, Data::FieldType> types;
         for (const QJsonValue &row : rows) {
@@ -68,8 +81,14 @@ bool JsonDatasets::load(const QByteArray &json, QString *error)
                 if (!names.contains(cell.key()))
                     names << cell.key();
                 const QVariant v = cellValue(cell.value());
-                if (!types.contains(cell.key()) && v.isValid())
-                    types.insert(cell.key(), typeOf(v));
+                if (!v.isValid())
+                    continue;
+                const Data::FieldType type = typeOf(v);
+                auto known = types.find(cell.key());
+                if (known == types.end())
+                    types.insert(cell.key(), type);
+                else
+                    *known = commonType(*known, type);
             }
         }
         auto *table = new Data::MemTable(this);
@@ -82,8 +101,15 @@ bool JsonDatasets::load(const QByteArray &json, QString *error)
         for (const QJsonValue &row : rows) {
             QVariantList values;
             const QJsonObject object = row.toObject();
-            for (const QString &name : names)
-                values << cellValue(object.value(name));
+            for (const QString &name : names) {
+                QVariant v = cellValue(object.value(name));
+                // A value goes in as its column's type: 3.0 of a column of numbers stays 3.0.
+                if (v.isValid() && types.value(name) == Data::FieldType::Float)
+                    v = v.toDouble();
+                else if (v.isValid() && types.value(name) == Data::FieldType::String && v.typeId() != QMetaType::QString)
+                    v = object.value(name).toVariant().toString();
+                values << v;
+            }
             table->appendRecord(values);
         }
         table->first();

@@ -9,8 +9,9 @@
 #include "Platform/Report/ReportDataset.h"
 
 // Datasets made from a JSON object of dataset names to arrays of rows: {"Ticket": [{...}]}.
-// Field types follow the first value that is not null: whole numbers, numbers, true/false,
-// texts; texts in ISO date form become date-times and "base64:..." texts become blobs.
+// Field types follow all the values of a column that are not null: whole numbers, numbers (a
+// column of whole numbers and numbers), true/false, texts (any other mixture); texts in ISO date
+// form become date-times and "base64:..." texts become blobs.
 class JsonDatasets : public QObject {
 public:
     explicit JsonDatasets(QObject *parent = nullptr) : QObject(parent) {}

@@ -1,7 +1,8 @@
 // Renders a layout file over datasets from a JSON file into a PDF and names what it skipped:
 //   vendrel-render-layout LAYOUT.fr3 DATASETS.json OUT.pdf [--title TEXT] [--show NAME]... [--hide NAME]... [--preview]
-// Each skipped object or property is one line "skipped: ..." on standard output, then
-// "pages: N". --preview shows the preview window after writing the file. Exit status 0 when the PDF was written, 1 otherwise (the reason on standard error).
+// Each skipped object or property is one line "skipped: ..." on standard output, each object the
+// pages do not show as the layout asks (a barcode value its code refuses) one line "not drawn: ...",
+// then "pages: N". --preview shows the preview window after writing the file. Exit status 0 when the PDF was written, 1 otherwise (the reason on standard error).
 #include <QFile>
 #include <QApplication>
 #include <QTextStream>
@@ -50,7 +51,7 @@ int main(int argc, char *argv[])
         }
         report.prepareReport();
         for (const QString &warning : report.warnings())
-            out << "skipped: " << warning << "\n";
+            out << (report.drawingProblems().contains(warning) ? "not drawn: " : "skipped: ") << warning << "\n";
         out << "pages: " << report.preparedPages().size() << "\n";
         out.flush();
         if (!report.exportToPdf(args[2], info, &error)) {

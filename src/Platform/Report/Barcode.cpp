@@ -47,7 +47,28 @@ struct SymbolDeleter {
     void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
 };
 
+using Symbol = std::unique_ptr<zint_symbol, SymbolDeleter>;
+
+Symbol makeSymbol(const QString &barType, bool twoDimensional, bool showText)
+{
+    Symbol symbol(ZBarcode_Create());
+    symbol->symbology = symbologies().value(barType.toLower(), twoDimensional ? BARCODE_QRCODE : BARCODE_CODE128);
+    symbol->input_mode = UNICODE_MODE;
+    symbol->show_hrt = showText && !twoDimensional ? 1 : 0;
+    return symbol;
+}
+
 } // namespace
+
+QString BarcodeProblem(const QString &barType, bool twoDimensional, const QString &data)
+{
+    if (data.isEmpty())
+        return {};
+    Symbol symbol = makeSymbol(barType, twoDimensional, false);
+    const QByteArray bytes = data.toUtf8();
+    const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()));
+    return rc >= ZINT_ERROR ? QString::fromLatin1(symbol->errtxt) : QString();
+}
 
 bool IsKnownBarType(const QString &barType)
 {
@@ -59,11 +80,7 @@ QString PaintBarcode(QPainter &painter, const QRectF &rect, const QString &barTy
 {
     if (data.isEmpty() || rect.isEmpty())
         return {};
-    const int symbology = symbologies().value(barType.toLower(), twoDimensional ? BARCODE_QRCODE : BARCODE_CODE128);
-    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
-    symbol->symbology = symbology;
-    symbol->input_mode = UNICODE_MODE;
-    symbol->show_hrt = showText && !twoDimensional ? 1 : 0;
+    Symbol symbol = makeSymbol(barType, twoDimensional, showText);
     const QByteArray bytes = data.toUtf8();
     const int rc = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
                                                      int(bytes.size()), 0);

@@ -14,6 +14,9 @@ namespace Report {
 QString PaintBarcode(QPainter &painter, const QRectF &rect, const QString &barType, bool twoDimensional,
                      const QString &data, bool showText, const QFont &font, const QColor &color);
 
+// Why the code of that kind cannot hold the data (the encoder's complaint), or empty when it can.
+QString BarcodeProblem(const QString &barType, bool twoDimensional, const QString &data);
+
 // Whether the layout's bar type is one we can draw.
 bool IsKnownBarType(const QString &barType);
 

@@ -35,7 +35,8 @@ public:
 private:
     [[noreturn]] void fail() const
     {
-        throw LayoutError(QStringLiteral("Expression \"%1\" cannot be read (at %2)").arg(m_text).arg(m_pos + 1));
+        // One arg() for both: a "%2" inside the expression is the expression's own text.
+        throw LayoutError(QStringLiteral("Expression \"%1\" cannot be read (at %2)").arg(m_text, QString::number(m_pos + 1)));
     }
 
     void skip()
@@ -418,7 +419,7 @@ QVariant callFunction(const ExpressionNode &node, ExpressionContext &context)
     if (sameName(f, "FormatFloat"))
         return Data::FormatFloat(ValueText(arg(0)), NumberValue(arg(1)));
     if (sameName(f, "FormatDateTime"))
-        return Data::FormatDateTime(ValueText(arg(0)), arg(1).toDateTime());
+        return Data::FormatDateTime(ValueText(arg(0)), DateTimeValue(arg(1)));
     if (sameName(f, "Format"))
         return FormatValues(ValueText(arg(0)), node.args.size() > 1 ? arrayValues(*node.args[1], context) : QVariantList());
     if (sameName(f, "IntToStr"))
@@ -430,11 +431,11 @@ QVariant callFunction(const ExpressionNode &node, ExpressionContext &context)
     if (sameName(f, "StrToFloat"))
         return ValueText(arg(0)).trimmed().replace(QLocale().decimalPoint(), QStringLiteral(".")).toDouble();
     if (sameName(f, "DateToStr"))
-        return ShortDateText(arg(0).toDateTime().date());
+        return ShortDateText(DateTimeValue(arg(0)).date());
     if (sameName(f, "TimeToStr"))
-        return LongTimeText(arg(0).toDateTime().time());
+        return LongTimeText(DateTimeValue(arg(0)).time());
     if (sameName(f, "DateTimeToStr"))
-        return ValueText(arg(0).toDateTime());
+        return ValueText(DateTimeValue(arg(0)));
     if (sameName(f, "UpperCase") || sameName(f, "AnsiUpperCase"))
         return ValueText(arg(0)).toUpper();
     if (sameName(f, "LowerCase") || sameName(f, "AnsiLowerCase"))
@@ -457,7 +458,9 @@ QVariant callFunction(const ExpressionNode &node, ExpressionContext &context)
         return number(std::abs(NumberValue(arg(0))));
     if (sameName(f, "Date"))
         return QDateTime(QDate::currentDate(), QTime(0, 0));
-    if (sameName(f, "Time") || sameName(f, "Now"))
+    if (sameName(f, "Time"))
+        return QTime::currentTime();
+    if (sameName(f, "Now"))
         return QDateTime::currentDateTime();
     if (sameName(f, "IsNull") || sameName(f, "VarIsNull"))
         return arg(0).isNull();
@@ -549,6 +552,76 @@ void Expression::collectAggregates(std::vector<const ExpressionNode *> &list) co
     walk(*m_root);
 }
 
+namespace {
+
+// Where the format tag of a bracket's text begins (the "#" of " #n%2.2f", " #dmm.dd.yyyy",
+// " #bNo,Yes"), or -1. The tag follows the expression after a blank, outside quoted texts,
+// field references and parentheses.
+int formatTagStart(const QString &inner)
+{
+    QChar quote;
+    int depth = 0;
+    for (int i = 0; i + 1 < inner.size(); ++i) {
+        const QChar c = inner[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('<') || c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char('>') || c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (c == QLatin1Char('#') && depth == 0 && i > 0 && inner[i - 1].isSpace()
+                   && QStringLiteral("nNdDbB").contains(inner[i + 1])) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The display format a tag stands for. In a numeric printf format the character between width
+// and precision is the decimal separator the value prints with ("%2,2f": a comma).
+DisplayFormat formatOfTag(const QString &tag)
+{
+    DisplayFormat format;
+    const QChar kind = tag[1].toLower();
+    format.formatStr = tag.mid(2);
+    if (kind == QLatin1Char('d')) {
+        format.kind = DisplayFormat::DateTime;
+    } else if (kind == QLatin1Char('b')) {
+        format.kind = DisplayFormat::Boolean;
+    } else {
+        format.kind = DisplayFormat::Numeric;
+        const int percent = int(format.formatStr.indexOf(QLatin1Char('%')));
+        if (percent >= 0) {
+            int i = percent + 1;
+            while (i < format.formatStr.size() && format.formatStr[i].isDigit())
+                ++i;
+            if (i < format.formatStr.size() && (format.formatStr[i] == QLatin1Char(',') || format.formatStr[i] == QLatin1Char('.'))) {
+                format.decimalSeparator = format.formatStr[i];
+                format.formatStr[i] = QLatin1Char('.');
+            }
+        }
+    }
+    return format;
+}
+
+TextPart expressionPart(const QString &inner)
+{
+    TextPart part;
+    const int tag = formatTagStart(inner);
+    if (tag < 0) {
+        part.expression = std::make_shared<Expression>(inner);
+        return part;
+    }
+    part.expression = std::make_shared<Expression>(inner.left(tag).trimmed());
+    part.format = formatOfTag(inner.mid(tag).trimmed());
+    return part;
+}
+
+} // namespace
+
 std::vector<TextPart> SplitText(const QString &text, const QString &open, const QString &close)
 {
     std::vector<TextPart> parts;
@@ -596,7 +669,7 @@ std::vector<TextPart> SplitText(const QString &text, const QString &open, const 
             parts.push_back({literal, nullptr});
             literal.clear();
         }
-        parts.push_back({QString(), std::make_shared<Expression>(inner)});
+        parts.push_back(expressionPart(inner));
         i = end + int(close.size());
     }
     if (!literal.isEmpty())
@@ -635,6 +708,16 @@ bool TruthValue(const QVariant &value)
         return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (IsNumberValue(value) && t.toDouble() != 0);
     }
     return value.toBool();
+}
+
+QDateTime DateTimeValue(const QVariant &value)
+{
+    // A time alone stands on the day the platform counts dates from, as its date-times do.
+    if (value.typeId() == QMetaType::QTime)
+        return QDateTime(QDate(1899, 12, 30), value.toTime());
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    return value.toDateTime();
 }
 
 QString ValueText(const QVariant &value)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Platform/Report/LayoutReader.h"
@@ -53,19 +55,24 @@ private:
     std::unique_ptr<ExpressionNode> m_root;
 };
 
-// Part of a text object's text: a literal or an expression between the delimiters.
+// Part of a text object's text: a literal or an expression between the delimiters, with the
+// format its bracket names after the expression, if any.
 struct TextPart {
     QString literal;
     std::shared_ptr<Expression> expression;
+    std::optional<DisplayFormat> format;
 };
 
 // Splits a text at its expression delimiters ("[" and "]" unless the object says otherwise);
-// brackets nest, and quoted texts inside an expression may hold delimiters.
+// brackets nest, and quoted texts inside an expression may hold delimiters. A bracket may end
+// in a format tag: "[<Item."price"> #n%2,2f]", "[<Ticket."date"> #ddd.mm.yyyy]", "[x #bNo,Yes]".
 std::vector<TextPart> SplitText(const QString &text, const QString &open = QStringLiteral("["),
                                 const QString &close = QStringLiteral("]"));
 
 // Values as the layout shows them without a display format.
 QString ValueText(const QVariant &value);
+// A date, time or date-time value as a date-time.
+QDateTime DateTimeValue(const QVariant &value);
 bool IsNumberValue(const QVariant &value);
 double NumberValue(const QVariant &value);
 bool TruthValue(const QVariant &value);

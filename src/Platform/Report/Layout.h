@@ -71,11 +71,16 @@ struct DisplayFormat {
     QString thousandSeparator;
 };
 
+// How an object moves when an object above it on its band grows: always by the growth, only
+// when it stands under the grown object (their widths overlap), or never.
+enum class ShiftMode { Always, WhenOverlapped, DontShift };
+
 // An object placed on a band, its position relative to the band.
 class LayoutObject : public Component {
 public:
     using Component::Component;
     double left = 0, top = 0, width = 0, height = 0;
+    ShiftMode shiftMode = ShiftMode::Always;
     Frame frame;
     QColor fill; // invalid: no fill
     QString dataSetName;
@@ -94,6 +99,7 @@ public:
     bool clipped = true;
     bool hideZeros = false;
     bool allowExpressions = true;
+    bool allowHtmlTags = false; // <b>, <i>, <u>, <s>, <sub>, <sup> and <font color> in the text
     QString openDelimiter = QStringLiteral("[");
     QString closeDelimiter = QStringLiteral("]");
     DisplayFormat displayFormat;
@@ -200,6 +206,7 @@ public:
     int bin = -1, binOtherPages = -1; // paper sources; -1 the printer's choice
     bool titleBeforeHeader = true;
     bool printIfEmpty = true;
+    bool endlessHeight = false; // the page grows with its bands and ends after the last one
     Frame frame;
     QColor fill;
     std::vector<std::unique_ptr<Band>> bands;

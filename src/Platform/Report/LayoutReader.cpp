@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 namespace Report {
@@ -36,7 +37,7 @@ const QSet<QString> &quietProperties()
                  "underlines", "rtlreading", "paragraphgap", "charspacing", "firstparagraphgap",
                  "columns", "columnwidth", "columnpositions.text", "largedesignheight", "mirrormargins",
                  "hgrid", "vgrid", "outlineexpression", "printchildifinvisible", "vertical", "alignment",
-                 "align", "shiftmode", "duplex", "endlessheight", "endlesswidth", "mirrormode",
+                 "align", "duplex", "endlesswidth", "mirrormode",
                  "backpicturevisible", "backpictureprintable", "backpicturestretched", "pageborder",
                  "ondblclick", "onafterprint", "onafterdata", "onpreviewclick",
                  "onmousedown", "onclick", "onbeforestartreport", "onstartreport", "onstopreport",
@@ -182,6 +183,10 @@ void readObjectCommon(Attributes &a, LayoutObject &o)
     o.top = a.number("top", 0);
     o.width = a.number("width", 0);
     o.height = a.number("height", 0);
+    const QString shift = a.text("shiftmode").toLower();
+    o.shiftMode = shift == QLatin1String("smwhenoverlapped") ? ShiftMode::WhenOverlapped
+        : shift == QLatin1String("smdontshift")              ? ShiftMode::DontShift
+                                                             : ShiftMode::Always;
     readFrame(a, o.frame);
     if (a.has("fill.backcolor"))
         o.fill = a.color("fill.backcolor", QColor());
@@ -221,6 +226,7 @@ std::unique_ptr<MemoObject> readMemo(Attributes &a)
     m->clipped = a.flag("clipped", true);
     m->hideZeros = a.flag("hidezeros", false);
     m->allowExpressions = a.flag("allowexpressions", true);
+    m->allowHtmlTags = a.flag("allowhtmltags", false);
     const QString delimiters = a.text("expressiondelimiters", QStringLiteral("[,]"));
     const int comma = delimiters.indexOf(QLatin1Char(','));
     if (comma > 0 && comma < delimiters.size() - 1) {
@@ -406,6 +412,7 @@ void readPageAttributes(Attributes &a, Page &page)
     page.binOtherPages = a.integer("binotherpages", -1);
     page.titleBeforeHeader = a.flag("titlebeforeheader", true);
     page.printIfEmpty = a.flag("printifempty", true);
+    page.endlessHeight = a.flag("endlessheight", false);
     readFrame(a, page.frame);
     if (a.has("fill.backcolor"))
         page.fill = a.color("fill.backcolor", QColor());
@@ -416,6 +423,7 @@ void readPageAttributes(Attributes &a, Page &page)
 class Reader {
 public:
     Reader(const QByteArray &data, Layout &layout) : m_xml(data), m_layout(layout) {}
+    Reader(const QString &text, Layout &layout) : m_xml(text), m_layout(layout) {}
 
     void run()
     {
@@ -591,11 +599,46 @@ std::unique_ptr<Layout> LayoutReader::readFile(const QString &fileName)
     return read(file.readAll(), fileName);
 }
 
+namespace {
+
+bool isValidUtf8(const QByteArray &data)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(data); // decoding happens when the text is made
+    return !decoder.hasError();
+}
+
+QString decodeWindows1252(const QByteArray &data)
+{
+    // The code page is Latin-1 but for 0x80 to 0x9F, where it keeps the typographic characters;
+    // its five unused codes stand for themselves.
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text;
+    text.reserve(data.size());
+    for (const char c : data) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += byte >= 0x80 && byte <= 0x9F ? QChar(high[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+} // namespace
+
 std::unique_ptr<Layout> LayoutReader::read(const QByteArray &data, const QString &fileName)
 {
     auto layout = std::make_unique<Layout>();
     layout->fileName = fileName;
-    Reader(data, *layout).run();
+    const bool utf16 = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
+    if (utf16 || isValidUtf8(data)) {
+        Reader(data, *layout).run();
+        return layout;
+    }
+    // Layouts written on Windows keep their texts in its code page whatever their header says:
+    // read from a decoded text, the reader takes no encoding from the header.
+    Reader(decodeWindows1252(data), *layout).run();
     return layout;
 }
 

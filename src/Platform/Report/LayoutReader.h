@@ -16,8 +16,9 @@ public:
 
 // Reads layout files (".fr3": an XML document of pages, bands and objects) as sites keep them:
 // numbers with "." or "," as the decimal separator, escaped attribute texts, colours as numbers
-// (negative ones the desktop's colours). Objects and properties it does not know are skipped and
-// named in the layout's warnings; a file that is no XML document raises LayoutError.
+// (negative ones the desktop's colours), and files in the Windows-1252 code page that are no valid
+// UTF-8. Objects and properties it does not know are skipped and named in the layout's warnings;
+// a file that is no XML document raises LayoutError.
 class LayoutReader {
 public:
     static std::unique_ptr<Layout> readFile(const QString &fileName);

@@ -1,6 +1,10 @@
 #include "Platform/Report/PagePainter.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+
 #include "Platform/Report/Barcode.h"
+#include "Platform/Report/TextTags.h"
 
 namespace Report {
 
@@ -144,10 +148,35 @@ void PagePainter::paintText(const PreparedItem &item)
         }
         if (item.wordWrap)
             flags |= Qt::TextWordWrap;
-        m_painter.drawText(box, flags, item.text);
+        if (item.htmlTags)
+            paintTaggedText(item, box, flags);
+        else
+            m_painter.drawText(box, flags, item.text);
         m_painter.restore();
     }
     paintFrame(rect, item.frame);
+}
+
+void PagePainter::paintTaggedText(const PreparedItem &item, const QRectF &box, int flags)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(deviceFont(item.font));
+    QTextOption option(Qt::Alignment(flags & Qt::AlignHorizontal_Mask));
+    option.setWrapMode(item.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    document.setDefaultTextOption(option);
+    document.setTextWidth(box.width());
+    document.setHtml(RichTextOfTags(item.text));
+    double top = box.top();
+    const double height = document.size().height();
+    if (flags & Qt::AlignBottom)
+        top = box.bottom() - height;
+    else if (flags & Qt::AlignVCenter)
+        top = box.top() + (box.height() - height) / 2;
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, item.font.color.isValid() ? item.font.color : QColor(Qt::black));
+    m_painter.translate(box.left(), top);
+    document.documentLayout()->draw(&m_painter, context);
 }
 
 void PagePainter::paintImage(const PreparedItem &item)

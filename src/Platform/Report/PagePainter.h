@@ -22,6 +22,7 @@ private:
     void paintFill(const PreparedItem &item);
     void paintFrame(const QRectF &rect, const Frame &frame);
     void paintText(const PreparedItem &item);
+    void paintTaggedText(const PreparedItem &item, const QRectF &box, int flags);
     void paintImage(const PreparedItem &item);
     void paintLine(const PreparedItem &item);
     void paintShape(const PreparedItem &item);

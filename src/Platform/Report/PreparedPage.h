@@ -31,6 +31,7 @@ struct PreparedItem {
     bool clipped = true;
     double gapX = 0, gapY = 0;
     int rotation = 0;
+    bool htmlTags = false; // the text carries the small tag set of text objects
     // Image
     QImage image;
     bool keepAspectRatio = true;

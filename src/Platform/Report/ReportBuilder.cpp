@@ -3,9 +3,14 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTextDocument>
+#include <limits>
+#include <numeric>
 
 #include "Platform/Report/Barcode.h"
+#include "Platform/Report/PagePainter.h"
 #include "Platform/Report/ReportDataset.h"
+#include "Platform/Report/TextTags.h"
 #include "Platform/Report/ValueFormat.h"
 
 namespace Report {
@@ -490,8 +495,11 @@ QString ReportBuilder::memoText(const MemoObject &memo)
             const QVariant value = part.expression->evaluate(*this);
             if (memo.hideZeros && value.typeId() != QMetaType::QString && IsNumberValue(value) && NumberValue(value) == 0)
                 continue;
-            out += memo.displayFormat.kind == DisplayFormat::Text ? ValueText(value)
-                                                                   : FormatDisplayValue(value, memo.displayFormat);
+            if (part.format)
+                out += FormatDisplayValue(value, *part.format);
+            else
+                out += memo.displayFormat.kind == DisplayFormat::Text ? ValueText(value)
+                                                                       : FormatDisplayValue(value, memo.displayFormat);
         } catch (const LayoutError &e) {
             warn(QStringLiteral("%1: %2").arg(memo.name, e.message()));
         }
@@ -526,16 +534,9 @@ void ReportBuilder::renderObject(const LayoutObject &object, Placed &out)
         item.gapX = memo.gapX;
         item.gapY = memo.gapY;
         item.rotation = memo.rotation;
-        if (memo.stretchMode != StretchMode::DontStretch && !item.text.isEmpty()) {
-            QFont font(memo.font.name);
-            font.setPixelSize(std::max(1, qRound(memo.font.pixelHeight)));
-            font.setBold(memo.font.style & Font::Bold);
-            const QFontMetricsF metrics(font);
-            const double width = std::max(1.0, memo.width - 2 * memo.gapX);
-            const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, 1e6),
-                                                       memo.wordWrap ? Qt::TextWordWrap : 0, item.text);
-            item.rect.setHeight(std::max(memo.height, needed.height() + 2 * memo.gapY));
-        }
+        item.htmlTags = memo.allowHtmlTags;
+        if (memo.stretchMode != StretchMode::DontStretch && !item.text.isEmpty())
+            item.rect.setHeight(std::max(memo.height, textHeight(memo, PageText(item.text, m_pages.back())) + 2 * memo.gapY));
         break;
     }
     case ComponentKind::Picture: {
@@ -603,6 +604,9 @@ void ReportBuilder::renderObject(const LayoutObject &object, Placed &out)
         if (!IsKnownBarType(barcode.barType))
             warn(QStringLiteral("%1: bar type %2 is drawn as %3").arg(barcode.name, barcode.barType,
                                                                       barcode.twoDimensional ? QStringLiteral("QR code") : QStringLiteral("Code 128")));
+        if (const QString problem = BarcodeProblem(barcode.barType, barcode.twoDimensional, item.text); !problem.isEmpty())
+            drawingProblem(QStringLiteral("%1: the value \"%2\" is not drawn as a %3 code (%4)")
+                               .arg(barcode.name, item.text, barcode.barType, problem));
         break;
     }
     case ComponentKind::Subreport:
@@ -620,15 +624,21 @@ ReportBuilder::Placed ReportBuilder::renderBand(const Band *band)
     Placed out;
     out.height = band->height;
     const double width = m_page->printableWidthPx();
+    std::vector<const LayoutObject *> placed; // the object of each item
     for (const auto &object : band->objects) {
         if (m_env.beforePrint)
             m_env.beforePrint(const_cast<LayoutObject &>(*object));
         if (!object->visible || !object->printable)
             continue;
+        const size_t before = out.items.size();
         renderObject(*object, out);
-        if (band->stretched && !out.items.empty())
-            out.height = std::max(out.height, out.items.back().rect.bottom());
+        if (out.items.size() > before)
+            placed.push_back(object.get());
     }
+    shiftBelowStretched(placed, out.items);
+    if (band->stretched)
+        for (const PreparedItem &item : out.items)
+            out.height = std::max(out.height, std::max(item.rect.bottom(), std::max(item.line.y1(), item.line.y2())));
     if (band->fill.isValid() || band->frame.typ != 0) {
         PreparedItem back;
         back.kind = PreparedItem::Fill;
@@ -686,6 +696,70 @@ bool ReportBuilder::showBand(const Band *band, bool isBody)
     return true;
 }
 
+double ReportBuilder::textHeight(const MemoObject &memo, const QString &text) const
+{
+    QFont font(memo.font.name);
+    font.setPixelSize(std::max(1, qRound(memo.font.pixelHeight)));
+    font.setBold(memo.font.style & Font::Bold);
+    font.setItalic(memo.font.style & Font::Italic);
+    const double width = std::max(1.0, memo.width - 2 * memo.gapX);
+    if (memo.allowHtmlTags) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font);
+        QTextOption option;
+        option.setWrapMode(memo.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        document.setDefaultTextOption(option);
+        document.setTextWidth(width);
+        document.setHtml(RichTextOfTags(text));
+        return document.size().height();
+    }
+    const QFontMetricsF metrics(font);
+    return metrics.boundingRect(QRectF(0, 0, width, 1e6), memo.wordWrap ? Qt::TextWordWrap : 0, text).height();
+}
+
+// Objects below one that grew move down with it, as their shift mode says: always (by the growth
+// of every object above them, and of the objects above those), only when they stand under it
+// (their widths overlap), or never. The items are in the order of their objects.
+void ReportBuilder::shiftBelowStretched(const std::vector<const LayoutObject *> &objects, std::vector<PreparedItem> &items)
+{
+    const size_t n = objects.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return objects[a]->top < objects[b]->top; });
+    std::vector<double> shift(n, 0.0);
+    for (size_t oi = 0; oi < n; ++oi) {
+        const size_t i = order[oi];
+        const LayoutObject &object = *objects[i];
+        if (object.shiftMode == ShiftMode::DontShift)
+            continue;
+        for (size_t oj = 0; oj < oi; ++oj) {
+            const size_t j = order[oj];
+            const LayoutObject &above = *objects[j];
+            const double growth = items[j].kind == PreparedItem::Text ? items[j].rect.height() - above.height : 0;
+            if (shift[j] + growth <= 0 || above.top + above.height > object.top + 0.5)
+                continue;
+            const bool under = above.left < object.left + object.width && object.left < above.left + above.width;
+            if (object.shiftMode == ShiftMode::WhenOverlapped && !under)
+                continue;
+            shift[i] = std::max(shift[i], shift[j] + growth);
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        items[i].rect.translate(0, shift[i]);
+        items[i].line.translate(0, shift[i]);
+    }
+}
+
+void ReportBuilder::drawingProblem(const QString &text)
+{
+    if (m_warned.contains(text))
+        return;
+    warn(text);
+    if (m_env.problems)
+        *m_env.problems << text;
+}
+
 void ReportBuilder::newPage(bool printHeaders)
 {
     if (!m_pages.empty() && m_page)
@@ -708,11 +782,15 @@ void ReportBuilder::newPage(bool printHeaders)
         back.frame = m_page->frame;
         page.items.push_back(std::move(back));
     }
+    m_pageHasFill = !page.items.empty();
+    m_pageFinished = false;
     m_pages.push_back(std::move(page));
     m_y = 0;
     m_pageHasBody = false;
     m_bottom = (m_page->paperHeight - m_page->topMargin - m_page->bottomMargin) * PixelsPerMm;
-    if (m_pageFooter && m_pageFooter->visible)
+    if (m_page->endlessHeight)
+        m_bottom = std::numeric_limits<double>::max(); // no page breaks: the page ends where its bands do
+    else if (m_pageFooter && m_pageFooter->visible)
         m_bottom -= m_pageFooter->height;
     if (!printHeaders)
         return;
@@ -725,7 +803,15 @@ void ReportBuilder::newPage(bool printHeaders)
 
 void ReportBuilder::finishPage()
 {
-    if (m_pageFooter) {
+    // A page is finished once: the next layout page's first page must not finish it again.
+    if (m_pageFinished)
+        return;
+    m_pageFinished = true;
+    if (m_page->endlessHeight) {
+        // The footer follows the last band, and the paper ends with the bottom margin.
+        showBand(m_pageFooter, false);
+        endPageAt(m_y);
+    } else if (m_pageFooter) {
         const double saved = m_y;
         m_y = m_bottom;
         showBand(m_pageFooter, false);
@@ -737,6 +823,15 @@ void ReportBuilder::finishPage()
         showBand(m_overlay, false);
         m_y = saved;
     }
+}
+
+void ReportBuilder::endPageAt(double contentHeight)
+{
+    PreparedPage &page = m_pages.back();
+    page.paperHeight = m_page->topMargin + contentHeight / PixelsPerMm + m_page->bottomMargin;
+    // The page's own fill and frame, made for the paper as it stood, end with it too.
+    if (m_pageHasFill)
+        page.items.front().rect.setHeight(contentHeight);
 }
 
 } // namespace Report

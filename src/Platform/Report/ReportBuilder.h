@@ -25,6 +25,7 @@ public:
         std::function<bool(const QString &name, QVariant &value)> variable;
         std::function<void(Component &object)> beforePrint; // may be empty
         QStringList *warnings = nullptr;
+        QStringList *problems = nullptr; // what does not print as the layout asks (also warned of)
     };
 
     ReportBuilder(const Layout &layout, Environment environment);
@@ -51,8 +52,12 @@ private:
     void renderObject(const LayoutObject &object, Placed &out);
     QString memoText(const MemoObject &memo);
     QVariant objectData(const LayoutObject &object);
+    double textHeight(const MemoObject &memo, const QString &text) const;
+    static void shiftBelowStretched(const std::vector<const LayoutObject *> &objects, std::vector<PreparedItem> &items);
+    void drawingProblem(const QString &text);
     void newPage(bool printHeaders = true);
     void finishPage();
+    void endPageAt(double contentHeight);
     void printPageFooter();
     void accumulate(const Band *band);
     void resetAggregatesOf(const Band *band);
@@ -69,6 +74,8 @@ private:
     double m_y = 0;       // from the top margin
     double m_bottom = 0;  // where the body of the page ends
     bool m_pageHasBody = false;
+    bool m_pageHasFill = false;  // the page's own fill and frame are its first item
+    bool m_pageFinished = false; // its footer and overlay are placed
     int m_masterRow = -1;
     int m_pageMasterRow = -2;
     int m_pageNumber = 0;

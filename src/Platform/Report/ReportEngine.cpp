@@ -148,6 +148,7 @@ void ReportEngine::clear()
     m_layout.reset();
     m_pages.clear();
     m_prepareWarnings.clear();
+    m_drawingProblems.clear();
 }
 
 bool ReportEngine::loadFromFile(const QString &fileName)
@@ -209,6 +210,7 @@ bool ReportEngine::prepareReport(bool clearLastReport)
     if (clearLastReport)
         m_pages.clear();
     m_prepareWarnings.clear();
+    m_drawingProblems.clear();
     emit beginDoc();
     if (m_layout) {
         ReportBuilder::Environment env;
@@ -223,6 +225,7 @@ bool ReportEngine::prepareReport(bool clearLastReport)
         if (isSignalConnected(QMetaMethod::fromSignal(&ReportEngine::beforePrint)))
             env.beforePrint = [this](Component &object) { emit beforePrint(&object); };
         env.warnings = &m_prepareWarnings;
+        env.problems = &m_drawingProblems;
         std::vector<PreparedPage> pages = ReportBuilder(*m_layout, std::move(env)).build();
         for (auto &page : pages)
             m_pages.push_back(std::move(page));

@@ -67,6 +67,9 @@ public:
     QString fileName() const { return m_layout ? m_layout->fileName : QString(); }
     // What reading the layout and the last preparation skipped.
     QStringList warnings() const;
+    // Of those, what the prepared pages do not show as the layout asks (a barcode whose value
+    // its kind of code cannot hold): the preview tells of these.
+    const QStringList &drawingProblems() const { return m_drawingProblems; }
 
     // Datasets, by user name (letter case ignored).
     void addDataset(ReportDataset *dataset);
@@ -135,6 +138,7 @@ private:
     QString m_reportName;
     std::vector<PreparedPage> m_pages;
     QStringList m_prepareWarnings;
+    QStringList m_drawingProblems;
     QPointer<QObject> m_pdfExport;
     QPointer<QObject> m_mailExport;
 };

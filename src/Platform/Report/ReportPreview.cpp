@@ -129,10 +129,24 @@ ReportPreview::ReportPreview(ReportEngine *engine, QWidget *parent) : QDialog(pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolBar);
+    if (!engine->drawingProblems().isEmpty())
+        layout->addWidget(problemsBar(engine->drawingProblems()));
     layout->addWidget(m_scroll, 1);
     setZoom(engine->previewOptions().zoom);
     resize(900, 700);
     updateCaption();
+}
+
+// A warning above the pages: what they leave out, one line each.
+QLabel *ReportPreview::problemsBar(const QStringList &problems)
+{
+    auto *bar = new QLabel(this);
+    bar->setObjectName(QStringLiteral("DrawingProblems"));
+    bar->setWordWrap(true);
+    bar->setTextFormat(Qt::PlainText);
+    bar->setText(tr("Not everything on these pages could be drawn:\n%1").arg(problems.join(QLatin1Char('\n'))));
+    bar->setStyleSheet(QStringLiteral("QLabel { background: #fff4ce; color: #5c4400; border-bottom: 1px solid #e0c060; padding: 6px 8px; }"));
+    return bar;
 }
 
 double ReportPreview::zoom() const

@@ -26,6 +26,7 @@ private:
     void printPages();
     void exportPages();
     void updateCaption();
+    QLabel *problemsBar(const QStringList &problems);
 
     ReportEngine *m_engine;
     PreviewPages *m_pages;

@@ -72,6 +72,36 @@ QString convert(QChar type, int precision, const QVariant &arg)
     }
 }
 
+// The layout's own separators in place of the locale's, both at once. A layout that names its
+// decimal separator and no grouping one groups with the other of "," and "." where the locale's
+// grouping separator would stand for the decimal one (9697.03 as "9.697,03", not "9,697,03").
+QString withSeparators(const QString &text, const DisplayFormat &format)
+{
+    if (format.decimalSeparator.isEmpty() && format.thousandSeparator.isEmpty())
+        return text;
+    const QLocale locale;
+    const QChar localeDecimal = locale.decimalPoint().front();
+    const QChar localeGroup = locale.groupSeparator().front();
+    const QString decimal = format.decimalSeparator.isEmpty() ? QString(localeDecimal) : format.decimalSeparator;
+    QString group = format.thousandSeparator;
+    if (group.isEmpty()) {
+        group = localeGroup;
+        if (group == decimal)
+            group = decimal == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
+    }
+    QString own;
+    own.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == localeDecimal)
+            own += decimal;
+        else if (c == localeGroup)
+            own += group;
+        else
+            own += c;
+    }
+    return own;
+}
+
 } // namespace
 
 QString FormatValues(const QString &format, const QVariantList &args)
@@ -156,26 +186,10 @@ QString FormatDisplayValue(const QVariant &value, const DisplayFormat &format)
             text = FormatValues(format.formatStr, {number});
         else
             text = Data::FormatFloat(format.formatStr, number);
-        if (!format.decimalSeparator.isEmpty() || !format.thousandSeparator.isEmpty()) {
-            // The layout's own separators in place of the locale's.
-            const QLocale locale;
-            QString own;
-            for (QChar c : text) {
-                if (c == locale.decimalPoint().front() && !format.decimalSeparator.isEmpty())
-                    own += format.decimalSeparator;
-                else if (c == locale.groupSeparator().front() && !format.thousandSeparator.isEmpty())
-                    own += format.thousandSeparator;
-                else
-                    own += c;
-            }
-            text = own;
-        }
-        return text;
+        return withSeparators(text, format);
     }
     case DisplayFormat::DateTime: {
-        QDateTime dt = value.toDateTime();
-        if (!dt.isValid() && value.canConvert<QDate>())
-            dt = QDateTime(value.toDate(), QTime(0, 0));
+        const QDateTime dt = DateTimeValue(value);
         if (!dt.isValid())
             return ValueText(value);
         return format.formatStr.isEmpty() ? ValueText(dt) : Data::FormatDateTime(format.formatStr, dt);
