@@ -292,13 +292,14 @@ TEST_F(FieldLayoutTest, RefusedBarcodeValueIsToldNotDroppedSilently)
         "<TfrxBarCodeView Name=\"Good\" Left=\"220\" Top=\"0\" Width=\"200\" Height=\"60\" BarType=\"bcCode128\" Text=\"100231\"/>";
     render(LayoutXml(band(barcodes, 70)));
     ASSERT_EQ(report.drawingProblems().size(), 1) << report.drawingProblems().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(report.drawingProblems()[0].startsWith(QLatin1String("Ean: the value \"ABC\""))) << report.drawingProblems()[0].toStdString();
+    EXPECT_TRUE(report.drawingProblems()[0].startsWith(QLatin1String("Ean: the EAN13 barcode cannot hold \"ABC\": ")))
+        << report.drawingProblems()[0].toStdString();
     EXPECT_TRUE(report.warnings().contains(report.drawingProblems()[0]));
 
     ReportPreview preview(&report);
     auto *bar = preview.findChild<QLabel *>(QStringLiteral("DrawingProblems"));
     ASSERT_TRUE(bar);
-    EXPECT_TRUE(bar->text().contains(QLatin1String("Ean: the value \"ABC\"")));
+    EXPECT_TRUE(bar->text().contains(QLatin1String("Ean: the EAN13 barcode cannot hold \"ABC\"")));
 
     report.prepareReport();
     EXPECT_EQ(report.drawingProblems().size(), 1) << "each preparation tells its own";
@@ -325,7 +326,7 @@ TEST_F(FieldLayoutTest, RenderToolListsRefusalsAndTypesColumnsFromAllValues)
     ASSERT_TRUE(tool.waitForFinished(30000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-    EXPECT_TRUE(out.contains(QLatin1String("not drawn: Ean: the value \"ABC\""))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("not drawn: Ean: the EAN13 barcode cannot hold \"ABC\""))) << out.toStdString();
     const QString text = allText(ReadPdfWords(pdf));
     EXPECT_TRUE(text.startsWith(QLatin1String("3.00 48.32"))) << text.toStdString();
 }

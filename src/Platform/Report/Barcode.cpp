@@ -1,6 +1,7 @@
 #include "Platform/Report/Barcode.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <memory>
 #include <zint.h>
 
@@ -67,7 +68,11 @@ QString BarcodeProblem(const QString &barType, bool twoDimensional, const QStrin
     Symbol symbol = makeSymbol(barType, twoDimensional, false);
     const QByteArray bytes = data.toUtf8();
     const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()));
-    return rc >= ZINT_ERROR ? QString::fromLatin1(symbol->errtxt) : QString();
+    if (rc < ZINT_ERROR)
+        return {};
+    // The encoder's text without its number: "Error 284: Invalid character ..." reads "Invalid character ...".
+    static const QRegularExpression number(QStringLiteral("^(Error|Warning) \\d+: "));
+    return QString::fromLatin1(symbol->errtxt).remove(number);
 }
 
 bool IsKnownBarType(const QString &barType)

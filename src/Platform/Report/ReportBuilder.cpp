@@ -61,6 +61,17 @@ bool isPageVariable(const ExpressionNode &node, QChar &mark)
     return false;
 }
 
+// A layout's bar type as people name it: "bcCodeEAN13" is EAN13, "bcCode128" Code 128.
+QString barcodeKindName(const QString &barType)
+{
+    QString name = barType;
+    if (name.startsWith(QLatin1String("bcCode"), Qt::CaseInsensitive))
+        name = name.mid(6);
+    name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    name = name.trimmed();
+    return !name.isEmpty() && name.front().isDigit() ? QStringLiteral("Code ") + name : name;
+}
+
 QImage imageOf(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QImage)
@@ -605,8 +616,8 @@ void ReportBuilder::renderObject(const LayoutObject &object, Placed &out)
             warn(QStringLiteral("%1: bar type %2 is drawn as %3").arg(barcode.name, barcode.barType,
                                                                       barcode.twoDimensional ? QStringLiteral("QR code") : QStringLiteral("Code 128")));
         if (const QString problem = BarcodeProblem(barcode.barType, barcode.twoDimensional, item.text); !problem.isEmpty())
-            drawingProblem(QStringLiteral("%1: the value \"%2\" is not drawn as a %3 code (%4)")
-                               .arg(barcode.name, item.text, barcode.barType, problem));
+            drawingProblem(QStringLiteral("%1: the %2 barcode cannot hold \"%3\": %4")
+                               .arg(barcode.name, barcodeKindName(barcode.barType), item.text, problem));
         break;
     }
     case ComponentKind::Subreport:
