@@ -63,9 +63,15 @@ struct TMonitorInfo {
 
 enum class TReportTarget { All, FileHandlers };
 
+// The path of an entry below a directory; either may be relative to a watched directory, and
+// an empty one stands for that directory itself.
 QString joinPath(const QString &directory, const QString &relative)
 {
-    return relative.isEmpty() ? directory : directory + QLatin1Char('/') + relative;
+    if (relative.isEmpty())
+        return directory;
+    if (directory.isEmpty())
+        return relative;
+    return directory.endsWith(QLatin1Char('/')) ? directory + relative : directory + QLatin1Char('/') + relative;
 }
 
 quint32 watchMask(const TMonitorInfo &info)
