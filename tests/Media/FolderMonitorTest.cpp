@@ -50,6 +50,8 @@ protected:
         removeItemFolders();
         QFile::remove(TDMRZVFolderMonitor::ChooseDatabaseFileName());
         DMLog = new TDMLog;
+        // The day's log goes on from earlier tests: only what comes from now on counts.
+        logBaseline = DMLog->FDMemTableLog->recordCount();
         answerer->setBeforeAnswer([this] {
             if (QWidget *dialog = QApplication::activeModalWidget())
                 for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
@@ -93,18 +95,23 @@ protected:
 
     QStringList dialogs() const { return answerer->texts().mid(dialogsBefore); }
 
-    static int logEntries(const QString &type)
+    int logEntries(const QString &type)
     {
         int count = 0;
         Data::MemTable *log = DMLog->FDMemTableLog;
-        for (log->first(); !log->eof(); log->next())
+        int row = 0;
+        for (log->first(); !log->eof(); log->next()) {
+            if (row++ < logBaseline)
+                continue;
             count += log->fieldByName(QStringLiteral("Category"))->asString() == QLatin1String("DMFolderMonitor") &&
                      log->fieldByName(QStringLiteral("Type"))->asString() == type;
+        }
         return count;
     }
 
     int unitCount() const { return scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM vndrel30_measurement_unit")).toInt(); }
 
+    int logBaseline = 0;
     QString engineFolder;
     QString commonFolder;
     qsizetype dialogsBefore = 0;

@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -54,6 +56,8 @@ protected:
         QFile::remove(TDMRZVFolderMonitor::ChooseDatabaseFileName());
         writeText(settingsFile(), "[Timer1]\nInterval=1000\n[TimerSettle]\nInterval=300\n[FDConnection1]\nBusyTimeout=200\n");
         DMLog = new TDMLog;
+        // The day's log goes on from earlier tests: only what comes from now on counts.
+        logBaseline = DMLog->FDMemTableLog->recordCount();
     }
 
     void TearDown() override
@@ -94,17 +98,22 @@ protected:
     bool quiet() const { return module && !module->IsImporting(); }
 
     // Message 1 of the log's entries of the import.
-    static QStringList logged(const QString &type)
+    QStringList logged(const QString &type)
     {
         QStringList texts;
         Data::MemTable *log = DMLog->FDMemTableLog;
-        for (log->first(); !log->eof(); log->next())
+        int row = 0;
+        for (log->first(); !log->eof(); log->next()) {
+            if (row++ < logBaseline)
+                continue;
             if (log->fieldByName(QStringLiteral("Category"))->asString() == QLatin1String("RZV6000") &&
                 log->fieldByName(QStringLiteral("Type"))->asString() == type)
                 texts << log->fieldByName(QStringLiteral("Message1"))->asString();
+        }
         return texts;
     }
 
+    int logBaseline = 0;
     QTemporaryDir folder;
     QString watched;
     std::unique_ptr<TDMRZVFolderMonitor> module;

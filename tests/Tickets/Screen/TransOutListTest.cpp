@@ -66,7 +66,7 @@ TEST_F(TransOutListTest, TheTerminalsTransactionsShowInTheScreensList)
         << screen->TransOutGrid->LayoutFileName().toStdString();
     Data::Dataset *rows = screen->FolderMonitor->DataSourceTransOut->dataSet();
     ASSERT_TRUE(WaitFor([&] { return rows->recordCount() == 3 && !screen->FolderMonitor->IsImporting(); }, 8000)) << rows->recordCount();
-    EXPECT_EQ(listView()->model()->rowCount(), 3);
+    EXPECT_EQ(listView()->visibleRowCount(), 3);
     EXPECT_TRUE(listView()->options.deleting);
     EXPECT_TRUE(listView()->options.multiSelect);
 
@@ -75,7 +75,7 @@ TEST_F(TransOutListTest, TheTerminalsTransactionsShowInTheScreensList)
     ASSERT_TRUE(more.open(QIODevice::Append));
     more.write("E_TransactionNumber;E_TruckID;E_RunNetWt_MTN\n2001;T-9;18000\n");
     more.close();
-    EXPECT_TRUE(WaitFor([&] { return listView()->model()->rowCount() == 4; }, 8000)) << listView()->model()->rowCount();
+    EXPECT_TRUE(WaitFor([&] { return listView()->visibleRowCount() == 4; }, 8000)) << listView()->visibleRowCount();
 }
 
 class TransOutListWithout : public TransOutListTest, public testing::WithParamInterface<const char *> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/BatchMove/TextReader.h"
+#include "Platform/Sys/VdError.h"
 
 namespace {
 
