@@ -106,9 +106,10 @@ TEST_F(TransOutListTest, ADatabaseThatCannotOpenLeavesTheScreenWorkingAndSaysWhy
     QDir(TDMRZVFolderMonitor::ChooseDatabaseFileName()).removeRecursively();
     EXPECT_EQ(screen->FolderMonitor, nullptr);
     EXPECT_FALSE(screen->dxLayoutGroupTransOut->isVisible());
-    const QStringList shown = answerer->texts().mid(before);
-    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
-    EXPECT_TRUE(shown[0].contains("RZV6000")) << shown[0].toStdString();
+    // The first connect to the new database also tells its measurement system.
+    const QStringList shown = answerer->texts().mid(before).filter(QStringLiteral("RZV6000"));
+    ASSERT_EQ(shown.size(), 1) << answerer->texts().join("\n---\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("rzv6000.sqlite")) << shown[0].toStdString();
 }
 
 } // namespace
