@@ -7,7 +7,9 @@
 #include "Grids/FrameQGrid.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/DataSource.h"
+#include "Platform/Data/Connection.h"
 #include "Platform/Data/Dataset.h"
+#include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "ScreenFixture.h"
@@ -75,7 +77,15 @@ TEST_F(TransOutListTest, TheTerminalsTransactionsShowInTheScreensList)
     ASSERT_TRUE(more.open(QIODevice::Append));
     more.write("E_TransactionNumber;E_TruckID;E_RunNetWt_MTN\n2001;T-9;18000\n");
     more.close();
-    EXPECT_TRUE(WaitFor([&] { return listView()->visibleRowCount() == 4; }, 8000)) << listView()->visibleRowCount();
+    ASSERT_TRUE(WaitFor([&] { return listView()->visibleRowCount() == 4 && !screen->FolderMonitor->IsImporting(); }, 8000))
+        << listView()->visibleRowCount();
+
+    // The operator deletes a transaction from the list (the question answered yes).
+    rows->locate(QStringLiteral("E_TransactionNumber"), 2001);
+    listView()->navigator()->clickButton(Ui::DBNavigator::Button::Delete);
+    EXPECT_EQ(listView()->visibleRowCount(), 3);
+    EXPECT_EQ(screen->FolderMonitor->FDConnection1->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM trans_out")).toInt(), 3);
+    EXPECT_FALSE(rows->locate(QStringLiteral("E_TransactionNumber"), 2001));
 }
 
 class TransOutListWithout : public TransOutListTest, public testing::WithParamInterface<const char *> {};

@@ -132,6 +132,28 @@ void BatchMoveDataSetWriter::open(const QList<BatchMoveField> &sourceFields, Bat
     m_transactionDepth = m_connection->transactionDepth();
 }
 
+namespace {
+
+// What a column takes, in the words of the report of a refused record.
+QString kindOfValue(FieldType type)
+{
+    if (IsIntegerType(type))
+        return QStringLiteral("a whole number");
+    if (IsNumericType(type))
+        return QStringLiteral("a number");
+    switch (type) {
+    case FieldType::Boolean: return QStringLiteral("true or false");
+    case FieldType::Date: return QStringLiteral("a date");
+    case FieldType::Time: return QStringLiteral("a time");
+    case FieldType::DateTime:
+    case FieldType::TimeStamp: return QStringLiteral("a date and time");
+    case FieldType::Guid: return QStringLiteral("a unique identifier");
+    default: return QStringLiteral("a valid value");
+    }
+}
+
+} // namespace
+
 QVariantList BatchMoveDataSetWriter::converted(const QVariantList &values) const
 {
     QVariantList row;
@@ -141,8 +163,8 @@ QVariantList BatchMoveDataSetWriter::converted(const QVariantList &values) const
         bool ok = true;
         QVariant typed = ConvertValue(value, column.type, &ok);
         if (!ok)
-            throw BatchMoveRowRefused(QStringLiteral("The value \"%1\" is not a valid %2 for the column %3.")
-                                          .arg(value.toString(), FieldTypeName(column.type), column.name));
+            throw BatchMoveRowRefused(QStringLiteral("The value \"%1\" is not %2 for the column %3.")
+                                          .arg(value.toString(), kindOfValue(column.type), column.name));
         row << typed;
     }
     return row;

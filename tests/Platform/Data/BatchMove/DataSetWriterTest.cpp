@@ -104,6 +104,7 @@ TEST_P(BatchMoveWriting, AppendAndUpdateUpdatesKnownKeysInsertsTheRestAndSkipsRe
     EXPECT_EQ(refused[0].recordNumber, 4);
     EXPECT_TRUE(refused[1].refused);
     EXPECT_TRUE(refused[1].message.contains("oops")) << refused[1].message.toStdString();
+    EXPECT_TRUE(refused[1].message.contains("is not a number for the column qty")) << refused[1].message.toStdString();
 }
 
 TEST_P(BatchMoveWriting, AlwaysInsertRefusesAKeyTheTableHas)
