@@ -43,6 +43,8 @@ void TFrameTicket::InitTransOutGrid()
 
     TransOutGrid = new TFrameQGrid(this, settingsName);
     TransOutGrid->setObjectName(QStringLiteral("TransOutGrid"));
+    // The terminal's many columns scroll; they must not push the ticket off the screen.
+    TransOutGrid->setMinimumWidth(320);
     TransOutGrid->SetSettingsFolder(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(settingsName));
     TransOutGrid->SetLayoutFileName(settingsName + QStringLiteral("_grid.ini"));
     TransOutGrid->SetPrintFileName(settingsName + QStringLiteral("_print.bin"));
