@@ -35,10 +35,7 @@ QString moduleFolderIn(const QString &sqlFolder)
 TDMFolderMonitor::TDMFolderMonitor(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DMFolderMonitor"));
-    FDConnection1 = new Data::Connection(this);
-    FDConnection1->setObjectName(QStringLiteral("FDConnection1"));
-    FDConnection1->setDriverName(QStringLiteral("SQLite"));
-    FDConnection1->setLoginPrompt(false);
+    FDConnection1 = TDMRZVFolderMonitor::CreateConnection(this);
     TDMRZVFolderMonitor::OpenDatabase(FDConnection1);
 }
 

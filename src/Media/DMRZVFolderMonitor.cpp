@@ -52,11 +52,7 @@ void log(const QString &type, const QString &message1, const QString &message2, 
 TDMRZVFolderMonitor::TDMRZVFolderMonitor(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DMRZVFolderMonitor"));
-    FDConnection1 = new Data::Connection(this);
-    FDConnection1->setObjectName(QStringLiteral("FDConnection1"));
-    FDConnection1->setDriverName(QStringLiteral("SQLite"));
-    FDConnection1->setLoginPrompt(false);
-    FDConnection1->params().setValue(QStringLiteral("BusyTimeout"), QString::number(defaultBusyTimeout));
+    FDConnection1 = CreateConnection(this);
 
     QueryTransOut = new Data::Query(this);
     QueryTransOut->setObjectName(QStringLiteral("QueryTransOut"));
@@ -116,6 +112,16 @@ TDMRZVFolderMonitor::~TDMRZVFolderMonitor()
     QueryTransOut->close();
     FDConnection1->close();
     cxPropertiesStore1->StoreToQuietly();
+}
+
+Data::Connection *TDMRZVFolderMonitor::CreateConnection(QObject *owner)
+{
+    auto *connection = new Data::Connection(owner);
+    connection->setObjectName(QStringLiteral("FDConnection1"));
+    connection->setDriverName(QStringLiteral("SQLite"));
+    connection->setLoginPrompt(false);
+    connection->params().setValue(QStringLiteral("BusyTimeout"), QString::number(defaultBusyTimeout));
+    return connection;
 }
 
 QString TDMRZVFolderMonitor::ChooseDatabaseFileName()

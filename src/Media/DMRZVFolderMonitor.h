@@ -51,6 +51,8 @@ public:
     explicit TDMRZVFolderMonitor(QObject *owner = nullptr);
     ~TDMRZVFolderMonitor() override;
 
+    // The closed SQLite connection the modules of the transaction database open.
+    static Data::Connection *CreateConnection(QObject *owner);
     // "rzv6000.sqlite" in the folder of the "settings-folder" switch when it is there, else in
     // the data folder.
     static QString ChooseDatabaseFileName();
