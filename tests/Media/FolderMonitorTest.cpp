@@ -156,6 +156,16 @@ TEST_P(FolderMonitorTest, WithoutAnEngineFolderTheCommonFolderGivesTheItems)
     EXPECT_EQ(item(QStringLiteral("Common_Units"))->Query->recordCount(), unitCount());
 }
 
+TEST_P(FolderMonitorTest, AnEmptyEngineFolderKeepsTheCommonFolderUnread)
+{
+    ASSERT_TRUE(QDir().mkpath(engineFolder));
+    ASSERT_TRUE(QDir().mkpath(commonFolder));
+    writeText(commonFolder + QStringLiteral("/Common_Units.sql"), allUnits);
+    makeMonitor();
+    EXPECT_TRUE(monitor->MonitoredItems.empty()) << itemNames().join(',').toStdString();
+    EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();
+}
+
 TEST_P(FolderMonitorTest, NeitherFolderGivesNoItemsAndOneLogEntry)
 {
     makeMonitor();
@@ -164,16 +174,19 @@ TEST_P(FolderMonitorTest, NeitherFolderGivesNoItemsAndOneLogEntry)
     EXPECT_EQ(logEntries(QStringLiteral("Warning")), 1);
 }
 
-TEST_P(FolderMonitorTest, AnItemMayOnlyRead)
+TEST_P(FolderMonitorTest, AFileThatWouldDeleteTicketsIsRefusedAndTheTicketsStay)
 {
+    Data::Connection *db = module->GetConnection();
+    if (!module->TableExists(QStringLiteral("shipment_ticket")))
+        db->execSQL(QStringLiteral("CREATE TABLE shipment_ticket (ticket_number INTEGER NOT NULL PRIMARY KEY)"));
+    db->execSQL(QStringLiteral("INSERT INTO shipment_ticket (ticket_number) VALUES (1041)"));
+    db->execSQL(QStringLiteral("INSERT INTO shipment_ticket (ticket_number) VALUES (1042)"));
     ASSERT_TRUE(QDir().mkpath(engineFolder));
-    writeText(engineFolder + QStringLiteral("/Purge.sql"), "DELETE FROM vndrel30_measurement_unit\n");
+    writeText(engineFolder + QStringLiteral("/Purge.sql"), "DELETE FROM shipment_ticket\n");
     writeText(engineFolder + QStringLiteral("/Units.sql"), allUnits);
-    const int before = unitCount();
-    ASSERT_GT(before, 0);
     makeMonitor();
     EXPECT_EQ(itemNames(), QStringList{QStringLiteral("Units")});
-    EXPECT_EQ(unitCount(), before);
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 2);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_TRUE(dialogs()[0].contains("Purge.sql")) << dialogs()[0].toStdString();
     EXPECT_EQ(logEntries(QStringLiteral("Error")), 1) << "the log keeps why it was left out";
