@@ -60,6 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"[URL=../../etc/passwd]up[/URL]", "up"},
         MarkupCase{"[URL=https:nohost]h[/URL]", "h"}));
 
+// A file name shown inside a message: its brackets stay text, and read back as they were.
+TEST(EscapeMarkup, KeepsTagsInTheTextFromActing)
+{
+    const QString name = QStringLiteral("[URL=https://example.com]load[/URL] [B]x.sql");
+    const QString html = Ui::MarkupToHtml(QStringLiteral("[B]%1[/B] must be renamed").arg(Ui::EscapeMarkup(name)));
+    EXPECT_FALSE(html.contains("<a")) << html.toStdString();
+    EXPECT_EQ(html.count("<b>"), 1) << html.toStdString();
+    EXPECT_EQ(QString(html).remove(QChar(0x2060)).toStdString(), "<b>[URL=https://example.com]load[/URL] [B]x.sql</b> must be renamed");
+}
+
 // Stands in for the desktop's opener (xdg-open): the only program on the PATH, it notes each
 // address it is given and ends with the exit code it was made with.
 class FakeOpener {

@@ -6,6 +6,8 @@
 // The weighing screens run over a new SQLite database in the settings folder with the ticket
 // table "shipment_ticket", one weighed-in ticket and three tickets of today.
 // Pass --settings-folder and --layout-folder to keep the windows' files out of the data folder.
+// --rzv-folder DIR sets the folder of the RZV6000 terminal the weighing screens list (its
+// Trans-Out.txt is taken in and emptied: pass a copy).
 // --click X,Y (repeatable) clicks at that screen point, one click a second; --shot FILE then
 // writes a picture of the whole screen and ends the program.
 #include <QApplication>
@@ -35,6 +37,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTicketSettings.h"
 #include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Data/WeighOutSettings.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/Application.h"
@@ -161,6 +164,11 @@ int main(int argc, char *argv[])
         plain << arguments.at(i);
     }
     scheduleDriving(arguments);
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rzv-folder")); at > 0 && at + 1 < arguments.size()) {
+        TWeighOutSettings settings;
+        settings.RZVFServerFolder = arguments.at(at + 1);
+        settings.Save();
+    }
     QTextStream out(stdout);
     const QString window = plain.value(0);
     if (window == QLatin1String("split-weigh")) {

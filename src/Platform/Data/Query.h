@@ -52,6 +52,17 @@ public:
     // The statement as the engine gets it.
     QString preparedText();
 
+    // Where the changes of the open query go: the update table as the statements name it, the
+    // fields that are its columns, those that find a row (the key fields, by default its primary
+    // key) and those the database assigns. For writers that build their own statements.
+    struct UpdateTarget {
+        QString tableText;
+        std::vector<int> columns;
+        std::vector<int> keys;
+        std::vector<int> autoIncrement;
+    };
+    const UpdateTarget &updateTable() { return updateTarget(); }
+
 protected:
     void openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows) override;
     void refreshSource(std::vector<std::unique_ptr<Row>> &rows) override;
@@ -75,12 +86,6 @@ private:
     void checkReadOnly(Statement &statement);
 
     // Applying changes.
-    struct UpdateTarget {
-        QString tableText;        // the table as the statements name it
-        std::vector<int> columns; // fields that are columns of the table
-        std::vector<int> keys;    // fields that find a row
-        std::vector<int> autoIncrement;
-    };
     // How one pattern of given and left-out columns is inserted; made once per pattern.
     struct InsertPlan {
         QString text;

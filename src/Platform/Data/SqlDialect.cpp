@@ -1,8 +1,8 @@
 #include "Platform/Data/SqlDialect.h"
 
-#include <algorithm>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace Data {
@@ -350,6 +350,36 @@ QString SqlDialect::lastInsertIdQuery() const
 bool SqlDialect::transactionalDdl() const
 {
     return m_engine == Engine::PostgreSQL || m_engine == Engine::SQLite || m_engine == Engine::MSSQL;
+}
+
+bool SqlDialect::failedStatementSpoilsTransaction() const
+{
+    return m_engine == Engine::PostgreSQL;
+}
+
+bool SqlDialect::refusesRowValues(const QString &nativeCode) const
+{
+    bool number = false;
+    const int code = nativeCode.toInt(&number);
+    switch (m_engine) {
+    case Engine::SQLite: {
+        // Primary result codes (the extended ones keep theirs in the low byte): CONSTRAINT,
+        // MISMATCH, TOOBIG, RANGE.
+        const int primary = code & 0xFF;
+        return number && (primary == 19 || primary == 20 || primary == 18 || primary == 25);
+    }
+    case Engine::PostgreSQL:
+        // SQLSTATE classes 22 (data exception) and 23 (integrity constraint violation).
+        return nativeCode.startsWith(QLatin1String("22")) || nativeCode.startsWith(QLatin1String("23"));
+    case Engine::MySQL: {
+        // Null into NOT NULL, duplicate key, value out of range, wrong value, too long, foreign
+        // key, check constraint.
+        static const int codes[] = {1048, 1062, 1264, 1292, 1366, 1406, 1451, 1452, 1586, 3819, 4025};
+        return number && std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+    }
+    default:
+        return false;
+    }
 }
 
 QString SqlDialect::renameTableStatement(const QString &tableName, const QString &newName) const

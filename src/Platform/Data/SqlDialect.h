@@ -66,6 +66,13 @@ public:
     // Whether statements that change the schema take part in a transaction (elsewhere each of
     // them commits what came before it).
     bool transactionalDdl() const;
+    // Whether a statement that fails inside a transaction spoils the transaction, so that only a
+    // rollback (to a savepoint) lets it go on.
+    bool failedStatementSpoilsTransaction() const;
+    // Whether the engine's error code (as DbError::nativeCode holds it) says that a row's values
+    // were refused: a constraint, or a value of the wrong type or size. Any other error is a
+    // failure of the database or the session.
+    bool refusesRowValues(const QString &nativeCode) const;
     // The engine's own statement that gives a table a new name; both names are plain
     // identifiers, the table qualified by its schema where the engine keeps one ("dba").
     QString renameTableStatement(const QString &tableName, const QString &newName) const;

@@ -172,6 +172,13 @@ private:
 
 } // namespace
 
+QString EscapeMarkup(const QString &text)
+{
+    QString escapedText = text;
+    escapedText.replace(QLatin1Char('['), QStringLiteral("[\u2060"));
+    return escapedText;
+}
+
 MarkupHtml ConvertMarkup(const QString &markup)
 {
     return Converter(markup).run();

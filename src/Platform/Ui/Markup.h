@@ -25,6 +25,10 @@ inline QString MarkupToHtml(const QString &markup) { return ConvertMarkup(markup
 // gives an invalid address: such a link is shown as text and never opened.
 QUrl LinkTargetUrl(const QString &target);
 
+// Text that shows as it is inside markup: no bracket of it opens a tag (a file name cannot
+// make a link). Each "[" is followed by an invisible word joiner.
+QString EscapeMarkup(const QString &text);
+
 // The href given to the n-th target-less link, which its owner handles itself.
 QString OwnerLinkHref(int index);
 // The index of an owner link's href, or -1 for a link with a target of its own.

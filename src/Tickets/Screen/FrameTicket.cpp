@@ -18,11 +18,13 @@
 
 #include "Shell/TileScreens.h"
 #include "Devices/DMScale.h"
+#include "Grids/FrameQGrid.h"
 #include "Platform/Ui/Component.h"
 #include "Helper/DMSkinController.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/MenuImages.h"
 #include "Helper/SkinHelpers.h"
+#include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -132,7 +134,9 @@ TFrameTicket::~TFrameTicket()
     for (Ui::LayoutItem *place : {dxLayoutItemVerticalGrid, dxLayoutItemIncompleteGrid, dxLayoutItemTransOutGrid, dxLayoutItemDevExCamera})
         if (place && place->control() && place->control()->parent() != this)
             place->control()->setParent(nullptr);
-    // The grid frames are the screen's children and go with it, after saving their layouts.
+    // The grid frames are the screen's children and go with it, after saving their layouts; the
+    // transaction list goes before the module whose rows it shows.
+    delete TransOutGrid;
     TransOutGrid = nullptr;
     delete FolderMonitor;
     FolderMonitor = nullptr;
@@ -748,13 +752,6 @@ void TFrameTicket::UpdateOrderTotalsFonts()
     bold.setBold(true);
     for (QLabel *label : {cxDBLabelLoadsToday, cxDBLabelQuantityToday, cxDBLabelLoadsToDate, cxDBLabelQuantityToDate})
         label->setFont(bold);
-}
-
-void TFrameTicket::InitTransOutGrid()
-{
-    // The transaction files of the outside terminal are read by a folder import this program
-    // does not have; the group stays hidden as it does when no folder is set.
-    dxLayoutGroupTransOut->setVisible(false);
 }
 
 void TFrameTicket::ShowIPCameraForm() {}

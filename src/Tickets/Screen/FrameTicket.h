@@ -12,6 +12,7 @@
 class QAction;
 class QComboBox;
 class QIODevice;
+class TDMRZVFolderMonitor;
 class TDMScale;
 class TDMTicketsPrint;
 class TFrameQGrid;
@@ -135,7 +136,7 @@ public:
     TWeighOutSettings *WeighOutSettings = nullptr;
     QAction *PrintButtonAction = nullptr;
     TFrameQGrid *IncompleteGrid = nullptr;
-    QObject *FolderMonitor = nullptr;
+    TDMRZVFolderMonitor *FolderMonitor = nullptr;
     TFrameQGrid *TransOutGrid = nullptr;
     QPointer<QWidget> IPCameraForm;
     QPointer<QWidget> TrafficSignalForm;

@@ -1,0 +1,1 @@
+SELECT * FROM trans_out

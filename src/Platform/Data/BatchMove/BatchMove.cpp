@@ -1,0 +1,89 @@
+#include "Platform/Data/BatchMove/BatchMove.h"
+
+namespace Data {
+
+BatchMove::BatchMove(QObject *parent) : QObject(parent) {}
+
+void BatchMove::guessFormat()
+{
+    if (!m_reader)
+        throw VdError(QStringLiteral("The batch move has no reader."));
+    m_reader->guessFormat();
+}
+
+void BatchMove::resetCounts()
+{
+    m_readCount = 0;
+    m_insertCount = 0;
+    m_updateCount = 0;
+    m_errorCount = 0;
+}
+
+int BatchMove::execute()
+{
+    if (!m_reader || !m_writer)
+        throw VdError(QStringLiteral("The batch move needs a reader and a writer."));
+    resetCounts();
+    emit progress(BatchMovePhase::Preparing);
+    bool writing = false;
+    try {
+        if (m_reader->fields().isEmpty())
+            m_reader->guessFormat();
+        m_reader->open();
+        m_writer->open(m_reader->fields(), m_mode);
+        writing = true;
+        emit progress(BatchMovePhase::Starting);
+        moveRecords();
+        m_writer->finish();
+        writing = false;
+        emit progress(BatchMovePhase::Finishing);
+    } catch (...) {
+        if (writing)
+            m_writer->abort();
+        m_insertCount = 0;
+        m_updateCount = 0;
+        m_reader->close();
+        emit progress(BatchMovePhase::Unpreparing);
+        throw;
+    }
+    m_reader->close();
+    emit progress(BatchMovePhase::Unpreparing);
+    return writeCount();
+}
+
+void BatchMove::moveRecords()
+{
+    QVariantList values;
+    const int interval = m_statisticsInterval > 0 ? m_statisticsInterval : 0;
+    while (m_reader->readRecord(values)) {
+        ++m_readCount;
+        writeRecord(values);
+        if (interval > 0 && m_readCount % interval == 0)
+            emit progress(BatchMovePhase::Progress);
+    }
+}
+
+void BatchMove::writeRecord(const QVariantList &values)
+{
+    try {
+        if (m_writer->write(values) == BatchMoveWriteResult::Inserted)
+            ++m_insertCount;
+        else
+            ++m_updateCount;
+    } catch (const VdError &e) {
+        BatchMoveRowError error;
+        error.recordNumber = m_reader->recordNumber();
+        error.recordText = m_reader->recordText();
+        error.message = e.message();
+        if (const auto *db = dynamic_cast<const DbError *>(&e))
+            error.nativeCode = db->nativeCode();
+        error.refused = dynamic_cast<const BatchMoveRowRefused *>(&e) != nullptr;
+        BatchMoveErrorAction action = BatchMoveErrorAction::Fail;
+        emit this->error(error, action);
+        if (action != BatchMoveErrorAction::Skip)
+            throw;
+        ++m_errorCount;
+    }
+}
+
+} // namespace Data

@@ -1,0 +1,280 @@
+#include "Platform/Data/BatchMove/DataSetWriter.h"
+
+#include <QSqlQuery>
+
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Params.h"
+#include "Platform/Data/Query.h"
+
+namespace Data {
+
+namespace {
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool contains(const std::vector<int> &list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Separates the values of a key of several fields.
+const QChar keySeparator(0x1F);
+
+} // namespace
+
+BatchMoveDataSetWriter::BatchMoveDataSetWriter() = default;
+
+BatchMoveDataSetWriter::~BatchMoveDataSetWriter()
+{
+    abort();
+}
+
+Query *BatchMoveDataSetWriter::dataSet() const
+{
+    return m_query;
+}
+
+void BatchMoveDataSetWriter::setDataSet(Query *query)
+{
+    m_query = query;
+}
+
+void BatchMoveDataSetWriter::mapColumns(const QList<BatchMoveField> &sourceFields)
+{
+    const Query::UpdateTarget &target = m_query->updateTable();
+    m_columns.clear();
+    m_keyColumns.clear();
+    for (qsizetype s = 0; s < sourceFields.size(); ++s) {
+        const QString &name = sourceFields[s].name;
+        const Field *field = name.isEmpty() ? nullptr : m_query->findField(name);
+        if (!field || !contains(target.columns, field->index()))
+            continue;
+        if (contains(target.autoIncrement, field->index()) && !field->insertExplicitValue())
+            continue;
+        const bool taken = std::any_of(m_columns.begin(), m_columns.end(), [&](const Column &c) { return c.field == field->index(); });
+        if (taken)
+            continue;
+        m_columns.push_back(Column{int(s), field->index(), field->fieldName(), field->dataType()});
+    }
+    if (m_columns.empty())
+        throw DbError(QStringLiteral("None of the columns to import is a column of the table %1.").arg(target.tableText));
+    if (m_mode != BatchMoveMode::AppendUpdate)
+        return;
+    for (int key : target.keys) {
+        const auto it = std::find_if(m_columns.begin(), m_columns.end(), [&](const Column &c) { return c.field == key; });
+        if (it == m_columns.end()) {
+            // Without every key field no row can be found: each record is a new one.
+            m_keyColumns.clear();
+            return;
+        }
+        m_keyColumns.push_back(int(it - m_columns.begin()));
+    }
+}
+
+void BatchMoveDataSetWriter::hashFetchedKeys()
+{
+    m_keys.clear();
+    if (m_keyColumns.empty())
+        return;
+    const int rows = m_query->recordCount();
+    m_keys.reserve(rows);
+    QVariantList row(qsizetype(m_columns.size()));
+    for (int r = 0; r < rows; ++r) {
+        for (int k : m_keyColumns)
+            row[k] = m_query->valueAt(r, m_query->fields()[m_columns[size_t(k)].field]);
+        const QString key = keyOf(row);
+        if (!key.isNull())
+            m_keys.insert(key);
+    }
+}
+
+void BatchMoveDataSetWriter::prepareTexts()
+{
+    const SqlDialect &dialect = m_connection->dialect();
+    const QString table = m_query->updateTable().tableText;
+    QStringList names, markers, sets, where;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const QString name = dialect.quoteIdentifier(m_columns[c].name);
+        names << name;
+        markers << QStringLiteral("?");
+        if (contains(m_keyColumns, int(c)))
+            where << name + QStringLiteral(" = ?");
+        else
+            sets << name + QStringLiteral(" = ?");
+    }
+    m_insertText = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    m_updateText = sets.isEmpty() || where.isEmpty()
+                       ? QString()
+                       : QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+}
+
+void BatchMoveDataSetWriter::open(const QList<BatchMoveField> &sourceFields, BatchMoveMode mode)
+{
+    abort();
+    if (!m_query)
+        throw VdError(QStringLiteral("The dataset writer has no dataset."));
+    m_connection = m_query->connection();
+    if (!m_connection)
+        throw DbError(QStringLiteral("%1: no connection").arg(m_query->objectName()));
+    if (!m_query->isActive())
+        m_query->open();
+    m_mode = mode;
+    mapColumns(sourceFields);
+    hashFetchedKeys();
+    prepareTexts();
+    m_rowSavepoints = m_connection->dialect().failedStatementSpoilsTransaction();
+    m_insert = std::make_unique<Statement>(*m_connection, m_query);
+    m_update = std::make_unique<Statement>(*m_connection, m_query);
+    m_connection->startTransaction();
+    m_transactionDepth = m_connection->transactionDepth();
+}
+
+namespace {
+
+// What a column takes, in the words of the report of a refused record.
+QString kindOfValue(FieldType type)
+{
+    if (IsIntegerType(type))
+        return QStringLiteral("a whole number");
+    if (IsNumericType(type))
+        return QStringLiteral("a number");
+    switch (type) {
+    case FieldType::Boolean: return QStringLiteral("true or false");
+    case FieldType::Date: return QStringLiteral("a date");
+    case FieldType::Time: return QStringLiteral("a time");
+    case FieldType::DateTime:
+    case FieldType::TimeStamp: return QStringLiteral("a date and time");
+    case FieldType::Guid: return QStringLiteral("a unique identifier");
+    default: return QStringLiteral("a valid value");
+    }
+}
+
+} // namespace
+
+QVariantList BatchMoveDataSetWriter::converted(const QVariantList &values) const
+{
+    QVariantList row;
+    row.reserve(qsizetype(m_columns.size()));
+    for (const Column &column : m_columns) {
+        const QVariant value = column.source < values.size() ? values[column.source] : QVariant();
+        bool ok = true;
+        QVariant typed = ConvertValue(value, column.type, &ok);
+        if (!ok)
+            throw BatchMoveRowRefused(QStringLiteral("The value \"%1\" is not %2 for the column %3.")
+                                          .arg(value.toString(), kindOfValue(column.type), column.name));
+        row << typed;
+    }
+    return row;
+}
+
+// The key of a row as text; null when a key value is null (such a row finds no other).
+QString BatchMoveDataSetWriter::keyOf(const QVariantList &row) const
+{
+    QString key(QLatin1String(""));
+    for (size_t i = 0; i < m_keyColumns.size(); ++i) {
+        const QVariant &value = row[m_keyColumns[i]];
+        if (isNull(value))
+            return {};
+        if (i > 0)
+            key += keySeparator;
+        key += value.toString();
+    }
+    return key;
+}
+
+bool BatchMoveDataSetWriter::update(const QVariantList &row)
+{
+    const Engine engine = m_connection->rdbmsKind();
+    QVariantList bound;
+    bound.reserve(row.size());
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (!contains(m_keyColumns, int(c)))
+            bound << BoundValue(row[qsizetype(c)], engine);
+    for (int k : m_keyColumns)
+        bound << BoundValue(row[k], engine);
+    m_update->exec(m_updateText, bound);
+    const int affected = m_update->query().numRowsAffected();
+    m_update->finish();
+    return affected > 0;
+}
+
+void BatchMoveDataSetWriter::insert(const QVariantList &row)
+{
+    const Engine engine = m_connection->rdbmsKind();
+    QVariantList bound;
+    bound.reserve(row.size());
+    for (const QVariant &value : row)
+        bound << BoundValue(value, engine);
+    m_insert->exec(m_insertText, bound);
+    m_insert->finish();
+}
+
+BatchMoveWriteResult BatchMoveDataSetWriter::writeRow(const QVariantList &row)
+{
+    const QString key = m_keyColumns.empty() ? QString() : keyOf(row);
+    if (!key.isNull() && m_keys.contains(key)) {
+        // A key without other columns to write has nothing to change.
+        if (m_updateText.isEmpty() || update(row))
+            return BatchMoveWriteResult::Updated;
+    }
+    insert(row);
+    if (!key.isNull())
+        m_keys.insert(key);
+    return BatchMoveWriteResult::Inserted;
+}
+
+BatchMoveWriteResult BatchMoveDataSetWriter::write(const QVariantList &values)
+{
+    if (!m_connection || m_transactionDepth == 0)
+        throw VdError(QStringLiteral("The dataset writer is not open."));
+    const QVariantList row = converted(values);
+    if (m_rowSavepoints)
+        m_connection->startTransaction();
+    try {
+        const BatchMoveWriteResult result = writeRow(row);
+        if (m_rowSavepoints)
+            m_connection->commit();
+        return result;
+    } catch (const DbError &e) {
+        if (m_rowSavepoints && m_connection->transactionDepth() > m_transactionDepth) {
+            try {
+                m_connection->rollback();
+            } catch (const DbError &) {
+                throw e; // the session went with the savepoint: the target failed
+            }
+        }
+        if (m_connection->dialect().refusesRowValues(e.nativeCode()))
+            throw BatchMoveRowRefused(e.message(), e.nativeCode());
+        throw;
+    }
+}
+
+void BatchMoveDataSetWriter::finish()
+{
+    if (!m_connection || m_transactionDepth == 0)
+        return;
+    m_transactionDepth = 0;
+    m_insert.reset();
+    m_update.reset();
+    m_connection->commit();
+}
+
+void BatchMoveDataSetWriter::abort() noexcept
+{
+    if (!m_connection || m_transactionDepth == 0)
+        return;
+    m_insert.reset();
+    m_update.reset();
+    try {
+        while (m_connection->inTransaction() && m_connection->transactionDepth() >= m_transactionDepth)
+            m_connection->rollback();
+    } catch (const VdError &) {
+        // The session is gone, and the transaction with it.
+    }
+    m_transactionDepth = 0;
+}
+
+} // namespace Data

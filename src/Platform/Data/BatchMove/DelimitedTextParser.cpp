@@ -1,0 +1,102 @@
+#include "Platform/Data/BatchMove/DelimitedTextParser.h"
+
+namespace Data {
+
+DelimitedTextParser::DelimitedTextParser(const QString &text, QChar separator, QChar quote)
+    : m_text(text), m_separator(separator), m_quote(quote)
+{
+}
+
+bool DelimitedTextParser::atLineEnd(qsizetype i) const
+{
+    return i >= m_text.size() || m_text[i] == QLatin1Char('\n') || m_text[i] == QLatin1Char('\r');
+}
+
+// Moves past the line end at i; counts the line.
+qsizetype DelimitedTextParser::skipLineEnd(qsizetype i)
+{
+    if (i >= m_text.size())
+        return i;
+    if (m_text[i] == QLatin1Char('\r') && i + 1 < m_text.size() && m_text[i + 1] == QLatin1Char('\n'))
+        ++i;
+    ++m_line;
+    return i + 1;
+}
+
+// A quoted value from its opening quote at i; i ends after the closing quote.
+QString DelimitedTextParser::readQuoted(qsizetype &i)
+{
+    QString value;
+    for (++i; i < m_text.size(); ++i) {
+        const QChar c = m_text[i];
+        if (c == m_quote) {
+            if (i + 1 < m_text.size() && m_text[i + 1] == m_quote) {
+                value += m_quote;
+                ++i;
+                continue;
+            }
+            ++i;
+            return value;
+        }
+        if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && !(i + 1 < m_text.size() && m_text[i + 1] == QLatin1Char('\n'))))
+            ++m_line;
+        value += c;
+    }
+    return value; // an unclosed quote runs to the end of the text
+}
+
+bool DelimitedTextParser::next(QStringList &values)
+{
+    values.clear();
+    // Lines that hold nothing (or only blanks) are no records.
+    while (m_pos < m_text.size()) {
+        qsizetype i = m_pos;
+        while (i < m_text.size() && (m_text[i] == QLatin1Char(' ') || m_text[i] == QLatin1Char('\t')) && m_text[i] != m_separator)
+            ++i;
+        if (!atLineEnd(i))
+            break;
+        if (i >= m_text.size()) {
+            m_pos = i;
+            break;
+        }
+        m_pos = skipLineEnd(i);
+    }
+    if (m_pos >= m_text.size())
+        return false;
+
+    m_recordStart = m_pos;
+    m_recordLine = m_line;
+    qsizetype i = m_pos;
+    while (true) {
+        // Blanks before a quoted value belong to no value.
+        qsizetype start = i;
+        while (start < m_text.size() && m_text[start] == QLatin1Char(' ') && m_separator != QLatin1Char(' '))
+            ++start;
+        QString value;
+        if (!m_quote.isNull() && start < m_text.size() && m_text[start] == m_quote) {
+            i = start;
+            value = readQuoted(i);
+            // What follows the closing quote up to the separator stays with the value.
+            const qsizetype rest = i;
+            while (!atLineEnd(i) && m_text[i] != m_separator)
+                ++i;
+            value += QStringView(m_text).mid(rest, i - rest).trimmed();
+        } else {
+            const qsizetype from = i;
+            while (!atLineEnd(i) && m_text[i] != m_separator)
+                ++i;
+            value = m_text.mid(from, i - from);
+        }
+        values << value;
+        if (i < m_text.size() && m_text[i] == m_separator) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    m_recordEnd = i;
+    m_pos = skipLineEnd(i);
+    return true;
+}
+
+} // namespace Data
