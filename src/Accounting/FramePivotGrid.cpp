@@ -25,6 +25,19 @@ namespace {
 const QStringList ExportExtensions = {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("html"), QStringLiteral("xml"),
                                       QStringLiteral("pdf")};
 
+// The folder itself or, where it is gone (a home without a Documents folder), the nearest one
+// above it that exists, so that the dialog does not open in the program's working folder.
+QString existingFolder(QString folder)
+{
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
 } // namespace
 
 const QString TFramePivotGrid::ExportFilter = QStringLiteral(
@@ -123,7 +136,7 @@ void TFramePivotGrid::ActionExportExecute()
     SaveDialog->setDefaultExt(QStringLiteral("csv"));
     SaveDialog->setFilter(ExportFilter);
     SaveDialog->setFilterIndex(2);
-    SaveDialog->setInitialDir(last.absolutePath());
+    SaveDialog->setInitialDir(existingFolder(last.absolutePath()));
     SaveDialog->setTitle(QStringLiteral("Export"));
     SaveDialog->setFileName(last.completeBaseName());
     if (!SaveDialog->execute(this) || SaveDialog->fileName().isEmpty())

@@ -178,6 +178,20 @@ TEST_F(PivotExportTest, APdfIsTitledWithTheFileNameWithoutItsExtension)
     EXPECT_GT(pdf.pagePointSize(0).width(), pdf.pagePointSize(0).height()) << "landscape";
 }
 
+TEST_F(PivotExportTest, WithoutADocumentsFolderTheDialogOpensInTheHome)
+{
+    customersByMonth();
+    QDir(documents).removeRecursively();
+    QString folder;
+    onFileDialog([&](QFileDialog *dialog) {
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    frame->ActionExport->trigger();
+    EXPECT_EQ(folder, QFileInfo(documents).absolutePath());
+    EXPECT_EQ(frame->GetExportPath(), QDir(documents).filePath("Pivot Table"));
+}
+
 TEST_F(PivotExportTest, AGridWithoutFieldsExportsNothingAndShowsNoDialog)
 {
     bool dialogShown = false;

@@ -126,6 +126,21 @@ protected:
         return labels;
     }
 
+    // Every place of the header, field captions included, is covered by exactly one cell.
+    void expectHeaderCoveredOnce() const
+    {
+        const Ui::PivotLayout &layout = model()->layout();
+        QList<int> covered(layout.headerRows * layout.columnCount(), 0);
+        for (const Ui::PivotHeaderCell &cell : layout.header)
+            for (int r = cell.row; r < cell.row + cell.rowSpan; ++r)
+                for (int c = cell.column; c < cell.column + cell.columnSpan; ++c)
+                    if (r < layout.headerRows && c < layout.columnCount())
+                        ++covered[r * layout.columnCount() + c];
+        for (int r = 0; r < layout.headerRows; ++r)
+            for (int c = 0; c < layout.columnCount(); ++c)
+                EXPECT_EQ(covered[r * layout.columnCount() + c], 1) << "header row " << r << " column " << c;
+    }
+
     // Acts on the next file dialog that opens, as the user would, once.
     void onFileDialog(std::function<void(QFileDialog *)> act)
     {

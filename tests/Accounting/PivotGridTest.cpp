@@ -39,6 +39,7 @@ TEST_F(PivotGridTest, CellsGroupTotalsAndTheGrandTotalAreTheSums)
     EXPECT_EQ(shown()->headerData(columnOf(Jan), Qt::Horizontal).toString(), "2024-01");
     EXPECT_EQ(shown()->headerData(columnOf(Total), Qt::Horizontal).toString(), "Grand Total");
     EXPECT_GT(grid()->header()->sizeHint().height(), grid()->header()->rowHeight()) << "field captions above the months";
+    expectHeaderCoveredOnce();
 }
 
 TEST_F(PivotGridTest, TheDatasetsFilterAndItsChangesReachThePivot)
@@ -115,6 +116,7 @@ TEST_F(PivotGridTest, AColumnGroupCollapsesFromItsHeaderButton)
     grid()->endUpdate();
     grid()->bestFit();
     EXPECT_EQ(columnOf({"Acme", "101"}), 1);
+    expectHeaderCoveredOnce();
     Ui::PivotHeaderView *header = grid()->header();
     const Ui::PivotHeaderCell *acme = nullptr;
     for (const Ui::PivotHeaderCell &cell : model()->layout().header)
@@ -125,6 +127,7 @@ TEST_F(PivotGridTest, AColumnGroupCollapsesFromItsHeaderButton)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       Ui::PivotCellDelegate::buttonRect(QRect(rect.topLeft(), QSize(rect.width(), header->rowHeight()))).center());
     EXPECT_EQ(columnOf({"Acme", "101"}), -1);
+    expectHeaderCoveredOnce();
     EXPECT_EQ(cell("2024-01", {"Acme"}), "150.50") << "the customer's total under its collapsed header";
     EXPECT_EQ(cell("Grand Total", {"Acme"}), "350.50");
     EXPECT_EQ(cell("2024-02", {"Birch", "104"}), "-12.00") << "a format without a negative section keeps the sign";
@@ -162,6 +165,7 @@ TEST_F(PivotGridTest, CountAndAverageFields)
         EXPECT_EQ(cell(e.row, {e.month, "Lines"}), e.lines) << e.row << " " << e.month;
         EXPECT_EQ(cell(e.row, {e.month, "Average"}), e.average) << e.row << " " << e.month;
     }
+    expectHeaderCoveredOnce();
 }
 
 TEST_F(PivotGridTest, APrefilterKeepsTheRowsItNames)
@@ -231,6 +235,7 @@ TEST_F(PivotGridTest, TheHooksOfAnInvoiceSummary)
     EXPECT_EQ(cell("106", {"1", "Quantity"}), "12.50");
     EXPECT_EQ(cell("106", {"Grand Total", "Item Total"}), "$1,244.50");
     EXPECT_EQ(columnOf({"Grand Total", "Quantity"}), -1) << "no quantity among the grand totals";
+    expectHeaderCoveredOnce();
     EXPECT_EQ(cell("Grand Total", {"1", "Quantity"}), "") << "nor in the grand total row";
     EXPECT_EQ(model()->areaFields(Ui::PivotArea::Data).size(), 2);
 

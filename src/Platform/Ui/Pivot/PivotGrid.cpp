@@ -24,6 +24,8 @@ PivotGrid::PivotGrid(QWidget *parent) : QWidget(parent), m_model(new PivotModel(
     m_table->setModel(m_model);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setMinimumSectionSize(1);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -158,7 +160,8 @@ void PivotGrid::bestFit()
             const PivotRowHeader header = c < layout.leadingColumns ? layout.rows.at(r).headers.value(c) : PivotRowHeader{};
             if (header.span > 1)
                 continue; // a total reaching across columns sets none of them
-            const bool total = layout.rows.at(r).kind != PivotCellKind::Cross;
+            const bool total = layout.rows.at(r).kind != PivotCellKind::Cross ||
+                               (c >= layout.leadingColumns && layout.columns.at(c - layout.leadingColumns).kind != PivotCellKind::Cross);
             widths[c] = std::max(widths[c], (total ? bold : plain).horizontalAdvance(drawnText(layout, r, c)) + padding + button);
         }
     }

@@ -61,7 +61,7 @@ public:
         if (captionRow) {
             for (int c = 0; c < m_layout.columns.size(); ++c) {
                 const int field = m_layout.columns.at(c).dataField;
-                addHeader(m_layout.headerRows - 1, c, 1, field >= 0 ? m_dataFields.at(field)->caption() : QString(), nullptr, false);
+                addHeader(m_layout.headerRows - 1, c, 1, field >= 0 ? m_dataFields.at(field)->caption() : QString(), nullptr, false, 1);
             }
         }
         addCorner();
@@ -80,10 +80,9 @@ private:
             row.headers[open->level] = {PivotRowHeader::Kind::Value, open, 1};
         m_unshown.clear();
         const int level = group->isGrandTotal() ? 0 : group->level;
-        if (headerKind == PivotRowHeader::Kind::Value)
-            row.headers[level] = {headerKind, group, 1};
-        else
-            row.headers[level] = {headerKind, group, leading - level};
+        // A collapsed group's row, like a total, has the columns of the levels below it as well.
+        const bool reaches = headerKind != PivotRowHeader::Kind::Value || group->hasChildren();
+        row.headers[level] = {headerKind, group, reaches ? leading - level : 1};
         m_layout.rows.append(row);
     }
 
@@ -119,10 +118,8 @@ private:
             addDataColumns(group, PivotCellKind::Total, path, false);
             addHeader(1 + group->level, totalFirst, levels - group->level, PivotModel::totalText(group), nullptr, true);
         }
-        if (totalFirst > first) {
-            addHeader(1 + group->level, first, 1, group->text, group, false);
-            m_layout.header.last().columnSpan = totalFirst - first;
-        }
+        if (totalFirst > first)
+            addHeader(1 + group->level, first, 1, group->text, group, false, totalFirst - first);
     }
 
     void addDataColumns(const PivotGroup *group, PivotCellKind kind, const QStringList &path, bool everyField)
@@ -141,9 +138,10 @@ private:
     }
 
     // Header cells are laid out in columns of the data area; the leading columns come first.
-    void addHeader(int row, int firstColumn, int rowSpan, const QString &text, const PivotGroup *group, bool total)
+    void addHeader(int row, int firstColumn, int rowSpan, const QString &text, const PivotGroup *group, bool total, int columnSpan = -1)
     {
-        const int span = int(m_layout.columns.size()) - firstColumn;
+        // By default a cell covers the columns from its first one to the last one made so far.
+        const int span = columnSpan > 0 ? columnSpan : int(m_layout.columns.size()) - firstColumn;
         if (span <= 0)
             return;
         m_layout.header.append({row, m_layout.leadingColumns + firstColumn, rowSpan, span, text, group, total});

@@ -134,7 +134,10 @@ private:
                 const PivotRowHeader header = c < m_layout.leadingColumns ? m_layout.rows.at(r).headers.value(c) : PivotRowHeader{};
                 if (header.span > 1)
                     continue;
-                const QFontMetrics &metrics = m_layout.rows.at(r).kind == PivotCellKind::Cross ? m_metrics : m_boldMetrics;
+                const PivotCellKind columnKind =
+                    c < m_layout.leadingColumns ? PivotCellKind::Cross : m_layout.columns.at(c - m_layout.leadingColumns).kind;
+                const bool bold = m_layout.rows.at(r).kind != PivotCellKind::Cross || columnKind != PivotCellKind::Cross;
+                const QFontMetrics &metrics = bold ? m_boldMetrics : m_metrics;
                 m_widths[size_t(c)] = std::max(m_widths[size_t(c)], metrics.horizontalAdvance(m_grid->drawnText(m_layout, r, c)));
             }
         }
@@ -146,8 +149,9 @@ private:
             if (needed > have)
                 m_widths[size_t(cell.column + cell.columnSpan - 1)] += needed - have;
         }
+        // Some room beyond the widest text: a printer's glyphs may come out a little wider.
         for (int &width : m_widths)
-            width += 2 * m_pad;
+            width += 2 * m_pad + m_boldMetrics.averageCharWidth();
     }
 
     // Runs of data columns that fit beside the leading columns.
