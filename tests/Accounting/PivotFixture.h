@@ -82,6 +82,18 @@ protected:
         return amount;
     }
 
+    // Rows are customers and their invoices below them, columns months.
+    void customersAndInvoicesByMonth()
+    {
+        grid()->beginUpdate();
+        addField("Customer Name", Ui::PivotArea::Row, 0, "Customer");
+        addField("Invoice", Ui::PivotArea::Row, 1);
+        addField("Month", Ui::PivotArea::Column, 0);
+        addField("Item Total", Ui::PivotArea::Data, 0, "Amount")->setDisplayFormat("#,##0.00");
+        grid()->endUpdate();
+        grid()->bestFit();
+    }
+
     Ui::PivotGrid *grid() const { return frame->DBPivotGrid; }
     Ui::PivotModel *model() const { return grid()->model(); }
     QAbstractItemModel *shown() const { return grid()->table()->model(); }

@@ -77,13 +77,7 @@ TEST_F(PivotGridTest, ChangesInsideAnUpdateRebuildOnce)
 
 TEST_F(PivotGridTest, CollapsingACustomerShowsItsTotalAlone)
 {
-    grid()->beginUpdate();
-    addField("Customer Name", Ui::PivotArea::Row, 0, "Customer");
-    addField("Invoice", Ui::PivotArea::Row, 1);
-    addField("Month", Ui::PivotArea::Column, 0);
-    addField("Item Total", Ui::PivotArea::Data, 0, "Amount")->setDisplayFormat("#,##0.00");
-    grid()->endUpdate();
-    grid()->bestFit();
+    customersAndInvoicesByMonth();
     EXPECT_EQ(rowLabels(), (QStringList{"Acme/101", "102", "Acme Total", "Birch/103", "104", "Birch Total", "Cedar/105", "106",
                                         "Cedar Total", "Grand Total"}));
 

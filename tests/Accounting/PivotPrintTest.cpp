@@ -117,12 +117,7 @@ TEST_F(PivotPrintTest, ThePrefilterPrintsOnlyWhenThereIsOne)
 
 TEST_F(PivotPrintTest, EveryGroupPrintsExpandedWhateverTheScreenShows)
 {
-    grid()->beginUpdate();
-    addField("Customer Name", Ui::PivotArea::Row, 0, "Customer");
-    addField("Invoice", Ui::PivotArea::Row, 1);
-    addField("Month", Ui::PivotArea::Column, 0);
-    addField("Item Total", Ui::PivotArea::Data, 0, "Amount")->setDisplayFormat("#,##0.00");
-    grid()->endUpdate();
+    customersAndInvoicesByMonth();
     model()->setExpanded(model()->rowRoot()->children.front(), false);
     ASSERT_EQ(rowOf("Acme Total"), -1);
     const QString text = textOf(previewToPdf("open.pdf"));
