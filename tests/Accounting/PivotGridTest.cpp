@@ -244,3 +244,23 @@ TEST_F(PivotGridTest, TheHooksOfAnInvoiceSummary)
 }
 
 } // namespace
+
+namespace {
+
+// A screen may show the grid in a layout of its own; the frame still owns it.
+TEST_F(PivotGridTest, TheFrameOwnsItsGridWhereverItIsPlaced)
+{
+    customersByMonth();
+    QWidget elsewhere;
+    auto *place = new QVBoxLayout(&elsewhere);
+    place->addWidget(grid());
+    elsewhere.show();
+    QPointer<Ui::PivotGrid> moved = grid();
+    EXPECT_EQ(moved->parentWidget(), &elsewhere);
+    EXPECT_EQ(cell("Grand Total", Total), "1,688.25");
+    delete frame;
+    frame = nullptr;
+    EXPECT_TRUE(moved.isNull()) << "freed with the frame";
+}
+
+} // namespace
