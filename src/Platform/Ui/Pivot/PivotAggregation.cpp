@@ -29,7 +29,7 @@ struct ValueKey {
 
 ValueKey keyOf(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
+    if (value.isNull()) // an invalid variant is null too
         return {};
     switch (value.typeId()) {
     case QMetaType::QString: return {2, 0, value.toString()};

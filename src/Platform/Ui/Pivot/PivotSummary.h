@@ -19,7 +19,7 @@ struct PivotSummary {
 
     void add(const QVariant &value)
     {
-        if (value.isNull() || !value.isValid())
+        if (value.isNull()) // an invalid variant is null too
             return;
         ++count;
         bool ok = false;
