@@ -6,6 +6,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
+#include "Platform/Sys/FileNames.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ComponentPrinter.h"
 #include "Platform/Ui/FileDialog.h"
@@ -19,13 +20,6 @@ namespace {
 
 const QString ExportFilter = QStringLiteral("CSV files (*.csv)|*.csv|Excel files (*.xlsx)|*.xlsx|HTML files (*.html)|*.html|"
                                             "Text files (*.txt)|*.txt|XML files (*.xml)|*.xml|PDF files (*.pdf)|*.pdf");
-
-QString withExtension(const QString &fileName, const QString &extension)
-{
-    const QFileInfo info(fileName);
-    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-    return QDir(info.path()).filePath(base + QLatin1Char('.') + extension);
-}
 
 // The display title a data module gave the dataset, else its component name; nothing without one.
 struct Proposal {
@@ -97,7 +91,7 @@ void TFrameQGrid::ExportGridToFile(const QString &fileName, int typeIndex)
         throw VdError(QStringLiteral("Unknown export type %1.").arg(typeIndex));
     DocumentName = fileName;
     const QString extension = ExportExtensions[typeIndex - 1];
-    const QString target = withExtension(fileName, extension);
+    const QString target = Sys::ChangeFileExtension(fileName, extension);
     auto *view = qobject_cast<Ui::GridTableView *>(cxGridFrameQGrid->levelView(0));
     const bool selectedOnly = view && view->selectedRecordCount() > 0;
     if (typeIndex == 6) {
@@ -146,7 +140,7 @@ QString ExportGridToHtml(Ui::Grid *grid, bool ask, bool openAfterwards)
     Ui::GridTableView *view = qobject_cast<Ui::GridTableView *>(active);
     if (!view)
         view = firstTableView(grid);
-    const QString target = withExtension(dialog.fileName(), QStringLiteral("html"));
+    const QString target = Sys::ChangeFileExtension(dialog.fileName(), QStringLiteral("html"));
     if (view)
         Ui::WriteGridHtml(Ui::CollectGridExportTable(view, false), target, QFileInfo(target).completeBaseName());
     if (openAfterwards)

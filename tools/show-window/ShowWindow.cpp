@@ -3,6 +3,8 @@
 //   manual-weight   the manual weight dialog; prints the weight and the Manual box on OK
 //   compact-screen  the compact weighing screen in a main window as wide as the screen
 //   ticket-screen   the standard weighing screen in such a window
+//   pivot-grid      the pivot table frame in a window of its own over invoice lines, with the
+//                   print and export buttons a summary screen gives it
 // The weighing screens run over a new SQLite database in the settings folder with the ticket
 // table "shipment_ticket", one weighed-in ticket and three tickets of today.
 // Pass --settings-folder and --layout-folder to keep the windows' files out of the data folder.
@@ -48,6 +50,14 @@
 #include "Settings/ShippedFiles.h"
 #include "Tickets/Screen/FormSplitWeigh.h"
 #include "Tickets/Screen/FrameTicketCompact.h"
+#include "Accounting/FramePivotGrid.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Ui/Pivot/PivotGrid.h"
+#include "Platform/Ui/PageTitles.h"
+#include "Platform/Ui/ReportNote.h"
+#include <QHBoxLayout>
+#include <QToolButton>
 
 namespace {
 
@@ -146,6 +156,62 @@ int showScreen(QApplication &app)
     return result;
 }
 
+// Invoice lines of a few customers over three months, summarised as an invoice summary is.
+int showPivot(QApplication &app)
+{
+    QWidget host;
+    host.setWindowTitle(QStringLiteral("Invoice Summary"));
+    auto *layout = new QVBoxLayout(&host);
+    auto *buttons = new QHBoxLayout;
+    TFramePivotGrid *frame = Ui::Create<TFramePivotGrid>(&host);
+    for (QAction *action : {frame->ActionPrint, frame->ActionExport}) {
+        auto *button = new QToolButton(&host);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addWidget(frame, 1);
+    Data::MemTable lines(&host);
+    lines.addFieldDef(QStringLiteral("Customer Name"), Data::FieldType::String, 40);
+    lines.addFieldDef(QStringLiteral("Invoice"), Data::FieldType::Integer);
+    lines.addFieldDef(QStringLiteral("Month"), Data::FieldType::String, 10);
+    lines.addFieldDef(QStringLiteral("Item Total"), Data::FieldType::Float);
+    lines.open();
+    const char *customers[] = {"Acme Aggregates", "Birch Haulage", "Cedar Paving", "Dune Recycling"};
+    const char *months[] = {"2024-01", "2024-02", "2024-03"};
+    for (int i = 0; i < 24; ++i)
+        lines.appendRecord({QString::fromLatin1(customers[i % 4]), 1001 + i / 3, QString::fromLatin1(months[i % 3]),
+                            i == 5 ? -12.0 : 80.0 + (i * 37) % 400 + 0.5 * (i % 2)});
+    frame->DataSourcePivotGrid->setDataSet(&lines);
+    Ui::PivotGrid *grid = frame->DBPivotGrid;
+    grid->beginUpdate();
+    grid->setDataSource(frame->DataSourcePivotGrid);
+    const auto add = [grid](const char *name, const char *caption, Ui::PivotArea area, int index) {
+        Ui::PivotField *field = grid->createField();
+        field->setArea(area);
+        field->setAreaIndex(index);
+        field->setCaption(QString::fromLatin1(caption));
+        field->setFieldName(QString::fromLatin1(name));
+        field->setVisible(true);
+        return field;
+    };
+    add("Customer Name", "Customer", Ui::PivotArea::Row, 0);
+    add("Invoice", "Invoice", Ui::PivotArea::Row, 1);
+    add("Month", "Month", Ui::PivotArea::Column, 0);
+    add("Item Total", "Item Total", Ui::PivotArea::Data, 0)->setDisplayFormat(QStringLiteral("$#,##0.00;(-$#,##0.00)"));
+    add("Item Total", "Lines", Ui::PivotArea::Data, 1)->setSummaryType(Ui::PivotSummaryType::Count);
+    grid->endUpdate();
+    grid->bestFit();
+    frame->GetPrintPageHeader()->titles[0] = QStringLiteral("Invoice Summary");
+    frame->GetPrintReportTitle()->text = QStringLiteral("Categories 1 (Rate) and 2 (Fee) represent charges for Material.");
+    host.resize(1000, 620);
+    host.move(40, 40);
+    host.show();
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -189,6 +255,8 @@ int main(int argc, char *argv[])
         return showScreen<TFrameTicketCompact>(app);
     if (window == QLatin1String("ticket-screen"))
         return showScreen<TFrameTicket>(app);
-    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen [weights...]" << Qt::endl;
+    if (window == QLatin1String("pivot-grid"))
+        return showPivot(app);
+    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid [weights...]" << Qt::endl;
     return 2;
 }

@@ -1,17 +1,48 @@
 #include "Platform/Ui/ComponentPrinter.h"
 
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "Platform/Ui/Pivot/PivotPrintLink.h"
+
 namespace Ui {
 
 GridPrintLink *ComponentPrinter::addLink(Grid *grid)
 {
-    m_links.push_back(std::make_unique<GridPrintLink>(grid));
-    return m_links.back().get();
+    auto link = std::make_unique<GridPrintLink>(grid);
+    GridPrintLink *added = link.get();
+    m_links.push_back(std::move(link));
+    return added;
+}
+
+PivotPrintLink *ComponentPrinter::addLink(PivotGrid *grid)
+{
+    auto link = std::make_unique<PivotPrintLink>(grid);
+    PivotPrintLink *added = link.get();
+    m_links.push_back(std::move(link));
+    return added;
 }
 
 void ComponentPrinter::removeAllLinks()
 {
     m_current = nullptr;
     m_links.clear();
+}
+
+void ComponentPrinter::preview(QWidget *parent)
+{
+    ReportLink *link = m_current;
+    if (!link)
+        return;
+    emit beforePreview(link);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(link->orientation());
+    if (!printTitle.isEmpty())
+        printer.setDocName(printTitle);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [link](QPrinter *target) { link->print(target); });
+    dialog.exec();
 }
 
 } // namespace Ui

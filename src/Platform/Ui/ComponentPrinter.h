@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "Platform/Ui/GridPrintLink.h"
+#include "Platform/Ui/ReportLink.h"
+
+class QWidget;
 
 namespace Ui {
 
 class Grid;
+class PivotGrid;
+class PivotPrintLink;
 
 // Keeps the report links of the components a screen prints, one of them current.
 class ComponentPrinter : public QObject {
@@ -20,14 +25,28 @@ public:
     QString printTitle;
 
     GridPrintLink *addLink(Grid *grid);
+    PivotPrintLink *addLink(PivotGrid *grid);
     void removeAllLinks();
     int linkCount() const { return int(m_links.size()); }
-    GridPrintLink *currentLink() const { return m_current; }
-    void setCurrentLink(GridPrintLink *link) { m_current = link; }
+    ReportLink *link(int index) const { return m_links.at(size_t(index)).get(); }
+    // The current link as the kind of link it is; null when it is of another kind.
+    template <class Link = GridPrintLink>
+    Link *currentLink() const
+    {
+        return dynamic_cast<Link *>(m_current);
+    }
+    void setCurrentLink(ReportLink *link) { m_current = link; }
+
+    // Shows the current link's pages in a modal print preview, from which the user prints;
+    // beforePreview comes first.
+    void preview(QWidget *parent);
+
+signals:
+    void beforePreview(Ui::ReportLink *link);
 
 private:
-    std::vector<std::unique_ptr<GridPrintLink>> m_links;
-    GridPrintLink *m_current = nullptr;
+    std::vector<std::unique_ptr<ReportLink>> m_links;
+    ReportLink *m_current = nullptr;
 };
 
 } // namespace Ui

@@ -1,5 +1,6 @@
 #include "Platform/Ui/GridExporter.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
@@ -145,14 +146,35 @@ void WriteGridXlsx(const GridExportTable &table, const QString &fileName, const 
     format_set_bold(bold);
     for (int c = 0; c < table.headers.size(); ++c)
         worksheet_write_string(worksheet, 0, lxw_col_t(c), table.headers[c].toUtf8().constData(), bold);
+    // One format per number format text, made when a column first needs it.
+    QHash<QString, lxw_format *> formats;
+    const auto numberFormat = [&](int column) -> lxw_format * {
+        const QString text = table.numberFormats.value(column);
+        if (text.isEmpty())
+            return nullptr;
+        lxw_format *&format = formats[text];
+        if (!format) {
+            format = workbook_add_format(workbook);
+            format_set_num_format(format, text.toUtf8().constData());
+        }
+        return format;
+    };
     const QLocale locale;
     for (int r = 0; r < table.rows.size(); ++r) {
         const QStringList &row = table.rows[r];
+        const QVariantList values = table.values.value(r);
         for (int c = 0; c < row.size(); ++c) {
             bool isNumber = false;
-            const double number = table.numeric.value(c) ? locale.toDouble(row[c], &isNumber) : 0;
+            double number = 0;
+            if (table.numeric.value(c)) {
+                const QVariant value = values.value(c);
+                if (table.values.isEmpty())
+                    number = locale.toDouble(row[c], &isNumber);
+                else if (value.isValid() && !value.isNull() && value.typeId() != QMetaType::QString)
+                    number = value.toDouble(&isNumber);
+            }
             if (isNumber)
-                worksheet_write_number(worksheet, lxw_row_t(r + 1), lxw_col_t(c), number, nullptr);
+                worksheet_write_number(worksheet, lxw_row_t(r + 1), lxw_col_t(c), number, numberFormat(c));
             else if (!row[c].isEmpty())
                 worksheet_write_string(worksheet, lxw_row_t(r + 1), lxw_col_t(c), row[c].toUtf8().constData(), nullptr);
         }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace Ui {
 
@@ -14,6 +15,10 @@ struct GridExportTable {
     QStringList headers;
     QList<bool> numeric; // per column: the values are numbers (right-aligned, numeric cells)
     QList<QStringList> rows;
+    // Where given, a workbook takes the numbers of numeric columns from these values (a row of
+    // them beside each row of texts), each column in its number format ("#,##0.00").
+    QList<QVariantList> values;
+    QStringList numberFormats;
 };
 
 GridExportTable CollectGridExportTable(const GridTableView *view, bool selectedOnly);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "Platform/Ui/Grid.h"
+#include "Platform/Ui/ReportLink.h"
 
 class QIODevice;
 class QPagedPaintDevice;
@@ -39,7 +40,7 @@ struct GridPrintSettings {
 };
 
 // A report link of a component printer: prints one grid with its settings.
-class GridPrintLink {
+class GridPrintLink : public ReportLink {
 public:
     explicit GridPrintLink(Grid *grid) : m_grid(grid) {}
     Grid *grid() const { return m_grid; }
@@ -53,9 +54,10 @@ public:
 
     // Prints the grid's table view (its shown columns and every row the view passes, groups
     // open) on the device's pages with the page header and footer of the settings.
-    void print(QPagedPaintDevice *device) const;
+    void print(QPagedPaintDevice *device) const override;
     // Writes the same pages as a PDF file, without asking; a VdError when it cannot be written.
-    void exportToPdf(const QString &fileName) const;
+    void exportToPdf(const QString &fileName) const override;
+    QPageLayout::Orientation orientation() const override { return settings.orientation; }
 
 private:
     QPointer<Grid> m_grid;

@@ -1,26 +1,21 @@
-#include <QDateTime>
 #include <QFile>
-#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/GridExporter.h"
 #include "Platform/Ui/GridPrintLink.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/PageTitles.h"
 
 namespace Ui {
 
 namespace {
 
-QString expandPlaceholders(const QStringList &lines, int page, int pages)
+std::array<QString, 3> titlesOf(const QStringList &left, const QStringList &center, const QStringList &right)
 {
-    QString text = lines.join(QLatin1Char('\n'));
-    text.replace(QStringLiteral("[Date & Time Printed]"), QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-    text.replace(QStringLiteral("[Machine Name]"), Sys::ComputerName());
-    text.replace(QStringLiteral("[Page # of Pages #]"), QStringLiteral("Page %1 of %2").arg(page).arg(pages));
-    return text;
+    const QChar line(QLatin1Char('\n'));
+    return {left.join(line), center.join(line), right.join(line)};
 }
 
 const GridTableView *tableViewOf(const Grid *grid)
@@ -71,15 +66,12 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     }
     const double scale = total > page.width() ? double(page.width()) / total : 1.0;
 
+    const auto headerTitles = titlesOf(settings.pageHeaderLeft, settings.pageHeaderCenter, settings.pageHeaderRight);
+    const auto footerTitles = titlesOf(settings.pageFooterLeft, settings.pageFooterCenter, settings.pageFooterRight);
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
             device->newPage();
-        painter.drawText(QRect(0, 0, page.width(), headerHeight), Qt::AlignLeft | Qt::AlignTop,
-                         expandPlaceholders(settings.pageHeaderLeft, p + 1, pages));
-        painter.drawText(QRect(0, 0, page.width(), headerHeight), Qt::AlignHCenter | Qt::AlignTop,
-                         expandPlaceholders(settings.pageHeaderCenter, p + 1, pages));
-        painter.drawText(QRect(0, 0, page.width(), headerHeight), Qt::AlignRight | Qt::AlignTop,
-                         expandPlaceholders(settings.pageHeaderRight, p + 1, pages));
+        DrawPageTitles(painter, QRect(0, 0, page.width(), headerHeight), headerTitles, Qt::AlignTop, p + 1, pages);
         int x = 0;
         painter.setFont(bold);
         for (int c = 0; c < table.headers.size(); ++c) {
@@ -102,9 +94,7 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
             }
         }
         const QRect footer(0, page.height() - footerHeight, page.width(), footerHeight);
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, expandPlaceholders(settings.pageFooterLeft, p + 1, pages));
-        painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom, expandPlaceholders(settings.pageFooterCenter, p + 1, pages));
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, expandPlaceholders(settings.pageFooterRight, p + 1, pages));
+        DrawPageTitles(painter, footer, footerTitles, Qt::AlignBottom, p + 1, pages);
     }
 }
 

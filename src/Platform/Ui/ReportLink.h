@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace Ui {
+
+// A component printer's link to one printable component: it lays the component out on pages.
+class ReportLink {
+public:
+    virtual ~ReportLink() = default;
+
+    // Prints on the device's pages.
+    virtual void print(QPagedPaintDevice *device) const = 0;
+    // Writes the same pages as a PDF file, without asking; a VdError when it cannot be written.
+    virtual void exportToPdf(const QString &fileName) const = 0;
+    virtual QPageLayout::Orientation orientation() const = 0;
+};
+
+} // namespace Ui
