@@ -441,7 +441,6 @@ void TDMTickets::QueryTicketAfterOpen(Data::Dataset *dataset)
 
 void TDMTickets::QueryTicketAfterClose(Data::Dataset *)
 {
-    FDetailSerial = -1;
     QueryTicketAttachment->close();
     QueryTicketContainer->close();
     QueryWeighedBy->close();
@@ -625,8 +624,6 @@ void TDMTickets::FDEventAlerterTicketAlert(Data::EventAlerter *, const QString &
         }
     }
     const bool browsing = QueryTicket->state() == Data::DatasetState::Browse;
-    // Another computer may have changed the current ticket's attachments too.
-    FDetailSerial = -1;
     if (action) {
         RefreshPending = !browsing;
         if (browsing) {
