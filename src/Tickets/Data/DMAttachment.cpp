@@ -248,7 +248,7 @@ void TDMAttachment::QueryTicketAttachmentBeforePost(Data::Dataset *dataset)
     Data::Field *content = dataset->findField(QStringLiteral("attachment_data"));
     if (!mimeType || !content || !mimeType->asString().isEmpty() || Data::SameValue(content->value(), content->oldValue()))
         return;
-    mimeType->setAsString(GetAttachmentMimeType(content));
+    mimeType->setAsString(GetBlobFieldMimeType(content));
 }
 
 void TDMAttachment::applyChanges(Data::Dataset *dataset)
