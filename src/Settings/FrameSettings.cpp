@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -368,6 +369,14 @@ void TFrameSettings::resizeEvent(QResizeEvent *event)
 void TFrameSettings::dxNavBar1ItemScaleClick()
 {
     SelectPage(cxTabSheetScale);
+    // Opened from here the page keeps the display type and the display's position as they are.
+    auto *page = qobject_cast<TFrameSettingsScale *>(FPageFrame);
+    if (!page)
+        return;
+    if (page->dxLayoutItemGaugeScaleType)
+        page->dxLayoutItemGaugeScaleType->setEnabled(false);
+    if (page->dxLayoutGroupScaleLayout && page->cxPageControlDisplay)
+        page->cxPageControlDisplay->setTabVisible(page->cxPageControlDisplay->indexOf(page->dxLayoutGroupScaleLayout), false);
 }
 
 void TFrameSettings::showDataSourceView(const char *view)

@@ -2,11 +2,13 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 #include "App/ProgramStartup.h"
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/NavBar.h"
+#include "Devices/FrameSettingsScale.h"
 #include "Settings/FrameSettings.h"
 #include "Settings/FrameSettingsDataSource.h"
 
@@ -88,6 +90,30 @@ TEST_F(SettingsWindowTest, AtMostOnePageFrameLivesAndTheLastOneGoesWhenAnotherPa
         EXPECT_EQ(window->ActionPrint->isEnabled(), step.print);
         EXPECT_FALSE(window->ActionFileNew->isVisible());
     }
+}
+
+// The Scale item opens the scale page with its display type locked and the display's Layout
+// page hidden; the page's other display pages stay.
+TEST_F(SettingsWindowTest, TheScaleItemLocksTheDisplayTypeAndHidesTheDisplayLayout)
+{
+    useFreshSqliteFile();
+    connect();
+    open(true);
+    window->dxNavBar1ItemScale->click();
+    auto *page = qobject_cast<TFrameSettingsScale *>(window->PageFrame());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->dxLayoutItemGaugeScaleType);
+    EXPECT_FALSE(page->dxLayoutItemGaugeScaleType->isEnabled());
+    QTabWidget *display = page->cxPageControlDisplay;
+    const int layout = display->indexOf(page->dxLayoutGroupScaleLayout);
+    ASSERT_GE(layout, 0);
+    EXPECT_FALSE(display->isTabVisible(layout));
+    EXPECT_EQ(display->tabText(layout), "Layout");
+    int shown = 0;
+    for (int tab = 0; tab < display->count(); ++tab)
+        shown += display->isTabVisible(tab) ? 1 : 0;
+    EXPECT_EQ(shown, display->count() - 1);
+    EXPECT_TRUE(page->displayMode->isEnabled());
 }
 
 TEST_F(SettingsWindowTest, TheDataSourcePageHearsTheSharedModuleOnlyWhileItIsShown)
