@@ -43,6 +43,7 @@ protected:
 
 TEST_F(FirstRunWizardTest, OnPostgresFillsOnlyThisMachinesEmptyPrinterNamesAndStoresMetric)
 {
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
     ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
     TDMDatabase *database = connect();
     ASSERT_TRUE(database->GetConnection()->isConnected());
