@@ -215,6 +215,9 @@ void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item)
     Ui::FieldLink *link = linkOf(combo);
     if (!combo || !item || !link)
         return;
+    // The item's own check applies to what is typed here too.
+    if (item->validate)
+        link->setValidator(item->validate);
     Data::Dataset *list = item->listSource ? item->listSource->dataSet() : nullptr;
     if (!list) {
         combo->clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -106,6 +107,12 @@ public:
     // empty), and how the characters are echoed.
     QString maskRegExp;
     QLineEdit::EchoMode echoMode = QLineEdit::Normal;
+
+    // The check of a value entered in an editor of this item, before it is written: it throws
+    // VdError, whose text is shown, to refuse the value. Unset, every value is taken.
+    std::function<void(const QVariant &value)> validate;
+    // Runs `validate` on the value; a refusal is shown in an error box. Whether it may be written.
+    bool acceptsValue(const QVariant &value) const;
 
     // Makes an editor of this item; its button clicks arrive at buttonClick.
     QWidget *createEditor(QWidget *parent);

@@ -158,6 +158,15 @@ void FieldLink::userChanged()
     if (Data::SameValue(f->value(), value) || f->asString() == value.toString())
         return;
     Data::Dataset *dataset = f->dataSet();
+    if (m_validator) {
+        try {
+            m_validator(value);
+        } catch (const VdError &error) {
+            MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+            rowChanged(f);
+            return;
+        }
+    }
     try {
         if (dataset->state() == Data::DatasetState::Browse)
             dataset->edit();

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QWidget;
 
@@ -29,6 +30,9 @@ public:
     // A combo box that lists the rows of `list` (shown field), storing the key field's value.
     void setLookup(Data::Dataset *list, const QString &keyField, const QString &listField);
     void setCheckValues(const QVariant &checked, const QVariant &unchecked);
+    // The check of what the user entered, before it is written: throwing VdError refuses the
+    // value, whose text is then shown, and the editor shows the field's value again.
+    void setValidator(std::function<void(const QVariant &value)> validator) { m_validator = std::move(validator); }
 
     QWidget *editor() const { return m_editor; }
     QString fieldName() const { return m_fieldName; }
@@ -53,6 +57,7 @@ private:
     QVariant m_checked = 1;
     QVariant m_unchecked = 0;
     bool m_showing = false;
+    std::function<void(const QVariant &)> m_validator;
 };
 
 } // namespace Ui
