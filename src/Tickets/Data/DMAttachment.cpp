@@ -12,6 +12,7 @@
 #include "Helper/BlobMimeType.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/MenuImages.h"
+#include "Helper/MimeTypeHelpers.h"
 #include "Media/AttachmentViewers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
