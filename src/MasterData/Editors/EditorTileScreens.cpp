@@ -11,6 +11,7 @@
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
+#include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMTaxRate.h"
 #include "MasterData/Modules/DMVehicleType.h"
@@ -37,6 +38,7 @@
 #include "Grids/InitQGridMasterData.h"
 #include "Grids/InitQGridReferenceTables.h"
 #include "Grids/QGridHelpers.h"
+#include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
@@ -44,6 +46,7 @@
 #include "Platform/Ui/Component.h"
 #include "Tickets/Pricing/VdPriceRule.h"
 
+using EditorControls::BindEditItem;
 using EditorControls::BindLookupItem;
 
 namespace {
@@ -256,6 +259,16 @@ void registerTrucks()
         BindLookupItem(editor->cxDBLookupComboBoxTrailer1, module->cxEditRepositoryTruckLookupComboBoxTrailer1);
         BindLookupItem(editor->cxDBLookupComboBoxTrailer2, module->cxEditRepositoryTruckLookupComboBoxTrailer2);
         BindLookupItem(editor->cxDBLookupComboBoxAutoCompleteMode, module->cxEditRepositoryTruckLookupComboBoxAutoCompleteMode);
+        for (QWidget *tare : {static_cast<QWidget *>(editor->cxDBTextEditTare), static_cast<QWidget *>(editor->cxDBTextEditTrailer1Tare),
+                              static_cast<QWidget *>(editor->cxDBTextEditTrailer2Tare)})
+            BindEditItem(tare, module->cxEditRepositoryTruckTextEditTare);
+        // The ticket defaults offer the customers, orders, items and zones of the truck's order module.
+        TDMOrder *orders = module->GetDMOrder();
+        orders->OpenQueries();
+        BindLookupItem(editor->cxDBLookupComboBoxCustomerID, orders->cxEditRepositoryContractLookupComboBoxCustomerID);
+        BindLookupItem(editor->cxDBLookupComboBoxOrderID, orders->cxEditRepositoryContractLookupComboBoxContractID);
+        BindLookupItem(editor->cxDBLookupComboBoxItemID, orders->cxEditRepositoryContractLookupComboBoxItemID);
+        BindLookupItem(editor->cxDBLookupComboBoxZone, orders->cxEditRepositoryContractLookupComboBoxZoneID);
         if (DMLookupTables)
             BindLookupItem(editor->cxDBLookupComboBoxVehicleType, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
         setUpViews(editor, InitVerticalGridTruck, module, InitQGridTruck);

@@ -16,6 +16,7 @@ class QComboBox;
 
 namespace Data {
 class DataSource;
+class Dataset;
 }
 
 namespace Ui {
@@ -113,6 +114,9 @@ public:
     std::function<void(const QVariant &value)> validate;
     // Runs `validate` on the value; a refusal is shown in an error box. Whether it may be written.
     bool acceptsValue(const QVariant &value) const;
+    // Told by the view once a value entered in an editor of this item is in its field, while the
+    // row is still being edited (before an immediate post): the item's rule may set more fields.
+    void valueWritten(Data::Dataset *dataset, const QVariant &value) { emit editValueChanged(dataset, value); }
 
     // Makes an editor of this item; its button clicks arrive at buttonClick.
     QWidget *createEditor(QWidget *parent);
@@ -121,6 +125,8 @@ signals:
     void buttonClick(QWidget *editor, int index);
     // The text of an editor made from this item changed (typed, chosen or set by code).
     void change(QWidget *editor);
+    // A value entered in an editor of this item was written to the row of `dataset`.
+    void editValueChanged(Data::Dataset *dataset, const QVariant &value);
     void customClick(QWidget *editor, int index);
 
 private:

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <functional>
 
 class QWidget;
 
@@ -22,6 +21,8 @@ class Field;
 // error box and the edit is undone.
 namespace Ui {
 
+class EditRepositoryItem;
+
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -30,9 +31,10 @@ public:
     // A combo box that lists the rows of `list` (shown field), storing the key field's value.
     void setLookup(Data::Dataset *list, const QString &keyField, const QString &listField);
     void setCheckValues(const QVariant &checked, const QVariant &unchecked);
-    // The check of what the user entered, before it is written: throwing VdError refuses the
-    // value, whose text is then shown, and the editor shows the field's value again.
-    void setValidator(std::function<void(const QVariant &value)> validator) { m_validator = std::move(validator); }
+    // The editor item whose rules apply to what the user enters here: its check runs before the
+    // value is written (a refusal is shown and the editor shows the field's value again), and it
+    // is told once the value is in the field, before the post.
+    void setRepositoryItem(EditRepositoryItem *item);
 
     QWidget *editor() const { return m_editor; }
     QString fieldName() const { return m_fieldName; }
@@ -57,7 +59,7 @@ private:
     QVariant m_checked = 1;
     QVariant m_unchecked = 0;
     bool m_showing = false;
-    std::function<void(const QVariant &)> m_validator;
+    QPointer<EditRepositoryItem> m_item;
 };
 
 } // namespace Ui

@@ -1,0 +1,197 @@
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTextBrowser>
+
+#include "EditorFixture.h"
+#include "Grids/FrameQGrid.h"
+#include "MasterData/Editors/FrameEditorTruck.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "../../Media/ComposeAnswer.h"
+
+namespace {
+
+class TruckEditorTest : public EditorFixture {
+protected:
+    void exec(const QString &sql) { module->GetConnection()->execSQL(sql); }
+
+    void addTruck(const QString &id, int tare, const QString &vehicleType = QStringLiteral("TRUCK"))
+    {
+        exec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, tare, total_tare, manual_tare, vehicle_type, description) "
+                            "VALUES ('%1', %2, %2, 0, '%3', 'Old')")
+                 .arg(id)
+                 .arg(tare)
+                 .arg(vehicleType));
+    }
+
+    QVariant stored(const QString &id, const char *column) const
+    {
+        return scalar(module->GetConnection(),
+                      QStringLiteral("SELECT %1 FROM vndrel30_truck WHERE truck_id = '%2'").arg(QLatin1String(column), id));
+    }
+
+    static TFrameEditorTruck *truckEditor(const OpenTile &tile)
+    {
+        auto *editor = qobject_cast<TFrameEditorTruck *>(tile.page);
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+
+    static bool moveTo(TFrameEditor *editor, const QString &id)
+    {
+        return editor->DataSourceFrameEditor->dataSet()->locate(QStringLiteral("truck_id"), id);
+    }
+
+    // Makes the database refuse one row's change of description, as a site's rule would.
+    void refuseDescriptionOf(const QString &id, const QString &description)
+    {
+        if (GetParam() == TestEngine::SQLite) {
+            exec(QStringLiteral("CREATE TRIGGER refuse_description BEFORE UPDATE ON vndrel30_truck "
+                                "WHEN NEW.truck_id = '%1' AND NEW.description = '%2' BEGIN SELECT RAISE(ABORT, 'description refused'); END")
+                     .arg(id, description));
+            return;
+        }
+        exec(QStringLiteral("CREATE FUNCTION refuse_description() RETURNS trigger AS $$ BEGIN "
+                            "IF NEW.truck_id = '%1' AND NEW.description = '%2' THEN RAISE EXCEPTION 'description refused'; END IF; "
+                            "RETURN NEW; END $$ LANGUAGE plpgsql")
+                 .arg(id, description));
+        exec(QStringLiteral("CREATE TRIGGER refuse_description BEFORE UPDATE ON vndrel30_truck FOR EACH ROW EXECUTE FUNCTION refuse_description()"));
+    }
+
+    // The user types a description into the focused row of the editor's list with the rows
+    // selected, and answers the question whether all of them change.
+    static void editDescriptionAcrossSelection(TFrameEditor *editor, const QList<int> &records, const QString &value)
+    {
+        Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+        view->setFocusedRecordIndex(records.first());
+        view->selectRecords(records);
+        Ui::GridColumn *description = view->findColumnByFieldName(QStringLiteral("description"));
+        ASSERT_NE(description, nullptr);
+        QAbstractItemModel *model = view->table()->model();
+        model->setData(model->index(view->rowOfRecord(records.first()), int(view->columns().indexOf(description))), value, Qt::EditRole);
+        emit view->editValueChanged(description);
+    }
+
+    QStringList storedDescriptions() const
+    {
+        QStringList descriptions;
+        for (const char *id : {"T1", "T2", "T3"})
+            descriptions << stored(QLatin1String(id), "description").toString();
+        return descriptions;
+    }
+};
+
+TEST_P(TruckEditorTest, ATrailerTareTypedInTheEditorStampsTheTareMethodAndDate)
+{
+    REQUIRE_READY();
+    addTruck(QStringLiteral("T1"), 9000);
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    TFrameEditorTruck *editor = truckEditor(tile);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(moveTo(editor, QStringLiteral("T1")));
+    ASSERT_TRUE(stored(QStringLiteral("T1"), "tare_date").isNull());
+
+    type(editor->cxDBTextEditTrailer1Tare, QStringLiteral("3000"));
+    editor->ActionFileSave->trigger();
+
+    EXPECT_EQ(stored(QStringLiteral("T1"), "trailer_1_tare").toInt(), 3000);
+    EXPECT_EQ(stored(QStringLiteral("T1"), "total_tare").toInt(), 12000);
+    EXPECT_EQ(stored(QStringLiteral("T1"), "manual_tare").toInt(), 1);
+    EXPECT_EQ(stored(QStringLiteral("T1"), "tare_date").toDateTime().date(), QDate::currentDate());
+    leaveTile(tile);
+}
+
+TEST_P(TruckEditorTest, ChoosingATrailerCopiesItsTare)
+{
+    REQUIRE_READY();
+    addTruck(QStringLiteral("T1"), 9000);
+    addTruck(QStringLiteral("TR-2"), 2500, QStringLiteral("TRAILER"));
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    TFrameEditorTruck *editor = truckEditor(tile);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(moveTo(editor, QStringLiteral("T1")));
+
+    QComboBox *trailers = editor->cxDBLookupComboBoxTrailer1;
+    const int at = trailers->findText(QStringLiteral("TR-2"));
+    ASSERT_GE(at, 0) << "the trailer list offers the trailer";
+    trailers->setCurrentIndex(at);
+    emit trailers->activated(at);
+    editor->ActionFileSave->trigger();
+
+    EXPECT_EQ(stored(QStringLiteral("T1"), "trailer_1").toString(), QStringLiteral("TR-2"));
+    EXPECT_EQ(stored(QStringLiteral("T1"), "trailer_1_tare").toInt(), 2500);
+    EXPECT_EQ(stored(QStringLiteral("T1"), "total_tare").toInt(), 11500);
+    leaveTile(tile);
+}
+
+TEST_P(TruckEditorTest, TheInspectorsTrailerTareFollowsTheTrucksOwnTare)
+{
+    REQUIRE_READY();
+    // An own tare of 0 leaves the method automatic; above 0 the typed trailer tare makes it manual.
+    for (const auto &[own, manual] : {std::pair{0, 0}, std::pair{9000, 1}}) {
+        const QString id = QStringLiteral("T%1").arg(own);
+        addTruck(id, own);
+        OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+        TFrameEditorTruck *editor = truckEditor(tile);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(moveTo(editor, id));
+        Ui::VerticalGrid *inspector = editor->cxDBVerticalGridFrameEditor;
+        Ui::VerticalGridRow *row = nullptr;
+        int cell = -1;
+        for (Ui::VerticalGridRow *candidate : inspector->allRows())
+            for (int i = 0; i < candidate->cells.size(); ++i)
+                if (candidate->cells[i].fieldName == QLatin1String("trailer_1_tare")) {
+                    row = candidate;
+                    cell = i;
+                }
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->cells[cell].repositoryItem, nullptr) << "the cell takes the truck module's trailer tare editor";
+        ASSERT_TRUE(inspector->setRowValue(row, QStringLiteral("2600"), cell));
+        Data::Dataset *trucks = editor->DataSourceFrameEditor->dataSet();
+        if (trucks->state() != Data::DatasetState::Browse)
+            trucks->post();
+        EXPECT_EQ(stored(id, "trailer_1_tare").toInt(), 2600) << own;
+        EXPECT_EQ(stored(id, "manual_tare").toInt(), manual) << own;
+        EXPECT_EQ(stored(id, "tare_date").toDateTime().date(), QDate::currentDate()) << own;
+        leaveTile(tile);
+    }
+}
+
+TEST_P(TruckEditorTest, TheTicketDefaultsOfferTheOrderModulesCustomers)
+{
+    REQUIRE_READY();
+    exec(QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C1', 'Gravel Works')"));
+    addTruck(QStringLiteral("T1"), 9000);
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    TFrameEditorTruck *editor = truckEditor(tile);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(moveTo(editor, QStringLiteral("T1")));
+    QComboBox *customers = editor->cxDBLookupComboBoxCustomerID;
+    const int at = customers->findText(QStringLiteral("C1"));
+    ASSERT_GE(at, 0) << "the customer list is filled";
+    customers->setCurrentIndex(at);
+    emit customers->activated(at);
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(stored(QStringLiteral("T1"), "customer_id").toString(), QStringLiteral("C1"));
+    leaveTile(tile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TruckEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+} // namespace
