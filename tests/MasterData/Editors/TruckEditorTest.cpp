@@ -192,6 +192,34 @@ TEST_P(TruckEditorTest, TheTicketDefaultsOfferTheOrderModulesCustomers)
     leaveTile(tile);
 }
 
+TEST_P(TruckEditorTest, AChangeAcrossSelectedRowsIsWrittenToAllOrToNone)
+{
+    REQUIRE_READY();
+    for (const char *id : {"T1", "T2", "T3"})
+        addTruck(QLatin1String(id), 9000);
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    TFrameEditorTruck *editor = truckEditor(tile);
+    ASSERT_NE(editor, nullptr);
+    Data::Dataset *trucks = editor->DataSourceFrameEditor->dataSet();
+    ASSERT_TRUE(trucks->cachedUpdates()) << "the list applies each post itself";
+
+    editDescriptionAcrossSelection(editor, {0, 1, 2}, QStringLiteral("Sand"));
+    EXPECT_EQ(storedDescriptions(), (QStringList{"Sand", "Sand", "Sand"}));
+
+    refuseDescriptionOf(QStringLiteral("T2"), QStringLiteral("Gravel"));
+    const qsizetype before = dialogs().size();
+    editDescriptionAcrossSelection(editor, {0, 1, 2}, QStringLiteral("Gravel"));
+    EXPECT_EQ(storedDescriptions(), (QStringList{"Sand", "Sand", "Sand"})) << "nothing is written when one row is refused";
+    EXPECT_EQ(trucks->state(), Data::DatasetState::Browse);
+    EXPECT_FALSE(trucks->updatesPending());
+    EXPECT_EQ(column(trucks, "description"), (QStringList{"Sand", "Sand", "Sand"})) << "the list shows what is stored";
+    const QStringList shown = dialogs().mid(before);
+    EXPECT_TRUE(shown.join('\n').contains(QStringLiteral("The change was not written to any of the selected rows.")))
+        << shown.join('\n').toStdString();
+    EXPECT_FALSE(module->GetConnection()->inTransaction());
+    leaveTile(tile);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TruckEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 } // namespace
