@@ -220,6 +220,117 @@ TEST_P(TruckEditorTest, AChangeAcrossSelectedRowsIsWrittenToAllOrToNone)
     leaveTile(tile);
 }
 
+// Answers the export's save dialog with the file and the type of that name filter.
+class ExportAnswer {
+public:
+    ExportAnswer(const QString &file, int filter)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, file, filter] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                    m_timer.stop();
+                    dialog->selectNameFilter(dialog->nameFilters().value(filter));
+                    dialog->selectFile(file);
+                    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+TEST_P(TruckEditorTest, TheEmailButtonMailsTheGridExport)
+{
+    REQUIRE_READY();
+    addTruck(QStringLiteral("T1"), 9000);
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    TFrameEditorTruck *editor = truckEditor(tile);
+    ASSERT_NE(editor, nullptr);
+    host->show();
+    QTemporaryDir folder;
+    struct Case {
+        int filter;
+        QString file;
+        bool body;
+    };
+    // Excel goes as an attachment named in the text; an HTML page becomes the body.
+    for (const Case &c : {Case{1, QStringLiteral("trucks.xlsx"), false}, Case{2, QStringLiteral("trucks.html"), true}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString path = folder.filePath(c.file);
+        ExportAnswer save(path, c.filter);
+        QString subject;
+        QStringList attachments;
+        QString body;
+        ComposeAnswer compose(false, [&](TFormSendEmail &dialog) {
+            subject = dialog.cxTextEditSubject->text();
+            for (int i = 0; i < dialog.dxListViewControl1->count(); ++i)
+                attachments << dialog.dxListViewControl1->item(i)->text();
+            body = dialog.WebBrowser1->toPlainText() + dialog.cxMemoMessage->toPlainText();
+        });
+        editor->ActionQGridEmail->trigger();
+        ASSERT_EQ(compose.shown, 1) << "the compose window opens with the export";
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(subject, c.file);
+        EXPECT_EQ(attachments.isEmpty(), c.body) << attachments.join(',').toStdString();
+        EXPECT_TRUE(body.contains(c.body ? QStringLiteral("T1") : c.file)) << body.toStdString();
+    }
+    leaveTile(tile);
+}
+
+TEST_P(TruckEditorTest, TheInspectorPrintsEveryRowWithPageNumbers)
+{
+    REQUIRE_READY();
+    addTruck(QStringLiteral("T1"), 9000);
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    TFrameEditorTruck *editor = truckEditor(tile);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(moveTo(editor, QStringLiteral("T1")));
+    if (!editor->ActionLayoutVisibleInspector->isChecked())
+        editor->ActionLayoutVisibleInspector->trigger();
+    host->show();
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(editor->cxDBVerticalGridFrameEditor->isVisible()) << "the truck editor shows its inspector";
+    editor->cxDBVerticalGridFrameEditor->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->cxDBVerticalGridFrameEditor->hasFocus());
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("inspector.pdf"));
+    int pages = 0;
+    QTimer printer;
+    printer.setInterval(5);
+    QObject::connect(&printer, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        printer.stop();
+        auto *pagesShown = preview->findChild<QPrintPreviewWidget *>();
+        pages = pagesShown ? pagesShown->pageCount() : 0;
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        if (pagesShown)
+            pagesShown->print();
+        preview->reject();
+    });
+    printer.start();
+    editor->ActionFilePrint->trigger();
+    ASSERT_GE(pages, 1);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Truck Table"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Page 1 of %1").arg(pages))) << printed.toStdString();
+    // The categories below the first screenful are printed too.
+    for (const char *category : {"General", "Weights", "Trailers", "Contact Information"})
+        EXPECT_TRUE(printed.contains(QLatin1String(category))) << category;
+    EXPECT_TRUE(printed.contains(QStringLiteral("T1")));
+    leaveTile(tile);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TruckEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 } // namespace
