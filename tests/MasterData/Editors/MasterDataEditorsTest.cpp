@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
@@ -136,6 +137,38 @@ TEST_P(MasterDataEditorsTest, ACustomerWithAShipToAddressAndAContact)
     const QString ofCustomer = QStringLiteral(" WHERE customer_row_id = (SELECT row_id FROM vndrel30_customer WHERE customer_id = 'C100')");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_shipping") + ofCustomer + " AND name = 'North pit'"), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_contact") + ofCustomer + " AND last_name = 'Miller'"), 1);
+}
+
+TEST_P(MasterDataEditorsTest, TheCustomerEditorKeepsItsMapLocationAndOffersItsFileAndMailButtons)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
+    auto *editor = qobject_cast<TFrameEditorCustomer *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->dxLayoutControl1->findItem(QStringLiteral("dxLayoutGroupMapLocation")), nullptr) << "the Map Location tab";
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditCustomerID, QStringLiteral("C100"));
+    type(editor->cxDBTextEditLatitude, QStringLiteral("45.5"));
+    type(editor->cxDBTextEditLongitude, QStringLiteral("-73.25"));
+    type(editor->cxDBButtonEditInvoiceFileName, QStringLiteral("invoice.fr3"));
+    editor->ActionFileSave->trigger();
+    const auto stored = [this](const char *column) {
+        return scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM vndrel30_customer WHERE customer_id = 'C100'").arg(QLatin1String(column)));
+    };
+    EXPECT_DOUBLE_EQ(stored("location_latitude").toDouble(), 45.5);
+    EXPECT_DOUBLE_EQ(stored("location_longitude").toDouble(), -73.25);
+    EXPECT_EQ(stored("invoice_file_name").toString(), QStringLiteral("invoice.fr3"));
+
+    auto *invoiceFormat = qobject_cast<Ui::ButtonEdit *>(editor->cxDBButtonEditInvoiceFileName);
+    ASSERT_NE(invoiceFormat, nullptr);
+    ASSERT_EQ(invoiceFormat->buttonCount(), 2) << "Open and Clear";
+    invoiceFormat->clickButton(1);
+    editor->ActionFileSave->trigger();
+    EXPECT_TRUE(stored("invoice_file_name").toString().isEmpty()) << "Clear empties the format";
+    auto *email = qobject_cast<Ui::ButtonEdit *>(editor->cxDBTextEditContactEmail);
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->buttonCount(), 1) << "the contact's address has its mail button";
+    leaveTile(tile);
 }
 
 TEST_P(MasterDataEditorsTest, AMaterialWithAContainer)
