@@ -27,6 +27,7 @@
 #include "Tickets/Data/TicketMasterData.h"
 #include "Tickets/Data/TicketMessages.h"
 #include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {
@@ -484,12 +485,38 @@ void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
     const Data::Field *signature = dataset->findField(QStringLiteral("image_driver_signature"));
     const bool signatureChanged = signature && !Data::SameValue(signature->value(), signature->oldValue());
     const QVariant picture = signatureChanged ? signature->value() : QVariant();
-    ApplyAndCommitUpdates(dataset, 0);
-    if (dataset->updatesPending())
-        return;
-    const int serial = GetSerialNumberByUuid(uuid, tableName());
-    if (signatureChanged)
-        storeDriverSignature(serial, picture);
+    int serial = 0;
+    {
+        // The ticket and its signature are stored together or not at all.
+        TTicketTransaction transaction(QueryTicket->connection());
+        int failed = 0;
+        try {
+            failed = dataset->applyUpdates(0);
+        } catch (const VdError &) {
+            return; // nothing was stored; the change stays to be saved again
+        }
+        if (failed > 0) {
+            // Told once the transaction is over, so that no dialog waits inside it.
+            transaction.Rollback();
+            dataset->reconcile();
+            return;
+        }
+        try {
+            serial = GetSerialNumberByUuid(uuid, tableName());
+            if (signatureChanged) {
+                TTicketTransaction::BeforeCompanionRows();
+                storeDriverSignature(serial, picture);
+            }
+            transaction.Commit();
+        } catch (...) {
+            transaction.Rollback();
+            // The list shows what is stored: the change that was taken back is gone.
+            dataset->commitUpdates();
+            dataset->refresh();
+            throw;
+        }
+        dataset->commitUpdates();
+    }
     dataset->refresh();
     if (f("serial_number")->asInteger() != serial)
         dataset->locate(QStringLiteral("serial_number"), serial);
