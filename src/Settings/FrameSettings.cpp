@@ -14,6 +14,7 @@
 #include "Devices/FrameSettingsScale.h"
 #include "Helper/SystemHelpers.h"
 #include "Media/FrameSettingsEmail.h"
+#include "Media/FrameSettingsSignaturePad.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/SqlDialect.h"
 #include "Platform/Ui/ActionList.h"
@@ -64,6 +65,8 @@ TPageFrameMaker pageFrameMaker(int page)
         return &madeFrame<TFrameSettingsSystem>;
     case TFrameSettings::cxTabSheetEmail:
         return &madeFrame<TFrameSettingsEmail>;
+    case TFrameSettings::cxTabSheetSignaturePad:
+        return &plainFrame<TFrameSettingsSignaturePad>;
     case TFrameSettings::cxTabSheetFolders:
         return &madeFrame<TFrameSettingsFolders>;
     default:
