@@ -96,7 +96,10 @@ void TFrameSettingsSignaturePad::cxButtonWacomCaptureClick()
         default: stream = capture.SaveAsBitmap(); break;
         }
         FTestImage = QImage::fromData(stream->data());
-        cxImageTest->setPixmap(QPixmap::fromImage(FTestImage));
+        if (FTestImage.isNull())
+            cxImageTest->setText(QStringLiteral("This computer cannot write %1 images.").arg(cxComboBoxImageFormat->currentText()));
+        else
+            cxImageTest->setPixmap(QPixmap::fromImage(FTestImage));
         ActionList1Update();
     }
     capture.ShowCaptureResult();
