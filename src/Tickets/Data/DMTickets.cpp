@@ -89,6 +89,7 @@ TDMTickets::TDMTickets(QObject *owner) : QObject(owner), SelectedDate(QDateTime(
     createPropertiesStore();
 
     DMTicketNumber.reset(Ui::Create<TDMTicketNumber>(nullptr));
+    DMTicketPrinter.reset(Ui::Create<TDMTicketPrinter>(nullptr));
     // A child, so that the record inspectors find its lookups among the module's components.
     DMTicketSettings.reset(Ui::Create<TDMTicketSettings>(this));
     WeighOutSettings = std::make_unique<TWeighOutSettings>();
@@ -335,7 +336,27 @@ void TDMTickets::AfterConstruction()
         else
             LoadQuerySQL(moduleFolderName, query);
     }
+    openTicketPrinters();
     registerChangeEvents();
+}
+
+// This computer's printing rows of the ticket table current in the register. The register is
+// opened first: a detail opened under a closed master would see no table at all.
+void TDMTickets::openTicketPrinters()
+{
+    if (!DMDatabase || !DMDatabase->IsConnected())
+        return;
+    Data::Query *printers = DMTicketPrinter->QueryTicketPrinter;
+    printers->setFilter(QStringLiteral("[enabled] <> 0 OR [pdf_write] <> 0"));
+    printers->setFiltered(true);
+    printers->setIndexFieldNames(QStringLiteral("table_name"));
+    printers->setMasterSource(DMTicketNumber->DataSourceTicketNumber);
+    printers->setMasterFields(QStringLiteral("table_name"));
+    Data::Query *tables = DMTicketNumber->QueryTicketNumber;
+    if (!tables->isActive())
+        tables->open();
+    tables->first();
+    printers->open();
 }
 
 void TDMTickets::registerChangeEvents()

@@ -212,6 +212,7 @@ private:
     // shows it); called after the row was stored.
     void storeDriverSignature(int serialNumber, const QVariant &signature);
     void fillTicketTableLists();
+    void openTicketPrinters();
     void registerChangeEvents();
     void bindLookupLists();
     void refreshFieldReferences();
