@@ -230,6 +230,12 @@ void BindEditItem(QWidget *control, Ui::EditRepositoryItem *item)
         link->setRepositoryItem(item);
 }
 
+Ui::EditRepositoryItem *BoundItemOf(const QWidget *control)
+{
+    const Ui::FieldLink *link = linkOf(control);
+    return link ? link->repositoryItem() : nullptr;
+}
+
 void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item)
 {
     Ui::FieldLink *link = linkOf(combo);

@@ -83,6 +83,8 @@ void CaptionFromFieldLabel(TFrameEditor *editor, QWidget *control, const QString
 // The item's rules apply to what is entered in the control: its check before the value is
 // written, its handlers once it is in the field.
 void BindEditItem(QWidget *control, Ui::EditRepositoryItem *item);
+// The repository item bound to the control, or none.
+Ui::EditRepositoryItem *BoundItemOf(const QWidget *control);
 // Gives a combo box made by AddLookupCombo the list of a repository item: the rows of its list
 // source (kept current when the list changes) or its fixed items, and the item's rules.
 void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item);

@@ -45,6 +45,11 @@ void FieldLink::setLookup(Data::Dataset *list, const QString &keyField, const QS
     refresh();
 }
 
+EditRepositoryItem *FieldLink::repositoryItem() const
+{
+    return m_item;
+}
+
 void FieldLink::setRepositoryItem(EditRepositoryItem *item)
 {
     m_item = item;

@@ -35,6 +35,7 @@ public:
     // value is written (a refusal is shown and the editor shows the field's value again), and it
     // is told once the value is in the field, before the post.
     void setRepositoryItem(EditRepositoryItem *item);
+    EditRepositoryItem *repositoryItem() const;
 
     QWidget *editor() const { return m_editor; }
     QString fieldName() const { return m_fieldName; }

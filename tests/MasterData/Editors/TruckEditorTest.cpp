@@ -16,10 +16,13 @@
 
 #include "EditorFixture.h"
 #include "Grids/FrameQGrid.h"
+#include "Grids/QGridHelpers.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/FieldLink.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/VerticalGrid.h"
@@ -178,6 +181,8 @@ TEST_P(TruckEditorTest, TheTicketDefaultsOfferTheOrderModulesCustomers)
     REQUIRE_READY();
     exec(QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C1', 'Gravel Works')"));
     addTruck(QStringLiteral("T1"), 9000);
+    // What the main window measures at its start.
+    UpdateGridAverageCharWidth(host.get());
     OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
     TFrameEditorTruck *editor = truckEditor(tile);
     ASSERT_NE(editor, nullptr);
@@ -189,6 +194,17 @@ TEST_P(TruckEditorTest, TheTicketDefaultsOfferTheOrderModulesCustomers)
     emit customers->activated(at);
     editor->ActionFileSave->trigger();
     EXPECT_EQ(stored(QStringLiteral("T1"), "customer_id").toString(), QStringLiteral("C1"));
+
+    // Once the truck is stored the lists' id columns are as wide as the truck's own fields.
+    const Data::Dataset *truck = editor->DataSourceFrameEditor->dataSet();
+    for (QComboBox *combo : {editor->cxDBLookupComboBoxCustomerID, editor->cxDBLookupComboBoxItemID}) {
+        const Ui::FieldLink *link = combo->findChild<Ui::FieldLink *>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(link, nullptr);
+        const Ui::EditRepositoryItem *item = link->repositoryItem();
+        ASSERT_TRUE(item && !item->listColumns.isEmpty()) << link->fieldName().toStdString();
+        const int chars = std::min(truck->findField(link->fieldName())->displayWidth(), 40);
+        EXPECT_EQ(item->listColumns.first().width, chars * GridAverageCharWidth) << link->fieldName().toStdString();
+    }
     leaveTile(tile);
 }
 
