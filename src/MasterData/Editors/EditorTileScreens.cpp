@@ -39,6 +39,7 @@
 #include "Grids/InitQGridReferenceTables.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Ui/Grid.h"
+#include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
@@ -164,6 +165,21 @@ void registerZones()
     TileScreens::Register(QStringLiteral("TFrameEditorZone"), screen);
 }
 
+// The rules' grid: a column per field, the two types picked from their lists, the switches as
+// check boxes.
+bool priceRuleGrid(Ui::Grid *, Ui::GridTableView *view, QObject *module)
+{
+    auto *rules = static_cast<TVdPriceRule *>(module);
+    CreateColumnsFromFields(view, rules->DataSource());
+    if (Ui::GridColumn *column = view->findColumnByFieldName(QStringLiteral("adjustment_type")))
+        column->repositoryItem = rules->GetAdjustmentTypeRepositoryItem();
+    if (Ui::GridColumn *column = view->findColumnByFieldName(QStringLiteral("rounding_type")))
+        column->repositoryItem = rules->GetRoundingTypeRepositoryItem();
+    SetCheckBoxColumn(view->findColumnByFieldName(QStringLiteral("is_active")));
+    SetCheckBoxColumn(view->findColumnByFieldName(QStringLiteral("is_exclusive")));
+    return true;
+}
+
 void registerPriceRules()
 {
     TTileScreen screen;
@@ -180,7 +196,7 @@ void registerPriceRules()
         rules->open();
         editor->setContentsMargins(0, 0, 0, 0);
         editor->SetDataSource(rules->DataSource());
-        setUpViews(editor, nullptr, rules, nullptr);
+        setUpViews(editor, nullptr, rules, priceRuleGrid);
         return editor;
     };
     TileScreens::Register(QStringLiteral("TFrameEditorPriceRule"), screen);

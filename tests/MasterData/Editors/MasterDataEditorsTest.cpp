@@ -95,6 +95,7 @@ TEST_P(MasterDataEditorsTest, EachEditorTileUsesItsTablesOwnColumnSetUp)
         {"TFrameEditorTruck", {{"owner", true, false, "cxEditRepositoryTruckLookupComboBoxCarrierID"}}},
         {"TFrameEditorZone", {{"description", true, false, "cxEditRepositoryZoneLookupComboBoxDescription"}}},
         {"TFrameEditorVehicleType", {{"description", true, false, "cxEditRepositoryVehicleTypeLookupComboBoxDescription"}}},
+        {"TFrameEditorPriceRule", {{"adjustment_type", true, false, "cxEditRepositoryPriceRuleComboBoxAdjustmentType"}}},
     };
     for (const auto &[screen, columns] : tiles) {
         SCOPED_TRACE(screen);
