@@ -12,6 +12,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "TicketScreenFixture.h"
+#include "Tickets/Screen/ContainerGrid.h"
 #include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "support/Alerts.h"
@@ -101,6 +102,26 @@ TEST_P(DriverSignature, ASignatureDrawnAtWeighOutIsStoredWithTheTicket)
     const QImage stored = QImage::fromData(signatureOf(serial), "JPEG");
     ASSERT_FALSE(stored.isNull()) << "the ticket's signature table holds a JPEG picture";
     EXPECT_EQ(stored.size(), QSize(240, 90));
+}
+
+// Container lines, once the grid has them, are written with the ticket and its signature; the
+// lines stay for the next load with their quantities cleared.
+TEST_P(DriverSignature, ContainerLinesAreStoredWithTheSignedTicket)
+{
+    screen->cxGridContainer->AddLine(QStringLiteral("Tote"), 500, 3);
+    screen->cxGridContainer->AddLine(QStringLiteral("Drum"), 120.5, 2);
+    weigh(31250);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->SetAllowedWeight(0);
+    screen->cxButtonPrint->click();
+    const int serial = screen->LastSerialNumber;
+    ASSERT_GT(serial, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(signatureOf(serial).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket_container WHERE serial_number = %1").arg(serial)), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket_container WHERE description = 'Drum' AND qty = 2 AND tare = 120.5")), 1);
+    ASSERT_EQ(screen->cxGridContainer->Lines().size(), 2);
+    EXPECT_EQ(screen->cxGridContainer->Lines().at(0).quantity, 0);
+    EXPECT_EQ(screen->ContainerTare, 0);
 }
 
 TEST_P(DriverSignature, ACancelledSignatureStoresNoTicket)
