@@ -275,10 +275,4 @@ void ShowAutoIdNote(TFrameEditor *editor, Ui::LayoutItem *note)
         note->setVisible(dataset->state() == Data::DatasetState::Insert);
 }
 
-void RefreshControl(QWidget *control)
-{
-    if (Ui::FieldLink *link = linkOf(control))
-        link->refresh();
-}
-
 } // namespace EditorControls

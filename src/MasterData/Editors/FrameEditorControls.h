@@ -93,7 +93,5 @@ void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item);
 // engines that make it (SQLite makes none, so there it keeps its state).
 void ShowAutoIdNote(TFrameEditor *editor, Ui::LayoutItem *note);
 
-// Shows the field's row of the current record again (after the list behind it changed).
-void RefreshControl(QWidget *control);
 
 } // namespace EditorControls
