@@ -20,6 +20,7 @@
 #include "App/MainFormDatabase.h"
 #include "App/VdWizardGettingStarted.h"
 #include "Database/Dbhelpers.h"
+#include "Grids/QGridHelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
@@ -90,6 +91,8 @@ TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
     setObjectName(formName);
     setWindowTitle(QStringLiteral("Vendrel"));
     resize(1173, 740);
+    // The lookup lists of every module are sized in characters of this window's font.
+    UpdateGridAverageCharWidth(this);
 
     cxImageListColor = new Ui::ImageList(QSize(24, 24), this);
     cxImageListColor->setObjectName(QStringLiteral("cxImageListColor"));

@@ -29,6 +29,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketCompact.h"
+#include "Tickets/Data/TicketMasterDataModules.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Platform/Sys/TerminationSignals.h"
 #include "Platform/Ui/Application.h"
@@ -92,6 +93,13 @@ void RegisterSettingsPages()
                                       []() -> QWidget * { return Ui::Create<TFrameSkinGallery>(nullptr); });
 }
 
+void InstallModuleMakers()
+{
+    TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
+    InstallOrderModuleLists();
+    InstallTicketMasterDataModules();
+}
+
 namespace {
 
 void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::TerminationSignals &terminationSignals)
@@ -115,11 +123,10 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     DMFireDACDrivers = new TDMFireDACDrivers(nullptr);
     DMLog = new TDMLog(nullptr);
     DMPrinter = new TDMPrinter(nullptr);
-    TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
+    InstallModuleMakers();
     DMLookupTables = new TDMLookupTables(nullptr);
     SetMainFormDatabase(std::make_unique<TMainFormDMDatabase>());
     RegisterTileScreens();
-    InstallOrderModuleLists();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
 

@@ -10,3 +10,7 @@ void RegisterTileScreens();
 
 // Gives the settings window the About and Appearance pages, whose frames live with the main window.
 void RegisterSettingsPages();
+
+// Gives the modules that are made later what they make for themselves in the program: the ticket
+// register its default printer row, and the ticket modules their master-data and order lists.
+void InstallModuleMakers();

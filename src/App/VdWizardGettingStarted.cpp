@@ -70,6 +70,8 @@ TVdWizardGettingStarted::TVdWizardGettingStarted(QWidget *owner) : QDialog(owner
     // A dialog stays hidden inside its parent until shown itself; shown, it starts on its first page.
     dxWizardControl1->show();
     connect(dxWizardControl1, &QWizard::accepted, this, &TVdWizardGettingStarted::dxWizardControl1Finished);
+    // Escape closes the wizard inside the dialog; the dialog goes with it, as its close button does.
+    connect(dxWizardControl1, &QWizard::rejected, this, &QDialog::reject);
 
     const bool imperial = LocaleUsesUSMeasurement();
     RadioButton1->setChecked(!imperial);
@@ -89,6 +91,9 @@ void TVdWizardGettingStarted::fillPrinterList()
     for (int row = 0; description && row < printers->recordCount(); ++row)
         cxLookupComboBoxPrinterName->addItem(printers->valueAt(row, description).toString());
     cxLookupComboBoxPrinterName->setCurrentText(DMPrinter->GetDefaultPrinterName());
+    const bool none = cxLookupComboBoxPrinterName->count() == 0;
+    cxLookupComboBoxPrinterName->setEnabled(!none);
+    LabelNoPrinter->setVisible(none);
 }
 
 void TVdWizardGettingStarted::createPages()
@@ -116,6 +121,12 @@ void TVdWizardGettingStarted::createPages()
     cxLookupComboBoxPrinterName->setObjectName(QStringLiteral("cxLookupComboBoxPrinterName"));
     cxLookupComboBoxPrinterName->setEditable(false);
     dxWizardControlPage5->layout()->addWidget(cxLookupComboBoxPrinterName);
+    LabelNoPrinter = text(dxWizardControlPage5,
+                          QStringLiteral("[B]No printer is set up on this computer.[/B] Tickets are saved and written as PDF files all the "
+                                         "same. To print them on paper, add a printer in the system's printer settings; tickets then "
+                                         "print on its default printer."));
+    LabelNoPrinter->setObjectName(QStringLiteral("LabelNoPrinter"));
+    LabelNoPrinter->hide();
     text(dxWizardControlPage5, QStringLiteral("If you aren't sure or haven't installed your Ticket Printer, simply click Next to "
                                               "accept the current default printer."));
     text(dxWizardControlPage5, QStringLiteral("You change this setting later using the ") +

@@ -35,6 +35,8 @@ public:
     QRadioButton *RadioButton1;
     QRadioButton *RadioButton2;
     QComboBox *cxLookupComboBoxPrinterName;
+    // Shown instead of an empty list when the computer has no printer.
+    QWidget *LabelNoPrinter;
 
 public slots:
     void dxWizardControl1Finished();

@@ -6,6 +6,7 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Devices/ScaleFields.h"
+#include "Helper/GaugeHelpers.h"
 #include "Platform/Ui/Gauge.h"
 
 using namespace ScaleFields;
@@ -141,7 +142,7 @@ void TDMScale::ShowWeightQuantitative()
     bool ok = false;
     const double value = QLocale().toDouble(WeightText, &ok);
     if (ok)
-        scale->setValue(value / 1000);
+        SetGaugeScaleValue(scale, float(value / 1000));
     if (!scale->captions().isEmpty())
         scale->setCaptionText(0, WeightText);
 }
@@ -170,7 +171,7 @@ void TDMScale::showIdleOnGauge()
     const double value = QLocale().toDouble(WeightText, &ok);
     if (!ok)
         return;
-    scale->setValue(value / 1000);
+    SetGaugeScaleValue(scale, float(value / 1000));
     if (!scale->captions().isEmpty())
         scale->setCaptionText(0, WeightText);
 }

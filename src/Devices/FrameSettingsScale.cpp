@@ -339,21 +339,18 @@ void TFrameSettingsScale::rebuildPreview(bool typeChanged)
 void TFrameSettingsScale::DataSourceScaleDisplayCaptionDataChange(Data::Field *field)
 {
     const QList<Ui::GaugeScale *> scales = dxGaugeControl1->scales();
-    if (scales.isEmpty() || scales.first()->isDigital() || scales.first()->captions().isEmpty())
+    QList<Ui::GaugeCaption> *captions = scales.isEmpty() || scales.first()->isDigital() ? nullptr : GetGaugeScaleCaptions(scales.first());
+    if (!captions || captions->isEmpty())
         return;
     const Data::Dataset *row = Settings()->QueryScaleDisplayCaption;
     if (!row->isActive() || row->isEmpty())
         return;
-    Ui::GaugeCaption &caption = scales.first()->captions()[0];
+    Ui::GaugeCaption &caption = captions->first();
     const QString column = field ? field->fieldName() : QString();
-    auto real = [row](const char *name) {
-        const Data::Field *f = row->findField(QLatin1String(name));
-        return f ? f->asFloat() : 0.0;
-    };
     if (!field || column == QLatin1String("pos_factor_x"))
-        caption.centerFactor.setX(real("pos_factor_x"));
+        caption.centerFactor.setX(realOf(row, "pos_factor_x"));
     if (!field || column == QLatin1String("pos_factor_y"))
-        caption.centerFactor.setY(real("pos_factor_y"));
+        caption.centerFactor.setY(realOf(row, "pos_factor_y"));
     if (!field || column == QLatin1String("font_color"))
         caption.color = colorOf(integerOf(row, "font_color"));
     if (!field || column == QLatin1String("font_name"))
@@ -361,16 +358,27 @@ void TFrameSettingsScale::DataSourceScaleDisplayCaptionDataChange(Data::Field *f
     if ((!field || column == QLatin1String("font_size")) && integerOf(row, "font_size") > 0)
         caption.font.setPointSize(integerOf(row, "font_size"));
     if (!field || column == QLatin1String("rotation_angle"))
-        caption.rotationAngle = real("rotation_angle");
+        caption.rotationAngle = realOf(row, "rotation_angle");
     if (!field || column == QLatin1String("visible"))
         caption.visible = integerOf(row, "visible") != 0;
     dxGaugeControl1->update();
 }
 
-void TFrameSettingsScale::DataSourceScaleDisplayLayoutDataChange(Data::Field *)
+void TFrameSettingsScale::DataSourceScaleDisplayLayoutDataChange(Data::Field *field)
 {
     const Data::Dataset *row = Settings()->QueryScaleDisplayLayout;
     const bool pixels = row->isActive() && !row->isEmpty() && integerOf(row, "pos_type") != 0;
+    // The preview's scale takes the centre the row places it at.
+    const QList<Ui::GaugeScale *> scales = dxGaugeControl1->scales();
+    Ui::GaugeRectangularLayout *layout = scales.isEmpty() || scales.first()->isDigital() ? nullptr : GetGaugeRectangularLayout(scales.first());
+    if (layout && row->isActive() && !row->isEmpty()) {
+        const QString column = field ? field->fieldName() : QString();
+        if (!field || column == QLatin1String("pos_factor_x"))
+            layout->centerPositionFactor.setX(realOf(row, "pos_factor_x"));
+        if (!field || column == QLatin1String("pos_factor_y"))
+            layout->centerPositionFactor.setY(realOf(row, "pos_factor_y"));
+        dxGaugeControl1->update();
+    }
     for (int r = 1; r < m_layoutForm->rowCount(); ++r) {
         QLayoutItem *item = m_layoutForm->itemAt(r, QFormLayout::FieldRole);
         if (item && item->widget())

@@ -96,6 +96,10 @@ public:
     QLineEdit *cxDBMaskEditCaptionFormat;
     QPushButton *cxButton1;
     QGroupBox *displayColours;
+    // The display type's item and the display's Layout page, which the settings window turns
+    // off when it opens this page from its Scale item.
+    QWidget *dxLayoutItemGaugeScaleType = nullptr;
+    QWidget *dxLayoutGroupScaleLayout = nullptr;
 
     // Server tab.
     QLineEdit *serverPort;

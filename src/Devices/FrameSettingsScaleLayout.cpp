@@ -260,6 +260,7 @@ QWidget *TFrameSettingsScale::buildDisplayTab()
     m_displayForm = new QFormLayout;
     displayType = lookup(display, "scale_type", settings->FDMemTableGaugeScaleType);
     m_displayForm->addRow(QStringLiteral("Display type:"), displayType);
+    dxLayoutItemGaugeScaleType = displayType;
     displayMode = lookup(display, "display_mode", settings->FDMemTableDisplayMode);
     m_displayForm->addRow(QStringLiteral("Display mode:"), displayMode);
     displayRotation = lookup(display, "rotation_angle", settings->FDMemTableRotationAngle);
@@ -324,6 +325,7 @@ QWidget *TFrameSettingsScale::buildDisplayTab()
     m_layoutForm->addRow(QStringLiteral("X:"), pixels(layoutSource, "pos_x"));
     m_layoutForm->addRow(QStringLiteral("Y:"), pixels(layoutSource, "pos_y"));
     cxPageControlDisplay->addTab(layoutTab, QStringLiteral("Layout"));
+    dxLayoutGroupScaleLayout = layoutTab;
 
     Data::DataSource *captionSource = DMScale->DataSourceScaleDisplayCaption;
     auto *captionTab = new QWidget;

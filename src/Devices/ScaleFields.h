@@ -23,6 +23,12 @@ inline int integerOf(const Data::Dataset *dataset, const char *column)
     return field ? field->asInteger() : 0;
 }
 
+inline double realOf(const Data::Dataset *dataset, const char *column)
+{
+    const Data::Field *field = dataset->findField(QLatin1String(column));
+    return field ? field->asFloat() : 0.0;
+}
+
 inline QString textOf(const Data::Dataset *dataset, const char *column)
 {
     const Data::Field *field = dataset->findField(QLatin1String(column));

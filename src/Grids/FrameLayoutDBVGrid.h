@@ -50,6 +50,6 @@ private:
     QWidget *m_owner;
 };
 
-// The caption text a data module attached to a dataset ("Vehicle Type Table"), kept as the
-// dataset's property of this name.
-inline constexpr const char *DatasetDisplayNameProperty = "DisplayName";
+// The display name a data module gave its dataset ("Vehicle Type Table"), kept as the
+// dataset's property of this name; the grid exports read the same name for their titles.
+inline constexpr const char *DatasetDisplayNameProperty = "Tag";

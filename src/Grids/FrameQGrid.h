@@ -88,8 +88,9 @@ public:
     // The table view's sort order as SQL sort terms on the alias t1 ("t1.customer_name,t1.ticket_date DESC").
     QString GetSortOrderText() const;
 
-    // Asks for a file and a type and writes the grid to it; DocumentName then names the file written.
-    void ExportGrid(bool openAfterwards);
+    // Asks for a file and a type and writes the grid to it; DocumentName then names the file
+    // written. False when the user cancelled.
+    bool ExportGrid(bool openAfterwards);
     // Writes the grid as the type of that index (1 CSV, 2 Excel, 3 HTML, 4 text, 5 XML, 6 PDF) to
     // the file, its extension made the type's; DocumentName names the file written.
     void ExportGridToFile(const QString &fileName, int typeIndex);

@@ -55,6 +55,90 @@ bool isIndexField(const Data::Dataset *dataset, const QString &fieldName)
 
 } // namespace
 
+namespace {
+
+// The key of the dataset's current row (its update key fields), or nothing for a dataset
+// without one; a list that reads itself again after each applied post keeps its keys, not
+// its bookmarks.
+QVariant rowKey(Data::Dataset *dataset)
+{
+    const QStringList keys = dataset->updateOptions().keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (keys.isEmpty())
+        return {};
+    QVariantList values;
+    for (const QString &key : keys) {
+        Data::Field *field = dataset->findField(key.trimmed());
+        if (!field)
+            return {};
+        values << field->value();
+    }
+    return values.size() == 1 ? values.first() : QVariant(values);
+}
+
+bool goToRow(Data::Dataset *dataset, const Data::Bookmark &bookmark, const QVariant &key)
+{
+    if (key.isValid() && !key.isNull())
+        return dataset->locate(dataset->updateOptions().keyFields, key);
+    if (!dataset->bookmarkValid(bookmark))
+        return false;
+    dataset->gotoBookmark(bookmark);
+    return true;
+}
+
+void returnTo(Data::Dataset *dataset, const Data::Bookmark &bookmark, const QVariant &key)
+{
+    goToRow(dataset, bookmark, key);
+}
+
+// The rows a change across the selection visits, and the value each held before it.
+class TSelectedRows {
+public:
+    void add(Data::Dataset *dataset, const QVariant &previous)
+    {
+        m_bookmarks << dataset->bookmark();
+        m_keys << rowKey(dataset);
+        m_previous << previous;
+    }
+    int size() const { return int(m_bookmarks.size()); }
+    void go(Data::Dataset *dataset, int i) const
+    {
+        if (!goToRow(dataset, m_bookmarks[i], m_keys[i]))
+            throw VdError(QStringLiteral("A selected row is no longer in the list."));
+    }
+    const QVariant &previous(int i) const { return m_previous[i]; }
+
+private:
+    QList<Data::Bookmark> m_bookmarks;
+    QVariantList m_keys;
+    QVariantList m_previous;
+};
+
+void undoSelectedRowsUpdate(Data::Dataset *dataset, Data::Field *field, Data::Connection *connection, const TSelectedRows &written)
+{
+    // A refused row may have been opened again for mending: the whole change is dropped instead.
+    if (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert)
+        dataset->cancel();
+    if (connection) {
+        if (connection->inTransaction())
+            connection->rollback();
+        // The database holds what it held before; the list reads it again.
+        if (dataset->cachedUpdates())
+            dataset->cancelUpdates();
+        dataset->refresh();
+        return;
+    }
+    // Without a database the rows written before the failure are set back by hand.
+    Data::ControlsDisabled quiet(dataset);
+    for (int i = written.size() - 1; i >= 0; --i) {
+        written.go(dataset, i);
+        dataset->edit();
+        field->setValue(written.previous(i));
+        dataset->post();
+    }
+}
+
+} // namespace
+
 void TFrameQGrid::connectActions()
 {
     connect(GridGridMode, &QAction::triggered, this, &TFrameQGrid::GridGridModeExecute);
@@ -293,59 +377,52 @@ void TFrameQGrid::updateAllSelectedRows(Ui::GridColumn *column)
     Data::Field *field = dataset->fieldByName(column->fieldName);
     const QList<int> selected = view->selectedRecordIndexes();
     const Data::Bookmark focused = dataset->bookmark();
+    const QVariant focusedKey = rowKey(dataset);
     dataset->disableControls();
-    // All rows or none: a failure part way must not leave some rows written and others not.
+    // All rows or none: one transaction over the whole change, also for a list whose module
+    // applies each post at once (its applies nest in it), and a row the database refuses ends it.
     auto *query = qobject_cast<Data::Query *>(dataset);
-    Data::Connection *connection = query && !dataset->cachedUpdates() ? query->connection() : nullptr;
+    Data::Connection *connection = query ? query->connection() : nullptr;
     if (connection)
         connection->startTransaction();
-    QList<Data::Bookmark> written;
-    std::vector<QVariant> previous;
+    bool refused = false;
+    const QMetaObject::Connection refusal = connect(dataset, &Data::Dataset::reconcileError, this, [&refused] { refused = true; });
+    TSelectedRows written;
     try {
         dataset->checkBrowseMode();
         const QVariant value = field->value();
-        QList<Data::Bookmark> rows;
+        TSelectedRows rows;
         for (int record : selected) {
             dataset->setRecNo(record + 1);
-            rows << dataset->bookmark();
+            rows.add(dataset, QVariant());
         }
-        for (const Data::Bookmark &row : rows) {
-            dataset->gotoBookmark(row);
+        for (int i = 0; i < rows.size(); ++i) {
+            rows.go(dataset, i);
             if (Data::SameValue(field->value(), value))
                 continue;
-            previous.push_back(field->value());
-            written << row;
+            written.add(dataset, field->value());
             dataset->edit();
             field->setValue(value);
             dataset->post();
+            if (refused)
+                throw VdError(QStringLiteral("The change was not written to any of the selected rows."));
         }
+        // Changes a cached list keeps until it is told go out now, inside the same transaction.
+        if (connection && dataset->cachedUpdates() && dataset->updatesPending() && dataset->applyUpdates(0) > 0)
+            throw VdError(QStringLiteral("The change was not written to any of the selected rows.\n\n") + dataset->applyErrors().value(0));
         if (connection)
             connection->commit();
+        if (dataset->cachedUpdates() && connection)
+            dataset->commitUpdates();
     } catch (...) {
-        if (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert)
-            dataset->cancel();
-        if (connection) {
-            connection->rollback();
-        }
-        // The rows written before the failure go back to what they held, as the database does.
-        {
-            Data::ControlsDisabled quiet(dataset);
-            for (int i = int(written.size()) - 1; i >= 0 && !connection; --i) {
-                dataset->gotoBookmark(written[i]);
-                dataset->edit();
-                field->setValue(previous[size_t(i)]);
-                dataset->post();
-            }
-        }
-        if (connection)
-            dataset->refresh();
-        if (dataset->bookmarkValid(focused))
-            dataset->gotoBookmark(focused);
+        disconnect(refusal);
+        undoSelectedRowsUpdate(dataset, field, connection, written);
+        returnTo(dataset, focused, focusedKey);
         dataset->enableControls();
         throw;
     }
-    if (dataset->bookmarkValid(focused))
-        dataset->gotoBookmark(focused);
+    disconnect(refusal);
+    returnTo(dataset, focused, focusedKey);
     dataset->enableControls();
 }
 

@@ -62,7 +62,7 @@ void TFrameQGrid::SaveDialogTypeChange(int typeIndex)
         SaveDialog->setDefaultExt(ExportExtensions[typeIndex - 1]);
 }
 
-void TFrameQGrid::ExportGrid(bool openAfterwards)
+bool TFrameQGrid::ExportGrid(bool openAfterwards)
 {
     SaveDialog->setDefaultExt(QStringLiteral("csv"));
     SaveDialog->setFilter(ExportFilter);
@@ -78,11 +78,12 @@ void TFrameQGrid::ExportGrid(bool openAfterwards)
     SaveDialog->setFilterIndex(2);
     SaveDialog->setInitialDir(TDMFolderUtils().GetDocumentsFolder());
     if (!SaveDialog->execute(this) || SaveDialog->fileName().isEmpty())
-        return;
+        return false;
     repaint();
     ExportGridToFile(SaveDialog->fileName(), SaveDialog->filterIndex());
     if (openAfterwards)
         OpenFileWithAssociatedApplication(DocumentName, true);
+    return true;
 }
 
 void TFrameQGrid::ExportGridToFile(const QString &fileName, int typeIndex)

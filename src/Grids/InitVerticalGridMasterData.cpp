@@ -296,10 +296,11 @@ void InitVerticalGridTruck(Ui::VerticalGrid *grid, QObject *owner, const QString
     setup.multi({cell(QStringLiteral("zone"), orderItem("cxEditRepositoryContractLookupComboBoxZoneID")),
                  checkCell(QStringLiteral("use_last_zone"), QStringLiteral("Recall"))});
     setup.category(QStringLiteral("Trailers"));
+    // A trailer tare typed here stamps the truck's tare method and date.
     setup.multi({cell(QStringLiteral("trailer_1"), item("cxEditRepositoryTruckLookupComboBoxTrailer1")),
-                 cell(QStringLiteral("trailer_1_tare"))});
+                 cell(QStringLiteral("trailer_1_tare"), item("cxEditRepositoryTruckInspectorTextEditTrailer1Tare"))});
     setup.multi({cell(QStringLiteral("trailer_2"), item("cxEditRepositoryTruckLookupComboBoxTrailer2")),
-                 cell(QStringLiteral("trailer_2_tare"))});
+                 cell(QStringLiteral("trailer_2_tare"), item("cxEditRepositoryTruckInspectorTextEditTrailer2Tare"))});
     setup.category(QStringLiteral("Contact Information"));
     setup.multi({cell(QStringLiteral("phone1_description")), cell(QStringLiteral("phone1"))});
     setup.multi({cell(QStringLiteral("phone2_description")), cell(QStringLiteral("phone2"))});

@@ -4,8 +4,6 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 
-#include "Platform/Data/Field.h"
-#include "Platform/Sys/VdError.h"
 
 namespace {
 
@@ -41,15 +39,8 @@ QString GetBlobMimeType(const QByteArray &content)
     buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);
     if (format.isEmpty())
-        throw VdError(QStringLiteral("The content is of no type that can be recognised and is no picture."));
+        return octetStream;
     return QStringLiteral("image/") + QString::fromLatin1(format).toLower();
-}
-
-QString GetAttachmentMimeType(const Data::Field *blobField)
-{
-    if (!blobField || blobField->isNull())
-        return QString();
-    return GetBlobMimeType(blobField->asBytes());
 }
 
 bool IsViewableMimeType(const QString &mimeType)

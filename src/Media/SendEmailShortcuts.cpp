@@ -65,3 +65,31 @@ void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, co
     mail.GetHtml() = paragraphs + mail.GetHtml();
     SendComposedEmail(mail);
 }
+
+void SendFileAsEmail(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    if (!file.isFile())
+        return;
+    TDMSendMail mail;
+    mail.Subject = file.fileName();
+    const bool page = fileName.endsWith(QLatin1String(".html"));
+    if (page) {
+        QFile html(fileName);
+        if (!html.open(QIODevice::ReadOnly))
+            return;
+        mail.GetHtml() = QString::fromUtf8(html.readAll()).split(QLatin1Char('\n'));
+    } else {
+        mail.GetPlainText() << file.fileName();
+        mail.AddAttachment(fileName);
+    }
+    if (mail.ActionSendUsingDefaultClient->isEnabled()) {
+        mail.ActionSendUsingDefaultClient->trigger();
+        return;
+    }
+    std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
+    if (page)
+        dialog->ShowHtmlContent(fileName);
+    if (dialog->exec() == QDialog::Accepted)
+        SendComposedEmail(mail);
+}

@@ -14,6 +14,12 @@ void ComposeEmailTo(const QString &addresses);
 // page does nothing.
 void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, const QStringList *files);
 
+// Mails a file the user just wrote (a grid export), with its name as the subject: a page whose
+// name ends in ".html" becomes the body, any other file goes as an attachment named in the
+// text. Through the default mail client when the user chose it, else in the compose dialog.
+// A missing file does nothing.
+void SendFileAsEmail(const QString &fileName);
+
 // The SMTP send of a composed mail; when sending by SMTP is off the user is told that e-mail is
 // not set up, instead of nothing happening.
 void SendComposedEmail(TDMSendMail &mail);

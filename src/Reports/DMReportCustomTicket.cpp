@@ -236,7 +236,7 @@ void TDMReportCustomTicket::SelectTicket(const QString &tableName, int serialNum
     const bool unchanged = FDQueryTicket->macroByName(QStringLiteral("table_name")).value() == tableName
                            && FDQueryTicket->paramByName(QStringLiteral("serial_number")).asInteger() == serialNumber
                            && where.value() == OneTicketWhere;
-    if (!unchanged) {
+    if (!unchanged || !FDQueryTicket->isActive()) {
         FDQueryTicket->close();
         where.setAsRaw(OneTicketWhere);
         ensureSerialParam();

@@ -78,8 +78,15 @@ void TDMReportCustomTicket::DataSourceTicketStateChange(Data::DataSource *)
 {
     if (FDQueryTicket->state() != Data::DatasetState::Browse)
         return;
-    for (const QString &column : RequiredTicketColumns())
-        FDQueryTicket->fieldByName(column);
+    try {
+        for (const QString &column : RequiredTicketColumns())
+            FDQueryTicket->fieldByName(column);
+    } catch (...) {
+        // A query that failed its check is not left open: the next selection of the same
+        // ticket must open it again, and check it again, rather than print from it.
+        FDQueryTicket->close();
+        throw;
+    }
 }
 
 void TDMReportCustomTicket::FDQueryTicketAfterOpen(Data::Dataset *dataSet)

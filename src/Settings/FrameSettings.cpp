@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@
 #include "Devices/FrameSettingsScale.h"
 #include "Helper/SystemHelpers.h"
 #include "Media/FrameSettingsEmail.h"
+#include "Media/FrameSettingsSignaturePad.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/SqlDialect.h"
 #include "Platform/Ui/ActionList.h"
@@ -63,6 +65,8 @@ TPageFrameMaker pageFrameMaker(int page)
         return &madeFrame<TFrameSettingsSystem>;
     case TFrameSettings::cxTabSheetEmail:
         return &madeFrame<TFrameSettingsEmail>;
+    case TFrameSettings::cxTabSheetSignaturePad:
+        return &plainFrame<TFrameSettingsSignaturePad>;
     case TFrameSettings::cxTabSheetFolders:
         return &madeFrame<TFrameSettingsFolders>;
     default:
@@ -368,6 +372,14 @@ void TFrameSettings::resizeEvent(QResizeEvent *event)
 void TFrameSettings::dxNavBar1ItemScaleClick()
 {
     SelectPage(cxTabSheetScale);
+    // Opened from here the page keeps the display type and the display's position as they are.
+    auto *page = qobject_cast<TFrameSettingsScale *>(FPageFrame);
+    if (!page)
+        return;
+    if (page->dxLayoutItemGaugeScaleType)
+        page->dxLayoutItemGaugeScaleType->setEnabled(false);
+    if (page->dxLayoutGroupScaleLayout && page->cxPageControlDisplay)
+        page->cxPageControlDisplay->setTabVisible(page->cxPageControlDisplay->indexOf(page->dxLayoutGroupScaleLayout), false);
 }
 
 void TFrameSettings::showDataSourceView(const char *view)

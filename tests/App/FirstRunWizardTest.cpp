@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QWizard>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -43,6 +47,7 @@ protected:
 
 TEST_F(FirstRunWizardTest, OnPostgresFillsOnlyThisMachinesEmptyPrinterNamesAndStoresMetric)
 {
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
     ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
     TDMDatabase *database = connect();
     ASSERT_TRUE(database->GetConnection()->isConnected());
@@ -108,6 +113,55 @@ TEST_F(FirstRunWizardTest, ClosingWithoutFinishStillAppliesImperialOnSqlite)
     EXPECT_EQ(stored("App", "MeasurementSystem"), "1");
     EXPECT_EQ(stored("WeighOut", "DefaultTicketUnit"), "lb");
     EXPECT_EQ(stored("WeighOut", "DefaultInvoiceUnit"), "IT");
+}
+
+// Escape is the wizard's cancel: the dialog closes with it (no empty window stays) and the
+// choices are applied as by the close button.
+TEST_F(FirstRunWizardTest, EscapeClosesTheWholeWizardAndAppliesTheChoices)
+{
+    useFreshSqliteFile();
+    ASSERT_TRUE(connect()->GetConnection()->isConnected());
+    auto wizard = makeWizard();
+    wizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+    EXPECT_TRUE(wizard->LabelNoPrinter->isHidden()) << "the computer has printers";
+    wizard->RadioButton2->click();
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget *>(wizard->dxWizardControl1);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !wizard->isVisible(); }, 3000)) << "the dialog stays open without its wizard";
+    wizard.reset();
+    EXPECT_EQ(stored("App", "MeasurementSystem"), "1");
+}
+
+// A computer without printers: the printer page says so and how to add one, instead of an empty list.
+class FirstRunWizardWithoutPrinters : public DatabaseFixture {
+    FakePrinters printers;
+
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        DMPrinter = new TDMPrinter(nullptr);
+    }
+    void TearDown() override
+    {
+        delete DMPrinter;
+        DMPrinter = nullptr;
+        DatabaseFixture::TearDown();
+    }
+};
+
+TEST_F(FirstRunWizardWithoutPrinters, ThePrinterPageSaysThatNoneIsSetUp)
+{
+    TVdWizardGettingStarted wizard(nullptr);
+    wizard.show();
+    EXPECT_EQ(wizard.cxLookupComboBoxPrinterName->count(), 0);
+    EXPECT_FALSE(wizard.cxLookupComboBoxPrinterName->isEnabled());
+    EXPECT_FALSE(wizard.LabelNoPrinter->isHidden());
+    auto *label = qobject_cast<QLabel *>(wizard.LabelNoPrinter);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains("No printer is set up on this computer")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains("add a printer in the system"));
 }
 
 } // namespace

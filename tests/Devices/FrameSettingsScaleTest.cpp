@@ -170,27 +170,60 @@ TEST_F(SettingsPage, SaveAsProposesScaleDataTxt)
 }
 
 // Shows the page on a real X server and saves a picture of it, when a folder for it is given.
-TEST_F(SettingsPage, ScreenshotOnX)
+// The preview follows the stored display: its scale takes the stored type, a dial offers its
+// caption and animation pages, and the scale sits where the layout row places its centre. With
+// VENDREL_SCREENSHOT_DIR set each state is also saved as a picture for a look.
+TEST_F(SettingsPage, ThePreviewFollowsTheStoredTypeAndLayout)
 {
-    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
-    if (folder.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "set VENDREL_SCREENSHOT_DIR and run on X";
     page = std::make_unique<TFrameSettingsScale>();
     page->resize(1300, 720);
     page->show();
-    Pump(500);
-    page->grab().save(QDir(folder).filePath(QStringLiteral("scale-settings-device.png")));
-    page->cxPageControlProperties->setCurrentIndex(1);
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    const auto keep = [&](const char *file) {
+        if (!folder.isEmpty())
+            page->grab().save(QDir(folder).filePath(QLatin1String(file)));
+    };
     Pump(300);
-    page->grab().save(QDir(folder).filePath(QStringLiteral("scale-settings-display.png")));
-    Data::Dataset *display = page->GetScaleModule()->GetSettings()->QueryScaleDisplay;
-    for (const auto &[type, file] : {std::pair{0, "scale-settings-circular.png"}, std::pair{2, "scale-settings-linear.png"}}) {
+    keep("scale-settings-device.png");
+    page->cxPageControlProperties->setCurrentIndex(1);
+    TDMScaleSettings *settings = page->GetScaleModule()->GetSettings();
+    Data::Dataset *display = settings->QueryScaleDisplay;
+    struct Case {
+        int type;
+        Ui::GaugeScaleKind kind;
+        const char *file;
+    };
+    for (const Case &c : {Case{0, Ui::GaugeScaleKind::Circular, "scale-settings-circular.png"},
+                          Case{2, Ui::GaugeScaleKind::Linear, "scale-settings-linear.png"},
+                          Case{1, Ui::GaugeScaleKind::Digital, "scale-settings-display.png"}}) {
+        SCOPED_TRACE(c.file);
         display->edit();
-        display->fieldByName(QStringLiteral("scale_type"))->setValue(type);
+        display->fieldByName(QStringLiteral("scale_type"))->setValue(c.type);
         display->post();
-        Pump(300);
-        page->grab().save(QDir(folder).filePath(QLatin1String(file)));
+        Pump(100);
+        ASSERT_FALSE(page->dxGaugeControl1->scales().isEmpty());
+        EXPECT_EQ(page->dxGaugeControl1->scales().first()->kind(), c.kind);
+        const bool dial = c.kind != Ui::GaugeScaleKind::Digital;
+        EXPECT_EQ(page->cxPageControlDisplay->isTabVisible(1), dial) << "Caption";
+        EXPECT_EQ(page->cxPageControlDisplay->isTabVisible(2), dial) << "Animation";
+        keep(c.file);
     }
+
+    display->edit();
+    display->fieldByName(QStringLiteral("scale_type"))->setValue(0);
+    display->post();
+    Data::Dataset *layout = settings->QueryScaleDisplayLayout;
+    ASSERT_TRUE(layout->isActive());
+    if (layout->isEmpty())
+        layout->append();
+    else
+        layout->edit();
+    layout->fieldByName(QStringLiteral("pos_factor_x"))->setValue(0.3);
+    layout->fieldByName(QStringLiteral("pos_factor_y"))->setValue(0.6);
+    layout->post();
+    const Ui::GaugeRectangularLayout &placed = page->dxGaugeControl1->scales().first()->optionsLayout();
+    EXPECT_DOUBLE_EQ(placed.centerPositionFactor.x(), 0.3);
+    EXPECT_DOUBLE_EQ(placed.centerPositionFactor.y(), 0.6);
     const int seconds = qEnvironmentVariableIntValue("VENDREL_SCREENSHOT_WAIT");
     Pump(qBound(0, seconds, 30) * 1000);
 }

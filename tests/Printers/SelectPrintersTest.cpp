@@ -128,15 +128,26 @@ TEST_F(SelectPrintersTest, OkAndCancelEndTheQuestion)
     }
 }
 
-// Shows the dialog for a look at it under a real X server (VENDREL_LOOK_SECONDS set); skipped
-// otherwise.
-TEST_F(SelectPrintersTest, ShownForALook)
+// Shown, the dialog holds its three rows and its buttons inside its own window, with no row
+// cut off; with VENDREL_LOOK_SECONDS set it stays that long, for a look.
+TEST_F(SelectPrintersTest, ShownTheDialogHoldsItsRowsAndButtons)
 {
-    const int seconds = qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS");
-    if (seconds <= 0)
-        GTEST_SKIP() << "only for a look";
-    QTimer::singleShot(seconds * 1000, form.get(), [this] { form->reject(); });
+    bool checked = false;
+    QTimer::singleShot(0, form.get(), [this, &checked] {
+        checked = true;
+        EXPECT_TRUE(form->isVisible());
+        for (QWidget *control : {static_cast<QWidget *>(grid), static_cast<QWidget *>(frame->cxButtonOK),
+                                 static_cast<QWidget *>(frame->cxButtonCancel)}) {
+            const QRect inForm(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+            EXPECT_TRUE(form->rect().contains(inForm)) << control->objectName().toStdString() << " is cut off";
+        }
+        const QRect lastRow = grid->visualRect(grid->model()->index(2, 1));
+        EXPECT_TRUE(grid->viewport()->rect().contains(lastRow)) << "the third row shows whole";
+        QTimer::singleShot(qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS") * 1000, form.get(), [this] { form->reject(); });
+    });
     form->exec();
+    EXPECT_TRUE(checked);
 }
 
 } // namespace

@@ -1,14 +1,25 @@
+#include <QCheckBox>
 #include <QComboBox>
+#include <QImageWriter>
+#include <QLabel>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 #include "App/ProgramStartup.h"
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/NavBar.h"
+#include "Devices/FrameSettingsScale.h"
+#include "Media/FrameSettingsSignaturePad.h"
+#include "Media/SignaturePad.h"
 #include "Settings/FrameSettings.h"
 #include "Settings/FrameSettingsDataSource.h"
+#include "Tickets/Data/WeighOutSettings.h"
 
 namespace {
 
@@ -87,6 +98,82 @@ TEST_F(SettingsWindowTest, AtMostOnePageFrameLivesAndTheLastOneGoesWhenAnotherPa
         EXPECT_EQ(window->ActionPrint->isVisible(), step.print);
         EXPECT_EQ(window->ActionPrint->isEnabled(), step.print);
         EXPECT_FALSE(window->ActionFileNew->isVisible());
+    }
+}
+
+// The Scale item opens the scale page with its display type locked and the display's Layout
+// page hidden; the display's other settings stay.
+TEST_F(SettingsWindowTest, TheScaleItemLocksTheDisplayTypeAndHidesTheDisplayLayout)
+{
+    useFreshSqliteFile();
+    connect();
+    open(true);
+    window->dxNavBar1ItemScale->click();
+    auto *page = qobject_cast<TFrameSettingsScale *>(window->PageFrame());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->dxLayoutItemGaugeScaleType);
+    EXPECT_FALSE(page->dxLayoutItemGaugeScaleType->isEnabled());
+    QTabWidget *display = page->cxPageControlDisplay;
+    const int layout = display->indexOf(page->dxLayoutGroupScaleLayout);
+    ASSERT_GE(layout, 0);
+    EXPECT_FALSE(display->isTabVisible(layout));
+    EXPECT_EQ(display->tabText(layout), "Layout");
+    // The display's own settings stay open to change.
+    EXPECT_TRUE(page->displayMode->isEnabled());
+}
+
+// A pad on which every test signing succeeds with a blue stroke.
+class StrokePad : public TSignaturePad {
+public:
+    int Capture(const QString &, const QString &) override { return CaptureOk; }
+    QImage Picture(const TSignatureRendering &rendering) const override
+    {
+        QImage picture(rendering.width, rendering.height, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter(&picture).fillRect(10, 40, 200, 4, Qt::blue);
+        return picture;
+    }
+};
+
+// The Signature Pad page: a test signing shows in the chosen image format (or says that this
+// computer cannot write it), and its switch turns capture at weigh-out on and off at once.
+TEST_F(SettingsWindowTest, TheSignaturePadPageTestsASigningAndSwitchesCaptureAtWeighOut)
+{
+    const TSignaturePadFactory saved = SignaturePadFactory();
+    SignaturePadFactory() = [] { return std::make_unique<StrokePad>(); };
+    const auto restore = qScopeGuard([&saved] { SignaturePadFactory() = saved; });
+    useFreshSqliteFile();
+    connect();
+    open(true);
+    ASSERT_TRUE(window->dxNavBar1ItemSignaturePad->isVisible());
+    window->dxNavBar1ItemSignaturePad->click();
+    auto *page = window->findChild<TFrameSettingsSignaturePad *>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->cxComboBoxImageFormat->currentText(), "JPEG");
+    EXPECT_FALSE(page->cxButtonSaveAs->isEnabled()) << "nothing to save before a test signing";
+
+    struct Case {
+        const char *format;
+        const char *writer;
+    };
+    for (const Case &c : {Case{"PNG", "png"}, Case{"JPEG", "jpeg"}, Case{"TIFF", "tiff"}}) {
+        SCOPED_TRACE(c.format);
+        page->cxComboBoxImageFormat->setCurrentText(QString::fromLatin1(c.format));
+        const qsizetype told = answerer->texts().size();
+        page->cxButtonWacomCapture->click();
+        EXPECT_EQ(answerer->texts().mid(told), QStringList{"Capture successful"});
+        const bool writable = QImageWriter::supportedImageFormats().contains(c.writer);
+        EXPECT_EQ(page->cxButtonSaveAs->isEnabled(), writable);
+        if (writable)
+            EXPECT_FALSE(page->cxImageTest->pixmap().isNull());
+        else
+            EXPECT_EQ(page->cxImageTest->text(), QStringLiteral("This computer cannot write %1 images.").arg(c.format));
+    }
+
+    for (const bool enabled : {true, false}) {
+        if (page->dxLayoutCheckBoxSignatureCaptureEnabled->isChecked() != enabled)
+            page->dxLayoutCheckBoxSignatureCaptureEnabled->click();
+        EXPECT_EQ(TWeighOutSettings().GetSignatureCaptureEnabled(), enabled);
     }
 }
 

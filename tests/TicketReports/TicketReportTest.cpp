@@ -116,6 +116,11 @@ TEST_P(TicketReport, TicketQueryWithoutARequiredColumnFailsNamingIt)
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains("time_in")) << error.what();
     }
     EXPECT_TRUE(jobs.isEmpty());
+    EXPECT_FALSE(report->FDQueryTicket->isActive()) << "a query that failed its check is closed";
+    // The same ticket once more is checked again, not taken as unchanged and prepared.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_THROW(report->SelectTicket("tickets_a", 1), std::exception) << "attempt " << attempt;
+    EXPECT_FALSE(report->FDQueryTicket->isActive());
 }
 
 TEST_P(TicketReport, AttachmentsShowOnlyTheCurrentTicketsRows)

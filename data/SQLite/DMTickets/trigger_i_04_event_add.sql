@@ -1,10 +1,10 @@
--- Version: 1
+-- Version: 2
 -- Every computer refreshes its ticket lists when a ticket is added; a ticket of today
 -- raises the event of the current date. Changes the triggers themselves make (numbers, derived
 -- weights, audit) raise nothing.
 DROP TRIGGER IF EXISTS "&trigger_name";
 CREATE TRIGGER "&trigger_name" AFTER INSERT ON "&table_name"
 BEGIN
-    SELECT pg_notify(CASE WHEN date(NEW.ticket_date_date) = date('now', 'localtime') THEN 'AddTicketCurrentDate' ELSE 'AddTicket' END,
+    SELECT pg_notify(CASE WHEN date(NEW.ticket_date) = date('now', 'localtime') THEN 'AddTicketCurrentDate' ELSE 'AddTicket' END,
                      {lit &table_name});
 END;

@@ -1,8 +1,8 @@
--- Version: 1
+-- Version: 2
 -- The time of every change of a ticket, and the count and time of edits of a complete ticket.
 DROP TRIGGER IF EXISTS "&trigger_name";
 CREATE TRIGGER "&trigger_name" AFTER UPDATE OF
-    ml_uuid, parent_serial_number, invoice_number, ticket_date, ticket_date_date, time_in,
+    ml_uuid, parent_serial_number, invoice_number, ticket_date, time_in,
     weighed_by, truck_id, vehicle_type, carrier_id, driver, driver_on_scale,
     trailer_1, trailer_2, carrier_id_trailer_1, carrier_id_trailer_2, customer_id, contract_id,
     purchase_order, company_id, item, material_code, source, item_cost_code,

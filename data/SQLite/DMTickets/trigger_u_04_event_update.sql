@@ -1,10 +1,10 @@
--- Version: 1
+-- Version: 2
 -- Every computer refreshes its ticket lists when a ticket is changed; a ticket of today
 -- raises the event of the current date. Changes the triggers themselves make (numbers, derived
 -- weights, audit) raise nothing.
 DROP TRIGGER IF EXISTS "&trigger_name";
 CREATE TRIGGER "&trigger_name" AFTER UPDATE OF
-    ml_uuid, parent_serial_number, invoice_number, ticket_date, ticket_date_date, time_in,
+    ml_uuid, parent_serial_number, invoice_number, ticket_date, time_in,
     weighed_by, truck_id, vehicle_type, carrier_id, driver, driver_on_scale,
     trailer_1, trailer_2, carrier_id_trailer_1, carrier_id_trailer_2, customer_id, contract_id,
     purchase_order, company_id, item, material_code, source, item_cost_code,
@@ -17,6 +17,6 @@ CREATE TRIGGER "&trigger_name" AFTER UPDATE OF
     shipto_contact_name, shipto_contact_email, shipto_contact_other, shipto_note, note
 ON "&table_name"
 BEGIN
-    SELECT pg_notify(CASE WHEN date(NEW.ticket_date_date) = date('now', 'localtime') THEN 'UpdateTicketCurrentDate' ELSE 'UpdateTicket' END,
+    SELECT pg_notify(CASE WHEN date(NEW.ticket_date) = date('now', 'localtime') THEN 'UpdateTicketCurrentDate' ELSE 'UpdateTicket' END,
                      {lit &table_name});
 END;

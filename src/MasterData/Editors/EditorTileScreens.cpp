@@ -11,6 +11,7 @@
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
+#include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMTaxRate.h"
 #include "MasterData/Modules/DMVehicleType.h"
@@ -34,11 +35,19 @@
 #include "Platform/Data/Query.h"
 #include "Grids/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
+#include "Grids/InitQGridMasterData.h"
+#include "Grids/InitQGridReferenceTables.h"
+#include "Grids/QGridHelpers.h"
+#include "Platform/Ui/Grid.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridLayoutView.h"
+#include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/Component.h"
 #include "Tickets/Pricing/VdPriceRule.h"
 
+using EditorControls::BindEditItem;
 using EditorControls::BindLookupItem;
 
 namespace {
@@ -62,14 +71,33 @@ Editor *makeEditor(TTileScreenContext &context, Data::DataSource *source)
     return editor;
 }
 
-// The grid of an editor is set up from the fields until its table has its own column set-up.
-void setUpViews(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module)
+// A table's own column set-up: the grid, its table view and the module that owns the table.
+using TGridSetUp = std::function<bool(Ui::Grid *grid, Ui::GridTableView *view, QObject *module)>;
+
+// The inspector and the grid of an editor, each from its table's own set-up (from the fields
+// for a table that has none), then the grid's saved layout and print settings.
+void setUpViews(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module, const TGridSetUp &grid)
 {
     if (inspector)
         inspector(editor->cxDBVerticalGridFrameEditor, module, QString());
     else
         editor->InitInspectorFromFields();
-    editor->InitGridFromFields();
+    TFrameQGrid *frame = editor->GetFrameQGrid();
+    if (grid && frame) {
+        grid(frame->cxGridFrameQGrid, frame->cxGridFrameQGridDBTableView1, module);
+        ApplyGridBestFit(frame->cxGridFrameQGridDBTableView1);
+    } else {
+        editor->InitGridFromFields();
+    }
+    if (frame)
+        frame->RestoreLayout();
+}
+
+// The set-ups that name the data source they build from.
+TGridSetUp carrierGrid(const QString &dataSourceName,
+                       bool (*setUp)(Ui::Grid *, Ui::GridTableView *, QObject *, const QString &))
+{
+    return [dataSourceName, setUp](Ui::Grid *grid, Ui::GridTableView *view, QObject *module) { return setUp(grid, view, module, dataSourceName); };
 }
 
 void bindUnits(const TPricingEdits &pricing)
@@ -90,7 +118,7 @@ void registerTaxes()
         TDMTaxRate *module = moduleOf<TDMTaxRate>(context);
         auto *editor = makeEditor<TFrameEditorTaxRate>(context, module->DataSourceTaxRate);
         BindLookupItem(editor->cxDBLookupComboBox1, module->cxEditRepositoryTaxRateLookupComboBoxTaxType);
-        setUpViews(editor, InitVerticalGridTaxRate, module);
+        setUpViews(editor, InitVerticalGridTaxRate, module, InitQGridTaxRate);
         return editor;
     };
     screen.refreshLookups = [](TTileScreenContext &context) {
@@ -109,7 +137,7 @@ void registerVehicleTypes()
         auto *editor = makeEditor<TFrameEditorVehicleType>(context, module->DataSourceVehicleType);
         BindLookupItem(editor->cxDBLookupComboBoxDescription, module->cxEditRepositoryVehicleTypeLookupComboBoxDescription);
         bindUnits(editor->Pricing);
-        setUpViews(editor, InitVerticalGridVehicleType, module);
+        setUpViews(editor, InitVerticalGridVehicleType, module, InitQGridVehicleType);
         return editor;
     };
     screen.refreshLookups = [](TTileScreenContext &context) {
@@ -131,10 +159,25 @@ void registerZones()
         if (DMLookupTables)
             BindLookupItem(editor->cxDBLookupComboBoxVehicleType, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
         bindUnits(editor->Pricing);
-        setUpViews(editor, InitVerticalGridZone, module);
+        setUpViews(editor, InitVerticalGridZone, module, InitQGridZone);
         return editor;
     };
     TileScreens::Register(QStringLiteral("TFrameEditorZone"), screen);
+}
+
+// The rules' grid: a column per field, the two types picked from their lists, the switches as
+// check boxes.
+bool priceRuleGrid(Ui::Grid *, Ui::GridTableView *view, QObject *module)
+{
+    auto *rules = static_cast<TVdPriceRule *>(module);
+    CreateColumnsFromFields(view, rules->DataSource());
+    if (Ui::GridColumn *column = view->findColumnByFieldName(QStringLiteral("adjustment_type")))
+        column->repositoryItem = rules->GetAdjustmentTypeRepositoryItem();
+    if (Ui::GridColumn *column = view->findColumnByFieldName(QStringLiteral("rounding_type")))
+        column->repositoryItem = rules->GetRoundingTypeRepositoryItem();
+    SetCheckBoxColumn(view->findColumnByFieldName(QStringLiteral("is_active")));
+    SetCheckBoxColumn(view->findColumnByFieldName(QStringLiteral("is_exclusive")));
+    return true;
 }
 
 void registerPriceRules()
@@ -153,20 +196,33 @@ void registerPriceRules()
         rules->open();
         editor->setContentsMargins(0, 0, 0, 0);
         editor->SetDataSource(rules->DataSource());
-        editor->InitInspectorFromFields();
-        editor->InitGridFromFields();
+        setUpViews(editor, nullptr, rules, priceRuleGrid);
         return editor;
     };
     TileScreens::Register(QStringLiteral("TFrameEditorPriceRule"), screen);
 }
 
-void bindChildGrid(TFrameQGrid *grid, Data::DataSource *source, QObject *module)
+// A child grid of an editor (ship-to rows, contacts, drivers): bound to the module's rows and
+// set up with the table's own column set-up, without the group-by box.
+void bindChildGrid(TFrameQGrid *grid, Data::DataSource *source, QObject *module, const TGridSetUp &setUp)
 {
     grid->SetDataSource(source);
-    InitQGridFromFields(module, grid->cxGridFrameQGridDBTableView1, grid->DataSourceFrameQGrid);
+    setUp(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, module);
     grid->cxGridFrameQGridDBTableView1->options.groupByBox = false;
     grid->cxGridFrameQGridDBTableView1->optionsChanged();
     grid->RestoreLayout();
+}
+
+// The customer's ship-to and contact grids: the table view and the layout view each set up,
+// and the layout view shown, one row as a form.
+template <class TableSetUp, class LayoutSetUp>
+void bindCustomerChildGrid(TFrameQGrid *grid, Data::DataSource *source, TDMCustomer *module, TableSetUp table, LayoutSetUp layout)
+{
+    bindChildGrid(grid, source, module, table);
+    layout(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBLayoutView1, module);
+    grid->cxGridFrameQGridDBLayoutView1->navigator()->setVisible(true);
+    grid->cxGridFrameQGrid->setLevelVisible(grid->cxGridFrameQGridLevelDBTableView, false);
+    grid->cxGridFrameQGrid->setLevelVisible(grid->cxGridFrameQGridLevelDBLayoutView, true);
 }
 
 void registerCustomers()
@@ -192,9 +248,13 @@ void registerCustomers()
         }
         // The customer has no inspector of its own.
         editor->ActionLayoutVisibleInspector->setVisible(false);
-        editor->InitGridFromFields();
-        bindChildGrid(editor->GetFrameQGridCustomerShipping(), module->DataSourceCustomerShipping, module);
-        bindChildGrid(editor->GetFrameQGridCustomerContact(), module->DataSourceCustomerContact, module);
+        setUpViews(editor, [](Ui::VerticalGrid *, QObject *, const QString &) {}, module, InitQGridCustomer);
+        using TableSetUp = bool (*)(Ui::Grid *, Ui::GridTableView *, QObject *);
+        using LayoutSetUp = bool (*)(Ui::Grid *, Ui::GridLayoutView *, QObject *);
+        bindCustomerChildGrid(editor->GetFrameQGridCustomerShipping(), module->DataSourceCustomerShipping, module,
+                              static_cast<TableSetUp>(InitQGridCustomerShipping), static_cast<LayoutSetUp>(InitQGridCustomerShipping));
+        bindCustomerChildGrid(editor->GetFrameQGridCustomerContact(), module->DataSourceCustomerContact, module,
+                              static_cast<TableSetUp>(InitQGridCustomerContact), static_cast<LayoutSetUp>(InitQGridCustomerContact));
         return editor;
     };
     TileScreens::Register(QStringLiteral("TFrameEditorCustomer"), screen);
@@ -215,9 +275,19 @@ void registerTrucks()
         BindLookupItem(editor->cxDBLookupComboBoxTrailer1, module->cxEditRepositoryTruckLookupComboBoxTrailer1);
         BindLookupItem(editor->cxDBLookupComboBoxTrailer2, module->cxEditRepositoryTruckLookupComboBoxTrailer2);
         BindLookupItem(editor->cxDBLookupComboBoxAutoCompleteMode, module->cxEditRepositoryTruckLookupComboBoxAutoCompleteMode);
+        for (QWidget *tare : {static_cast<QWidget *>(editor->cxDBTextEditTare), static_cast<QWidget *>(editor->cxDBTextEditTrailer1Tare),
+                              static_cast<QWidget *>(editor->cxDBTextEditTrailer2Tare)})
+            BindEditItem(tare, module->cxEditRepositoryTruckTextEditTare);
+        // The ticket defaults offer the customers, orders, items and zones of the truck's order module.
+        TDMOrder *orders = module->GetDMOrder();
+        orders->OpenQueries();
+        BindLookupItem(editor->cxDBLookupComboBoxCustomerID, orders->cxEditRepositoryContractLookupComboBoxCustomerID);
+        BindLookupItem(editor->cxDBLookupComboBoxOrderID, orders->cxEditRepositoryContractLookupComboBoxContractID);
+        BindLookupItem(editor->cxDBLookupComboBoxItemID, orders->cxEditRepositoryContractLookupComboBoxItemID);
+        BindLookupItem(editor->cxDBLookupComboBoxZone, orders->cxEditRepositoryContractLookupComboBoxZoneID);
         if (DMLookupTables)
             BindLookupItem(editor->cxDBLookupComboBoxVehicleType, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
-        setUpViews(editor, InitVerticalGridTruck, module);
+        setUpViews(editor, InitVerticalGridTruck, module, InitQGridTruck);
         return editor;
     };
     screen.afterShow = [](QWidget *page, TTileScreenContext &) { static_cast<TFrameEditorTruck *>(page)->OpenScale(); };
@@ -247,7 +317,7 @@ void registerMaterials()
         editor->cxGridDryingDBTableView1->setDataSource(module->DataSourceMaterialDrying);
         InitQGridFromFields(module, editor->cxGridContainerDBTableView1, module->DataSourceMaterialContainer);
         InitQGridFromFields(module, editor->cxGridDryingDBTableView1, module->DataSourceMaterialDrying);
-        setUpViews(editor, InitVerticalGridMaterial, module);
+        setUpViews(editor, InitVerticalGridMaterial, module, InitQGridMaterial);
         return editor;
     };
     TileScreens::Register(QStringLiteral("TFrameEditorMaterial"), screen);
@@ -261,7 +331,7 @@ void registerMeasurementUnits()
         TDMMeasurementUnit *module = moduleOf<TDMMeasurementUnit>(context);
         auto *editor = makeEditor<TFrameEditorMeasurementUnit>(context, module->DataSourceMeasurementUnit);
         BindLookupItem(editor->cxDBLookupComboBoxUnitType, module->cxEditRepositoryMeasurementUnitLookupComboBoxUnitType);
-        setUpViews(editor, InitVerticalGridMeasurementUnit, module);
+        setUpViews(editor, InitVerticalGridMeasurementUnit, module, InitQGridMeasurementUnit);
         return editor;
     };
     screen.refreshLookups = [](TTileScreenContext &context) {
@@ -283,8 +353,8 @@ void registerCarriers()
         BindLookupItem(editor->Address.City, module->cxEditRepositoryCarrierLookupComboBoxCity);
         BindLookupItem(editor->Contact.Phone1Description, module->cxEditRepositoryCarrierLookupComboBoxPhoneDescription);
         BindLookupItem(editor->Contact.Phone2Description, module->cxEditRepositoryCarrierLookupComboBoxPhoneDescription);
-        setUpViews(editor, nullptr, module);
-        bindChildGrid(editor->GetFrameQGridDriver(), module->DataSourceDriver, module);
+        setUpViews(editor, nullptr, module, carrierGrid(QStringLiteral("DataSourceCarrier"), InitQGridCarrier));
+        bindChildGrid(editor->GetFrameQGridDriver(), module->DataSourceDriver, module, carrierGrid(QStringLiteral("DataSourceDriver"), InitQGridDriver));
         return editor;
     };
     TileScreens::Register(QStringLiteral("TFrameEditorCarrier"), screen);
@@ -298,7 +368,7 @@ void registerPlaces(const QString &screenClass, Data::DataSource *Module::*sourc
     screen.create = [source](TTileScreenContext &context) -> QWidget * {
         Module *module = moduleOf<Module>(context);
         auto *editor = makeEditor<Editor>(context, module->*source);
-        setUpViews(editor, nullptr, module);
+        setUpViews(editor, nullptr, module, nullptr);
         return editor;
     };
     if (refresh)
@@ -313,7 +383,7 @@ void registerCompanies()
     screen.create = [](TTileScreenContext &context) -> QWidget * {
         TDMCompanyInfo *module = moduleOf<TDMCompanyInfo>(context);
         auto *editor = makeEditor<TFrameEditorCompany>(context, module->DataSourceCompanyInfo);
-        setUpViews(editor, InitVerticalGridCompanyInfo, module);
+        setUpViews(editor, InitVerticalGridCompanyInfo, module, InitQGridCompanyInfo);
         return editor;
     };
     screen.refreshLookups = [](TTileScreenContext &) {

@@ -77,6 +77,19 @@ QLineEdit *AddTextEdit(TFrameEditor *editor, Ui::LayoutGroup *group, const QStri
     return edit;
 }
 
+QLineEdit *AddButtonEdit(TFrameEditor *editor, Ui::LayoutGroup *group, const QString &name, const QString &caption,
+                         const QString &fieldName, Ui::EditRepositoryItem *item)
+{
+    if (!item)
+        return AddTextEdit(editor, group, name, caption, fieldName);
+    auto *edit = qobject_cast<QLineEdit *>(item->createEditor(editor));
+    Q_ASSERT(edit);
+    place(editor, group, name, caption, edit);
+    auto *link = new Ui::FieldLink(edit, editor->DataSourceFrameEditor, fieldName, false);
+    link->setRepositoryItem(item);
+    return edit;
+}
+
 QComboBox *AddLookupCombo(TFrameEditor *editor, Ui::LayoutGroup *group, const QString &name, const QString &caption,
                           const QString &fieldName, bool editable)
 {
@@ -163,7 +176,7 @@ TAddressControls AddAddress(TFrameEditor *editor, Ui::LayoutGroup *group)
     return c;
 }
 
-TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group)
+TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group, Ui::EditRepositoryItem *emailItem)
 {
     TContactControls c;
     const QString hint = QStringLiteral("(e.g. Phone, Fax, Mobile, Jobsite)");
@@ -178,7 +191,8 @@ TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group)
     c.Phone1Description->setToolTip(hint);
     c.Phone2Description->setToolTip(hint);
     c.ContactName = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditContactName"), QStringLiteral("Name:"), QStringLiteral("contact_name"));
-    c.ContactEmail = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditContactEmail"), QStringLiteral("email:"), QStringLiteral("contact_email"));
+    c.ContactEmail = AddButtonEdit(editor, group, QStringLiteral("cxDBTextEditContactEmail"), QStringLiteral("email:"),
+                                   QStringLiteral("contact_email"), emailItem);
     c.ContactOther = AddTextEdit(editor, group, QStringLiteral("cxDBTextEditContactOther"), QStringLiteral("Other:"), QStringLiteral("contact_other"));
     return c;
 }
@@ -210,11 +224,24 @@ void CaptionFromFieldLabel(TFrameEditor *editor, QWidget *control, const QString
         item->setCaption(field->displayLabel() + QLatin1Char(':'));
 }
 
+void BindEditItem(QWidget *control, Ui::EditRepositoryItem *item)
+{
+    if (Ui::FieldLink *link = linkOf(control))
+        link->setRepositoryItem(item);
+}
+
+Ui::EditRepositoryItem *BoundItemOf(const QWidget *control)
+{
+    const Ui::FieldLink *link = linkOf(control);
+    return link ? link->repositoryItem() : nullptr;
+}
+
 void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item)
 {
     Ui::FieldLink *link = linkOf(combo);
     if (!combo || !item || !link)
         return;
+    BindEditItem(combo, item);
     Data::Dataset *list = item->listSource ? item->listSource->dataSet() : nullptr;
     if (!list) {
         combo->clear();
@@ -246,12 +273,6 @@ void ShowAutoIdNote(TFrameEditor *editor, Ui::LayoutItem *note)
     auto *query = qobject_cast<Data::Query *>(dataset);
     if (note && query && query->connection() && query->connection()->rdbmsKind() != Data::Engine::SQLite)
         note->setVisible(dataset->state() == Data::DatasetState::Insert);
-}
-
-void RefreshControl(QWidget *control)
-{
-    if (Ui::FieldLink *link = linkOf(control))
-        link->refresh();
 }
 
 } // namespace EditorControls

@@ -30,6 +30,10 @@ Ui::LayoutItem *ItemOf(TFrameEditor *editor, const QWidget *control);
 
 QLineEdit *AddTextEdit(TFrameEditor *editor, Ui::LayoutGroup *group, const QString &name, const QString &caption,
                        const QString &fieldName);
+// A text edit made from a repository item, with its buttons (a file name to choose, an address
+// to mail); a plain text edit without an item.
+QLineEdit *AddButtonEdit(TFrameEditor *editor, Ui::LayoutGroup *group, const QString &name, const QString &caption,
+                         const QString &fieldName, Ui::EditRepositoryItem *item);
 // A pick list: free text, with the list's values offered. Without `editable` only the list's
 // entries can be chosen.
 QComboBox *AddLookupCombo(TFrameEditor *editor, Ui::LayoutGroup *group, const QString &name, const QString &caption,
@@ -66,7 +70,8 @@ struct TContactControls {
     QLineEdit *ContactEmail = nullptr;
     QLineEdit *ContactOther = nullptr;
 };
-TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group);
+// The e-mail edit takes the buttons of `emailItem` when one is given.
+TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group, Ui::EditRepositoryItem *emailItem = nullptr);
 // The "Map" group beside the editor, which holds the map frame once there is one; until then
 // it stays hidden.
 Ui::LayoutGroup *AddMapGroup(TFrameEditor *editor);
@@ -75,15 +80,18 @@ void AddMapLocationTab(TFrameEditor *editor, Ui::LayoutGroup *tabs, QLineEdit **
 // Captions from the display labels of the fields, followed by ":".
 void CaptionFromFieldLabel(TFrameEditor *editor, QWidget *control, const QString &fieldName);
 
+// The item's rules apply to what is entered in the control: its check before the value is
+// written, its handlers once it is in the field.
+void BindEditItem(QWidget *control, Ui::EditRepositoryItem *item);
+// The repository item bound to the control, or none.
+Ui::EditRepositoryItem *BoundItemOf(const QWidget *control);
 // Gives a combo box made by AddLookupCombo the list of a repository item: the rows of its list
-// source (kept current when the list changes) or its fixed items.
+// source (kept current when the list changes) or its fixed items, and the item's rules.
 void BindLookupItem(QComboBox *combo, Ui::EditRepositoryItem *item);
 
 // The note that the database makes the record's ID shows while a record is inserted, on the
 // engines that make it (SQLite makes none, so there it keeps its state).
 void ShowAutoIdNote(TFrameEditor *editor, Ui::LayoutItem *note);
 
-// Shows the field's row of the current record again (after the list behind it changed).
-void RefreshControl(QWidget *control);
 
 } // namespace EditorControls

@@ -52,7 +52,7 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
     cxDBTextEditPostalCode = address.PostalCode;
 
     Ui::LayoutGroup *contact = AddTab(tabs, QStringLiteral("dxLayoutGroupPrimaryContact"), QStringLiteral("Primary Contact"));
-    const TContactControls primary = AddContact(this, contact);
+    const TContactControls primary = AddContact(this, contact, FDMSystem->cxEditRepositorySystemButtonEditSendEmail);
     cxDBLookupComboBoxContactPhone1Description = primary.Phone1Description;
     cxDBTextEditPhone1 = primary.Phone1;
     cxDBLookupComboBoxContactPhone2Description = primary.Phone2Description;
@@ -98,8 +98,8 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
                                                      QStringLiteral("material_taxes_payable"));
     cxDBCheckComboBoxDeliveryTaxesPayable = addTaxes(QStringLiteral("cxDBCheckComboBoxDeliveryTaxesPayable"), QStringLiteral("Delivery taxes:"),
                                                      QStringLiteral("delivery_taxes_payable"));
-    cxDBButtonEditInvoiceFileName = AddTextEdit(this, taxes, QStringLiteral("cxDBButtonEditInvoiceFileName"), QStringLiteral("Invoice format:"),
-                                                QStringLiteral("invoice_file_name"));
+    cxDBButtonEditInvoiceFileName = AddButtonEdit(this, taxes, QStringLiteral("cxDBButtonEditInvoiceFileName"), QStringLiteral("Invoice format:"),
+                                                  QStringLiteral("invoice_file_name"), FFolderUtils->cxEditRepositoryFolderUtilsFileName);
     AddNote(taxes, QStringLiteral("dxLayoutLabeledItemInvoiceFormat"), QStringLiteral("Leave Invoice format empty to use the default format."));
 
     Ui::LayoutGroup *shipping = AddTab(tabs, QStringLiteral("dxLayoutGroupShipTo"), QStringLiteral("Shipping"));
@@ -131,6 +131,8 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
                 dataset->post();
         });
     }
+
+    AddMapLocationTab(this, tabs, &cxDBTextEditLatitude, &cxDBTextEditLongitude);
 
     dxLayoutGroupFrameMap = AddMapGroup(this);
 

@@ -49,6 +49,8 @@ public:
     QLineEdit *cxDBButtonEditInvoiceFileName;
     QComboBox *cxDBLookupComboBoxTicketTable;
     QComboBox *cxDBLookupComboBoxTicketUnit;
+    QLineEdit *cxDBTextEditLatitude;
+    QLineEdit *cxDBTextEditLongitude;
     QList<QCheckBox *> TicketPrintingCheckBoxes;
     Ui::LayoutItem *dxLayoutLabeledItemAutoGen;
     Ui::LayoutItem *dxLayoutItemCustomerShippingGrid;

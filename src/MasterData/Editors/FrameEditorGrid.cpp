@@ -14,6 +14,7 @@
 #include "Grids/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
+#include "Media/SendEmailShortcuts.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/DBNavigator.h"
@@ -23,6 +24,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/VerticalGridPrintLink.h"
 #include "Settings/FDConnectionSettings.h"
 
 namespace {
@@ -255,9 +257,9 @@ void TFrameEditor::ActionQGridToggleGridLinesExecute()
 
 void TFrameEditor::ActionQGridEmailExecute()
 {
-    // Mailing a grid export needs the name of the file the export wrote, which the grid frame
-    // does not tell yet; until then the export alone runs.
-    ActionQGridExport->trigger();
+    // Only a file this export wrote is mailed; a cancelled export sends nothing.
+    if (FFrameQGrid && FFrameQGrid->ExportGrid(false))
+        SendFileAsEmail(FFrameQGrid->DocumentName);
 }
 
 void TFrameEditor::ActionQGridImmediateEditorExecute()
@@ -289,15 +291,14 @@ bool TFrameEditor::printInspector()
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
                                       QPageLayout::Millimeter));
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
-        QPainter painter(target);
-        const QPixmap picture = cxDBVerticalGridFrameEditor->grab();
-        const QRect page = painter.viewport();
-        const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
-        painter.setViewport(page.x(), page.y(), size.width(), size.height());
-        painter.setWindow(picture.rect());
-        painter.drawPixmap(0, 0, picture);
-    });
+    preview.setObjectName(QStringLiteral("InspectorPrintPreview"));
+    Ui::VerticalGridPrintLink link(cxDBVerticalGridFrameEditor);
+    // The record's table names the printout.
+    const Data::Dataset *data = DataSourceFrameEditor->dataSet();
+    link.title = data ? data->property("Tag").toString() : QString();
+    if (link.title.isEmpty() && data)
+        link.title = data->objectName();
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&link](QPrinter *target) { link.print(target); });
     preview.exec();
     return true;
 }

@@ -195,17 +195,34 @@ void TFrameEditorMeasurementUnit::dxLayoutRadioButtonImperialClick()
     }
 }
 
-void TFrameEditorMeasurementUnit::measurementSystemClick(int system, bool byUser)
+void TFrameEditorMeasurementUnit::showMeasurementSystem(int system)
 {
-    TAppSettings settings;
-    settings.SetMeasurementSystem(system);
     cxLabel3->setText(system == 1 ? QStringLiteral("lb") : QStringLiteral("kg"));
     dxFormattedLabel2->setMarkup(QStringLiteral("According to the default Measurement System setting, your digital weight indicator must "
                                                 "display the scale weight in [B]%1[/B].")
                                      .arg(cxLabel3->text()));
-    if (!byUser)
+}
+
+void TFrameEditorMeasurementUnit::measurementSystemClick(int system, bool byUser)
+{
+    if (!byUser) {
+        showMeasurementSystem(system);
         return;
-    SetMeasurementSystem(settings.GetMeasurementSystem());
+    }
+    const int stored = TAppSettings().GetMeasurementSystem();
+    // The unit set runs first: when it leaves the system's units missing, SetMeasurementSystem
+    // has warned, and nothing of the new system is stored, neither the system nor its default
+    // units nor the tickets' factors; the choice goes back to the stored system.
+    if (!SetMeasurementSystem(system)) {
+        (stored == 1 ? dxLayoutRadioButtonImperial : dxLayoutRadioButtonMetric)->setChecked(true);
+        showMeasurementSystem(stored);
+        return;
+    }
+    {
+        TAppSettings settings;
+        settings.SetMeasurementSystem(system);
+    }
+    showMeasurementSystem(system);
     cxDBNavigatorFrameEditor->click(Ui::DBNavigator::Button::Refresh);
     UpdateTicketTableConversionFactors();
     TWeighOutSettings weighOut;

@@ -56,4 +56,5 @@ protected:
 private:
     // The click step of a radio item; the rewrite runs only for a click of the user.
     void measurementSystemClick(int system, bool byUser);
+    void showMeasurementSystem(int system);
 };

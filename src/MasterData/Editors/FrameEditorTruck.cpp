@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 
 #include "Database/Dbhelpers.h"
+#include "Grids/QGridHelpers.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Helper/MenuImages.h"
@@ -20,6 +21,7 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/FieldLink.h"
 #include "Platform/Ui/Gauge.h"
 #include "Platform/Ui/ImageList.h"
 #include "Platform/Ui/LayoutControl.h"
@@ -43,6 +45,9 @@ public:
 // The shared menu images the VIN item shows: incomplete, and all 17 characters there.
 constexpr int vinIncompleteImage = 163;
 constexpr int vinCompleteImage = 184;
+
+// The widest the id fields and their lists' columns are made, in characters.
+constexpr int IdColumnChars = 40;
 
 const QString vinPattern = QStringLiteral("[a-hj-npr-zA-HJ-NPR-Z0-9]{0,17}");
 
@@ -286,4 +291,22 @@ void TFrameEditorTruck::DataSourceFrameEditorStateChange()
     if (dataset->state() != Data::DatasetState::Browse)
         return;
     FitControlToFieldWidth(cxDBLookupComboBoxVehicleType, dataset->findField(QStringLiteral("description")), 64, 2);
+    sizeListColumn(cxDBLookupComboBoxVehicleType, 0, dataset->findField(QStringLiteral("vehicle_type")));
+    // The ticket defaults as wide as the truck's own fields, their lists' first columns too.
+    for (QComboBox *combo : {cxDBLookupComboBoxCustomerID, cxDBLookupComboBoxOrderID, cxDBLookupComboBoxItemID, cxDBLookupComboBoxZone}) {
+        const Ui::FieldLink *link = combo ? combo->findChild<Ui::FieldLink *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        const Data::Field *field = link ? dataset->findField(link->fieldName()) : nullptr;
+        SetControlWidthForField(combo, field, IdColumnChars);
+        sizeListColumn(combo, 0, field);
+    }
+    sizeListColumn(cxDBLookupComboBoxItemID, 1, dataset->findField(QStringLiteral("contract_item")));
+    if (Ui::EditRepositoryItem *items = BoundItemOf(cxDBLookupComboBoxItemID); items && items->listColumns.size() > 3)
+        SetLookupColumnWidthInChars(items, items->listColumns.at(3).fieldName, IdColumnChars);
+}
+
+void TFrameEditorTruck::sizeListColumn(QComboBox *combo, int column, const Data::Field *field)
+{
+    Ui::EditRepositoryItem *item = BoundItemOf(combo);
+    if (item && column < item->listColumns.size())
+        SetLookupColumnWidthForField(item, item->listColumns.at(column).fieldName, field, IdColumnChars);
 }

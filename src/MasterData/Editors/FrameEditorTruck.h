@@ -8,6 +8,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDMScale;
+namespace Data {
+class Field;
+}
 namespace Ui {
 class GaugeControl;
 class GaugeScale;
@@ -79,6 +82,8 @@ protected:
     void DataSourceFrameEditorStateChange() override;
 
 private:
+    // Sizes the list column of the combo's item from the field (at most 40 characters).
+    void sizeListColumn(QComboBox *combo, int column, const Data::Field *field);
     void fillScaleChooser();
     TDMScale *FScale = nullptr;
 };

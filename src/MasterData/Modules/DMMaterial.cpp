@@ -94,6 +94,7 @@ TDMMaterial::TDMMaterial(QObject *owner)
         pickList("FDMemTableParentName", "parent_name", DataSourceParentName, "cxEditRepositoryMaterialLookupComboBoxParentName");
     std::tie(FDMemTableDescription, cxEditRepositoryMaterialLookupComboBoxDescription) =
         pickList("FDMemTableDescription", "description", DataSourceDescription, "cxEditRepositoryMaterialLookupComboBoxDescription");
+    cxEditRepositoryMaterialLookupComboBoxDescription->validate = [](const QVariant &value) { ValidateDescription(value.toString()); };
     std::tie(FDMemTableSource, cxEditRepositoryMaterialLookupComboBoxSource) =
         pickList("FDMemTableSource", "source", DataSourceSource, "cxEditRepositoryMaterialLookupComboBoxSource");
     cxEditRepositoryMaterialLookupComboBoxMaterialID = LookupItems::Lookup(

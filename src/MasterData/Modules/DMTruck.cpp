@@ -9,6 +9,8 @@
 #include "Database/DMLookupTables.h"
 #include "Database/Fdhelpers.h"
 #include "Grids/QGridHelpers.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Media/FrameSigCapture.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/LegacyTableMigration.h"
@@ -21,6 +23,7 @@
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
+#include "Platform/Sys/VdError.h"
 
 using namespace MasterDataMessages;
 
@@ -38,6 +41,7 @@ TDMTruck::TDMTruck(QObject *owner, int)
     createLists();
     createActions();
     createRepositoryItems();
+    createTareEditors();
     RestoreSettings();
     UpdateSchema();
     FDMOrder = Ui::Create<TDMOrder>(this);
@@ -143,8 +147,9 @@ void TDMTruck::createRepositoryItems()
     };
     cxEditRepositoryTruckLookupComboBoxTrailer1 = trailerLookup("cxEditRepositoryTruckLookupComboBoxTrailer1", DataSourceTrailer1);
     cxEditRepositoryTruckLookupComboBoxTrailer2 = trailerLookup("cxEditRepositoryTruckLookupComboBoxTrailer2", DataSourceTrailer2);
-    connect(cxEditRepositoryTruckLookupComboBoxTrailer1, &Item::change, this, [this] { TrailerChosen(1); });
-    connect(cxEditRepositoryTruckLookupComboBoxTrailer2, &Item::change, this, [this] { TrailerChosen(2); });
+    // Once the chosen trailer is in the truck row, its tare is copied.
+    connect(cxEditRepositoryTruckLookupComboBoxTrailer1, &Item::editValueChanged, this, [this] { TrailerChosen(1); });
+    connect(cxEditRepositoryTruckLookupComboBoxTrailer2, &Item::editValueChanged, this, [this] { TrailerChosen(2); });
     cxEditRepositoryTruckLookupComboBoxCarrierID = LookupItems::Lookup(
         cxEditRepositoryTruck, QStringLiteral("cxEditRepositoryTruckLookupComboBoxCarrierID"), DataSourceCarrier,
         QStringLiteral("carrier_id"), {Column(QStringLiteral("carrier_id")), Column(QStringLiteral("name"))}, 0, Style::Edit);
@@ -196,8 +201,9 @@ void TDMTruck::UpdateSchema()
 void TDMTruck::AfterConstruction()
 {
     TDMReferenceTable::AfterConstruction();
-    // There is no signature pad on this system: capturing stays off, clearing works.
-    ActionCaptureImageDriverSignature->setEnabled(false);
+    // Signatures are drawn with the mouse or a pen on a screen; without one capturing stays off.
+    ActionCaptureImageDriverSignature->setEnabled(IsSigCtlInstalled());
+    createSignatureEditor();
     fillAutoCompleteModes();
 }
 
@@ -350,9 +356,41 @@ void TDMTruck::ActionSendEmailExecute()
     QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + email->asString()));
 }
 
+void TDMTruck::createSignatureEditor()
+{
+    using Item = Ui::EditRepositoryItem;
+    cxEditRepositoryTruckImageDriverSignature =
+        cxEditRepositoryTruck->createItem(Item::Kind::Image, QStringLiteral("cxEditRepositoryTruckImageDriverSignature"));
+    cxEditRepositoryTruckImageDriverSignature->immediatePost = true;
+    if (ActionCaptureImageDriverSignature->isEnabled())
+        cxEditRepositoryTruckImageDriverSignature->customCommands = {QStringLiteral("Capture...")};
+    Item::Button capture;
+    capture.caption = QStringLiteral("...");
+    capture.hint = ActionCaptureImageDriverSignature->toolTip();
+    cxEditRepositoryTruckImageDriverSignature->buttons << capture;
+    auto runCapture = [this] {
+        if (ActionCaptureImageDriverSignature->isEnabled())
+            ActionCaptureImageDriverSignature->trigger();
+    };
+    connect(cxEditRepositoryTruckImageDriverSignature, &Item::customClick, this, runCapture);
+    connect(cxEditRepositoryTruckImageDriverSignature, &Item::buttonClick, this, runCapture);
+}
+
 void TDMTruck::ActionCaptureImageDriverSignatureExecute()
 {
-    // No signature pad can be reached here; the action stays disabled.
+    TFrameSigCapture capture;
+    capture.Why = QStringLiteral("Driver's Signature");
+    bool captured = false;
+    try {
+        captured = capture.CaptureToField(DataSourceTruck, QStringLiteral("image_driver_signature"));
+    } catch (const VdError &) {
+        captured = false;
+    }
+    if (captured)
+        return;
+    capture.ShowCaptureResult();
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QString(), QStringLiteral("Signature capture cancelled"), 1, false);
 }
 
 void TDMTruck::ActionClearImageDriverSignatureExecute()

@@ -87,6 +87,17 @@ public:
     Ui::EditRepositoryItem *cxEditRepositoryTruckLookupComboBoxDescription;
     Ui::EditRepositoryItem *cxEditRepositoryTruckLookupComboBoxAutoCompleteMode;
     Ui::EditRepositoryItem *cxEditRepositoryTruckCheckBoxManualTare;
+    // The driver's signature picture, whose "Capture..." command and button run the capture.
+    Ui::EditRepositoryItem *cxEditRepositoryTruckImageDriverSignature;
+    // The tare editors: each applies its tare rule once the typed value is in its field.
+    Ui::EditRepositoryItem *cxEditRepositoryTruckTextEditTare;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckInspectorTextEditTrailer1Tare;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckInspectorTextEditTrailer2Tare;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckTextEditTrailer1Tare;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckTextEditTrailer2Tare;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckTextInspectorTrailer1Tare;
+    Ui::EditRepositoryItem *cxEditRepositoryTruckTextInspectorTrailer2Tare;
+    Ui::EditRepositoryItem *cxEditRepositoryTrailerTare;
 
 public slots:
     void ActionSendEmailExecute();
@@ -110,6 +121,8 @@ private:
     void createLists();
     void createActions();
     void createRepositoryItems();
+    void createTareEditors();
+    void createSignatureEditor();
     void fillAutoCompleteModes();
     Data::Field *truckField(const char *name) const;
 

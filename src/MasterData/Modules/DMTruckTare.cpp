@@ -7,6 +7,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Ui/EditRepository.h"
 
 namespace {
 
@@ -141,4 +142,34 @@ void TDMTruck::TrailerChosen(int trailer)
         return;
     QueryTruck->fieldByName(trailer == 1 ? QStringLiteral("trailer_1_tare") : QStringLiteral("trailer_2_tare"))
         ->setValue(trailers->fieldByName(QStringLiteral("tare"))->value());
+}
+
+void TDMTruck::createTareEditors()
+{
+    using Item = Ui::EditRepositoryItem;
+    auto textItem = [this](const char *name) {
+        Item *item = cxEditRepositoryTruck->createItem(Item::Kind::ButtonEdit, QLatin1String(name));
+        item->immediatePost = true;
+        return item;
+    };
+    auto onWritten = [this](Item *item, auto rule) {
+        connect(item, &Item::editValueChanged, this, [rule](Data::Dataset *dataset, const QVariant &value) { rule(dataset, value.toString()); });
+    };
+    // The truck editor's tare edits post what is typed; the truck list's tare rule follows.
+    cxEditRepositoryTruckTextEditTare = textItem("cxEditRepositoryTruckTextEditTare");
+    cxEditRepositoryTruckInspectorTextEditTrailer1Tare = textItem("cxEditRepositoryTruckInspectorTextEditTrailer1Tare");
+    cxEditRepositoryTruckInspectorTextEditTrailer2Tare = textItem("cxEditRepositoryTruckInspectorTextEditTrailer2Tare");
+    onWritten(cxEditRepositoryTruckInspectorTextEditTrailer1Tare, [this](Data::Dataset *, const QString &text) { TruckTrailerTareEdited(1, text); });
+    onWritten(cxEditRepositoryTruckInspectorTextEditTrailer2Tare, [this](Data::Dataset *, const QString &text) { TruckTrailerTareEdited(2, text); });
+    cxEditRepositoryTruckTextInspectorTrailer1Tare = textItem("cxEditRepositoryTruckTextInspectorTrailer1Tare");
+    cxEditRepositoryTruckTextInspectorTrailer2Tare = textItem("cxEditRepositoryTruckTextInspectorTrailer2Tare");
+    onWritten(cxEditRepositoryTruckTextInspectorTrailer1Tare, [this](Data::Dataset *, const QString &text) { TrailerListTareEdited(1, text); });
+    onWritten(cxEditRepositoryTruckTextInspectorTrailer2Tare, [this](Data::Dataset *, const QString &text) { TrailerListTareEdited(2, text); });
+    cxEditRepositoryTruckTextEditTrailer1Tare = textItem("cxEditRepositoryTruckTextEditTrailer1Tare");
+    cxEditRepositoryTruckTextEditTrailer2Tare = textItem("cxEditRepositoryTruckTextEditTrailer2Tare");
+    onWritten(cxEditRepositoryTruckTextEditTrailer1Tare, [this](Data::Dataset *, const QString &text) { ApplyTrailerTareRule(FDMemTableTrailer1, text); });
+    onWritten(cxEditRepositoryTruckTextEditTrailer2Tare, [this](Data::Dataset *, const QString &text) { ApplyTrailerTareRule(FDMemTableTrailer2, text); });
+    cxEditRepositoryTrailerTare = cxEditRepositoryTrailer->createItem(Item::Kind::ButtonEdit, QStringLiteral("cxEditRepositoryTrailerTare"));
+    cxEditRepositoryTrailerTare->immediatePost = true;
+    onWritten(cxEditRepositoryTrailerTare, [](Data::Dataset *dataset, const QString &text) { ApplyTrailerTareRule(dataset, text); });
 }

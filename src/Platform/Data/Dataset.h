@@ -186,7 +186,6 @@ public:
     void cancelUpdates(); // every pending change is undone
     // Hands each change that failed to the reconcile handlers, which decide its fate.
     void reconcile();
-    RowStatus updateStatus() const;
     QString rowError() const; // why the current row's change failed
     QStringList applyErrors() const; // why the pending changes failed, in their order
 

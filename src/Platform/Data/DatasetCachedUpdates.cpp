@@ -177,12 +177,6 @@ void Dataset::reconcile()
         resetView(true);
 }
 
-RowStatus Dataset::updateStatus() const
-{
-    const Row *row = activeRow();
-    return row ? row->status : RowStatus::Unchanged;
-}
-
 QString Dataset::rowError() const
 {
     const Row *row = activeRow();

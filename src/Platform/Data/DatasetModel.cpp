@@ -91,14 +91,6 @@ Field *DatasetModel::fieldAt(int column) const
     return column >= 0 && column < m_columns.size() ? m_columns[column].data() : nullptr;
 }
 
-int DatasetModel::columnOf(const QString &fieldName) const
-{
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i] && m_columns[i]->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows;

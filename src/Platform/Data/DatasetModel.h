@@ -22,7 +22,6 @@ public:
     Dataset *dataSet() const { return m_dataset; }
     void setDataSet(Dataset *dataset);
     Field *fieldAt(int column) const;
-    int columnOf(const QString &fieldName) const;
     // Columns bound to these fields by name, in this order, whether visible or not (a name the
     // dataset lacks gives an empty column).
     void setColumnFieldNames(const QStringList &fieldNames);

@@ -20,13 +20,6 @@ void MemTable::addFieldDef(const QString &name, FieldType type, int size, bool r
     m_defs.push_back(def);
 }
 
-void MemTable::setFieldDefs(const std::vector<FieldDef> &defs)
-{
-    if (isActive())
-        throw VdError(QStringLiteral("%1: fields can be defined only while the table is closed").arg(objectName()));
-    m_defs = defs;
-}
-
 namespace {
 
 // Rows of a file, arranged to the fields of the table by name.

@@ -14,7 +14,6 @@ public:
     explicit MemTable(QObject *parent = nullptr);
 
     void addFieldDef(const QString &name, FieldType type, int size = 0, bool required = false);
-    void setFieldDefs(const std::vector<FieldDef> &defs);
     const std::vector<FieldDef> &fieldDefs() const { return m_defs; }
     void clearFieldDefs() { m_defs.clear(); }
 

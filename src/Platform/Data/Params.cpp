@@ -48,13 +48,6 @@ void syncItems(std::vector<std::unique_ptr<Item>> &items, std::vector<bool> &exp
 
 Param::Param(QString name, FieldType type) : m_name(std::move(name)), m_type(type), m_values{QVariant(MetaTypeOf(type))} {}
 
-void Param::setDataType(FieldType type)
-{
-    m_type = type;
-    for (QVariant &v : m_values)
-        v = ConvertValue(v, type);
-}
-
 QVariant Param::value(int slot) const
 {
     return slot >= 0 && slot < int(m_values.size()) ? m_values[slot] : QVariant();

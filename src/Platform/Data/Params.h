@@ -21,7 +21,6 @@ public:
 
     const QString &name() const { return m_name; }
     FieldType dataType() const { return m_type; }
-    void setDataType(FieldType type);
 
     // A value given to a parameter of a known type is converted to that type; a parameter
     // without a type takes the type of its first value.

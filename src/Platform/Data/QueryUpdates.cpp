@@ -107,6 +107,17 @@ TableRef firstFromTable(const QString &s)
     int depth = 0;
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
+        // A comment may hold any word or quote: it names no table.
+        if (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) {
+            while (i < s.size() && s[i] != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
+            const int end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? int(s.size()) : end + 1;
+            continue;
+        }
         if (c == QLatin1Char('\'')) {
             // A literal ends at the next lone quote; a doubled one stands for a quote.
             for (++i; i < s.size(); ++i) {

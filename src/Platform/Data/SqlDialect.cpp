@@ -277,20 +277,6 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
     return std::nullopt;
 }
 
-QString SqlDialect::newGuidQuery() const
-{
-    switch (m_engine) {
-    case Engine::MSSQL:
-    case Engine::ASA: return QStringLiteral("SELECT NEWID()");
-    case Engine::MySQL: return QStringLiteral("SELECT UUID()");
-    case Engine::PostgreSQL: return QStringLiteral("SELECT uuid_generate_v4()");
-    case Engine::SQLite: return QStringLiteral("SELECT lower(hex(randomblob(16)))");
-    case Engine::Other:
-    case Engine::Unknown: break;
-    }
-    return {};
-}
-
 QString SqlDialect::pingStatement() const
 {
     return QStringLiteral("SELECT 1");

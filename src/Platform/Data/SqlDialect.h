@@ -55,7 +55,6 @@ public:
     bool passesEscapesThrough() const { return m_engine == Engine::Other; }
     static QString odbcTypeName(const QString &type);
 
-    QString newGuidQuery() const; // empty: make the GUID locally
     QString pingStatement() const;
     QString savepoint(const QString &name) const;
     QString releaseSavepoint(const QString &name) const; // empty where the engine has none

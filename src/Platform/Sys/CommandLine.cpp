@@ -99,11 +99,6 @@ std::optional<QString> FindCmdLineSwitchValue(const QString &name)
     return std::nullopt;
 }
 
-bool FindCmdLineSwitch(const QString &name)
-{
-    return FindCmdLineSwitchValue(name).has_value();
-}
-
 QString ExpandEnvironmentVariables(const QString &text)
 {
     static const QRegularExpression pattern(

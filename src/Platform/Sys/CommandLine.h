@@ -20,8 +20,6 @@ void KeepProgramArguments(int argc, const char *const *argv);
 void SetCommandLineArguments(const QStringList &arguments);
 void ResetCommandLineArguments();
 
-// Whether the switch appears at all, with or without a value.
-bool FindCmdLineSwitch(const QString &name);
 
 // The switch's value; empty optional when the switch is absent, an empty string when it has none.
 std::optional<QString> FindCmdLineSwitchValue(const QString &name);

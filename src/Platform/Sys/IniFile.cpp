@@ -138,20 +138,6 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     found->entries.append(Entry{key, singleLine});
 }
 
-void IniFile::removeKey(const QString &section, const QString &key)
-{
-    if (Section *found = findSection(section)) {
-        found->entries.removeIf(
-            [&](const Entry &entry) { return entry.key.compare(key, Qt::CaseInsensitive) == 0; });
-    }
-}
-
-void IniFile::removeSection(const QString &section)
-{
-    m_sections.removeIf(
-        [&](const Section &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
-}
-
 const IniFile::Section *IniFile::findSection(const QString &name) const
 {
     for (const Section &section : m_sections) {

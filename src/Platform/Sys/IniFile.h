@@ -31,8 +31,6 @@ public:
 
     // Replaces the value in place or appends the key (and its section) at the end.
     void setValue(const QString &section, const QString &key, const QString &value);
-    void removeKey(const QString &section, const QString &key);
-    void removeSection(const QString &section);
 
 private:
     struct Entry {

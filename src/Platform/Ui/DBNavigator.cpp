@@ -72,11 +72,6 @@ void DBNavigator::setInfoPanelVisible(bool visible)
     m_info->setVisible(visible);
 }
 
-QString DBNavigator::infoText() const
-{
-    return m_info->text();
-}
-
 int DBNavigator::indexOf(Button button)
 {
     switch (button) {
@@ -92,11 +87,6 @@ int DBNavigator::indexOf(Button button)
 void DBNavigator::setButtonHint(Button button, const QString &hint)
 {
     m_buttons.value(button)->setToolTip(hint);
-}
-
-QString DBNavigator::buttonHint(Button button) const
-{
-    return m_buttons.value(button)->toolTip();
 }
 
 void DBNavigator::clickButton(Button button)

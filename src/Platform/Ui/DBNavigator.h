@@ -32,12 +32,10 @@ public:
     void setButtonVisible(Button button, bool visible);
     bool isButtonVisible(Button button) const;
     void setInfoPanelVisible(bool visible);
-    QString infoText() const;
     void click(Button button);
     // A click as the user makes it: offered to buttonsButtonClick first, errors shown.
     void clickButton(Button button);
     void setButtonHint(Button button, const QString &hint);
-    QString buttonHint(Button button) const;
     // Delete asks "Delete record?" first.
     bool confirmDelete() const { return m_confirmDelete; }
     void setConfirmDelete(bool on) { m_confirmDelete = on; }

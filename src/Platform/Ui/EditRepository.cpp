@@ -11,8 +11,9 @@
 
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
-
+#include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ImageList.h"
+#include "Platform/Ui/MessageDialog.h"
 
 namespace Ui {
 
@@ -46,6 +47,19 @@ void EditRepositoryItem::applyTextSettings(QLineEdit *edit)
     edit->setEchoMode(echoMode);
     if (!maskRegExp.isEmpty())
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(maskRegExp), edit));
+}
+
+bool EditRepositoryItem::acceptsValue(const QVariant &value) const
+{
+    if (!validate)
+        return true;
+    try {
+        validate(value);
+    } catch (const VdError &error) {
+        MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+        return false;
+    }
+    return true;
 }
 
 QWidget *EditRepositoryItem::createEditor(QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@ class QComboBox;
 
 namespace Data {
 class DataSource;
+class Dataset;
 }
 
 namespace Ui {
@@ -107,6 +109,15 @@ public:
     QString maskRegExp;
     QLineEdit::EchoMode echoMode = QLineEdit::Normal;
 
+    // The check of a value entered in an editor of this item, before it is written: it throws
+    // VdError, whose text is shown, to refuse the value. Unset, every value is taken.
+    std::function<void(const QVariant &value)> validate;
+    // Runs `validate` on the value; a refusal is shown in an error box. Whether it may be written.
+    bool acceptsValue(const QVariant &value) const;
+    // Told by the view once a value entered in an editor of this item is in its field, while the
+    // row is still being edited (before an immediate post): the item's rule may set more fields.
+    void valueWritten(Data::Dataset *dataset, const QVariant &value) { emit editValueChanged(dataset, value); }
+
     // Makes an editor of this item; its button clicks arrive at buttonClick.
     QWidget *createEditor(QWidget *parent);
 
@@ -114,6 +125,8 @@ signals:
     void buttonClick(QWidget *editor, int index);
     // The text of an editor made from this item changed (typed, chosen or set by code).
     void change(QWidget *editor);
+    // A value entered in an editor of this item was written to the row of `dataset`.
+    void editValueChanged(Data::Dataset *dataset, const QVariant &value);
     void customClick(QWidget *editor, int index);
 
 private:

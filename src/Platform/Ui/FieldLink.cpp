@@ -9,6 +9,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/VdError.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MessageDialog.h"
 
 namespace Ui {
@@ -17,8 +18,12 @@ FieldLink::FieldLink(QWidget *editor, Data::DataSource *source, const QString &f
     : QObject(editor), m_editor(editor), m_source(source), m_fieldName(fieldName), m_immediatePost(immediatePost)
 {
     connect(source, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *field) { rowChanged(field); });
-    if (auto *edit = qobject_cast<QLineEdit *>(editor))
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         connect(edit, &QLineEdit::editingFinished, this, &FieldLink::userChanged);
+        // A button that sets the value (a chosen file, a cleared name) hands it on at once.
+        if (auto *buttons = qobject_cast<ButtonEdit *>(editor))
+            connect(buttons, &ButtonEdit::valuePosted, this, &FieldLink::userChanged);
+    }
     else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         connect(combo, &QComboBox::activated, this, &FieldLink::userChanged);
         if (combo->isEditable())
@@ -38,6 +43,16 @@ void FieldLink::setLookup(Data::Dataset *list, const QString &keyField, const QS
     m_keyField = keyField;
     m_listField = listField;
     refresh();
+}
+
+EditRepositoryItem *FieldLink::repositoryItem() const
+{
+    return m_item;
+}
+
+void FieldLink::setRepositoryItem(EditRepositoryItem *item)
+{
+    m_item = item;
 }
 
 void FieldLink::setCheckValues(const QVariant &checked, const QVariant &unchecked)
@@ -175,10 +190,16 @@ void FieldLink::userChanged()
     if (Data::SameValue(f->value(), value) || f->asString() == value.toString())
         return;
     Data::Dataset *dataset = f->dataSet();
+    if (m_item && !m_item->acceptsValue(value)) {
+        rowChanged(f);
+        return;
+    }
     try {
         if (dataset->state() == Data::DatasetState::Browse)
             dataset->edit();
         dataset->fieldByName(m_fieldName)->setValue(value);
+        if (m_item)
+            m_item->valueWritten(dataset, value);
         if (m_immediatePost)
             dataset->post();
     } catch (const VdError &error) {

@@ -22,6 +22,8 @@ class Field;
 // value the data refuses is shown in an error box and the edit is undone.
 namespace Ui {
 
+class EditRepositoryItem;
+
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,11 @@ public:
     // A combo box that lists the rows of `list` (shown field), storing the key field's value.
     void setLookup(Data::Dataset *list, const QString &keyField, const QString &listField);
     void setCheckValues(const QVariant &checked, const QVariant &unchecked);
+    // The editor item whose rules apply to what the user enters here: its check runs before the
+    // value is written (a refusal is shown and the editor shows the field's value again), and it
+    // is told once the value is in the field, before the post.
+    void setRepositoryItem(EditRepositoryItem *item);
+    EditRepositoryItem *repositoryItem() const;
 
     QWidget *editor() const { return m_editor; }
     QString fieldName() const { return m_fieldName; }
@@ -55,6 +62,7 @@ private:
     QVariant m_checked = 1;
     QVariant m_unchecked = 0;
     bool m_showing = false;
+    QPointer<EditRepositoryItem> m_item;
 };
 
 } // namespace Ui

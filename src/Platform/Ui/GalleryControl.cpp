@@ -51,11 +51,6 @@ int GalleryControl::addGroup(const QString &caption)
     return m_groups.size() - 1;
 }
 
-QString GalleryControl::groupCaption(int group) const
-{
-    return group >= 0 && group < m_groups.size() ? m_groups.at(group).header->text() : QString();
-}
-
 void GalleryControl::addItem(int group, const QString &caption, const QIcon &icon)
 {
     if (group < 0 || group >= m_groups.size())
@@ -64,16 +59,6 @@ void GalleryControl::addItem(int group, const QString &caption, const QIcon &ico
     auto *item = new QListWidgetItem(icon, caption, list);
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     fitHeight(list);
-}
-
-QStringList GalleryControl::itemCaptions(int group) const
-{
-    QStringList captions;
-    if (group >= 0 && group < m_groups.size()) {
-        for (int i = 0; i < m_groups.at(group).list->count(); ++i)
-            captions << m_groups.at(group).list->item(i)->text();
-    }
-    return captions;
 }
 
 QString GalleryControl::checkedItem() const

@@ -22,9 +22,7 @@ public:
     // Appends a group; its index is its place among the groups.
     int addGroup(const QString &caption);
     int groupCount() const { return m_groups.size(); }
-    QString groupCaption(int group) const;
     void addItem(int group, const QString &caption, const QIcon &icon);
-    QStringList itemCaptions(int group) const;
 
     // The caption of the checked item; empty when none is checked.
     QString checkedItem() const;

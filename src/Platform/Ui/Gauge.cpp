@@ -137,11 +137,6 @@ GaugeControl *GaugeScale::control() const
     return qobject_cast<GaugeControl *>(parent());
 }
 
-bool GaugeScale::isCircular() const
-{
-    return m_kind != GaugeScaleKind::Digital && m_kind != GaugeScaleKind::Linear;
-}
-
 void GaugeScale::changed()
 {
     if (GaugeControl *gauge = control())

@@ -60,7 +60,6 @@ public:
 
     GaugeScaleKind kind() const { return m_kind; }
     bool isDigital() const { return m_kind == GaugeScaleKind::Digital; }
-    bool isCircular() const;
     GaugeControl *control() const;
 
     // Every kind.

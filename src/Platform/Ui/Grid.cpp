@@ -29,11 +29,6 @@ QString Grid::levelName(int level) const
     return level >= 0 && level < m_levels.size() ? m_levels[level].name : QString();
 }
 
-bool Grid::isLevelVisible(int level) const
-{
-    return level >= 0 && level < m_levels.size() && m_levels[level].visible;
-}
-
 void Grid::setLevelVisible(int level, bool visible)
 {
     if (level < 0 || level >= m_levels.size())

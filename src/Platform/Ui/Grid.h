@@ -22,7 +22,6 @@ public:
     int levelCount() const { return int(m_levels.size()); }
     QWidget *levelView(int level) const;
     QString levelName(int level) const;
-    bool isLevelVisible(int level) const;
     void setLevelVisible(int level, bool visible);
     // The view of the level shown (the first visible level).
     QWidget *activeView() const;

@@ -323,14 +323,6 @@ QString GridGroupingModel::groupText(int row) const
     return isGroupRow(row) ? m_groups[m_entries[row].group].text : QString();
 }
 
-std::vector<int> GridGroupingModel::recordsOf(int row) const
-{
-    if (!isGroupRow(row))
-        return passingRecords();
-    const Group &g = m_groups[m_entries[row].group];
-    return std::vector<int>(m_sorted.begin() + g.begin, m_sorted.begin() + g.end);
-}
-
 const std::vector<int> &GridGroupingModel::passingRecords() const
 {
     if (m_identity) {

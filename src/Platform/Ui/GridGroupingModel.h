@@ -32,8 +32,6 @@ public:
     int sourceRow(int row) const; // -1 for a group row
     int rowOfSource(int sourceRow) const;
     QString groupText(int row) const;
-    // The dataset rows of the group a group row heads (all passing rows for -1).
-    std::vector<int> recordsOf(int row) const;
     const std::vector<int> &passingRecords() const; // in view order
     int passingCount() const;
 

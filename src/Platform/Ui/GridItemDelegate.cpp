@@ -53,6 +53,13 @@ void GridItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
+bool GridItemDelegate::accepts(const QModelIndex &index, const QVariant &value) const
+{
+    const GridColumn *column = m_view->column(index.column());
+    // A value its column's editor item refuses is not written; the cell keeps what it had.
+    return !column || !column->repositoryItem || column->repositoryItem->acceptsValue(value);
+}
+
 void GridItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
@@ -61,9 +68,13 @@ void GridItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         model->setData(index, dateOnly ? QDateTime(edit->date(), QTime(0, 0)) : edit->dateTime(), Qt::EditRole);
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         const QVariant key = combo->currentData();
-        model->setData(index, key.isValid() && combo->currentText() == combo->itemText(combo->currentIndex()) ? key : QVariant(combo->currentText()),
-                       Qt::EditRole);
+        const QVariant value = key.isValid() && combo->currentText() == combo->itemText(combo->currentIndex()) ? key : QVariant(combo->currentText());
+        if (!accepts(index, value))
+            return;
+        model->setData(index, value, Qt::EditRole);
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (!accepts(index, line->text()))
+            return;
         model->setData(index, line->text(), Qt::EditRole);
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);

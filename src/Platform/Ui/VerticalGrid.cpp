@@ -7,6 +7,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/VdError.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/VerticalGridDelegate.h"
 
 namespace Ui {
@@ -366,6 +367,8 @@ bool VerticalGrid::setRowValue(VerticalGridRow *row, const QVariant &value, int 
         if (data->state() == Data::DatasetState::Browse)
             data->edit();
         field->setValue(value);
+        if (EditRepositoryItem *item = cell >= 0 ? row->cells[cell].repositoryItem : row->repositoryItem)
+            item->valueWritten(data, value);
         const EditProperties &properties = cell >= 0 ? row->cells[cell].properties : row->properties;
         if (properties.immediatePost)
             data->post();

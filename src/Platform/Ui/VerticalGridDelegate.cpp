@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 
 #include "Platform/Data/Dataset.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/VerticalGrid.h"
 
 namespace Ui {
@@ -109,8 +110,11 @@ public:
             if (qobject_cast<QLabel *>(m_editors[i]))
                 continue;
             const QVariant value = editedValue(m_editors[i], &m_row->cells[i]);
-            if (!Data::SameValue(value, grid->rowValue(m_row, i)))
-                grid->setRowValue(m_row, value, i);
+            if (Data::SameValue(value, grid->rowValue(m_row, i)))
+                continue;
+            if (const EditRepositoryItem *item = m_row->cells[i].repositoryItem; item && !item->acceptsValue(value))
+                continue;
+            grid->setRowValue(m_row, value, i);
         }
     }
     QWidget *editorAt(int cell) const { return m_editors.value(cell); }
@@ -174,10 +178,15 @@ void VerticalGridDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
 
 void VerticalGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    if (auto *multi = dynamic_cast<MultiEditor *>(editor))
+    if (auto *multi = dynamic_cast<MultiEditor *>(editor)) {
         multi->store(m_grid);
-    else
-        model->setData(index, editedValue(editor), Qt::EditRole);
+        return;
+    }
+    const QVariant value = editedValue(editor);
+    // A value its row's editor item refuses is not written; the row keeps what it had.
+    if (const VerticalGridRow *row = rowOf(index); row && row->repositoryItem && !row->repositoryItem->acceptsValue(value))
+        return;
+    model->setData(index, value, Qt::EditRole);
 }
 
 void VerticalGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

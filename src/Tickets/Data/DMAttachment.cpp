@@ -12,6 +12,7 @@
 #include "Helper/BlobMimeType.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/MenuImages.h"
+#include "Helper/MimeTypeHelpers.h"
 #include "Media/AttachmentViewers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
@@ -248,7 +249,7 @@ void TDMAttachment::QueryTicketAttachmentBeforePost(Data::Dataset *dataset)
     Data::Field *content = dataset->findField(QStringLiteral("attachment_data"));
     if (!mimeType || !content || !mimeType->asString().isEmpty() || Data::SameValue(content->value(), content->oldValue()))
         return;
-    mimeType->setAsString(GetAttachmentMimeType(content));
+    mimeType->setAsString(GetBlobFieldMimeType(content));
 }
 
 void TDMAttachment::applyChanges(Data::Dataset *dataset)

@@ -27,6 +27,7 @@
 #include "Tickets/Data/TicketMasterData.h"
 #include "Tickets/Data/TicketMessages.h"
 #include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {
@@ -88,6 +89,7 @@ TDMTickets::TDMTickets(QObject *owner) : QObject(owner), SelectedDate(QDateTime(
     createPropertiesStore();
 
     DMTicketNumber.reset(Ui::Create<TDMTicketNumber>(nullptr));
+    DMTicketPrinter.reset(Ui::Create<TDMTicketPrinter>(nullptr));
     // A child, so that the record inspectors find its lookups among the module's components.
     DMTicketSettings.reset(Ui::Create<TDMTicketSettings>(this));
     WeighOutSettings = std::make_unique<TWeighOutSettings>();
@@ -334,7 +336,27 @@ void TDMTickets::AfterConstruction()
         else
             LoadQuerySQL(moduleFolderName, query);
     }
+    openTicketPrinters();
     registerChangeEvents();
+}
+
+// This computer's printing rows of the ticket table current in the register. The register is
+// opened first: a detail opened under a closed master would see no table at all.
+void TDMTickets::openTicketPrinters()
+{
+    if (!DMDatabase || !DMDatabase->IsConnected())
+        return;
+    Data::Query *printers = DMTicketPrinter->QueryTicketPrinter;
+    printers->setFilter(QStringLiteral("[enabled] <> 0 OR [pdf_write] <> 0"));
+    printers->setFiltered(true);
+    printers->setIndexFieldNames(QStringLiteral("table_name"));
+    printers->setMasterSource(DMTicketNumber->DataSourceTicketNumber);
+    printers->setMasterFields(QStringLiteral("table_name"));
+    Data::Query *tables = DMTicketNumber->QueryTicketNumber;
+    if (!tables->isActive())
+        tables->open();
+    tables->first();
+    printers->open();
 }
 
 void TDMTickets::registerChangeEvents()
@@ -441,7 +463,6 @@ void TDMTickets::QueryTicketAfterOpen(Data::Dataset *dataset)
 
 void TDMTickets::QueryTicketAfterClose(Data::Dataset *)
 {
-    FDetailSerial = -1;
     QueryTicketAttachment->close();
     QueryTicketContainer->close();
     QueryWeighedBy->close();
@@ -485,12 +506,38 @@ void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
     const Data::Field *signature = dataset->findField(QStringLiteral("image_driver_signature"));
     const bool signatureChanged = signature && !Data::SameValue(signature->value(), signature->oldValue());
     const QVariant picture = signatureChanged ? signature->value() : QVariant();
-    ApplyAndCommitUpdates(dataset, 0);
-    if (dataset->updatesPending())
-        return;
-    const int serial = GetSerialNumberByUuid(uuid, tableName());
-    if (signatureChanged)
-        storeDriverSignature(serial, picture);
+    int serial = 0;
+    {
+        // The ticket and its signature are stored together or not at all.
+        TTicketTransaction transaction(QueryTicket->connection());
+        int failed = 0;
+        try {
+            failed = dataset->applyUpdates(0);
+        } catch (const VdError &) {
+            return; // nothing was stored; the change stays to be saved again
+        }
+        if (failed > 0) {
+            // Told once the transaction is over, so that no dialog waits inside it.
+            transaction.Rollback();
+            dataset->reconcile();
+            return;
+        }
+        try {
+            serial = GetSerialNumberByUuid(uuid, tableName());
+            if (signatureChanged) {
+                TTicketTransaction::BeforeCompanionRows();
+                storeDriverSignature(serial, picture);
+            }
+            transaction.Commit();
+        } catch (...) {
+            transaction.Rollback();
+            // The list shows what is stored: the change that was taken back is gone.
+            dataset->commitUpdates();
+            dataset->refresh();
+            throw;
+        }
+        dataset->commitUpdates();
+    }
     dataset->refresh();
     if (f("serial_number")->asInteger() != serial)
         dataset->locate(QStringLiteral("serial_number"), serial);
@@ -625,8 +672,6 @@ void TDMTickets::FDEventAlerterTicketAlert(Data::EventAlerter *, const QString &
         }
     }
     const bool browsing = QueryTicket->state() == Data::DatasetState::Browse;
-    // Another computer may have changed the current ticket's attachments too.
-    FDetailSerial = -1;
     if (action) {
         RefreshPending = !browsing;
         if (browsing) {

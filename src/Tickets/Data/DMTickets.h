@@ -212,6 +212,7 @@ private:
     // shows it); called after the row was stored.
     void storeDriverSignature(int serialNumber, const QVariant &signature);
     void fillTicketTableLists();
+    void openTicketPrinters();
     void registerChangeEvents();
     void bindLookupLists();
     void refreshFieldReferences();
@@ -245,8 +246,6 @@ private:
     QPointer<Data::Field> FOverload;
     QHash<QString, Ui::EditRepositoryItem *> FLookupItems;
     std::unique_ptr<Data::Query> FSerialByUuid;
-    // The ticket whose attachments and containers the detail lists hold (-1: none yet).
-    int FDetailSerial = -1;
     // Container rows stored since the container window opened.
     int FContainerChanges = 0;
 };

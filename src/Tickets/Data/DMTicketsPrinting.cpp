@@ -171,18 +171,8 @@ void TDMTickets::PrintTickets(const QStringList &serialNumbers)
 
 TDMTicketPrinter *TDMTickets::GetTicketPrinterModule()
 {
-    if (!DMTicketPrinter) {
-        DMTicketPrinter.reset(Ui::Create<TDMTicketPrinter>(nullptr));
-        Data::Query *printers = DMTicketPrinter->QueryTicketPrinter;
-        printers->setFilter(QStringLiteral("[enabled] <> 0 OR [pdf_write] <> 0"));
-        printers->setFiltered(true);
-        printers->setIndexFieldNames(QStringLiteral("table_name"));
-        printers->setMasterSource(DMTicketNumber->DataSourceTicketNumber);
-        printers->setMasterFields(QStringLiteral("table_name"));
-        if (!DMTicketNumber->QueryTicketNumber->isActive())
-            DMTicketNumber->QueryTicketNumber->open();
-        printers->open();
-    }
+    if (!DMTicketPrinter->QueryTicketPrinter->isActive())
+        openTicketPrinters();
     if (QueryTicket->isActive())
         DMTicketNumber->LocateTable(tableName());
     return DMTicketPrinter.get();

@@ -310,11 +310,9 @@ void TDMTickets::recordChanged()
     }
     if (QueryTicketAttachment->sql().isEmpty() || QueryTicketContainer->sql().isEmpty())
         return;
+    // Every row change reads the lists again, also for the same ticket: an edit begun or ended
+    // shows the attachments and containers another computer added meanwhile.
     const int serial = f("serial_number")->isNull() ? 0 : f("serial_number")->asInteger();
-    // A row change to the same ticket (an edit begun or ended) keeps the lists it has.
-    if (serial == FDetailSerial && QueryTicketAttachment->isActive() && QueryTicketContainer->isActive())
-        return;
-    FDetailSerial = serial;
     QueryTicketAttachment->close();
     QueryTicketAttachment->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE attachment_.serial_number = %1").arg(serial));
     QueryTicketAttachment->open();

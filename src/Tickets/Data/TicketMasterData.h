@@ -32,7 +32,8 @@ struct TTicketMasterData {
     QPointer<Data::DataSource> Materials;
     QPointer<Data::DataSource> Sources;
     QPointer<Data::DataSource> Zones;
-    // Opens the order module's lists (customers, orders, items, zones, locations); may be empty.
+    // Opens the lists that are closed at first (the order module's customers, orders, items, zones
+    // and locations, and with them the truck list where the trucks come from a truck module); may be empty.
     std::function<void()> OpenOrderLists;
 
     // How the ticket module gets its master data when it is built; may raise, and may give

@@ -20,6 +20,9 @@ TVdPriceRule::TVdPriceRule(Data::Connection *connection, QObject *parent) : QObj
     FLookupItem->keyFieldNames = QStringLiteral("rule_name");
     FLookupItem->listColumns = {{QStringLiteral("rule_name")}, {QStringLiteral("adjustment_type")}, {QStringLiteral("adjustment_value")}};
     FLookupItem->immediatePost = true;
+    FAdjustmentTypeItem = FRepository->createItem(Ui::EditRepositoryItem::Kind::ComboBox, QStringLiteral("cxEditRepositoryPriceRuleComboBoxAdjustmentType"));
+    FAdjustmentTypeItem->items = {QStringLiteral("Amount"), QStringLiteral("Percent")};
+    FRoundingTypeItem = FRepository->createItem(Ui::EditRepositoryItem::Kind::ComboBox, QStringLiteral("cxEditRepositoryPriceRuleComboBoxRoundingType"));
 }
 
 bool TVdPriceRule::open()

@@ -28,6 +28,10 @@ public:
     QString GetAdjustmentType();
     double GetAdjustmentValue();
     Ui::EditRepositoryItem *GetLookupRepositoryItem() const { return FLookupItem; }
+    // The pick lists of the adjustment-type column ("Amount", "Percent") and the rounding-type
+    // column (no entries), for grid columns and inspector rows.
+    Ui::EditRepositoryItem *GetAdjustmentTypeRepositoryItem() const { return FAdjustmentTypeItem; }
+    Ui::EditRepositoryItem *GetRoundingTypeRepositoryItem() const { return FRoundingTypeItem; }
     Data::Query *Query() const { return FQuery; }
     Data::DataSource *DataSource() const { return FSource; }
     // Reads the rules when they are not read yet; false without a connection or a query text.
@@ -38,5 +42,7 @@ private:
     Data::DataSource *FSource;
     Ui::EditRepository *FRepository;
     Ui::EditRepositoryItem *FLookupItem;
+    Ui::EditRepositoryItem *FAdjustmentTypeItem;
+    Ui::EditRepositoryItem *FRoundingTypeItem;
     bool FHasCurrent = false;
 };

@@ -397,7 +397,6 @@ void TDMTicketsPrint::prepareQueries()
     }
     const auto caption = [this](Data::Dataset *dataset, const char *text) {
         DatasetCaptions << QString::fromLatin1(text);
-        dataset->setProperty("Tag", DatasetCaptions.last());
         dataset->setProperty(DatasetDisplayNameProperty, DatasetCaptions.last());
     };
     const auto requireMacro = [](Data::Query *query, const char *macro) -> Data::Macro & {

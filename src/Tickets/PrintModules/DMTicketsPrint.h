@@ -374,7 +374,9 @@ private:
     void releaseOwnedModules();
     // Printing.
     void LoadTicketPrinterLayout();
-    void writeAfterSavePdf(const QString &tableName, int serialNumber, int ticketNumber, QStringList &files, QStringList &failed);
+    // True when the PDF file was written.
+    bool writeAfterSavePdf(const QString &tableName, int serialNumber, int ticketNumber, QStringList &files, QStringList &failed);
+    void tellNotPrinted(const QStringList &pdfs);
     void mailAfterSave(int ticketNumber, const QStringList &files, const QStringList &failed);
     void printChosenOnCurrentRow(const QString &tableName, const QStringList &serialNumbers);
     void viewAttachments(Data::Query *list, bool images);

@@ -10,6 +10,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Report/ReportPrinters.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Helper/SystemHelpers.h"
 #include "Reports/DMReportCustomTicket.h"
@@ -30,6 +31,33 @@ const QString NoPrintersText = QStringLiteral(
 const QString MissingPrinterText = QStringLiteral(
     "Vendrel is set up to use the following printer:\n\n[B]%1[/B]\n\nThat printer is no longer available.\n\nThe Ticket will print "
     "on the default printer:\n\n[B]%2[/B]");
+const QString NoPrinterWithPdfText = QStringLiteral(
+    "No printer is set up on this computer, so the Ticket was saved but not printed.\n\nIts PDF file is:\n\n[B]%1[/B]\n\nTo print "
+    "Tickets on paper, add a printer in the system's printer settings.");
+const QString NoPrinterText = QStringLiteral(
+    "No printer is set up on this computer, so the Ticket was saved but not printed.\n\nTo print Tickets on paper, add a printer in "
+    "the system's printer settings. To keep a PDF file of every Ticket, turn on PDF writing for the Ticket Printer (click Home and "
+    "then click the Ticket Printers tile).");
+
+// Where the row's printer is gone. A row without a printer name prints on the default printer
+// without a word; with no printer on the computer at all the row does not print (the caller
+// says so once for the whole ticket).
+enum class RowPrinter { Installed, NoPrinterAtAll };
+
+RowPrinter choosePrinter(TDMReportCustomTicket &report, const QString &defaultPrinter)
+{
+    if (report.IsPrinterInstalled())
+        return RowPrinter::Installed;
+    const QStringList installed = Report::ReportPrinters();
+    if (installed.isEmpty())
+        return RowPrinter::NoPrinterAtAll;
+    const QString fallback = installed.contains(defaultPrinter) ? defaultPrinter : installed.first();
+    const QString wanted = report.GetPrinterName();
+    report.SetPrinterName(fallback);
+    if (!wanted.trimmed().isEmpty())
+        Ui::MessageDlg(MissingPrinterText.arg(wanted, fallback), Ui::MsgDlgType::Information, Ui::mbOK);
+    return RowPrinter::Installed;
+}
 
 // What one run of print-after-save collects for the mail.
 struct MailFiles {
@@ -59,6 +87,8 @@ bool TDMTicketsPrint::PrintTicketAfterSave(int serialNumber, const QString &tabl
     const int ticketNumber = GetTicketNumber(tableName, serialNumber);
 
     MailFiles mail;
+    QStringList written;
+    bool unprinted = false;
     rows->first();
     const int rowCount = rows->recordCount();
     for (; !rows->eof(); rows->next()) {
@@ -69,20 +99,22 @@ bool TDMTicketsPrint::PrintTicketAfterSave(int serialNumber, const QString &tabl
         ApplyPageSettings();
         ApplyPaperBins();
         DMReportCustomTicket->SelectTicket(tableName, serialNumber);
-        if (Row::Flag(rows, "pdf_write"))
-            writeAfterSavePdf(tableName, serialNumber, ticketNumber, mail.files, mail.failed);
-        if (!DMReportCustomTicket->IsPrinterInstalled()) {
-            const QString text = MissingPrinterText.arg(DMReportCustomTicket->GetPrinterName(), GetDefaultPrinterName());
-            DMReportCustomTicket->SetPrinterName(GetDefaultPrinterName());
-            Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
-        }
+        if (Row::Flag(rows, "pdf_write") && writeAfterSavePdf(tableName, serialNumber, ticketNumber, mail.files, mail.failed))
+            written << DMReportCustomTicket->GetPDFFileName();
+        // A row that only writes its PDF needs no printer.
         if (!Row::Flag(rows, "enabled"))
             continue;
+        if (choosePrinter(*DMReportCustomTicket, GetDefaultPrinterName()) == RowPrinter::NoPrinterAtAll) {
+            unprinted = true;
+            continue;
+        }
         const bool preview = Row::Flag(rows, "preview");
         DMReportCustomTicket->SetShowPrintDialog(preview);
         if (rowCount < 2 || !Row::Flag(rows, "barcode_only") || PrintBarcode)
             DMReportCustomTicket->PrintPrepared(preview, std::max(0, Row::Integer(rows, "num_of_pages")));
     }
+    if (unprinted)
+        tellNotPrinted(written);
     mailAfterSave(ticketNumber, mail.files, mail.failed);
     ActionPrintTicketLast->setEnabled(true);
     return true;
@@ -90,7 +122,7 @@ bool TDMTicketsPrint::PrintTicketAfterSave(int serialNumber, const QString &tabl
 
 // The row's PDF, named by the row's file-name format; when the row mails it, its path and the
 // ticket's pictures go into the mail (a PDF that was not written goes to `failed` instead).
-void TDMTicketsPrint::writeAfterSavePdf(const QString &tableName, int serialNumber, int ticketNumber, QStringList &files,
+bool TDMTicketsPrint::writeAfterSavePdf(const QString &tableName, int serialNumber, int ticketNumber, QStringList &files,
                                         QStringList &failed)
 {
     const Data::Dataset *rows = TicketPrinterRows();
@@ -98,16 +130,29 @@ void TDMTicketsPrint::writeAfterSavePdf(const QString &tableName, int serialNumb
     const QString format = Row::Text(rows, "pdf_file_name_format");
     DMReportCustomTicket->PDFFileNameFormat = format.isEmpty() ? TicketPrinterDefaults::DefaultPdfFileNameFormat : format;
     DMReportCustomTicket->SetPDFPath(DMTicketPrinter->GetPDFFolder(ticketDate));
-    const bool written = DMReportCustomTicket->ExportPDFFormatted(ticketNumber);
-    if (!Row::Flag(rows, "pdf_email"))
-        return;
+    const bool exported = DMReportCustomTicket->ExportPDFFormatted(ticketNumber);
     const QString pdf = DMReportCustomTicket->GetPDFFileName();
-    if (!written || !QFileInfo(pdf).isFile()) {
+    const bool written = exported && QFileInfo(pdf).isFile();
+    if (!Row::Flag(rows, "pdf_email"))
+        return written;
+    if (!written) {
         failed << pdf;
-        return;
+        return false;
     }
     files << pdf;
     ExportAttachmentImages(serialNumber, QFileInfo(pdf).path(), files);
+    return true;
+}
+
+// The ticket was to print but the computer has no printer: one message for the ticket, with
+// the PDF files that were written in its place.
+void TDMTicketsPrint::tellNotPrinted(const QStringList &pdfs)
+{
+    QStringList shown;
+    for (const QString &pdf : pdfs)
+        shown << QDir::toNativeSeparators(pdf);
+    Ui::MessageDlg(pdfs.isEmpty() ? NoPrinterText : NoPrinterWithPdfText.arg(shown.join(QLatin1Char('\n'))), Ui::MsgDlgType::Information,
+                   Ui::mbOK);
 }
 
 // One mail of the collected files: through the desktop's mail program when that route is on,

@@ -22,6 +22,7 @@ namespace Data {
 class DataSource;
 class Dataset;
 class Field;
+class MemTable;
 } // namespace Data
 
 namespace Ui {
@@ -142,6 +143,8 @@ public:
     QPointer<QWidget> TrafficSignalForm;
     QStringList ChosenTickets;
     QStringList EmailRecipients;
+    // The container lines as they are written with a ticket (description, tare, qty, total).
+    Data::MemTable *FDMemTableContainer = nullptr;
     // The record inspectors of the header lookups, by lookup name, made on first entry.
     QHash<QString, Ui::VerticalGrid *> RecordGrids;
     QAction *InspectorAction = nullptr;

@@ -8,6 +8,7 @@
 
 #include "Database/Fdhelpers.h"
 #include "Devices/DMScale.h"
+#include "Media/FrameSigCapture.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -17,6 +18,7 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {
@@ -62,11 +64,18 @@ int TFrameTicket::CompleteInboundTicket()
     else if (GetWeighingWeight() != GrossWeight)
         SetScaleWeight(GetWeighingWeight());
     const int weight = GrossWeight;
-    TicketSave::LocateTicketUnit(*this);
-
     Data::Query *inbound = FDMTicketsPrint->QueryTicketInbound;
     Data::Dataset *pad = FieldTare->dataSet();
     const int inboundWeight = GetTotalTare(pad);
+    bool cancelled = false;
+    const Data::Field *storedTotal = inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("total_tare")) : nullptr;
+    const std::unique_ptr<TFrameSigCapture> signature = TicketSave::CaptureDriverSignature(
+        *this, TicketSave::SignatureSummary(*this, weight, QStringLiteral("Inbound: "), wholeOf(storedTotal), qAbs(weight - inboundWeight)),
+        cancelled);
+    if (cancelled)
+        return -1;
+    TicketSave::LocateTicketUnit(*this);
+
     const bool updatesAllowed = inbound->updateOptions().enableUpdate;
     inbound->updateOptions().enableUpdate = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -86,7 +95,9 @@ int TFrameTicket::CompleteInboundTicket()
             connect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicket::DataSourceTicketInboundDataChange,
                     Qt::UniqueConnection);
     });
+    std::unique_ptr<TTicketTransaction> transaction;
     try {
+        transaction = std::make_unique<TTicketTransaction>(inbound->connection());
         InboundTableName = cxLookupComboBoxTicketInboundTableName->currentData().toString();
         if (InboundTableName.isEmpty())
             InboundTableName = cxLookupComboBoxTicketInboundTableName->currentText();
@@ -144,9 +155,10 @@ int TFrameTicket::CompleteInboundTicket()
         stored = true;
         if (serial <= 0)
             serial = GetSerialNumberByUuid(uuid, InboundTableName);
+        TTicketTransaction::BeforeCompanionRows();
+        TicketSave::SaveCompanionRows(*this, signature.get(), serial, InboundTableName);
+        transaction->Commit();
         FDMTicketsPrint->LastSerialNumber = serial;
-        SaveSnapshots(serial, 2, InboundTableName);
-        SaveContainers(serial, InboundTableName);
         ResetAfterSave();
     } catch (const std::exception &error) {
         // A change the database refused goes, so the list shows the ticket as it is stored.
@@ -154,6 +166,16 @@ int TFrameTicket::CompleteInboundTicket()
             inbound->cancel();
         if (!stored && inbound->updatesPending())
             inbound->cancelUpdates();
+        const bool written = stored;
+        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get());
+        // A completion taken back with its signature leaves the ticket weighed in, as stored.
+        if (written && !stored && inbound->isActive() && inbound->state() == Data::DatasetState::Browse && !inbound->updatesPending()) {
+            try {
+                inbound->refresh();
+            } catch (const std::exception &) {
+                // The list is read again with the next change of the ticket table.
+            }
+        }
         serial = TicketSave::ReportFailure(*this, error, stored, serial, InboundTableName);
     }
     TicketSave::FollowOrder(*this);

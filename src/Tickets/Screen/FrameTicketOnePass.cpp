@@ -13,6 +13,7 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
+#include "Media/FrameSigCapture.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -23,6 +24,7 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {
@@ -255,13 +257,20 @@ int TFrameTicket::SaveOnePassTicket()
     Data::Dataset *pad = FieldNet->dataSet();
     editScratchPad(pad);
     FieldNet->setAsInteger(net);
+    bool cancelled = false;
+    const std::unique_ptr<TFrameSigCapture> signature =
+        TicketSave::CaptureDriverSignature(*this, TicketSave::SignatureSummary(*this, weight, QStringLiteral("Tare: "), tare, net), cancelled);
+    if (cancelled)
+        return -1;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     Data::Query *row = nullptr;
     bool stored = false;
     int serial = -1;
+    std::unique_ptr<TTicketTransaction> transaction;
     try {
+        transaction = std::make_unique<TTicketTransaction>(FDMTicketsPrint->QueryTicketInsert->connection());
         LastTableName = TicketTableName();
         TicketSave::StampScratchPad(*this, false);
         row = TicketInsert::Begin(*FDMTicketsPrint, LastTableName, pad);
@@ -301,13 +310,15 @@ int TFrameTicket::SaveOnePassTicket()
         serial = column("serial_number")->asInteger() > 0 ? column("serial_number")->asInteger() : -1;
         row->close();
         serial = GetSerialNumberByUuid(uuid, LastTableName);
+        TTicketTransaction::BeforeCompanionRows();
+        TicketSave::SaveCompanionRows(*this, signature.get(), serial, LastTableName);
+        transaction->Commit();
         FDMTicketsPrint->LastSerialNumber = serial;
-        SaveSnapshots(serial, 2, LastTableName);
-        SaveContainers(serial, LastTableName);
         ResetAfterSave();
     } catch (const std::exception &error) {
         if (row && !stored)
             TicketInsert::Abandon(row);
+        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get());
         serial = TicketSave::ReportFailure(*this, error, stored, serial, LastTableName);
     }
     TicketSave::FollowOrder(*this);

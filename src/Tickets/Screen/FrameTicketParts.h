@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <memory>
 
+class TFrameSigCapture;
+class TTicketTransaction;
 class TFrameTicket;
 
 namespace Ui {
@@ -86,4 +89,19 @@ void FollowOrder(TFrameTicket &screen);
 int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int serialNumber, const QString &tableName);
 // The unit type of the ticket's unit (1 weight, 2 quantity); 0 without the lookup.
 int TicketUnitType();
+// The weights the driver signs for: "Scale Weight: ", the weight, two blanks, the second
+// caption ("Tare: " or "Inbound: ") and weight, "  Net: " and the net, the ticket unit's
+// description and, against an allowed weight, how far over or under it the load is.
+QString SignatureSummary(TFrameTicket &screen, int weight, const QString &secondCaption, int second, int net);
+// The driver's signature when the save needs one: null when none is needed or none can be
+// drawn here. `cancelled` tells that one was needed and the driver did not sign; the alert is
+// shown and the save stops.
+std::unique_ptr<TFrameSigCapture> CaptureDriverSignature(TFrameTicket &screen, const QString &summary, bool &cancelled);
+// The rows written with the stored ticket, inside its transaction: the driver's signature (when
+// one was drawn), the camera snapshots and the containers.
+void SaveCompanionRows(TFrameTicket &screen, TFrameSigCapture *signature, int serialNumber, const QString &tableName);
+// Ends the transaction of a save that failed, and says whether the ticket is stored: a ticket
+// with a signature to go with it is stored with it or not at all, so its row goes too; one
+// without keeps the row that was written (it is printed rather than weighed again).
+bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature);
 } // namespace TicketSave

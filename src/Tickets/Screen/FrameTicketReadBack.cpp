@@ -10,9 +10,11 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Screen/ContainerGrid.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
 #include "Tickets/Data/TicketTableFamily.h"
@@ -167,15 +169,54 @@ void TFrameTicket::SaveSnapshots(int serialNumber, int operation, const QString 
 
 void TFrameTicket::SaveContainers(int serialNumber, const QString &tableName)
 {
-    Q_UNUSED(serialNumber);
-    Q_UNUSED(tableName);
-    // The container lines of the ticket are edited in the containers grid; none are listed
-    // while it has no lines.
+    if (!cxGridContainer || cxGridContainer->Lines().isEmpty() || !FDMTicketsPrint)
+        return;
+    CopyContainerGrid();
+    TicketTableFamily::CheckTableName(tableName);
+    Data::Query *rows = FDMTicketsPrint->QueryTicketContainer;
+    rows->close();
+    rows->macroByName(QStringLiteral("table_name_container")).setAsIdentifier(tableName + QStringLiteral("_container"));
+    rows->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    rows->open();
+    for (FDMemTableContainer->first(); !FDMemTableContainer->eof(); FDMemTableContainer->next()) {
+        rows->append();
+        rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+        rows->fieldByName(QStringLiteral("description"))->setAsString(FDMemTableContainer->fieldByName(QStringLiteral("description"))->asString());
+        for (const char *column : {"tare", "qty"})
+            rows->fieldByName(QLatin1String(column))->setAsFloat(FDMemTableContainer->fieldByName(QLatin1String(column))->asFloat());
+        TicketInsert::PostAndApply(rows);
+    }
+    rows->close();
+    ClearContainerQuantities();
 }
 
-void TFrameTicket::CopyContainerGrid() {}
+void TFrameTicket::CopyContainerGrid()
+{
+    if (!FDMemTableContainer) {
+        FDMemTableContainer = new Data::MemTable(this);
+        FDMemTableContainer->setObjectName(QStringLiteral("FDMemTableContainer"));
+        FDMemTableContainer->addFieldDef(QStringLiteral("description"), Data::FieldType::String, 100);
+        for (const char *column : {"tare", "qty", "total"})
+            FDMemTableContainer->addFieldDef(QLatin1String(column), Data::FieldType::Float);
+    }
+    if (!FDMemTableContainer->isActive())
+        FDMemTableContainer->createDataSet();
+    FDMemTableContainer->emptyDataSet();
+    for (const TContainerGrid::Line &line : cxGridContainer->Lines()) {
+        FDMemTableContainer->append();
+        FDMemTableContainer->fieldByName(QStringLiteral("description"))->setAsString(line.description);
+        FDMemTableContainer->fieldByName(QStringLiteral("tare"))->setAsFloat(line.tare);
+        FDMemTableContainer->fieldByName(QStringLiteral("qty"))->setAsFloat(line.quantity);
+        FDMemTableContainer->fieldByName(QStringLiteral("total"))->setAsFloat(line.total());
+        FDMemTableContainer->post();
+    }
+}
 
 void TFrameTicket::ClearContainerQuantities()
 {
+    // The lines stay for the next truck; only their quantities go.
+    if (cxGridContainer)
+        for (int line = 0; line < cxGridContainer->Lines().size(); ++line)
+            cxGridContainer->SetQuantity(line, 0);
     ContainerTare = 0;
 }

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
@@ -23,7 +24,11 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/LayoutControl.h"
+#include "Settings/AppSettings.h"
+#include "Tickets/Data/WeighOutSettings.h"
 #include "support/Dialogs.h"
 
 namespace {
@@ -70,6 +75,47 @@ TEST_P(MasterDataEditorsTest, ACarrierWithTwoDriversIsSavedAndReadBack)
     leaveTile(tile);
 }
 
+// Each editor tile sets its grid up with its table's own column set-up: columns the table
+// hides are hidden, flags are check boxes and lookups have their shared editors.
+TEST_P(MasterDataEditorsTest, EachEditorTileUsesItsTablesOwnColumnSetUp)
+{
+    REQUIRE_READY();
+    struct Column {
+        const char *field;
+        bool visible;
+        bool checkBox;
+        const char *item; // the repository item of the column, or none
+    };
+    const std::pair<const char *, std::vector<Column>> tiles[] = {
+        {"TFrameEditorCustomer",
+         {{"hold", false, true, nullptr}, {"pdf_folder", false, false, nullptr}, {"print_ticket", true, true, nullptr},
+          {"city", true, false, "cxEditRepositoryCustomerLookupComboBoxCity"}}},
+        {"TFrameEditorMaterial",
+         {{"print_ticket", true, true, nullptr}, {"description", true, false, "cxEditRepositoryMaterialLookupComboBoxDescription"}}},
+        {"TFrameEditorTruck", {{"owner", true, false, "cxEditRepositoryTruckLookupComboBoxCarrierID"}}},
+        {"TFrameEditorZone", {{"description", true, false, "cxEditRepositoryZoneLookupComboBoxDescription"}}},
+        {"TFrameEditorVehicleType", {{"description", true, false, "cxEditRepositoryVehicleTypeLookupComboBoxDescription"}}},
+        {"TFrameEditorPriceRule", {{"adjustment_type", true, false, "cxEditRepositoryPriceRuleComboBoxAdjustmentType"}}},
+    };
+    for (const auto &[screen, columns] : tiles) {
+        SCOPED_TRACE(screen);
+        OpenTile tile = openTile(QLatin1String(screen));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+        for (const Column &expected : columns) {
+            SCOPED_TRACE(expected.field);
+            Ui::GridColumn *column = view->findColumnByFieldName(QLatin1String(expected.field));
+            ASSERT_NE(column, nullptr);
+            EXPECT_EQ(column->visible, expected.visible);
+            EXPECT_EQ(column->properties.editClass == Ui::EditPropertiesClass::CheckBox, expected.checkBox);
+            if (expected.item)
+                EXPECT_EQ(column->repositoryItem ? column->repositoryItem->objectName() : QString(), QLatin1String(expected.item));
+        }
+        leaveTile(tile);
+    }
+}
+
 TEST_P(MasterDataEditorsTest, ACustomerWithAShipToAddressAndAContact)
 {
     REQUIRE_READY();
@@ -94,6 +140,38 @@ TEST_P(MasterDataEditorsTest, ACustomerWithAShipToAddressAndAContact)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer_contact") + ofCustomer + " AND last_name = 'Miller'"), 1);
 }
 
+TEST_P(MasterDataEditorsTest, TheCustomerEditorKeepsItsMapLocationAndOffersItsFileAndMailButtons)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
+    auto *editor = qobject_cast<TFrameEditorCustomer *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->dxLayoutControl1->findItem(QStringLiteral("dxLayoutGroupMapLocation")), nullptr) << "the Map Location tab";
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditCustomerID, QStringLiteral("C100"));
+    type(editor->cxDBTextEditLatitude, QStringLiteral("45.5"));
+    type(editor->cxDBTextEditLongitude, QStringLiteral("-73.25"));
+    type(editor->cxDBButtonEditInvoiceFileName, QStringLiteral("invoice.fr3"));
+    editor->ActionFileSave->trigger();
+    const auto stored = [this](const char *column) {
+        return scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM vndrel30_customer WHERE customer_id = 'C100'").arg(QLatin1String(column)));
+    };
+    EXPECT_DOUBLE_EQ(stored("location_latitude").toDouble(), 45.5);
+    EXPECT_DOUBLE_EQ(stored("location_longitude").toDouble(), -73.25);
+    EXPECT_EQ(stored("invoice_file_name").toString(), QStringLiteral("invoice.fr3"));
+
+    auto *invoiceFormat = qobject_cast<Ui::ButtonEdit *>(editor->cxDBButtonEditInvoiceFileName);
+    ASSERT_NE(invoiceFormat, nullptr);
+    ASSERT_EQ(invoiceFormat->buttonCount(), 2) << "Open and Clear";
+    invoiceFormat->clickButton(1);
+    editor->ActionFileSave->trigger();
+    EXPECT_TRUE(stored("invoice_file_name").toString().isEmpty()) << "Clear empties the format";
+    auto *email = qobject_cast<Ui::ButtonEdit *>(editor->cxDBTextEditContactEmail);
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->buttonCount(), 1) << "the contact's address has its mail button";
+    leaveTile(tile);
+}
+
 TEST_P(MasterDataEditorsTest, AMaterialWithAContainer)
 {
     REQUIRE_READY();
@@ -114,6 +192,33 @@ TEST_P(MasterDataEditorsTest, AMaterialWithAContainer)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material_container WHERE description = 'Bin' AND tare = 350 AND "
                                    "material_row_id = (SELECT row_id FROM vndrel30_material WHERE material_code = 'GRAV19')")),
               1);
+}
+
+// The description typed away in the material editor is refused with the material's own text,
+// and the stored description stays.
+TEST_P(MasterDataEditorsTest, AnEmptyMaterialDescriptionIsRefused)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorMaterial"));
+    auto *editor = qobject_cast<TFrameEditorMaterial *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditMaterialCode, QStringLiteral("SAND"));
+    QLineEdit *description = editor->cxDBLookupComboBoxDescription->lineEdit();
+    type(description, QStringLiteral("Washed sand"));
+    editor->ActionFileSave->trigger();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'SAND' AND description = 'Washed sand'")), 1);
+    const int before = int(dialogs().size());
+    description->setFocus();
+    description->selectAll();
+    QTest::keyClick(description, Qt::Key_Delete);
+    emit description->editingFinished();
+    ASSERT_EQ(dialogs().size(), before + 1);
+    EXPECT_EQ(dialogs().last(), QStringLiteral("You must specify a Description for this Material."));
+    EXPECT_EQ(description->text(), QStringLiteral("Washed sand")) << "the editor shows the description again";
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'SAND' AND description = 'Washed sand'")), 1);
+    leaveTile(tile);
 }
 
 class MeasurementUnitRewrite : public MasterDataEditorsTest {
@@ -209,6 +314,38 @@ TEST_P(MeasurementUnitRewrite, TheTestPanelConvertsWithTheUnitsFactorsAndPrecisi
     EXPECT_EQ(editor->cxLabel1->text(), "10");
     EXPECT_EQ(editor->cxLabel2->text(), "") << "no second factor, no second result";
     leaveTile(tile);
+}
+
+// Imperial chosen in the editor while its unit set is missing: the warning is true, and the
+// stored system, the default units and the tickets' factors stay as they were.
+TEST_P(MeasurementUnitRewrite, ARefusedMeasurementSystemStoresNothing)
+{
+    REQUIRE_READY();
+    makeTicketTables();
+    TAppSettings().SetMeasurementSystem(0);
+    {
+        TWeighOutSettings weighOut;
+        weighOut.DefaultTicketUnit = QStringLiteral("kg");
+        weighOut.DefaultInvoiceUnit = QStringLiteral("MT");
+    }
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorMeasurementUnit"));
+    auto *editor = qobject_cast<TFrameEditorMeasurementUnit *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->dxLayoutRadioButtonMetric->isChecked());
+    module->GetConnection()->execSQL(QStringLiteral("DELETE FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'IT')"));
+    module->GetConnectionSettings()->SQLFolderName = scratchFolder.filePath(QStringLiteral("no-such-folder"));
+    const int before = int(dialogs().size());
+    editor->dxLayoutRadioButtonImperial->click();
+    ASSERT_EQ(dialogs().size(), before + 1);
+    EXPECT_TRUE(dialogs().last().contains(QStringLiteral("are missing"))) << dialogs().last().toStdString();
+    EXPECT_EQ(TAppSettings().GetMeasurementSystem(), 0);
+    EXPECT_EQ(TWeighOutSettings().DefaultTicketUnit, QStringLiteral("kg"));
+    EXPECT_EQ(TWeighOutSettings().DefaultInvoiceUnit, QStringLiteral("MT"));
+    EXPECT_DOUBLE_EQ(factor("tickets_a", 1), 0) << "the tickets' factors are not rewritten";
+    EXPECT_TRUE(editor->dxLayoutRadioButtonMetric->isChecked()) << "the choice goes back to the stored system";
+    EXPECT_EQ(editor->cxLabel3->text(), "kg");
+    leaveTile(tile);
+    EXPECT_EQ(TAppSettings().GetMeasurementSystem(), 0) << "leaving the editor stores nothing either";
 }
 
 TEST_P(MasterDataEditorsTest, ATruckTakesItsTareFromTheIndicatorWithTheDate)

@@ -213,6 +213,17 @@ TEST_P(CachedUpdates, AQuotedLiteralBeforeFromLeavesTheUpdateTableFound)
     EXPECT_EQ(count(QStringLiteral("ml_uuid = 'literal'")), 1);
 }
 
+// A script's comments may hold a quote or the word FROM: the update table is still the statement's.
+TEST_P(CachedUpdates, CommentsAboveTheStatementLeaveTheUpdateTableFound)
+{
+    query.close();
+    query.setSql(QStringLiteral("-- The driver's ticket (FROM the weighing screen)\n/* it's not FROM here */\nSELECT t1.* FROM vndrel30_ticket t1"));
+    query.open();
+    appendTicket(QStringLiteral("commented"), 8);
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    EXPECT_EQ(count(QStringLiteral("ml_uuid = 'commented'")), 1);
+}
+
 VENDREL_ALL_ENGINES(CachedUpdates);
 
 } // namespace

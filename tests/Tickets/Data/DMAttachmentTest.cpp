@@ -78,15 +78,23 @@ TEST_P(DMAttachmentTest, NewAttachmentTakesItsTicketTimeAndType)
     attachments->SetSerialNumber(serials.at(2));
     attachments->SelectAttachments(false);
     Data::Query *list = attachments->QueryTicketAttachment;
-    list->append();
-    EXPECT_EQ(list->fieldByName("serial_number")->asInteger(), serials.at(2));
-    EXPECT_FALSE(list->fieldByName("created")->isNull());
-    list->fieldByName("attachment_data")->setValue(pdfBytes);
-    list->post();
-    EXPECT_FALSE(list->updatesPending()) << list->applyErrors().join("; ").toStdString() << answerer->texts().join("; ").toStdString();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment WHERE serial_number = :s AND mime_type = 'application/pdf'", {serials.at(2)}), 1);
-    EXPECT_EQ(GetBlobMimeType(TestPngBytes()), "image/png");
-    EXPECT_THROW(GetBlobMimeType(QByteArray("\x01\x02\x03\x04", 4)), VdError);
+    // Content nobody recognises is stored all the same, under the type no viewer is given.
+    const std::pair<QByteArray, const char *> cases[] = {
+        {pdfBytes, "application/pdf"},
+        {TestPngBytes(), "image/png"},
+        {QByteArray("\x01\x02\x03\x04 plain bytes", 16), "application/octet-stream"},
+    };
+    for (const auto &[content, type] : cases) {
+        list->append();
+        EXPECT_EQ(list->fieldByName("serial_number")->asInteger(), serials.at(2));
+        EXPECT_FALSE(list->fieldByName("created")->isNull());
+        list->fieldByName("attachment_data")->setValue(content);
+        list->post();
+        EXPECT_FALSE(list->updatesPending()) << type << list->applyErrors().join("; ").toStdString() << answerer->texts().join("; ").toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment WHERE serial_number = :s AND mime_type = :m", {serials.at(2), QString::fromLatin1(type)}), 1)
+            << type;
+    }
+    EXPECT_EQ(GetBlobMimeType(QByteArray("\x01\x02\x03\x04", 4)), "application/octet-stream");
 }
 
 TEST_P(DMAttachmentTest, OpeningWritesAPrivateCopyAndNeverAProgram)

@@ -281,6 +281,24 @@ TEST_F(DMTicketsReactions, RowChangeMovesTheCustomerListOnlyWhenItDiffers)
     EXPECT_EQ(tickets->QueryTicketAttachment->recordCount(), 0);
 }
 
+// An edit begun on the same ticket is a row change too: the ticket's attachments and
+// containers are read again, so rows another computer added since show up.
+TEST_F(DMTicketsReactions, EditOfTheSameTicketReadsItsAttachmentsAndContainersAgain)
+{
+    newTicket();
+    query()->post();
+    const int serial = field("serial_number")->asInteger();
+    ASSERT_GT(serial, 0);
+    ASSERT_EQ(tickets->QueryTicketAttachment->recordCount(), 0);
+    db()->execSQL("INSERT INTO tickets_a_attachment (serial_number, mime_type, attachment_data) VALUES (:s, 'image/png', :d)",
+                  {serial, QByteArray("\x89PNG\r\n\x1a\n", 8)});
+    db()->execSQL("INSERT INTO tickets_a_container (serial_number, description, tare, qty) VALUES (:s, 'Bin', 40, 2)", {serial});
+    query()->edit();
+    EXPECT_EQ(tickets->QueryTicketAttachment->recordCount(), 1) << "the edit read the attachments again";
+    EXPECT_EQ(tickets->QueryTicketContainer->recordCount(), 1);
+    query()->cancel();
+}
+
 TEST_F(DMTicketsReactions, TypedWeightsRecomputeAndClearWhatWasDerived)
 {
     newTicket();

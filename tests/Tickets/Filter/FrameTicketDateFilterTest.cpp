@@ -188,13 +188,12 @@ TEST_P(FrameTicketDateFilterTest, RefreshTakesTheTypedRange)
     EXPECT_EQ(filter->GetSelectionDayCount(), 366);
 }
 
-// Shows the filter beside its list, then the day picker, for a look under a real X server
-// (VENDREL_LOOK_SECONDS set); skipped otherwise.
-TEST_P(FrameTicketDateFilterTest, ShownForALook)
+// The filter beside its list as a screen shows it: the list takes the last day's tickets, the
+// day picker opens over the filter, and leaving it with Cancel keeps the filter. With
+// VENDREL_LOOK_SECONDS set each stage stays on the screen that long, for a look.
+TEST_P(FrameTicketDateFilterTest, BesideItsListTheFilterShowsTheLastDayAndItsDayPicker)
 {
-    const int seconds = qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS");
-    if (seconds <= 0 || QString(GetParam()) != "SQLite")
-        GTEST_SKIP() << "only for a look";
+    const int look = qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS") * 1000;
     connectWithTables({"shipment_ticket", "receipt_ticket"});
     for (int day = 0; day < 40; day += 3)
         addTicket("shipment_ticket", QDateTime(QDate(2025, 11, 20).addDays(day), QTime(8 + day % 9, 0)));
@@ -210,15 +209,28 @@ TEST_P(FrameTicketDateFilterTest, ShownForALook)
     layout->addWidget(view, 1);
     window.resize(900, 600);
     window.show();
+    EXPECT_LE(filter->minimumSizeHint().height(), 600) << "the filter fits beside a list of a small window";
     filter->ActionFilterApply->trigger();
-    QTimer::singleShot(seconds * 500, filter.get(), [&] {
-        QTimer::singleShot(seconds * 500, &window, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        filter->ActionFilterSelectDate->trigger();
+    EXPECT_EQ(filter->GetWhereClause(), "WHERE t1.ticket_date_date = '2025-12-29'");
+    EXPECT_EQ(list->recordCount(), 1);
+    if (look > 0)
+        WaitFor([] { return false; }, look);
+
+    QString caption;
+    bool overTheFilter = false;
+    QTimer::singleShot(0, &window, [&] {
+        QWidget *picker = QApplication::activeModalWidget();
+        if (!picker)
+            return;
+        caption = picker->windowTitle();
+        overTheFilter = picker->isVisible() && picker->parentWidget() && picker->parentWidget()->window() == &window;
+        QTimer::singleShot(look, picker, &QWidget::close);
     });
-    WaitFor([] { return false; }, seconds * 1000 + 500);
+    filter->ActionFilterSelectDate->trigger();
+    EXPECT_EQ(caption, "Select Date");
+    EXPECT_TRUE(overTheFilter) << "the picker belongs to the filter's window";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(filter->GetWhereClause(), "WHERE t1.ticket_date_date = '2025-12-29'") << "closing the picker keeps the filter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FrameTicketDateFilterTest, testing::Values("SQLite", "PG"));

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "support/MemTableRows.h"
+#include "support/WaitFor.h"
 #include "TicketFilterFixture.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Filter/FrameLayoutOrderScheduleTickets.h"
@@ -155,12 +157,11 @@ TEST_P(ScheduleTicketsTest, NoCountAndCancelWriteNothing)
     EXPECT_EQ(count("parent_serial_number = -4 AND tare = 0"), 2) << "a tare that is no number gives 0";
 }
 
-// Shows the page in its window for a look under a real X server (VENDREL_LOOK_SECONDS set).
-TEST_P(ScheduleTicketsTest, ShownForALook)
+// The page in its window, as the order editor shows it: the chosen customer and order and the
+// truck's fill-ins are shown, every control lies inside the window, and Cancel writes nothing.
+// With VENDREL_LOOK_SECONDS set the window stays that long, for a look.
+TEST_P(ScheduleTicketsTest, InItsWindowThePageShowsTheOrderAndTheTrucksFillIns)
 {
-    const int seconds = qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS");
-    if (seconds <= 0 || QString(GetParam()) != "SQLite")
-        GTEST_SKIP() << "only for a look";
     connectWithTables({"shipment_ticket"});
     QDialog window;
     window.setWindowTitle("Create Scheduled Tickets");
@@ -172,8 +173,24 @@ TEST_P(ScheduleTicketsTest, ShownForALook)
     page->SetContractId("ORD-7");
     page->cxLookupComboBoxTruckID->setCurrentText("T-12");
     window.resize(620, 700);
-    QTimer::singleShot(seconds * 1000, &window, [&] { window.reject(); });
-    window.exec();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(page->cxLookupComboBoxCustomerID->currentText(), "C-100");
+    EXPECT_EQ(page->cxLookupComboBoxContractID->currentText(), "ORD-7");
+    EXPECT_EQ(page->cxLookupComboBoxOwner->currentText(), "Haulers");
+    EXPECT_EQ(page->cxTextEditTare->text(), "14250");
+    const QList<QWidget *> controls = {page->cxSpinEditTicketCount, page->cxDateEditTicketDate, page->cxLookupComboBoxCustomerID,
+                                       page->cxLookupComboBoxTruckID, page->cxTextEditTare, page->cxMemoNote,
+                                       page->cxButtonOK, page->cxButtonCancel};
+    for (QWidget *control : controls) {
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+        const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(window.rect().contains(inWindow)) << control->objectName().toStdString() << " is cut off by the window";
+    }
+    if (const int look = qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS") * 1000; look > 0)
+        WaitFor([] { return false; }, look);
+    page->cxButtonCancel->click();
+    EXPECT_EQ(count("1 = 1"), 0) << "Cancel writes no ticket";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScheduleTicketsTest, testing::Values("SQLite", "PG"));

@@ -269,4 +269,26 @@ TEST_F(TicketsPrintInspector, TheIncompleteTicketInspectorIsCaptionedWithItsList
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The header inspectors of the master data are captioned with the display names that their
+// modules give their tables, not with the queries' component names.
+TEST_F(TicketsPrintInspector, MasterDataInspectorsAreCaptionedWithTheirTablesDisplayNames)
+{
+    const std::pair<QAction *, const char *> cases[] = {
+        {print->ActionVGridTruck, "Inspector: Truck Table"},
+        {print->ActionVGridCarrier, "Inspector: Carrier Table"},
+        {print->ActionVGridSource, "Inspector: Source Table"},
+    };
+    for (const auto &[action, expected] : cases) {
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *window = QApplication::activeModalWidget()) {
+                caption = window->windowTitle();
+                window->close();
+            }
+        });
+        action->trigger();
+        EXPECT_EQ(caption, expected);
+    }
+}
+
 } // namespace

@@ -114,6 +114,53 @@ TEST_F(PrintAfterSaveTest, AMissingPrinterIsToldAndTheTicketPrintsOnTheDefaultPr
     EXPECT_EQ(jobs, QStringList{"Office"});
 }
 
+// A row that only writes its PDF does not print, so its printer's absence is no news; a row
+// without a printer name prints on the default printer without a word.
+TEST_F(PrintAfterSaveTest, APdfOnlyRowOrARowWithoutAPrinterNameAsksNothing)
+{
+    addPrinter({.printer = "Gone", .enabled = 0, .pdfWrite = 1, .pdfFolder = dir.filePath("pdf")});
+    addPrinter({.printer = ""});
+    const int serial = addTicket(9);
+    const qsizetype before = answerer->texts().size();
+    EXPECT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+    EXPECT_EQ(answerer->texts().mid(before), QStringList());
+    EXPECT_EQ(jobs, QStringList{"Office"});
+    EXPECT_TRUE(QFileInfo(dir.filePath("pdf/Ticket 9.pdf")).isFile());
+}
+
+// A computer without any printer: each ticket is saved and its PDF written, the operator is told
+// once per ticket, in plain words, where the PDF is, and no error follows.
+TEST_F(PrintAfterSaveTest, WithNoPrinterAtAllTheTicketIsWrittenAsPdfAndTheOperatorToldOnce)
+{
+    Report::SetReportPrinterSource([] { return QStringList(); });
+    printers->setDefault(QString());
+    const QString folder = dir.filePath("pdf");
+    addPrinter({.printer = "", .pdfWrite = 1, .pdfFolder = folder});
+    addPrinter({.printer = "Office", .operation = 3});
+    for (int number : {21, 22}) {
+        SCOPED_TRACE(number);
+        const int serial = addTicket(number);
+        const qsizetype before = answerer->texts().size();
+        EXPECT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+        const QString pdf = folder + QStringLiteral("/Ticket %1.pdf").arg(number);
+        EXPECT_TRUE(QFileInfo(pdf).isFile());
+        EXPECT_EQ(answerer->texts().mid(before),
+                  QStringList{QStringLiteral("No printer is set up on this computer, so the Ticket was saved but not printed.\n\nIts PDF file "
+                                             "is:\n\n[B]%1[/B]\n\nTo print Tickets on paper, add a printer in the system's printer settings.")
+                                  .arg(QDir::toNativeSeparators(pdf))});
+        EXPECT_TRUE(jobs.isEmpty());
+        EXPECT_TRUE(print->ActionPrintTicketLast->isEnabled());
+    }
+
+    // Without a PDF row the message says how to keep one.
+    db()->execSQL("UPDATE vndrel30_ticket_number_printer SET pdf_write = 0");
+    reloadPrinters();
+    const qsizetype before = answerer->texts().size();
+    EXPECT_TRUE(print->PrintTicketAfterSave(addTicket(23), "yard_a", 2));
+    ASSERT_EQ(answerer->texts().size(), before + 1);
+    EXPECT_TRUE(answerer->texts().last().startsWith("No printer is set up on this computer, so the Ticket was saved but not printed.\n\nTo print"));
+}
+
 TEST_F(PrintAfterSaveTest, PagesPreviewAndBarcodeRowsDecideWhatIsPrinted)
 {
     closePreviews();

@@ -85,6 +85,40 @@ TEST_P(TicketSignature, CancelledSigningStoresNothingAndLeavesTheTicketInEdit)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_image_driver_signature"), 0);
 }
 
+// The ticket and its signature are one save: when the signature is refused the change saved
+// with it is taken back too, and the error reaches the operator.
+TEST_P(TicketSignature, ASignatureTheDatabaseRefusesTakesBackTheChangeSavedWithIt)
+{
+    const QString refuse = QStringLiteral("SELECT RAISE(ABORT, 'signature refused')");
+    switch (GetParam()) {
+    case TicketEngine::SQLite:
+        db()->execSQL("CREATE TRIGGER refuse_signature BEFORE INSERT ON tickets_a_image_driver_signature BEGIN " + refuse + "; END");
+        break;
+    case TicketEngine::PostgreSQL:
+        db()->execSQL("CREATE FUNCTION refuse_signature() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'signature refused'; END $$ LANGUAGE plpgsql");
+        db()->execSQL("CREATE TRIGGER refuse_signature BEFORE INSERT ON tickets_a_image_driver_signature FOR EACH ROW EXECUTE FUNCTION refuse_signature()");
+        break;
+    case TicketEngine::MariaDB:
+        db()->execSQL("CREATE TRIGGER refuse_signature BEFORE INSERT ON tickets_a_image_driver_signature FOR EACH ROW "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'signature refused'");
+        break;
+    }
+    query()->edit();
+    field("gross")->setAsInteger(41000);
+    capture();
+    try {
+        query()->post();
+        ADD_FAILURE() << "the refused signature was not reported";
+    } catch (const std::exception &error) {
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QStringLiteral("signature refused")), -1) << error.what();
+    }
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(count("SELECT gross FROM tickets_a WHERE serial_number = :s", {serial}), 40013) << "the weight saved with the signature is taken back";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_image_driver_signature"), 0);
+    ASSERT_TRUE(query()->locate("serial_number", serial));
+    EXPECT_EQ(field("gross")->asInteger(), 40013) << "the list shows the ticket as stored";
+}
+
 TEST_P(TicketSignature, NoPadOrClosedListDoesNothing)
 {
     // A weight edit clears the ticket-unit copies: the reason then weighs 0.
