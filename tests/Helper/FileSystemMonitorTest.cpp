@@ -8,6 +8,7 @@
 #include <sys/inotify.h>
 
 #include "Helper/FileSystemMonitor.h"
+#include "support/ThreadNames.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -99,13 +100,7 @@ QString descriptorOf(const std::function<void()> &make)
 
 bool workerThreadAlive()
 {
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "File System Mon")
-            return true;
-    }
-    return false;
+    return ThreadRunsNamed("File System Mon");
 }
 
 class FileSystemMonitorTest : public testing::Test {

@@ -14,6 +14,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
+#include "support/ThreadNames.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -29,6 +30,12 @@ void writeText(const QString &path, const QByteArray &text)
 
 const QByteArray unitsWithWhere = "SELECT unit_id, description FROM vndrel30_measurement_unit\n&where_clause\n";
 const QByteArray allUnits = "SELECT unit_id, description FROM vndrel30_measurement_unit\n";
+
+// Whether a monitor's worker runs in this process.
+bool monitorThreadAlive()
+{
+    return ThreadRunsNamed("File System Mon");
+}
 
 // A connected shared database of the engine and the two folders monitored SQL files come from,
 // emptied before and after each test (the data folder is shared by the tests).
@@ -69,10 +76,12 @@ protected:
         DatabaseFixture::TearDown();
     }
 
+    // A skipped set-up leaves the folders empty, and QDir("") is the working folder.
     void removeItemFolders()
     {
-        QDir(engineFolder).removeRecursively();
-        QDir(commonFolder).removeRecursively();
+        for (const QString &itemFolder : {engineFolder, commonFolder})
+            if (QDir::isAbsolutePath(itemFolder) && itemFolder.endsWith(QLatin1String("/DMFolderMonitor")))
+                QDir(itemFolder).removeRecursively();
     }
 
     void makeMonitor() { monitor.reset(Ui::Create<TDMFolderMonitor>(nullptr)); }
@@ -224,7 +233,9 @@ TEST_P(FolderMonitorTest, AfterTheModuleIsFreedAChangeOfTheFileRunsNothing)
     writeText(path, allUnits);
     makeMonitor();
     ASSERT_EQ(monitor->MonitoredItems.size(), 1u);
+    ASSERT_TRUE(WaitFor([] { return monitorThreadAlive(); })) << "the item's file is watched";
     monitor.reset();
+    EXPECT_FALSE(monitorThreadAlive()) << "freeing the module stops its items' monitors";
     writeText(path, allUnits + "-- changed after\n");
     WaitFor([] { return false; }, 500);
     SUCCEED() << "no handler of a freed item ran";

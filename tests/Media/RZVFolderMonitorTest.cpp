@@ -305,6 +305,24 @@ TEST_F(RZVFolderMonitorTest, AFileWithNoColumnOfTheTableIsRejectedWhole)
     EXPECT_TRUE(logged(QStringLiteral("Import")).first().contains("None of the columns")) << logged(QStringLiteral("Import")).first().toStdString();
 }
 
+// Working files a stopped program left in "Processing" go in first, oldest first, and the
+// transaction file after them: the latest weights of a transaction win.
+TEST_F(RZVFolderMonitorTest, WorkingFilesLeftInProcessingAreImportedOldestFirstBeforeTheTransactionFile)
+{
+    const QString processingFolder = watched + QStringLiteral("/Processing/");
+    ASSERT_TRUE(QDir().mkpath(processingFolder));
+    const QByteArray head = (header + QLatin1Char('\n')).toUtf8();
+    writeText(processingFolder + QStringLiteral("Trans-Out.20250131150000.txt"), head + "3001,T-1,14000,22000\n3002,T-2,14000,22500\n");
+    writeText(processingFolder + QStringLiteral("Trans-Out.20250131140509.txt"), head + "3001,T-1,14000,21000\n");
+    writeText(source(), head + "3001,T-1,14000,23000\n3003,T-3,14000,23500\n");
+    makeModule();
+    ASSERT_TRUE(WaitFor([&] { return netWeights().size() == 3 && quiet() && QFileInfo(source()).size() == 0; }, 8000))
+        << netWeights().size();
+    EXPECT_EQ(netWeights().value(3001), 23000.0) << "the transaction file is the newest";
+    EXPECT_EQ(netWeights().value(3002), 22500.0);
+    EXPECT_TRUE(processing().isEmpty()) << processing().join(", ").toStdString();
+}
+
 TEST_F(RZVFolderMonitorTest, AMissingFileOrFolderIsNothingToImportAndNoFailure)
 {
     makeModule();
