@@ -156,7 +156,7 @@ int showScreen(QApplication &app)
     return result;
 }
 
-// Invoice lines of a few customers over three months, summarised as an invoice summary is.
+// Eight invoice lines of three customers over two months, summarised as an invoice summary is.
 int showPivot(QApplication &app)
 {
     QWidget host;
@@ -179,11 +179,12 @@ int showPivot(QApplication &app)
     lines.addFieldDef(QStringLiteral("Month"), Data::FieldType::String, 10);
     lines.addFieldDef(QStringLiteral("Item Total"), Data::FieldType::Float);
     lines.open();
-    const char *customers[] = {"Acme Aggregates", "Birch Haulage", "Cedar Paving", "Dune Recycling"};
-    const char *months[] = {"2024-01", "2024-02", "2024-03"};
-    for (int i = 0; i < 24; ++i)
-        lines.appendRecord({QString::fromLatin1(customers[i % 4]), 1001 + i / 3, QString::fromLatin1(months[i % 3]),
-                            i == 5 ? -12.0 : 80.0 + (i * 37) % 400 + 0.5 * (i % 2)});
+    const QList<QVariantList> rows = {{"Acme", 101, "2024-01", 100.00}, {"Acme", 101, "2024-01", 50.50},
+                                      {"Acme", 102, "2024-02", 200.00}, {"Birch", 103, "2024-01", 75.25},
+                                      {"Birch", 104, "2024-02", -12.00}, {"Cedar", 105, "2024-01", 30.00},
+                                      {"Cedar", 106, "2024-02", 1234.50}, {"Cedar", 106, "2024-02", 10.00}};
+    for (const QVariantList &row : rows)
+        lines.appendRecord(row);
     frame->DataSourcePivotGrid->setDataSet(&lines);
     Ui::PivotGrid *grid = frame->DBPivotGrid;
     grid->beginUpdate();
