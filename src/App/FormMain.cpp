@@ -91,7 +91,9 @@ TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
     setObjectName(formName);
     setWindowTitle(QStringLiteral("Vendrel"));
     resize(1173, 740);
-    // The lookup lists of every module are sized in characters of this window's font.
+    // The lookup lists of every module, and the editors' fields fitted to their columns, are
+    // sized in characters of this window's font.
+    UpdateAverageCharWidth(this);
     UpdateGridAverageCharWidth(this);
 
     cxImageListColor = new Ui::ImageList(QSize(24, 24), this);

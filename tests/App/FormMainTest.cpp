@@ -6,6 +6,7 @@
 #include "App/FormMain.h"
 #include "Shell/FrameLayout.h"
 #include "AppFixture.h"
+#include "Database/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "FakeMainFormDatabase.h"
 #include "ScopedTileScreen.h"
@@ -42,14 +43,16 @@ protected:
     QString connectionText(TFormMain &form) { return form.dxStatusBar1->textPanel(5)->panelText(); }
 };
 
-// The lookup lists of the modules are sized in characters of the main window's font, which the
-// window measures as it is made.
+// The lookup lists of the modules, and the editors' fields fitted to their columns, are sized in
+// characters of the main window's font, which the window measures as it is made.
 TEST_F(FormMainTest, TheMainWindowMeasuresTheCharactersTheListsAreSizedIn)
 {
     GridAverageCharWidth = 0;
     const auto form = makeForm();
-    EXPECT_GT(GridAverageCharWidth, 0);
-    EXPECT_EQ(GridAverageCharWidth, QFontMetrics(form->font()).averageCharWidth());
+    const int measured = QFontMetrics(form->font()).averageCharWidth();
+    EXPECT_GT(measured, 0);
+    EXPECT_EQ(GridAverageCharWidth, measured);
+    EXPECT_EQ(AverageCharWidth(), measured) << "the field-width fitting of the editors reads this one";
 }
 
 TEST_F(FormMainTest, ClosingInFullScreenIsRefusedWithTheAlert)

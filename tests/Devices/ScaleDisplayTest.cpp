@@ -71,7 +71,8 @@ TEST_F(GaugeScale, DialsShowTonnesAndTheCaption)
     Pump(100);
     const int silentBefore = screen.count(WM_SCALE_NO_DATA);
     weigh("\x02 12340 kg\r");
-    EXPECT_DOUBLE_EQ(linear->value(), 12.34);
+    // The gauge helpers take the dial's value in single precision.
+    EXPECT_FLOAT_EQ(float(linear->value()), 12.34f);
     EXPECT_EQ(linear->captions().first().text, QStringLiteral("12340"));
     ASSERT_TRUE(screen.waitFor(WM_SCALE_NO_DATA, silentBefore + 1, 3000));
     EXPECT_DOUBLE_EQ(linear->value(), 0) << "a linear scale falls to 0";

@@ -53,11 +53,6 @@ void UdpServer::setActive(bool on)
     connect(socket, &QUdpSocket::readyRead, this, &UdpServer::readPending);
 }
 
-quint16 UdpServer::boundPort() const
-{
-    return m_socket ? m_socket->localPort() : 0;
-}
-
 void UdpServer::readPending()
 {
     while (m_socket && m_socket->hasPendingDatagrams()) {

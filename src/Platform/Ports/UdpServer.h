@@ -30,8 +30,6 @@ public:
     bool isActive() const { return m_socket != nullptr; }
     // Raises UdpError when the binding cannot be had (address in use, no such address).
     void setActive(bool on);
-    // The port actually bound (the chosen one when 0 was asked); 0 while inactive.
-    quint16 boundPort() const;
 
 signals:
     void datagram(const QByteArray &bytes);

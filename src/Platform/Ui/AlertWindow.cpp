@@ -182,13 +182,6 @@ AlertWindow *AlertWindowManager::show(const QString &caption, const QString &tex
     return window;
 }
 
-void AlertWindowManager::closeAll()
-{
-    const QList<AlertWindow *> windows = m_windows;
-    for (AlertWindow *window : windows)
-        window->close();
-}
-
 void AlertWindowManager::windowClosed(AlertWindow *window)
 {
     m_windows.removeAll(window);

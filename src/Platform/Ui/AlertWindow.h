@@ -91,7 +91,6 @@ public:
     AlertWindow *show(const QString &caption, const QString &text, int imageIndex);
     int count() const { return int(m_windows.size()); }
     AlertWindow *window(int index) const { return m_windows.value(index); }
-    void closeAll();
 
 private:
     friend class AlertWindow;

@@ -195,15 +195,6 @@ NavBarItem *NavBar::addItem(const QString &name, const QString &caption, int ima
     return item;
 }
 
-NavBarGroup *NavBar::findGroup(const QString &name) const
-{
-    for (NavBarGroup *group : m_groups) {
-        if (group->objectName() == name)
-            return group;
-    }
-    return nullptr;
-}
-
 NavBarItem *NavBar::findItem(const QString &name) const
 {
     for (NavBarItem *item : m_items) {
@@ -251,19 +242,6 @@ void NavBar::setItemFont(const QFont &font)
     m_itemFont = font;
     m_hasItemFont = true;
     refresh();
-}
-
-QToolButton *NavBar::linkButton(const NavBarGroup *group, const NavBarItem *item) const
-{
-    for (const GroupView &view : m_views) {
-        if (view.group != group)
-            continue;
-        for (const auto &[linked, button] : view.buttons) {
-            if (linked == item)
-                return button;
-        }
-    }
-    return nullptr;
 }
 
 void NavBar::refresh()

@@ -102,7 +102,6 @@ public:
     NavBarItem *addItem(const QString &name, const QString &caption, int imageIndex = -1);
     const QList<NavBarGroup *> &groups() const { return m_groups; }
     const QList<NavBarItem *> &items() const { return m_items; }
-    NavBarGroup *findGroup(const QString &name) const;
     NavBarItem *findItem(const QString &name) const;
 
     NavBarGroup *activeGroup() const { return m_activeGroup; }
@@ -120,9 +119,6 @@ public:
 
     // Decides the hint shown for an item's link; it gets the item's own hint to change.
     std::function<void(NavBarItem *, QString &)> onGetLinkHint;
-
-    // The button of an item's link in a group (for the window's own tests and key handling).
-    QToolButton *linkButton(const NavBarGroup *group, const NavBarItem *item) const;
 
     void refresh();
 

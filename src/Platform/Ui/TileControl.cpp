@@ -68,21 +68,9 @@ void TileItem::setText(const QString &text)
     update();
 }
 
-void TileItem::setTileSize(TileSize size)
-{
-    m_size = size;
-    m_control->itemChanged();
-}
-
 void TileItem::setColor(const QColor &color)
 {
     m_color = color;
-    update();
-}
-
-void TileItem::setTextColor(const QColor &color)
-{
-    m_textColor = color;
     update();
 }
 
@@ -403,12 +391,6 @@ void TileControl::setTransparent(bool transparent)
     m_transparent = transparent;
     m_scrollArea->viewport()->setAutoFillBackground(!transparent);
     m_canvas->setAutoFillBackground(!transparent);
-}
-
-void TileControl::setIndents(const Indents &indents)
-{
-    m_indents = indents;
-    itemChanged();
 }
 
 void TileControl::beginUpdate()

@@ -35,11 +35,9 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     TileSize tileSize() const { return m_size; }
-    void setTileSize(TileSize size);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     QColor textColor() const { return m_textColor; }
-    void setTextColor(const QColor &color);
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wrap);
 
@@ -151,7 +149,6 @@ public:
         int itemSize = 120;
     };
     const Indents &indents() const { return m_indents; }
-    void setIndents(const Indents &indents);
 
     // Changes inside one update are laid out once, at its end.
     void beginUpdate();

@@ -46,12 +46,3 @@ QString LayoutPath(const Data::Dataset *rows)
 
 } // namespace TicketPrinterRow
 
-QStringList MissingFiles(const QStringList &paths)
-{
-    QStringList missing;
-    for (const QString &path : paths) {
-        if (!QFileInfo(path).isFile())
-            missing << path;
-    }
-    return missing;
-}

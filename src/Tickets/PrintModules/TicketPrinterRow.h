@@ -20,6 +20,3 @@ QString Text(const Data::Dataset *rows, const char *column);
 QString LayoutPath(const Data::Dataset *rows);
 
 } // namespace TicketPrinterRow
-
-// The paths of the list that name no existing file, in list order.
-QStringList MissingFiles(const QStringList &paths);
