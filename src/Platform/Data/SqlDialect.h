@@ -57,6 +57,9 @@ public:
 
     QString newGuidQuery() const; // empty: make the GUID locally
     QString pingStatement() const;
+    // The statement that begins a transaction, where the driver's own will not do; empty for
+    // the driver's.
+    QString beginTransaction() const;
     QString savepoint(const QString &name) const;
     QString releaseSavepoint(const QString &name) const; // empty where the engine has none
     QString rollbackToSavepoint(const QString &name) const;
@@ -66,6 +69,9 @@ public:
     // Whether statements that change the schema take part in a transaction (elsewhere each of
     // them commits what came before it).
     bool transactionalDdl() const;
+    // Whether the engine's error code (DbError::nativeCode) says that the database's disk, or
+    // the file or log the engine may grow, is full.
+    bool isDiskFull(const QString &nativeCode) const;
     // The engine's own statement that gives a table a new name; both names are plain
     // identifiers, the table qualified by its schema where the engine keeps one ("dba").
     QString renameTableStatement(const QString &tableName, const QString &newName) const;

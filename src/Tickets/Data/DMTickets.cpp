@@ -26,6 +26,7 @@
 #include "Tickets/Data/DMTicketSettings.h"
 #include "Tickets/Data/TicketMasterData.h"
 #include "Tickets/Data/TicketMessages.h"
+#include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/Data/TicketTableFamily.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
@@ -485,15 +486,32 @@ void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
     const Data::Field *signature = dataset->findField(QStringLiteral("image_driver_signature"));
     const bool signatureChanged = signature && !Data::SameValue(signature->value(), signature->oldValue());
     const QVariant picture = signatureChanged ? signature->value() : QVariant();
-    ApplyAndCommitUpdates(dataset, 0);
-    if (dataset->updatesPending())
-        return;
-    const int serial = GetSerialNumberByUuid(uuid, tableName());
-    if (signatureChanged)
-        storeDriverSignature(serial, picture);
-    dataset->refresh();
-    if (f("serial_number")->asInteger() != serial)
-        dataset->locate(QStringLiteral("serial_number"), serial);
+    QString message, code;
+    int applied;
+    {
+        // The save tells its own failure, once.
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+        applied = ApplyAndCommitUpdates(dataset, 0, &message, &code);
+    }
+    if (applied != 0 && applied != ApplyNotCached) {
+        // A failed apply is a failed save; nothing of it stays pending, where a later save would
+        // store it behind the operator's back.
+        dataset->cancelUpdates();
+        throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, QueryTicket->connection()));
+    }
+    // Committed: whatever fails from here (a read-back on a session that just went), the ticket
+    // is stored, and it is reported as saved; entered again, it would be there twice.
+    try {
+        const int serial = GetSerialNumberByUuid(uuid, tableName());
+        if (signatureChanged)
+            storeDriverSignature(serial, picture);
+        dataset->refresh();
+        if (f("serial_number")->asInteger() != serial)
+            dataset->locate(QStringLiteral("serial_number"), serial);
+    } catch (const std::exception &error) {
+        Ui::MessageDlg(QStringLiteral("The ticket was saved, but the work after saving failed:\n\n%1").arg(QString::fromUtf8(error.what())),
+                       Ui::MsgDlgType::Error, Ui::mbOK);
+    }
 }
 
 int TDMTickets::GetSerialNumberByUuid(const QVariant &uuid, const QString &table)
@@ -550,6 +568,9 @@ void TDMTickets::QueryTicketAfterRefresh(Data::Dataset *)
 
 void TDMTickets::FDReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
 {
+    // A ticket save tells its own failure, once.
+    if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
+        return;
     Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
