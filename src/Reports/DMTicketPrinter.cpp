@@ -10,6 +10,7 @@
 #include "Database/DMLookupTables.h"
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
+#include "Database/Schema/TableFamily.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/SystemHelpers.h"
 #include "Platform/Data/Connection.h"
@@ -258,7 +259,8 @@ bool TDMTicketPrinter::isDetailWithoutTable() const
     const Data::Dataset *tables = master->dataSet();
     const QString column = QueryTicketPrinter->masterFields().section(QLatin1Char(';'), 0, 0);
     const Data::Field *name = tables && tables->isActive() && !tables->isEmpty() && !column.isEmpty() ? tables->findField(column) : nullptr;
-    return !name || name->asString().trimmed().isEmpty();
+    // A register row whose name is no table name (skipped everywhere else) gets no row either.
+    return !name || !TableFamily::IsValidTableName(name->asString());
 }
 
 // Rows that another program or an older version left without a computer or printer belong to

@@ -88,8 +88,10 @@ bool IsUsableRegisteredName(const QString &tableName)
                                         "ticket table name (a letter followed by up to 39 letters, digits or underscores).")
                              .arg(tableName);
     try {
+        // A log line holds 128 characters a part: the table in one, the reason in the next.
         if (DMLog)
-            DMLog->Add(QStringLiteral("Tickets"), QStringLiteral("Schema"), QStringLiteral("Ticket table register"), text, QString());
+            DMLog->Add(QStringLiteral("Tickets"), QStringLiteral("Schema"), QStringLiteral("Ticket table register"),
+                       QStringLiteral("The ticket table \"%1\" is skipped.").arg(tableName), QStringLiteral("Its name is not a valid ticket table name."));
     } catch (const std::exception &) {
         // The log is a help; the operator is told all the same.
     }

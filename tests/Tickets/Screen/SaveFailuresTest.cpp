@@ -1,7 +1,9 @@
+#include <QComboBox>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "Database/DMLookupTables.h"
 #include "Database/PrivatePostgres.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMTicketPrinter.h"
@@ -152,13 +154,25 @@ TEST_P(OpeningTheScreen, TenTimesAddsNoPrinterRowAndShowsNoError)
 TEST_P(OpeningTheScreen, ARegisterRowThatIsNoTableNameIsSkipped)
 {
     makeScreen(GetParam(), {QStringLiteral("yard_a")}, [this] {
+        // It sorts first, so that a list standing on its first row would choose it.
         db()->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('Yard A (old)', 'old')"));
         module->SchemaUpdateEnabled = true;
+        // The lists the main window loads at its log-in, with the row already there.
+        DMLookupTables->LoadTicketTables();
     });
     ASSERT_NE(screen, nullptr);
+    const qsizetype dialogs = answerer->texts().size();
     screen.reset(Ui::Create<TFrameTicket>(nullptr));
     EXPECT_TRUE(module->TableExists(QStringLiteral("yard_a_attachment")));
     EXPECT_EQ(ShownAlertTexts().filter(QStringLiteral("\"Yard A (old)\" is skipped")).size(), 1) << ShownAlertTexts().join('\n').toStdString();
+    EXPECT_EQ(answerer->texts().mid(dialogs).join('\n').toStdString(), "");
+    // The screen offers the other tables and stands on one of them.
+    for (QComboBox *tables : {screen->cxLookupComboBoxTicketTable, screen->cxLookupComboBoxTicketInboundTableName, screen->cxLookupComboBoxDailyTotalsTableName}) {
+        EXPECT_EQ(tables->findData(QStringLiteral("Yard A (old)")), -1) << tables->objectName().toStdString();
+        EXPECT_EQ(tables->count(), 2) << tables->objectName().toStdString();
+    }
+    EXPECT_EQ(screen->cxLookupComboBoxTicketInboundTableName->currentData().toString(), "shipment_ticket");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'Yard A (old)'")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OpeningTheScreen, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
