@@ -18,6 +18,13 @@ function(vendrel_add_test_folder)
   if(NOT label_count EQUAL 1)
     message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: give the test folder exactly one label")
   endif()
+  # One target per label builds the programs of that label alone (the sanitizer run of
+  # scripts/test builds only the labels it runs).
+  set(group "tests-${ARG_LABELS}")
+  if(NOT TARGET ${group})
+    add_custom_target(${group})
+  endif()
+  add_dependencies(${group} ${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

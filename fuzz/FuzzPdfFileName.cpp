@@ -1,5 +1,5 @@
 // Feeds arbitrary name formats and numbers to the PDF file-name formatter. Every format must give
-// a name inside the PDF folder; every format the formatter accepts must print as printf would.
+// a name inside the PDF folder that holds the number; every format the formatter accepts must print as printf would.
 
 #include <QByteArray>
 #include <QString>
@@ -66,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0)));
     check(name != QLatin1String(".") && name != QLatin1String(".."));
     check(WithPdfExtension(name).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive));
+    // It fits a file name, and it holds the number whatever the format (every ticket its file).
+    check(WithPdfExtension(name).toUtf8().size() <= 255);
+    check(name.contains(QString::number(number < 0 ? -int64_t(number) : int64_t(number)))
+          || name.contains(QString::number(static_cast<uint32_t>(number))));
 
     const std::optional<QString> filled = FillNumberFormat(format, number);
     // Printable ASCII can be checked against printf itself.

@@ -38,6 +38,7 @@
 #include "Platform/Ui/SkinController.h"
 #include "Settings/AppSettings.h"
 #include "Settings/DBSettings.h"
+#include "Settings/DMAppSettings.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
 #include "Settings/FrameSettings.h"
@@ -47,15 +48,25 @@ namespace {
 
 TFormMain *FormMain = nullptr;
 
-// The data folder gets the shipped files it lacks, then the settings store its groups.
+void installShippedFiles(const QString &dataFolder, const QStringList &engineFolders)
+{
+    for (const QString &file : InstallShippedFiles(ShippedDataFolder(), dataFolder, engineFolders))
+        qWarning("Cannot install %s", qPrintable(file));
+}
+
+// The data folder gets the shipped files it lacks, then the settings store its groups, then the
+// scripts of the engines that this computer's data sources use (a data source of another engine
+// gets its scripts when it is chosen).
 void prepareDataFolder()
 {
     TDMFolderUtils folders;
-    for (const QString &file : InstallShippedFiles(ShippedDataFolder(), folders.GetDataFolder()))
-        qWarning("Cannot install %s", qPrintable(file));
+    const QString dataFolder = folders.GetDataFolder();
+    installShippedFiles(dataFolder, {});
     GetAppSettings();
     TDBSettings dbSettings;
-    TFDConnectionSettings dataSource(QStringLiteral("DataSource"));
+    { TFDConnectionSettings dataSource(QStringLiteral("DataSource")); }
+    const TDMAppSettings store;
+    installShippedFiles(dataFolder, EngineFoldersInUse(store, dataFolder));
 }
 
 // The default, menu and message fonts: "Segoe UI" where it is installed, and 10 points on a

@@ -75,6 +75,29 @@ public:
     QList<QObject *> ConnectionWindowList() const;
     TDMEventAlerter *OwnEventAlerter() const { return FEventAlerter; }
 
+    // While one lives, the connection's errors raise no alert: the work that runs tells the
+    // operator what failed, once (a ticket save that the disk or the server refused says so in
+    // its own words instead of the engine's text three times over).
+    class ErrorsToldByCaller {
+    public:
+        explicit ErrorsToldByCaller(TDMDatabase *database) : m_database(database)
+        {
+            if (m_database)
+                ++m_database->FErrorsToldByCaller;
+        }
+        ~ErrorsToldByCaller()
+        {
+            if (m_database)
+                --m_database->FErrorsToldByCaller;
+        }
+        ErrorsToldByCaller(const ErrorsToldByCaller &) = delete;
+        ErrorsToldByCaller &operator=(const ErrorsToldByCaller &) = delete;
+
+    private:
+        QPointer<TDMDatabase> m_database;
+    };
+    bool ErrorsAreToldByCaller() const { return FErrorsToldByCaller > 0; }
+
     // The module's own event alerter (route A): registrations, listening, the option. Without an
     // own alerter (while the module goes) they do nothing and answer 0 or false.
     int RegisterEventNames(QObject *window, const TEventNameList &names);
@@ -298,6 +321,7 @@ private:
     QStringList FMRUFilenames, FMRUIPAddress, FMRUDatabase, FMRUSchema, FMRUServer;
     // The text of the last database error the user was shown, so that it is not shown twice.
     QString FLastShownError;
+    int FErrorsToldByCaller = 0;
     bool FDefinitionMade = false;
     bool FWaitCursor = false;
 };

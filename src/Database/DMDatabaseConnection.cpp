@@ -451,7 +451,7 @@ void TDMDatabase::updateMRULists()
 
 void TDMDatabase::FDConnection1Error(Data::Connection *, QObject *, const Data::DbError &error)
 {
-    if (Recovering)
+    if (Recovering || FErrorsToldByCaller > 0)
         return;
     FLastShownError = error.message();
     if (DMAlertWindowHelpers)

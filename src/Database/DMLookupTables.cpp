@@ -16,6 +16,7 @@
 #include "Settings/DMFolderUtils.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"
+#include "Tickets/Data/TicketTableFamily.h"
 
 TDMLookupTables *DMLookupTables = nullptr;
 TDMEventAlerter *LookupEventAlerter = nullptr;
@@ -355,8 +356,17 @@ void TDMLookupTables::LoadTicketTables()
     FDMemTableTicketNumber->copyDataSet(query.get(), CopyWhole);
     TicketTableNames.clear();
     Data::Field *tableName = FDMemTableTicketNumber->fieldByName(QStringLiteral("table_name"));
-    for (FDMemTableTicketNumber->first(); !FDMemTableTicketNumber->eof(); FDMemTableTicketNumber->next())
+    // A register row whose name is no table name (written by SQL, an import or an older
+    // version) is left out of the lists: chosen, it could name no table in a statement, and the
+    // screens that list the tables would not open. The register itself keeps it, to be mended.
+    for (FDMemTableTicketNumber->first(); !FDMemTableTicketNumber->eof();) {
+        if (!TicketTableFamily::IsUsableRegisteredName(tableName->asString())) {
+            FDMemTableTicketNumber->deleteRecord();
+            continue;
+        }
         TicketTableNames << tableName->asString();
+        FDMemTableTicketNumber->next();
+    }
     FDMemTableTicketNumber->first();
 }
 

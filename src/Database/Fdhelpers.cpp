@@ -151,20 +151,27 @@ void tell(QString *out, const QString &message)
 
 } // namespace
 
-int ApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage)
+int ApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage, QString *errorCode)
 {
+    tell(errorCode, QString());
     if (!dataset->cachedUpdates())
         return ApplyNotCached;
     try {
         const int failed = dataset->applyUpdates(maxErrors);
         if (failed > 0) {
             const QStringList errors = dataset->applyErrors();
+            const QStringList codes = dataset->applyErrorCodes();
             tell(errorMessage, errors.isEmpty() ? QString() : errors.first());
+            tell(errorCode, codes.isEmpty() ? QString() : codes.first());
             dataset->reconcile();
             return failed;
         }
     } catch (const Data::AbortError &) {
         tell(errorMessage, QStringLiteral("The apply was abandoned."));
+        return ApplyFailed;
+    } catch (const Data::DbError &e) {
+        tell(errorMessage, e.message());
+        tell(errorCode, e.nativeCode());
         return ApplyFailed;
     } catch (const VdError &e) {
         tell(errorMessage, e.message());
@@ -182,11 +189,11 @@ int ApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorM
     return 0;
 }
 
-int TryApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage)
+int TryApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage, QString *errorCode)
 {
     if (!dataset || !dataset->cachedUpdates())
         return 0;
-    return ApplyAndCommitUpdates(dataset, maxErrors, errorMessage);
+    return ApplyAndCommitUpdates(dataset, maxErrors, errorMessage, errorCode);
 }
 
 void AppendRecordValues(Data::Dataset *dataset, const QString &first, const QString &second)

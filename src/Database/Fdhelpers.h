@@ -54,10 +54,11 @@ constexpr int ApplySaveFailed = -3; // written and committed, but the persistent
 
 // Applies a dataset's cached changes (stopping after maxErrors failed rows) and, when none
 // failed, commits its change log and saves a persistent dataset to its file. On a failure the
-// engine's (or the file's) message goes to *errorMessage when given.
-int ApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage = nullptr);
+// engine's (or the file's) message goes to *errorMessage when given, and the engine's error code
+// (DbError::nativeCode, empty for other failures) to *errorCode.
+int ApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage = nullptr, QString *errorCode = nullptr);
 // The same, but 0 for a null dataset or one that does not cache its changes.
-int TryApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage = nullptr);
+int TryApplyAndCommitUpdates(Data::Dataset *dataset, int maxErrors, QString *errorMessage = nullptr, QString *errorCode = nullptr);
 
 // Appends a row whose first two fields take the texts (converted to their types) and posts it.
 void AppendRecordValues(Data::Dataset *dataset, const QString &first, const QString &second);

@@ -19,12 +19,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,10 +32,12 @@
 #include "Helper/DMSystem.h"
 #include "Helper/GaugeHelpers.h"
 #include "Platform/Data/DatasetModel.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Ui/FieldLink.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Gauge.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/MessageDialog.h"
 
 using namespace ScaleFields;
 
@@ -471,14 +471,13 @@ void TFrameSettingsScale::ActionSaveAsExecute()
         return;
     if (!SaveDialog1->execute(this))
         return;
-    QSaveFile file(SaveDialog1->fileName());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream out(&file);
-        out << cxMemo1->toPlainText();
-        if (!cxMemo1->toPlainText().endsWith(QLatin1Char('\n')))
-            out << '\n';
-        out.flush();
-        file.commit();
+    QString text = cxMemo1->toPlainText();
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    try {
+        Sys::WriteFileReplacing(SaveDialog1->fileName(), text.toUtf8());
+    } catch (const Sys::FileWriteError &error) {
+        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
     }
 }
 

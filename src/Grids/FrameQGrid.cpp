@@ -12,6 +12,7 @@
 
 #include "Helper/MenuImages.h"
 #include "Platform/Data/DataSource.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ActionList.h"
@@ -295,10 +296,8 @@ void TFrameQGrid::SaveLayout(const QString &fileName)
         applyDefaultPrintSettings(link);
         return;
     }
-    QFile stream(FPrintFileName);
-    if (!stream.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw VdError(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(FPrintFileName), stream.errorString()));
-    link->writeSettings(&stream);
+    // Whole or not at all: a full disk keeps the print settings saved before.
+    Sys::WriteFileReplacing(FPrintFileName, link->settingsBytes());
 }
 
 void TFrameQGrid::restoreSnapshot()

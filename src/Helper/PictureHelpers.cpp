@@ -1,7 +1,10 @@
 #include "Helper/PictureHelpers.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
+
+#include "Platform/Sys/FileWriter.h"
 
 QString PictureSizeText(int width, int height, qint64 storedBytes)
 {
@@ -23,4 +26,14 @@ QString GetPictureSizeText(const QImage *picture)
     if (!picture->save(&buffer, format.constData()))
         picture->save(&buffer, "PNG");
     return PictureSizeText(picture->width(), picture->height(), bytes.size());
+}
+
+void SavePictureFile(const QImage &picture, const QString &fileName, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.isNull() || !picture.save(&buffer, format))
+        throw VdError(QStringLiteral("The picture for %1 could not be made.").arg(QDir::toNativeSeparators(fileName)));
+    Sys::WriteFileReplacing(fileName, bytes);
 }

@@ -6,9 +6,11 @@
 #include <QLocale>
 
 #include "Database/DMDatabase.h"
+#include "Database/DMLog.h"
 #include "Database/DMLookupTables.h"
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
+#include "Database/Schema/TableFamily.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/SystemHelpers.h"
 #include "Platform/Data/Connection.h"
@@ -240,12 +242,25 @@ void TDMTicketPrinter::QueryTicketPrinterAfterOpen(Data::Dataset *dataset)
     FDataChangeConnection =
         connect(DataSourceTicketPrinter, &Data::DataSource::dataChange, this, &TDMTicketPrinter::DataSourceTicketPrinterDataChange);
     bindFieldHandles();
-    if (dataset->isEmpty()) {
+    // A list of one table's rows gets its default row, but never one for a table without name.
+    if (dataset->isEmpty() && !isDetailWithoutTable()) {
         dataset->append();
         dataset->post();
     }
     if (DMDatabase && DMDatabase->IsPersonalServer())
         stampPersonalServerRows();
+}
+
+bool TDMTicketPrinter::isDetailWithoutTable() const
+{
+    const Data::DataSource *master = QueryTicketPrinter->masterSource();
+    if (!master)
+        return false;
+    const Data::Dataset *tables = master->dataSet();
+    const QString column = QueryTicketPrinter->masterFields().section(QLatin1Char(';'), 0, 0);
+    const Data::Field *name = tables && tables->isActive() && !tables->isEmpty() && !column.isEmpty() ? tables->findField(column) : nullptr;
+    // A register row whose name is no table name (skipped everywhere else) gets no row either.
+    return !name || !TableFamily::IsValidTableName(name->asString());
 }
 
 // Rows that another program or an older version left without a computer or printer belong to
@@ -532,7 +547,22 @@ QString TDMTicketPrinter::DefaultPdfFolderDateFormat()
 
 QString TDMTicketPrinter::GetPDFFolder(const QDate &ticketDate)
 {
-    return BuildPdfFolder(fieldText("pdf_folder"), ticketDate);
+    try {
+        return BuildPdfFolder(fieldText("pdf_folder"), ticketDate);
+    } catch (const VdError &error) {
+        // A part that names no folder (a description of "..") must not stop the ticket's PDF
+        // and its paper copy: the file goes to the user data folder, as it does when the row's
+        // folder cannot be made.
+        const QString fallback = FolderUtils->GetUserDataFolder();
+        try {
+            if (DMLog)
+                DMLog->Add(objectName(), QStringLiteral("PDF"), QStringLiteral("GetPDFFolder"), error.message(),
+                           QStringLiteral("The PDF is written to %1.").arg(QDir::toNativeSeparators(fallback)));
+        } catch (const std::exception &) {
+            // The log is a help, never a reason to lose the ticket's PDF.
+        }
+        return fallback;
+    }
 }
 
 // Every part is text of a row or of the ticket table, never a path: each becomes one plain

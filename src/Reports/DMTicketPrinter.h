@@ -109,6 +109,8 @@ private:
     void createEditRepository();
     void bindFieldHandles();
     void stampPersonalServerRows();
+    // The query lists the rows of the register's current table, and there is no such table.
+    bool isDetailWithoutTable() const;
     QString fieldText(const char *name) const;
     void setField(const char *name, const QVariant &value);
     QString displayNameOf(const char *name) const;

@@ -1,5 +1,7 @@
 #include "Reports/PdfFileNameFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 // A width beyond a file name's length only ever makes a name the folder refuses.
@@ -70,47 +72,97 @@ QString Convert(const Conversion &conversion, int32_t number)
     return QString(padding, QLatin1Char(' ')) + sign + digits;
 }
 
-QString FileNamePart(const QString &path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    QString name = path.mid(cut + 1);
-    name.remove(QChar(0));
-    return name;
-}
+// Where a filled format holds the number.
+struct FilledFormat {
+    QString before, number, after;
+};
 
-} // namespace
-
-std::optional<QString> FillNumberFormat(const QString &format, int32_t number)
+std::optional<FilledFormat> Fill(const QString &format, int32_t number)
 {
-    QString result;
+    FilledFormat filled;
     bool converted = false;
     for (qsizetype pos = 0; pos < format.size();) {
+        QString &literal = converted ? filled.after : filled.before;
         const QChar c = format.at(pos++);
         if (c != QLatin1Char('%')) {
-            result += c;
+            literal += c;
             continue;
         }
         if (pos < format.size() && format.at(pos) == QLatin1Char('%')) {
-            result += QLatin1Char('%');
+            literal += QLatin1Char('%');
             ++pos;
             continue;
         }
         const std::optional<Conversion> conversion = ReadConversion(format, pos);
         if (!conversion || converted)
             return std::nullopt;
-        result += Convert(*conversion, number);
+        filled.number = Convert(*conversion, number);
         converted = true;
     }
-    return result;
+    // Without a number every ticket would get the same file.
+    if (!converted)
+        return std::nullopt;
+    return filled;
+}
+
+qsizetype Utf8Size(const QString &text)
+{
+    return text.toUtf8().size();
+}
+
+// The text cut at its end, by whole characters, to at most `bytes` bytes of UTF-8.
+QString CutToBytes(const QString &text, qsizetype bytes)
+{
+    QString cut = text;
+    while (!cut.isEmpty() && Utf8Size(cut) > bytes)
+        cut.chop(cut.size() >= 2 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
+    return cut;
+}
+
+// The name inside the PDF folder: only the part after the last separator stays, and a format
+// whose number lies before a separator ("%d/x") lost it, so it is not used.
+std::optional<QString> NameInFolder(FilledFormat filled)
+{
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
+    if (std::any_of(filled.after.cbegin(), filled.after.cend(), isSeparator))
+        return std::nullopt;
+    const qsizetype cut = std::max(filled.before.lastIndexOf(QLatin1Char('/')), filled.before.lastIndexOf(QLatin1Char('\\')));
+    filled.before = filled.before.mid(cut + 1);
+    for (QString *part : {&filled.before, &filled.after})
+        part->remove(QChar(0));
+    // A long text is cut, never the number: first the text after it (its ".pdf" kept), then the
+    // text before it.
+    const qsizetype room = MaxPdfFileNameBytes - Utf8Size(filled.number);
+    if (room < 0)
+        return std::nullopt;
+    if (Utf8Size(filled.before) + Utf8Size(filled.after) > room) {
+        const QString extension = QStringLiteral(".pdf");
+        const bool keepExtension = filled.after.endsWith(extension, Qt::CaseInsensitive);
+        QString tail = keepExtension ? filled.after.right(extension.size()) : QString();
+        QString rest = keepExtension ? filled.after.chopped(extension.size()) : filled.after;
+        rest = CutToBytes(rest, std::max<qsizetype>(0, room - Utf8Size(filled.before) - Utf8Size(tail)));
+        filled.after = rest + tail;
+        filled.before = CutToBytes(filled.before, room - Utf8Size(filled.after));
+    }
+    return filled.before + filled.number + filled.after;
+}
+
+} // namespace
+
+std::optional<QString> FillNumberFormat(const QString &format, int32_t number)
+{
+    const std::optional<FilledFormat> filled = Fill(format, number);
+    if (!filled)
+        return std::nullopt;
+    return filled->before + filled->number + filled->after;
 }
 
 QString FormatPdfFileName(const QString &format, int32_t number)
 {
-    const QString name = FileNamePart(FillNumberFormat(format, number).value_or(QString()));
-    // "." and ".." would name the folder itself or its parent.
-    if (!name.trimmed().isEmpty() && name != QLatin1String(".") && name != QLatin1String(".."))
-        return name;
-    return *FillNumberFormat(FallbackPdfFileNameFormat, number);
+    if (const std::optional<FilledFormat> filled = Fill(format, number))
+        if (const std::optional<QString> name = NameInFolder(*filled))
+            return *name;
+    return *NameInFolder(*Fill(FallbackPdfFileNameFormat, number));
 }
 
 QString WithPdfExtension(const QString &name)

@@ -11,14 +11,20 @@
 // The name format used when a format is empty or not understood.
 inline const QString FallbackPdfFileNameFormat = QStringLiteral("%ld.pdf");
 
-// Fills `format` with `number`: literal text, "%%" for a percent sign and at most one
+// The longest name, in bytes of UTF-8, that a formatted name may have: a file name holds 255,
+// and ".pdf" may still be appended.
+inline constexpr qsizetype MaxPdfFileNameBytes = 251;
+
+// Fills `format` with `number`: literal text, "%%" for a percent sign and exactly one
 // conversion made of flags ("-+ #0"), a width up to 255, an optional "l" and one of d, i or u
-// ("u" reads the number as unsigned 32 bits). Empty when the format holds anything else.
+// ("u" reads the number as unsigned 32 bits). Empty when the format holds anything else, or no
+// conversion at all (every ticket would get the same name).
 std::optional<QString> FillNumberFormat(const QString &format, int32_t number);
 
-// The file name for `number`: `format` filled (the fallback format when it is not understood),
-// of which only the part after the last "/" or "\" is kept, so a format cannot leave the PDF
-// folder. A result without a name (empty, "." or "..") also gives the fallback name.
+// The file name for `number`: `format` filled, of which only the part after the last "/" or
+// "\" is kept, so a format cannot leave the PDF folder; a name too long for a file is cut in
+// its text, never in its number. The fallback format's name when the format is not understood
+// or the number would not be in the name.
 QString FormatPdfFileName(const QString &format, int32_t number);
 
 // `name` with ".pdf" appended unless it ends in ".pdf" already, letter case ignored.

@@ -192,6 +192,15 @@ const TDMAppSettings::Row *TDMAppSettings::find(const QString &group, const QStr
     return it == m_index.cend() ? nullptr : &m_rows.at(*it);
 }
 
+QStringList TDMAppSettings::GroupsHolding(const QString &id) const
+{
+    QStringList groups;
+    for (const Row &row : m_rows)
+        if (row.id.compare(id, Qt::CaseInsensitive) == 0 && !groups.contains(row.group, Qt::CaseInsensitive))
+            groups << row.group;
+    return groups;
+}
+
 bool TDMAppSettings::Locate(const QString &group, const QString &id)
 {
     m_current = m_index.value(keyOf(group, id), -1);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "Platform/Sys/VdError.h"
@@ -42,6 +43,9 @@ public:
     void WriteBool(const QString &group, const QString &id, bool value);
     void WriteInteger(const QString &group, const QString &id, qint32 value);
     void WriteString(const QString &group, const QString &id, const QString &value);
+
+    // The groups that hold the key, in the order of their first rows.
+    QStringList GroupsHolding(const QString &id) const;
 
     // Reads every row again, so that writes through other instances become visible.
     void Refresh();

@@ -12,6 +12,7 @@
 #include "Settings/DMAppSettings.h"
 #include "Settings/DMFolderUtils.h"
 #include "Settings/SettingsGroup.h"
+#include "Settings/ShippedFiles.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ void TFDConnectionSettings::SetDriverID(const QString &driverID)
     ResetDefaults();
     DriverID = driverID;
     SQLFolderName = DataFolder() + QLatin1Char('/') + driverID;
+    // Only the engines in use have their scripts in the data folder: this one gets them now.
+    for (const QString &file : InstallShippedFiles(ShippedDataFolder(), DataFolder(), {driverID}))
+        qWarning("Cannot install %s", qPrintable(file));
     ReportsFolderName = SQLFolderName + QStringLiteral("/Reports");
     ChartsFolderName = ReportsFolderName + QStringLiteral("/Charts");
     SetCurrentSQLFolder(GetSQLFolderPath());

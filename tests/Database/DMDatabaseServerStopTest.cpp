@@ -19,12 +19,7 @@ protected:
         }
         ASSERT_TRUE(server.start()) << server.error.toStdString();
         editDataSource([this](TFDConnectionSettings &s) {
-            s.SetDriverID(QStringLiteral("PG"));
-            s.Server = QStringLiteral("127.0.0.1");
-            s.Database = QStringLiteral("vendrel_private");
-            s.User_Name = PrivatePostgres::user();
-            s.Password = PrivatePostgres::password();
-            s.ODBCAdvanced = QStringLiteral("port=%1;connect_timeout=5").arg(server.port());
+            server.describeDataSource(s);
             s.PingConnection = true;
             s.PingInterval = 100;
         });

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include "Settings/FDConnectionSettings.h"
+
 // A PostgreSQL server of one test's own, in a temporary folder, for tests that stop it. It runs
 // the binaries of the folder that the test script names (VENDREL_TEST_PG_BIN), as the user
 // postgres when the test runs as root, since the server refuses root.
@@ -64,6 +66,17 @@ public:
         m_running = false;
         runAsServerUser(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataFolder(), QStringLiteral("-m"), QStringLiteral("immediate"),
                                                   QStringLiteral("-w"), QStringLiteral("stop")});
+    }
+
+    // Points a data source at the server's database "vendrel_private".
+    void describeDataSource(TFDConnectionSettings &s) const
+    {
+        s.SetDriverID(QStringLiteral("PG"));
+        s.Server = QStringLiteral("127.0.0.1");
+        s.Database = QStringLiteral("vendrel_private");
+        s.User_Name = user();
+        s.Password = password();
+        s.ODBCAdvanced = QStringLiteral("port=%1;connect_timeout=5").arg(m_port);
     }
 
     int port() const { return m_port; }

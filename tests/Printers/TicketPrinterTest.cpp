@@ -283,14 +283,9 @@ TEST_F(PdfFolderTest, HostileDescriptionsStayInsideTheBase)
         EXPECT_EQ(folder, base + "/" + c.folder) << c.description;
         EXPECT_TRUE(QDir::cleanPath(folder).startsWith(base + "/"));
     }
-    for (const char *refused : {"..", "."}) {
-        try {
-            const QString folder = folderFor(16, refused);
-            ADD_FAILURE() << refused << " gave " << folder.toStdString();
-        } catch (const VdError &error) {
-            EXPECT_TRUE(error.message().contains("is not a folder name")) << error.message().toStdString();
-        }
-    }
+    // A part that names no folder gives the user data folder: the PDF is still written.
+    for (const char *refused : {"..", ".", "..."})
+        EXPECT_EQ(folderFor(16, refused), TDMFolderUtils().GetUserDataFolder()) << refused;
     // A ticket table description and a date format are text too.
     module->GetConnection()->execSQL("UPDATE vndrel30_ticket_number SET description = '../x'");
     DMLookupTables->LoadTicketTables();

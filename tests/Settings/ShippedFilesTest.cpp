@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "Settings/DMAppSettings.h"
+#include "Settings/FDConnectionSettings.h"
+#include "Settings/SettingsFixture.h"
 #include "Settings/ShippedFiles.h"
 #include "support/TestEnvironment.h"
 
@@ -40,6 +43,43 @@ TEST(ShippedFiles, MissingFilesAreCopiedAndSiteEditsAreKept)
     EXPECT_EQ(readFile(data + QStringLiteral("/SQL/DMCustomer/QueryCustomer.sql")), "SELECT 1");
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("/SQL/DMCustomer/QueryCustomer.sql")).permissions() & QFileDevice::WriteOwner)
         << "the site's copy is writable even when the installed file is not";
+}
+
+TEST(ShippedFiles, OnlyTheNamedEnginesAndSQLiteGetTheirScripts)
+{
+    const QString shipped = TestEnvironment::privateHome() + QStringLiteral("/program-engines/data");
+    const QString data = TestEnvironment::privateHome() + QStringLiteral("/site-engines");
+    for (const char *file : {"SQLite/a.sql", "PG/DMTickets/a.sql", "MySQL/a.sql", "MSSQL/a.sql", "ASA/a.sql", "SQL/DMCustomer/c.sql",
+                             "Report/r.fr3", "states.txt"})
+        writeFile(shipped + QLatin1Char('/') + QLatin1String(file), file);
+
+    EXPECT_TRUE(InstallShippedFiles(shipped, data, {QStringLiteral("PG")}).isEmpty());
+    for (const char *file : {"SQLite/a.sql", "PG/DMTickets/a.sql", "SQL/DMCustomer/c.sql", "Report/r.fr3", "states.txt"})
+        EXPECT_TRUE(QFileInfo::exists(data + QLatin1Char('/') + QLatin1String(file))) << file;
+    for (const char *folder : {"MySQL", "MSSQL", "ASA"})
+        EXPECT_FALSE(QFileInfo::exists(data + QLatin1Char('/') + QLatin1String(folder))) << folder;
+
+    EXPECT_TRUE(InstallShippedFiles(shipped, data, {QStringLiteral("MySQL")}).isEmpty());
+    EXPECT_EQ(readFile(data + QStringLiteral("/MySQL/a.sql")), "MySQL/a.sql") << "a newly chosen engine gets its folder";
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/MSSQL")));
+}
+
+using ShippedEngines = SettingsFixture;
+
+TEST_F(ShippedEngines, TheDataSourcesOfTheComputerNameTheirEngines)
+{
+    {
+        TFDConnectionSettings main(QStringLiteral("DataSource"));
+        TFDConnectionSettings remote(QStringLiteral("DataSourceRemote"));
+        remote.SetDriverID(QStringLiteral("PG"));
+        TFDConnectionSettings outside(QStringLiteral("DataSourceOutside"));
+        outside.SetDriverID(QStringLiteral("MySQL"));
+        outside.SQLFolderName = QStringLiteral("/srv/elsewhere/MSSQL");
+    }
+    const TDMAppSettings store;
+    QStringList engines = EngineFoldersInUse(store, dataFolder);
+    engines.sort();
+    EXPECT_EQ(engines, (QStringList{"MySQL", "PG", "SQLite"})) << "a script folder outside the data folder names nothing";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Reports/DMReportCustomTicket.h"
 #include "Settings/DMFolderUtils.h"
 #include "TicketReportFixture.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -139,8 +140,36 @@ TEST_P(TicketPdf, AFailedExportIsToldAndReportedAsNotWritten)
     EXPECT_EQ(report->GetPDFFileName(), path);
     EXPECT_FALSE(report->ExportPDF());
     ASSERT_FALSE(answerer->texts().isEmpty());
-    EXPECT_EQ(answerer->texts().last(), "PDF export failed.\n\n" + path);
+    EXPECT_TRUE(answerer->texts().last().startsWith("PDF export failed.\n\n" + path + "\n\nThe file ")) << answerer->texts().last().toStdString();
+    EXPECT_TRUE(answerer->texts().last().contains("the folder does not exist")) << answerer->texts().last().toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_P(TicketPdf, AFullDiskFailsTheExportAndKeepsTheFileBefore)
+{
+    SmallDisk disk(1024);
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    report->SetPDFPath(disk.path());
+    report->PDFFileNameFormat = "Scale Ticket";
+    ASSERT_TRUE(report->ExportTicketPDF(100231));
+    const QString path = disk.filePath("Scale Ticket 100231.pdf");
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray before = written.readAll();
+    written.close();
+    ASSERT_GT(before.size(), 1000);
+
+    disk.fill();
+    const qsizetype dialogs = answerer->texts().size();
+    EXPECT_FALSE(report->ExportTicketPDF(100231)) << "a reprint onto the full disk is no PDF";
+    ASSERT_EQ(answerer->texts().size(), dialogs + 1);
+    EXPECT_TRUE(answerer->texts().last().startsWith("PDF export failed.")) << answerer->texts().last().toStdString();
+    EXPECT_TRUE(answerer->texts().last().contains("the disk is full")) << answerer->texts().last().toStdString();
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), before) << "the good PDF stays as it was";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{".filler", "Scale Ticket 100231.pdf"}))
+        << "no part-written file is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketPdf, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -8,6 +8,7 @@
 #include "MasterData/Modules/LocalListCopy.h"
 #include "MasterData/Modules/LookupItems.h"
 #include "MasterData/Modules/MasterDataMessages.h"
+#include "Platform/Data/Decimal.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Settings/AppSettings.h"
@@ -66,8 +67,9 @@ void TDMVehicleType::UpdateSchema()
 
 double TDMVehicleType::MinimumCharge(double chargeRate, double minimumQuantity)
 {
-    const double product = chargeRate * minimumQuantity;
-    return std::trunc(product / 0.01 + (product < 0 ? -0.5 : 0.5)) * 0.01;
+    // Money: exact cents, a half away from zero.
+    const Data::Decimal product = Data::Decimal::fromDouble(chargeRate) * Data::Decimal::fromDouble(minimumQuantity);
+    return product.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble();
 }
 
 void TDMVehicleType::ListAfterOpen(TList &list)

@@ -448,8 +448,23 @@ void Connection::raise(const DbError &e, QObject *initiator)
 void Connection::runPlain(const QString &sql)
 {
     QSqlQuery query(m_db);
-    if (!query.exec(sql))
-        raise(DbError::fromSqlError(query.lastError()), this);
+    if (query.exec(sql))
+        return;
+    m_lossSeen = false; // no recovery looked at this one
+    raise(failureOf(DbError::fromSqlError(query.lastError())), this);
+}
+
+void Connection::runPlainRecovering(const QString &sql)
+{
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery query(m_db);
+        if (query.exec(sql))
+            return;
+        const DbError error = DbError::fromSqlError(query.lastError());
+        if (attempt == 0 && recover(error, this))
+            continue;
+        raise(failureOf(error), this);
+    }
 }
 
 bool Connection::isLostSession(const DbError &e)
@@ -479,6 +494,13 @@ bool Connection::isLostSession(const DbError &e)
     return !probe();
 }
 
+DbError Connection::failureOf(const DbError &error) const
+{
+    if ((!m_lostReported && !m_lossSeen) || error.kind() == DbError::Kind::ConnectionLost)
+        return error;
+    return DbError(error.message(), error.nativeCode(), DbError::Kind::ConnectionLost);
+}
+
 void Connection::reportLost()
 {
     if (m_lostReported)
@@ -487,10 +509,18 @@ void Connection::reportLost()
     emit lost(this);
 }
 
+void Connection::discardStatements()
+{
+    for (Statement *statement : std::as_const(m_statements))
+        statement->discard();
+}
+
 bool Connection::recover(const DbError &e, QObject *initiator)
 {
+    m_lossSeen = false;
     if (!m_connected || !isLostSession(e))
         return false;
+    m_lossSeen = true;
     if (!m_autoReconnect) {
         reportLost();
         return false;
@@ -510,6 +540,7 @@ bool Connection::recover(const DbError &e, QObject *initiator)
     // A transaction does not survive its session: its statements are not run again one by one.
     const bool transactionLost = m_transactionDepth > 0 || m_pinned > 0;
     m_transactionDepth = 0;
+    discardStatements();
     try {
         openPhysical(m_openParams);
     } catch (const DbError &) {
@@ -527,13 +558,39 @@ void Connection::startTransaction()
     checkConnected();
     emit beforeStartTransaction(this);
     if (m_transactionDepth == 0) {
-        if (!m_db.transaction())
-            raise(DbError::fromSqlError(m_db.lastError()), this);
+        // Nothing is lost when the session is found gone at the start: it is recovered as under
+        // a statement and the transaction begins in the new one.
+        QSqlError failure;
+        if (!beginTransaction(failure)) {
+            DbError error = DbError::fromSqlError(failure);
+            const bool restored = recover(error, this);
+            if (!restored || !beginTransaction(failure)) {
+                if (restored)
+                    error = DbError::fromSqlError(failure);
+                raise(failureOf(error), this);
+            }
+        }
     } else {
         runPlain(dialect().savepoint(savepointName(m_transactionDepth)));
     }
     ++m_transactionDepth;
     emit afterStartTransaction(this);
+}
+
+bool Connection::beginTransaction(QSqlError &failure)
+{
+    const QString begin = dialect().beginTransaction();
+    if (begin.isEmpty()) {
+        if (m_db.transaction())
+            return true;
+        failure = m_db.lastError();
+        return false;
+    }
+    QSqlQuery query(m_db);
+    if (query.exec(begin))
+        return true;
+    failure = query.lastError();
+    return false;
 }
 
 void Connection::releaseSavepoint()
@@ -686,7 +743,23 @@ QVariantList MarkerValues(const PreparedSql &sql, const QVariantList &paramValue
     return bound;
 }
 
-Statement::Statement(Connection &connection, QObject *initiator) : m_connection(connection), m_initiator(initiator) {}
+Statement::Statement(Connection &connection, QObject *initiator) : m_connection(connection), m_initiator(initiator)
+{
+    m_connection.attach(this);
+}
+
+Statement::~Statement()
+{
+    m_connection.detach(this);
+}
+
+void Statement::discard()
+{
+    m_query.clear();
+    m_generation = -1;
+}
+
+
 
 bool Statement::prepared(const QString &text, bool forwardOnly)
 {
@@ -711,7 +784,7 @@ void Statement::prepare(const QString &text, bool forwardOnly)
         m_generation = -1;
         if (attempt == 0 && m_connection.recover(error, m_initiator))
             continue;
-        m_connection.raise(error, m_initiator);
+        m_connection.raise(m_connection.failureOf(error), m_initiator);
     }
 }
 
@@ -742,7 +815,7 @@ void Statement::exec(const QString &text, const QVariantList &boundValues, bool 
         m_generation = -1;
         if (attempt == 0 && m_connection.recover(error, m_initiator))
             continue;
-        m_connection.raise(error, m_initiator);
+        m_connection.raise(m_connection.failureOf(error), m_initiator);
     }
 }
 

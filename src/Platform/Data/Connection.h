@@ -22,6 +22,7 @@ namespace Data {
 
 class Query;
 class LocalSql;
+class Statement;
 
 // What the recover handler tells a connection to do when its session was lost.
 enum class RecoverAction {
@@ -77,6 +78,8 @@ public:
     void open();
     void close();
     bool isConnected() const { return m_connected; }
+    // A lost session was found and not restored (yet): statements fail until it is.
+    bool isSessionLost() const { return m_lostReported; }
     void setConnected(bool connected) { connected ? open() : close(); }
     // Whether the server answers. A session found lost is recovered as under a statement (the
     // recover handler decides): true when the recovery restored it. Raises AbortError when the
@@ -165,12 +168,20 @@ private:
     bool resubscribe();
     void closeQueries();
     void runPlain(const QString &sql);
+    // The same for a statement that opens a piece of work (BEGIN READ ONLY): nothing of the
+    // work has run yet, so a session found lost is recovered and the statement runs once more.
+    void runPlainRecovering(const QString &sql);
+    // Begins the outermost transaction; false with the engine's error when it cannot.
+    bool beginTransaction(QSqlError &failure);
     void releaseSavepoint();
 
     // Called by a statement whose execution failed: true when the session was lost and has been
     // restored, so that the statement may run once more.
     bool recover(const DbError &error, QObject *initiator);
     bool isLostSession(const DbError &error);
+    // The error a failed statement raises: one that failed because its session was lost (even
+    // when the session has been restored since) says so.
+    DbError failureOf(const DbError &error) const;
     // Whether the server answers, and what it said when not; nothing more.
     bool probe(QSqlError *failure = nullptr);
     void reportLost();
@@ -179,6 +190,12 @@ private:
 
     void attach(Query *query) { m_queries.insert(query); }
     void detach(Query *query) { m_queries.remove(query); }
+    void attach(Statement *statement) { m_statements.insert(statement); }
+    void detach(Statement *statement) { m_statements.remove(statement); }
+    // Lets go of what the statements prepared in the session that is gone, while the driver is
+    // still on that session: freed later, they would be freed inside the new session's first
+    // transaction, which the server then aborts.
+    void discardStatements();
     void deliverNotification(const QString &name, const QString &payload);
     static void sqliteNotify(sqlite3_context *context, int argc, sqlite3_value **argv);
 
@@ -197,10 +214,13 @@ private:
     Engine m_detectedEngine = Engine::Unknown;
     bool m_connected = false;
     bool m_lostReported = false;
+    // The last recovery found the session lost (whatever became of it).
+    bool m_lossSeen = false;
     int m_generation = 0;
     int m_transactionDepth = 0;
     int m_pinned = 0;
     QSet<Query *> m_queries;
+    QSet<Statement *> m_statements;
     QStringList m_subscriptions;
     QHash<QString, int> m_subscriptionCounts;
     QHash<QString, TableInfo> m_tableInfo;
@@ -212,6 +232,9 @@ private:
 class Statement {
 public:
     explicit Statement(Connection &connection, QObject *initiator = nullptr);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
 
     // Prepares the text when it differs from the last one (or the session is new).
     void prepare(const QString &text, bool forwardOnly = true);
@@ -221,7 +244,9 @@ public:
     void finish() { m_query.finish(); }
 
 private:
+    friend class Connection;
     bool prepared(const QString &text, bool forwardOnly);
+    void discard();
 
     Connection &m_connection;
     QObject *m_initiator;

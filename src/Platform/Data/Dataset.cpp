@@ -343,11 +343,7 @@ void Dataset::setFieldValue(Field *field, const QVariant &value)
         throw VdError(QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), field->fieldName()));
     if (m_updateOptions.emptyStringsAsNull && IsStringType(field->dataType()) && !converted.isNull() && converted.toString().isEmpty())
         converted = QVariant();
-    if (field->dataType() == FieldType::String && field->size() > 0 && !converted.isNull()) {
-        const QString text = converted.toString();
-        if (text.size() > field->size())
-            converted = text.left(field->size());
-    }
+    field->checkLength(converted);
     Row *row = activeRow();
     const QVariant old = row->values[index];
     row->values[index] = converted;

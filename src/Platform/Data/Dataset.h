@@ -188,6 +188,7 @@ public:
     void reconcile();
     QString rowError() const; // why the current row's change failed
     QStringList applyErrors() const; // why the pending changes failed, in their order
+    QStringList applyErrorCodes() const; // the engine's codes of those errors (DbError::nativeCode)
 
     UpdateOptions &updateOptions() { return m_updateOptions; }
     const UpdateOptions &updateOptions() const { return m_updateOptions; }

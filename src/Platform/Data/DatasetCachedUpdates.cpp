@@ -183,6 +183,15 @@ QString Dataset::rowError() const
     return row ? row->error : QString();
 }
 
+QStringList Dataset::applyErrorCodes() const
+{
+    QStringList codes;
+    for (const Row *row : m_log)
+        if (!row->error.isEmpty())
+            codes << row->errorCode;
+    return codes;
+}
+
 QStringList Dataset::applyErrors() const
 {
     QStringList errors;

@@ -42,6 +42,7 @@ void Dataset::append()
     if (m_masterSource && !m_masterValues.isEmpty()) {
         for (int i = 0; i < details.size() && i < m_masterValues.size(); ++i) {
             if (Field *field = findField(details[i])) {
+                field->checkLength(m_masterValues[i]);
                 m_insertRow->values[field->index()] = ConvertValue(m_masterValues[i], field->dataType());
                 m_insertRow->assigned[field->index()] = true;
             }

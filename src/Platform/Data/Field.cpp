@@ -7,6 +7,18 @@
 
 namespace Data {
 
+void Field::checkLength(const QVariant &value) const
+{
+    if (m_def.type != FieldType::String || m_def.size <= 0 || value.isNull())
+        return;
+    const qsizetype length = value.toString().size();
+    if (length > m_def.size)
+        throw VdError(QStringLiteral("The value of \"%1\" is %2 characters long; the field holds at most %3 characters.")
+                          .arg(displayLabel())
+                          .arg(length)
+                          .arg(m_def.size));
+}
+
 Field::Field(Dataset *dataset, const FieldDef &def, int index)
     : QObject(dataset), m_dataset(dataset), m_def(def), m_index(index), m_required(def.required), m_metaType(MetaTypeOf(def.type)),
       m_convertsOnRead(def.type != FieldType::Unknown)

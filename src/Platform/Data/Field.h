@@ -54,6 +54,9 @@ public:
     FieldKind fieldKind() const { return m_def.kind; }
     const FieldDef &def() const { return m_def; }
     int size() const { return m_def.size; }
+    // Raises VdError, naming the field and its length, when the value is text longer than a
+    // string field holds: a value is refused, never cut to fit.
+    void checkLength(const QVariant &value) const;
     int precision() const { return m_def.precision; }
     int scale() const { return m_def.scale; }
 

@@ -125,8 +125,11 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
     const int start = options.testFlag(CopyRestart) ? 0 : std::max(source->currentRow(), 0);
     for (int r = start; r < source->recordCount(); ++r) {
         std::unique_ptr<Row> row = newRow();
-        for (const auto &[to, from] : mapping)
-            row->values[size_t(to)] = ConvertValue(source->valueAt(r, from), fields()[to]->dataType());
+        for (const auto &[to, from] : mapping) {
+            const QVariant value = source->valueAt(r, from);
+            fields()[to]->checkLength(value);
+            row->values[size_t(to)] = ConvertValue(value, fields()[to]->dataType());
+        }
         copied.push_back(std::move(row));
     }
     replaceRows(std::move(copied));

@@ -372,12 +372,13 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
         consume();
         return;
     }
-    // The session is pinned: after a lost session the statement must not run again outside
+    // A session found lost at the start is recovered, as under a statement: nothing has run yet.
+    if (ownTransaction)
+        connection.runPlainRecovering(beginReadOnly);
+    // Then the session is pinned: after a lost session the statement must not run again outside
     // the read-only transaction.
     Connection::SessionPin pin(connection);
-    if (ownTransaction) {
-        connection.runPlain(beginReadOnly);
-    } else {
+    if (!ownTransaction) {
         connection.runPlain(QStringLiteral("SAVEPOINT vd_read_only"));
         connection.runPlain(QStringLiteral("SET TRANSACTION READ ONLY"));
     }

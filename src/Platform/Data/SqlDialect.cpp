@@ -282,6 +282,15 @@ QString SqlDialect::pingStatement() const
     return QStringLiteral("SELECT 1");
 }
 
+// SQLite takes the write lock at the start, waiting out another writer for the busy time-out.
+// A deferred transaction that has read takes it only at its first write, and there SQLite
+// refuses at once ("database is locked") when another connection writes, since waiting could
+// deadlock: two computers saving at the same moment would lose a ticket.
+QString SqlDialect::beginTransaction() const
+{
+    return m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QString();
+}
+
 QString SqlDialect::savepoint(const QString &name) const
 {
     if (m_engine == Engine::MSSQL)
@@ -365,6 +374,21 @@ bool SqlDialect::refusesRowValues(const QString &nativeCode) const
     }
     default:
         return false;
+    }
+}
+
+bool SqlDialect::isDiskFull(const QString &nativeCode) const
+{
+    static const QStringList sqlite{QStringLiteral("13")};                          // SQLITE_FULL
+    static const QStringList postgres{QStringLiteral("53100")};                     // disk_full
+    static const QStringList mysql{QStringLiteral("1021"), QStringLiteral("1114")}; // ER_DISK_FULL, ER_RECORD_FILE_FULL
+    static const QStringList mssql{QStringLiteral("1105"), QStringLiteral("9002")}; // filegroup, log full
+    switch (m_engine) {
+    case Engine::SQLite: return sqlite.contains(nativeCode);
+    case Engine::PostgreSQL: return postgres.contains(nativeCode);
+    case Engine::MySQL: return mysql.contains(nativeCode);
+    case Engine::MSSQL: return mssql.contains(nativeCode);
+    default: return false;
     }
 }
 

@@ -56,6 +56,9 @@ public:
     static QString odbcTypeName(const QString &type);
 
     QString pingStatement() const;
+    // The statement that begins a transaction, where the driver's own will not do; empty for
+    // the driver's.
+    QString beginTransaction() const;
     QString savepoint(const QString &name) const;
     QString releaseSavepoint(const QString &name) const; // empty where the engine has none
     QString rollbackToSavepoint(const QString &name) const;
@@ -72,6 +75,9 @@ public:
     // were refused: a constraint, or a value of the wrong type or size. Any other error is a
     // failure of the database or the session.
     bool refusesRowValues(const QString &nativeCode) const;
+    // Whether the engine's error code (DbError::nativeCode) says that the database's disk, or
+    // the file or log the engine may grow, is full.
+    bool isDiskFull(const QString &nativeCode) const;
     // The engine's own statement that gives a table a new name; both names are plain
     // identifiers, the table qualified by its schema where the engine keeps one ("dba").
     QString renameTableStatement(const QString &tableName, const QString &newName) const;

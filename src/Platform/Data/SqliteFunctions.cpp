@@ -1,53 +1,58 @@
 #include "Platform/Data/SqliteFunctions.h"
 
-#include <cfenv>
-#include <cmath>
-#include <QtGlobal>
+#include <QString>
 #include <limits>
 #include <sqlite3.h>
 
+#include "Platform/Data/Decimal.h"
+
 namespace Data {
-
-bool TruncatedProduct(double x, double y, int &result)
-{
-    const long double product = static_cast<long double>(x) * static_cast<long double>(y);
-    const long double truncated = std::trunc(product);
-    if (!(truncated >= std::numeric_limits<qint32>::min() && truncated <= std::numeric_limits<qint32>::max()))
-        return false;
-    result = int(truncated);
-    return true;
-}
-
-double RoundedProduct(double x, double y, int digits)
-{
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double scale = std::pow(10.0L, digits);
-    const long double rounded = std::nearbyint(static_cast<long double>(x) * static_cast<long double>(y) * scale);
-    std::fesetround(previous);
-    return double(rounded / scale);
-}
 
 namespace {
 
-double argument(sqlite3_value *value)
+Decimal argument(sqlite3_value *value)
 {
-    return sqlite3_value_type(value) == SQLITE_NULL ? 0.0 : sqlite3_value_double(value);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return Decimal(qint64(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_value_double(value));
+    default: {
+        // A number kept as text is read as the text says; anything else as SQLite reads it.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        if (const std::optional<Decimal> parsed = Decimal::parse(QString::fromUtf8(text ? text : "")))
+            return *parsed;
+        return Decimal::fromDouble(sqlite3_value_double(value));
+    }
+    }
+}
+
+void fail(sqlite3_context *context, const std::exception &error)
+{
+    sqlite3_result_error(context, error.what(), -1);
 }
 
 void truncMul(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    int result = 0;
-    if (!TruncatedProduct(argument(argv[0]), argument(argv[1]), result)) {
-        sqlite3_result_error(context, "integer out of range", -1);
-        return;
+    try {
+        const qint64 product = (argument(argv[0]) * argument(argv[1])).toInt64(RoundingMode::TowardZero);
+        if (product < std::numeric_limits<qint32>::min() || product > std::numeric_limits<qint32>::max()) {
+            sqlite3_result_error(context, "integer out of range", -1);
+            return;
+        }
+        sqlite3_result_int(context, int(product));
+    } catch (const std::exception &error) {
+        fail(context, error);
     }
-    sqlite3_result_int(context, result);
 }
 
 void roundProduct(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    sqlite3_result_double(context, RoundedProduct(argument(argv[0]), argument(argv[1]), sqlite3_value_int(argv[2])));
+    try {
+        const Decimal product = argument(argv[0]) * argument(argv[1]);
+        sqlite3_result_double(context, product.rounded(sqlite3_value_int(argv[2]), RoundingMode::HalfEven).toDouble());
+    } catch (const std::exception &error) {
+        fail(context, error);
+    }
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "Platform/Report/PagePainter.h"
 #include "Platform/Report/PdfInfoWriter.h"
 #include "Platform/Report/ReportEngine.h"
+#include "Platform/Sys/FileWriter.h"
 
 namespace Report {
 
@@ -41,12 +41,12 @@ bool ReportEngine::exportToPdf(const QString &fileName, const PdfInfo &info, QSt
         }
         painter.end();
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    file.write(WithPdfInfo(buffer.data(), info));
-    if (!file.commit())
-        return failed(file.errorString());
+    // The file is whole or the one before stays: a full disk never leaves an empty PDF.
+    try {
+        Sys::WriteFileReplacing(fileName, WithPdfInfo(buffer.data(), info));
+    } catch (const Sys::FileWriteError &e) {
+        return failed(e.message());
+    }
     return true;
 }
 

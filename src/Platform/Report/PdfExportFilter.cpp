@@ -64,8 +64,9 @@ bool PdfExportFilter::exportReportTellingFailure(ReportEngine &report)
         QString error;
         if (exportReport(report, &error))
             return true;
+        // The reason follows the file: "the disk is full" tells the operator what to do.
         if (!error.isEmpty())
-            Ui::MessageDlg(QStringLiteral("PDF export failed.\n\n%1").arg(QDir::toNativeSeparators(targetPath())),
+            Ui::MessageDlg(QStringLiteral("PDF export failed.\n\n%1\n\n%2").arg(QDir::toNativeSeparators(targetPath()), error),
                            Ui::MsgDlgType::Error, Ui::mbOK);
     } catch (const std::exception &error) {
         Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);

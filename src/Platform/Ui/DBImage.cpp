@@ -23,6 +23,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MessageDialog.h"
@@ -340,9 +341,7 @@ void DBImage::saveToFileDialog()
     dialog.setFilter(pictureFilter);
     if (!dialog.execute(window()))
         return;
-    QFile file(dialog.fileName());
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes) != m_bytes.size())
-        throw VdError(QStringLiteral("Cannot write the file \"%1\": %2").arg(QDir::toNativeSeparators(dialog.fileName()), file.errorString()));
+    Sys::WriteFileReplacing(dialog.fileName(), m_bytes);
 }
 
 void DBImage::dragEnterEvent(QDragEnterEvent *event)

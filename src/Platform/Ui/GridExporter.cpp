@@ -1,9 +1,11 @@
 #include "Platform/Ui/GridExporter.h"
 
+#include <QFile>
 #include <QHash>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 #include <xlsxwriter.h>
 
@@ -133,7 +135,13 @@ void WriteGridXlsx(const GridExportTable &table, const QString &fileName, const 
     // Rows are written in order, so the workbook can keep its strings in the sheet itself.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray path = fileName.toLocal8Bit();
+    // The workbook is made in a folder of its own and then replaces the file as a whole, so that
+    // a full disk never leaves half a workbook in its place.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw VdError(QStringLiteral("Cannot create file \"%1\": no temporary folder.").arg(fileName));
+    const QString draft = scratch.filePath(QStringLiteral("workbook.xlsx"));
+    const QByteArray path = QFile::encodeName(draft);
     lxw_workbook *workbook = workbook_new_opt(path.constData(), &options);
     if (!workbook)
         throw VdError(QStringLiteral("Cannot create file \"%1\".").arg(fileName));
@@ -182,6 +190,10 @@ void WriteGridXlsx(const GridExportTable &table, const QString &fileName, const 
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR)
         throw VdError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+    QFile made(draft);
+    if (!made.open(QIODevice::ReadOnly))
+        throw VdError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, made.errorString()));
+    Sys::WriteFileReplacing(fileName, made.readAll());
 }
 
 } // namespace Ui

@@ -1,9 +1,11 @@
 #include "Platform/Ui/GridExpression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "Platform/Data/Dataset.h"
+#include "Platform/Data/Decimal.h"
 #include "Platform/Data/Field.h"
 
 namespace Ui {
@@ -108,8 +110,14 @@ private:
             std::optional<double> digits = expect(',') ? sum() : std::optional<double>(0);
             if (!argument || !digits || !expect(')'))
                 return std::nullopt;
-            const double scale = std::pow(10.0, std::round(*digits));
-            return std::round(*argument * scale) / scale;
+            // In decimals, the value taken as its shortest text: 1.005 is 1.005 and rounds to
+            // 1.01 (scaled as a double it is 100.4999... and would round down).
+            const int places = int(std::round(std::clamp(*digits, -30.0, 30.0)));
+            try {
+                return Data::Decimal::fromDouble(*argument).rounded(places, Data::RoundingMode::HalfAwayFromZero).toDouble();
+            } catch (const Data::DecimalError &) {
+                return std::nullopt;
+            }
         }
         return std::nullopt;
     }

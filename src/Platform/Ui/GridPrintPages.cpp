@@ -1,7 +1,12 @@
+#include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/GridExporter.h"
 #include "Platform/Ui/GridPrintLink.h"
@@ -100,16 +105,20 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
 
 void GridPrintLink::exportToPdf(const QString &fileName) const
 {
+    QByteArray bytes;
     {
-        QPdfWriter writer(fileName);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(settings.pdfTitle);
         writer.setCreator(QStringLiteral("Vendrel"));
         writer.setResolution(300);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), settings.orientation, settings.margins, QPageLayout::Millimeter));
         print(&writer);
     }
-    if (!QFile::exists(fileName) || QFile(fileName).size() == 0)
-        throw VdError(QStringLiteral("Cannot write file \"%1\".").arg(fileName));
+    if (bytes.isEmpty())
+        throw VdError(QStringLiteral("The PDF of the grid could not be made."));
+    Sys::WriteFileReplacing(fileName, bytes);
 }
 
 } // namespace Ui

@@ -16,6 +16,7 @@
 #include "Media/AttachmentViewers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
@@ -209,13 +210,12 @@ void TDMAttachment::ActionOpenAttachmentExecute()
     const QString path = FCopies->filePath(QStringLiteral("attachment-%1%2")
                                                .arg(QueryTicketAttachment->fieldByName(QStringLiteral("row_id"))->asInteger())
                                                .arg(FileExtensionOfMimeType(mimeType)));
-    QFile copy(path);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(content) != content.size()) {
-        Ui::MessageDlg(QStringLiteral("The attachment could not be written to %1: %2").arg(QDir::toNativeSeparators(path), copy.errorString()),
-                       Ui::MsgDlgType::Error, Ui::mbOK);
+    try {
+        Sys::WriteFileReplacing(path, content);
+    } catch (const Sys::FileWriteError &error) {
+        Ui::MessageDlg(QStringLiteral("The attachment could not be opened: %1").arg(error.message()), Ui::MsgDlgType::Error, Ui::mbOK);
         return;
     }
-    copy.close();
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     FOpenedCopy = path;
     OpenFileWithAssociatedApplication(path, true);

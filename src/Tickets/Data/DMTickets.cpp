@@ -26,6 +26,7 @@
 #include "Tickets/Data/DMTicketSettings.h"
 #include "Tickets/Data/TicketMasterData.h"
 #include "Tickets/Data/TicketMessages.h"
+#include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/Data/TicketTableFamily.h"
 #include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Data/WeighOutSettings.h"
@@ -506,21 +507,20 @@ void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
     const Data::Field *signature = dataset->findField(QStringLiteral("image_driver_signature"));
     const bool signatureChanged = signature && !Data::SameValue(signature->value(), signature->oldValue());
     const QVariant picture = signatureChanged ? signature->value() : QVariant();
+    QString message, code;
     int serial = 0;
     {
+        // The save tells its own failure, once.
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
         // The ticket and its signature are stored together or not at all.
         TTicketTransaction transaction(QueryTicket->connection());
-        int failed = 0;
-        try {
-            failed = dataset->applyUpdates(0);
-        } catch (const VdError &) {
-            return; // nothing was stored; the change stays to be saved again
-        }
-        if (failed > 0) {
-            // Told once the transaction is over, so that no dialog waits inside it.
+        const int applied = ApplyAndCommitUpdates(dataset, 0, &message, &code);
+        if (applied != 0 && applied != ApplyNotCached) {
             transaction.Rollback();
-            dataset->reconcile();
-            return;
+            // A failed apply is a failed save; nothing of it stays pending, where a later save
+            // would store it behind the operator's back.
+            dataset->cancelUpdates();
+            throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, QueryTicket->connection()));
         }
         try {
             serial = GetSerialNumberByUuid(uuid, tableName());
@@ -529,18 +529,27 @@ void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
                 storeDriverSignature(serial, picture);
             }
             transaction.Commit();
-        } catch (...) {
+        } catch (const std::exception &error) {
             transaction.Rollback();
             // The list shows what is stored: the change that was taken back is gone.
-            dataset->commitUpdates();
-            dataset->refresh();
-            throw;
+            try {
+                dataset->refresh();
+            } catch (const std::exception &) {
+                // the session is gone: the list is read again when it comes back
+            }
+            throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(error, QueryTicket->connection()));
         }
-        dataset->commitUpdates();
     }
-    dataset->refresh();
-    if (f("serial_number")->asInteger() != serial)
-        dataset->locate(QStringLiteral("serial_number"), serial);
+    // Committed: whatever fails from here (a read-back on a session that just went), the ticket
+    // is stored, and it is reported as saved; entered again, it would be there twice.
+    try {
+        dataset->refresh();
+        if (f("serial_number")->asInteger() != serial)
+            dataset->locate(QStringLiteral("serial_number"), serial);
+    } catch (const std::exception &error) {
+        Ui::MessageDlg(QStringLiteral("The ticket was saved, but the work after saving failed:\n\n%1").arg(QString::fromUtf8(error.what())),
+                       Ui::MsgDlgType::Error, Ui::mbOK);
+    }
 }
 
 int TDMTickets::GetSerialNumberByUuid(const QVariant &uuid, const QString &table)
@@ -597,6 +606,9 @@ void TDMTickets::QueryTicketAfterRefresh(Data::Dataset *)
 
 void TDMTickets::FDReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
 {
+    // A ticket save tells its own failure, once.
+    if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
+        return;
     Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 

@@ -8,6 +8,7 @@
 #include "Database/Fdhelpers.h"
 #include "Grids/InitQGridTickets.h"
 #include "Platform/Data/DataSource.h"
+#include "Platform/Data/Decimal.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Tickets/Data/CashSaleDialog.h"
@@ -141,8 +142,13 @@ void TDMTickets::QueryTicketContainerCalcFields(Data::Dataset *dataset)
 {
     const Data::Field *qty = dataset->findField(QStringLiteral("qty"));
     const Data::Field *tare = dataset->findField(QStringLiteral("tare"));
-    const double product = qty && tare && !qty->isNull() && !tare->isNull() ? std::abs(qty->asFloat() * tare->asFloat()) : 0.0;
-    dataset->fieldByName(QStringLiteral("total"))->setAsFloat(std::round(product * 100.0) / 100.0);
+    // Exact, so that a half is a half: 0.5 x 0.25 is 0.125, which rounds up to 0.13.
+    Data::Decimal product;
+    if (qty && tare && !qty->isNull() && !tare->isNull())
+        product = Data::Decimal::fromVariant(qty->value()) * Data::Decimal::fromVariant(tare->value());
+    if (product.isNegative())
+        product = -product;
+    dataset->fieldByName(QStringLiteral("total"))->setAsFloat(product.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble());
 }
 
 // ---- the editing windows ----

@@ -8,6 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
 #include "Helper/DMSystem.h"
+#include "Helper/PictureHelpers.h"
 #include "Media/DMSendMail.h"
 #include "Media/FormSendEmail.h"
 #include "Media/SendEmailShortcuts.h"
@@ -226,9 +227,12 @@ int TDMTickets::ExportTicketImages(int serialNumber, const QString &folder, QStr
                                                        .arg(ticketNumber)
                                                        .arg(attachments->fieldByName(QStringLiteral("row_id"))->asInteger()));
         // Written again on every run: a file left from an earlier run may show an older picture.
+        // A picture that cannot be written stops the mail with its reason.
         const QImage picture = QImage::fromData(data->asBytes());
-        if (!picture.isNull() && picture.save(path, "JPG"))
-            files << path;
+        if (picture.isNull())
+            continue;
+        SavePictureFile(picture, path, "JPG");
+        files << path;
     }
     attachments->first();
     return attachments->recordCount();

@@ -13,7 +13,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Data/SqliteFunctions.h"
+#include "Platform/Data/Decimal.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/Data/TicketMasterData.h"
@@ -198,6 +198,6 @@ void TDMWeighedIn::FDMemTableWeighedInContainertareChange(Data::Field *field)
     Data::Dataset *containers = field->dataSet();
     const Data::Field *qty = containers->fieldByName(QStringLiteral("qty"));
     const Data::Field *tare = containers->fieldByName(QStringLiteral("tare"));
-    containers->fieldByName(QStringLiteral("total"))
-        ->setAsFloat(Data::RoundedProduct(qty->isNull() ? 0.0 : qty->asFloat(), tare->isNull() ? 0.0 : tare->asFloat(), 2));
+    const Data::Decimal total = Data::Decimal::fromVariant(qty->value()) * Data::Decimal::fromVariant(tare->value());
+    containers->fieldByName(QStringLiteral("total"))->setAsFloat(total.rounded(2, Data::RoundingMode::HalfEven).toDouble());
 }

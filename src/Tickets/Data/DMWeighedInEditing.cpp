@@ -9,6 +9,7 @@
 #include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/Data/DMWeighedIn.h"
@@ -34,10 +35,7 @@ void loadContainers(Data::MemTable &containers, const QByteArray &xml)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("containers.xml"));
-    QFile stored(file);
-    if (!stored.open(QIODevice::WriteOnly) || stored.write(xml) != xml.size())
-        throw VdError(QStringLiteral("The containers could not be read: %1").arg(stored.errorString()));
-    stored.close();
+    Sys::WriteFileReplacing(file, xml);
     containers.loadFromFile(file);
 }
 

@@ -2,9 +2,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QSet>
+#include <QSqlDatabase>
 
 #include "Database/DMDatabase.h"
+#include "Database/DMLog.h"
 #include "Database/Schema/TableFamily.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Platform/Data/Connection.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/VdError.h"
 
@@ -50,6 +55,15 @@ bool schemaUpdateOn()
     return DMDatabase && DMDatabase->SchemaUpdateEnabled;
 }
 
+QString databaseKey()
+{
+    const Data::Connection *connection = DMDatabase ? DMDatabase->GetConnection() : nullptr;
+    if (!connection)
+        return QString();
+    const QSqlDatabase db = connection->database();
+    return QStringList{connection->driverName(), db.hostName(), QString::number(db.port()), db.databaseName()}.join(QLatin1Char('|'));
+}
+
 } // namespace
 
 void CheckTableName(const QString &tableName)
@@ -58,6 +72,32 @@ void CheckTableName(const QString &tableName)
         throw VdError(QStringLiteral("\"%1\" is not a valid ticket table name: it must begin with a letter, followed by up to "
                                      "39 letters, digits or underscores.")
                           .arg(tableName));
+}
+
+bool IsUsableRegisteredName(const QString &tableName)
+{
+    if (TableFamily::IsValidTableName(tableName))
+        return true;
+    // Told once per database while the program runs: the pass runs at every opening of a screen.
+    static QSet<QString> told;
+    const QString key = databaseKey() + QLatin1Char('|') + tableName;
+    if (told.contains(key))
+        return false;
+    told.insert(key);
+    const QString text = QStringLiteral("The ticket table \"%1\" is skipped: its name in the ticket table register is not a valid "
+                                        "ticket table name (a letter followed by up to 39 letters, digits or underscores).")
+                             .arg(tableName);
+    try {
+        // A log line holds 128 characters a part: the table in one, the reason in the next.
+        if (DMLog)
+            DMLog->Add(QStringLiteral("Tickets"), QStringLiteral("Schema"), QStringLiteral("Ticket table register"),
+                       QStringLiteral("The ticket table \"%1\" is skipped.").arg(tableName), QStringLiteral("Its name is not a valid ticket table name."));
+    } catch (const std::exception &) {
+        // The log is a help; the operator is told all the same.
+    }
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Ticket Tables"), text, TDMAlertWindowHelpers::ImageWarning, false);
+    return false;
 }
 
 void UpdateFamily(const QString &tableName)
@@ -86,7 +126,8 @@ void Update(Data::Dataset *ticketTables)
     if (ticketTables && ticketTables->isActive()) {
         Data::Field *tableName = ticketTables->fieldByName(QStringLiteral("table_name"));
         for (ticketTables->first(); !ticketTables->eof(); ticketTables->next())
-            UpdateFamily(tableName->asString());
+            if (IsUsableRegisteredName(tableName->asString()))
+                UpdateFamily(tableName->asString());
         ticketTables->first();
     }
     DMDatabase->RunAlterScripts(folder, WeighedInTableName, WeighedInTableName);

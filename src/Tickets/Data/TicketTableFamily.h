@@ -27,6 +27,11 @@ void UpdateFamily(const QString &tableName);
 // Raises VdError unless the name may name a ticket table.
 void CheckTableName(const QString &tableName);
 
+// Whether a register row's name may go into the schema pass. A name that may not (written by
+// SQL, an import or an older version) is skipped: it is logged, and the operator is told once
+// per run which table is skipped, so that every other table still works.
+bool IsUsableRegisteredName(const QString &tableName);
+
 // The signature table of the tickets of a ticket table, or of its deleted tickets (T + "_deleted"
 // shares the signatures of T, as a deleted ticket keeps its serial number).
 QString SignatureTableName(const QString &tableName);

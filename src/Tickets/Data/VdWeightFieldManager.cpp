@@ -1,7 +1,7 @@
 #include "Tickets/Data/VdWeightFieldManager.h"
 
 #include "Platform/Data/Dataset.h"
-#include "Platform/Data/SqliteFunctions.h"
+#include "Platform/Data/Decimal.h"
 #include "Platform/Sys/VdError.h"
 
 #include <limits>
@@ -13,9 +13,10 @@ int whole(const Data::Field *field)
     return field && !field->isNull() ? field->asInteger() : 0;
 }
 
-double floating(const Data::Field *field)
+// A factor as the exact decimal of its shortest text, as the database engines read it.
+Data::Decimal exact(const Data::Field *field)
 {
-    return field && !field->isNull() ? field->asFloat() : 0.0;
+    return field && !field->isNull() ? Data::Decimal::fromDouble(field->asFloat()) : Data::Decimal();
 }
 
 } // namespace
@@ -52,12 +53,21 @@ int TVdWeightFieldManager::RoundToNearestTen(int value)
 
 int TVdWeightFieldManager::TicketUnitWeight(double factor, int weight)
 {
-    int product = 0;
-    if (!Data::TruncatedProduct(factor, weight, product))
-        throw VdError(QStringLiteral("The weight %1 times the conversion factor %2 lies outside the range of whole numbers.")
-                          .arg(weight)
-                          .arg(factor));
-    return RoundToNearestTen(product);
+    // Exact: 0.7 x 50 is 35, never the 34.999... of binary arithmetic.
+    const auto outOfRange = [&] {
+        return VdError(QStringLiteral("The weight %1 times the conversion factor %2 lies outside the range of whole numbers.")
+                           .arg(weight)
+                           .arg(factor));
+    };
+    qint64 product = 0;
+    try {
+        product = (Data::Decimal::fromDouble(factor) * Data::Decimal(weight)).toInt64(Data::RoundingMode::TowardZero);
+    } catch (const Data::DecimalError &) {
+        throw outOfRange();
+    }
+    if (product < std::numeric_limits<int>::min() || product > std::numeric_limits<int>::max())
+        throw outOfRange();
+    return RoundToNearestTen(int(product));
 }
 
 void TVdWeightFieldManager::UpdateTotalTareAndNet(Data::Field *gross, Data::Field *tare, Data::Field *trailer1Tare,
@@ -91,7 +101,7 @@ void TVdWeightFieldManager::SetConversionFactor2(double factor)
 void TVdWeightFieldManager::UpdateTicketUnitWeights()
 {
     UpdateTotalTareAndNet(gross, tare, trailer_1_tare, trailer_2_tare, total_tare, net);
-    const double factor = floating(conversion_factor_1);
+    const double factor = conversion_factor_1 && !conversion_factor_1->isNull() ? conversion_factor_1->asFloat() : 0.0;
     ticket_gross->setAsInteger(TicketUnitWeight(factor, whole(gross)));
     ticket_tare->setAsInteger(TicketUnitWeight(factor, whole(tare)));
     ticket_trailer_1_tare->setAsInteger(TicketUnitWeight(factor, whole(trailer_1_tare)));
@@ -106,7 +116,8 @@ void TVdWeightFieldManager::UpdateTicketUnitWeights()
 
 void TVdWeightFieldManager::updateNet3()
 {
-    net_3->setAsFloat(Data::RoundedProduct(floating(conversion_factor_2), whole(net), 2));
+    // To hundredths, an exact half to the even hundredth: 0.125 x 1 is 0.12.
+    net_3->setAsFloat((exact(conversion_factor_2) * Data::Decimal(whole(net))).rounded(2, Data::RoundingMode::HalfEven).toDouble());
 }
 
 void TVdWeightFieldManager::RecalculateWeights()

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "Helper/PictureHelpers.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/VdError.h"
@@ -28,8 +29,7 @@ int ExportAttachmentPictures(Data::Dataset *attachments, const QString &tableNam
             QImage picture;
             if (!picture.loadFromData(data->asBytes()))
                 throw VdError(QStringLiteral("The attachment %1 of Ticket %2 is not a picture.").arg(rowId->asLargeInt()).arg(ticketNumber));
-            if (!picture.save(path, "JPG"))
-                throw VdError(QStringLiteral("Cannot write the picture file %1.").arg(QDir::toNativeSeparators(path)));
+            SavePictureFile(picture, path, "JPG");
         }
         files << path;
     }

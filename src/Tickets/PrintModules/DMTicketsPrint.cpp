@@ -450,6 +450,12 @@ void TDMTicketsPrint::prepareQueries()
 
 void TDMTicketsPrint::openTicketPrinters()
 {
+    // The register first: the printer list is its detail, and opened before it, it would read
+    // the rows of a table without name.
+    Data::Query *tables = DMTicketNumber->QueryTicketNumber;
+    if (!tables->isActive())
+        tables->open();
+    tables->first();
     Data::Query *printers = DMTicketPrinter->QueryTicketPrinter;
     printers->close();
     printers->setMasterSource(DMTicketNumber->DataSourceTicketNumber);
@@ -458,10 +464,6 @@ void TDMTicketsPrint::openTicketPrinters()
     printers->setIndexFieldNames(QStringLiteral("table_name"));
     printers->setMasterFields(QStringLiteral("table_name"));
     printers->open();
-    Data::Query *tables = DMTicketNumber->QueryTicketNumber;
-    if (!tables->isActive())
-        tables->open();
-    tables->first();
 }
 
 void TDMTicketsPrint::applyWeighOutOptions()

@@ -103,6 +103,9 @@ void TDMTicketsPrint::QueryTicketAttachmentBeforeOpen(Data::Dataset *)
 
 void TDMTicketsPrint::FDReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
 {
+    // A ticket save tells its own failure, once.
+    if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
+        return;
     Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 

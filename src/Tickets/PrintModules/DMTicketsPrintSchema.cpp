@@ -70,7 +70,8 @@ void TDMTicketsPrint::ensureTicketTables()
     tables->open();
     Data::Field *tableName = tables->fieldByName(QStringLiteral("table_name"));
     for (tables->first(); !tables->eof(); tables->next())
-        ensureRegisteredTable(tableName->asString());
+        if (TicketTableFamily::IsUsableRegisteredName(tableName->asString()))
+            ensureRegisteredTable(tableName->asString());
     tables->close();
 
     createAndUpgrade(folder, ScratchPadTableName, ticketScript, ticketAlterPrefix);
@@ -84,7 +85,7 @@ void TDMTicketsPrint::ensureTicketTables()
 
 void TDMTicketsPrint::ensureRegisteredTable(const QString &table)
 {
-    // Register names go into statements: a name that is no plain identifier stops the pass.
+    // Register names go into statements: only a plain identifier gets here.
     TicketTableFamily::CheckTableName(table);
     const QString folder = QDir(DMDatabase->GetSQLFolderName()).filePath(ModuleFolderName);
     adoptOrCreate(table);

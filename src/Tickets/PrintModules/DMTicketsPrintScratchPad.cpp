@@ -125,7 +125,10 @@ void TDMTicketsPrint::QueryTicketScratchPadAfterOpen(Data::Dataset *dataset)
     bindListSources();
     try {
         dataset->fieldByName(QStringLiteral("item_qty"))->setDisplayFormat(QStringLiteral("#,##0.00;(-#,##0.00)"));
-        QueryWeighedBy->open();
+        // The operators are those of a ticket table: without one chosen yet there is no list
+        // (opened, it would read a table without name).
+        if (const Data::Macro *table = QueryWeighedBy->findMacro(QStringLiteral("table_name")); table && !table->isEmpty())
+            QueryWeighedBy->open();
     } catch (const std::exception &) {
         // The ticket is composed without the operator list.
     }

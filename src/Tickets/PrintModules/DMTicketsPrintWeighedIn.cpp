@@ -8,6 +8,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
+#include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;
@@ -54,10 +55,15 @@ void TDMTicketsPrint::QueryTicketInboundBeforePost(Data::Dataset *dataset)
 
 void TDMTicketsPrint::QueryTicketInboundAfterPost(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    // A change the database refused is no stored ticket: nothing may print it.
+    QString message, code;
+    ApplyAndCommitUpdates(dataset, 0, &message, &code);
+    // A change the database refused is no stored ticket: nothing may print it. The engine's
+    // reason comes with it, as the save's caller tells it once.
     if (dataset->updatesPending())
-        throw VdError(QStringLiteral("The weighed-in ticket was not stored in the database; it is kept in the list until it can be saved."));
+        throw TicketSaveFailure::NotSavedError(
+            TicketSaveFailure::NotSavedText(message.isEmpty() ? QStringLiteral("The database did not store it.") : message, code,
+                                            QueryTicketInbound->connection()) +
+            QStringLiteral("\n\nThe weighed-in ticket is kept in the list until it can be saved."));
     LastSerialNumber = dataset->fieldByName(QStringLiteral("serial_number"))->asInteger();
     if (DMDatabase && DMDatabase->IsEventAlerterActive())
         return;

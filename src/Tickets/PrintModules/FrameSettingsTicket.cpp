@@ -21,6 +21,7 @@
 #include "Helper/DMSystem.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMaterial.h"
+#include "Platform/Data/Decimal.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Application.h"
@@ -634,8 +635,7 @@ QString TFrameSettingsTicket::RoundToExampleText(int power)
     if (power < -RoundToLimit || power > RoundToLimit)
         return QStringLiteral("The range must lie between %1 and %2.").arg(-RoundToLimit).arg(RoundToLimit);
     // Halves go to the even neighbour, as the rounding of retail totals does.
-    const double scale = std::pow(10.0, -power);
-    const double rounded = std::nearbyint(RoundToExampleValue * scale) / scale;
+    const double rounded = Data::Decimal::fromDouble(RoundToExampleValue).rounded(-power, Data::RoundingMode::HalfEven).toDouble();
     return QString::asprintf("Example: %0.4f -> %0.4f", RoundToExampleValue, rounded);
 }
 

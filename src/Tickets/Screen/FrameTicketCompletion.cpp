@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "Database/DMDatabase.h"
 #include "Database/Fdhelpers.h"
 #include "Devices/DMScale.h"
 #include "Media/FrameSigCapture.h"
@@ -96,6 +97,8 @@ int TFrameTicket::CompleteInboundTicket()
                     Qt::UniqueConnection);
     });
     std::unique_ptr<TTicketTransaction> transaction;
+    // A refused save is told once, by ReportFailure, in words the operator can act on.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         transaction = std::make_unique<TTicketTransaction>(inbound->connection());
         InboundTableName = cxLookupComboBoxTicketInboundTableName->currentData().toString();
@@ -146,12 +149,7 @@ int TFrameTicket::CompleteInboundTicket()
             column("payment_reference")->setAsString(QStringLiteral("Cash"));
             ActionCompleteInboundTicketCashSale->setChecked(false);
         }
-        inbound->post();
-        QString message;
-        if (TryApplyAndCommitUpdates(inbound, 0, &message) != 0) {
-            inbound->cancelUpdates();
-            throw VdError(message.isEmpty() ? QStringLiteral("The ticket could not be completed.") : message);
-        }
+        TicketInsert::PostAndApply(inbound);
         stored = true;
         if (serial <= 0)
             serial = GetSerialNumberByUuid(uuid, InboundTableName);

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
 #include "Devices/DMScale.h"
 #include "Helper/DMAlertWindowHelpers.h"
@@ -24,6 +25,7 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
@@ -143,7 +145,8 @@ void FollowOrder(TFrameTicket &screen)
 int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int storedSerial, const QString &tableName)
 {
     if (!stored) {
-        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
+        Ui::MessageDlg(TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr),
+                       Ui::MsgDlgType::Error, Ui::mbOK);
         return -1;
     }
     if (storedSerial <= 0) {
@@ -269,6 +272,8 @@ int TFrameTicket::SaveOnePassTicket()
     bool stored = false;
     int serial = -1;
     std::unique_ptr<TTicketTransaction> transaction;
+    // A refused save is told once, by ReportFailure, in words the operator can act on.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         transaction = std::make_unique<TTicketTransaction>(FDMTicketsPrint->QueryTicketInsert->connection());
         LastTableName = TicketTableName();

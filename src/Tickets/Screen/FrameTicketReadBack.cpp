@@ -17,6 +17,7 @@
 #include "Tickets/Screen/ContainerGrid.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/Data/TicketTableFamily.h"
 
 namespace {
@@ -76,10 +77,12 @@ void FillItemFromMaterial(Data::Query *row)
 void PostAndApply(Data::Query *row)
 {
     row->post();
-    QString message;
-    if (TryApplyAndCommitUpdates(row, 0, &message) != 0) {
+    QString message, code;
+    if (TryApplyAndCommitUpdates(row, 0, &message, &code) != 0) {
         row->cancelUpdates();
-        throw VdError(message.isEmpty() ? QStringLiteral("The ticket could not be stored.") : message);
+        if (message.isEmpty())
+            message = QStringLiteral("The ticket could not be stored.");
+        throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, row->connection()));
     }
 }
 

@@ -32,6 +32,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
+#include "Settings/DMFolderUtils.h"
 #include "Tickets/Data/CashSaleDialog.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
@@ -123,21 +124,23 @@ QString TFrameTicket::writeMailPdf(int serialNumber, const QString &tableName, i
     const Data::Dataset *rows = TicketPrinterList;
     const QString format = Row::Text(rows, "pdf_file_name_format");
     const QString name = WithPdfExtension(FormatPdfFileName(format.isEmpty() ? DefaultMailPdfName : format, ticketNumber));
-    const QString path = QDir(Row::Text(rows, "pdf_folder")).filePath(name);
-    // Written afresh for every mail: a file left from an earlier ticket of the same number
-    // (another table, a reset register) must not go out in its place.
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        return {};
+    // Without a folder of its own, or one that cannot be made, the PDF goes to the user data
+    // folder as the other PDFs do (never the program's working folder).
+    QString folder = Row::Text(rows, "pdf_folder");
+    if (folder.isEmpty() || !(QFileInfo(folder).isDir() || QDir().mkpath(folder)))
+        folder = TDMFolderUtils().GetUserDataFolder();
+    const QString path = QDir(folder).filePath(name);
     TDMReportCustomTicket *report = FDMTicketsPrint->DMReportCustomTicket;
     report->SetPrinterName(Row::Text(rows, "printer_name"));
     report->LoadTicketFormat(Row::LayoutPath(rows));
     report->SetShowPrintDialog(false);
     report->SelectTicket(tableName, serialNumber);
-    QDir().mkpath(QFileInfo(path).path());
     report->SetPDFFileName(path);
     report->frxPDFExport1->OpenAfterExport = Row::Flag(rows, "pdf_open");
     report->frxPDFExport1->Info.subject = QFileInfo(name).completeBaseName();
     report->frxPDFExport1->Info.title = report->frxPDFExport1->Info.subject;
+    // Written afresh for every mail, replacing a file of the same name only when the new one is
+    // whole: a file left from an earlier ticket of that number never goes out in its place.
     if (!report->ExportPDF())
         return {};
     const QString written = report->GetPDFFileName();

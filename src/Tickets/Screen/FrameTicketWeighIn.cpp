@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 
+#include "Database/DMDatabase.h"
 #include "Devices/DMScale.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -68,6 +69,8 @@ int TFrameTicket::SaveInboundTicket()
     Data::Query *row = nullptr;
     bool stored = false;
     int serial = -1;
+    // A refused save is told once, by ReportFailure, in words the operator can act on.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         LastTableName = TicketTableName();
         TicketSave::StampScratchPad(*this, true);

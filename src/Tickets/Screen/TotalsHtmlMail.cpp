@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/VdError.h"
 
 namespace TotalsHtmlMail {
@@ -32,9 +33,7 @@ QStringList PrepareInlinePictures(const QString &htmlFile)
     text.replace(prefix, QStringLiteral("cid:"), Qt::CaseInsensitive);
     text.replace(QStringLiteral("solid #000000"), QStringLiteral("solid #FFFFFF"), Qt::CaseInsensitive);
     text.replace(QStringLiteral("solid #A0A0A0"), QStringLiteral("solid #FFFFFF"), Qt::CaseInsensitive);
-    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate) || page.write(text.toUtf8()) < 0)
-        throw VdError(QStringLiteral("Cannot write %1: %2").arg(htmlFile, page.errorString()));
-    page.close();
+    Sys::WriteFileReplacing(htmlFile, text.toUtf8());
     pictures.sort();
     return pictures;
 }

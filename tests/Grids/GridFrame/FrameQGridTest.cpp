@@ -19,6 +19,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Settings/DMFolderUtils.h"
 #include "support/DataFolder.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -268,6 +269,33 @@ TEST_F(FrameQGridTest, StoredPrintSettingsComeBackAndADamagedFileReachesTheCalle
     damaged.close();
     TFrameQGrid frame(&owner);
     EXPECT_THROW(frame.RestoreLayout(), VdError);
+}
+
+// The print settings on a full disk: the file saved before stays whole, never cut to nothing.
+TEST_F(FrameQGridTest, OnAFullDiskThePrintSettingsSavedBeforeStay)
+{
+    const QString folder = QFileInfo(printFile()).path();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SmallDisk disk(folder, 256);
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    {
+        TFrameQGrid frame(&owner);
+        frame.RestoreLayout();
+        frame.dxComponentPrinterFrameQGrid->currentLink()->settings.orientation = QPageLayout::Landscape;
+    }
+    const qint64 saved = QFileInfo(printFile()).size();
+    ASSERT_GT(saved, 0);
+    disk.fill();
+    {
+        TFrameQGrid frame(&owner);
+        frame.RestoreLayout();
+        frame.dxComponentPrinterFrameQGrid->currentLink()->settings.orientation = QPageLayout::Portrait;
+    }
+    disk.free();
+    EXPECT_EQ(QFileInfo(printFile()).size(), saved);
+    TFrameQGrid frame(&owner);
+    EXPECT_NO_THROW(frame.RestoreLayout());
+    EXPECT_EQ(frame.dxComponentPrinterFrameQGrid->currentLink()->settings.orientation, QPageLayout::Landscape);
 }
 
 } // namespace

@@ -222,10 +222,53 @@ TEST_P(ServerConnection, LostSessionWithoutReconnectFailsAndTellsLostOnce)
     int lost = 0;
     QObject::connect(connection.get(), &Connection::lost, [&] { ++lost; });
     killSession(GetParam(), *connection, *killer);
-    EXPECT_THROW(connection->execSQL(QStringLiteral("SELECT 1")), DbError);
-    EXPECT_THROW(connection->execSQL(QStringLiteral("SELECT 1")), DbError);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            connection->execSQL(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << "the statement ran on a lost session";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << "the caller can tell the server is gone";
+        }
+    }
+    EXPECT_TRUE(connection->isSessionLost());
     EXPECT_EQ(lost, 1);
     EXPECT_FALSE(connection->ping());
+}
+
+TEST_P(ServerConnection, StatementsOfTheLostSessionLeaveTheNewSessionAlone)
+{
+    auto killer = secondConnection();
+    connection->setAutoReconnect(true);
+    connection->setRecoverHandler([](Connection &, QObject *, const DbError &, Data::RecoverAction &action) {
+        action = Data::RecoverAction::Retry;
+    });
+    connection->execSQL(QStringLiteral("CREATE TABLE kept (v INTEGER)"));
+    // Statements prepared on the first session, as the modules keep them between saves.
+    Data::Query reader;
+    reader.setConnection(connection.get());
+    reader.setSql(QStringLiteral("SELECT COUNT(*) FROM kept WHERE v > :v"));
+    reader.paramByName(QStringLiteral("v")).setValue(0);
+    reader.open();
+    reader.close();
+    Data::Query writer;
+    writer.setConnection(connection.get());
+    writer.setSql(QStringLiteral("INSERT INTO kept (v) VALUES (:v)"));
+    writer.paramByName(QStringLiteral("v")).setValue(1);
+    writer.execute();
+
+    killSession(GetParam(), *connection, *killer);
+    EXPECT_FALSE(connection->isSessionLost()) << "nobody has noticed yet";
+    // The first work after the loss is a transaction: it begins in a new session, and the
+    // statements of the old one do not abort it.
+    connection->startTransaction();
+    EXPECT_FALSE(connection->isSessionLost());
+    writer.paramByName(QStringLiteral("v")).setValue(2);
+    writer.execute();
+    reader.open();
+    EXPECT_EQ(reader.fields().at(0)->asInteger(), 2);
+    reader.close();
+    connection->commit();
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM kept")).toInt(), 2);
 }
 
 TEST_P(ServerConnection, RecoveredSessionRunsTheStatementAgain)

@@ -118,8 +118,15 @@ TEST_F(Trucks, ValuesAreConvertedOrRefused)
     EXPECT_EQ(f("tare")->value(), QVariant(4200));
     EXPECT_THROW(f("tare")->setValue(QStringLiteral("heavy")), VdError);
     EXPECT_EQ(f("tare")->asInteger(), 4200) << "a refused value leaves the field as it was";
-    f("truck_id")->setAsString(QStringLiteral("ABCDEFGHIJKLMN"));
-    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("ABCDEFGHIJ")) << "cut to the field's size";
+    f("truck_id")->setAsString(QStringLiteral("ABCDEFGHIJ"));
+    f("truck_id")->setDisplayLabel(QStringLiteral("Truck ID"));
+    try {
+        f("truck_id")->setAsString(QStringLiteral("ABCDEFGHIJKLMN"));
+        ADD_FAILURE() << "a value longer than its field was taken";
+    } catch (const VdError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The value of \"Truck ID\" is 14 characters long; the field holds at most 10 characters."));
+    }
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("ABCDEFGHIJ")) << "never cut, and the field keeps its value";
     f("tare_date")->setValue(QStringLiteral("2024-03-05 06:30:00"));
     EXPECT_EQ(f("tare_date")->asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(6, 30)));
     f("enabled")->setValue(QStringLiteral("True"));

@@ -114,4 +114,26 @@ TEST(MasterDetailQuery, ParameterNamedAfterTheMasterFieldReadsTheDetailRows)
     EXPECT_EQ(item->asString(), QStringLiteral("b1"));
 }
 
+// Every way the layer writes a value refuses one longer than its field: a copy of rows, and a
+// detail row that takes its master's value.
+TEST(FieldLength, CopiesAndDetailRowsRefuseWhatTheFieldCannotHold)
+{
+    MemTable wide;
+    wide.addFieldDef(QStringLiteral("table_name"), FieldType::String, 200);
+    wide.open();
+    wide.appendRecord({QString(200, u'x')});
+    MemTable narrow;
+    narrow.addFieldDef(QStringLiteral("table_name"), FieldType::String, 40);
+    narrow.open();
+    EXPECT_THROW(narrow.copyDataSet(&wide, MemTable::CopyOptions(MemTable::CopyData | MemTable::CopyRestart)), VdError);
+    EXPECT_TRUE(narrow.isEmpty());
+
+    DataSource masterSource;
+    masterSource.setDataSet(&wide);
+    narrow.setMasterFields(QStringLiteral("table_name"));
+    narrow.setMasterSource(&masterSource);
+    wide.first();
+    EXPECT_THROW(narrow.append(), VdError);
+}
+
 } // namespace

@@ -122,6 +122,22 @@ TEST_F(DMTicketNumberTest, NameThatIsNoTableNameIsRefusedBeforeItIsStored)
     EXPECT_EQ(GetTableNamePattern(), "[A-Za-z]\\w{0,39}");
 }
 
+// Cut to the field's 40 characters, a long name would be registered as another table.
+TEST_F(DMTicketNumberTest, ANameLongerThanItsFieldIsRefusedAndNeverCut)
+{
+    query()->append();
+    try {
+        field("table_name")->setAsString(QString(200, u'a'));
+        ADD_FAILURE() << "the long name was taken";
+    } catch (const VdError &e) {
+        EXPECT_TRUE(e.message().contains("is 200 characters long; the field holds at most 40 characters")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("The value of \"" + field("table_name")->displayLabel() + "\"")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(field("table_name")->isNull());
+    query()->cancel();
+    EXPECT_EQ(storedNames(), QStringList{"shipment_ticket"});
+}
+
 TEST_F(DMTicketNumberTest, RenameGivesTheWholeFamilyTheNewName)
 {
     addTable("tickets_a");

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "Platform/Data/SqliteFunctions.h"
+#include "support/Dialogs.h"
 #include "support/WaitFor.h"
 #include "TicketsFixture.h"
 #include "Tickets/Data/WeighOutSettings.h"
@@ -92,6 +93,48 @@ TEST_P(DMTicketsPersistence, SavedRowIsFoundAgainByItsIdentifier)
     EXPECT_THROW(tickets->GetSerialNumberByUuid(QUuid::createUuid().toString(QUuid::WithoutBraces), "tickets_a"), VdError)
         << "no row has that identifier";
     EXPECT_THROW(tickets->GetSerialNumberByUuid(QVariant(), "tickets_a"), VdError);
+}
+
+// The database refuses the ticket (here a site's own rule): the save fails with the reason, and
+// nothing of it stays pending for a later save to store behind the operator's back.
+TEST_P(DMTicketsPersistence, ATicketTheDatabaseRefusesIsAFailedSaveAndStaysUnsaved)
+{
+    switch (GetParam()) {
+    case TicketEngine::SQLite:
+        db()->execSQL("CREATE TRIGGER refuse_no BEFORE INSERT ON tickets_a WHEN NEW.truck_id = 'NO' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused by the site'); END");
+        break;
+    case TicketEngine::PostgreSQL:
+        db()->execSQL("CREATE FUNCTION refuse_no() RETURNS trigger AS $$ BEGIN IF NEW.truck_id = 'NO' THEN "
+                      "RAISE EXCEPTION 'refused by the site'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        db()->execSQL("CREATE TRIGGER refuse_no BEFORE INSERT ON tickets_a FOR EACH ROW EXECUTE FUNCTION refuse_no()");
+        break;
+    case TicketEngine::MariaDB:
+        db()->execSQL("CREATE TRIGGER refuse_no BEFORE INSERT ON tickets_a FOR EACH ROW "
+                      "IF NEW.truck_id = 'NO' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the site'; END IF");
+        break;
+    }
+    openTickets();
+    const DialogAnswerer answerer;
+    query()->append();
+    field("truck_id")->setAsString("NO");
+    field("gross")->setAsInteger(30000);
+    try {
+        query()->post();
+        ADD_FAILURE() << "a refused ticket was reported saved";
+    } catch (const VdError &error) {
+        EXPECT_TRUE(error.message().startsWith("The ticket was not saved")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("refused by the site")) << error.message().toStdString();
+    }
+    EXPECT_FALSE(query()->updatesPending());
+    EXPECT_EQ(answerer.texts(), QStringList{}) << "the save tells its failure once, to its caller";
+
+    query()->append();
+    field("truck_id")->setAsString("YES");
+    field("gross")->setAsInteger(30000);
+    query()->post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE truck_id = 'NO'"), 0) << "the refused ticket did not come along";
 }
 
 TEST_P(DMTicketsPersistence, TwoComputersSavingAtOnceEachFindTheirOwnTickets)

@@ -142,19 +142,27 @@ TEST_P(TicketTables, PassDoesNothingWithSchemaUpdateOff)
     EXPECT_FALSE(module->TableExists("vndrel30_ticket_cash_sale"));
 }
 
-TEST_P(TicketTables, PassRefusesANameThatIsNoTableName)
+TEST_P(TicketTables, PassSkipsANameThatIsNoTableNameAndBuildsTheRest)
 {
-    connectWithRegister({});
+    connectWithRegister({"tickets_a"});
     db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('x\"; DROP TABLE vndrel30_systab; --', 'bad')");
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('tickets_b', 'b')");
     register_->QueryTicketNumber->refresh();
-    EXPECT_THROW(runPass(), VdError);
+    EXPECT_NO_THROW(runPass());
     EXPECT_TRUE(module->TableExists("vndrel30_systab"));
+    EXPECT_TRUE(module->TableExists("tickets_a"));
+    EXPECT_TRUE(module->TableExists("tickets_b")) << "the rows after the bad one are built too";
+    runPass();
+    EXPECT_EQ(alertTexts().filter("is skipped").size(), 1) << alertTexts().join("\n").toStdString();
 }
 
 TEST_P(TicketTables, DerivedWeightsFollowTheProgramArithmetic)
 {
     connectWithRegister({"tickets_a"});
     runPass();
+    // The server's own text for a double must not decide the arithmetic.
+    if (GetParam() == Engine::PostgreSQL)
+        db()->execSQL("SET extra_float_digits = 0");
     for (const WeightCase &c : weightCases()) {
         SCOPED_TRACE(c.what);
         const int serial = insertTicket("tickets_a", c.weights);

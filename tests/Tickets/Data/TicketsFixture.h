@@ -53,7 +53,8 @@ protected:
         FreeTicketNumberEventAlerter();
     }
 
-    bool useEngine(TicketEngine engine)
+    // The data source of the test on the engine (a fixture may give a database of its own).
+    virtual bool useEngine(TicketEngine engine)
     {
         if (engine == TicketEngine::SQLite) {
             sqliteFile = useFreshSqliteFile();

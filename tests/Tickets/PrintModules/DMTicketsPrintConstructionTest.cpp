@@ -93,6 +93,38 @@ TEST_P(TicketsPrintConstruction, TheSearchOptionsShapeTheLookups)
     EXPECT_EQ(print->cxEditRepositoryTicketLookupComboBoxTruckID->listColumns.at(3).fieldName, "driver");
 }
 
+// The printer rows are a detail of the register: opened before it, they once saw no table and
+// got a row without a table name at every opening, with an error for the missing table.
+TEST_P(TicketsPrintConstruction, TenConstructionsAddNoPrinterRowAndShowNoError)
+{
+    connectWithTables({"yard_a"});
+    makePrintModule();
+    const int rows = count("SELECT COUNT(*) FROM vndrel30_ticket_number_printer");
+    const qsizetype alerts = alertTexts().size(), dialogs = answerer->texts().size();
+    for (int i = 0; i < 10; ++i)
+        makePrintModule();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number_printer"), rows);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name IS NULL OR table_name = ''"), 0);
+    EXPECT_EQ(alertTexts().mid(alerts), QStringList{}) << alertTexts().mid(alerts).join('\n').toStdString();
+    EXPECT_EQ(answerer->texts().mid(dialogs), QStringList{}) << answerer->texts().mid(dialogs).join('\n').toStdString();
+}
+
+// A register row written by hand, an import or an older version with a name that is no table
+// name is skipped, said once, and every other table works.
+TEST_P(TicketsPrintConstruction, ARegisterRowThatIsNoTableNameIsSkippedAndToldOnce)
+{
+    connectWithTables({"yard_a"});
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('yard b; --', 'bad')");
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('yard_c', 'c')");
+    EXPECT_NO_THROW(makePrintModule());
+    EXPECT_NO_THROW(makePrintModule());
+    EXPECT_TRUE(module->TableExists("yard_a"));
+    EXPECT_TRUE(module->TableExists("yard_c_attachment"));
+    const QStringList skipped = alertTexts().filter("is skipped");
+    ASSERT_EQ(skipped.size(), 1) << alertTexts().join('\n').toStdString();
+    EXPECT_TRUE(skipped.front().contains("\"yard b; --\"")) << skipped.front().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TicketsPrintConstruction, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "PrintFixture.h"
+#include "Settings/DMFolderUtils.h"
+#include "support/SmallDisk.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -194,6 +196,79 @@ TEST_F(PrintAfterSaveTest, AFailedPdfIsToldAndNoMailGoesOut)
     QTest::qWait(200);
     EXPECT_TRUE(sink.messages().isEmpty());
     EXPECT_FALSE(alertTexts().filter("not e-mailed").isEmpty()) << alertTexts().join('|').toStdString();
+}
+
+// A reprint onto a full disk: the good PDF of the first print stays, the failure is told with
+// its reason, and no mail goes out with a file that was not written.
+TEST_F(PrintAfterSaveTest, APdfOntoAFullDiskIsToldKeepsTheFileBeforeAndIsNotMailed)
+{
+    SmallDisk disk(1024);
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    addPrinter({.pdfWrite = 1, .pdfEmail = 1, .pdfFolder = disk.path()});
+    const int serial = addTicket(22);
+    const SmtpSink sink;
+    useSink(sink);
+    print->SetEmailRecipients({"office@acme.example"});
+    ASSERT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000));
+    const QString pdf = disk.filePath("Ticket 22.pdf");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    ASSERT_TRUE(pdfText(pdf).contains("Ticket 22"));
+
+    disk.fill();
+    const qsizetype told = answerer->texts().size();
+    jobs.clear();
+    EXPECT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+    EXPECT_EQ(jobs, QStringList{"Office"}) << "the paper ticket prints all the same";
+    const QStringList later = answerer->texts().mid(told);
+    ASSERT_EQ(later.filter("PDF export failed").size(), 1) << later.join('|').toStdString();
+    EXPECT_TRUE(later.filter("PDF export failed").front().contains("the disk is full")) << later.join('|').toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), good);
+    QTest::qWait(200);
+    EXPECT_EQ(sink.messages().size(), 1) << "the failed PDF is not mailed";
+    EXPECT_FALSE(alertTexts().filter("not e-mailed").isEmpty()) << alertTexts().join('|').toStdString();
+}
+
+// A name format that holds no number would give every ticket one file, each overwriting the one
+// before: such a format gives the number's name instead.
+TEST_F(PrintAfterSaveTest, ThreeTicketsUnderAFormatWithoutANumberGetThreeFiles)
+{
+    const QString folder = dir.filePath("pdf");
+    addPrinter({.pdfWrite = 1, .pdfFolder = folder, .nameFormat = "Tkt.A"});
+    for (int number : {41, 42, 43})
+        EXPECT_TRUE(print->PrintTicketAfterSave(addTicket(number), "yard_a", 2));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"41.pdf", "42.pdf", "43.pdf"}));
+    for (int number : {41, 42, 43})
+        EXPECT_TRUE(pdfText(folder + QStringLiteral("/%1.pdf").arg(number)).contains(QStringLiteral("Ticket %1").arg(number)));
+}
+
+// The ticket table's description is a folder part of the row; ".." names no folder, so the PDF
+// goes to the user data folder and the paper ticket prints.
+TEST_F(PrintAfterSaveTest, ADescriptionThatNamesNoFolderWritesThePdfInTheUserDataFolder)
+{
+    const QString folder = dir.filePath("pdf");
+    addPrinter({.pdfWrite = 1, .pdfFolder = folder});
+    db()->execSQL("UPDATE vndrel30_ticket_number_printer SET pdf_folder_include = 4");
+    reloadPrinters();
+    const QString fallback = TDMFolderUtils().GetUserDataFolder();
+    for (const char *description : {"..", "..."}) {
+        SCOPED_TRACE(description);
+        db()->execSQL("UPDATE vndrel30_ticket_number SET description = :d WHERE table_name = 'yard_a'", {QLatin1String(description)});
+        DMLookupTables->LoadTicketTables();
+        QFile::remove(fallback + "/Ticket 23.pdf");
+        jobs.clear();
+        const qsizetype told = answerer->texts().size();
+        EXPECT_TRUE(print->PrintTicketAfterSave(addTicket(23), "yard_a", 2));
+        EXPECT_EQ(jobs, QStringList{"Office"});
+        EXPECT_TRUE(answerer->texts().mid(told).isEmpty()) << answerer->texts().mid(told).join('|').toStdString();
+        EXPECT_TRUE(pdfText(fallback + "/Ticket 23.pdf").contains("Ticket 23"));
+        EXPECT_FALSE(QFileInfo::exists(folder + "/Ticket 23.pdf"));
+    }
+    QFile::remove(fallback + "/Ticket 23.pdf");
 }
 
 TEST_F(PrintAfterSaveTest, WithoutRecipientsTheMailProgramTakesTheMailOrTheOperatorIsTold)

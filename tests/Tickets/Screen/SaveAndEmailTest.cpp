@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "Media/SmtpSinkMail.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
+#include "Settings/DMFolderUtils.h"
 #include "ScreenFixture.h"
 #include "Tickets/Data/CashSaleDialog.h"
 #include "support/Dialogs.h"
@@ -65,12 +67,12 @@ protected:
         rows->open();
     }
     // A printer row of the ticket table on this computer that writes its PDF into `pdf`.
-    void addPrinter(const QString &printer, int pdfEmail, const QString &nameFormat)
+    void addPrinter(const QString &printer, int pdfEmail, const QString &nameFormat, const QString &folder = QStringLiteral("pdf"))
     {
         db()->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, ticket_operation, enabled, "
                       "pdf_write, pdf_email, pdf_folder, pdf_file_name_format, num_of_pages, report_path, report_file_name) "
                       "VALUES ('shipment_ticket', :m, :p, :p, 2, 1, 0, :x, :f, :n, 1, :rp, 'ticket.fr3')",
-                      {TDMDatabase::GetMachineID(), printer, pdfEmail, pdf(), nameFormat, dir.path()});
+                      {TDMDatabase::GetMachineID(), printer, pdfEmail, folder.isEmpty() ? QString() : dir.filePath(folder), nameFormat, dir.path()});
         reopen(screen->TicketPrinterList);
     }
     QString pdf() const { return dir.filePath("pdf"); }
@@ -136,6 +138,30 @@ TEST_F(SaveAndEmailTest, TheOnlyPrinterRowIsMailedAndAnEmptyFormatNamesTheFileTi
     EXPECT_TRUE(QFileInfo(pdf() + "/Ticket 57.pdf").isFile());
     ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000));
     EXPECT_TRUE(sink.messages().front().contains("filename=\"Ticket 57.pdf\""));
+}
+
+// A row without a PDF folder writes the mailed PDF where the other PDFs go, the user data
+// folder, and never into whatever folder the program was started from.
+TEST_F(SaveAndEmailTest, AnEmptyPdfFolderWritesThePdfInTheUserDataFolder)
+{
+    addPrinter("Office", 1, "Mail%ld.pdf", QString());
+    const QString fallback = TDMFolderUtils().GetUserDataFolder() + "/Mail57.pdf";
+    QFile::remove(fallback);
+    QTemporaryDir started;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    prepareTicket();
+    ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+    screen->ActionEmailTicket->trigger();
+
+    EXPECT_TRUE(QDir(started.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    QPdfDocument document;
+    ASSERT_EQ(document.load(fallback), QPdfDocument::Error::None);
+    EXPECT_TRUE(document.getAllText(0).text().contains("Ticket 57"));
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000));
+    EXPECT_TRUE(sink.messages().front().contains("filename=\"Mail57.pdf\""));
+    QFile::remove(fallback);
 }
 
 TEST_F(SaveAndEmailTest, TwoRowsWithoutEmailSendNothingButStillOfferTheLastTicket)

@@ -76,6 +76,13 @@ TEST_P(TicketDetails, ContainerWindowWritesTheTicketOnlyWhenItsContainersChanged
         containers->fieldByName("qty")->setAsFloat(2);
         containers->fieldByName("tare")->setAsFloat(-150.125);
         containers->post();
+        // An exact half of a cent goes up: a double product, 100.4999... cents, would give 1.00.
+        containers->append();
+        containers->fieldByName("description")->setAsString("Lid");
+        containers->fieldByName("qty")->setAsFloat(1);
+        containers->fieldByName("tare")->setAsFloat(1.005);
+        containers->post();
+        EXPECT_DOUBLE_EQ(containers->fieldByName("total")->asFloat(), 1.01);
         Ui::GridTableView *view = window->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1;
         // The stored total stays hidden: the shown Total is worked out from the row.
         EXPECT_FALSE(view->findColumnByFieldName("total")->visible);
@@ -84,7 +91,7 @@ TEST_P(TicketDetails, ContainerWindowWritesTheTicketOnlyWhenItsContainersChanged
     tickets->ActionContainerEdit->trigger();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_container WHERE serial_number = :s AND description = 'Bin'", {serial}), 1)
         << "the row reached the database while the window was open";
-    EXPECT_EQ(footer, "300.25") << "the line total is the absolute product to hundredths";
+    EXPECT_EQ(footer, "301.26") << "the line totals are the absolute products to hundredths";
     EXPECT_EQ(ticketValue("total_tare", serial), 15000) << "the tare follows the ticket's weights again";
     EXPECT_EQ(ticketValue("net", serial), 25000);
     EXPECT_EQ(field("total_tare")->asInteger(), 15000) << "the list shows the ticket as stored";

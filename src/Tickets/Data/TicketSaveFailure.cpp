@@ -1,0 +1,41 @@
+#include "Tickets/Data/TicketSaveFailure.h"
+
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataError.h"
+
+namespace TicketSaveFailure {
+
+namespace {
+
+const QString ServerGoneText = QStringLiteral(
+    "The ticket was not saved: the connection to the database server was lost. Vendrel is reconnecting; save the ticket again "
+    "once the connection is back.");
+const QString NotConnectedText =
+    QStringLiteral("The ticket was not saved: Vendrel is not connected to the database. Log in, then save the ticket again.");
+const QString DiskFullText = QStringLiteral(
+    "The ticket was not saved: the disk of the database is full. Free some space on it, then save the ticket again.");
+
+} // namespace
+
+QString NotSavedText(const QString &message, const QString &nativeCode, const Data::Connection *connection)
+{
+    if (connection && !connection->isConnected())
+        return NotConnectedText;
+    if (connection && connection->isSessionLost())
+        return ServerGoneText;
+    if (connection && connection->dialect().isDiskFull(nativeCode))
+        return DiskFullText;
+    return QStringLiteral("The ticket was not saved:\n\n%1").arg(message);
+}
+
+QString NotSavedText(const std::exception &error, const Data::Connection *connection)
+{
+    if (const auto *told = dynamic_cast<const NotSavedError *>(&error))
+        return told->message();
+    const auto *dbError = dynamic_cast<const Data::DbError *>(&error);
+    if (dbError && dbError->kind() == Data::DbError::Kind::ConnectionLost && (!connection || connection->isConnected()))
+        return ServerGoneText;
+    return NotSavedText(QString::fromUtf8(error.what()), dbError ? dbError->nativeCode() : QString(), connection);
+}
+
+} // namespace TicketSaveFailure
