@@ -28,6 +28,7 @@
 #include "Helper/DMSystem.h"
 #include "Helper/GaugeHelpers.h"
 #include "Platform/Data/DatasetModel.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Ui/FieldLink.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Gauge.h"
@@ -70,6 +71,11 @@ void TFrameSettingsScale::buildLayout()
     dxGaugeControl1 = new Ui::GaugeControl;
     dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
     displayLayout->addWidget(dxGaugeControl1);
+    // The closed port's display shows the test value, which must not be taken for a weight.
+    LabelDisplayPreview = new QLabel(QStringLiteral("Port closed: the display shows the test value."));
+    LabelDisplayPreview->setObjectName(QStringLiteral("LabelDisplayPreview"));
+    LabelDisplayPreview->setAlignment(Qt::AlignCenter);
+    displayLayout->addWidget(LabelDisplayPreview);
     left->addWidget(displayGroup);
     columns->addWidget(left);
 
@@ -81,7 +87,9 @@ void TFrameSettingsScale::buildLayout()
     cxPageControlProperties->addTab(buildConditionsTab(), QStringLiteral("Status Conditions"));
     cxPageControlProperties->addTab(buildServerTab(), QStringLiteral("Server"));
     cxPageControlProperties->addTab(buildRemoteDisplayTab(), QStringLiteral("Remote Display"));
-    cxPageControlProperties->addTab(new QWidget, QStringLiteral("DDE"));
+    // DDE is a Windows exchange; its tab stays in its place but is never shown here.
+    const int dde = cxPageControlProperties->addTab(new QWidget, QStringLiteral("DDE"));
+    cxPageControlProperties->setTabVisible(dde, false);
     right->addWidget(cxPageControlProperties);
     right->addWidget(buildDataLog());
     columns->addWidget(right);
@@ -423,6 +431,16 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
         const QString name = m_conditionsModel->fieldAt(column)->fieldName();
         grid->setColumnHidden(column, name == QLatin1String("name") || name == QLatin1String("pos") || name == QLatin1String("row_id"));
     }
+    // The columns' captions; the fields are made anew whenever the conditions of another scale open.
+    auto captions = [](Data::Dataset *conditions) {
+        for (const auto &[name, caption] : {std::pair{"name", "Name"}, std::pair{"description", "Description"}, std::pair{"msg", "Message"},
+                                            std::pair{"condition_str", "String"}, std::pair{"pos", "Position"},
+                                            std::pair{"enabled", "Enabled"}, std::pair{"severity", "Type"}})
+            if (Data::Field *field = conditions->findField(QLatin1String(name)))
+                field->setDisplayLabel(QLatin1String(caption));
+    };
+    captions(Settings()->QueryScaleCondition);
+    connect(Settings()->QueryScaleCondition, &Data::Dataset::afterOpen, this, captions);
     grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid);
     auto *buttons = new QHBoxLayout;
