@@ -418,7 +418,8 @@ void TDMTickets::bindLookupLists()
     if (!MasterData)
         return;
     if (Data::Dataset *trucks = MasterData->Trucks ? MasterData->Trucks->dataSet() : nullptr) {
-        trucks->setFilter(QStringLiteral("vehicle_type <> 'TRAILER'"));
+        // A truck entered with no vehicle type is a truck too: only trailers leave the list.
+        trucks->setFilter(QStringLiteral("vehicle_type IS NULL OR vehicle_type <> 'TRAILER'"));
         trucks->setFiltered(true);
     }
     const auto bind = [this](const char *suffix, Data::DataSource *list) {
