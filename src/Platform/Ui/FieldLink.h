@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -26,7 +27,9 @@ class FieldLink : public QObject {
 public:
     FieldLink(QWidget *editor, Data::DataSource *source, const QString &fieldName, bool immediatePost = true);
 
-    // A combo box that lists the rows of `list` (shown field), storing the key field's value.
+    // A combo box that lists the rows of `list` (shown field), storing the key field's value. The
+    // items follow the list: rows it gains or loses later (a truck added elsewhere, a refresh)
+    // come into the drop-down without the editor losing what is being typed.
     void setLookup(Data::Dataset *list, const QString &keyField, const QString &listField);
     void setCheckValues(const QVariant &checked, const QVariant &unchecked);
 
@@ -41,6 +44,9 @@ private:
     QVariant editorValue() const;
     void showValue(const QVariant &value);
     void fillLookup();
+    void scheduleRefill();
+    void refillLookup();
+    bool typing() const;
     Data::Field *field() const;
 
     QPointer<QWidget> m_editor;
@@ -53,6 +59,8 @@ private:
     QVariant m_checked = 1;
     QVariant m_unchecked = 0;
     bool m_showing = false;
+    bool m_refillPending = false;
+    QList<QMetaObject::Connection> m_listConnections;
 };
 
 } // namespace Ui

@@ -147,6 +147,7 @@ int TFrameTicket::CompleteInboundTicket()
         FDMTicketsPrint->LastSerialNumber = serial;
         SaveSnapshots(serial, 2, InboundTableName);
         SaveContainers(serial, InboundTableName);
+        TicketSave::RecallOnTruck(*this);
         ResetAfterSave();
     } catch (const std::exception &error) {
         // A change the database refused goes, so the list shows the ticket as it is stored.
