@@ -335,7 +335,8 @@ void TDMTickets::AfterConstruction()
         else
             LoadQuerySQL(moduleFolderName, query);
     }
-    openTicketPrinters();
+    // The printer module is made with this one; its rows are read when a print first needs them
+    // (GetTicketPrinterModule), so that rows added after construction are among them.
     registerChangeEvents();
 }
 
