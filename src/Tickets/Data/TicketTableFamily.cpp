@@ -90,11 +90,16 @@ void Update(Data::Dataset *ticketTables)
             UpdateFamily(tableName->asString());
         ticketTables->first();
     }
+    EnsureWeighedInTable();
+}
+
+void EnsureWeighedInTable()
+{
     // The weighed-in list is the agricultural screen's, but the printed ticket reads it too:
     // a new database gets the table here, so that the first ticket printed finds it.
     if (!DMDatabase->TableExists(WeighedInTableName))
         DMDatabase->CreateTableIfMissing(WeighedInModuleFolderName, WeighedInTableName);
-    DMDatabase->RunAlterScripts(folder, WeighedInTableName, WeighedInTableName);
+    DMDatabase->RunAlterScripts(moduleFolder(), WeighedInTableName, WeighedInTableName);
 }
 
 QString SignatureTableName(const QString &tableName)
