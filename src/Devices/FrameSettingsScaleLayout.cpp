@@ -563,9 +563,17 @@ QWidget *TFrameSettingsScale::buildDataLog()
     tool(ActionPrint);
     tool(DMScale->LogControlCopyToClipboard);
     DMScale->LogControlCopyToClipboard->setText(QStringLiteral("Copy"));
+    tool(DMScale->LogControlClear);
+    DMScale->LogControlClear->setText(QStringLiteral("Clear"));
+    bar->addStretch();
+    layout->addLayout(bar);
+    // The log's looks go on a row of their own, so that the page fits a 1366 pixel screen.
+    bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("Font:")));
     cxFontNameComboBox1 = new QFontComboBox;
     cxFontNameComboBox1->setFontFilters(QFontComboBox::MonospacedFonts);
+    cxFontNameComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cxFontNameComboBox1->setMinimumContentsLength(14);
     connect(cxFontNameComboBox1, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         QFont f = cxMemo1->font();
         f.setFamily(font.family());
@@ -584,8 +592,6 @@ QWidget *TFrameSettingsScale::buildDataLog()
     cxCheckBox1 = new QCheckBox(QStringLiteral("Show control characters"));
     connect(cxCheckBox1, &QCheckBox::toggled, this, [this](bool on) { DMScale->ShowControlCharacters = on; });
     bar->addWidget(cxCheckBox1);
-    tool(DMScale->LogControlClear);
-    DMScale->LogControlClear->setText(QStringLiteral("Clear"));
     bar->addStretch();
     layout->addLayout(bar);
     return group;
