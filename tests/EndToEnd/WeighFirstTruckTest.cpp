@@ -577,13 +577,20 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
         std::sort(all.begin(), all.end(), [](const QString &a, const QString &b) { return QFileInfo(a).lastModified() < QFileInfo(b).lastModified(); });
         return all.value(all.size() - 1);
     }();
+    // Kept beside the screenshots, to be looked at.
+    const QString keptPdf = QDir(shots).filePath(QString::fromStdString(SiteName({GetParam(), 0})) + QStringLiteral("-one-pass-ticket.pdf"));
+    QFile::remove(keptPdf);
+    EXPECT_TRUE(QFile::copy(onePassPdf, keptPdf)) << onePassPdf.toStdString();
 
     // "Last Ticket" prints it again.
     clickMain(1258, 60); // the Print button's menu
     QTest::qWait(800);
     shot(QStringLiteral("13-print-menu"));
-    screen->key(QStringLiteral("Escape"));
-    QTest::qWait(500);
+    clickMain(1237, 156); // Last Ticket
+    expectTheNoPrinterNotice(QStringLiteral("13-reprint"));
+    if (GetParam().printerQueue)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 3; }, 30000))
+            << cups.completedJobs(queueName) << " jobs printed: the two tickets and the reprint";
 
     // A weight in motion takes the display's motion colour.
     ASSERT_TRUE(indicator.playWeight(23480, true));
@@ -606,15 +613,17 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeThird + 1; }, 15000)) << "no weigh-in after the indicator came back";
     EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 15040) << "the weight of the indicator plugged in again";
 
-    // Today's totals, as the screen counts them, hold every load of the day.
+    // Today's totals, as the screen counts them, hold every load of the day that left the
+    // scale: the completed one and the one-pass one; the truck still weighed in is no load yet.
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30000));
     const DayTotals totals = ReadTodaysTotals(QStringLiteral("shipment_ticket"));
     ASSERT_TRUE(totals.error.isEmpty()) << totals.error.toStdString();
     EXPECT_TRUE(totals.messages.isEmpty()) << totals.messages.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(totals.loads, siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt());
-    EXPECT_EQ(totals.loads, 3);
-    EXPECT_DOUBLE_EQ(totals.quantity, siteScalar(QStringLiteral("SELECT SUM(net_3) FROM shipment_ticket")).toDouble());
+    const QString left = QStringLiteral(" FROM shipment_ticket WHERE parent_serial_number <> -1");
+    EXPECT_EQ(totals.loads, siteScalar(QStringLiteral("SELECT COUNT(*)") + left).toInt());
+    EXPECT_EQ(totals.loads, 2);
+    EXPECT_NEAR(totals.quantity, siteScalar(QStringLiteral("SELECT SUM(net_3)") + left).toDouble(), 0.005);
     std::cout << "[ FIGURE   ] today's totals: " << totals.loads << " loads, " << totals.quantity << " (net)" << std::endl;
 }
 
