@@ -306,6 +306,8 @@ protected:
     std::unique_ptr<ScratchDatabase> scratch;
     CupsScheduler cups;
     IndicatorProcess indicator;
+    // No window manager: the road clicks at fixed points of the main window as it comes up
+    // unmaximised (the screenshots with openbox are taken on a desktop of their own).
     PrivateXServer x;
     std::unique_ptr<XDisplay> screen;
     QProcess program;
