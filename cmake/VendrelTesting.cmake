@@ -1,11 +1,14 @@
-# vendrel_add_test_folder(LABELS label)
+# vendrel_add_test_folder(LABELS label [TIMEOUT seconds, 300 unless given] [LIBRARIES ...])
 # Builds every *.cpp of the calling folder into one GoogleTest program named after the folder
 # and registers each of its tests with CTest under the folder's label.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(vendrel_add_test_folder)
-  cmake_parse_arguments(ARG "" "" "LABELS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;LIBRARIES" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
   string(REPLACE "/" "_" name "${rel}")
   string(TOLOWER "test_${name}" target)
@@ -28,5 +31,5 @@ function(vendrel_add_test_folder)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -86,6 +86,15 @@ void TFormMain::SetFirstRunWizardRunner(FirstRunWizardRunner runner)
     firstRunWizardRunner() = std::move(runner);
 }
 
+void TFormMain::RunGettingStartedWizard()
+{
+    try {
+        firstRunWizardRunner()(this);
+    } catch (const std::exception &error) {
+        Ui::ShowException(error);
+    }
+}
+
 TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
 {
     setObjectName(formName);
@@ -99,7 +108,7 @@ TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
     cxImageListColor = new Ui::ImageList(QSize(24, 24), this);
     cxImageListColor->setObjectName(QStringLiteral("cxImageListColor"));
     Ui::AddGlyphs(*cxImageListColor, {
-        {0, "\u2302", 0x2b579a},  {1, "\u2715", 0xc0392b},  {2, "\u2302", 0x2b579a},  {3, "\u25a5", 0x555555},
+        {0, "\u2302", 0x2b579a},  {1, "\u2715", 0xc0392b},  {2, "\u25a6", 0x2b579a},  {3, "\u25a5", 0x555555},
         {4, "\u2699", 0x555555},  {5, "\u271a", 0x217346},  {6, "\u2193", 0x2b579a},  {7, "\u21ca", 0x2b579a},
         {8, "\u25a4", 0xd68910},  {10, "\u2197", 0x2b579a}, {11, "\u2199", 0x2b579a}, {12, "\u2295", 0x555555},
         {13, "\u2296", 0x555555}, {14, "\u2299", 0x555555}, {15, "\u25a3", 0x555555}, {16, "\u2922", 0x555555},
@@ -524,19 +533,11 @@ void TFormMain::FormShow()
     dxTileControl1->beginUpdate();
     dxTileControl1->setTitleText(GetProductNameAndVersion());
     dxTileControl1->endUpdate();
-    const bool gettingStarted = QFile::exists(QStringLiteral("GettingStarted.pdf"));
-    dxTileControl1ItemGettingStarted->setEnabled(gettingStarted);
-    dxTileControl1ItemGettingStarted->setUnavailableHint(gettingStarted ? QString() : NotAvailableText());
     // The first start on this computer asks for the measurement system and the ticket printer;
     // both go into the database, so the wizard waits for a start that has one.
     // A session that is already ending (a termination signal during the log-in) asks nothing.
-    if (!FStateFileExisted && MainFormDatabase().IsConnected() && !FEndingSession) {
-        try {
-            firstRunWizardRunner()(this);
-        } catch (const std::exception &error) {
-            Ui::ShowException(error);
-        }
-    }
+    if (!FStateFileExisted && MainFormDatabase().IsConnected() && !FEndingSession)
+        RunGettingStartedWizard();
 
     const std::optional<QString> home = Sys::FindCmdLineSwitchValue(QStringLiteral("home"));
     if (home && *home == QLatin1String("disabled")) {
@@ -564,8 +565,10 @@ void TFormMain::FormShow()
     } else if (*tileSwitch == QLatin1String("print-tickets")) {
         tile = dxTileControl1ItemTicket;
     }
-    if (tile) {
-        tile->setEnabled(MainFormDatabase().IsConnected());
+    // The connect message that enables the tiles is still queued; without a database the
+    // switch waits for nothing and opens nothing.
+    if (tile && MainFormDatabase().IsConnected()) {
+        tile->setEnabled(TileHasScreen(tile));
         tile->click();
     }
 }

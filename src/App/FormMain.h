@@ -221,6 +221,10 @@ public slots:
 
 public:
     bool TileHasScreen(Ui::TileItem *tile) const;
+    // The Print Tickets, Unattended Kiosk and Tickets tiles open the screen of the site's
+    // industry; empty when the industry has none for the tile.
+    bool isIndustryTile(const Ui::TileItem *tile) const;
+    QString industryScreenClass(const Ui::TileItem *tile) const;
     // The data module of the open record editor; none while no editor tile is open.
     QObject *EditorDataModule() const { return FEditorDataModule; }
     QWidget *UnattendedWindow() const { return FFormUnattended; }
@@ -242,6 +246,8 @@ private:
     void showNotConnected();
     void applyWindowFontToPages();
     void openOnlineHelp(const QString &topic);
+    // The Getting Started wizard, modal; its errors are shown, not passed on.
+    void RunGettingStartedWizard();
     void leaveOpenPage();
     void connectTiles();
     void bindNavBarToPage(QWidget *page);

@@ -23,7 +23,7 @@ namespace {
 // The maker's web site, whose help pages the Help and Getting Started tiles open when it can be
 // reached.
 const QString helpHost = QStringLiteral("www.orvane.com");
-const QString helpPath = QStringLiteral("/support/software/vendrel/docs/3.1/webhelp/vndrel31.htm");
+const QString helpPath = QStringLiteral("/support/software/vendrel/docs/3.2/webhelp/vndrel32.htm");
 
 const QString notImplementedText = QStringLiteral("This Print Tickets mode has not been implemented.");
 const QString unsupportedText = QStringLiteral("This Print Tickets mode is unsupported.");
@@ -80,24 +80,31 @@ void TFormMain::connectTiles()
 
 bool TFormMain::TileHasScreen(Ui::TileItem *tile) const
 {
-    // The industry tiles always answer: with their screen, or with why there is none.
-    if (tile == dxTileControl1ItemTicket || tile == dxTileControl1ItemUnattendedTouch2 || tile == dxTileControl1ItemEditorTickets)
-        return true;
+    // An industry tile is available when the site's industry has a screen of its own for it
+    // in this version; an industry the tile knows no screen for answers the click with why.
+    if (isIndustryTile(tile)) {
+        const QString screen = industryScreenClass(tile);
+        return screen.isEmpty() || TileScreens::Find(screen);
+    }
     const auto it = FTileScreenClasses.constFind(tile);
     return it == FTileScreenClasses.constEnd() || TileScreens::Find(*it);
 }
 
 void TFormMain::RefreshTileAvailability()
 {
+    // The industry picks the screens of the industry tiles; it may have changed in Settings.
+    FWeighOutSettings.Load();
     const bool connected = MainFormDatabase().IsConnected();
+    // The tile of the page shown stays disabled; a page being left has given up its detail.
+    auto showing = [](const Ui::TileItem *tile) { return tile->isDetailActive() && tile->detail(); };
     for (Ui::TileItem *tile : std::as_const(FDatabaseTiles)) {
         const bool available = TileHasScreen(tile);
         tile->setUnavailableHint(available ? QString() : NotAvailableText());
-        tile->setEnabled(connected && available && !tile->isDetailActive());
+        tile->setEnabled(connected && available && !showing(tile));
     }
     const bool settings = TileHasScreen(dxTileControl1ItemSettings);
     dxTileControl1ItemSettings->setUnavailableHint(settings ? QString() : NotAvailableText());
-    dxTileControl1ItemSettings->setEnabled(settings && !dxTileControl1ItemSettings->isDetailActive());
+    dxTileControl1ItemSettings->setEnabled(settings && !showing(dxTileControl1ItemSettings));
 }
 
 bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
@@ -162,35 +169,71 @@ void TFormMain::dxTileControl1ItemScreenClick(Ui::TileItem *tile)
     tile->setEnabled(tile->detail() == nullptr);
 }
 
+QString TFormMain::industryScreenClass(const Ui::TileItem *tile) const
+{
+    const int viewType = FWeighOutSettings.WeighOutViewType;
+    if (tile == dxTileControl1ItemTicket) {
+        switch (viewType) {
+        case 1:
+        case 7:
+        case 8:
+            return QStringLiteral("TFrameTicket");
+        case 2:
+            return QStringLiteral("TFrameTicketAgri");
+        case 5:
+            return QStringLiteral("TFrameTicketRetail");
+        case 6:
+            return QStringLiteral("TFrameTicketCompact");
+        }
+    } else if (tile == dxTileControl1ItemUnattendedTouch2) {
+        if (FWeighOutSettings.UnattendedNewWindow)
+            return QStringLiteral("TFormUnattended");
+        switch (viewType) {
+        case 0:
+            return QStringLiteral("TFrameUnattendedTouchXARN");
+        case 1:
+        case 2:
+        case 6:
+            return QStringLiteral("TFrameUnattendedTouch2");
+        case 7:
+            return QStringLiteral("TFrameUnattendedTouchQOV");
+        case 8:
+            return QStringLiteral("TFrameUnattendedTouchHalvenrow");
+        }
+    } else if (tile == dxTileControl1ItemEditorTickets) {
+        switch (viewType) {
+        case 1:
+        case 6:
+        case 7:
+        case 8:
+            return QStringLiteral("TFrameEditorTicket");
+        case 5:
+            return QStringLiteral("TFrameEditorTicketRetail");
+        case 2:
+            return QStringLiteral("TFrameEditorTicketAgri");
+        }
+    }
+    return QString();
+}
+
+bool TFormMain::isIndustryTile(const Ui::TileItem *tile) const
+{
+    return tile == dxTileControl1ItemTicket || tile == dxTileControl1ItemUnattendedTouch2 || tile == dxTileControl1ItemEditorTickets;
+}
+
 void TFormMain::dxTileControl1ItemTicketClick()
 {
     Ui::TileItem *tile = dxTileControl1ItemTicket;
     tile->setEnabled(false);
     FWeighOutSettings.Load();
     FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    switch (FWeighOutViewType) {
-    case 1:
-    case 7:
-    case 8:
-        openTileScreen(tile, QStringLiteral("TFrameTicket"));
-        break;
-    case 2:
-        openTileScreen(tile, QStringLiteral("TFrameTicketAgri"));
-        break;
-    case 5:
-        openTileScreen(tile, QStringLiteral("TFrameTicketRetail"));
-        break;
-    case 6:
-        openTileScreen(tile, QStringLiteral("TFrameTicketCompact"));
-        break;
-    case 3:
-    case 4:
+    const QString screen = industryScreenClass(tile);
+    if (!screen.isEmpty())
+        openTileScreen(tile, screen);
+    else if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
         showError(notImplementedText);
-        break;
-    default:
+    else
         showError(unsupportedText);
-        break;
-    }
     tile->setEnabled(tile->detail() == nullptr);
 }
 
@@ -205,25 +248,10 @@ void TFormMain::dxTileControl1ItemUnattendedTouch2Click()
     tile->setEnabled(false);
     delete FFormUnattended;
     FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    switch (FWeighOutViewType) {
-    case 0:
-        openTileScreen(tile, QStringLiteral("TFrameUnattendedTouchXARN"));
-        break;
-    case 1:
-    case 2:
-    case 6:
-        openTileScreen(tile, QStringLiteral("TFrameUnattendedTouch2"));
-        break;
-    case 7:
-        openTileScreen(tile, QStringLiteral("TFrameUnattendedTouchQOV"));
-        break;
-    case 8:
-        openTileScreen(tile, QStringLiteral("TFrameUnattendedTouchHalvenrow"));
-        break;
-    default:
-        // The other industries have no terminal, and the tile says nothing.
-        break;
-    }
+    // The other industries have no terminal, and the tile says nothing.
+    const QString screen = industryScreenClass(tile);
+    if (!screen.isEmpty())
+        openTileScreen(tile, screen);
     tile->setEnabled(tile->detail() == nullptr);
 }
 
@@ -253,35 +281,22 @@ void TFormMain::dxTileControl1ItemEditorTicketsClick()
     tile->setEnabled(false);
     FWeighOutSettings.Load();
     FWeighOutViewType = FWeighOutSettings.WeighOutViewType;
-    auto restoreAndMove = [this](bool visible) {
-        dxNavBar1ItemFileRestore->setVisible(visible);
-        dxNavBar1ItemFileMove->setVisible(visible);
-    };
-    switch (FWeighOutViewType) {
-    case 1:
-    case 6:
-    case 7:
-    case 8:
-        restoreAndMove(true);
-        if (!openTileScreen(tile, QStringLiteral("TFrameEditorTicket")))
-            restoreAndMove(false);
-        break;
-    case 5:
-        restoreAndMove(true);
-        if (!openTileScreen(tile, QStringLiteral("TFrameEditorTicketRetail")))
-            restoreAndMove(false);
-        break;
-    case 2:
-        openTileScreen(tile, QStringLiteral("TFrameEditorTicketAgri"));
-        break;
-    case 3:
-    case 4:
-        showError(notImplementedText +
-                  QStringLiteral("\n\nPlease use either Bulk (single Ticket items) or Retail (multiple Ticket items) mode."));
-        break;
-    default:
-        showError(unsupportedText);
-        break;
+    const QString screen = industryScreenClass(tile);
+    // The bulk and retail ticket editors move and restore tickets; the agricultural one does not.
+    const bool restoreAndMove = !screen.isEmpty() && FWeighOutViewType != 2;
+    if (screen.isEmpty()) {
+        if (FWeighOutViewType == 3 || FWeighOutViewType == 4)
+            showError(notImplementedText +
+                      QStringLiteral("\n\nPlease use either Bulk (single Ticket items) or Retail (multiple Ticket items) mode."));
+        else
+            showError(unsupportedText);
+    } else {
+        dxNavBar1ItemFileRestore->setVisible(restoreAndMove);
+        dxNavBar1ItemFileMove->setVisible(restoreAndMove);
+        if (!openTileScreen(tile, screen)) {
+            dxNavBar1ItemFileRestore->setVisible(false);
+            dxNavBar1ItemFileMove->setVisible(false);
+        }
     }
     tile->setEnabled(tile->detail() == nullptr);
 }
@@ -309,6 +324,9 @@ void TFormMain::dxTileControl1ItemScreenDeactivateDetail(Ui::TileItem *tile)
     context.dataModule = nullptr;
     if (refresh && screen->refreshAfterFreeingModule)
         screen->refreshLookups(context);
+    // The page may have been the settings, where the industry is chosen.
+    if (!context.terminating)
+        RefreshTileAvailability();
 }
 
 void TFormMain::ActionFileSettingsExecute()
@@ -378,7 +396,10 @@ void TFormMain::dxTileControl1ItemHelpClick()
 
 void TFormMain::dxTileControl1ItemGettingStartedClick()
 {
-    openOnlineHelp(QStringLiteral("getting_started.htm"));
+    // The getting-started document and the help file are not shipped here; the tile opens the
+    // Getting Started wizard of the first start, which shows the first steps and lets the
+    // measurement system and the ticket printer be chosen again.
+    RunGettingStartedWizard();
 }
 
 void TFormMain::dxTileControl1ItemTeamViewerClick()

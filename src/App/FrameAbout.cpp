@@ -113,7 +113,7 @@ TFrameAbout::TFrameAbout(QWidget *owner) : QFrame(owner)
                          "Germany and in several other countries."),
           QStringLiteral("Postgres and PostgreSQL and the Elephant Logo (Slonik) are all registered trademarks of the PostgreSQL "
                          "Community Association of Canada."),
-          QStringLiteral("Microsoft, Windows, SQL Server are trademarks of the Microsoft group of companies."),
+          QStringLiteral("Microsoft and SQL Server are trademarks of the Microsoft group of companies."),
           QStringLiteral("MySQL is a trademark of Oracle Corporation and/or its affiliates."),
           QStringLiteral("The MariaDB trademark is wholly owned by MariaDB Corporation Ab and is a registered trademark.")}) {
         auto *label = new Ui::MarkupLabel(QStringLiteral("[I]") + notice + QStringLiteral("[/I]"), this);

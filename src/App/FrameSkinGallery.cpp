@@ -74,7 +74,7 @@ TFrameSkinGallery::TFrameSkinGallery(QWidget *owner) : QFrame(owner)
     auto *intro = new QHBoxLayout;
     dxFormattedLabel1 = new Ui::MarkupLabel(
         QStringLiteral("Change the appearance of this application by choosing one of the available "
-                       "[URL=https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/skin_support.htm]Skins[/URL]."),
+                       "[URL=https://www.orvane.com/support/software/vendrel/docs/3.2/webhelp/skin_support.htm]Skins[/URL]."),
         this);
     dxFormattedLabel1->setWordWrap(true);
     dxLayoutCheckBoxTouchMode = new QCheckBox(this);

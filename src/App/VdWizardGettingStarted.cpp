@@ -73,7 +73,9 @@ TVdWizardGettingStarted::TVdWizardGettingStarted(QWidget *owner) : QDialog(owner
     // Escape closes the wizard inside the dialog; the dialog goes with it, as its close button does.
     connect(dxWizardControl1, &QWizard::rejected, this, &QDialog::reject);
 
-    const bool imperial = LocaleUsesUSMeasurement();
+    // The stored system: the locale's at the first start, the chosen one when the wizard is
+    // opened again from its tile, so that finishing without a click changes nothing.
+    const bool imperial = FAppSettings->GetMeasurementSystem() == 1;
     RadioButton1->setChecked(!imperial);
     RadioButton2->setChecked(imperial);
 

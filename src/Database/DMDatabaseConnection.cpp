@@ -52,7 +52,7 @@ namespace {
 const QString runtimeInstallerAddress = QStringLiteral("https://aka.ms/vs/17/release/vc_redist.x86.exe");
 const QString addressBarArticle = QStringLiteral("https://en.wikipedia.org/wiki/Address_bar");
 const QString connectionPropertiesHelp =
-    QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/postgresql_connection_properties.htm");
+    QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.2/webhelp/postgresql_connection_properties.htm");
 
 QString messageOf(const std::exception &error)
 {

@@ -1,7 +1,6 @@
 #include "Database/DMEventAlerter.h"
 
 #include "Database/Dbhelpers.h"
-#include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/EventAlerter.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/WindowMessages.h"
@@ -128,11 +127,9 @@ void TDMEventAlerter::SetActive(bool active)
 
 void TDMEventAlerter::OnAlert(Data::EventAlerter *, const QString &eventName, const QVariant &)
 {
-    // The notice paints itself at once; handling other pending events here could run code that
-    // frees a registered window, or this alerter, in the middle of the walk below.
-    if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowMessage(QStringLiteral("TDMEventAlerter::OnAlert()"), eventName, TDMAlertWindowHelpers::ImageDatabase,
-                                          false);
+    // No notice for the operator: an event is the program's own business, and the modules that
+    // refresh on it tell what changed where that matters. Nothing pending is handled here either,
+    // since it could free a registered window, or this alerter, in the middle of the walk below.
     const QList<Registration> registrations = FRegistrations;
     for (const Registration &registration : registrations) {
         if (!registration.LiveWindow)

@@ -611,6 +611,11 @@ void TDMLookupTables::LocateMeasurementUnit(const QString &unitID)
     locateKey(FDMemTableMeasurementUnit, "unit_id", unitID);
 }
 
+void TDMLookupTables::LocateTicketUnit(const QString &unitID)
+{
+    locateKey(FDMemTableTicketUnit, "unit_id", unitID);
+}
+
 void TDMLookupTables::LocateInvoiceUnit(const QString &unitID)
 {
     locateKey(FDMemTableInvoiceUnit, "unit_id", unitID);

@@ -104,6 +104,8 @@ public:
     // the current row has that key already; a value no row has leaves the current row.
     void LocateTicketTable(const QString &tableName);
     void LocateMeasurementUnit(const QString &unitID);
+    // The ticket-unit list, whose current row gives the ticket's conversion factors.
+    void LocateTicketUnit(const QString &unitID);
     void LocateInvoiceUnit(const QString &unitID);
     void LocateCompany(const QString &companyID);
     // Whether the unit is a weight unit (type 1); false for a unit the list does not hold.

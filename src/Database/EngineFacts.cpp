@@ -49,7 +49,7 @@ const QList<DateStyleGroup> &dateStyleGroups()
     return groups;
 }
 
-const QString helpAddress = QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/");
+const QString helpAddress = QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.2/webhelp/");
 
 } // namespace
 

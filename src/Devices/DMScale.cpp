@@ -62,7 +62,7 @@ TDMScale::TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logContr
     connect(ApdDataPacket1, &Ports::DataPacket::stringPacket, this, &TDMScale::ApdDataPacket1StringPacket);
     connect(ApdDataPacket1, &Ports::DataPacket::timeout, this, &TDMScale::ApdDataPacket1Timeout);
     connect(TimerSendStringCmdRead, &QTimer::timeout, this, &TDMScale::TimerSendStringCmdReadTimer);
-    connect(TimerDataPacketTimeout, &QTimer::timeout, this, &TDMScale::TimerDataPacketTimeoutTimer);
+    connect(TimerDataPacketTimeout, &QTimer::timeout, this, &TDMScale::dataPacketTimedOut);
     connect(ApdWinsockPort1, &Ports::Port::socketConnected, this, [this] {
         showNotice(QStringLiteral("%1:%2 is open").arg(ApdWinsockPort1->socketAddress(), ApdWinsockPort1->socketPort()));
     });
@@ -663,6 +663,26 @@ void TDMScale::TimerDataPacketTimeoutTimer()
     if (!serialWithPort)
         TimerDataPacketTimeout->stop();
     Sys::PostMessage(MessageWindow, WM_SCALE_NO_DATA);
+}
+
+// The time-out fired: the weight goes blank, and a serial line that stays silent is opened
+// again. A serial adapter or indicator that was unplugged leaves the old device handle dead
+// even when it comes back under the same name; opening the name again picks it up. Nothing is
+// said when that fails: the blank display says the scale sends nothing, and the next time-out
+// tries again.
+void TDMScale::dataPacketTimedOut()
+{
+    TimerDataPacketTimeoutTimer();
+    const bool serialWithPort = ApdWinsockPort1->deviceLayer() == Ports::DeviceLayer::Serial && DeviceLayer == 0
+        && !ApdWinsockPort1->serialDevice().isEmpty();
+    if (!serialWithPort || ManualWeight)
+        return;
+    ApdWinsockPort1->close();
+    try {
+        ApdWinsockPort1->open();
+    } catch (const Ports::PortError &) {
+        // Still gone: the timer keeps running and the next time-out tries again.
+    }
 }
 
 // ---- the weight ----

@@ -211,6 +211,8 @@ public slots:
     void TimerDataPacketTimeoutTimer();
 
 private:
+    // The time-out timer's own handler: the time-out, then a silent serial line opened again.
+    void dataPacketTimedOut();
     void createActions();
     void createDataSources();
     void createLookupItem();

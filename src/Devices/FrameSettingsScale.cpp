@@ -457,6 +457,7 @@ void TFrameSettingsScale::dxToggleSwitch1PropertiesChange()
     }
     const bool open = DMScale->IsPortOpen();
     dxToggleSwitchPortOpenClose->setText(open ? QStringLiteral("Opened") : QStringLiteral("Closed"));
+    LabelDisplayPreview->setVisible(!open);
     // A failed open brings the switch back, which runs the disconnect.
     if (dxToggleSwitchPortOpenClose->isChecked() != open)
         dxToggleSwitchPortOpenClose->setChecked(open);

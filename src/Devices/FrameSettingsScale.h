@@ -57,6 +57,7 @@ public:
     QTabWidget *cxPageControlProperties;
     QTabWidget *cxPageControlDisplay;
     Ui::GaugeControl *dxGaugeControl1;
+    QLabel *LabelDisplayPreview;
     QPushButton *dxToggleSwitchPortOpenClose;
     QLabel *cxLabelMyIpAddress;
     Ui::MarkupLabel *cxLabelServerLink;

@@ -29,6 +29,7 @@
 #include "Helper/DMSystem.h"
 #include "Helper/GaugeHelpers.h"
 #include "Platform/Data/DatasetModel.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Ui/FieldLink.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Gauge.h"
@@ -71,6 +72,11 @@ void TFrameSettingsScale::buildLayout()
     dxGaugeControl1 = new Ui::GaugeControl;
     dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
     displayLayout->addWidget(dxGaugeControl1);
+    // The closed port's display shows the test value, which must not be taken for a weight.
+    LabelDisplayPreview = new QLabel(QStringLiteral("Port closed: the display shows the test value."));
+    LabelDisplayPreview->setObjectName(QStringLiteral("LabelDisplayPreview"));
+    LabelDisplayPreview->setAlignment(Qt::AlignCenter);
+    displayLayout->addWidget(LabelDisplayPreview);
     left->addWidget(displayGroup);
     columns->addWidget(left);
 
@@ -82,7 +88,9 @@ void TFrameSettingsScale::buildLayout()
     cxPageControlProperties->addTab(buildConditionsTab(), QStringLiteral("Status Conditions"));
     cxPageControlProperties->addTab(buildServerTab(), QStringLiteral("Server"));
     cxPageControlProperties->addTab(buildRemoteDisplayTab(), QStringLiteral("Remote Display"));
-    cxPageControlProperties->addTab(new QWidget, QStringLiteral("DDE"));
+    // DDE is a Windows exchange; its tab stays in its place but is never shown here.
+    const int dde = cxPageControlProperties->addTab(new QWidget, QStringLiteral("DDE"));
+    cxPageControlProperties->setTabVisible(dde, false);
     right->addWidget(cxPageControlProperties);
     right->addWidget(buildDataLog());
     columns->addWidget(right);
@@ -443,6 +451,16 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
         // The position is shown: a status marker can be tied to the character where it stands.
         grid->setColumnHidden(column, name == QLatin1String("name") || name == QLatin1String("row_id"));
     }
+    // The columns' captions; the fields are made anew whenever the conditions of another scale open.
+    auto captions = [](Data::Dataset *conditions) {
+        for (const auto &[name, caption] : {std::pair{"name", "Name"}, std::pair{"description", "Description"}, std::pair{"msg", "Message"},
+                                            std::pair{"condition_str", "String"}, std::pair{"pos", "Position"},
+                                            std::pair{"enabled", "Enabled"}, std::pair{"severity", "Type"}})
+            if (Data::Field *field = conditions->findField(QLatin1String(name)))
+                field->setDisplayLabel(QLatin1String(caption));
+    };
+    captions(Settings()->QueryScaleCondition);
+    connect(Settings()->QueryScaleCondition, &Data::Dataset::afterOpen, this, captions);
     grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid);
     auto *buttons = new QHBoxLayout;
@@ -565,9 +583,17 @@ QWidget *TFrameSettingsScale::buildDataLog()
     tool(ActionPrint);
     tool(DMScale->LogControlCopyToClipboard);
     DMScale->LogControlCopyToClipboard->setText(QStringLiteral("Copy"));
+    tool(DMScale->LogControlClear);
+    DMScale->LogControlClear->setText(QStringLiteral("Clear"));
+    bar->addStretch();
+    layout->addLayout(bar);
+    // The log's looks go on a row of their own, so that the page fits a 1366 pixel screen.
+    bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("Font:")));
     cxFontNameComboBox1 = new QFontComboBox;
     cxFontNameComboBox1->setFontFilters(QFontComboBox::MonospacedFonts);
+    cxFontNameComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cxFontNameComboBox1->setMinimumContentsLength(14);
     connect(cxFontNameComboBox1, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
         QFont f = cxMemo1->font();
         f.setFamily(font.family());
@@ -586,8 +612,6 @@ QWidget *TFrameSettingsScale::buildDataLog()
     cxCheckBox1 = new QCheckBox(QStringLiteral("Show control characters"));
     connect(cxCheckBox1, &QCheckBox::toggled, this, [this](bool on) { DMScale->ShowControlCharacters = on; });
     bar->addWidget(cxCheckBox1);
-    tool(DMScale->LogControlClear);
-    DMScale->LogControlClear->setText(QStringLiteral("Clear"));
     bar->addStretch();
     layout->addLayout(bar);
     return group;

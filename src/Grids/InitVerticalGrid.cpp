@@ -98,7 +98,9 @@ void InitVerticalGridFromFields(Ui::VerticalGrid *grid, Data::DataSource *dataSo
     if (!grid)
         return;
     ClearVerticalGrid(grid);
-    if (!dataSource || !dataSource->dataSet())
+    // A list that was never loaded (no company entered yet, a lookup list not read) has no
+    // fields to show: the grid stays empty rather than failing on the first row.
+    if (!dataSource || !dataSource->dataSet() || dataSource->dataSet()->fields().isEmpty())
         return;
     Data::Dataset *dataset = dataSource->dataSet();
     grid->setDataSource(dataSource);
@@ -132,7 +134,9 @@ VerticalGridSetup::VerticalGridSetup(Ui::VerticalGrid *grid, Data::DataSource *d
     : m_grid(grid)
 {
     ClearVerticalGrid(grid);
-    if (!dataSource || !dataSource->dataSet())
+    // A list that was never loaded (no company entered yet, a lookup list not read) has no
+    // fields to show: the grid stays empty rather than failing on the first row.
+    if (!dataSource || !dataSource->dataSet() || dataSource->dataSet()->fields().isEmpty())
         return;
     if (cellAutoHeight)
         grid->cellAutoHeight = true;

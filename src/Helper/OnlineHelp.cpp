@@ -2,5 +2,5 @@
 
 QString OnlineHelpAddress()
 {
-    return QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/");
+    return QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.2/webhelp/");
 }

@@ -241,7 +241,7 @@ QWidget *TFrameSettingsEmail::createHelpColumn()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new Ui::MarkupLabel(
-        QStringLiteral("[URL=https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/email_settings.htm]Help[/URL]")));
+        QStringLiteral("[URL=https://www.orvane.com/support/software/vendrel/docs/3.2/webhelp/email_settings.htm]Help[/URL]")));
     dxFormattedLabel1 = new Ui::MarkupLabel(helpText);
     dxFormattedLabel1->setObjectName(QStringLiteral("dxFormattedLabel1"));
     dxFormattedLabel1->setWordWrap(true);

@@ -62,8 +62,8 @@ TDMReportCustomTicket::TDMReportCustomTicket(QObject *owner) : QObject(owner)
     createQueries();
     ReportFolder = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"));
     for (Data::Query *query : {FDQueryAttachment, FDQueryCashSale, FDQueryCompanyInfo, FDQueryContainer, FDQueryContract,
-                               FDQueryContractItem, FDQueryCustomer, FDQueryHaulRate, FDQueryTicket, FDQueryTruck,
-                               FDQueryWeighedIn})
+                               FDQueryContractItem, FDQueryCustomer, FDQueryHaulRate, FDQueryMaterial, FDQueryTicket,
+                               FDQueryTruck, FDQueryWeighedIn})
         LoadQuerySQL(QStringLiteral("DMReportTicket"), query);
     LoadMailExportSettings();
     bindConnection();
@@ -130,6 +130,7 @@ void TDMReportCustomTicket::createQueries()
     FDQueryTicketNumber = makeQuery("FDQueryTicketNumber", "TicketNumber");
     FDQueryCashSale = makeQuery("FDQueryCashSale", "CashSale", serial, serial);
     FDQueryCustomer = makeQuery("FDQueryCustomer", "Customer", QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    FDQueryMaterial = makeQuery("FDQueryMaterial", "Material", QStringLiteral("material_code"), QStringLiteral("material_code"));
     FDQuerySignatureImage = makeQuery("FDQuerySignatureImage", "SignatureImage", serial, serial);
     FDQueryHaulRate = makeQuery("FDQueryHaulRate", "Zone", QStringLiteral("contract_id;zone;vehicle_type"),
                                 QStringLiteral("contract_id;zone;vehicle_type"));
@@ -161,7 +162,7 @@ void TDMReportCustomTicket::createQueries()
     connect(FDQueryTicket, &Data::Dataset::afterClose, this, &TDMReportCustomTicket::FDQueryTicketAfterClose);
     connect(FDQueryCashSale, &Data::Dataset::afterOpen, this, &TDMReportCustomTicket::FDQueryCashSaleAfterOpen);
     for (Data::Query *query : {FDQueryCompanyInfo, FDQueryTruck, FDQueryContract, FDQueryContractItem, FDQueryCustomer,
-                               FDQueryHaulRate, FDQueryWeighedIn, FDQueryAttachment, FDQueryContainer})
+                               FDQueryMaterial, FDQueryHaulRate, FDQueryWeighedIn, FDQueryAttachment, FDQueryContainer})
         connect(query, &Data::Dataset::afterOpen, this, &TDMReportCustomTicket::RelatedQueryAfterOpen);
 }
 

@@ -114,6 +114,8 @@ public:
     Data::Query *FDQueryContainer = nullptr;
     Data::Query *FDQueryWeighedIn = nullptr;
     Data::Query *FDQueryCustomer = nullptr;
+    // The materials of the opened tickets, for their descriptions.
+    Data::Query *FDQueryMaterial = nullptr;
     Data::Query *FDQueryHaulRate = nullptr;
     Data::Query *FDQueryMeasurementUnit = nullptr;
     Data::Query *FDQueryItemUnit = nullptr;

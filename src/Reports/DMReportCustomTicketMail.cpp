@@ -3,6 +3,7 @@
 
 #include "Helper/MenuImages.h"
 #include "Media/DMEmailSettings.h"
+#include "Helper/VersionHelpers.h"
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Ui/ActionList.h"
@@ -25,7 +26,7 @@ void TDMReportCustomTicket::createMailExport()
     frxMailExport1->DataOnly = false;
     frxMailExport1->Info.author = QStringLiteral("Vendrel");
     frxMailExport1->Info.subject = QStringLiteral("Ticket");
-    frxMailExport1->Info.creator = QStringLiteral("FastReport");
+    frxMailExport1->Info.creator = GetProductNameAndVersion();
     frxReport1->setMailExport(frxMailExport1);
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "Helper/VersionHelpers.h"
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Sys/VdError.h"
@@ -30,7 +31,7 @@ void TDMReportCustomTicket::createPdfExport()
     frxPDFExport1->setObjectName(QStringLiteral("frxPDFExport1"));
     frxPDFExport1->Info.author = QStringLiteral("Vendrel");
     frxPDFExport1->Info.subject = QStringLiteral("Ticket");
-    frxPDFExport1->Info.creator = QStringLiteral("FastReport");
+    frxPDFExport1->Info.creator = GetProductNameAndVersion();
     frxReport1->setPdfExport(frxPDFExport1);
 }
 

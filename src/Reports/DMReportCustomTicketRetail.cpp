@@ -8,6 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Database/Fdhelpers.h"
+#include "Helper/VersionHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Report/Layout.h"
@@ -64,7 +65,7 @@ TDMReportCustomTicketRetail::TDMReportCustomTicketRetail(QObject *owner) : QObje
     frxPDFExport1->setObjectName(QStringLiteral("frxPDFExport1"));
     frxPDFExport1->Info.author = QStringLiteral("Vendrel");
     frxPDFExport1->Info.subject = QStringLiteral("FastReport PDF export");
-    frxPDFExport1->Info.creator = QStringLiteral("FastReport");
+    frxPDFExport1->Info.creator = GetProductNameAndVersion();
     frxReportTicketRetail->setPdfExport(frxPDFExport1);
     dxOpenFileDialog1 = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("dxOpenFileDialog1"), this);
 

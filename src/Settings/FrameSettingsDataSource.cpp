@@ -41,7 +41,7 @@ namespace {
 using Data::Engine;
 
 // The product's online help, which the drivers' help topics follow.
-const QString HelpAddress = QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/?");
+const QString HelpAddress = QStringLiteral("https://www.orvane.com/support/software/vendrel/docs/3.2/webhelp/?");
 
 void setComboText(QComboBox *combo, const QString &text)
 {

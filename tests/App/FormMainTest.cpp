@@ -222,6 +222,7 @@ TEST_F(FormMainTest, FirstShowLogsInAndTheConnectMessageEnablesTheDatabaseTiles)
 {
     FakeDatabase *database = useFakeDatabase();
     ScopedTileScreen settingsScreen("TFrameSettings", [](QWidget *owner) { return new QWidget(owner); });
+    ScopedTileScreen ticketScreen("TFrameTicket", [](QWidget *owner) { return new QWidget(owner); });
     auto form = makeForm();
     EXPECT_FALSE(form->dxTileControl1ItemTicket->isEnabled());
     EXPECT_TRUE(form->dxTileControl1ItemSettings->isEnabled()) << "settings need no database";
@@ -232,7 +233,7 @@ TEST_F(FormMainTest, FirstShowLogsInAndTheConnectMessageEnablesTheDatabaseTiles)
     QCoreApplication::processEvents();
     EXPECT_EQ(connectionText(*form), "SQLite: Vendrel.sqlite");
     EXPECT_TRUE(form->dxTileControl1ItemTicket->isEnabled());
-    EXPECT_TRUE(form->dxTileControl1ItemEditorTickets->isEnabled());
+    EXPECT_FALSE(form->dxTileControl1ItemEditorTickets->isEnabled()) << "the ticket browser is not part of this version";
     EXPECT_FALSE(form->dxTileControl1ItemEditorTruck->isEnabled()) << "its editor is not part of this version";
     EXPECT_EQ(form->dxTileControl1ItemEditorTruck->unavailableHint(), "Not available in this version");
     EXPECT_EQ(database->calls.last(), "lookup tables");
@@ -248,6 +249,7 @@ TEST_F(FormMainTest, FirstShowLogsInAndTheConnectMessageEnablesTheDatabaseTiles)
 TEST_F(FormMainTest, EachConnectionStateShowsItsTextAndIsLogged)
 {
     FakeDatabase *database = useFakeDatabase();
+    ScopedTileScreen ticketScreen("TFrameTicket", [](QWidget *owner) { return new QWidget(owner); });
     auto form = makeForm();
     struct Case {
         quint32 message;

@@ -114,15 +114,52 @@ TEST_F(FormMainTilesTest, IndustryValuesWithoutAScreenSayWhyAndLeaveTheTileUsabl
     for (const IndustryCase &c : cases) {
         SCOPED_TRACE(c.value);
         setWeighOut("WeighOutViewType", c.value);
+        form->RefreshTileAvailability();
         Ui::TileItem *tile = (*form).*c.tile;
-        ASSERT_TRUE(tile->isEnabled());
+        const QString expected = c.message ? QString::fromUtf8(c.message) : bulkOrRetail;
+        // An industry whose screen is not part of this version draws the tile as unavailable.
+        const bool available = expected != "Not available in this version";
+        EXPECT_EQ(tile->isEnabled(), available);
         DialogAnswerer ok(Ui::mbOK);
         tile->click();
-        const QString expected = c.message ? QString::fromUtf8(c.message) : bulkOrRetail;
         EXPECT_EQ(ok.texts(), expected.isEmpty() ? QStringList() : QStringList{expected});
-        EXPECT_TRUE(tile->isEnabled());
+        EXPECT_EQ(tile->isEnabled(), available);
         EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
     }
+}
+
+TEST_F(FormMainTilesTest, IndustryTilesFollowTheScreensOfTheIndustryChosenInSettings)
+{
+    ScopedTileScreen compact("TFrameTicketCompact", [](QWidget *owner) { return new QWidget(owner); });
+    ScopedTileScreen settings("TFrameSettings", [](QWidget *owner) { return new QWidget(owner); });
+    auto form = makeForm();
+    form->show();
+    for (Ui::TileItem *tile : {form->dxTileControl1ItemTicket, form->dxTileControl1ItemUnattendedTouch2, form->dxTileControl1ItemEditorTickets}) {
+        EXPECT_FALSE(tile->isEnabled()) << tile->objectName().toStdString() << ": no bulk screen here";
+        EXPECT_EQ(tile->toolTip(), "Not available in this version");
+    }
+
+    // The industry is chosen on the settings page; leaving it redraws the tiles.
+    form->dxTileControl1ItemSettings->click();
+    setWeighOut("WeighOutViewType", 6);
+    form->ActionHome->trigger();
+    EXPECT_TRUE(form->dxTileControl1ItemTicket->isEnabled());
+    EXPECT_EQ(form->dxTileControl1ItemTicket->toolTip(), "");
+    form->dxTileControl1ItemTicket->click();
+    EXPECT_TRUE(form->dxTileControl1ItemTicket->isDetailActive());
+}
+
+TEST_F(FormMainTilesTest, GettingStartedOpensTheWizardOfTheFirstStart)
+{
+    auto form = makeForm();
+    form->show();
+    const int atFirstShow = firstRunWizards;
+    Ui::TileItem *tile = form->dxTileControl1ItemGettingStarted;
+    ASSERT_TRUE(tile->isEnabled()) << "no document is needed";
+    tile->click();
+    EXPECT_EQ(firstRunWizards, atFirstShow + 1);
+    EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+    EXPECT_TRUE(tile->isEnabled());
 }
 
 TEST_F(FormMainTilesTest, LeavingFreesThePageAndTheModuleRefreshesLookupsAndEnablesTheTile)
@@ -213,6 +250,7 @@ TEST_F(FormMainTilesTest, LeavingUsesTheIndustryValueTakenAtTheClick)
     ScopedTileScreen registered("TFrameTicketCompact", compact);
     auto form = makeForm();
     setWeighOut("WeighOutViewType", 6);
+    form->RefreshTileAvailability();
     form->dxTileControl1ItemTicket->click();
     ASSERT_TRUE(form->dxTileControl1ItemTicket->isDetailActive());
     setWeighOut("WeighOutViewType", 1);
@@ -230,6 +268,7 @@ TEST_F(FormMainTilesTest, TheTerminalInAWindowOfItsOwnIsShownAgainAndNeverDisabl
     });
     auto form = makeForm();
     setWeighOutBool("UnattendedNewWindow", true);
+    form->RefreshTileAvailability();
     Ui::TileItem *tile = form->dxTileControl1ItemUnattendedTouch2;
     tile->click();
     tile->click();

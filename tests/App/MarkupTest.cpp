@@ -153,7 +153,7 @@ TEST(MarkupLabelOnX, TheNoticeLinksOpenTheirAddressesAndHelpTopicsOpenInTheHelpF
     for (const QString &href : hrefs)
         emit label.linkActivated(href);
     ASSERT_TRUE(opener.waitForOpened(4)) << opener.opened().join(' ').toStdString();
-    const QString web = "https://www.orvane.com/support/software/vendrel/docs/3.1/webhelp/";
+    const QString web = "https://www.orvane.com/support/software/vendrel/docs/3.2/webhelp/";
     // The openers run side by side: their order is theirs.
     QStringList opened = opener.opened();
     opened.sort();

@@ -70,7 +70,7 @@ TEST_F(DMEventAlerterTest, RegistrationsPostEachRegisteredNameOncePerRegistratio
     EXPECT_EQ(alerter.GetNames().size(), 3) << "the names are still listened for";
 }
 
-TEST_F(DMEventAlerterTest, AnAlertShowsTheEventAndPostsWithoutHandlingOtherEvents)
+TEST_F(DMEventAlerterTest, AnAlertPostsWithoutHandlingOtherEventsOrShowingANotice)
 {
     MessageRecorder receiver;
     auto *gone = new MessageRecorder;
@@ -85,7 +85,7 @@ TEST_F(DMEventAlerterTest, AnAlertShowsTheEventAndPostsWithoutHandlingOtherEvent
     alerter.OnAlert(nullptr, QStringLiteral("AddTicket"), {});
     EXPECT_TRUE(receiver.received.isEmpty());
     EXPECT_FALSE(doomed.isNull());
-    EXPECT_EQ(alertTexts(), QStringList{"TDMEventAlerter::OnAlert(): AddTicket"});
+    EXPECT_EQ(alertTexts(), QStringList()) << "the event's name is no news for the operator";
 
     settle();
     EXPECT_EQ(receiver.received, (QList<quint32>{WM_UPDATE_CUSTOMER, WM_ADD_TICKET}));

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QPlainTextEdit>
@@ -46,6 +47,17 @@ TEST_F(SettingsPage, AnEmptySettingsFileGetsScale1)
     EXPECT_EQ(scalar("SELECT count(*) FROM scale_port WHERE name = 'Scale1'"), 1);
     ASSERT_FALSE(page->dxGaugeControl1->scales().isEmpty());
     EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("123456")) << "the test value shows while closed";
+    EXPECT_TRUE(page->LabelDisplayPreview->isVisibleTo(page.get())) << "and says that it is one";
+    const int dde = page->cxPageControlProperties->count() - 1;
+    EXPECT_EQ(page->cxPageControlProperties->tabText(dde), QStringLiteral("DDE"));
+    EXPECT_FALSE(page->cxPageControlProperties->isTabVisible(dde)) << "no DDE on this platform";
+    auto *conditions = page->findChild<QTableView *>(QStringLiteral("cxGridStatusConditions"));
+    ASSERT_NE(conditions, nullptr);
+    QStringList shown;
+    for (int column = 0; column < conditions->model()->columnCount(); ++column)
+        if (!conditions->isColumnHidden(column))
+            shown << conditions->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, QStringList({"Description", "Message", "String", "Enabled", "Type"}));
 }
 
 TEST_F(SettingsPage, DeviceFieldsFollowTheDeviceLayer)
@@ -96,8 +108,10 @@ TEST_F(SettingsPage, OpeningLocksTheConnectionFieldsUntilClosed)
         Pump(20);
     EXPECT_EQ(page->cxMemo1->toPlainText(), QStringLiteral("^B'  4321 kg'^J\n")) << "the log shows control characters";
     EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("4321"));
+    EXPECT_FALSE(page->LabelDisplayPreview->isVisibleTo(page.get())) << "a real weight is no test value";
     page->dxToggleSwitchPortOpenClose->setChecked(false);
     EXPECT_TRUE(page->devicePortName->isEnabled());
+    EXPECT_TRUE(page->LabelDisplayPreview->isVisibleTo(page.get()));
 }
 
 TEST_F(SettingsPage, ChoosingATypeOnTheCardOffersItsPreset)

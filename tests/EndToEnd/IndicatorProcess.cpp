@@ -6,23 +6,31 @@ IndicatorProcess::IndicatorProcess() = default;
 
 IndicatorProcess::~IndicatorProcess()
 {
+    stop();
+}
+
+void IndicatorProcess::stop()
+{
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
 }
 
-QString IndicatorProcess::frameOf(int pounds)
+QString IndicatorProcess::frameOf(int pounds, bool moving)
 {
-    return QStringLiteral("\\x02%1lbG\\r").arg(pounds, 8);
+    return QStringLiteral("\\x02%1lbG%2\\r").arg(pounds, 8).arg(moving ? QStringLiteral("M") : QString());
 }
 
-bool IndicatorProcess::start(int pounds)
+bool IndicatorProcess::start(int pounds, const QString &link)
 {
+    m_link = link;
+    QStringList arguments{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--interval"), QStringLiteral("100"),
+                          QStringLiteral("--string"), frameOf(pounds)};
+    if (!link.isEmpty())
+        arguments << QStringLiteral("--link") << link;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(QStringLiteral(VENDREL_INDICATOR_SIM),
-                    {QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--interval"), QStringLiteral("100"),
-                     QStringLiteral("--string"), frameOf(pounds)});
+    m_process.start(QStringLiteral(VENDREL_INDICATOR_SIM), arguments);
     if (!m_process.waitForStarted(5000)) {
         m_error = m_process.errorString();
         return false;
@@ -33,9 +41,9 @@ bool IndicatorProcess::start(int pounds)
     return !m_device.isEmpty();
 }
 
-bool IndicatorProcess::playWeight(int pounds)
+bool IndicatorProcess::playWeight(int pounds, bool moving)
 {
-    const QString frame = frameOf(pounds);
+    const QString frame = frameOf(pounds, moving);
     m_process.write(frame.toLatin1() + '\n');
     return waitForLine(QStringLiteral("STRING "), 5000) == frame;
 }

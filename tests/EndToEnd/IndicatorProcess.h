@@ -13,20 +13,26 @@ public:
     IndicatorProcess &operator=(const IndicatorProcess &) = delete;
 
     // Starts playing a stable gross weight in pounds; false (see error) when it did not start.
-    bool start(int pounds);
-    // The device the program's scale reads ("/dev/pts/N").
-    QString device() const { return m_device; }
-    // Plays another stable gross weight from now on; true once the simulator took it.
-    bool playWeight(int pounds);
+    // With a link path the program's scale reads that path, which stays when the indicator is
+    // unplugged and plugged in again, as a serial adapter's name does.
+    bool start(int pounds, const QString &link = QString());
+    // The device the program's scale reads ("/dev/pts/N", or the link).
+    QString device() const { return m_link.isEmpty() ? m_device : m_link; }
+    // Plays another gross weight from now on, in motion or stable; true once the simulator took it.
+    bool playWeight(int pounds, bool moving = false);
+    // The indicator unplugged: the simulator and its pseudo-terminal go.
+    void stop();
     QString error() const { return m_error; }
 
     // What the indicator sends for a stable gross weight: STX, the weight right-aligned, "lbG", CR.
-    static QString frameOf(int pounds);
+    // A weight in motion carries an "M" after the gross marker.
+    static QString frameOf(int pounds, bool moving = false);
 
 private:
     QString waitForLine(const QString &prefix, int timeoutMs);
 
     QProcess m_process;
     QString m_device;
+    QString m_link;
     QString m_error;
 };

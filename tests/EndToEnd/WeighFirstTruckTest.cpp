@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <QFile>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include "Settings/DMFolderUtils.h"
 #include "Settings/FDConnectionSettings.h"
 #include "Tickets/Data/WeighOutSettings.h"
+#include "SiteTotals.h"
 #include "XDisplay.h"
 #include "support/DataFolder.h"
 #include "support/PrivateXServer.h"
@@ -33,9 +35,15 @@ namespace {
 
 enum class SiteEngine { SQLite, PostgreSQL };
 
-std::string EngineName(const testing::TestParamInfo<SiteEngine> &info)
+// The site's engine, and whether its computer has a ticket printer queue or no printer at all.
+struct Site {
+    SiteEngine engine;
+    bool printerQueue;
+};
+
+std::string SiteName(const testing::TestParamInfo<Site> &info)
 {
-    return info.param == SiteEngine::SQLite ? "SQLite" : "PostgreSQL";
+    return std::string(info.param.engine == SiteEngine::SQLite ? "SQLite" : "PostgreSQL") + (info.param.printerQueue ? "" : "NoPrinter");
 }
 
 const QString queueName = QStringLiteral("Vendrel-Tickets");
@@ -45,7 +53,7 @@ const QString queueName = QStringLiteral("Vendrel-Tickets");
 // PostgreSQL server), a ticket printer queue of a CUPS scheduler that prints into a file, and an
 // indicator on a serial line (a pseudo-terminal) that the scale settings file names. The built
 // program then runs on an X server of its own and the test works it as the operator would.
-class WeighFirstTruck : public testing::TestWithParam<SiteEngine> {
+class SiteRoad : public testing::TestWithParam<Site> {
 protected:
     void SetUp() override
     {
@@ -54,13 +62,16 @@ protected:
         dataFolder = PrepareTestDataFolder();
         shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
         QDir().mkpath(shots);
-        if (GetParam() == SiteEngine::PostgreSQL) {
+        if (GetParam().engine == SiteEngine::PostgreSQL) {
             VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
             usePostgres();
         }
         ASSERT_TRUE(cups.isRunning()) << cups.error().toStdString();
-        ASSERT_TRUE(cups.addQueue(queueName, true)) << cups.error().toStdString();
-        ASSERT_TRUE(indicator.start(14000)) << indicator.error().toStdString();
+        if (GetParam().printerQueue) {
+            ASSERT_TRUE(cups.addQueue(queueName, true)) << cups.error().toStdString();
+        }
+        // The scale reads the indicator through a name that stays when it is plugged in again.
+        ASSERT_TRUE(indicator.start(14000, home.filePath(QStringLiteral("ttyScale")))) << indicator.error().toStdString();
         pointTheScaleAtTheIndicator();
         weighInAndOut();
         ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
@@ -92,7 +103,7 @@ protected:
         settings.ODBCAdvanced = QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server->port);
     }
 
-    // "Scale 1" reads the indicator's line: STX ... CR frames, "G" gross, "lb" its unit.
+    // "Scale1" reads the indicator's line: STX ... CR frames, "G" gross, "M" motion, "lb" its unit.
     void pointTheScaleAtTheIndicator()
     {
         TDMScale scale(nullptr, nullptr, nullptr);
@@ -108,7 +119,7 @@ protected:
                                                      {QStringLiteral("end_string"), QStringLiteral("^M")}});
         write(scale.Settings->QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), indicator.device()}});
         Data::Query *conditions = scale.Settings->QueryScaleCondition;
-        for (const auto &[description, condition] : {std::pair{"Gross", "G"}, std::pair{"Units", "lb"}}) {
+        for (const auto &[description, condition] : {std::pair{"Gross", "G"}, std::pair{"Motion", "M"}, std::pair{"Units", "lb"}}) {
             conditions->append();
             conditions->fieldByName(QStringLiteral("description"))->setValue(QLatin1String(description));
             conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QLatin1String(condition));
@@ -284,7 +295,7 @@ protected:
 
     QString shot(const QString &name) const
     {
-        const QString path = QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(QString::fromStdString(EngineName({GetParam(), 0})), name));
+        const QString path = QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(QString::fromStdString(SiteName({GetParam(), 0})), name));
         EXPECT_TRUE(screen->screenshot(path)) << screen->lastError().toStdString();
         return path;
     }
@@ -295,13 +306,19 @@ protected:
     std::unique_ptr<ScratchDatabase> scratch;
     CupsScheduler cups;
     IndicatorProcess indicator;
+    // No window manager: the road clicks at fixed points of the main window as it comes up
+    // unmaximised (the screenshots with openbox are taken on a desktop of their own).
     PrivateXServer x;
     std::unique_ptr<XDisplay> screen;
     QProcess program;
     XDisplay::Window main;
+    // The PDF of the one-pass ticket, kept for a look after the run.
+    QString onePassPdf;
     // The steps of the road that the program could not be driven through yet, with why.
     QStringList notDriven;
 };
+
+class WeighFirstTruck : public SiteRoad {};
 
 TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAndItsPdf)
 {
@@ -444,6 +461,177 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 10; }, 30000)) << cups.completedJobs(queueName) << " jobs printed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, WeighFirstTruck, testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, WeighFirstTruck, testing::Values(Site{SiteEngine::SQLite, true}, Site{SiteEngine::PostgreSQL, true}), SiteName);
+
+// The site's first hour beyond the first truck, as an operator goes on: a second truck tared
+// from the scale, a one-pass ticket on that stored tare with the customer typed key by key, a
+// reprint of the last ticket, a weight in motion, the indicator unplugged and plugged in again,
+// and today's totals counting every load. With no printer at all each print says once, plainly,
+// where the ticket's PDF is.
+class FirstHour : public SiteRoad {
+protected:
+    // Types into the field at the point as an operator does: a click, the keys at 60 ms, Enter.
+    void typeInto(int fieldX, int fieldY, const QString &text)
+    {
+        clickMain(fieldX, fieldY);
+        QTest::qWait(300);
+        screen->key(QStringLiteral("ctrl+a"));
+        screen->typeKeyByKey(text, 60);
+        QTest::qWait(300);
+        screen->key(QStringLiteral("Return"));
+        QTest::qWait(600);
+    }
+
+    // The notice a print gives on a computer without a printer: once, naming the PDF; OK closes it.
+    void expectTheNoPrinterNotice(const QString &step)
+    {
+        if (GetParam().printerQueue)
+            return;
+        const bool told = screen->waitForWindow(QStringLiteral("^Information"), 15000);
+        shot(step + QStringLiteral("-notice"));
+        EXPECT_TRUE(told) << step.toStdString() << ": no notice without a printer; shown: " << shownWindows().toStdString();
+        if (!told)
+            return;
+        clickIn(QStringLiteral("^Information"), -52, -23); // OK
+        EXPECT_TRUE(windowGoes(QStringLiteral("^Information"), 5000));
+        EXPECT_FALSE(screen->waitForWindow(QStringLiteral("^(Information|Error|Warning)"), 2500))
+            << step.toStdString() << ": a second box follows: " << shownWindows().toStdString();
+    }
+
+    int tickets() const { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(); }
+    QVariant lastTicket(const QString &column) const
+    {
+        return siteScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = (SELECT MAX(serial_number) FROM shipment_ticket)")
+                              .arg(column));
+    }
+};
+
+TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
+{
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(answerTheFirstConnect());
+    ASSERT_NO_FATAL_FAILURE(walkTheGettingStartedWizard());
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(screen->waitForWindow(QStringLiteral("^Vendrel$"), 60000, &main, 1000)) << "no main window; shown: " << shownWindows().toStdString();
+    QTest::qWait(1500);
+    enterRecord(443, 110, {QStringLiteral("C100"), QStringLiteral("Gravel Works")}, QStringLiteral("customer"));
+    enterRecord(579, 110, {QStringLiteral("T100")}, QStringLiteral("truck"));
+    ASSERT_TRUE(tileOpensAScreen(230, 110)) << "the Print Tickets tile opens no screen";
+    QTest::qWait(4000);
+
+    // The first truck, weighed in and out.
+    typeInto(860, 348, QStringLiteral("T100"));
+    clickMain(724, 60); // Weigh In
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == 1; }, 15000)) << "no ticket after Weigh In; shown: " << shownWindows().toStdString();
+    ASSERT_TRUE(indicator.playWeight(36000));
+    QTest::qWait(2000);
+    clickMain(300, 207); // the weighed-in ticket
+    QTest::qWait(1200);
+    clickMain(580, 87); // Complete Ticket
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastTicket(QStringLiteral("parent_serial_number")).toInt() == -2; }, 15000));
+    expectTheNoPrinterNotice(QStringLiteral("10-completed"));
+    const auto pdfCount = [&] {
+        const QString folder = siteScalar(QStringLiteral("SELECT COALESCE(MIN(pdf_folder), '') FROM vndrel30_ticket_number_printer WHERE pdf_write = 1")).toString();
+        return folder.isEmpty() ? 0 : int(pdfsUnder(folder).size());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pdfCount() == 1; }, 15000)) << pdfCount() << " PDFs after the first ticket";
+
+    // The second truck, new to the site, gets its tare from the scale with the Tare button.
+    ASSERT_TRUE(indicator.playWeight(14020));
+    QTest::qWait(1500);
+    clickMain(1073, 60); // New
+    QTest::qWait(800);
+    typeInto(860, 348, QStringLiteral("T200"));
+    shot(QStringLiteral("11-second-truck"));
+    clickMain(877, 60); // Tare
+    QTest::qWait(1500);
+    shot(QStringLiteral("11-tare"));
+    for (int box = 0; box < 3 && screen->waitForWindow(QStringLiteral("^Confirm"), 1500); ++box) {
+        shot(QStringLiteral("11-tare-question"));
+        screen->key(QStringLiteral("Return")); // Yes
+        QTest::qWait(800);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COALESCE(MAX(tare), 0) FROM vndrel30_truck WHERE truck_id = 'T200'")).toInt() == 14020; }, 10000))
+        << "the truck's stored tare is the scale's weight; shown: " << shownWindows().toStdString();
+
+    // Loaded, it leaves on that stored tare: a one-pass ticket, its customer typed key by key.
+    ASSERT_TRUE(indicator.playWeight(51520));
+    QTest::qWait(1500);
+    clickMain(1073, 60); // New
+    QTest::qWait(800);
+    typeInto(860, 348, QStringLiteral("T200"));
+    typeInto(860, 405, QStringLiteral("C100"));
+    shot(QStringLiteral("12-one-pass"));
+    const int before = tickets();
+    clickMain(1213, 60); // Print
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == before + 1; }, 15000)) << "no one-pass ticket; shown: " << shownWindows().toStdString();
+    expectTheNoPrinterNotice(QStringLiteral("12-one-pass"));
+    EXPECT_EQ(lastTicket(QStringLiteral("truck_id")).toString(), QStringLiteral("T200"));
+    EXPECT_EQ(lastTicket(QStringLiteral("gross")).toInt(), 51520);
+    EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 14020) << "the truck's stored tare";
+    EXPECT_EQ(lastTicket(QStringLiteral("net")).toInt(), 37500);
+    EXPECT_EQ(lastTicket(QStringLiteral("manual_tare")).toInt(), 0) << "a stored tare is no manual one";
+    EXPECT_EQ(lastTicket(QStringLiteral("customer_id")).toString(), QStringLiteral("C100")) << "the customer as typed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pdfCount() == 2; }, 15000)) << pdfCount() << " PDFs after the one-pass ticket";
+    onePassPdf = [&] {
+        QStringList all = pdfsUnder(siteScalar(QStringLiteral("SELECT MIN(pdf_folder) FROM vndrel30_ticket_number_printer WHERE pdf_write = 1")).toString());
+        std::sort(all.begin(), all.end(), [](const QString &a, const QString &b) { return QFileInfo(a).lastModified() < QFileInfo(b).lastModified(); });
+        return all.value(all.size() - 1);
+    }();
+    // Kept beside the screenshots, to be looked at.
+    const QString keptPdf = QDir(shots).filePath(QString::fromStdString(SiteName({GetParam(), 0})) + QStringLiteral("-one-pass-ticket.pdf"));
+    QFile::remove(keptPdf);
+    EXPECT_TRUE(QFile::copy(onePassPdf, keptPdf)) << onePassPdf.toStdString();
+
+    // "Last Ticket" prints it again.
+    clickMain(1258, 60); // the Print button's menu
+    QTest::qWait(800);
+    shot(QStringLiteral("13-print-menu"));
+    clickMain(1237, 156); // Last Ticket
+    expectTheNoPrinterNotice(QStringLiteral("13-reprint"));
+    if (GetParam().printerQueue)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 3; }, 30000))
+            << cups.completedJobs(queueName) << " jobs printed: the two tickets and the reprint";
+
+    // A weight in motion takes the display's motion colour.
+    ASSERT_TRUE(indicator.playWeight(23480, true));
+    QTest::qWait(2000);
+    shot(QStringLiteral("14-moving-weight"));
+
+    // The indicator unplugged: the display says so; plugged in again on the same device, the
+    // screen reads it again without being reopened.
+    indicator.stop();
+    QTest::qWait(7000);
+    shot(QStringLiteral("15-indicator-off"));
+    ASSERT_TRUE(indicator.start(15040, home.filePath(QStringLiteral("ttyScale")))) << indicator.error().toStdString();
+    QTest::qWait(6000);
+    shot(QStringLiteral("16-indicator-back"));
+    clickMain(1073, 60); // New
+    QTest::qWait(800);
+    typeInto(860, 348, QStringLiteral("T100"));
+    const int beforeThird = tickets();
+    clickMain(724, 60); // Weigh In
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeThird + 1; }, 15000)) << "no weigh-in after the indicator came back";
+    EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 15040) << "the weight of the indicator plugged in again";
+
+    // Today's totals, as the screen counts them, hold every load of the day that left the
+    // scale: the completed one and the one-pass one; the truck still weighed in is no load yet.
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const DayTotals totals = ReadTodaysTotals(QStringLiteral("shipment_ticket"));
+    ASSERT_TRUE(totals.error.isEmpty()) << totals.error.toStdString();
+    EXPECT_TRUE(totals.messages.isEmpty()) << totals.messages.join(QStringLiteral(" | ")).toStdString();
+    const QString left = QStringLiteral(" FROM shipment_ticket WHERE parent_serial_number <> -1");
+    EXPECT_EQ(totals.loads, siteScalar(QStringLiteral("SELECT COUNT(*)") + left).toInt());
+    EXPECT_EQ(totals.loads, 2);
+    EXPECT_NEAR(totals.quantity, siteScalar(QStringLiteral("SELECT SUM(net_3)") + left).toDouble(), 0.005);
+    std::cout << "[ FIGURE   ] today's totals: " << totals.loads << " loads, " << totals.quantity << " (net)" << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FirstHour,
+                         testing::Values(Site{SiteEngine::SQLite, false}, Site{SiteEngine::PostgreSQL, false}, Site{SiteEngine::SQLite, true}),
+                         SiteName);
+
 
 } // namespace

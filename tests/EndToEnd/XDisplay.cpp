@@ -32,18 +32,20 @@ QList<XDisplay::Window> XDisplay::windows(const QString &namePattern) const
         Window window;
         window.id = id.trimmed().toULongLong();
         window.name = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}).trimmed();
+        // xwininfo gives the client area where it is on the screen; xdotool counts a window
+        // manager's frame twice.
         int x = 0, y = 0, width = 0, height = 0;
-        for (const QString &line : run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id.trimmed()})
-                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QString value = line.section(QLatin1Char('='), 1);
-            if (line.startsWith(QLatin1String("X=")))
-                x = value.toInt();
-            else if (line.startsWith(QLatin1String("Y=")))
-                y = value.toInt();
-            else if (line.startsWith(QLatin1String("WIDTH=")))
-                width = value.toInt();
-            else if (line.startsWith(QLatin1String("HEIGHT=")))
-                height = value.toInt();
+        for (const QString &line : run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id.trimmed()}).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString text = line.trimmed();
+            const int value = text.section(QLatin1Char(':'), 1).trimmed().toInt();
+            if (text.startsWith(QLatin1String("Absolute upper-left X:")))
+                x = value;
+            else if (text.startsWith(QLatin1String("Absolute upper-left Y:")))
+                y = value;
+            else if (text.startsWith(QLatin1String("Width:")))
+                width = value;
+            else if (text.startsWith(QLatin1String("Height:")))
+                height = value;
         }
         window.geometry = QRect(x, y, width, height);
         found << window;
@@ -90,6 +92,11 @@ void XDisplay::type(const QString &text, qulonglong window) const
     if (window)
         arguments << QStringLiteral("--window") << QString::number(window);
     run(QStringLiteral("xdotool"), arguments << text);
+}
+
+void XDisplay::typeKeyByKey(const QString &text, int msPerKey) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(msPerKey), text});
 }
 
 void XDisplay::key(const QString &keys, qulonglong window) const

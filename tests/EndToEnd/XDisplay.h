@@ -25,6 +25,8 @@ public:
     void doubleClick(int x, int y) const;
     // Types into the window that has the focus (the window is focused first when given).
     void type(const QString &text, qulonglong window = 0) const;
+    // Types at an operator's pace: msPerKey between the keys.
+    void typeKeyByKey(const QString &text, int msPerKey) const;
     void key(const QString &keys, qulonglong window = 0) const;
     // A picture of the whole screen; true when the file was written.
     bool screenshot(const QString &path) const;

@@ -29,7 +29,7 @@ TEST_F(DefaultTicketTest, TheRendererWritesTheTicketWithItsWeights)
     ASSERT_EQ(doc.pageCount(), 1);
     const QString text = doc.getAllText(0).text();
     for (const char *expected : {"Harlow Aggregates Ltd.", "Shipment Ticket", "100231", "41,250", "15,320", "25,930",
-                                 "Westfield Paving", "Prairie Haulage", "3/4 Crushed Gravel", "Dana Price"})
+                                 "Westfield Paving", "Prairie Haulage", "GRAV34", "3/4 Crushed Gravel", "Dana Price"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " missing from\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("REPRINT")));
 }

@@ -1,8 +1,10 @@
 #include "support/PrivateXServer.h"
 
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QThread>
 
-PrivateXServer::PrivateXServer()
+PrivateXServer::PrivateXServer(WindowManager windowManager)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty()) {
@@ -27,10 +29,48 @@ PrivateXServer::PrivateXServer()
         return;
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number);
+    if (windowManager == WindowManager::Openbox)
+        startWindowManager();
+}
+
+void PrivateXServer::startWindowManager()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (program.isEmpty()) {
+        m_error = QStringLiteral("openbox is not installed (scripts/setup installs it)");
+        m_display.clear();
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.start(program, {QStringLiteral("--sm-disable")});
+    if (!m_windowManager.waitForStarted(10000)) {
+        m_error = QStringLiteral("openbox did not start: ") + m_windowManager.errorString();
+        m_display.clear();
+        return;
+    }
+    // Openbox takes the screen within a moment; windows mapped before it would stay unframed.
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    for (int i = 0; i < 50; ++i) {
+        probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        probe.waitForFinished(2000);
+        if (probe.readAllStandardOutput().contains("window id"))
+            return;
+        QThread::msleep(100);
+    }
 }
 
 PrivateXServer::~PrivateXServer()
 {
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        if (!m_windowManager.waitForFinished(5000))
+            m_windowManager.kill();
+        m_windowManager.waitForFinished(5000);
+    }
     if (m_server.state() != QProcess::NotRunning) {
         m_server.terminate();
         if (!m_server.waitForFinished(5000)) {

@@ -7,7 +7,9 @@
 // the program on the real xcb platform beside other tests.
 class PrivateXServer {
 public:
-    PrivateXServer();
+    enum class WindowManager { None, Openbox };
+    // With a window manager the windows get frames, places and the focus as on a desktop.
+    explicit PrivateXServer(WindowManager windowManager = WindowManager::None);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer &) = delete;
     PrivateXServer &operator=(const PrivateXServer &) = delete;
@@ -17,7 +19,10 @@ public:
     QString errorText() const { return m_error; }
 
 private:
+    void startWindowManager();
+
     QProcess m_server;
+    QProcess m_windowManager;
     QString m_display;
     QString m_error;
 };

@@ -4,17 +4,21 @@
 //
 //   vendrel-indicator-sim --pty | --tcp-listen PORT | --tcp-connect HOST:PORT | --udp HOST:PORT
 //                         [--string TEXT]... [--hex HEX]... [--interval MS] [--count N]
-//                         [--answer TEXT] [--control]
+//                         [--answer TEXT] [--control] [--link PATH]
 //
 // TEXT takes \xNN, \r, \n, \t and \\ escapes; HEX is pairs of hex digits ("02 31 0D" or "02310D").
 // The strings are sent in turn, over and over, until --count strings are out (0: no end). With
 // --pty the first line on standard output is "PTY <device>"; with --tcp-listen "LISTEN <port>".
+// With --link the pseudo-terminal is also reached through PATH, a symbolic link made (or moved)
+// to it, as a serial adapter keeps its name when it is plugged in again: a second simulator
+// with the same PATH plays the indicator coming back on the same device.
 // With --control every line read on standard input replaces the strings by that one text (the
 // same escapes), so that a test or a person moves the weight without a new device; each change
 // is acknowledged with "STRING <text>" on standard output.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -137,6 +141,7 @@ int main(int argc, char **argv)
         {QStringLiteral("count"), QStringLiteral("Strings to send before quitting (0: no end)."), QStringLiteral("n"), QStringLiteral("0")},
         {QStringLiteral("answer"), QStringLiteral("Send one string for each of these commands received."), QStringLiteral("text")},
         {QStringLiteral("control"), QStringLiteral("Replace the strings by each line read on standard input.")},
+        {QStringLiteral("link"), QStringLiteral("With --pty: a symbolic link at this path to the pseudo-terminal."), QStringLiteral("path")},
     });
     parser.process(app);
 
@@ -164,6 +169,15 @@ int main(int argc, char **argv)
         if (openpty(&master, &slave, name, &raw, nullptr) != 0) {
             std::perror("openpty");
             return 1;
+        }
+        if (parser.isSet(QStringLiteral("link"))) {
+            const QByteArray link = QFile::encodeName(parser.value(QStringLiteral("link")));
+            const QByteArray made = link + ".new";
+            ::unlink(made.constData());
+            if (::symlink(name, made.constData()) != 0 || ::rename(made.constData(), link.constData()) != 0) {
+                std::perror("link");
+                return 1;
+            }
         }
         say(QByteArray("PTY ") + name);
         simulator.send = [master](const QByteArray &bytes) {

@@ -18,6 +18,7 @@
 #include "MasterData/Modules/LookupItems.h"
 #include "MasterData/Modules/MasterDataMessages.h"
 #include "MasterData/Modules/WeighOutOptions.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/ActionList.h"
@@ -413,4 +414,33 @@ void UpdateTruckDriverSignature(int rowId, QIODevice &signature)
                                                         "SET image_driver_signature = :image_driver_signature\n"
                                                         "WHERE row_id = :row_id"),
                                          {picture, rowId});
+}
+
+// ---- what a truck recalls of its last completed ticket ----
+
+void TDMTruck::StoreRecalledValues(const QString &truckId, const QVariantMap &values)
+{
+    Data::Query *trucks = QueryTruck;
+    if (truckId.isEmpty() || !trucks->isActive() || !trucks->locate(QStringLiteral("truck_id"), truckId, Data::LocateOption::CaseInsensitive))
+        return;
+    static const std::pair<const char *, const char *> recalls[] = {
+        {"use_last_customer_id", "customer_id"}, {"use_last_contract", "contract_id"}, {"use_last_contract_item", "contract_item"}, {"use_last_zone", "zone"}};
+    bool editing = false;
+    for (const auto &[flagName, columnName] : recalls) {
+        const QString column = QLatin1String(columnName);
+        Data::Field *flag = trucks->findField(QLatin1String(flagName));
+        Data::Field *field = trucks->findField(column);
+        if (!flag || !field || flag->isNull() || flag->asInteger() <= 0 || !values.contains(column))
+            continue;
+        const QVariant value = values.value(column).toString().isEmpty() ? QVariant() : values.value(column);
+        if (Data::SameValue(field->value(), value))
+            continue;
+        if (!editing) {
+            trucks->edit();
+            editing = true;
+        }
+        field->setValue(value);
+    }
+    if (editing)
+        trucks->post();
 }

@@ -43,6 +43,11 @@ public:
     // row when there is none, and posts it; the list's apply writes it. The notice follows only
     // when the database took the row. Nothing happens for an empty id or a closed list.
     void StoreTare(const QString &truckId, int tare, bool manual, Data::DataSource *list, bool trailer);
+    // After a completed ticket: the ticket's customer, order, order item and zone become the
+    // truck's recalled ones, each where the truck recalls it (its "use last" flag is set). The
+    // values are keyed by the truck table's columns customer_id, contract_id, contract_item and
+    // zone. Nothing happens for a truck the list does not hold.
+    void StoreRecalledValues(const QString &truckId, const QVariantMap &values);
 
     // The tare rules of the tare editors. Text that is no whole number counts as 0.
     // The first or second trailer's tare typed in the truck inspector.

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "Platform/Data/DataSource.h"
@@ -39,9 +40,22 @@ FieldLink::FieldLink(QWidget *editor, Data::DataSource *source, const QString &f
 
 void FieldLink::setLookup(Data::Dataset *list, const QString &keyField, const QString &listField)
 {
+    for (const QMetaObject::Connection &connection : std::as_const(m_listConnections))
+        disconnect(connection);
+    m_listConnections.clear();
     m_list = list;
     m_keyField = keyField;
     m_listField = listField;
+    if (list) {
+        const auto refill = [this] { scheduleRefill(); };
+        m_listConnections << connect(list, &Data::Dataset::afterOpen, this, refill)
+                          << connect(list, &Data::Dataset::afterClose, this, refill)
+                          << connect(list, &Data::Dataset::afterRefresh, this, refill)
+                          << connect(list, &Data::Dataset::rowsReset, this, refill)
+                          << connect(list, &Data::Dataset::rowInserted, this, refill)
+                          << connect(list, &Data::Dataset::rowRemoved, this, refill)
+                          << connect(list, &Data::Dataset::rowChanged, this, refill);
+    }
     refresh();
 }
 
@@ -53,6 +67,53 @@ EditRepositoryItem *FieldLink::repositoryItem() const
 void FieldLink::setRepositoryItem(EditRepositoryItem *item)
 {
     m_item = item;
+}
+
+// Changes of the list come in bursts (a refresh, rows posted one by one): the items are built
+// again once the burst is over.
+void FieldLink::scheduleRefill()
+{
+    if (m_refillPending)
+        return;
+    m_refillPending = true;
+    QMetaObject::invokeMethod(this, &FieldLink::refillLookup, Qt::QueuedConnection);
+}
+
+void FieldLink::refillLookup()
+{
+    m_refillPending = false;
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    if (!combo || !m_list)
+        return;
+    if (!typing()) {
+        refresh();
+        return;
+    }
+    // The operator is typing: the new items come in under the text, its cursor and selection.
+    QLineEdit *line = combo->lineEdit();
+    const QString text = line->text();
+    const int cursor = line->cursorPosition();
+    const int selectionStart = line->selectionStart();
+    const int selectionLength = line->selectionLength();
+    m_showing = true;
+    {
+        const QSignalBlocker blocker(combo);
+        fillLookup();
+        combo->setCurrentIndex(-1);
+        line->setText(text);
+        if (selectionStart >= 0)
+            line->setSelection(selectionStart, selectionLength);
+        else
+            line->setCursorPosition(cursor);
+    }
+    m_showing = false;
+}
+
+// An editable combo box whose line has the focus is being typed into.
+bool FieldLink::typing() const
+{
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    return combo && combo->isEditable() && combo->lineEdit() && combo->lineEdit()->hasFocus();
 }
 
 void FieldLink::setCheckValues(const QVariant &checked, const QVariant &unchecked)
@@ -71,12 +132,18 @@ Data::Field *FieldLink::field() const
 void FieldLink::fillLookup()
 {
     auto *combo = qobject_cast<QComboBox *>(m_editor.data());
-    if (!combo || !m_list || !m_list->isActive())
+    if (!combo || !m_list)
         return;
+    if (!m_list->isActive()) {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        return;
+    }
     const Data::Field *key = m_list->findField(m_keyField);
     const Data::Field *shown = m_list->findField(m_listField);
     if (!key || !shown)
         return;
+    const QSignalBlocker blocker(combo);
     combo->clear();
     for (int row = 0; row < m_list->recordCount(); ++row)
         combo->addItem(m_list->valueAt(row, shown).toString(), m_list->valueAt(row, key));
@@ -127,7 +194,13 @@ void FieldLink::showValue(const QVariant &value)
             if (index < 0)
                 index = combo->findText(value.toString());
         }
-        if (index < 0 && combo->isEditable()) {
+        // A line that already shows the value is left as it is: setting the index again would put
+        // the cursor at its end and drop the completion the operator is typing into, so that
+        // the next keys land after the completed text ("ACME" typed becoming "ACMECME").
+        const QString shown = index >= 0 ? combo->itemText(index) : value.toString();
+        if (combo->isEditable() && combo->currentText() == shown) {
+            // nothing to show
+        } else if (index < 0 && combo->isEditable()) {
             if (combo->currentIndex() >= 0 || combo->currentText() != value.toString()) {
                 combo->setCurrentIndex(-1);
                 combo->setEditText(value.toString());

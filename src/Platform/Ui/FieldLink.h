@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,7 +30,9 @@ class FieldLink : public QObject {
 public:
     FieldLink(QWidget *editor, Data::DataSource *source, const QString &fieldName, bool immediatePost = true);
 
-    // A combo box that lists the rows of `list` (shown field), storing the key field's value.
+    // A combo box that lists the rows of `list` (shown field), storing the key field's value. The
+    // items follow the list: rows it gains or loses later (a truck added elsewhere, a refresh)
+    // come into the drop-down without the editor losing what is being typed.
     void setLookup(Data::Dataset *list, const QString &keyField, const QString &listField);
     void setCheckValues(const QVariant &checked, const QVariant &unchecked);
     // The editor item whose rules apply to what the user enters here: its check runs before the
@@ -50,6 +53,9 @@ private:
     void showValue(const QVariant &value);
     void fillLookup();
     static int storedValueItem(const QComboBox *combo, const QString &value);
+    void scheduleRefill();
+    void refillLookup();
+    bool typing() const;
     Data::Field *field() const;
 
     QPointer<QWidget> m_editor;
@@ -63,6 +69,8 @@ private:
     QVariant m_unchecked = 0;
     bool m_showing = false;
     QPointer<EditRepositoryItem> m_item;
+    bool m_refillPending = false;
+    QList<QMetaObject::Connection> m_listConnections;
 };
 
 } // namespace Ui

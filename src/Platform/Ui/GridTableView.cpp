@@ -236,6 +236,18 @@ void GridTableView::columnsChanged()
     invalidateSummaries();
 }
 
+void GridTableView::captionsChanged()
+{
+    Data::Dataset *dataset = dataSet();
+    for (const GridColumn *c : std::as_const(m_columns)) {
+        const Data::Field *field = dataset && dataset->isActive() ? dataset->findField(c->fieldName) : nullptr;
+        if (c->m_fieldCaption != (field ? field->displayLabel() : QString())) {
+            columnsChanged();
+            return;
+        }
+    }
+}
+
 void GridTableView::rebuildModelColumns()
 {
     if (updating()) {
@@ -315,6 +327,8 @@ void GridTableView::setDataSource(Data::DataSource *source)
     if (dataset) {
         connect(dataset, &Data::Dataset::currentRowChanged, this, &GridTableView::syncCurrentFromDataset);
         connect(dataset, &Data::Dataset::afterOpen, this, [this] { columnsChanged(); });
+        // Labels given after the open (a copy that takes its source's looks) show once the rows do.
+        connect(dataset, &Data::Dataset::rowsReset, this, &GridTableView::captionsChanged);
         // A row the dataset inserts moves the table's current row along; that move is no choice
         // of the user's and must not move the dataset off the row it is inserting.
         connect(dataset, &Data::Dataset::rowAboutToBeInserted, this, [this] { m_syncing = true; });

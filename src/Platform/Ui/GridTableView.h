@@ -107,6 +107,8 @@ public:
     void moveColumn(GridColumn *column, int visualIndex);
     // Tells the view that settings of columns changed (captions, visibility, widths, editors).
     void columnsChanged();
+    // Reads the fields' labels again when one changed since the columns last took them.
+    void captionsChanged();
 
     // Batch update: the view lays out and repaints once when the outermost update ends.
     void beginUpdate();

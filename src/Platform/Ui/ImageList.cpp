@@ -1,6 +1,8 @@
 #include "Platform/Ui/ImageList.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
+#include <QPalette>
 #include <QPainter>
 
 namespace Ui {
@@ -13,7 +15,7 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
         painter->save();
-        QColor color = m_color;
+        QColor color = shownColor();
         if (mode == QIcon::Disabled)
             color = QColor(150, 150, 150);
         painter->setPen(color);
@@ -37,6 +39,15 @@ public:
     QIconEngine *clone() const override { return new GlyphIconEngine(m_symbol, m_color); }
 
 private:
+    // On a dark skin a dark glyph would all but vanish: it is drawn in a light tone of its hue.
+    QColor shownColor() const
+    {
+        const QColor window = QGuiApplication::palette().color(QPalette::Window);
+        if (window.lightness() >= 110 || m_color.lightness() >= 150)
+            return m_color;
+        return QColor::fromHsl(qMax(0, m_color.hslHue()), m_color.hslSaturation(), 190);
+    }
+
     QString m_symbol;
     QColor m_color;
 };

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -695,6 +697,48 @@ int LayoutControl::tabOrderOf(const QWidget *control) const
     return -1;
 }
 
+namespace {
+
+QLineEdit *lineEditOf(QWidget *widget)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return line;
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    return combo && combo->isEditable() ? combo->lineEdit() : nullptr;
+}
+
+} // namespace
+
+// Losing the focus drops a line's selection, and with it the completion the operator is typing
+// into: the next keys would land after the completed text ("ACME" typed becoming "ACMECME").
+LayoutControl::TypingState LayoutControl::typingStateOf(QWidget *focused)
+{
+    TypingState state;
+    state.line = lineEditOf(focused);
+    if (state.line) {
+        state.text = state.line->text();
+        state.cursor = state.line->cursorPosition();
+        state.selectionStart = state.line->selectionStart();
+        state.selectionLength = state.line->selectionLength();
+    }
+    return state;
+}
+
+void LayoutControl::restoreTypingState(const TypingState &state)
+{
+    QLineEdit *line = state.line;
+    if (!line || line->text() != state.text)
+        return;
+    if (state.selectionStart < 0) {
+        line->setCursorPosition(state.cursor);
+    } else if (state.cursor == state.selectionStart) {
+        line->setCursorPosition(state.selectionStart + state.selectionLength);
+        line->cursorBackward(true, state.selectionLength);
+    } else {
+        line->setSelection(state.selectionStart, state.selectionLength);
+    }
+}
+
 void LayoutControl::rebuild()
 {
     // A control's handler that changes the layout while it is being rebuilt gets its change in
@@ -708,14 +752,17 @@ void LayoutControl::rebuild()
     QPointer<QWidget> focused = QApplication::focusWidget();
     if (focused && !m_content->isAncestorOf(focused))
         focused = nullptr;
+    const TypingState typing = typingStateOf(focused);
     for (int pass = 0; pass < 3 && (pass == 0 || m_rebuildPending); ++pass) {
         QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
         if (focused && focused->hasFocus())
             focused->clearFocus();
         rebuildContent();
     }
-    if (focused && focused->isVisibleTo(this))
+    if (focused && focused->isVisibleTo(this)) {
         focused->setFocus();
+        restoreTypingState(typing);
+    }
     emit layoutChanged();
 }
 

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 class QDialog;
+class QLineEdit;
 class QLabel;
 
 // A layout control: the controls of a screen placed in nested groups of items, each with an
@@ -176,6 +177,16 @@ protected:
 private:
     // One pass of rebuild: the containers made anew from the items.
     void rebuildContent();
+    // The text, cursor and selection of the line being typed into, kept across a rebuild.
+    struct TypingState {
+        QPointer<QLineEdit> line;
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    static TypingState typingStateOf(QWidget *focused);
+    static void restoreTypingState(const TypingState &state);
     friend class LayoutItemBase;
     friend class LayoutItem;
     friend class LayoutGroup;

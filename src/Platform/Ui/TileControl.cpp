@@ -154,7 +154,8 @@ void TileItem::paintEvent(QPaintEvent *)
     }
     painter.setFont(font());
     const QRect textRect = rect().adjusted(10, 8, -10, -8);
-    if (m_wordWrap) {
+    // A caption too long for one line wraps rather than losing its end ("Getting Start...").
+    if (m_wordWrap || fontMetrics().horizontalAdvance(m_text) > textRect.width()) {
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, m_text);
     } else {
         const QString elided = fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width());
@@ -413,26 +414,13 @@ void TileControl::itemChanged()
     relayout();
 }
 
-void TileControl::relayout()
+int TileControl::placeItems(int cell, int top, int rows, bool apply)
 {
-    m_layoutPending = false;
     const Indents &in = m_indents;
-    const int cell = in.itemSize;
-    const int largeWidth = 2 * cell + in.item;
-    int top = in.vertical;
-    if (m_titleIndent >= 0 && !m_title->text().isEmpty()) {
-        m_title->show();
-        m_title->adjustSize();
-        m_title->move(in.horizontal, m_titleIndent);
-        top = m_titleIndent + m_title->height() + in.vertical * 2;
-    } else {
-        m_title->hide();
-    }
-    const int viewportHeight = m_scrollArea->viewport()->height();
-    const int fitting = (viewportHeight - top - in.vertical + in.item) / (cell + in.item);
-    const int rows = qBound(1, fitting, qMax(1, in.maxRowCount));
-
-    m_canvas->groupRects.clear();
+    const int gap = qMax(2, in.item * cell / qMax(1, in.itemSize));
+    const int largeWidth = 2 * cell + gap;
+    if (apply)
+        m_canvas->groupRects.clear();
     int x = in.horizontal;
     for (TileGroup *group : std::as_const(m_groups)) {
         int column = 0;
@@ -441,7 +429,8 @@ void TileControl::relayout()
         bool any = false;
         for (TileItem *item : group->items()) {
             if (!item->isTileVisible()) {
-                item->hide();
+                if (apply)
+                    item->hide();
                 continue;
             }
             any = true;
@@ -454,10 +443,12 @@ void TileControl::relayout()
                 row = 0;
                 ++column;
             }
-            const int left = x + column * (largeWidth + in.item) + (halfUsed ? cell + in.item : 0);
-            const int y = top + row * (cell + in.item);
-            item->setGeometry(left, y, large ? largeWidth : cell, cell);
-            item->show();
+            if (apply) {
+                const int left = x + column * (largeWidth + gap) + (halfUsed ? cell + gap : 0);
+                const int y = top + row * (cell + gap);
+                item->setGeometry(left, y, large ? largeWidth : cell, cell);
+                item->show();
+            }
             if (large || halfUsed) {
                 halfUsed = false;
                 ++row;
@@ -468,12 +459,45 @@ void TileControl::relayout()
         if (!any)
             continue;
         const int columns = column + ((row > 0 || halfUsed) ? 1 : 0);
-        const int width = qMax(1, columns) * (largeWidth + in.item) - in.item;
-        m_canvas->groupRects.append({group, QRect(x, top, width, rows * (cell + in.item))});
+        const int width = qMax(1, columns) * (largeWidth + gap) - gap;
+        if (apply)
+            m_canvas->groupRects.append({group, QRect(x, top, width, rows * (cell + gap))});
         x += width + in.group;
     }
-    const int contentWidth = qMax(x - in.group + in.horizontal, m_scrollArea->viewport()->width());
-    m_canvas->resize(contentWidth, qMax(viewportHeight, top + rows * (cell + in.item)));
+    return x - in.group + in.horizontal;
+}
+
+void TileControl::relayout()
+{
+    m_layoutPending = false;
+    const Indents &in = m_indents;
+    int top = in.vertical;
+    if (m_titleIndent >= 0 && !m_title->text().isEmpty()) {
+        m_title->show();
+        m_title->adjustSize();
+        m_title->move(in.horizontal, m_titleIndent);
+        top = m_titleIndent + m_title->height() + in.vertical * 2;
+    } else {
+        m_title->hide();
+    }
+    // The room of the viewport without scroll bars, so that a bar that comes or goes never
+    // changes the layout it was shown for.
+    const QSize room = m_scrollArea->maximumViewportSize();
+    auto rowsFor = [&](int cell) {
+        const int gap = qMax(2, in.item * cell / qMax(1, in.itemSize));
+        const int fitting = (room.height() - top - in.vertical + gap) / (cell + gap);
+        return qBound(1, fitting, qMax(1, in.maxRowCount));
+    };
+    // Tiles shrink, down to three quarters of their size, until the groups fit the width;
+    // narrower still, the surface scrolls.
+    const int smallest = qMax(1, in.itemSize * 3 / 4);
+    int cell = in.itemSize;
+    while (cell > smallest && placeItems(cell, top, rowsFor(cell), false) > room.width())
+        cell -= 2;
+    const int rows = rowsFor(cell);
+    const int gap = qMax(2, in.item * cell / qMax(1, in.itemSize));
+    const int contentWidth = qMax(placeItems(cell, top, rows, true), m_scrollArea->viewport()->width());
+    m_canvas->resize(contentWidth, qMax(m_scrollArea->viewport()->height(), top + rows * (cell + gap)));
 }
 
 void TileControl::resizeEvent(QResizeEvent *event)

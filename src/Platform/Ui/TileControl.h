@@ -189,6 +189,9 @@ protected:
 private:
     friend class TileItem;
     void itemChanged();
+    // Lays the visible tiles out in tiles of `cell` pixels and `rows` rows from `top` (only
+    // measures unless `apply`); the width the groups take.
+    int placeItems(int cell, int top, int rows, bool apply);
     void dropItem(TileItem *item, const QPoint &canvasPosition);
     void updateActionBar();
 

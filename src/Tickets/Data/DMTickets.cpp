@@ -337,7 +337,8 @@ void TDMTickets::AfterConstruction()
         else
             LoadQuerySQL(moduleFolderName, query);
     }
-    openTicketPrinters();
+    // The printer module is made with this one; its rows are read when a print first needs them
+    // (GetTicketPrinterModule), so that rows added after construction are among them.
     registerChangeEvents();
 }
 
@@ -420,7 +421,8 @@ void TDMTickets::bindLookupLists()
     if (!MasterData)
         return;
     if (Data::Dataset *trucks = MasterData->Trucks ? MasterData->Trucks->dataSet() : nullptr) {
-        trucks->setFilter(QStringLiteral("vehicle_type <> 'TRAILER'"));
+        // A truck entered with no vehicle type is a truck too: only trailers leave the list.
+        trucks->setFilter(QStringLiteral("vehicle_type IS NULL OR vehicle_type <> 'TRAILER'"));
         trucks->setFiltered(true);
     }
     const auto bind = [this](const char *suffix, Data::DataSource *list) {

@@ -172,8 +172,13 @@ void TDMTickets::PrintTickets(const QStringList &serialNumbers)
 
 TDMTicketPrinter *TDMTickets::GetTicketPrinterModule()
 {
-    if (!DMTicketPrinter->QueryTicketPrinter->isActive())
+    // The rows are read again: a print since the module was made may have added this
+    // computer's row, or another computer's settings changed them.
+    Data::Query *printers = DMTicketPrinter->QueryTicketPrinter;
+    if (!printers->isActive())
         openTicketPrinters();
+    else
+        printers->refresh();
     if (QueryTicket->isActive())
         DMTicketNumber->LocateTable(tableName());
     return DMTicketPrinter.get();

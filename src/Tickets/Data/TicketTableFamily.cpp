@@ -18,6 +18,7 @@ namespace TicketTableFamily {
 const QString ModuleFolderName = QStringLiteral("DMTickets");
 const QString CashSaleTableName = QStringLiteral("vndrel30_ticket_cash_sale");
 const QString WeighedInTableName = QStringLiteral("vndrel30_weighed_in");
+const QString WeighedInModuleFolderName = QStringLiteral("DMWeighedIn");
 
 namespace {
 
@@ -130,7 +131,16 @@ void Update(Data::Dataset *ticketTables)
                 UpdateFamily(tableName->asString());
         ticketTables->first();
     }
-    DMDatabase->RunAlterScripts(folder, WeighedInTableName, WeighedInTableName);
+    EnsureWeighedInTable();
+}
+
+void EnsureWeighedInTable()
+{
+    // The weighed-in list is the agricultural screen's, but the printed ticket reads it too:
+    // a new database gets the table here, so that the first ticket printed finds it.
+    if (!DMDatabase->TableExists(WeighedInTableName))
+        DMDatabase->CreateTableIfMissing(WeighedInModuleFolderName, WeighedInTableName);
+    DMDatabase->RunAlterScripts(moduleFolder(), WeighedInTableName, WeighedInTableName);
 }
 
 QString SignatureTableName(const QString &tableName)

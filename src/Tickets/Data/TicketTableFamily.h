@@ -21,6 +21,8 @@ extern const QString WeighedInTableName;
 
 // The pass over every row of the list (its `table_name`); the list is left on its first row.
 void Update(Data::Dataset *ticketTables);
+// The weighed-in table, made when the database lacks it and brought up to date.
+void EnsureWeighedInTable();
 // One family.
 void UpdateFamily(const QString &tableName);
 

@@ -40,6 +40,14 @@ void copyText(Data::Field *field, const QVariant &value)
         field->setAsString(written);
 }
 
+// A unit from a master row; a row that names none (a customer entered with its name only) leaves
+// the ticket in the site's default unit rather than in none, which would weigh it with the
+// factors of whatever unit came before.
+void copyUnit(Data::Field *field, const QVariant &value, const QString &fallback)
+{
+    copyText(field, text(value).isEmpty() ? QVariant(fallback) : value);
+}
+
 void clearIfSet(Data::Field *field)
 {
     if (field && !field->isNull())
@@ -220,8 +228,8 @@ void TDMTicketsPrint::CustomerIDChange(Data::Field *)
                                                                text(sp("material_code")), {"invoice_unit", "ticket_unit"})
                                                        : QVariantMap();
             if (!material.isEmpty()) {
-                copyText(sp("item_uom"), material.value(QStringLiteral("invoice_unit")));
-                copyText(sp("ticket_unit"), material.value(QStringLiteral("ticket_unit")));
+                copyUnit(sp("item_uom"), material.value(QStringLiteral("invoice_unit")), DefaultInvoiceUnit);
+                copyUnit(sp("ticket_unit"), material.value(QStringLiteral("ticket_unit")), DefaultTicketUnit);
             } else {
                 sp("item_uom")->setAsString(DefaultInvoiceUnit);
                 sp("ticket_unit")->setAsString(DefaultTicketUnit);
@@ -233,11 +241,11 @@ void TDMTicketsPrint::CustomerIDChange(Data::Field *)
         if (Data::Dataset *orders = openList(DataSourceContractList->dataSet()); rows(orders) > 0) {
             copyText(sp("contract_id"), current(orders, "contract_id"));
             copyText(sp("company_id"), current(orders, "company_id"));
-            copyText(sp("ticket_unit"), current(orders, "ticket_unit"));
+            copyUnit(sp("ticket_unit"), current(orders, "ticket_unit"), DefaultTicketUnit);
         } else {
             sp("contract_id")->clear();
             copyText(sp("company_id"), customer.value(QStringLiteral("company_id")));
-            copyText(sp("ticket_unit"), customer.value(QStringLiteral("ticket_unit")));
+            copyUnit(sp("ticket_unit"), customer.value(QStringLiteral("ticket_unit")), DefaultTicketUnit);
         }
         if (!QueryDistinctPurchaseOrder->isActive())
             openPurchaseOrders();
@@ -347,10 +355,12 @@ void TDMTicketsPrint::ItemChange(Data::Field *)
             ItemFound = !item.isEmpty();
             if (ItemFound) {
                 moveTo(items, "item", itemId);
-                for (const char *column : {"material_code", "source", "item_cost_code", "ticket_unit"})
+                for (const char *column : {"material_code", "source", "item_cost_code"})
                     if (differs(sp(column), item.value(QString::fromLatin1(column))))
                         copyText(sp(column), item.value(QString::fromLatin1(column)));
-                copyText(sp("item_uom"), item.value(QStringLiteral("invoice_unit")));
+                if (differs(sp("ticket_unit"), item.value(QStringLiteral("ticket_unit"))))
+                    copyUnit(sp("ticket_unit"), item.value(QStringLiteral("ticket_unit")), DefaultTicketUnit);
+                copyUnit(sp("item_uom"), item.value(QStringLiteral("invoice_unit")), DefaultInvoiceUnit);
                 moveToTicketTable(item.value(QStringLiteral("ticket_table")));
                 PrintBarcode = flag(item.value(QStringLiteral("print_barcode")));
                 OnHold = flag(item.value(QStringLiteral("hold")));
@@ -385,11 +395,11 @@ void TDMTicketsPrint::MaterialCodeChange(Data::Field *)
             clearItemQuietly();
             clearIfSet(sp("source"));
             if (ContractFound) {
-                copyText(sp("item_uom"), current(orders, "invoice_unit"));
-                copyText(sp("ticket_unit"), current(orders, "ticket_unit"));
+                copyUnit(sp("item_uom"), current(orders, "invoice_unit"), DefaultInvoiceUnit);
+                copyUnit(sp("ticket_unit"), current(orders, "ticket_unit"), DefaultTicketUnit);
             } else if (CustomerFound) {
-                copyText(sp("item_uom"), current(customers, "invoice_unit"));
-                copyText(sp("ticket_unit"), current(customers, "ticket_unit"));
+                copyUnit(sp("item_uom"), current(customers, "invoice_unit"), DefaultInvoiceUnit);
+                copyUnit(sp("ticket_unit"), current(customers, "ticket_unit"), DefaultTicketUnit);
             } else {
                 sp("item_uom")->setAsString(DefaultInvoiceUnit);
                 sp("ticket_unit")->setAsString(DefaultTicketUnit);
@@ -402,7 +412,7 @@ void TDMTicketsPrint::MaterialCodeChange(Data::Field *)
             if (differs(sp("item"), materialCode))
                 copyText(sp("item"), materialCode);
             else if (differs(sp("ticket_unit"), asItem.value(QStringLiteral("ticket_unit"))))
-                copyText(sp("ticket_unit"), asItem.value(QStringLiteral("ticket_unit")));
+                copyUnit(sp("ticket_unit"), asItem.value(QStringLiteral("ticket_unit")), DefaultTicketUnit);
             return;
         }
         // The item the ticket holds brought this material: it stays the ticket's item.
@@ -410,13 +420,13 @@ void TDMTicketsPrint::MaterialCodeChange(Data::Field *)
             return;
         clearItemQuietly();
         sp("source")->setValue(material.value(QStringLiteral("source")));
-        copyText(sp("item_uom"), material.value(QStringLiteral("invoice_unit")));
+        copyUnit(sp("item_uom"), material.value(QStringLiteral("invoice_unit")), DefaultInvoiceUnit);
         if (ContractFound)
-            copyText(sp("ticket_unit"), current(orders, "ticket_unit"));
+            copyUnit(sp("ticket_unit"), current(orders, "ticket_unit"), DefaultTicketUnit);
         else if (CustomerFound)
-            copyText(sp("ticket_unit"), current(customers, "ticket_unit"));
+            copyUnit(sp("ticket_unit"), current(customers, "ticket_unit"), DefaultTicketUnit);
         else
-            copyText(sp("ticket_unit"), material.value(QStringLiteral("ticket_unit")));
+            copyUnit(sp("ticket_unit"), material.value(QStringLiteral("ticket_unit")), DefaultTicketUnit);
         moveToTicketTable(material.value(QStringLiteral("ticket_table")));
     } catch (const std::exception &) {
     }

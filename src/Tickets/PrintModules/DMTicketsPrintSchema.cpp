@@ -78,7 +78,7 @@ void TDMTicketsPrint::ensureTicketTables()
     ensureCompanions(folder, ScratchPadTableName);
 
     const QString &weighedIn = TicketTableFamily::WeighedInTableName;
-    DMDatabase->RunAlterScripts(folder, weighedIn, weighedIn);
+    TicketTableFamily::EnsureWeighedInTable();
     createAndUpgrade(folder, weighedIn + QStringLiteral("_attachment"), QStringLiteral("ticket_attachment_Create.sql"),
                      QStringLiteral("ticket_attachment"));
 }

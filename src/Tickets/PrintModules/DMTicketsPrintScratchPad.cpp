@@ -64,7 +64,8 @@ Data::Dataset *datasetOf(const QPointer<Data::DataSource> &source)
 void TDMTicketsPrint::QueryTicketScratchPadBeforeOpen(Data::Dataset *)
 {
     try {
-        filterList(DMTruck->QueryTruck, "vehicle_type <> 'TRAILER'");
+        // A truck entered with no vehicle type is a truck too: only trailers leave the list.
+        filterList(DMTruck->QueryTruck, "vehicle_type IS NULL OR vehicle_type <> 'TRAILER'");
         setList(cxEditRepositoryTicketLookupComboBoxTruckID, DMTruck->DataSourceTruck, {{"driver", 24}, {"owner", 24}, {"description", 24}, {"vehicle_type", 24}});
         setList(cxEditRepositoryTicketLookupComboBoxTrailer1, DMTruck->DataSourceTrailer1, {{"owner", 24}, {"description", 24}});
         setList(cxEditRepositoryTicketLookupComboBoxTrailer2, DMTruck->DataSourceTrailer2, {{"owner", 24}, {"description", 24}});
@@ -194,6 +195,10 @@ void TDMTicketsPrint::WeightFieldChange(Data::Field *sender)
 void TDMTicketsPrint::TicketUnitChange(Data::Field *sender)
 {
     Data::Dataset *ticket = sender->dataSet();
+    // The lookup list does not follow the field by itself: without this the factors would be
+    // those of whatever unit the list showed last (kilograms on a table in pounds).
+    if (DMLookupTables)
+        DMLookupTables->LocateTicketUnit(sender->asString());
     ticket->fieldByName(QStringLiteral("conversion_factor_1"))->setAsFloat(DMLookupTables ? DMLookupTables->GetTicketUnitFactor1() : 1.0);
     ticket->fieldByName(QStringLiteral("conversion_factor_2"))->setAsFloat(DMLookupTables ? DMLookupTables->GetTicketUnitFactor2() : 1.0);
     WeightFieldChange(sender);

@@ -118,15 +118,16 @@ void TDMTicketsPrint::CalcTodaysTotals(Data::Dataset *tickets)
         if (grouping.joined)
             query.macroByName(QStringLiteral("t2")).setAsIdentifier(joined[grouping.joined]->objectName());
         query.open();
+        // The copy takes the query's labels with its rows, so the grids never show a column name.
+        for (const auto &[column, caption] : grouping.captions)
+            if (Data::Field *field = query.findField(QString::fromLatin1(column)))
+                field->setDisplayLabel(QString::fromLatin1(caption));
         table->close();
         table->copyDataSet(&query, Data::MemTable::CopyStructure | Data::MemTable::CopyData | Data::MemTable::CopyCalcFields
                                        | Data::MemTable::CopyRestart | Data::MemTable::CopyAppend);
         query.close();
         if (!table->isActive())
             table->open();
-        for (const auto &[column, caption] : grouping.captions)
-            if (Data::Field *field = table->findField(QString::fromLatin1(column)))
-                field->setDisplayLabel(QString::fromLatin1(caption));
     }
 }
 

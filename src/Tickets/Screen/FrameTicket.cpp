@@ -439,6 +439,9 @@ void TFrameTicket::createControls()
     cxCheckBoxManualScaleWeight->setToolTip(QStringLiteral("A=Auto, M=Manual"));
     cxCheckBoxManualScaleWeight->setEnabled(false);
     cxLabelUnits = named(new QLabel(QStringLiteral("Unit"), this), "cxLabelUnits");
+    cxLabelNoData = named(new QLabel(QStringLiteral("No data"), this), "cxLabelNoData");
+    cxLabelNoData->setToolTip(QStringLiteral("The scale sends no weight: check that the indicator is on and connected."));
+    cxLabelNoData->setStyleSheet(QStringLiteral("font-weight: bold; color: #c0392b;"));
     LabelTareValue = weightLabel("LabelTareValue", this);
     LabelNetWtValue = weightLabel("LabelNetWtValue", this);
     LabelAllowed = weightLabel("LabelAllowed", this);
@@ -617,6 +620,8 @@ void TFrameTicket::createRightSide()
     bareItem(gaugeBar, "dxLayoutItemScaleLockWeight", cxButtonScaleLockWeight);
     dxLayoutItemImageManualWeightWarning = bareItem(gaugeBar, "dxLayoutItemImageManualWeightWarning", cxCheckBoxManualScaleWeight);
     bareItem(gaugeBar, "dxLayoutItemUnits", cxLabelUnits);
+    dxLayoutItemNoData = bareItem(gaugeBar, "dxLayoutItemNoData", cxLabelNoData);
+    dxLayoutItemNoData->setVisible(false);
     Ui::LayoutGroup *values = plainGroup(dxLayoutGroupWeight, "dxLayoutGroupWeightValues", QStringLiteral("New Group"));
     values->setCaptionVisible(false);
     values->setShowBorder(false);
@@ -773,9 +778,11 @@ void TFrameTicket::MessageHandler(Sys::WindowMessage &message)
             if (auto *clear = SplitWeighWindow->findChild<QAction *>(QStringLiteral("ActionClear")))
                 clear->trigger();
         SetScaleWeight(0);
+        dxLayoutItemNoData->setVisible(true);
         break;
     case WM_SCALE_WEIGHT:
         RefreshScaleWeight();
+        dxLayoutItemNoData->setVisible(FDMScale && FDMScale->NoData && !FDMScale->ManualWeight);
         break;
     case WM_SCALE_SELECTED:
         UpdateScaleUnits();

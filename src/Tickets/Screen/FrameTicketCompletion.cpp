@@ -157,6 +157,7 @@ int TFrameTicket::CompleteInboundTicket()
         TicketSave::SaveCompanionRows(*this, signature.get(), serial, InboundTableName);
         transaction->Commit();
         FDMTicketsPrint->LastSerialNumber = serial;
+        TicketSave::RecallOnTruck(*this);
         ResetAfterSave();
     } catch (const std::exception &error) {
         // A change the database refused goes, so the list shows the ticket as it is stored.

@@ -109,6 +109,8 @@ struct TFrameTicketComponents {
     QPushButton *cxButtonScaleLockWeight;
     QCheckBox *cxCheckBoxManualScaleWeight;
     QLabel *cxLabelUnits;
+    // Says that the scale sends nothing: shown from its time-out to its next reading.
+    QLabel *cxLabelNoData;
     QLabel *LabelTareValue;
     QLabel *LabelNetWtValue;
     QLabel *LabelAllowed;
@@ -212,6 +214,7 @@ struct TFrameTicketComponents {
     Ui::LayoutItem *dxLayoutItemAllowed;
     Ui::LayoutItem *dxLayoutItemNet;
     Ui::LayoutItem *dxLayoutItemImageManualWeightWarning;
+    Ui::LayoutItem *dxLayoutItemNoData;
     Ui::LayoutItem *dxLayoutLabeledItemGross3;
     Ui::LayoutItem *dxLayoutItemTotalTare;
     Ui::LayoutItem *dxLayoutItemTruckID;

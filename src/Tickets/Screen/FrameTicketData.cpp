@@ -302,9 +302,12 @@ void TFrameTicket::preselectWeighedBy(bool selectFirst)
     if (selectFirst && users && users->isActive()) {
         users->first();
         FieldWeighedBy->setValue(users->fieldByName(QStringLiteral("weighed_by"))->value());
-    } else {
+    } else if (weighedByCount() > 1) {
+        // Several operators: the one weighing chooses.
         FieldWeighedBy->clear();
     }
+    // With none listed yet (a new ticket table) the ticket keeps the logged-in user that the
+    // new row was given, as every later ticket does.
 }
 
 bool TFrameTicket::TruckAllowsOverloads() const

@@ -9,6 +9,10 @@
 #include <memory>
 
 #include "Database/DMLookupTables.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/SerialNumber.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
@@ -266,4 +270,20 @@ void TFrameTicket::cxDBVerticalGrid1Resize()
         grid->setRowHeaderWidth(grid->width() / 2);
 }
 
-void TFrameTicket::ActionPrintTicketByNumberExecute() {}
+void TFrameTicket::ActionPrintTicketByNumberExecute()
+{
+    const QString tableName = ActionPrintTicketByNumber->data().toString();
+    if (!FDMTicketsPrint || tableName.isEmpty())
+        return;
+    TSerialNumber dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        FDMTicketsPrint->GetTicketNumber(tableName, dialog.SerialNumber);
+    } catch (const VdError &) {
+        Ui::MessageDlg(QStringLiteral("There is no Ticket with serial number %1 in %2.").arg(dialog.SerialNumber).arg(tableName),
+                       Ui::MsgDlgType::Information, Ui::mbOK);
+        return;
+    }
+    FDMTicketsPrint->PrintTicketAfterSave(dialog.SerialNumber, tableName, 3);
+}

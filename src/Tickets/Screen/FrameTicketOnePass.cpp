@@ -13,6 +13,7 @@
 #include "Devices/DMScale.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Media/DMSendMail.h"
 #include "Media/FrameSigCapture.h"
 #include "Platform/Data/DataSource.h"
@@ -87,8 +88,13 @@ bool ManualWeightWhenSilent(TFrameTicket &screen)
 
 void LocateTicketUnit(TFrameTicket &screen)
 {
-    if (DMLookupTables && screen.FieldTicketUnit && DMLookupTables->GetMeasurementUnitID() != screen.FieldTicketUnit->asString())
-        DMLookupTables->LocateMeasurementUnit(screen.FieldTicketUnit->asString());
+    if (!DMLookupTables || !screen.FieldTicketUnit)
+        return;
+    const QString unit = screen.FieldTicketUnit->asString();
+    if (DMLookupTables->GetMeasurementUnitID() != unit)
+        DMLookupTables->LocateMeasurementUnit(unit);
+    // The conversion factors stamped on the ticket are those of its own unit.
+    DMLookupTables->LocateTicketUnit(unit);
 }
 
 int TicketUnitType()
@@ -114,6 +120,10 @@ void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &table
     TDMTicketsPrint *module = screen.DataModule();
     if (!module)
         return;
+    // Whatever becomes of the print, the stored ticket is the one "Last Ticket" prints again.
+    screen.LastSerialNumber = serialNumber;
+    screen.LastTableName = tableName;
+    screen.ActionPrintLastTicket->setEnabled(true);
     module->SetEmailRecipients(screen.EmailRecipients);
     // The ticket is stored: a print that fails is told, and the screen still goes on to the next
     // ticket rather than keeping the stored one ready to be saved a second time.
@@ -122,6 +132,18 @@ void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &table
     } catch (const std::exception &error) {
         Ui::ShowException(error);
     }
+}
+
+void RecallOnTruck(TFrameTicket &screen)
+{
+    TDMTruck *trucks = screen.DataModule() ? screen.DataModule()->DMTruck : nullptr;
+    if (!trucks || !screen.FieldTruckID)
+        return;
+    const auto value = [](const Data::Field *field) { return field ? field->value() : QVariant(); };
+    trucks->StoreRecalledValues(screen.FieldTruckID->asString(), {{QStringLiteral("customer_id"), value(screen.FieldCustomerID)},
+                                                                  {QStringLiteral("contract_id"), value(screen.FieldContractID)},
+                                                                  {QStringLiteral("contract_item"), value(screen.FieldItem)},
+                                                                  {QStringLiteral("zone"), value(screen.FieldZone)}});
 }
 
 void FollowOrder(TFrameTicket &screen)
@@ -319,6 +341,7 @@ int TFrameTicket::SaveOnePassTicket()
         TicketSave::SaveCompanionRows(*this, signature.get(), serial, LastTableName);
         transaction->Commit();
         FDMTicketsPrint->LastSerialNumber = serial;
+        TicketSave::RecallOnTruck(*this);
         ResetAfterSave();
     } catch (const std::exception &error) {
         if (row && !stored)

@@ -81,6 +81,9 @@ void LocateTicketUnit(TFrameTicket &screen);
 void StampScratchPad(TFrameTicket &screen, bool timeIn);
 // Hands the saved ticket to print-after-save with the operation (1 inbound, 2 outbound).
 void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &tableName, int operation);
+// After a completed ticket is stored: the truck recalls its customer, order, item and zone
+// where it is set to.
+void RecallOnTruck(TFrameTicket &screen);
 // After a save: the order list on the ticket's order, the item shown again.
 void FollowOrder(TFrameTicket &screen);
 // Reports a failed save. Before the row was stored: the error's own message, and -1. After:

@@ -120,10 +120,9 @@ int TFrameTicket::SaveInboundTicket()
     return serial;
 }
 
-void TFrameTicket::ActionAddInboundStoredTareExecute()
-{
-    ActionAddInboundStoredTare->setChecked(true);
-}
+// A check item: a click ticks it and the next click unticks it again (the action toggles itself
+// before this runs); the next weigh-in reads it and clears it.
+void TFrameTicket::ActionAddInboundStoredTareExecute() {}
 
 // The options check themselves; the next weigh-in reads them.
 void TFrameTicket::ActionAddInboundTicketCashSaleExecute() {}

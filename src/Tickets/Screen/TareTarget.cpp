@@ -10,14 +10,18 @@
 
 namespace {
 
-// The tare of the row the target's lookup selected; null when the list has none.
+// The tare of the row the target's lookup selected: the row of the target's id, which the
+// list's current row need not be (the header's lookups do not move their lists); null when the
+// list has no such row.
 QVariant storedTare(const TareTarget &target)
 {
     Data::Dataset *list = target.list ? target.list->dataSet() : nullptr;
-    if (!list || !list->isActive() || list->isEmpty())
+    if (!list || !list->isActive() || list->isEmpty() || !list->findField(QStringLiteral("tare")))
         return {};
-    Data::Field *tare = list->findField(QStringLiteral("tare"));
-    return tare ? tare->value() : QVariant();
+    const QString id = target.idField ? target.idField->asString() : QString();
+    if (id.isEmpty() || !list->findField(QStringLiteral("truck_id")))
+        return list->fieldByName(QStringLiteral("tare"))->value();
+    return list->lookup(QStringLiteral("truck_id"), id, QStringLiteral("tare"));
 }
 
 int wholeNumber(const QString &text)
@@ -50,7 +54,9 @@ QString TareTarget::Question(const QString &id, int tare) const
 
 TareOutcome StoreTargetTare(TDMTruck &trucks, const TareTarget &target, int weight, bool manual)
 {
-    if (target.edit && !target.edit->text().isEmpty() && !sameValue(storedTare(target), target.edit->text())) {
+    // Only a tare the operator typed stands for the weight: an edit that merely shows the ticket's
+    // tare (0 for a truck the list does not know yet) is no tare to store.
+    if (target.edit && target.edit->isModified() && !target.edit->text().isEmpty() && !sameValue(storedTare(target), target.edit->text())) {
         weight = wholeNumber(target.edit->text());
         manual = weight > 0;
     }

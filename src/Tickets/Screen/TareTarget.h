@@ -29,8 +29,8 @@ struct TareTarget {
 enum class TareOutcome { Stored, NoId, Refused };
 
 // Stores the tare on the target's row of the truck table (through the truck list, whatever the
-// target) and in the scratch pad. A tare typed into the target's edit that differs from the
-// stored one takes the place of the weight, and counts as manual when it is above 0. A tare
+// target) and in the scratch pad. A tare the operator typed into the target's edit that differs
+// from the stored one takes the place of the weight, and counts as manual when it is above 0. A tare
 // below 1000 is stored only after the operator says Yes; a refused truck tare puts the stored
 // one back into the edit. Errors of the truck module go on to the caller.
 TareOutcome StoreTargetTare(TDMTruck &trucks, const TareTarget &target, int weight, bool manual);

@@ -78,4 +78,81 @@ TEST_F(TypedLookup, TheTypedTextOfAListedOrUnlistedRowIsWhatLeavingTheFieldStore
     }
 }
 
+// A lookup over a customer list, in a window the operator types into key by key.
+class CustomerLookup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ticket.addFieldDef(QStringLiteral("customer_id"), Data::FieldType::String, 20);
+        ticket.open();
+        ticket.append();
+        source.setDataSet(&ticket);
+        customers.addFieldDef(QStringLiteral("customer_id"), Data::FieldType::String, 20);
+        customers.open();
+        for (const char *id : {"ACME", "BOLT"})
+            addCustomer(QLatin1String(id));
+        combo.setEditable(true);
+        combo.setInsertPolicy(QComboBox::NoInsert);
+        link = new Ui::FieldLink(&combo, &source, QStringLiteral("customer_id"), false);
+        link->setLookup(&customers, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+        combo.show();
+        combo.activateWindow();
+        combo.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    }
+    void addCustomer(const QString &id)
+    {
+        customers.append();
+        customers.fieldByName(QStringLiteral("customer_id"))->setAsString(id);
+        customers.post();
+    }
+    QStringList items() const
+    {
+        QStringList shown;
+        for (int i = 0; i < combo.count(); ++i)
+            shown << combo.itemText(i);
+        return shown;
+    }
+    Data::Field *customer() { return ticket.fieldByName(QStringLiteral("customer_id")); }
+
+    Data::MemTable ticket;
+    Data::MemTable customers;
+    Data::DataSource source;
+    QComboBox combo;
+    Ui::FieldLink *link = nullptr;
+};
+
+// The first key completes the name; something then writes that name into the field (the
+// screen's reactions, a window taking the focus for a moment). The keys that follow must still
+// land in the completion, not after it.
+TEST_F(CustomerLookup, ANameTypedAt60MillisecondsAKeyStaysAsTypedWhenTheFieldTakesItsCompletion)
+{
+    QObject::connect(&combo, &QComboBox::currentTextChanged, [this](const QString &text) {
+        if (text == QStringLiteral("ACME") && customer()->asString() != text)
+            customer()->setAsString(text);
+    });
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("ACME"), Qt::NoModifier, 60);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("ACME"));
+    EXPECT_EQ(customer()->asString(), QStringLiteral("ACME"));
+}
+
+TEST_F(CustomerLookup, RowsTheListGainsLaterComeIntoTheDropDownWithoutDisturbingTheTyping)
+{
+    EXPECT_EQ(items(), (QStringList{"ACME", "BOLT"}));
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("ZE"));
+    addCustomer(QStringLiteral("ZENITH"));
+    QTest::qWait(50);
+    EXPECT_EQ(items(), (QStringList{"ACME", "BOLT", "ZENITH"}));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("ZE")) << "the typed text stays";
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 2);
+
+    // Out of the field, the list's new rows come in under the field's value.
+    combo.clearFocus();
+    customer()->setAsString(QStringLiteral("BOLT"));
+    addCustomer(QStringLiteral("CASTLE"));
+    QTest::qWait(50);
+    EXPECT_EQ(items(), (QStringList{"ACME", "BOLT", "ZENITH", "CASTLE"}));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("BOLT"));
+}
+
 } // namespace

@@ -121,6 +121,7 @@ TEST_P(TicketTables, PassMakesEveryFamilyAndRecordsEachScriptOnce)
         for (const QString &suffix : familySuffixes)
             EXPECT_TRUE(module->TableExists(QLatin1String(table) + suffix)) << table << suffix.toStdString();
     EXPECT_TRUE(module->TableExists("vndrel30_ticket_cash_sale"));
+    EXPECT_TRUE(module->TableExists("vndrel30_weighed_in")) << "the printed ticket reads it from the first ticket on";
     EXPECT_EQ(repeatedSystabRows(), 0);
     EXPECT_GE(count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = 'tickets_a' AND object_type = 3"), 4)
         << "the trigger scripts ran for the table";

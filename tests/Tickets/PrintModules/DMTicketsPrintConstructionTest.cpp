@@ -30,6 +30,7 @@ TEST_P(TicketsPrintConstruction, EveryRegisteredTableGetsItsCompanionsAndTheScra
     EXPECT_FALSE(module->TableExists("ticket_scratch_pad_deleted"));
     EXPECT_TRUE(module->TableExists("vndrel30_ticket_cash_sale"));
     EXPECT_TRUE(module->TableExists("vndrel30_weighed_in_attachment"));
+    EXPECT_TRUE(module->TableExists("vndrel30_weighed_in")) << "the printed ticket reads it from the first ticket on";
     // The register and the printer rows stand ready; the ticket queries are closed.
     EXPECT_TRUE(print->DataSourceTicketNumber->dataSet()->isActive());
     EXPECT_EQ(print->DataSourceTicketNumber->dataSet()->recNo(), 1);

@@ -148,7 +148,12 @@ TEST_P(SavingTickets, WeighInThenCompleteWithTheLargerWeighingAsGross)
     screen->IncompleteGridEnter();
     EXPECT_EQ(screen->FieldTare->asInteger(), 14000) << "the weighed-in ticket is loaded";
     EXPECT_EQ(screen->TotalTare, 14000);
+    // What the weigh-in left for "Last Ticket" goes: the completion sets it again.
+    screen->ActionPrintLastTicket->setEnabled(false);
+    screen->LastTableName.clear();
     screen->cxButtonPrint->click();
+    EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled());
+    EXPECT_EQ(screen->LastTableName, QStringLiteral("shipment_ticket"));
 
     EXPECT_EQ(screen->LastSerialNumber, inbound) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(ticketValue("parent_serial_number", inbound).toInt(), -2);

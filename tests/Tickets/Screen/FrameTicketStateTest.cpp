@@ -7,6 +7,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "TicketScreenFixture.h"
@@ -152,7 +153,9 @@ TEST_P(WeighedByUsers, OneUserIsPreselectedAndHiddenMoreAreOffered)
                           {QUuid::createUuid().toString(QUuid::WithoutBraces), user});
     });
     EXPECT_EQ(screen->dxLayoutItemWeighedBy->isVisible(), users.size() > 1);
-    EXPECT_EQ(screen->FieldWeighedBy->asString(), users.size() == 1 ? users.first() : QString());
+    // With nobody listed yet the ticket is weighed by the logged-in user, as every later one is.
+    const QString expected = users.isEmpty() ? Sys::CurrentUserName() : users.size() == 1 ? users.first() : QString();
+    EXPECT_EQ(screen->FieldWeighedBy->asString(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, WeighedByUsers,

@@ -77,6 +77,22 @@ TEST_F(TareTargetTest, TheScaleWeightBecomesTheTrucksTareWithoutAQuestion)
     EXPECT_TRUE(dialogs().isEmpty()) << dialogs().join('\n').toStdString();
 }
 
+// The header's lookup does not move the list: the edit showing the truck's own stored tare is
+// compared with that truck's row, wherever the list stands.
+TEST_F(TareTargetTest, TheStoredTareComparedIsThatOfTheTargetsTruck)
+{
+    addTruck("T12", "TRUCK", 9000);
+    addTruck("T13", "TRUCK", 9500);
+    TareTarget target = truckTarget("T12");
+    trucks->QueryTruck->locate("truck_id", "T13");
+    truckEdit.setText("9000");
+    truckEdit.setModified(true);
+    EXPECT_EQ(StoreTargetTare(*trucks, target, 14350, false), TareOutcome::Stored);
+    EXPECT_EQ(stored("T12", "tare"), 14350);
+    EXPECT_EQ(stored("T12", "manual_tare"), 0);
+    EXPECT_EQ(stored("T13", "tare"), 9500);
+}
+
 TEST_F(TareTargetTest, ALightTareIsStoredOnlyAfterYes)
 {
     addTruck("T12", "TRUCK", 9000);
@@ -96,7 +112,12 @@ TEST_F(TareTargetTest, ALightTareIsStoredOnlyAfterYes)
 TEST_F(TareTargetTest, ATypedTareTakesThePlaceOfTheWeightAndARefusalPutsTheStoredOneBack)
 {
     addTruck("T12", "TRUCK", 9000);
+    // Shown but not typed, the edit's tare is not the weight.
+    truckEdit.setText("0");
+    EXPECT_EQ(StoreTargetTare(*trucks, truckTarget("T12"), 14350, false), TareOutcome::Stored);
+    EXPECT_EQ(stored("T12", "tare"), 14350);
     truckEdit.setText("15200");
+    truckEdit.setModified(true);
     EXPECT_EQ(StoreTargetTare(*trucks, truckTarget("T12"), 14350, false), TareOutcome::Stored);
     EXPECT_EQ(stored("T12", "tare"), 15200);
     EXPECT_EQ(stored("T12", "manual_tare"), 1);
@@ -109,6 +130,7 @@ TEST_F(TareTargetTest, ATypedTareTakesThePlaceOfTheWeightAndARefusalPutsTheStore
     EXPECT_FALSE(truckEdit.isModified());
     // A truck the list lacks has no stored tare to show.
     truckEdit.setText("700");
+    truckEdit.setModified(true);
     EXPECT_EQ(StoreTargetTare(*trucks, truckTarget("T99"), 14350, false), TareOutcome::Refused);
     EXPECT_EQ(truckEdit.text(), "0");
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T99'"), 0);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Today's totals of one ticket table as the weighing screen counts them: the program's own
+// ticket list of the day and its totals by material, read from the site's database (the data
+// source this computer's settings name) after the program has closed.
+struct DayTotals {
+    int loads = 0;
+    double quantity = 0;
+    // Why nothing could be read; the texts of any message the modules showed.
+    QString error;
+    QStringList messages;
+};
+
+DayTotals ReadTodaysTotals(const QString &tableName);
