@@ -439,15 +439,9 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     grid->setModel(m_conditionsModel);
     m_conditionsModel->followCurrent(grid->selectionModel());
     QObject::disconnect(grid->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_conditionsModel, SLOT(submit()));
-    const QHash<QString, QString> captions = {
-        {QStringLiteral("description"), QStringLiteral("Description")}, {QStringLiteral("msg"), QStringLiteral("Message")},
-        {QStringLiteral("condition_str"), QStringLiteral("String")}, {QStringLiteral("pos"), QStringLiteral("Position")},
-        {QStringLiteral("enabled"), QStringLiteral("Enabled")}, {QStringLiteral("severity"), QStringLiteral("Type")}};
     for (int column = 0; column < m_conditionsModel->columnCount(); ++column) {
         Data::Field *field = m_conditionsModel->fieldAt(column);
         const QString name = field->fieldName();
-        if (captions.contains(name))
-            field->setDisplayLabel(captions.value(name));
         // The position is shown: a status marker can be tied to the character where it stands.
         grid->setColumnHidden(column, name == QLatin1String("name") || name == QLatin1String("row_id"));
     }

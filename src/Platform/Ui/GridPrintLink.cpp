@@ -50,4 +50,13 @@ void GridPrintLink::readSettings(QIODevice *device)
     settings = s;
 }
 
+QByteArray GridPrintLink::settingsBytes() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeSettings(&buffer);
+    return bytes;
+}
+
 } // namespace Ui

@@ -50,6 +50,7 @@ public:
     // The binary form of the settings; reading raises a VdError on a stream it cannot read.
     void writeSettings(QIODevice *device) const;
     void readSettings(QIODevice *device);
+    QByteArray settingsBytes() const;
 
     // Prints the grid's table view (its shown columns and every row the view passes, groups
     // open) on the device's pages with the page header and footer of the settings.

@@ -24,11 +24,16 @@ TEST_P(MinMaxTicketDateTest, AnEmptyTableAndAColumnWithoutDatesGiveToday)
     EXPECT_EQ(GetMaxTicketDate("shipment_ticket", "ticket_date_date"), today) << "no row";
     EXPECT_EQ(GetMinTicketDate("shipment_ticket", "ticket_date_date"), today) << "no row";
 
+    // The day column follows the date and time (the table's trigger), so rows without dates
+    // have neither.
     const QVariant nullDate(QMetaType(QMetaType::QDate));
-    addRow(QDateTime(QDate(2024, 3, 7), QTime(14, 22)), nullDate);
-    addRow(QDateTime(QDate(2023, 1, 2), QTime(6, 5)), nullDate);
-    EXPECT_EQ(GetMaxTicketDate("shipment_ticket", "ticket_date_date"), today) << "the column is null in every row";
-    EXPECT_EQ(GetMinTicketDate("shipment_ticket", "ticket_date_date"), today) << "the column is null in every row";
+    const QVariant nullDateTime(QMetaType(QMetaType::QDateTime));
+    addRow(nullDateTime, nullDate);
+    addRow(nullDateTime, nullDate);
+    for (const char *column : {"ticket_date", "ticket_date_date"}) {
+        EXPECT_EQ(GetMaxTicketDate("shipment_ticket", column), today) << column << " is null in every row";
+        EXPECT_EQ(GetMinTicketDate("shipment_ticket", column), today) << column << " is null in every row";
+    }
 }
 
 TEST_P(MinMaxTicketDateTest, ADateTimeGivesItsDayWithoutTheTime)
@@ -49,13 +54,13 @@ TEST_P(MinMaxTicketDateTest, TheFirstDateIsNeverAfterTheLast)
                                     QDateTime(QDate(2025, 1, 1), QTime(12, 0)), QDateTime(QDate(2024, 12, 31), QTime(18, 30))};
     for (const QDateTime &when : loads)
         addRow(when, when.date());
-    addRow(QDateTime(QDate(2026, 6, 1), QTime(7, 0)), QVariant(QMetaType(QMetaType::QDate))); // a row without a day
+    addRow(QVariant(QMetaType(QMetaType::QDateTime)), QVariant(QMetaType(QMetaType::QDate))); // a row without dates
     for (const char *column : {"ticket_date", "ticket_date_date"}) {
         const QDate first = GetTicketDateAggregate("shipment_ticket", column, false);
         const QDate last = GetTicketDateAggregate("shipment_ticket", column, true);
         EXPECT_LE(first, last) << column;
         EXPECT_EQ(first, QDate(2024, 2, 29)) << column;
-        EXPECT_EQ(last, QString(column) == "ticket_date" ? QDate(2026, 6, 1) : QDate(2025, 12, 31)) << column;
+        EXPECT_EQ(last, QDate(2025, 12, 31)) << column;
         EXPECT_EQ(GetMinTicketDate("shipment_ticket", column), shortDate(first)) << column;
         EXPECT_EQ(GetMaxTicketDate("shipment_ticket", column), shortDate(last)) << column;
     }
