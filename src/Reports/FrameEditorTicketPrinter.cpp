@@ -359,8 +359,11 @@ void TFrameEditorTicketPrinter::connectControls()
             &TFrameEditorTicketPrinter::dxLayoutGroupPageModificationsCheckBoxStateChanged);
     connect(ActionReportDesigner, &QAction::triggered, this, &TFrameEditorTicketPrinter::ActionReportDesignerExecute);
     connect(cxButtonReportDesigner, &QPushButton::clicked, ActionReportDesigner, &QAction::trigger);
-    connect(ActionReportDesigner, &QAction::changed, cxButtonReportDesigner,
-            [this] { cxButtonReportDesigner->setEnabled(ActionReportDesigner->isEnabled()); });
+    // The layout enables its items' controls, so the button's item follows the action.
+    connect(ActionReportDesigner, &QAction::changed, this, [this] {
+        if (Ui::LayoutItem *item = FindItem(this, QStringLiteral("dxLayoutItemReportDesigner")); item->isEnabled() != ActionReportDesigner->isEnabled())
+            item->setEnabled(ActionReportDesigner->isEnabled());
+    });
     connect(cxCheckBoxIncludeComputerName, &QCheckBox::toggled, this, &TFrameEditorTicketPrinter::cxCheckBoxIncludeComputerNamePropertiesChange);
     connect(cxCheckBoxIncludePrinterDescription, &QCheckBox::toggled, this,
             &TFrameEditorTicketPrinter::cxCheckBoxIncludePrinterDescriptionPropertiesChange);

@@ -138,8 +138,11 @@ protected:
 
     void drop(QWidget *target, const QList<QUrl> &urls)
     {
+        // As a drag from the file manager comes: it enters, then drops.
         QMimeData data;
         data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
         QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
@@ -302,8 +305,9 @@ TEST_P(TicketPrinterEditorTest, ARowSavedThroughTheNavigatorReadsBackAsEdited)
 
 TEST_P(TicketPrinterEditorTest, LeavingTheTileReloadsTheCachedTicketPrinters)
 {
-    DMLookupTables->LoadTicketPrinters();
     open();
+    DMLookupTables->LoadTicketPrinters();
+    ASSERT_EQ(DMLookupTables->FDMemTableTicketPrinter->lookup("printer_name", "Office", "printer_name").toString(), "Office");
     choose(page->cxDBLookupComboBoxPrinterName, "Label");
     save();
     ASSERT_EQ(state(), Data::DatasetState::Browse);
@@ -457,7 +461,7 @@ TEST_P(TicketPrinterDesignerTest, ALayoutSavedUnderAnotherNameBecomesTheRowsPend
     QObject::connect(&chooser, &QTimer::timeout, [&] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             dialog->selectFile(savedAs);
-            dialog->accept();
+            static_cast<QDialog *>(dialog)->accept();
         }
     });
     chooser.start(5);
