@@ -26,6 +26,7 @@
 #include "Platform/Sys/InstanceMarker.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
+#include "Reports/TicketPrinterEditorScreen.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketCompact.h"
@@ -90,6 +91,7 @@ void applyFonts()
 void RegisterTileScreens()
 {
     RegisterRecordEditorScreens();
+    RegisterTicketPrinterEditorScreen();
     RegisterTicketScreen();
     // Industry 6 weighs on the compact screen; the tile asks for it by its class name.
     RegisterCompactTicketScreen();

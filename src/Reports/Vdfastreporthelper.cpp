@@ -58,9 +58,13 @@ bool IsValidReportFile(const QString &fileName)
     const qsizetype start = data.indexOf('<');
     const bool header = start >= 0 && data.mid(start, 5) == "<?xml" && data.left(start).trimmed().isEmpty();
     if (!header)
-        Ui::MessageDlg(QStringLiteral("The file format is incorrect or the file has been corrupted."),
-                       Ui::MsgDlgType::Error, Ui::mbOK, 0);
+        ShowInvalidReportFileMessage();
     return header;
+}
+
+void ShowInvalidReportFileMessage()
+{
+    Ui::MessageDlg(QStringLiteral("The file format is incorrect or the file has been corrupted."), Ui::MsgDlgType::Error, Ui::mbOK, 0);
 }
 
 void GetReportGroupHeaders(Report::ReportEngine *report, int pageIndex, std::vector<Report::Band *> &groupHeaders)

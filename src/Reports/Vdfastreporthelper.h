@@ -32,6 +32,8 @@ void RefillReportPrinters();
 // Whether the file begins with an XML declaration, as layout files do. Tells the user when it
 // does not; a file that cannot be read raises its error instead.
 bool IsValidReportFile(const QString &fileName);
+// "The file format is incorrect or the file has been corrupted."
+void ShowInvalidReportFileMessage();
 // Appends the group-header bands of the layout page (0 is the data page) in the page's order;
 // an index past the pages appends nothing and raises nothing.
 void GetReportGroupHeaders(Report::ReportEngine *report, int pageIndex, std::vector<Report::Band *> &groupHeaders);

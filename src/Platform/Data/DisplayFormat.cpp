@@ -209,8 +209,12 @@ QString FormatDateTime(const QString &format, const QDateTime &value)
                 out += QString::number(date.day()).rightJustified(2, QLatin1Char('0'));
             else if (n == 3)
                 out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-            else
+            else if (n == 4)
                 out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            else if (n == 5)
+                out += locale.toString(date, QLocale::ShortFormat);
+            else
+                out += locale.toString(date, QLocale::LongFormat);
         } else if (lc == QLatin1Char('h')) {
             int h = time.hour();
             if (twelveHour)

@@ -11,7 +11,8 @@ namespace Data {
 // A negative section shows the value without its sign.
 QString FormatFloat(const QString &format, double value);
 
-// Date display formats: d dd ddd dddd, m mm mmm mmmm, yy yyyy, h hh, n nn (minutes; "m" right
+// Date display formats: d dd ddd dddd (day number, day name), ddddd and dddddd (the locale's
+// short and long date), m mm mmm mmmm, yy yyyy, h hh, n nn (minutes; "m" right
 // after an hour is minutes too), s ss, z zzz, am/pm, a/p, quoted text; letters are not case
 // sensitive. "c" is the short date and long time.
 QString FormatDateTime(const QString &format, const QDateTime &value);

@@ -357,6 +357,26 @@ void LayoutGroup::setItemIndex(int index)
         tabs->setCurrentIndex(index);
 }
 
+void LayoutGroup::setCaptionCheckBox(bool shown)
+{
+    m_captionCheckBox = shown;
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setCaptionChecked(bool checked)
+{
+    if (m_captionChecked == checked)
+        return;
+    m_captionChecked = checked;
+    // The box that shows the state follows at once; nothing else of the layout changes.
+    if (auto *box = layoutControl()->findChild<QGroupBox *>(objectName()); box && box->isCheckable()) {
+        // The box enables and disables its items itself, keeping those disabled on their own.
+        const QSignalBlocker blocker(box);
+        box->setChecked(checked);
+    }
+    emit captionCheckStateChanged(checked);
+}
+
 LayoutItem *LayoutGroup::addItem(const QString &name, const QString &caption, QWidget *control)
 {
     auto *item = new LayoutItem(layoutControl(), name, control);
@@ -840,10 +860,15 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
     if (group->isTabbed() && !group->isHidden())
         return buildTabs(group, parent, enabled);
     QWidget *container;
-    const bool framed = !asPage && !group->isHidden() && group->showBorder();
+    const bool checkable = !asPage && !group->isHidden() && group->hasCaptionCheckBox();
+    const bool framed = checkable || (!asPage && !group->isHidden() && group->showBorder());
     const bool captioned = !asPage && !group->isHidden() && group->isCaptionVisible() && !group->caption().isEmpty();
     if (framed) {
-        auto *box = new QGroupBox(captioned ? group->caption() : QString(), parent);
+        auto *box = new QGroupBox(captioned || checkable ? group->caption() : QString(), parent);
+        if (checkable) {
+            box->setCheckable(true);
+            connect(box, &QGroupBox::toggled, group, &LayoutGroup::setCaptionChecked);
+        }
         container = box;
     } else {
         container = new QWidget(parent);
@@ -897,6 +922,12 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
             rowLayout->addStretch(1);
         }
         layout->addWidget(row);
+    }
+    // Unticked, the box disables what it holds (after it holds it, so that ticking enables
+    // them again).
+    if (auto *box = qobject_cast<QGroupBox *>(container); checkable && box && !group->isCaptionChecked()) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(false);
     }
     return container;
 }

@@ -96,6 +96,17 @@ public:
     void setTabbed(bool tabbed);
     int itemIndex() const { return m_itemIndex; }
     void setItemIndex(int index);
+    // A check box in the group's caption, which no field is bound to. Unticked, the group's
+    // items are disabled. Its state changes (by the user or by code) are signalled.
+    bool hasCaptionCheckBox() const { return m_captionCheckBox; }
+    void setCaptionCheckBox(bool shown);
+    bool isCaptionChecked() const { return m_captionChecked; }
+    void setCaptionChecked(bool checked);
+
+signals:
+    void captionCheckStateChanged(bool checked);
+
+public:
 
     const QList<LayoutItemBase *> &items() const { return m_items; }
     int count() const { return int(m_items.size()); }
@@ -115,6 +126,8 @@ private:
     bool m_hidden = false;
     bool m_tabbed = false;
     int m_itemIndex = 0;
+    bool m_captionCheckBox = false;
+    bool m_captionChecked = true;
     QList<LayoutItemBase *> m_items;
 };
 

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DateFormat,
                          testing::Values(DateCase{"yyyy-mm-dd hh:nn:ss", "2024-03-05 14:07:09"}, DateCase{"d/m/yy", "5/3/24"},
                                          DateCase{"dd mmm yyyy", "05 Mar 2024"}, DateCase{"dddd, mmmm d", "Tuesday, March 5"},
                                          DateCase{"h:mm am/pm", "2:07 pm"}, DateCase{"hh:mm:ss.zzz", "14:07:09.045"},
-                                         DateCase{"'Day' d", "Day 5"}, DateCase{"YYYY-MM-DD", "2024-03-05"}));
+                                         DateCase{"'Day' d", "Day 5"}, DateCase{"YYYY-MM-DD", "2024-03-05"},
+                                         // The locale's short and long date, as the PDF folder formats offer them.
+                                         DateCase{"ddddd", "3/5/24"}, DateCase{"dddddd", "Tuesday, March 5, 2024"},
+                                         DateCase{"c", "3/5/24 14:07:09"}));
 
 } // namespace

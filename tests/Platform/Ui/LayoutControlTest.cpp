@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -135,6 +136,44 @@ TEST(LayoutControl, ARebuildThatHidesTheFocusedControlKeepsItsFocusAndRunsNoHand
     EXPECT_TRUE(first->hasFocus() || QApplication::focusWidget() == nullptr);
     EXPECT_EQ(second->entered, secondEntered) << "the focus did not walk through the other controls";
     EXPECT_EQ(place->control(), detailA);
+}
+
+// A group's caption box: the user's click and the program's setting both tell the change; the
+// unticked group's items are disabled and come back enabled, except one disabled on its own.
+TEST(LayoutControl, ACaptionCheckBoxDisablesTheGroupsItemsWhileUnticked)
+{
+    Design design;
+    design.customer->setCaptionCheckBox(true);
+    design.city->setEnabled(false);
+    QList<bool> told;
+    QObject::connect(design.customer, &Ui::LayoutGroup::captionCheckStateChanged, [&](bool checked) { told << checked; });
+    design.control.show();
+    design.control.rebuildIfPending();
+    auto *box = design.control.findChild<QGroupBox *>("GroupCustomer");
+    ASSERT_TRUE(box && box->isCheckable() && box->isChecked());
+    auto *name = design.name->control();
+    auto *city = design.city->control();
+    EXPECT_TRUE(name->isEnabled());
+
+    box->setChecked(false); // the user's click
+    EXPECT_FALSE(design.customer->isCaptionChecked());
+    EXPECT_FALSE(name->isEnabled());
+    design.customer->setCaptionChecked(true);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(name->isEnabled());
+    EXPECT_FALSE(city->isEnabled()) << "disabled on its own";
+    design.customer->setCaptionChecked(true);
+    EXPECT_EQ(told, (QList<bool>{false, true})) << "only changes are told";
+
+    // A rebuild keeps the state.
+    design.customer->setCaptionChecked(false);
+    design.control.rebuild();
+    box = design.control.findChild<QGroupBox *>("GroupCustomer");
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(name->isEnabled());
+    box->setChecked(true);
+    EXPECT_TRUE(name->isEnabled());
 }
 
 } // namespace

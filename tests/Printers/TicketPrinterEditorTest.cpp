@@ -1,0 +1,481 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/DisplayFormat.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Grids/FrameQGrid.h"
+#include "Reports/FrameEditorTicketPrinter.h"
+#include "Reports/TicketPrinterEditorScreen.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Data/WeighOutSettings.h"
+#include "TicketPrinterFixture.h"
+
+namespace {
+
+// Stands in for the desktop's opener of files: keeps what was opened, and does what the
+// designer did with the file.
+class OpenRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+    std::function<void(const QString &)> onOpen;
+
+public slots:
+    void open(const QUrl &url)
+    {
+        opened << url.toLocalFile();
+        if (onOpen)
+            onOpen(url.toLocalFile());
+    }
+};
+
+bool mayDesign()
+{
+    return true;
+}
+
+bool mayNotDesign()
+{
+    return false;
+}
+
+// The "Ticket Printers" tile on SQLite and PostgreSQL: the page opened as the main window opens
+// it, over the fake printers "Office" (two bins, default) and "Label" (no bins).
+class TicketPrinterEditorTest : public TicketPrinterFixture, public testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        TicketPrinterFixture::SetUp();
+        if (QString(GetParam()) == "PG") {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+            ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+        } else {
+            useFreshSqliteFile();
+        }
+        connectAndRegister();
+        QDir(TDMFolderUtils().GetLayoutFolder()).removeRecursively();
+        TFrameEditorTicketPrinter::DesignerRightsCheck() = mayDesign;
+        RegisterTicketPrinterEditorScreen();
+        host = std::make_unique<QWidget>();
+        host->resize(1366, 768);
+        host->show();
+    }
+
+    void TearDown() override
+    {
+        if (page)
+            leave();
+        host.reset();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        TFrameEditorTicketPrinter::DesignerRightsCheck() = mayDesign;
+        TileScreens::Unregister(QStringLiteral("TFrameEditorTicketPrinter"));
+        TicketPrinterFixture::TearDown();
+    }
+
+    TFrameEditorTicketPrinter *open()
+    {
+        screen = TileScreens::Find(QStringLiteral("TFrameEditorTicketPrinter"));
+        EXPECT_NE(screen, nullptr);
+        context = {};
+        context.mainWindow = host.get();
+        page = static_cast<TFrameEditorTicketPrinter *>(screen->create(context));
+        page->resize(host->size());
+        page->show();
+        screen->afterShow(page, context);
+        page->dxLayoutControl1->rebuildIfPending();
+        shownBefore = int(answerer->texts().size());
+        return page;
+    }
+
+    // The messages shown since the page opened.
+    QStringList shown() const { return answerer->texts().mid(shownBefore); }
+
+    void leave()
+    {
+        screen->beforeFree(page, context);
+        delete page;
+        page = nullptr;
+        screen->refreshLookups(context);
+    }
+
+    Data::Dataset *rows() const { return page->GetDataSource()->dataSet(); }
+    QVariant row(const char *column) const { return rows()->fieldByName(QLatin1String(column))->value(); }
+    Data::DatasetState state() const { return rows()->state(); }
+
+    // What a user does in a list: picks the entry.
+    static void choose(QComboBox *combo, const QString &text)
+    {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    static void typeCopies(QSpinBox *spin, int copies)
+    {
+        spin->setValue(copies);
+        emit spin->editingFinished();
+    }
+
+    void drop(QWidget *target, const QList<QUrl> &urls)
+    {
+        // As a drag from the file manager comes: it enters, then drops.
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    void save() { page->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Post); }
+
+    // A copy of the shipped layout under another name.
+    QString layoutCopy(const QString &name)
+    {
+        const QString file = files.filePath(name);
+        QFile::remove(file);
+        EXPECT_TRUE(QFile::copy(QDir(TDMFolderUtils().GetDataFolder()).filePath("Report/default_ticket-2025.fr3"), file));
+        return file;
+    }
+
+    void rowsOf(const QStringList &values)
+    {
+        makePrinterModule(); // the table
+        for (const QString &value : values)
+            module->GetConnection()->execSQL(
+                "INSERT INTO vndrel30_ticket_number_printer (table_name, printer_name, description, machine_id, report_path, "
+                "report_file_name, copies, num_of_pages, report_print_mode, enable_page_modifications, pdf_write, pdf_folder_include) "
+                "VALUES (" + value + ")",
+                {TDMDatabase::GetMachineID(), QDir(TDMFolderUtils().GetDataFolder()).filePath("Report")});
+    }
+
+    std::unique_ptr<QWidget> host;
+    const TTileScreen *screen = nullptr;
+    TTileScreenContext context;
+    TFrameEditorTicketPrinter *page = nullptr;
+    int shownBefore = 0;
+    QTemporaryDir files;
+};
+
+TEST_P(TicketPrinterEditorTest, TheGridHasTheTicketPrinterColumns)
+{
+    open();
+    Ui::GridTableView *view = page->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+    ASSERT_GT(view->columnCount(), 20);
+    Ui::GridColumn *printer = view->findColumnByFieldName("printer_name");
+    Ui::GridColumn *bin = view->findColumnByFieldName("bin1");
+    ASSERT_TRUE(printer && bin);
+    EXPECT_EQ(printer->repositoryItem, DMPrinter->cxEditRepositoryPrinterComboBoxPrinterName);
+    EXPECT_EQ(bin->repositoryItem, DMPrinter->cxEditRepositoryPrinterLookupComboBoxBin);
+    for (int i = 0; i < view->columnCount(); ++i)
+        EXPECT_FALSE(view->column(i)->sorting) << view->column(i)->fieldName.toStdString();
+    EXPECT_EQ(page->dxLayoutControl1GroupEditControls->itemIndex(), 0) << "the Printer tab is shown first";
+    EXPECT_EQ(page->cxDBLookupComboBoxPrinterName->currentText(), "Office");
+}
+
+TEST_P(TicketPrinterEditorTest, APrinterWithoutBinsDisablesThePaperSourceAtOnce)
+{
+    open();
+    EXPECT_TRUE(page->dxLayoutGroupPaperSource->isEnabled());
+    choose(page->cxDBLookupComboBoxPrinterName, "Label");
+    EXPECT_FALSE(page->dxLayoutGroupPaperSource->isEnabled());
+    page->dxLayoutControl1->rebuildIfPending();
+    for (QWidget *control : std::initializer_list<QWidget *>{page->cxDBLookupComboBoxBin1, page->cxDBLookupComboBoxBin2,
+                                                             page->cxDBCheckBoxBin1Enabled, page->cxDBCheckBoxBin2Enabled})
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_EQ(row("bin1").toString(), "");
+    EXPECT_EQ(row("bin2").toString(), "");
+    EXPECT_EQ(row("bin1_enabled").toInt(), 0);
+    EXPECT_EQ(row("bin2_enabled").toInt(), 0);
+    EXPECT_EQ(page->cxDBTextEditPrinterDescription->text(), "Label");
+
+    choose(page->cxDBLookupComboBoxPrinterName, "Office");
+    page->dxLayoutControl1->rebuildIfPending();
+    EXPECT_TRUE(page->cxDBLookupComboBoxBin1->isEnabled());
+    EXPECT_EQ(page->cxDBLookupComboBoxBin1->currentText(), "Tray 1");
+    EXPECT_EQ(page->cxDBLookupComboBoxBin2->count(), 2) << "the bins of Office";
+}
+
+TEST_P(TicketPrinterEditorTest, OnlyJoinShowsThePageCount)
+{
+    open();
+    const struct {
+        const char *mode;
+        bool shown;
+    } cases[] = {{"Split", false}, {"Join", true}, {"Scale", false}, {"Default", false}, {"Join", true}};
+    for (const auto &c : cases) {
+        choose(page->cxDBLookupComboBoxPrintMode, c.mode);
+        EXPECT_EQ(page->dxLayoutItemTicketNumOfPages->isVisible(), c.shown) << c.mode;
+        EXPECT_EQ(page->dxLayoutItemPerPage->isVisible(), c.shown) << c.mode;
+    }
+}
+
+TEST_P(TicketPrinterEditorTest, ANewRowShowsItsSubFoldersAndTheExampleFollowsTheBoxes)
+{
+    DMLookupTables->LoadTicketTables();
+    open();
+    page->ActionFileNew->trigger();
+    ASSERT_EQ(state(), Data::DatasetState::Insert);
+    EXPECT_EQ(row("pdf_folder_include").toInt(), 12);
+    EXPECT_FALSE(page->cxCheckBoxIncludeComputerName->isChecked());
+    EXPECT_FALSE(page->cxCheckBoxIncludePrinterDescription->isChecked());
+    EXPECT_TRUE(page->cxCheckBoxIncludeTableDescription->isChecked());
+    EXPECT_TRUE(page->cxCheckBoxIncludeTicketDate->isChecked());
+
+    page->cxCheckBoxIncludeComputerName->click();
+    EXPECT_EQ(row("pdf_folder_include").toInt(), 13);
+    // Below the PDF folder: the computer, the ticket table's description and today's date.
+    const QString folder = QDir(row("pdf_folder").toString())
+                               .filePath(Sys::ComputerName() + "/Shipments/" +
+                                         Data::FormatDateTime(row("pdf_folder_date_format").toString(), QDateTime::currentDateTime()));
+    EXPECT_EQ(page->dxLayoutLabeledItemPDFFolderLabel->markup(), "[B]" + folder + "[/B]");
+}
+
+TEST_P(TicketPrinterEditorTest, ThePageModificationsCaptionBoxFollowsTheRow)
+{
+    rowsOf({"'a_table', 'Office', 'Office', :m, :p, 'default_ticket-2025.fr3', 2, 1, 2, 1, 1, 12",
+            "'b_table', 'Office', 'Office', :m, :p, 'default_ticket-2025.fr3', 2, 1, 2, 0, 1, 12"});
+    open();
+    ASSERT_EQ(row("table_name").toString(), "a_table");
+    auto *caption = page->findChild<QGroupBox *>("dxLayoutGroupPageModifications");
+    ASSERT_TRUE(caption && caption->isCheckable());
+    EXPECT_TRUE(caption->isChecked());
+
+    caption->setChecked(false); // the user unticks it
+    EXPECT_EQ(state(), Data::DatasetState::Edit);
+    EXPECT_EQ(row("enable_page_modifications").toInt(), 0);
+    page->dxLayoutControl1->rebuildIfPending();
+    EXPECT_FALSE(page->cxDBSpinEditTicketCopies->isEnabled()) << "an unticked group's items do not apply";
+    page->ActionFileCancel->trigger();
+    EXPECT_TRUE(page->dxLayoutGroupPageModifications->isCaptionChecked()) << "cancelled: the row's 1 again";
+
+    rows()->next();
+    ASSERT_EQ(row("table_name").toString(), "b_table");
+    EXPECT_FALSE(page->dxLayoutGroupPageModifications->isCaptionChecked());
+    EXPECT_EQ(state(), Data::DatasetState::Browse);
+    EXPECT_EQ(row("enable_page_modifications").toInt(), 0);
+    page->dxLayoutControl1->rebuildIfPending();
+    caption = page->findChild<QGroupBox *>("dxLayoutGroupPageModifications");
+    EXPECT_FALSE(caption->isChecked());
+    EXPECT_FALSE(page->cxDBSpinEditTicketCopies->isEnabled());
+    EXPECT_FALSE(rows()->updatesPending());
+}
+
+TEST_P(TicketPrinterEditorTest, ARowSavedThroughTheNavigatorReadsBackAsEdited)
+{
+    open();
+    const int rowId = row("row_id").toInt();
+    choose(page->cxDBLookupComboBoxBin2, "Manual");
+    typeCopies(page->cxDBSpinEditTicketCopies, 3);
+    page->cxCheckBoxIncludeComputerName->click();
+    page->cxCheckBoxIncludeTicketDate->click();
+    save();
+    ASSERT_EQ(state(), Data::DatasetState::Browse) << shown().join('\n').toStdString();
+    auto stored = [&](const char *column) {
+        return scalar(module->GetConnection(),
+                      QString("SELECT %1 FROM vndrel30_ticket_number_printer WHERE row_id = %2").arg(QLatin1String(column)).arg(rowId));
+    };
+    EXPECT_EQ(stored("printer_name").toString(), "Office");
+    EXPECT_EQ(stored("bin1").toString(), "Tray 1");
+    EXPECT_EQ(stored("bin2").toString(), "Manual");
+    EXPECT_EQ(stored("copies").toInt(), 3);
+    EXPECT_EQ(stored("pdf_folder_include").toInt(), 5);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+}
+
+TEST_P(TicketPrinterEditorTest, LeavingTheTileReloadsTheCachedTicketPrinters)
+{
+    open();
+    DMLookupTables->LoadTicketPrinters();
+    ASSERT_EQ(DMLookupTables->FDMemTableTicketPrinter->lookup("printer_name", "Office", "printer_name").toString(), "Office");
+    choose(page->cxDBLookupComboBoxPrinterName, "Label");
+    save();
+    ASSERT_EQ(state(), Data::DatasetState::Browse);
+    leave();
+    Data::MemTable *cached = DMLookupTables->FDMemTableTicketPrinter;
+    EXPECT_EQ(cached->lookup("printer_name", "Label", "printer_name").toString(), "Label");
+    EXPECT_FALSE(cached->lookup("printer_name", "Office", "printer_name").isValid());
+}
+
+TEST_P(TicketPrinterEditorTest, DroppedFilesReplaceOnlyTheLayoutOfTheRow)
+{
+    const QString layout = layoutCopy("Scale.fr3");
+    const QString otherExtension = layoutCopy("Scale layout.xml");
+    QFile text(files.filePath("x.fr3"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Not a layout\n");
+    text.close();
+    QDir(files.path()).mkdir("folder.fr3");
+    open();
+    const QString shipped = row("report_path").toString();
+
+    drop(page, {QUrl::fromLocalFile(layout), QUrl::fromLocalFile(otherExtension)});
+    EXPECT_EQ(state(), Data::DatasetState::Browse) << "two files change nothing";
+    EXPECT_TRUE(shown().isEmpty());
+
+    drop(page, {QUrl::fromLocalFile(text.fileName())});
+    EXPECT_EQ(shown().value(0), "The file format is incorrect or the file has been corrupted.");
+    EXPECT_EQ(state(), Data::DatasetState::Browse) << "a browsing row goes back unchanged";
+    EXPECT_EQ(row("report_path").toString(), shipped);
+
+    typeCopies(page->cxDBSpinEditTicketCopies, 3);
+    ASSERT_EQ(state(), Data::DatasetState::Edit);
+    const struct {
+        QString file;
+        bool taken;
+    } cases[] = {{layout, true}, {text.fileName(), false}, {files.filePath("folder.fr3"), false}, {otherExtension, true}};
+    QString path = shipped, name = QStringLiteral("default_ticket-2025.fr3");
+    for (const auto &c : cases) {
+        const int before = int(shown().size());
+        // Onto an edit of the page, which would take dropped text of its own.
+        drop(page->cxDBTextEditPrinterDescription, {QUrl::fromLocalFile(c.file)});
+        if (c.taken) {
+            path = QFileInfo(c.file).absolutePath();
+            name = QFileInfo(c.file).fileName();
+        }
+        EXPECT_EQ(shown().value(before), c.taken ? "The Ticket format file has been updated."
+                                                          : "The file format is incorrect or the file has been corrupted.")
+            << c.file.toStdString();
+        EXPECT_EQ(row("report_path").toString(), path) << c.file.toStdString();
+        EXPECT_EQ(row("report_file_name").toString(), name) << c.file.toStdString();
+        EXPECT_EQ(row("copies").toInt(), 3) << c.file.toStdString();
+        EXPECT_EQ(state(), Data::DatasetState::Edit);
+        EXPECT_EQ(page->cxDBTextEditPrinterDescription->text(), "Office");
+    }
+    EXPECT_EQ(page->cxDBButtonEditReportFileName->text(), "Scale layout.xml");
+
+    page->ActionFileCancel->trigger();
+    page->ActionFileNew->trigger();
+    drop(page, {QUrl::fromLocalFile(text.fileName())});
+    EXPECT_EQ(state(), Data::DatasetState::Insert) << "a new row is kept";
+    save();
+    EXPECT_EQ(rows()->recordCount(), 2);
+    EXPECT_EQ(rowCount(), 2) << shown().join('\n').toStdString();
+}
+
+// The designer of the row's layout: the desktop's opener replaced by a recorder.
+class TicketPrinterDesignerTest : public TicketPrinterEditorTest {
+protected:
+    void SetUp() override
+    {
+        TicketPrinterEditorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char *masterData : {"DMCompanyInfo", "DMTruck", "DMCarrier", "DMCustomer", "DMMaterial", "DMMeasurementUnit", "DMZone",
+                                       "DMSource", "DMDestination", "DMVehicleType"})
+            module->RunCreateScripts(module->GetSQLFolderName() + '/' + masterData, masterData, QString());
+        TicketTableFamily::UpdateFamily("shipment_ticket");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    }
+
+    void setIndustry(int industry)
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = industry;
+    }
+
+    OpenRecorder recorder;
+};
+
+TEST_P(TicketPrinterDesignerTest, TheIndustryChoosesTheReportModule)
+{
+    open();
+    const QString layout = QDir(row("report_path").toString()).filePath(row("report_file_name").toString());
+    ASSERT_TRUE(QFileInfo(layout).isFile());
+    const struct {
+        int industry;
+        bool opens;
+    } cases[] = {{1, true}, {6, true}, {5, true}, {7, false}, {8, false}, {2, false}};
+    for (const auto &c : cases) {
+        setIndustry(c.industry);
+        recorder.opened.clear();
+        page->cxButtonReportDesigner->click();
+        EXPECT_EQ(recorder.opened, c.opens ? QStringList{layout} : QStringList{}) << c.industry;
+        EXPECT_EQ(state(), Data::DatasetState::Browse) << c.industry;
+    }
+    // Only the retail module reads the ticket's items: without them it fails where the other
+    // succeeds.
+    module->GetConnection()->execSQL("DROP TABLE shipment_ticket_item");
+    setIndustry(1);
+    recorder.opened.clear();
+    page->ActionReportDesignerExecute();
+    EXPECT_EQ(recorder.opened.size(), 1);
+    setIndustry(5);
+    EXPECT_ANY_THROW(page->ActionReportDesignerExecute());
+    EXPECT_EQ(recorder.opened.size(), 1);
+}
+
+TEST_P(TicketPrinterDesignerTest, AMissingFileOrNoRightsOpenNothing)
+{
+    open();
+    setIndustry(1);
+    rows()->edit();
+    rows()->fieldByName("report_file_name")->setAsString("missing.fr3");
+    page->cxButtonReportDesigner->click();
+    EXPECT_TRUE(recorder.opened.isEmpty());
+    EXPECT_TRUE(shown().isEmpty()) << "nothing is shown";
+    page->ActionFileCancel->trigger();
+    leave();
+
+    TFrameEditorTicketPrinter::DesignerRightsCheck() = mayNotDesign;
+    open();
+    EXPECT_FALSE(page->ActionReportDesigner->isEnabled());
+    EXPECT_FALSE(page->cxButtonReportDesigner->isEnabled());
+}
+
+TEST_P(TicketPrinterDesignerTest, ALayoutSavedUnderAnotherNameBecomesTheRowsPendingFile)
+{
+    open();
+    setIndustry(1);
+    const QString layout = layoutCopy("Yard.fr3");
+    const QString savedAs = files.filePath("Yard 2.fr3");
+    rows()->edit();
+    rows()->fieldByName("report_path")->setAsString(files.path());
+    rows()->fieldByName("report_file_name")->setAsString("Yard.fr3");
+    save();
+    ASSERT_EQ(state(), Data::DatasetState::Browse);
+    // The operator saves the layout as another file and removes the first; asked for the
+    // Ticket Format, he picks the new one.
+    recorder.onOpen = [&](const QString &file) { QFile::rename(file, savedAs); };
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialog->selectFile(savedAs);
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+    chooser.start(5);
+    page->cxButtonReportDesigner->click();
+    EXPECT_EQ(recorder.opened, QStringList{layout});
+    EXPECT_EQ(state(), Data::DatasetState::Edit);
+    EXPECT_EQ(row("report_path").toString(), files.path());
+    EXPECT_EQ(row("report_file_name").toString(), "Yard 2.fr3");
+    EXPECT_EQ(rowCount("report_file_name = 'Yard 2.fr3'"), 0) << "pending until saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterEditorTest, testing::Values("SQLite", "PG"));
+INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterDesignerTest, testing::Values("SQLite", "PG"));
+
+} // namespace
+
+#include "TicketPrinterEditorTest.moc"
