@@ -338,6 +338,22 @@ bool SqlDialect::transactionalDdl() const
     return m_engine == Engine::PostgreSQL || m_engine == Engine::SQLite || m_engine == Engine::MSSQL;
 }
 
+bool SqlDialect::importUpdatesExistingRows() const
+{
+    return m_engine == Engine::SQLite || m_engine == Engine::PostgreSQL || m_engine == Engine::ASA;
+}
+
+QString SqlDialect::catchUpSequenceStatement(const QString &tableName, const QString &columnName) const
+{
+    if (m_engine != Engine::PostgreSQL)
+        return {};
+    // setval marks the largest value as used, so the next one is one more; an empty table
+    // starts at 1 again. Column and table are identifiers, never text from outside.
+    const QString column = quoteIdentifier(columnName);
+    const QString table = quoteIdentifier(tableName);
+    return QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, false) FROM %2").arg(column, table);
+}
+
 bool SqlDialect::failedStatementSpoilsTransaction() const
 {
     return m_engine == Engine::PostgreSQL;
