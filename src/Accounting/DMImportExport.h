@@ -148,6 +148,8 @@ private:
     enum class WriteRule { None, AutoIncrement, Guid };
     QList<WriteRule> FWriteRules;
     bool FKeyValuesWritten = false;
+    // The auto-increment key columns the running import writes values into.
+    QStringList FExplicitKeys;
     QString FImportPath;
     int FErrorsAtFinish = 0;
 };

@@ -371,11 +371,14 @@ int TDMImportExport::StartKeyValue(const QString &column, const QString &tableNa
 // largest one.
 void TDMImportExport::PrepareKeyValues(Data::Query &query, const QString &tableName)
 {
+    const Data::TableInfo info = query.connection()->tableInfo(tableName);
+    FExplicitKeys.clear();
     for (const auto &[name, whenNone] : {std::pair{QStringLiteral("row_id"), 0}, std::pair{QStringLiteral("serial_number"), 1}}) {
         Data::Field *field = query.findField(name);
-        if (!field || !field->isAutoIncrement())
+        if (!field || !(field->isAutoIncrement() || info.isAutoIncrement(name)))
             continue;
         field->setInsertExplicitValue(true);
+        FExplicitKeys << field->fieldName();
         NextKeyValue = StartKeyValue(name, tableName, whenNone);
     }
     PrepareWriteValues(query);
@@ -388,7 +391,7 @@ void TDMImportExport::PrepareWriteValues(const Data::Query &query)
     for (const Data::BatchMoveField &column : FDBatchMoveTextReaderImport->fields()) {
         const Data::Field *field = column.name.isEmpty() ? nullptr : query.findField(column.name);
         WriteRule rule = WriteRule::None;
-        if (field && field->isAutoIncrement() && field->insertExplicitValue())
+        if (field && FExplicitKeys.contains(field->fieldName(), Qt::CaseInsensitive))
             rule = WriteRule::AutoIncrement;
         else if (field && field->dataType() == Data::FieldType::Guid)
             rule = WriteRule::Guid;
@@ -447,13 +450,11 @@ void TDMImportExport::CatchUpSequences(const Data::Query &query, const QString &
     if (!FKeyValuesWritten)
         return;
     Data::Connection *connection = query.connection();
-    for (const Data::Field *field : query.fields()) {
-        if (!field->isAutoIncrement() || !field->insertExplicitValue())
-            continue;
-        const Data::SqlDialect &dialect = connection->dialect();
-        const QString statement = dialect.catchUpSequenceStatement(tableName, field->fieldName());
+    const Data::SqlDialect &dialect = connection->dialect();
+    for (const QString &column : std::as_const(FExplicitKeys)) {
+        const QString statement = dialect.catchUpSequenceStatement(tableName, column);
         if (!statement.isEmpty())
-            connection->execSQLScalar(statement, {dialect.quoteIdentifier(tableName), field->fieldName()});
+            connection->execSQLScalar(statement, {dialect.quoteIdentifier(tableName), column});
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMDbMessages.h"
 #include "Grids/InitVerticalGrid.h"
