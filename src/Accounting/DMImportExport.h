@@ -4,13 +4,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "Platform/Data/BatchMove/BatchMove.h"
 
 class QAction;
-class QWidget;
 namespace Data {
 class BatchMoveDataSetReader;
 class BatchMoveDataSetWriter;
