@@ -175,11 +175,6 @@ void TFrameLayoutImportExport::AfterConstruction()
     ActionListItemChoserUpdate();
 }
 
-QStringList TFrameLayoutImportExport::GetAvailableItems() const
-{
-    return itemsOf(cxListBoxAvailable);
-}
-
 void TFrameLayoutImportExport::SetAvailableItems(const QStringList &items)
 {
     cxListBoxAvailable->clear();

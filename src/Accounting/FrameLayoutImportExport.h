@@ -22,7 +22,6 @@ public:
     explicit TFrameLayoutImportExport(QWidget *owner = nullptr);
     void AfterConstruction() override;
 
-    QStringList GetAvailableItems() const;
     void SetAvailableItems(const QStringList &items);
     QStringList GetIncludedItems() const;
     void SetIncludedItems(const QStringList &items);

@@ -42,14 +42,6 @@ Workbook Workbook::create(int sheetCount)
     return workbook;
 }
 
-Sheet *Workbook::sheetByName(const QString &name)
-{
-    for (Sheet &sheet : sheets)
-        if (sheet.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &sheet;
-    return nullptr;
-}
-
 const DefinedName *Workbook::definedName(const QString &name) const
 {
     for (const DefinedName &defined : names)
@@ -60,11 +52,10 @@ const DefinedName *Workbook::definedName(const QString &name) const
 
 void Workbook::setDefinedName(const QString &name, const QString &formula)
 {
-    for (DefinedName &defined : names)
-        if (defined.name.compare(name, Qt::CaseInsensitive) == 0) {
-            defined.formula = formula;
-            return;
-        }
+    if (const DefinedName *found = definedName(name)) {
+        const_cast<DefinedName *>(found)->formula = formula;
+        return;
+    }
     names << DefinedName{name, formula};
 }
 

@@ -59,7 +59,6 @@ public:
     // complete); raises VdError on failure.
     void save(const QString &fileName) const;
 
-    Sheet *sheetByName(const QString &name);
     const DefinedName *definedName(const QString &name) const;
     // Adds the workbook-level name, or replaces its formula.
     void setDefinedName(const QString &name, const QString &formula);

@@ -50,8 +50,12 @@ private:
                     QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
                     continue;
                 }
-                if (m_filterIndex > 0)
-                    dialog->selectNameFilter(dialog->nameFilters().value(m_filterIndex - 1));
+                if (m_filterIndex > 0) {
+                    // As a user picks the type: the dialog's own type change follows.
+                    const QString filter = dialog->nameFilters().value(m_filterIndex - 1);
+                    dialog->selectNameFilter(filter);
+                    emit dialog->filterSelected(filter);
+                }
                 dialog->selectFile(m_file);
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             } else if (widget->objectName() == QLatin1String("FormFormatSettings")) {

@@ -62,7 +62,7 @@ TEST_P(TableImportTest, TheFileImportContinuesFromTheTablesLargestKeyAndAddsToTh
 {
     REQUIRE_READY();
     exec(QStringLiteral("INSERT INTO import_probe (row_id, description) VALUES (1, 'Kept'), (2, 'Kept too')"));
-    writeFile(QStringLiteral("Item Table.csv"), "row_id,description\n,New\n");
+    writeFile(QStringLiteral("Item Table.csv"), "row_id,description,amount\n,New,2.5\n");
     TDMImportExport *moduleUnderTest = bind();
     moduleUnderTest->GetResultMessages().clear();
     moduleUnderTest->FolderName = folder.path();
