@@ -101,11 +101,22 @@ TDMImportExport::TDMImportExport(QObject *owner)
     ActionExport = makeAction(this, "ActionExport", QStringLiteral("Export"));
     ActionImportFile = makeAction(this, "ActionImportFile", QString());
     ActionExportFile = makeAction(this, "ActionExportFile", QString());
-    // The file actions raise to their caller; the dialog actions tell the user themselves.
+    // The dialog actions tell the user themselves.
     connect(ActionImport, &QAction::triggered, this, &TDMImportExport::ActionImportExecute);
     connect(ActionExport, &QAction::triggered, this, &TDMImportExport::ActionExportExecute);
-    connect(ActionImportFile, &QAction::triggered, this, &TDMImportExport::ActionImportFileExecute);
-    connect(ActionExportFile, &QAction::triggered, this, &TDMImportExport::ActionExportFileExecute);
+    // A failure of a file action cannot pass through the action's signal: it becomes a line of
+    // the results, which the caller shows.
+    auto quietly = [this](void (TDMImportExport::*run)()) {
+        return [this, run] {
+            try {
+                (this->*run)();
+            } catch (const std::exception &error) {
+                ResultMessages << QString::fromUtf8(error.what());
+            }
+        };
+    };
+    connect(ActionImportFile, &QAction::triggered, this, quietly(&TDMImportExport::ActionImportFileExecute));
+    connect(ActionExportFile, &QAction::triggered, this, quietly(&TDMImportExport::ActionExportFileExecute));
 
     cxPropertiesStore1 = new Ui::PropertiesStore(this);
     cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
