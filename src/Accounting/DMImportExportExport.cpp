@@ -70,16 +70,15 @@ void TDMImportExport::ActionExportExecute()
     SaveDialog->setInitialDir(FolderName);
     const std::unique_ptr<Data::MemTable> table = MakeExportTable(dataset, included);
     FClearResults = true;
-    if (SaveDialog->filterIndex() == excelFilterIndex) {
-        ExportExcel(table.get());
-    } else {
-        try {
+    try {
+        if (SaveDialog->filterIndex() == excelFilterIndex)
+            ExportExcel(table.get());
+        else
             RunExport(table.get(), FileName);
-        } catch (const std::exception &error) {
-            // Nothing was written: the file is as it was.
-            Ui::ShowException(error);
-            return;
-        }
+    } catch (const std::exception &error) {
+        // Nothing was written: the file is as it was.
+        Ui::ShowException(error);
+        return;
     }
     ShowResultMessages();
 }
