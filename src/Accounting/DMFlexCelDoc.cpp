@@ -120,7 +120,9 @@ bool TDMFlexCelDoc::ExportDataSet(Data::Dataset *dataset)
     if (SheetNameFromDataSet)
         RenameActiveSheet(dataset->objectName());
     const QString name = ActiveSheet().name;
-    Workbook.setDefinedName(name, QStringLiteral("=%1!$%21:$%3$1").arg(sheetReference(name), first, last));
+    // The first row number carries no dollar sign, as the workbooks this writes always had.
+    Workbook.setDefinedName(name, QLatin1Char('=') + sheetReference(name) + QStringLiteral("!$") + first + QStringLiteral("1:$") + last +
+                                      QStringLiteral("$1"));
 
     if (FDMemTable1->isActive() && !FDMemTable1->isEmpty())
         FDMemTable1->emptyDataSet();

@@ -132,6 +132,20 @@ Data::TextFormatSettings defaultFormats(Data::TextFormatSettings settings)
     return settings;
 }
 
+// The table the dataset's first field comes from. Drivers that tell no origin (PostgreSQL's)
+// leave it to the table the query updates.
+QString destinationTable(Data::Query *dataset)
+{
+    QString table = GetFieldOriginTableName(dataset, 0);
+    if (!table.isEmpty())
+        return table;
+    table = dataset->updateTable().tableText;
+    table = table.mid(table.lastIndexOf(QLatin1Char('.')) + 1);
+    for (const QChar quote : {QLatin1Char('"'), QLatin1Char('`'), QLatin1Char('['), QLatin1Char(']')})
+        table.remove(quote);
+    return table.trimmed();
+}
+
 } // namespace
 
 Data::Query *TDMImportExport::ImportDataSet() const
@@ -148,7 +162,7 @@ void TDMImportExport::ActionImportExecute()
         Ui::MessageDlg(QStringLiteral("The destination table does not contain any columns."), Ui::MsgDlgType::Information, Ui::mbOK);
         return;
     }
-    const QString tableName = GetFieldOriginTableName(dataset, 0);
+    const QString tableName = destinationTable(dataset);
     if (tableName.isEmpty()) {
         Ui::MessageDlg(QStringLiteral("Import was unable to determine the name of the destination table."), Ui::MsgDlgType::Information,
                        Ui::mbOK);
@@ -248,7 +262,7 @@ void TDMImportExport::ActionImportFileExecute()
     FDBatchMoveTextReaderImport->setFileName(path);
     FDBatchMoveTextReaderImport->dataDef().fields.clear();
     FDBatchMoveImport->guessFormat();
-    const QString tableName = GetFieldOriginTableName(dataset, 0);
+    const QString tableName = destinationTable(dataset);
     const QList<Data::BatchMoveField> &fields = FDBatchMoveTextReaderImport->fields();
     if (tableName.isEmpty() || fields.isEmpty() || fields.first().name.isEmpty()) {
         ResultMessages << QStringLiteral("No data was available to import.");

@@ -10,10 +10,19 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Settings/AppSettings.h"
+#include "support/DataFolder.h"
 
 namespace {
 
-TEST(FormatSettingsFrame, ShowsTheReadersFormatsAndGivesBackTheEditedOnes)
+// The frames keep their layouts in the data folder.
+class FormatSettingsFrame : public testing::Test {
+protected:
+    void SetUp() override { PrepareTestDataFolder(); }
+    void TearDown() override { FreeAppSettings(); }
+};
+
+TEST_F(FormatSettingsFrame, ShowsTheReadersFormatsAndGivesBackTheEditedOnes)
 {
     std::unique_ptr<TFrameLayoutFormatSettings> frame(Ui::Create<TFrameLayoutFormatSettings>());
     Data::TextDataDef def;
@@ -37,7 +46,7 @@ TEST(FormatSettingsFrame, ShowsTheReadersFormatsAndGivesBackTheEditedOnes)
     EXPECT_EQ(edited.formatSettings.timeFormat, QStringLiteral("HH.mm.ss"));
 }
 
-TEST(FormatSettingsFrame, AnEmptyHeaderTakesNoSpace)
+TEST_F(FormatSettingsFrame, AnEmptyHeaderTakesNoSpace)
 {
     std::unique_ptr<TFrameLayoutFormatSettings> frame(Ui::Create<TFrameLayoutFormatSettings>());
     EXPECT_FALSE(frame->dxLayoutGroupHeader->isVisible());
@@ -50,6 +59,7 @@ class ColumnChooser : public testing::Test {
 protected:
     void SetUp() override
     {
+        PrepareTestDataFolder();
         window.setLayout(new QVBoxLayout);
         chooser = Ui::Create<TFrameLayoutImportExport>(&window);
         window.layout()->addWidget(chooser);
@@ -57,6 +67,11 @@ protected:
         chooser->SetAvailableItems(names);
         chooser->SetIncludedItems(names);
         chooser->ActionListItemChoserUpdate();
+    }
+    void TearDown() override
+    {
+        delete chooser;
+        FreeAppSettings();
     }
     QStringList included() const { return chooser->GetIncludedItems(); }
 

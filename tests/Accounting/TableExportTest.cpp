@@ -149,8 +149,8 @@ TEST_P(TableRoundTripTest, SqliteToPostgreSQL)
 
     ASSERT_TRUE(useEngine(TestEngine::PostgreSQL));
     restart();
-    createTable(QStringLiteral("import_probe"), QStringLiteral("row_id"),
-                QStringLiteral("destination_id INTEGER, description VARCHAR(40), amount DOUBLE PRECISION, ship_date DATE"));
+    exec(QStringLiteral("CREATE TABLE import_probe (row_id SERIAL PRIMARY KEY, destination_id INTEGER, description VARCHAR(40), "
+                        "amount DOUBLE PRECISION, ship_date DATE)"));
     TDMImportExport *importer = bind();
     importer->FileName = file;
     importer->ActionImportFile->trigger();
