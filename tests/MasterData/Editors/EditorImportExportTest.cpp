@@ -16,6 +16,14 @@ namespace {
 
 class EditorImportExportTest : public EditorFixture {
 protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        // A site imports with the event alerts off; the test that wants them on says so.
+        if (ready && DMDatabase)
+            DMDatabase->EventAlerterEnabled = false;
+    }
+
     void exec(const QString &sql) { module->GetConnection()->execSQL(sql); }
 
     QString writeFile(const QString &name, const QByteArray &text)
