@@ -126,6 +126,9 @@ Data::TextFormatSettings defaultFormats(Data::TextFormatSettings settings)
 {
     const QLocale locale;
     settings.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    // Files write the year in full, whatever the screen shows.
+    if (!settings.shortDateFormat.contains(QLatin1String("yyyy")))
+        settings.shortDateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     settings.timeFormat = locale.timeFormat(QLocale::LongFormat).remove(QStringLiteral(" t")).trimmed();
     settings.amText = locale.amText();
     settings.pmText = locale.pmText();
@@ -468,7 +471,7 @@ void TDMImportExport::CatchUpSequences(const Data::Query &query, const QString &
     for (const QString &column : std::as_const(FExplicitKeys)) {
         const QString statement = dialect.catchUpSequenceStatement(tableName, column);
         if (!statement.isEmpty())
-            connection->execSQLScalar(statement, {dialect.quoteIdentifier(tableName), column});
+            connection->execSQLScalar(statement);
     }
 }
 

@@ -82,6 +82,7 @@ TFrameLayoutImportExport::TFrameLayoutImportExport(QWidget *owner)
         connect(box, &QListWidget::currentRowChanged, this, &TFrameLayoutImportExport::ActionListItemChoserUpdate);
         connect(box->model(), &QAbstractItemModel::rowsInserted, this, &TFrameLayoutImportExport::ActionListItemChoserUpdate);
         connect(box->model(), &QAbstractItemModel::rowsRemoved, this, &TFrameLayoutImportExport::ActionListItemChoserUpdate);
+        connect(box->model(), &QAbstractItemModel::modelReset, this, &TFrameLayoutImportExport::ActionListItemChoserUpdate);
     }
 
     dxFormattedLabelHeader = formattedLabel(this, "dxFormattedLabelHeader", QString());

@@ -347,11 +347,14 @@ QString SqlDialect::catchUpSequenceStatement(const QString &tableName, const QSt
 {
     if (m_engine != Engine::PostgreSQL)
         return {};
-    // setval marks the largest value as used, so the next one is one more; an empty table
-    // starts at 1 again. Column and table are identifiers, never text from outside.
+    // setval with false makes the value given the next one: one past the largest key, or 1
+    // for an empty table. The names are identifiers the catalogue gave, written as literals
+    // with their quotes doubled.
+    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
     const QString column = quoteIdentifier(columnName);
     const QString table = quoteIdentifier(tableName);
-    return QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE(MAX(%1), 0) + 1, false) FROM %2").arg(column, table);
+    return QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, %2), COALESCE(MAX(%3), 0) + 1, false) FROM %4")
+        .arg(literal(table), literal(columnName), column, table);
 }
 
 bool SqlDialect::failedStatementSpoilsTransaction() const

@@ -73,7 +73,7 @@ public:
     bool importUpdatesExistingRows() const;
     // The statement that moves the sequence behind an auto-increment column past the column's
     // largest value, after rows were written with values of their own; empty where the engine
-    // keeps up by itself. Parameters: the quoted table name, then the column name.
+    // keeps up by itself.
     QString catchUpSequenceStatement(const QString &tableName, const QString &columnName) const;
 
     // Whether the engine's error code (as DbError::nativeCode holds it) says that a row's values
