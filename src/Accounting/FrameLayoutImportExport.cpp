@@ -153,6 +153,15 @@ TFrameLayoutImportExport::TFrameLayoutImportExport(QWidget *owner)
     dxLayoutGroupButtons->setVisible(false);
 }
 
+TFrameLayoutImportExport::~TFrameLayoutImportExport()
+{
+    // The lists empty themselves as they go, after this frame's part of the object is gone.
+    for (QListWidget *box : {cxListBoxAvailable, cxListBoxIncluded}) {
+        box->model()->disconnect(this);
+        box->disconnect(this);
+    }
+}
+
 QPushButton *TFrameLayoutImportExport::actionButton(QAction *action, const char *name)
 {
     auto *button = new QPushButton(action->text(), this);

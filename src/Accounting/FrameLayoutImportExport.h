@@ -20,6 +20,7 @@ class TFrameLayoutImportExport : public TFrameLayout {
     Q_OBJECT
 public:
     explicit TFrameLayoutImportExport(QWidget *owner = nullptr);
+    ~TFrameLayoutImportExport() override;
     void AfterConstruction() override;
 
     void SetAvailableItems(const QStringList &items);
