@@ -95,6 +95,9 @@ public:
     // the file, its extension made the type's; DocumentName names the file written.
     void ExportGridToFile(const QString &fileName, int typeIndex);
     static const QStringList ExportExtensions;
+    // The file type (its place in the export dialog's list, from 1) the export dialog opens on;
+    // the user's last choice, or what a caller preset.
+    int ExportFileTypeIndex = 2;
 
     QString DocumentName;
     TQGridColumnSetupRoutine ColumnSetupRoutine;

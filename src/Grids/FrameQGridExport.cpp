@@ -75,10 +75,11 @@ bool TFrameQGrid::ExportGrid(bool openAfterwards)
         if (!proposal.title.isEmpty())
             SaveDialog->setTitle(QStringLiteral("Export - ") + proposal.title);
     }
-    SaveDialog->setFilterIndex(2);
+    SaveDialog->setFilterIndex(ExportFileTypeIndex);
     SaveDialog->setInitialDir(TDMFolderUtils().GetDocumentsFolder());
     if (!SaveDialog->execute(this) || SaveDialog->fileName().isEmpty())
         return false;
+    ExportFileTypeIndex = SaveDialog->filterIndex();
     repaint();
     ExportGridToFile(SaveDialog->fileName(), SaveDialog->filterIndex());
     if (openAfterwards)

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMDbMessages.h"
 #include "Grids/InitVerticalGrid.h"
@@ -108,6 +109,7 @@ TFrameEditor::TFrameEditor(QWidget *owner, const QString &name) : QFrame(owner)
     createLayout();
     createMenus();
     connectHandlers();
+    createImportExport();
 
     FSettingsFolder = QDir(TDMFolderUtils().GetLayoutFolder()).filePath(name);
     SetLayoutFileName(name + QStringLiteral("_layout.ini"));
@@ -147,6 +149,8 @@ TFrameEditor::~TFrameEditor()
         }
     }
     freeGridFrame();
+    delete FImportExport;
+    FImportExport = nullptr;
     delete dxLayoutControl1;
     dxLayoutControl1 = nullptr;
 }
@@ -274,12 +278,9 @@ void TFrameEditor::createActions()
     ActionExport = editor->add(QStringLiteral("ActionExport"), QStringLiteral("Export Table..."), QStringLiteral("Export..."), 40);
     ActionImportProgress = editor->add(QStringLiteral("ActionImportProgress"), QStringLiteral("Import Progress"));
     ActionExportProgress = editor->add(QStringLiteral("ActionExportProgress"), QStringLiteral("Export Progress"));
-    // Importing and exporting a table come with the import and export module; until then the
-    // host shows neither.
-    for (QAction *action : {ActionImport, ActionExport, ActionImportProgress, ActionExportProgress}) {
+    // The module runs the progress actions; they are no commands of their own.
+    for (QAction *action : {ActionImportProgress, ActionExportProgress})
         action->setVisible(false);
-        action->setEnabled(false);
-    }
     ActionExportExcel = editor->add(QStringLiteral("ActionExportExcel"), QStringLiteral("Export Grid to Excel..."),
                                     QStringLiteral("Export to Excel..."), 34);
     ActionExportPDF = editor->add(QStringLiteral("ActionExportPDF"), QStringLiteral("Export Grid to PDF..."),
@@ -459,6 +460,12 @@ void TFrameEditor::connectHandlers()
     bind(ActionUndo, &TFrameEditor::ActionUndoExecute);
     bind(ActionAutoRefreshEnabled, &TFrameEditor::ActionAutoRefreshEnabledExecute);
     bind(ActionEmail, &TFrameEditor::ActionEmailExecute);
+    bind(ActionImport, &TFrameEditor::ActionImportExecute);
+    bind(ActionImportProgress, &TFrameEditor::ActionImportProgressExecute);
+    bind(ActionExport, &TFrameEditor::ActionExportExecute);
+    bind(ActionExportProgress, &TFrameEditor::ActionExportProgressExecute);
+    bind(ActionExportExcel, &TFrameEditor::ActionExportExcelExecute);
+    bind(ActionExportPDF, &TFrameEditor::ActionExportPDFExecute);
     bind(ActionBestFit, &TFrameEditor::ActionBestFitExecute);
     bind(ActionZoomIn, &TFrameEditor::ActionZoomInExecute);
     bind(ActionZoomOut, &TFrameEditor::ActionZoomOutExecute);

@@ -9,6 +9,7 @@ class QCheckBox;
 class QMenu;
 class QTimer;
 class QToolButton;
+class TDMImportExport;
 class TFrameQGrid;
 class TRefusedRecordKeeper;
 namespace Data {
@@ -187,6 +188,12 @@ public slots:
     void ActionUndoExecute();
     void ActionAutoRefreshEnabledExecute();
     void ActionEmailExecute();
+    void ActionImportExecute();
+    void ActionImportProgressExecute();
+    void ActionExportExecute();
+    void ActionExportProgressExecute();
+    void ActionExportExcelExecute();
+    void ActionExportPDFExecute();
     void ActionBestFitExecute();
     void ActionZoomInExecute();
     void ActionZoomOutExecute();
@@ -237,8 +244,8 @@ protected:
     QPointer<Data::DataSource> FDataSource;
     TRefusedRecordKeeper *FRefusedRecordKeeper = nullptr;
     TFrameQGrid *FFrameQGrid = nullptr;
-    // The table import and export module; not part of this version, so none.
-    QObject *FImportExport = nullptr;
+    // The table import and export module, made with the frame and kept for its lifetime.
+    TDMImportExport *FImportExport = nullptr;
     QAction *FAfterExportAction = nullptr;
     QAction *FBeforeExportAction = nullptr;
     QAction *FAfterImportAction = nullptr;
@@ -251,6 +258,10 @@ private:
     void createMenus();
     void connectHandlers();
     void createGridFrame();
+    void createImportExport();
+    // The import and export actions are off while a run goes, so a click cannot start another.
+    void setImportExportEnabled(bool enabled);
+    QString importResultText() const;
     void freeGridFrame();
     void SetLayoutFileName(const QString &name);
     void SetUIFileName(const QString &name);

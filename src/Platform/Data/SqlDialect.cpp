@@ -347,6 +347,25 @@ bool SqlDialect::transactionalDdl() const
     return m_engine == Engine::PostgreSQL || m_engine == Engine::SQLite || m_engine == Engine::MSSQL;
 }
 
+bool SqlDialect::importUpdatesExistingRows() const
+{
+    return m_engine == Engine::SQLite || m_engine == Engine::PostgreSQL || m_engine == Engine::ASA;
+}
+
+QString SqlDialect::catchUpSequenceStatement(const QString &tableName, const QString &columnName) const
+{
+    if (m_engine != Engine::PostgreSQL)
+        return {};
+    // setval with false makes the value given the next one: one past the largest key, or 1
+    // for an empty table. The names are identifiers the catalogue gave, written as literals
+    // with their quotes doubled.
+    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    const QString column = quoteIdentifier(columnName);
+    const QString table = quoteIdentifier(tableName);
+    return QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, %2), COALESCE(MAX(%3), 0) + 1, false) FROM %4")
+        .arg(literal(table), literal(columnName), column, table);
+}
+
 bool SqlDialect::failedStatementSpoilsTransaction() const
 {
     return m_engine == Engine::PostgreSQL;

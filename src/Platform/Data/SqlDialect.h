@@ -71,6 +71,14 @@ public:
     // Whether a statement that fails inside a transaction spoils the transaction, so that only a
     // rollback (to a savepoint) lets it go on.
     bool failedStatementSpoilsTransaction() const;
+    // Whether an import into a table finds the rows it already has by their key and updates
+    // them (else every imported row is inserted, and a key the table has is refused).
+    bool importUpdatesExistingRows() const;
+    // The statement that moves the sequence behind an auto-increment column past the column's
+    // largest value, after rows were written with values of their own; empty where the engine
+    // keeps up by itself.
+    QString catchUpSequenceStatement(const QString &tableName, const QString &columnName) const;
+
     // Whether the engine's error code (as DbError::nativeCode holds it) says that a row's values
     // were refused: a constraint, or a value of the wrong type or size. Any other error is a
     // failure of the database or the session.

@@ -63,9 +63,12 @@ void BatchMove::moveRecords()
     }
 }
 
-void BatchMove::writeRecord(const QVariantList &values)
+void BatchMove::writeRecord(QVariantList &values)
 {
     try {
+        if (m_writeValue)
+            for (qsizetype i = 0; i < values.size(); ++i)
+                m_writeValue(int(i), values[i]);
         if (m_writer->write(values) == BatchMoveWriteResult::Inserted)
             ++m_insertCount;
         else

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "Platform/Data/BatchMove/BatchMoveReader.h"
 #include "Platform/Data/BatchMove/BatchMoveWriter.h"
@@ -43,6 +44,12 @@ public:
     int statisticsInterval() const { return m_statisticsInterval; }
     void setStatisticsInterval(int records) { m_statisticsInterval = records; }
 
+    // Gives a value of each record a last say before it is written: called with the index of
+    // the reader's field and the value read. A hook that raises refuses the record, which the
+    // error handler then sees like any other.
+    using WriteValueHook = std::function<void(int field, QVariant &value)>;
+    void setWriteValueHook(WriteValueHook hook) { m_writeValue = std::move(hook); }
+
     // Has the reader work out the source's layout and fields.
     void guessFormat();
 
@@ -64,11 +71,12 @@ signals:
 private:
     void resetCounts();
     void moveRecords();
-    void writeRecord(const QVariantList &values);
+    void writeRecord(QVariantList &values);
 
     BatchMoveReader *m_reader = nullptr;
     BatchMoveWriter *m_writer = nullptr;
     BatchMoveMode m_mode = BatchMoveMode::AlwaysInsert;
+    WriteValueHook m_writeValue;
     int m_statisticsInterval = 1000;
     int m_readCount = 0;
     int m_insertCount = 0;
