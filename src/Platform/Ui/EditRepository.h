@@ -88,6 +88,8 @@ public:
     struct CheckItem {
         QString description;
         quintptr tag = 0;
+        bool enabled = true;
+        bool checked = false;
     };
     QList<CheckItem> checkItems;
     QString emptySelectionText;
@@ -115,6 +117,10 @@ signals:
     // The text of an editor made from this item changed (typed, chosen or set by code).
     void change(QWidget *editor);
     void customClick(QWidget *editor, int index);
+    // Check combo box: the user clicked the item of that index, before its tick changes. The
+    // owner of the item decides the ticks and tells the editors with checkItemsChanged.
+    void clickCheck(QWidget *editor, int index);
+    void checkItemsChanged();
 
 private:
     void applyTextSettings(QLineEdit *edit);
