@@ -153,6 +153,8 @@ void TDMFastReportTicket::createActions()
         &TDMFastReportTicket::ActionReportSettingsExecute);
     add(ActionReportDesigner, "ActionReportDesigner", tr("Report Designer..."), tr("Report Designer..."), 33, true,
         &TDMFastReportTicket::ActionReportDesignerExecute);
+    // Checked while the layout is in the editor.
+    ActionReportDesigner->setCheckable(true);
     add(ActionPreview, "ActionPreview", tr("Preview..."), tr("Preview"), 74, false, &TDMFastReportTicket::ActionPreviewExecute);
 }
 
