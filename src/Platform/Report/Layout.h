@@ -182,6 +182,7 @@ public:
     QString filter;      // data bands
     int rowCount = 0;    // data bands without a dataset
     QString childName;
+    QString outlineText; // an expression: the band's entry in the preview's outline
     Frame frame;
     QColor fill;
     std::vector<std::unique_ptr<LayoutObject>> objects;

@@ -28,7 +28,7 @@ const QSet<QString> &quietProperties()
                  "reportoptions.picture", "scriptlanguage", "scripttext.text", "propdata", "showprogress",
                  "storeinresources", "engineoptions.doublepass", "engineoptions.printifempty",
                  "engineoptions.convertnulls", "engineoptions.maxmemsize", "engineoptions.silentmode",
-                 "engineoptions.destroyforms", "outlinetext", "font.charset", "parentfont",
+                 "engineoptions.destroyforms", "font.charset", "parentfont",
                  "allowvectorexport", "allowmirrormode", "designable", "restrictions", "hint", "url",
                  "cursor", "tagstr", "expressiondelimiters.left", "dataset", "editable", "printwhenempty",
                  "fill.gradientstyle", "fill.startcolor", "fill.endcolor", "fill.forecolor", "fill.style",
@@ -388,6 +388,7 @@ std::unique_ptr<Band> readBand(BandKind kind, Attributes &a)
     b->filter = a.text("filter");
     b->rowCount = a.integer("rowcount", 0);
     b->childName = a.text("child");
+    b->outlineText = a.text("outlinetext");
     readFrame(a, b->frame);
     if (a.has("fill.backcolor"))
         b->fill = a.color("fill.backcolor", QColor());

@@ -59,4 +59,13 @@ struct PreparedPage {
     std::vector<PreparedItem> items;
 };
 
+// An entry of a prepared report's outline: what a band's outline text gave, where the band
+// printed, and how deep it sits below the entries of the bands around it.
+struct OutlineEntry {
+    QString text;
+    int page = 0;
+    double top = 0; // pixels from the paper's top edge
+    int level = 0;
+};
+
 } // namespace Report

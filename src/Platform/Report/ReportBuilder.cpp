@@ -298,6 +298,9 @@ void ReportBuilder::runData(DataNode &node)
     if (node.dataset) {
         node.dataset->ensureOpen();
         data = node.dataset->dataSet();
+        // A dataset left closed (its opening failed, or its owner opens it itself) reads as empty.
+        if (data && !data->isActive())
+            return;
     } else if (!node.band->dataSetName.isEmpty()) {
         return; // a dataset the report does not have: the band prints nothing
     }
@@ -687,6 +690,8 @@ bool ReportBuilder::showBand(const Band *band, bool isBody)
         item.line.translate(x, y);
         page.items.push_back(std::move(item));
     }
+    if (!band->outlineText.isEmpty())
+        addOutlineEntry(*band, y);
     m_y += placed.height;
     if (isBody) {
         m_pageHasBody = true;
@@ -705,6 +710,28 @@ bool ReportBuilder::showBand(const Band *band, bool isBody)
             showBand(child, isBody);
     }
     return true;
+}
+
+void ReportBuilder::addOutlineEntry(const Band &band, double top)
+{
+    const std::shared_ptr<Expression> expression = compile(band.outlineText, band.name);
+    if (!expression)
+        return;
+    QString text;
+    try {
+        text = ValueText(expression->evaluate(*this));
+    } catch (const LayoutError &e) {
+        warn(QStringLiteral("%1: %2").arg(band.name, e.message()));
+        return;
+    }
+    // A group header sits below the headers of the outer groups; a data band below them all.
+    int level = 0;
+    for (const Band *header : m_activeHeaders) {
+        if (header == &band)
+            break;
+        ++level;
+    }
+    m_outline.push_back({text, int(m_pages.size()) - 1, top, level});
 }
 
 double ReportBuilder::textHeight(const MemoObject &memo, const QString &text) const

@@ -31,6 +31,8 @@ public:
     ReportBuilder(const Layout &layout, Environment environment);
     ~ReportBuilder() override;
     std::vector<PreparedPage> build();
+    // The entries the bands' outline texts gave while building, in the order they printed.
+    std::vector<OutlineEntry> takeOutline() { return std::move(m_outline); }
 
     // ExpressionContext
     QVariant fieldValue(const QString &dataSet, const QString &field) override;
@@ -55,6 +57,7 @@ private:
     double textHeight(const MemoObject &memo, const QString &text) const;
     static void shiftBelowStretched(const std::vector<const LayoutObject *> &objects, std::vector<PreparedItem> &items);
     void drawingProblem(const QString &text);
+    void addOutlineEntry(const Band &band, double top);
     void newPage(bool printHeaders = true);
     void finishPage();
     void endPageAt(double contentHeight);
@@ -70,6 +73,7 @@ private:
     Environment m_env;
     const Page *m_page = nullptr;
     std::vector<PreparedPage> m_pages;
+    std::vector<OutlineEntry> m_outline;
     PreparedPage *m_current = nullptr;
     double m_y = 0;       // from the top margin
     double m_bottom = 0;  // where the body of the page ends

@@ -11,6 +11,7 @@
 #include "Platform/Report/LayoutReader.h"
 #include "Platform/Report/PagePainter.h"
 #include "Platform/Report/ReportBuilder.h"
+#include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/ReportPreview.h"
 
 namespace Report {
@@ -147,6 +148,7 @@ void ReportEngine::clear()
 {
     m_layout.reset();
     m_pages.clear();
+    m_outline.clear();
     m_prepareWarnings.clear();
     m_drawingProblems.clear();
 }
@@ -207,11 +209,26 @@ Component *ReportEngine::findObject(const QString &name) const
 
 bool ReportEngine::prepareReport(bool clearLastReport)
 {
-    if (clearLastReport)
+    if (clearLastReport) {
         m_pages.clear();
+        m_outline.clear();
+    }
     m_prepareWarnings.clear();
     m_drawingProblems.clear();
     emit beginDoc();
+    try {
+        buildPages();
+    } catch (...) {
+        // The document ends however its preparation does, so that what began with it is undone.
+        emit endDoc();
+        throw;
+    }
+    emit endDoc();
+    return !m_pages.empty();
+}
+
+void ReportEngine::buildPages()
+{
     if (m_layout) {
         ReportBuilder::Environment env;
         env.findDataset = [this](const QString &name) { return findDataset(name); };
@@ -226,21 +243,62 @@ bool ReportEngine::prepareReport(bool clearLastReport)
             env.beforePrint = [this](Component &object) { emit beforePrint(&object); };
         env.warnings = &m_prepareWarnings;
         env.problems = &m_drawingProblems;
-        std::vector<PreparedPage> pages = ReportBuilder(*m_layout, std::move(env)).build();
+        ReportBuilder builder(*m_layout, std::move(env));
+        std::vector<PreparedPage> pages = builder.build();
+        const int offset = int(m_pages.size());
+        for (OutlineEntry &entry : builder.takeOutline()) {
+            entry.page += offset;
+            m_outline.push_back(std::move(entry));
+        }
         for (auto &page : pages)
             m_pages.push_back(std::move(page));
     }
-    emit endDoc();
-    return !m_pages.empty();
+}
+
+void ReportEngine::setPreviewControl(PreviewControl *control)
+{
+    m_previewControl = control;
+}
+
+PreviewControl *ReportEngine::previewControl() const
+{
+    return m_previewControl;
+}
+
+void ReportEngine::refreshPreview()
+{
+    // A refresh that the preparation itself sets off (a dataset opened while preparing) is one
+    // too many.
+    if (!m_previewControl || m_refreshing)
+        return;
+    m_refreshing = true;
+    try {
+        prepareReport(true);
+    } catch (...) {
+        m_refreshing = false;
+        if (m_previewControl)
+            m_previewControl->pagesChanged();
+        throw;
+    }
+    m_refreshing = false;
+    if (m_previewControl)
+        m_previewControl->pagesChanged();
 }
 
 void ReportEngine::showPreparedReport(QWidget *parent)
 {
-    ReportPreview dialog(this, parent);
-    emit preview();
-    // Always modal: a preview that outlived the call would outlive the pages it shows.
-    dialog.exec();
-    emit closePreview();
+    // The window's control is the active preview while it is open; an embedded one is again
+    // afterwards.
+    const QPointer<PreviewControl> embedded = m_previewControl;
+    {
+        ReportPreview dialog(this, parent);
+        m_previewControl = dialog.control();
+        emit preview();
+        // Always modal: a preview that outlived the call would outlive the pages it shows.
+        dialog.exec();
+        emit closePreview();
+    }
+    m_previewControl = embedded;
 }
 
 bool ReportEngine::print(QPrinter *given)

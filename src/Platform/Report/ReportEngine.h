@@ -23,6 +23,7 @@ namespace Report {
 
 class MailExportFilter;
 class PdfExportFilter;
+class PreviewControl;
 
 enum class PrintMode { Default = 0, Split = 1, Join = 2, Scale = 3 };
 
@@ -36,10 +37,16 @@ struct PrintOptions {
     QString pageNumbers; // "1,3-5"; empty for every page
 };
 
+// How the preview sizes its pages: at its zoom factor, the whole page in view, or the page's width.
+enum class ZoomMode { Default = 0, WholePage = 1, PageWidth = 2 };
+
 struct PreviewOptions {
     bool modal = true;
     bool thumbnailVisible = false;
+    bool outlineVisible = false;
+    int outlineWidth = 180; // pixels
     double zoom = 1.0;
+    ZoomMode zoomMode = ZoomMode::Default;
 };
 
 // The document facts a PDF carries.
@@ -91,6 +98,16 @@ public:
     bool prepareReport(bool clearLastReport = true);
     std::vector<PreparedPage> &preparedPages() { return m_pages; }
     const std::vector<PreparedPage> &preparedPages() const { return m_pages; }
+    // What the bands' outline texts gave in the last preparation.
+    const std::vector<OutlineEntry> &outline() const { return m_outline; }
+
+    // The preview control the report shows in: the one a screen embeds, or the preview window's
+    // while it is open. None when the report is not shown.
+    void setPreviewControl(PreviewControl *control);
+    PreviewControl *previewControl() const;
+    // Prepares the report in the active preview again from its datasets' current rows and shows
+    // the new pages there, on the page shown before. Nothing without an active preview.
+    void refreshPreview();
 
     // Shows the prepared pages in the preview window; modal by the preview options.
     void showPreparedReport(QWidget *parent = nullptr);
@@ -129,6 +146,7 @@ signals:
     void beforePrint(Report::Component *object);
 
 private:
+    void buildPages();
     friend class ReportPreview;
     std::unique_ptr<Layout> m_layout;
     QList<QPointer<ReportDataset>> m_datasets;
@@ -137,6 +155,9 @@ private:
     PreviewOptions m_previewOptions;
     QString m_reportName;
     std::vector<PreparedPage> m_pages;
+    std::vector<OutlineEntry> m_outline;
+    QPointer<PreviewControl> m_previewControl;
+    bool m_refreshing = false;
     QStringList m_prepareWarnings;
     QStringList m_drawingProblems;
     QPointer<QObject> m_pdfExport;

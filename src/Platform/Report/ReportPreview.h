@@ -2,37 +2,26 @@
 
 #include <QDialog>
 
-class QLabel;
-class QScrollArea;
-
 namespace Report {
 
 class ReportEngine;
-class PreviewPages;
+class PreviewControl;
 
-// The preview window of a prepared report: its pages one below the other, zoom, page
-// navigation, printing and PDF export.
+// The preview window of a prepared report: its preview control (pages, zoom, thumbnails,
+// outline, find, navigation, print, PDF and e-mail) and a Close button.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreview(ReportEngine *engine, QWidget *parent = nullptr);
 
-    int currentPage() const { return m_page; }
+    PreviewControl *control() const { return m_control; }
+    int currentPage() const;
     double zoom() const;
     void setZoom(double zoom);
     void showPage(int index);
 
 private:
-    void printPages();
-    void exportPages();
-    void updateCaption();
-    QLabel *problemsBar(const QStringList &problems);
-
-    ReportEngine *m_engine;
-    PreviewPages *m_pages;
-    QScrollArea *m_scroll;
-    QLabel *m_caption;
-    int m_page = 0;
+    PreviewControl *m_control;
 };
 
 } // namespace Report

@@ -1,5 +1,7 @@
 #include "Platform/Ui/EditRepository.h"
 
+#include <QAbstractItemView>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,15 +111,27 @@ QWidget *EditRepositoryItem::createEditor(QWidget *parent)
     case Kind::CheckComboBox: {
         auto *combo = new QComboBox(parent);
         auto *model = new QStandardItemModel(combo);
-        for (const CheckItem &item : std::as_const(checkItems)) {
-            auto *row = new QStandardItem(item.description);
-            row->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-            row->setData(Qt::Unchecked, Qt::CheckStateRole);
-            model->appendRow(row);
-        }
+        auto fill = [this, model] {
+            model->clear();
+            for (const CheckItem &item : std::as_const(checkItems)) {
+                auto *row = new QStandardItem(item.description);
+                row->setFlags(Qt::ItemIsUserCheckable | (item.enabled ? Qt::ItemIsEnabled : Qt::NoItemFlags));
+                row->setData(item.checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+                model->appendRow(row);
+            }
+        };
+        fill();
         combo->setModel(model);
         combo->setPlaceholderText(emptySelectionText);
         combo->setCurrentIndex(-1);
+        connect(this, &EditRepositoryItem::checkItemsChanged, combo, [combo, fill] {
+            fill();
+            combo->setCurrentIndex(-1);
+        });
+        // A click in the list asks the owner; the list stays open for the next click.
+        connect(combo->view(), &QAbstractItemView::pressed, combo, [this, combo](const QModelIndex &index) {
+            emit clickCheck(combo, index.row());
+        });
         return combo;
     }
     case Kind::CheckBox:

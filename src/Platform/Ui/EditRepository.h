@@ -90,6 +90,8 @@ public:
     struct CheckItem {
         QString description;
         quintptr tag = 0;
+        bool enabled = true;
+        bool checked = false;
     };
     QList<CheckItem> checkItems;
     QString emptySelectionText;
@@ -128,6 +130,10 @@ signals:
     // A value entered in an editor of this item was written to the row of `dataset`.
     void editValueChanged(Data::Dataset *dataset, const QVariant &value);
     void customClick(QWidget *editor, int index);
+    // Check combo box: the user clicked the item of that index, before its tick changes. The
+    // owner of the item decides the ticks and tells the editors with checkItemsChanged.
+    void clickCheck(QWidget *editor, int index);
+    void checkItemsChanged();
 
 private:
     void applyTextSettings(QLineEdit *edit);

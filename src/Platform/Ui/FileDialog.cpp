@@ -34,6 +34,8 @@ bool FileDialog::execute(QWidget *parent)
                                                 : QFileDialog::AnyFile);
     if (m_mode == Mode::Folder)
         dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!m_confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!m_defaultExt.isEmpty())
         dialog.setDefaultSuffix(m_defaultExt);
     const QString filters = qtFilter();

@@ -38,6 +38,8 @@ public:
     void setFilterIndex(int index) { m_filterIndex = index; }
     QString defaultExt() const { return m_defaultExt; }
     void setDefaultExt(const QString &extension) { m_defaultExt = extension; }
+    // Save mode: whether choosing an existing file asks first (for callers that never replace it).
+    void setConfirmOverwrite(bool confirm) { m_confirmOverwrite = confirm; }
 
 signals:
     // The user chose another file type (its index in the filter, from 1) while the dialog is open.
@@ -51,6 +53,7 @@ private:
     QString m_fileName;
     QString m_filter;
     int m_filterIndex = 1;
+    bool m_confirmOverwrite = true;
     QString m_initialDir;
     QString m_title;
 };
