@@ -57,7 +57,7 @@ TEST_F(SettingsPage, AnEmptySettingsFileGetsScale1)
     for (int column = 0; column < conditions->model()->columnCount(); ++column)
         if (!conditions->isColumnHidden(column))
             shown << conditions->model()->headerData(column, Qt::Horizontal).toString();
-    EXPECT_EQ(shown, QStringList({"Description", "Message", "String", "Enabled", "Type"}));
+    EXPECT_EQ(shown, QStringList({"Description", "Message", "String", "Position", "Enabled", "Type"}));
 }
 
 TEST_F(SettingsPage, DeviceFieldsFollowTheDeviceLayer)

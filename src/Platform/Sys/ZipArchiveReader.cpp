@@ -55,17 +55,6 @@ ZipArchiveReader ZipArchiveReader::fromFile(const QString &fileName)
     return ZipArchiveReader(file.readAll(), fileName);
 }
 
-QStringList ZipArchiveReader::entryNames() const
-{
-    QStringList names;
-    const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        if (const char *name = zip_get_name(m_archive.get(), zip_uint64_t(index), 0))
-            names.append(QString::fromUtf8(name));
-    }
-    return names;
-}
-
 bool ZipArchiveReader::contains(const QString &name) const
 {
     return zip_name_locate(m_archive.get(), name.toUtf8().constData(), 0) >= 0;

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -22,7 +21,6 @@ public:
     // Reads the whole file first. Raises ZipError also when it cannot be opened.
     static ZipArchiveReader fromFile(const QString &fileName);
 
-    QStringList entryNames() const;
     bool contains(const QString &name) const;
     // The uncompressed content of an entry. Raises ZipError when it is missing, damaged or
     // larger than an entry may be in memory.

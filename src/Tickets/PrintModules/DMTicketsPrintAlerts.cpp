@@ -14,7 +14,13 @@ void TDMTicketsPrint::WndProc(Sys::WindowMessage &message)
     const qint64 index = qint64(message.msg) - qint64(TicketMessages::WM_ADD_TICKET_CURRENT_DATE);
     if (index < 0 || index >= qint64(std::size(TicketEvents)))
         return;
-    FDEventAlerterTicketAlert(nullptr, QString::fromLatin1(TicketEvents[index].handlerName), QVariant());
+    // Posted messages may arrive inside another dialog's loop, such as the question whether to
+    // recover a lost connection: a list that cannot be read now must not throw through that loop.
+    // It is read again at the next event, and when the connection is recovered.
+    try {
+        FDEventAlerterTicketAlert(nullptr, QString::fromLatin1(TicketEvents[index].handlerName), QVariant());
+    } catch (const std::exception &) {
+    }
 }
 
 void TDMTicketsPrint::FDEventAlerterTicketAlert(Data::EventAlerter *, const QString &eventName, const QVariant &)

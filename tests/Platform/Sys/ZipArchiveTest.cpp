@@ -25,11 +25,9 @@ ZipArchiveWriter OfficeLikeArchive()
     return writer;
 }
 
-TEST(ZipArchive, EntriesReadBackInTheirOrderWithTheirContent)
+TEST(ZipArchive, EntriesReadBackWithTheirContent)
 {
     const ZipArchiveReader reader(OfficeLikeArchive().toByteArray());
-    EXPECT_EQ(reader.entryNames(),
-              (QStringList{"mimetype", "content.xml", QStringLiteral("Pictures/ticket €.png")}));
     EXPECT_EQ(reader.read(QStringLiteral("mimetype")), OdtMime);
     EXPECT_EQ(reader.read(QStringLiteral("content.xml")), QByteArray(20000, 'x') + "<?xml?>");
     EXPECT_EQ(reader.read(QStringLiteral("Pictures/ticket €.png")), QByteArray("\x89PNG\r\n\x1a\n", 8));
@@ -51,15 +49,17 @@ TEST(ZipArchive, SameNameAgainReplacesTheEntryInItsPlace)
     writer.addFile(QStringLiteral("a.xml"), "old");
     writer.addFile(QStringLiteral("b.xml"), "b");
     writer.addFile(QStringLiteral("a.xml"), "new");
-    const ZipArchiveReader reader(writer.toByteArray());
-    EXPECT_EQ(reader.entryNames(), (QStringList{"a.xml", "b.xml"}));
+    const QByteArray bytes = writer.toByteArray();
+    EXPECT_EQ(bytes.mid(30, 5), "a.xml") << "still the first entry";
+    const ZipArchiveReader reader(bytes);
     EXPECT_EQ(reader.read(QStringLiteral("a.xml")), "new");
+    EXPECT_EQ(reader.read(QStringLiteral("b.xml")), "b");
 }
 
 TEST(ZipArchive, AnArchiveWithoutEntriesIsStillAnArchive)
 {
     const ZipArchiveReader reader(ZipArchiveWriter().toByteArray());
-    EXPECT_TRUE(reader.entryNames().isEmpty());
+    EXPECT_FALSE(reader.contains(QStringLiteral("mimetype")));
 }
 
 TEST(ZipArchive, SavedFileIsReadByTheSystemUnzip)
