@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include "Helper/DiagnosticHelpers.h"
@@ -19,7 +18,6 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Sys/ShellOpen.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Markup.h"
@@ -224,6 +222,17 @@ QString TDMImportExport::CriticalColour()
     return GetSkinColorHex(QStringLiteral("Common"), QStringLiteral("Critical"), QColor(139, 0, 0));
 }
 
+// Both directions start a run the same way: the clock, no error file yet, and the result list
+// kept when several files add up in one list.
+void TDMImportExport::StartRunResults()
+{
+    Stopwatch.start();
+    ErrorFileName.clear();
+    ErrorMessages.clear();
+    if (FClearResults)
+        ResultMessages.clear();
+}
+
 QString TDMImportExport::ElapsedLine() const
 {
     return QStringLiteral("\nElapsed time: %1").arg(FormatElapsedTime(Stopwatch));
@@ -263,22 +272,8 @@ void TDMImportExport::ShowResultMessages()
 {
     if (ResultMessages.isEmpty())
         return;
-    QString text = ResultMessages.join(QLatin1Char('\n'));
-    QStringList targets;
-    static const QRegularExpression link(QStringLiteral("\\[URL=([^\\]]*)\\]"));
-    QString owned;
-    qsizetype from = 0;
-    for (auto it = link.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        owned += text.mid(from, match.capturedStart() - from) + QStringLiteral("[URL]");
-        targets << match.captured(1);
-        from = match.capturedEnd();
-    }
-    owned += text.mid(from);
-    std::unique_ptr<Ui::MessageDialogForm> dialog(Ui::CreateMessageDialog(owned, Ui::MsgDlgType::Information, Ui::mbClose));
-    connect(dialog->messageLabel(), &Ui::MarkupLabel::ownerLinkActivated, dialog.get(), [targets](int index, const QString &) {
-        if (index >= 0 && index < targets.size())
-            Sys::OpenFile(QDir::fromNativeSeparators(targets[index]));
-    });
+    const QString text = ResultMessages.join(QLatin1Char('\n'));
+    std::unique_ptr<Ui::MessageDialogForm> dialog(Ui::CreateMessageDialog(text, Ui::MsgDlgType::Information, Ui::mbClose));
+    dialog->messageLabel()->setMarkupWithFileLinks(text);
     dialog->exec();
 }

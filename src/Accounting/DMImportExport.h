@@ -102,6 +102,7 @@ private:
     static QString WarningColour();
     static QString CriticalColour();
     QString ElapsedLine() const;
+    void StartRunResults();
     static QString LinkLine(const QString &path);
     void WriteErrorFile();
     void ShowResultMessages();

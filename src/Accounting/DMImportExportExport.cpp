@@ -197,11 +197,7 @@ void TDMImportExport::FDBatchMoveExportProgress(Data::BatchMovePhase phase)
     Phase = int(phase);
     switch (phase) {
     case Data::BatchMovePhase::Preparing:
-        Stopwatch.start();
-        ErrorFileName.clear();
-        ErrorMessages.clear();
-        if (FClearResults)
-            ResultMessages.clear();
+        StartRunResults();
         ProcessedCount = 0;
         break;
     case Data::BatchMovePhase::Progress: ProcessedCount += FDBatchMoveExport->statisticsInterval(); break;

@@ -24,6 +24,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/FileDialog.h"
+#include "Platform/Ui/Markup.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/DMFolderUtils.h"
 
@@ -449,7 +450,7 @@ void TDMImportExport::ConfirmDateFormat(const QString &path)
                              .arg(QStringLiteral("The file you are importing appears to contain date and time data.\n\nPlease confirm that "
                                                  "the following format information matches the format of the data that you are "
                                                  "importing. "),
-                                  shown, shown));
+                                  shown, Ui::EscapeMarkup(shown)));
     if (window.exec() == QDialog::Accepted)
         def.formatSettings = frame->GetDataDef().formatSettings;
     delete frame;
@@ -486,11 +487,7 @@ void TDMImportExport::FDBatchMoveImportProgress(Data::BatchMovePhase phase)
     Data::Query *dataset = ImportDataSet();
     switch (phase) {
     case Data::BatchMovePhase::Preparing:
-        Stopwatch.start();
-        ErrorFileName.clear();
-        ErrorMessages.clear();
-        if (FClearResults)
-            ResultMessages.clear();
+        StartRunResults();
         FDataSetWasOpen = dataset && dataset->isActive();
         if (dataset && FDataSetWasOpen)
             dataset->close();

@@ -148,7 +148,7 @@ Data::TextDataDef TFrameLayoutFormatSettings::GetDataDef()
 
 void TFrameLayoutFormatSettings::SetHeaderText(const QString &text)
 {
-    dxFormattedLabelHeaderText->setMarkup(text);
+    dxFormattedLabelHeaderText->setMarkupWithFileLinks(text);
     dxLayoutGroupHeader->setVisible(!text.isEmpty());
 }
 

@@ -172,6 +172,18 @@ TFrameSettingsScale::~TFrameSettingsScale()
     DMScale = nullptr;
 }
 
+void TFrameSettingsScale::SetDisplayTabVisible(QWidget *tab, bool visible)
+{
+    const int index = cxPageControlDisplay->indexOf(tab);
+    if (index < 0)
+        return;
+    cxPageControlDisplay->setTabVisible(index, visible);
+    bool any = false;
+    for (int i = 0; i < cxPageControlDisplay->count() && !any; ++i)
+        any = cxPageControlDisplay->isTabVisible(i);
+    cxPageControlDisplay->setVisible(any);
+}
+
 TDMScaleSettings *TFrameSettingsScale::Settings() const
 {
     return DMScale->GetSettings();
@@ -295,8 +307,8 @@ void TFrameSettingsScale::DataSourceScaleDisplayDataChange(Data::Field *field)
         }
         setRowShown(m_displayForm, displayMode, digital);
         displayColours->setVisible(digital && integerOf(display, "background_visible") == 0);
-        cxPageControlDisplay->setTabVisible(1, !digital);
-        cxPageControlDisplay->setTabVisible(2, !digital);
+        SetDisplayTabVisible(cxPageControlDisplay->widget(1), !digital);
+        SetDisplayTabVisible(cxPageControlDisplay->widget(2), !digital);
         setRowShown(m_displayForm, displayRotation, type == 2);
         if (field && !styles.contains(textOf(display, "style_name")))
             Settings()->QueryScaleDisplay->fieldByName(QStringLiteral("style_name"))->setValue(styles.first());

@@ -50,6 +50,9 @@ public:
 
     TDMScale *GetScaleModule() const { return DMScale; }
     TDMScaleSettings *Settings() const;
+    // Shows or hides one of the display's own tabs (Layout, Caption, Animation); with none left
+    // the tab area goes too, rather than standing empty.
+    void SetDisplayTabVisible(QWidget *tab, bool visible);
 
     // Controls the tests and the settings window reach.
     QTableView *cxGridScales;

@@ -287,6 +287,11 @@ QWidget *TFrameSettingsScale::buildDisplayTab()
             DMScale->GaugeScale->setDigitCount(int(text.size()));
     });
     m_displayForm->addRow(QStringLiteral("Format:"), cxDBMaskEditCaptionFormat);
+    // Long choice texts must not widen the page: the lists open as wide as their texts anyway.
+    for (QComboBox *box : {displayType, displayMode, displayRotation, displayStyle}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(12);
+    }
     cxMaskEditTestValue = new QLineEdit(QStringLiteral("123456"));
     cxMaskEditTestValue->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), cxMaskEditTestValue));
     connect(cxMaskEditTestValue, &QLineEdit::textChanged, this, &TFrameSettingsScale::cxMaskEditTestValuePropertiesChange);
@@ -307,7 +312,6 @@ QWidget *TFrameSettingsScale::buildDisplayTab()
     segments->addRow(QStringLiteral("Off:"), colourButton("pixel_color_off"));
     segments->addRow(QStringLiteral("Stable:"), colourButton("pixel_color_on"));
     colours->addWidget(displayColours);
-    colours->addStretch();
     columns->addLayout(colours);
 
     cxPageControlDisplay = new QTabWidget;
@@ -370,7 +374,10 @@ QWidget *TFrameSettingsScale::buildDisplayTab()
     link(enabled, animationSource, "enabled");
     animationForm->addRow(QString(), enabled);
     cxPageControlDisplay->addTab(animationTab, QStringLiteral("Animation"));
-    columns->addWidget(cxPageControlDisplay);
+    // The colours stand above the display's own tabs: side by side the three columns make the
+    // page wider than a 1280-pixel screen leaves it.
+    colours->addWidget(cxPageControlDisplay);
+    colours->addStretch();
     m_lockOut << displayTab << cxMaskEditTestValue;
     return displayTab;
 }

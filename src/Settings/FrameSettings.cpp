@@ -379,7 +379,7 @@ void TFrameSettings::dxNavBar1ItemScaleClick()
     if (page->dxLayoutItemGaugeScaleType)
         page->dxLayoutItemGaugeScaleType->setEnabled(false);
     if (page->dxLayoutGroupScaleLayout && page->cxPageControlDisplay)
-        page->cxPageControlDisplay->setTabVisible(page->cxPageControlDisplay->indexOf(page->dxLayoutGroupScaleLayout), false);
+        page->SetDisplayTabVisible(page->dxLayoutGroupScaleLayout, false);
 }
 
 void TFrameSettings::showDataSourceView(const char *view)

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImageWriter>
@@ -118,8 +119,39 @@ TEST_F(SettingsWindowTest, TheScaleItemLocksTheDisplayTypeAndHidesTheDisplayLayo
     ASSERT_GE(layout, 0);
     EXPECT_FALSE(display->isTabVisible(layout));
     EXPECT_EQ(display->tabText(layout), "Layout");
+    // A digital display has no caption or animation of its own: no empty tab area is left.
+    EXPECT_FALSE(display->isVisibleTo(page));
     // The display's own settings stay open to change.
     EXPECT_TRUE(page->displayMode->isEnabled());
+}
+
+// On the smallest screens a site runs (1280 x 800 and 1366 x 768, less the main window's navigation
+// bar), the scale page shows every tab whole: no sideways scrolling, no text cut at the right.
+TEST_F(SettingsWindowTest, TheScalePageFitsTheSmallestScreensWithoutScrollingSideways)
+{
+    useFreshSqliteFile();
+    connect();
+    open(true);
+    for (const QSize size : {QSize(1366 - 70, 768 - 50), QSize(1280 - 70, 800 - 50)}) {
+        window->resize(size);
+        window->show();
+        window->dxNavBar1ItemScale->click();
+        auto *page = qobject_cast<TFrameSettingsScale *>(window->PageFrame());
+        ASSERT_TRUE(page);
+        QApplication::processEvents();
+        const QScrollArea *scroll = nullptr;
+        for (QWidget *up = page->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea *>(up);
+        ASSERT_TRUE(scroll) << "the page sits in its scroll area";
+        QTabWidget *tabs = page->cxPageControlProperties;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QApplication::processEvents();
+            EXPECT_LE(page->minimumSizeHint().width(), scroll->viewport()->width())
+                << size.width() << " " << tabs->tabText(tab).toStdString() << " tab widget min "
+                << tabs->minimumSizeHint().width() << ", page of the tab " << tabs->widget(tab)->minimumSizeHint().width();
+        }
+    }
 }
 
 // A pad on which every test signing succeeds with a blue stroke.

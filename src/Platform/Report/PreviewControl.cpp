@@ -54,7 +54,7 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
     m_outline->setHeaderHidden(true);
     m_outline->setColumnCount(1);
     connect(m_outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        showPage(item->data(0, PageRole).toInt());
+        showPlace(item->data(0, PageRole).toInt(), item->data(0, TopRole).toDouble());
     });
 
     m_pages = new PreviewPages(m_engine->preparedPages(), this);
@@ -231,9 +231,19 @@ void PreviewControl::updateSides()
 
 void PreviewControl::showPage(int index)
 {
+    showPlace(index, 0);
+}
+
+void PreviewControl::showPlace(int index, double top)
+{
     const int count = pageCount();
     m_page = std::clamp(index, 0, std::max(0, count - 1));
-    m_scroll->verticalScrollBar()->setValue(m_pages->pageTop(m_page) - PreviewPages::Gap);
+    const int offset = int(std::max(0.0, top) * m_pages->zoom());
+    {
+        // The page stays the one asked for, wherever the band sits on it.
+        const QSignalBlocker blocker(m_scroll->verticalScrollBar());
+        m_scroll->verticalScrollBar()->setValue(m_pages->pageTop(m_page) + offset - PreviewPages::Gap);
+    }
     if (m_thumbnails->currentRow() != m_page && m_page < m_thumbnails->count())
         m_thumbnails->setCurrentRow(m_page);
     updateCaption();

@@ -48,6 +48,8 @@ public:
     int pageCount() const;
     int currentPage() const { return m_page; }
     void showPage(int index);
+    // Scrolls to a place on a page: `top` pixels below the paper's top edge at the factor 1.0.
+    void showPlace(int index, double top);
     // Shows the next page, from the current one on, that holds the text (letter case ignored);
     // false when none does.
     bool find(const QString &text);

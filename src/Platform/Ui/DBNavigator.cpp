@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
 #include "Platform/Data/DataSource.h"
@@ -17,21 +18,44 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    const QList<QPair<Button, QString>> buttons = {
-        {Button::First, tr("First")}, {Button::PriorPage, tr("Prior Page")}, {Button::Prior, tr("Prior")},
-        {Button::Next, tr("Next")}, {Button::NextPage, tr("Next Page")}, {Button::Last, tr("Last")},
-        {Button::Insert, tr("Insert")}, {Button::Delete, tr("Delete")}, {Button::Edit, tr("Edit")},
-        {Button::Post, tr("Post")}, {Button::Cancel, tr("Cancel")}, {Button::Refresh, tr("Refresh")},
-        {Button::SaveBookmark, tr("Save Bookmark")}, {Button::GotoBookmark, tr("Go to Bookmark")},
-        {Button::Filter, tr("Filter")}, {Button::Append, tr("Append")}, {Button::Custom, tr("Custom")}};
-    for (const auto &[button, text] : buttons) {
+    // Buttons show the style's pictures and name themselves in their tool tips: seventeen words
+    // side by side do not fit below a grid of the width a screen gives it.
+    struct Entry {
+        Button button;
+        QString text;
+        QStyle::StandardPixmap picture;
+    };
+    const QList<Entry> buttons = {
+        {Button::First, tr("First"), QStyle::SP_MediaSkipBackward},
+        {Button::PriorPage, tr("Prior Page"), QStyle::SP_MediaSeekBackward},
+        {Button::Prior, tr("Prior"), QStyle::SP_ArrowLeft},
+        {Button::Next, tr("Next"), QStyle::SP_ArrowRight},
+        {Button::NextPage, tr("Next Page"), QStyle::SP_MediaSeekForward},
+        {Button::Last, tr("Last"), QStyle::SP_MediaSkipForward},
+        {Button::Insert, tr("Insert"), QStyle::SP_FileIcon},
+        {Button::Delete, tr("Delete"), QStyle::SP_TrashIcon},
+        {Button::Edit, tr("Edit"), QStyle::SP_FileDialogDetailedView},
+        {Button::Post, tr("Post"), QStyle::SP_DialogApplyButton},
+        {Button::Cancel, tr("Cancel"), QStyle::SP_DialogCancelButton},
+        {Button::Refresh, tr("Refresh"), QStyle::SP_BrowserReload},
+        {Button::SaveBookmark, tr("Save Bookmark"), QStyle::SP_DialogSaveButton},
+        {Button::GotoBookmark, tr("Go to Bookmark"), QStyle::SP_DialogOpenButton},
+        {Button::Filter, tr("Filter"), QStyle::SP_FileDialogContentsView},
+        {Button::Append, tr("Append"), QStyle::SP_FileDialogNewFolder},
+        {Button::Custom, tr("Custom"), QStyle::SP_CustomBase}};
+    for (const Entry &entry : buttons) {
         auto *tool = new QToolButton(this);
-        tool->setText(text);
+        tool->setText(entry.text);
+        tool->setToolTip(entry.text);
+        if (entry.picture != QStyle::SP_CustomBase) {
+            tool->setIcon(style()->standardIcon(entry.picture, nullptr, tool));
+            tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
         tool->setAutoRaise(true);
-        tool->setObjectName(QStringLiteral("Button") + text.simplified().remove(QLatin1Char(' ')));
-        connect(tool, &QToolButton::clicked, this, [this, b = button] { clickButton(b); });
+        tool->setObjectName(QStringLiteral("Button") + entry.text.simplified().remove(QLatin1Char(' ')));
+        connect(tool, &QToolButton::clicked, this, [this, b = entry.button] { clickButton(b); });
         layout->addWidget(tool);
-        m_buttons.insert(button, tool);
+        m_buttons.insert(entry.button, tool);
     }
     // Append sits beside Insert, as the buttons are numbered.
     layout->removeWidget(m_buttons.value(Button::Append));

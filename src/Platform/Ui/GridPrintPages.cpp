@@ -56,7 +56,9 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     const int rowsPerPage = std::max(1, (page.height() - bodyTop - footerHeight) / line);
     const int pages = std::max<int>(1, int((table.rows.size() + rowsPerPage - 1) / rowsPerPage));
 
-    // Columns share the page width in proportion to their widest text; captions print bold.
+    // Columns share the whole page width in proportion to their widest text (so that a short table
+    // does not print its captions run together at the left); captions print bold, aligned as
+    // their values.
     QFont bold = font;
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold, device);
@@ -69,7 +71,7 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
         widths << width + 8;
         total += width + 8;
     }
-    const double scale = total > page.width() ? double(page.width()) / total : 1.0;
+    const double scale = total > 0 ? double(page.width()) / total : 1.0;
 
     const auto headerTitles = titlesOf(settings.pageHeaderLeft, settings.pageHeaderCenter, settings.pageHeaderRight);
     const auto footerTitles = titlesOf(settings.pageFooterLeft, settings.pageFooterCenter, settings.pageFooterRight);
@@ -81,7 +83,8 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
         painter.setFont(bold);
         for (int c = 0; c < table.headers.size(); ++c) {
             const int w = int(widths[c] * scale);
-            painter.drawText(QRect(x + 2, headerHeight, w - 4, line), Qt::AlignLeft | Qt::AlignVCenter,
+            const Qt::Alignment align = table.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft;
+            painter.drawText(QRect(x + 2, headerHeight, w - 4, line), align | Qt::AlignVCenter,
                              boldMetrics.elidedText(table.headers[c], Qt::ElideRight, w - 4));
             x += w;
         }

@@ -1,5 +1,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "Platform/Sys/ShellOpen.h"
@@ -24,9 +26,33 @@ MarkupLabel::MarkupLabel(const QString &markup, QWidget *parent) : MarkupLabel(p
 void MarkupLabel::setMarkup(const QString &markup)
 {
     m_markup = markup;
+    m_fileLinks.clear();
     const MarkupHtml converted = ConvertMarkup(markup);
     m_ownerLinks = converted.ownerLinks;
     setText(converted.html);
+}
+
+void MarkupLabel::setMarkupWithFileLinks(const QString &markup)
+{
+    static const QRegularExpression link(QStringLiteral("\\[URL=([^\\]]*)\\]"), QRegularExpression::CaseInsensitiveOption);
+    QString owned;
+    QStringList targets;
+    qsizetype from = 0;
+    for (auto it = link.globalMatch(markup); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        owned += markup.mid(from, match.capturedStart() - from) + QStringLiteral("[URL]");
+        targets << match.captured(1);
+        from = match.capturedEnd();
+    }
+    owned += markup.mid(from);
+    setMarkup(owned);
+    m_fileLinks = targets;
+}
+
+void MarkupLabel::openFileLink(int index) const
+{
+    if (index >= 0 && index < m_fileLinks.size())
+        Sys::OpenFile(QDir::fromNativeSeparators(m_fileLinks[index]));
 }
 
 void MarkupLabel::openTarget(const QString &target, QObject *context)
@@ -46,7 +72,9 @@ void MarkupLabel::openTarget(const QString &target, QObject *context)
 void MarkupLabel::activateLink(const QString &href)
 {
     const int index = OwnerLinkIndex(href);
-    if (index >= 0)
+    if (index >= 0 && !m_fileLinks.isEmpty())
+        openFileLink(index);
+    else if (index >= 0)
         emit ownerLinkActivated(index, m_ownerLinks.value(index));
     else
         openTarget(href, this);

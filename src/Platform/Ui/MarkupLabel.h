@@ -16,6 +16,11 @@ public:
 
     QString markup() const { return m_markup; }
     void setMarkup(const QString &markup);
+    // Markup whose [URL=path] links name files the owner wrote or chose itself: they open through
+    // the desktop, where an ordinary link would refuse a local path.
+    void setMarkupWithFileLinks(const QString &markup);
+    // Opens the n-th file link set by setMarkupWithFileLinks.
+    void openFileLink(int index) const;
 
     // Opens a link's target through the desktop, when it may be opened (LinkTargetUrl); says so
     // in a message when no program could open it.
@@ -29,6 +34,7 @@ private:
 
     QString m_markup;
     QStringList m_ownerLinks;
+    QStringList m_fileLinks;
 };
 
 } // namespace Ui

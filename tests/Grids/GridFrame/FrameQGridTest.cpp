@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "Platform/Ui/ComponentPrinter.h"
 #include "Platform/Ui/GridIconSetRule.h"
 #include "Platform/Ui/GridCustomizationForm.h"
+#include "Platform/Ui/GridExporter.h"
 #include "Platform/Ui/GridRulesManagerDialog.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Settings/DMFolderUtils.h"
@@ -249,6 +252,30 @@ TEST_F(FrameQGridTest, APrintLinkTakesTheDocumentNameAndTheDefaultSettings)
     // A second restore replaces the link rather than adding one.
     frame.RestoreLayout();
     EXPECT_EQ(frame.dxComponentPrinterFrameQGrid->linkCount(), 1);
+}
+
+// A narrow table prints across the page, not as captions run together at its left edge.
+TEST_F(FrameQGridTest, APrintedTableSpreadsItsColumnsAcrossThePage)
+{
+    for (int rows : {0, 3}) {
+        Data::MemTable few;
+        FillTickets(few, rows);
+        source.setDataSet(&few);
+        auto frame = openGrid();
+        const QString file = QDir(layoutFolder()).filePath(QStringLiteral("narrow.pdf"));
+        frame->dxComponentPrinterFrameQGrid->currentLink()->exportToPdf(file);
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None) << rows;
+        const QString text = pdf.getAllText(0).text();
+        const QStringList headers = Ui::CollectGridExportTable(frame->cxGridFrameQGridDBTableView1, false).headers;
+        ASSERT_GE(headers.size(), 3);
+        const QString first = headers.first(), last = headers.last();
+        const qsizetype at = text.indexOf(last, text.indexOf(first) + first.size());
+        ASSERT_GE(at, 0) << text.toStdString();
+        const QRectF lastCaption = pdf.getSelectionAtIndex(0, int(at), int(last.size())).boundingRectangle();
+        EXPECT_GT(lastCaption.right(), 0.75 * pdf.pagePointSize(0).width()) << rows << " rows";
+        source.setDataSet(&tickets);
+    }
 }
 
 TEST_F(FrameQGridTest, StoredPrintSettingsComeBackAndADamagedFileReachesTheCaller)

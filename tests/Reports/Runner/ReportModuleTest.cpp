@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
+#include <QTreeWidget>
 
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"
@@ -215,6 +218,31 @@ TEST_P(ReportModule, FittedZoomModesLeaveZoomInAndOutOffAndDefaultResetsTheFacto
     for (int i = 0; i < 60; ++i)
         runner->ActionZoomOut->trigger();
     EXPECT_EQ(preview.zoom(), Report::PreviewControl::MinZoom);
+}
+
+TEST_P(ReportModule, AnOutlineClickScrollsToTheBandsPlaceOnItsPage)
+{
+    for (int i = 1; i <= 12; ++i)
+        addTicket(i, QStringLiteral("C%1").arg((i + 1) / 2).toUtf8().constData(), "T1");
+    const QString layout = writeLayout("groups.fr3", ThreeGroups);
+    makeRunner();
+    run(layout);
+    Report::PreviewControl preview(runner->frxReport1);
+    preview.resize(900, 300);
+    runner->frxReport1->setPreviewControl(&preview);
+    preview.show();
+    auto *outline = preview.findChild<QTreeWidget *>("Outline");
+    ASSERT_NE(outline, nullptr);
+    ASSERT_GE(outline->topLevelItemCount(), 6);
+    QTreeWidgetItem *last = outline->topLevelItem(outline->topLevelItemCount() - 1);
+    ASSERT_EQ(last->data(0, Qt::UserRole).toInt(), 0) << "the fixture's groups share the first page";
+    auto *bar = preview.findChild<QScrollArea *>("Pages")->verticalScrollBar();
+    emit outline->itemClicked(outline->topLevelItem(0), 0);
+    const int first = bar->value();
+    emit outline->itemClicked(last, 0);
+    // The sixth customer's header sits far below the first one's on the same page.
+    EXPECT_GT(bar->value(), first + 100) << "the view goes to the band, not to the top of its page";
+    EXPECT_EQ(preview.currentPage(), 0);
 }
 
 TEST_P(ReportModule, SaveAsCopiesTheLayoutAndItsSettingsButNeverOverAnotherFile)
