@@ -46,6 +46,19 @@ TEST_F(FormatSettingsFrame, ShowsTheReadersFormatsAndGivesBackTheEditedOnes)
     EXPECT_EQ(edited.formatSettings.timeFormat, QStringLiteral("HH.mm.ss"));
 }
 
+// The header names the file being imported as a link that opens it, where a link to a local
+// path in ordinary markup stays plain text.
+TEST_F(FormatSettingsFrame, TheHeadersFileNameIsALiveLink)
+{
+    std::unique_ptr<TFrameLayoutFormatSettings> frame(Ui::Create<TFrameLayoutFormatSettings>());
+    const QString markup = QStringLiteral("Dates found.\n\n[URL=/srv/imports/dated.csv]/srv/imports/dated.csv[/URL]");
+    frame->SetHeaderText(markup);
+    const QString shown = frame->dxFormattedLabelHeaderText->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("<a href="))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("/srv/imports/dated.csv")));
+    EXPECT_EQ(frame->dxFormattedLabelHeaderText->markup(), markup) << "the markup reads back as it was given";
+}
+
 TEST_F(FormatSettingsFrame, AnEmptyHeaderTakesNoSpace)
 {
     std::unique_ptr<TFrameLayoutFormatSettings> frame(Ui::Create<TFrameLayoutFormatSettings>());

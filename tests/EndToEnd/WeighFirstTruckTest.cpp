@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPdfDocument>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -583,6 +584,13 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     const QString keptPdf = QDir(shots).filePath(QString::fromStdString(SiteName({GetParam(), 0})) + QStringLiteral("-one-pass-ticket.pdf"));
     QFile::remove(keptPdf);
     EXPECT_TRUE(QFile::copy(onePassPdf, keptPdf)) << onePassPdf.toStdString();
+    {
+        QPdfDocument printed;
+        ASSERT_EQ(printed.load(onePassPdf), QPdfDocument::Error::None) << onePassPdf.toStdString();
+        const QString text = printed.getAllText(0).text();
+        EXPECT_TRUE(text.contains(QStringLiteral("37500")) || text.contains(QStringLiteral("37,500"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Manual tare weight"))) << "the stored tare prints as no manual one";
+    }
 
     // "Last Ticket" prints it again.
     clickMain(1258, 60); // the Print button's menu

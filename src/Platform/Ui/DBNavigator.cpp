@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -18,8 +19,7 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    // Buttons show the style's pictures and name themselves in their tool tips: seventeen words
-    // side by side do not fit below a grid of the width a screen gives it.
+    // Each button has the style's picture beside its name; fitButtons shows one or the other.
     struct Entry {
         Button button;
         QString text;
@@ -47,10 +47,9 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
         auto *tool = new QToolButton(this);
         tool->setText(entry.text);
         tool->setToolTip(entry.text);
-        if (entry.picture != QStyle::SP_CustomBase) {
+        if (entry.picture != QStyle::SP_CustomBase)
             tool->setIcon(style()->standardIcon(entry.picture, nullptr, tool));
-            tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        }
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
         tool->setAutoRaise(true);
         tool->setObjectName(QStringLiteral("Button") + entry.text.simplified().remove(QLatin1Char(' ')));
         connect(tool, &QToolButton::clicked, this, [this, b = entry.button] { clickButton(b); });
@@ -66,6 +65,28 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_info);
     layout->addStretch(1);
     update();
+}
+
+void DBNavigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitButtons(event->size().width());
+}
+
+void DBNavigator::fitButtons(int width)
+{
+    const auto *box = static_cast<QHBoxLayout *>(layout());
+    int named = m_info->isHidden() ? 0 : m_info->sizeHint().width();
+    for (QToolButton *tool : std::as_const(m_buttons)) {
+        if (!tool->isHidden())
+            named += tool->fontMetrics().horizontalAdvance(tool->text()) + 2 * tool->style()->pixelMetric(QStyle::PM_ButtonMargin) + box->spacing();
+    }
+    const Qt::ToolButtonStyle style = width >= named ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
+    for (QToolButton *tool : std::as_const(m_buttons)) {
+        if (tool->icon().isNull() || tool->toolButtonStyle() == style)
+            continue;
+        tool->setToolButtonStyle(style);
+    }
 }
 
 void DBNavigator::setDataSource(Data::DataSource *source)
@@ -84,6 +105,7 @@ void DBNavigator::setDataSource(Data::DataSource *source)
 void DBNavigator::setButtonVisible(Button button, bool visible)
 {
     m_buttons.value(button)->setVisible(visible);
+    fitButtons(width());
 }
 
 bool DBNavigator::isButtonVisible(Button button) const

@@ -44,8 +44,14 @@ signals:
     // Before a button's work; setting *done skips it.
     void buttonsButtonClick(int index, bool *done);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void update();
+    // Names on the buttons where they fit side by side, the style's pictures (with the names as
+    // tips) where the navigator is narrower than that.
+    void fitButtons(int width);
     QPointer<Data::DataSource> m_source;
     QHash<Button, QToolButton *> m_buttons;
     QLabel *m_info;

@@ -46,6 +46,7 @@ void MarkupLabel::setMarkupWithFileLinks(const QString &markup)
     }
     owned += markup.mid(from);
     setMarkup(owned);
+    m_markup = markup;
     m_fileLinks = targets;
 }
 

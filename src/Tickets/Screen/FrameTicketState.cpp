@@ -401,7 +401,9 @@ void TFrameTicket::RefreshTareMarks(Data::Field *field, Ui::LayoutItemBase *item
                                                static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer1Tare),
                                                static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer2Tare)})
             manual = manual || ItemImageIndex(tare) == TareMarkManual;
-        if (FieldManualTare->asInteger() != (manual ? 1 : 0) && isEditing(pad))
+        // An empty flag is set too: the printed ticket reads the pad, and an empty flag prints as
+        // a manual tare even where the stored row takes the column's default of 0.
+        if ((FieldManualTare->isNull() || FieldManualTare->asInteger() != (manual ? 1 : 0)) && isEditing(pad))
             FieldManualTare->setAsInteger(manual ? 1 : 0);
     }
     SetItemImageIndex(dxLayoutItemTotalTare, FieldManualTare->asInteger() != 0 ? TareMarkManual : TareMarkStored);
