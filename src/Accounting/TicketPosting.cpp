@@ -323,7 +323,11 @@ int TTicketPosting::inTransaction(const std::function<int()> &work)
     }
     try {
         const int count = work();
-        FConnection.commit();
+        // A run that found nothing keeps nothing, the switched-off triggers least of all.
+        if (count == 0)
+            FConnection.rollback();
+        else
+            FConnection.commit();
         return count;
     } catch (...) {
         // The transaction may be gone with its session; there is nothing left to undo then.
