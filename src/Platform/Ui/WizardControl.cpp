@@ -71,11 +71,6 @@ int WizardControl::activePageIndex() const
     return m_pages->currentIndex();
 }
 
-QString WizardControl::pageTitle(int index) const
-{
-    return m_titles.value(index);
-}
-
 void WizardControl::setActivePageIndex(int index)
 {
     if (index < 0 || index >= pageCount())

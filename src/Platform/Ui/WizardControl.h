@@ -33,7 +33,6 @@ public:
     QPushButton *button(Button kind) const;
     QPushButton *addCustomButton(const QString &caption);
     QPushButton *customButton(int index) const { return m_custom.value(index); }
-    QString pageTitle(int index) const;
 
 signals:
     // Before the page at newIndex is shown.
