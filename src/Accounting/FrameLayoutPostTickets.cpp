@@ -106,13 +106,9 @@ void TFrameLayoutPostTickets::AfterConstruction()
         if (cxCheckListBoxPaymentTerms->count() == 0) {
             Data::Dataset *terms = DMLookupTables->DataSourcePaymentTerms->dataSet();
             if (terms && terms->isActive()) {
-                for (int row = 0; row < terms->recordCount(); ++row) {
-                    auto *item = new QListWidgetItem(terms->valueAt(row, terms->findField(QStringLiteral("Description"))).toString(),
-                                                     cxCheckListBoxPaymentTerms);
-                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                    item->setCheckState(Qt::Unchecked);
-                    item->setData(Qt::UserRole, terms->valueAt(row, terms->findField(QStringLiteral("ID"))).toInt());
-                }
+                for (int row = 0; row < terms->recordCount(); ++row)
+                    addPaymentTermItem(terms->valueAt(row, terms->findField(QStringLiteral("Description"))).toString(),
+                                       terms->valueAt(row, terms->findField(QStringLiteral("ID"))).toInt(), false);
             }
         }
     }
@@ -524,11 +520,18 @@ void TFrameLayoutPostTickets::setPaymentTermItems(const QString &text)
     const QJsonArray items = QJsonDocument::fromJson(text.toUtf8()).array();
     for (const QJsonValue &value : items) {
         const QJsonObject object = value.toObject();
-        auto *item = new QListWidgetItem(object.value(QStringLiteral("Text")).toString(), cxCheckListBoxPaymentTerms);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setData(Qt::UserRole, object.value(QStringLiteral("Tag")).toInt());
-        item->setCheckState(object.value(QStringLiteral("Checked")).toBool() ? Qt::Checked : Qt::Unchecked);
+        addPaymentTermItem(object.value(QStringLiteral("Text")).toString(), object.value(QStringLiteral("Tag")).toInt(),
+                           object.value(QStringLiteral("Checked")).toBool());
     }
+}
+
+// An item's tag is its payment-term code.
+void TFrameLayoutPostTickets::addPaymentTermItem(const QString &text, int code, bool ticked)
+{
+    auto *item = new QListWidgetItem(text, cxCheckListBoxPaymentTerms);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setData(Qt::UserRole, code);
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 void RegisterPostTicketsScreen()

@@ -163,6 +163,7 @@ private:
     void rememberChoices();
     QString paymentTermItemsText() const;
     void setPaymentTermItems(const QString &text);
+    void addPaymentTermItem(const QString &text, int code, bool ticked);
     void emptyDates();
     void fillCustomerCombos();
     void fillOrderCombo();

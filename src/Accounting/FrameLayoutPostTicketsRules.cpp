@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -275,6 +276,14 @@ void TFrameLayoutPostTickets::emptyDates()
 
 bool TFrameLayoutPostTickets::eventFilter(QObject *watched, QEvent *event)
 {
+    // The customer and order boxes take list values only; Delete clears them.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        for (QComboBox *combo : {cxLookupComboBoxCustomerID1, cxLookupComboBoxCustomerID2, cxLookupComboBoxContractID})
+            if (watched == combo) {
+                combo->setCurrentIndex(-1);
+                return true;
+            }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == cxDateEditStartDate || watched == cxDateEditEndDate || watched == cxDateEditInvoiceDate)
             cxDateEditStartDateEnter();

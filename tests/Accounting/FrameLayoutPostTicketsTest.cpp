@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "Accounting/FrameLayoutPostTickets.h"
@@ -34,6 +35,7 @@ protected:
     {
         PostingFixture::SetUp();
         ASSERT_TRUE(makeTables(TicketEngine::SQLite));
+        addCustomer("ACME", 0);
         db()->execSQL("UPDATE vndrel30_ticket_number SET description = 'Yard A' WHERE table_name = 'tickets_a'");
         UpdateMasterDataSchemas();
         DMLookupTables->LoadTicketTables();
@@ -220,6 +222,10 @@ TEST_F(FramePostTickets, TicketNumberExcludesTheOtherKeysAndOneOrderTicksOrderID
     EXPECT_TRUE(f->cxCheckBoxGroupByItem->isEnabled());
     f->cxCheckBoxGroupByItem->setChecked(true);
     f->cxRadioButtonPostAll->setChecked(true);
+    ASSERT_GT(f->cxLookupComboBoxCustomerID1->count(), 0);
+    f->cxLookupComboBoxCustomerID1->setCurrentIndex(0);
+    QTest::keyClick(f->cxLookupComboBoxCustomerID1, Qt::Key_Delete);
+    EXPECT_EQ(f->cxLookupComboBoxCustomerID1->currentText(), QString());
     EXPECT_FALSE(f->cxCheckBoxGroupByOrder->isChecked());
     EXPECT_FALSE(f->cxCheckBoxGroupByItem->isChecked());
 }
