@@ -350,7 +350,10 @@ void TTicketPosting::lockRun()
     // has committed.
     const QString lock = QStringLiteral("UPDATE %1invoice_number SET next_invoice_number = next_invoice_number").arg(dba);
     try {
-        if (exec(lock, {}) == 0)
+        exec(lock, {});
+        // The wizard makes the one row; a table emptied since gets it back. Counted, not taken
+        // from the rows affected, which MySQL reports as rows changed.
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1invoice_number").arg(dba)) == 0)
             exec(QStringLiteral("INSERT INTO %1invoice_number (next_invoice_number) VALUES (NULL)").arg(dba), {});
     } catch (const Data::DbError &error) {
         if (isLockTimeout(error))
@@ -468,6 +471,19 @@ void TTicketPosting::writeInvoiceRow(int number, const QString &isoDate)
 void TTicketPosting::writeNextNumber(int next)
 {
     exec(QStringLiteral("UPDATE %1invoice_number SET next_invoice_number = :invoice_number").arg(dba), {{QStringLiteral("invoice_number"), next}});
+}
+
+int TTicketPosting::scalar(const QString &text)
+{
+    Data::Query query;
+    query.setConnection(&FConnection);
+    query.setSql(text);
+    try {
+        query.open();
+    } catch (const Data::DbError &error) {
+        throw StatementError(error, query.preparedText());
+    }
+    return query.isEmpty() ? 0 : query.fields().at(0)->value().toInt();
 }
 
 int TTicketPosting::exec(const QString &text, const QList<QPair<QString, QVariant>> &params)

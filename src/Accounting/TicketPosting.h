@@ -112,6 +112,7 @@ private:
     void writeInvoiceRow(int number, const QString &isoDate);
     void writeNextNumber(int next);
     int exec(const QString &text, const QList<QPair<QString, QVariant>> &params);
+    int scalar(const QString &text);
 
     Data::Connection &FConnection;
     TTicketPostingChoices FChoices;

@@ -31,6 +31,7 @@ TEST_P(TicketPosting, OneInvoicePerTicketIsNumberedWithTheTicketNumber)
     EXPECT_EQ(run->FirstInvoiceNumber, 17);
     EXPECT_EQ(run->LastInvoiceNumber, 25);
     EXPECT_EQ(nextNumber(), 26);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_number"), 1);
     EXPECT_EQ(invoiceDate(18), "2023-02-01");
     EXPECT_EQ(triggerStates(), QString(triggerStates().size(), QLatin1Char('O')));
 }
@@ -208,6 +209,15 @@ TEST_P(TicketPosting, IncompletePostedAndCustomerlessTicketsStayAndAnEmptyCustom
         EXPECT_EQ(invoiceOf(noCustomer), -1);
         db()->execSQL("DELETE FROM tickets_a");
     }
+}
+
+TEST_P(TicketPosting, ARunGivesAnEmptiedNumberTableItsRowBack)
+{
+    db()->execSQL("DELETE FROM invoice_number");
+    addTicket({1});
+    EXPECT_EQ(post(choices()), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_number"), 1);
+    EXPECT_EQ(nextNumber(), 501);
 }
 
 TEST_P(TicketPosting, NothingInScopeReturnsZeroAndChangesNothing)
