@@ -276,6 +276,35 @@ TEST_P(TicketPosting, AFailedInsertRollsBackTheWholeRunAndTellsTheStatement)
     EXPECT_FALSE(db()->inTransaction());
 }
 
+// The session dies part-way: the run fails and the server has dropped all of it, the
+// switched-off triggers included; nothing is replayed in a new session.
+TEST_P(TicketPosting, ALostSessionFailsTheRunAndLeavesNothing)
+{
+    if (kind() != Data::Engine::PostgreSQL)
+        GTEST_SKIP() << "ends the session from the server";
+    addTicket({1, QStringLiteral("A")});
+    addTicket({2, QStringLiteral("B")});
+    addTicket({3, QStringLiteral("C")});
+    const int backend = db()->execSQLScalar("SELECT pg_backend_pid()").toInt();
+    QSqlDatabase other = scratchConnection("posting-killer");
+    TTicketPosting posting(*db(), choices());
+    posting.OnProgress = [&](int position, int, int) {
+        if (position == 1)
+            QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
+    };
+    EXPECT_THROW(posting.Run(), VdError);
+    EXPECT_FALSE(db()->inTransaction());
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM vndrel30_invoice") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = 'tickets_a'::regclass AND NOT tgisinternal AND tgenabled <> 'O'") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    ASSERT_TRUE(q.exec("SELECT next_invoice_number FROM invoice_number") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
+}
+
 TEST_P(TicketPosting, ANumberAlreadyUsedInThisTableIsRefusedBeforeAnythingIsWritten)
 {
     addTicket({1, QStringLiteral("A")});
