@@ -1,5 +1,7 @@
 #include "App/ProgramStartup.h"
 
+#include "Accounting/FrameLayoutPostTickets.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
@@ -97,6 +99,7 @@ void RegisterTileScreens()
     RegisterCompactTicketScreen();
     RegisterSettingsScreen();
     RegisterSettingsPages();
+    RegisterPostTicketsScreen();
 }
 
 void RegisterSettingsPages()

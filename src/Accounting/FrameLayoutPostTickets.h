@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Platform/Data/SqlDialect.h"
+#include "Platform/Ui/WizardControl.h"
+#include "Shell/FrameLayout.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TDMOrder;
+class TWeighOutSettings;
+struct TTicketPostingChoices;
+class TTicketPosting;
+namespace Ui {
+class MarkupLabel;
+}
+
+// The Post Tickets wizard: the operator picks a ticket table, payment terms, which tickets and
+// how they are grouped, the dates and the starting number; Finish ("&Post") numbers the
+// completed, unposted tickets into invoices. The choices of the grouping, payment-term and
+// export pages are remembered in the frame's "_ui.ini". Make it with Ui::Create.
+class TFrameLayoutPostTickets : public TFrameLayout {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 6149;
+    // An empty date box shows this date (never a ticket's date).
+    static QDate EmptyDate();
+
+    explicit TFrameLayoutPostTickets(QWidget *owner = nullptr);
+    ~TFrameLayoutPostTickets() override;
+    void AfterConstruction() override;
+
+    // The Finish step's posting: copies the choices, runs one posting run, shows the count.
+    void PostAndExport();
+    int PostTicketsByTicket();
+    int PostTicketsAll();
+    int PostTicketsByCustomer();
+    int PostTicketsByOrder();
+
+    // The engine kind the enabling rules of the export page go by (the shared connection's
+    // unless set).
+    Data::Engine EngineKind() const;
+    std::optional<Data::Engine> EngineKindOverride;
+
+    std::unique_ptr<TWeighOutSettings> WeighOutSettings;
+    TDMOrder *DMOrder = nullptr;
+    QStringList PaymentTermIds;
+    QStringList CreatedFiles;
+    QString TableName, StartDate, EndDate, InvoiceDate, LastImportFileName, TaxCode;
+    qint32 FirstInvoiceNumber = 0;
+    qint32 LastInvoiceNumber = 0;
+
+    Ui::WizardControl *dxWizardControlPostTickets;
+    QWidget *dxWizardControlPage1;
+    QWidget *dxWizardControlPage2;
+    QWidget *dxWizardControlPagePaymentTerms;
+    QWidget *dxWizardControlPage3;
+    QWidget *dxWizardControlPage4;
+    QWidget *dxWizardControlPageInvoiceDate;
+    QWidget *dxWizardControlPage6;
+    QWidget *dxWizardControlPage5;
+    QPushButton *ButtonSettings;
+    QPushButton *ButtonRestart;
+
+    Ui::MarkupLabel *dxFormattedLabel2;
+    QComboBox *cxLookupComboBoxTableName;
+    QRadioButton *cxRadioButtonExcludePaymentTerms;
+    QRadioButton *cxRadioButtonIncludePaymentTerms;
+    QListWidget *cxCheckListBoxPaymentTerms;
+    QPushButton *cxButtonPaymentTermsCheckAll;
+    QPushButton *cxButtonPaymentTermsCheckNone;
+    QAction *ActionPaymentTermsCheckAll;
+    QAction *ActionPaymentTermsCheckNone;
+    QRadioButton *cxRadioButtonPostAll;
+    QRadioButton *cxRadioButtonPostByCustomer;
+    QRadioButton *cxRadioButtonPostByOrder;
+    QComboBox *cxLookupComboBoxCustomerID1;
+    QComboBox *cxLookupComboBoxCustomerID2;
+    QComboBox *cxLookupComboBoxContractID;
+    QCheckBox *cxCheckBoxGroupByTicket;
+    QCheckBox *cxCheckBoxGroupByDate;
+    QCheckBox *cxCheckBoxGroupByOrder;
+    QCheckBox *cxCheckBoxGroupByItem;
+    QCheckBox *cxCheckBoxGroupByPurchaseOrder;
+    QCheckBox *cxCheckBoxGroupByPlacedAt;
+    QRadioButton *cxRadioButtonPostAllDates;
+    QRadioButton *cxRadioButtonPostDateRange;
+    QDateEdit *cxDateEditStartDate;
+    QDateEdit *cxDateEditEndDate;
+    QPushButton *cxButtonFirstDate;
+    QPushButton *cxButtonLastDate;
+    QDateEdit *cxDateEditInvoiceDate;
+    QCheckBox *cxCheckBoxExport;
+    QRadioButton *cxRadioButtonQuickBooks;
+    QRadioButton *cxRadioButtonQuickBooksOnline;
+    QRadioButton *cxRadioButtonSage50SalesOrder;
+    QRadioButton *cxRadioButtonSage50SalesInvoice;
+    QRadioButton *cxRadioButtonSage300;
+    QRadioButton *cxRadioButtonSage300InternalTransfer;
+    QRadioButton *cxRadioButtonSageExcel;
+    QRadioButton *cxRadioButtonMaestro;
+    QRadioButton *cxRadioButtonCustom;
+    QLabel *cxLabelQuickBooksTaxCode;
+    QComboBox *cxComboBoxQuickBooksTaxCode;
+    QCheckBox *cxCheckBoxSummarizeTaxByWeight;
+    QCheckBox *cxCheckBoxCreateARImportFile;
+    Ui::MarkupLabel *dxFormattedLabelRequiresTransactionPro;
+    QLineEdit *cxButtonEditImportFileFolderName;
+    QLabel *cxLabelFileName;
+    QLineEdit *cxTextEditFileName;
+    QLineEdit *cxTextEditNextInvoiceNumber;
+    QProgressBar *cxProgressBar1;
+    Ui::MarkupLabel *cxFormattedLabelInvoiceCount;
+    QLabel *cxLabelViewContents;
+    Ui::MarkupLabel *dxFormattedLabelExportFileName;
+    QPushButton *cxButtonEmailImportFile;
+    QPushButton *cxButtonOpenFolder;
+
+public slots:
+    void dxWizardControlPostTicketsPageChanging(int newIndex);
+    void dxWizardControlPostTicketsButtonClick(Ui::WizardControl::Button kind, bool &handled);
+    void ButtonRestartClick();
+    void cxCheckBoxQuickBooksExportPropertiesChange();
+    void cxRadioButtonQuickBooksClick();
+    void ActionPaymentTermsCheckAllExecute();
+    void ActionPaymentTermsCheckNoneExecute();
+    void cxRadioButtonIncludePaymentTermsClick();
+    void cxRadioButtonExcludePaymentTermsClick();
+    void cxRadioButtonPostAllClick();
+    void cxRadioButtonPostByOrderClick();
+    void cxLookupComboBoxCustomerID1Enter();
+    void cxLookupComboBoxCustomerID2Enter();
+    void cxLookupComboBoxCustomerIDPropertiesChange(QComboBox *combo);
+    void cxLookupComboBoxContractIDPropertiesChange();
+    void cxCheckBoxGroupByTicketPropertiesChange();
+    void cxCheckBoxGroupByOrderPropertiesChange();
+    void cxDateEditStartDateEnter();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPages();
+    QWidget *buildTablePage();
+    QWidget *buildPaymentTermsPage();
+    QWidget *buildTicketsPage();
+    QWidget *buildDatesPage();
+    QWidget *buildInvoiceDatePage();
+    QWidget *buildExportPage();
+    QWidget *buildNumberPage();
+    void rememberChoices();
+    QString paymentTermItemsText() const;
+    void setPaymentTermItems(const QString &text);
+    void addPaymentTermItem(const QString &text, int code, bool ticked);
+    void emptyDates();
+    void fillCustomerCombos();
+    void fillOrderCombo();
+    void applyExportPageEntryRules();
+    QList<QRadioButton *> exportTargets() const;
+    TTicketPostingChoices postingChoices() const;
+    int runPosting(const std::function<int(TTicketPosting &)> &run);
+
+    bool FFillingCombos = false;
+    // The last Finish was refused or failed: nothing was posted, and Back stays available.
+    bool FRunFailed = false;
+};
+
+void RegisterPostTicketsScreen();

@@ -1,0 +1,513 @@
+#include "Accounting/TicketPosting.h"
+
+#include <QSet>
+#include <algorithm>
+#include <limits>
+
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataError.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+
+namespace {
+
+const QString dba = QStringLiteral("{IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}");
+
+QString isoDate(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().date().toString(Qt::ISODate);
+    return value.toString().left(10);
+}
+
+// Whether an error is a lock that could not be had in time: SQLite's busy database,
+// PostgreSQL's lock time-out, MySQL's lock wait time-out.
+bool isLockTimeout(const Data::DbError &error)
+{
+    const QString &code = error.nativeCode();
+    return code == QLatin1String("5") || code == QLatin1String("55P03") || code == QLatin1String("1205")
+           || error.message().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+// A failure of a statement tells the statement: the operator (or whoever reads the log) sees
+// what the server refused.
+class StatementError : public Data::DbError {
+public:
+    StatementError(const Data::DbError &error, const QString &statement)
+        : Data::DbError(error.message() + QStringLiteral("\n\n") + statement, error.nativeCode(), error.kind())
+    {
+    }
+};
+
+} // namespace
+
+TTicketPosting::TTicketPosting(Data::Connection &connection, TTicketPostingChoices choices)
+    : FConnection(connection), FChoices(std::move(choices))
+{
+}
+
+TTicketPosting::~TTicketPosting() = default;
+
+Data::Engine TTicketPosting::engine() const
+{
+    return FConnection.rdbmsKind();
+}
+
+int TTicketPosting::Run()
+{
+    if (FChoices.GroupByTicket)
+        return PostTicketsByTicket();
+    switch (FChoices.PostScope) {
+    case TTicketPostingChoices::Scope::AllCustomers: return PostTicketsAll();
+    case TTicketPostingChoices::Scope::Customer: return PostTicketsByCustomer();
+    case TTicketPostingChoices::Scope::Order: return PostTicketsByOrder();
+    }
+    return 0;
+}
+
+void TTicketPosting::checkPaymentTerms() const
+{
+    // "IN ()" is no SQL: an empty list of terms posts nothing, and says why.
+    if (FChoices.IncludePaymentTerms && FChoices.PaymentTermIds.isEmpty())
+        throw TTicketPostingError(QString::fromLatin1(NoTermMessage));
+}
+
+int TTicketPosting::checkedStartNumber(int invoiceCount) const
+{
+    bool ok = false;
+    const qint64 start = FChoices.FirstInvoiceNumberText.trimmed().toLongLong(&ok);
+    if (!ok || start < 1 || start + invoiceCount - 1 > std::numeric_limits<qint32>::max())
+        throw TTicketPostingError(QString::fromLatin1(BadStartMessage));
+    return int(start);
+}
+
+// The scope narrows the selection of one invoice per ticket just as it narrows the grouped
+// runs: "Ticket #" with one customer posts that customer's tickets only.
+int TTicketPosting::PostTicketsByTicket()
+{
+    checkPaymentTerms();
+    Lines lines;
+    lines.add(QStringLiteral("SELECT"));
+    lines.add(QStringLiteral("t1.serial_number, t1.ticket_number, t2.payment_terms"));
+    lines.add(QStringLiteral("FROM %1\"&table_name\" \"t1\"").arg(dba));
+    lines.add(QStringLiteral("LEFT OUTER JOIN %1vndrel30_customer t2 ON t2.customer_id = t1.customer_id").arg(dba));
+    lines.add(QStringLiteral("WHERE t1.parent_serial_number = -2 AND t1.invoice_number IS NULL AND t1.customer_id IS NOT NULL"));
+    if (FChoices.PostScope != TTicketPostingChoices::Scope::AllCustomers) {
+        lines.add(QStringLiteral("AND t1.customer_id = :customer_id"));
+        lines.params << qMakePair(QStringLiteral("customer_id"), FChoices.CustomerId);
+    }
+    if (FChoices.PostScope == TTicketPostingChoices::Scope::Order) {
+        lines.add(QStringLiteral("AND t1.contract_id = :contract_id"));
+        lines.params << qMakePair(QStringLiteral("contract_id"), FChoices.ContractId);
+    }
+    AddPaymentTermsFilter(lines);
+    AddDateRangeFilter(lines);
+    lines.add(QStringLiteral("ORDER BY t1.ticket_number"));
+
+    return inTransaction([&] {
+        lockRun();
+        switchTriggers(false, false);
+        const Selection selection = select(lines);
+        if (selection.rows.empty())
+            return 0;
+        const int serialColumn = selection.column(QStringLiteral("serial_number"));
+        const int numberColumn = selection.column(QStringLiteral("ticket_number"));
+        QList<int> numbers;
+        for (const Row &row : selection.rows) {
+            const int n = row.at(numberColumn).toInt();
+            // Two selected tickets with one number would make one invoice of two.
+            if (numbers.contains(n))
+                throw TTicketPostingError(QString::fromLatin1(NumberUsedMessage).arg(n));
+            numbers << n;
+        }
+        checkNumbersFree(numbers);
+
+        const QString update = QStringLiteral("UPDATE %1\"&table_name\" SET invoice_number = :invoice_number "
+                                              "WHERE serial_number = :serial_number AND parent_serial_number = -2 AND invoice_number IS NULL")
+                                   .arg(dba);
+        const QString date = FChoices.InvoiceDate.toString(Qt::ISODate);
+        const int count = int(selection.rows.size());
+        for (int i = 0; i < count; ++i) {
+            const Row &row = selection.rows.at(i);
+            const int n = row.at(numberColumn).toInt();
+            exec(update, {{QStringLiteral("invoice_number"), n}, {QStringLiteral("serial_number"), row.at(serialColumn).toInt()}});
+            writeInvoiceRow(n, date);
+            if (OnProgress)
+                OnProgress(i + 1, count, n);
+        }
+        FirstInvoiceNumber = numbers.first();
+        LastInvoiceNumber = numbers.last();
+        NextInvoiceNumber = LastInvoiceNumber + 1;
+        writeNextNumber(NextInvoiceNumber);
+        switchTriggers(true, false);
+        return count;
+    });
+}
+
+TTicketPosting::Lines TTicketPosting::groupSelection(const QString &from, const QString &join, const QString &where) const
+{
+    const bool byOrder = FChoices.PostScope == TTicketPostingChoices::Scope::Order;
+    QStringList keys;
+    if (FChoices.GroupByOrder && !byOrder)
+        keys << QStringLiteral(", t1.contract_id");
+    if (FChoices.GroupByItem && (FChoices.GroupByOrder || byOrder))
+        keys << QStringLiteral(", t1.item");
+    if (FChoices.GroupByPurchaseOrder)
+        keys << QStringLiteral(", t1.purchase_order");
+    if (FChoices.GroupByPlacedAt)
+        keys << QStringLiteral(", t1.placed_at");
+
+    Lines lines;
+    lines.add(QStringLiteral("SELECT"));
+    lines.add(FChoices.GroupByDate ? QStringLiteral("DISTINCT(t1.ticket_date_date), t1.customer_id") : QStringLiteral("DISTINCT(t1.customer_id)"));
+    if (byOrder)
+        lines.add(QStringLiteral(", t1.contract_id"));
+    lines.text << keys;
+    lines.add(QStringLiteral(", t2.payment_terms"));
+    lines.add(from);
+    lines.add(join);
+    lines.add(where);
+    if (FChoices.PostScope != TTicketPostingChoices::Scope::AllCustomers)
+        lines.params << qMakePair(QStringLiteral("customer_id"), FChoices.CustomerId);
+    if (byOrder)
+        lines.params << qMakePair(QStringLiteral("contract_id"), FChoices.ContractId);
+    AddPaymentTermsFilter(lines);
+    AddDateRangeFilter(lines);
+    QString order = FChoices.GroupByDate ? QStringLiteral("ORDER BY t1.ticket_date_date, t1.customer_id") : QStringLiteral("ORDER BY t1.customer_id");
+    if (byOrder)
+        order += QStringLiteral(", t1.contract_id");
+    lines.add(order);
+    lines.text << keys;
+    return lines;
+}
+
+int TTicketPosting::PostTicketsAll()
+{
+    return postGrouped(groupSelection(QStringLiteral("FROM %1\"&table_name\" t1").arg(dba),
+                                      QStringLiteral("LEFT OUTER JOIN %1vndrel30_customer t2 ON t2.customer_id = t1.customer_id").arg(dba),
+                                      QStringLiteral("WHERE t1.parent_serial_number = -2 AND t1.invoice_number IS NULL AND t1.customer_id IS NOT NULL")));
+}
+
+int TTicketPosting::PostTicketsByCustomer()
+{
+    return postGrouped(groupSelection(QStringLiteral("FROM %1\"&table_name\" \"t1\"").arg(dba),
+                                      QStringLiteral("LEFT OUTER JOIN %1\"vndrel30_customer\" t2 ON t2.customer_id = t1.customer_id").arg(dba),
+                                      QStringLiteral("WHERE t1.parent_serial_number = -2 AND t1.invoice_number IS NULL AND t1.customer_id = :customer_id")));
+}
+
+int TTicketPosting::PostTicketsByOrder()
+{
+    return postGrouped(groupSelection(
+        QStringLiteral("FROM %1\"&table_name\" t1").arg(dba),
+        QStringLiteral("LEFT OUTER JOIN %1vndrel30_customer t2 ON t2.customer_id = t1.customer_id").arg(dba),
+        QStringLiteral("WHERE t1.parent_serial_number = -2 AND t1.invoice_number IS NULL AND t1.customer_id = :customer_id AND t1.contract_id = :contract_id")));
+}
+
+void TTicketPosting::AddPaymentTermsFilter(Lines &selection) const
+{
+    if (!FChoices.IncludePaymentTerms)
+        return;
+    QStringList codes;
+    for (int id : FChoices.PaymentTermIds)
+        codes << QString::number(id);
+    selection.add(QStringLiteral("AND t2.payment_terms IN ("));
+    selection.add(codes.join(QLatin1Char(',')));
+    selection.add(QStringLiteral(")"));
+}
+
+// SQL Server and SQL Anywhere compare the date text as it stands; every other engine, also one
+// of a kind not named here, converts it through the escape, as the group updates do.
+void TTicketPosting::AddDateRangeFilter(Lines &selection) const
+{
+    if (!FChoices.PostDateRange)
+        return;
+    const Data::Engine e = engine();
+    if (e == Data::Engine::MSSQL || e == Data::Engine::ASA)
+        selection.add(QStringLiteral("AND (t1.ticket_date_date >= :start_date AND t1.ticket_date_date <= :end_date)"));
+    else
+        selection.add(QStringLiteral("AND (t1.ticket_date_date BETWEEN { fn CONVERT(:start_date, DATE) } AND { fn CONVERT(:end_date, DATE) } )"));
+    selection.params << qMakePair(QStringLiteral("start_date"), FChoices.StartDate)
+                     << qMakePair(QStringLiteral("end_date"), FChoices.EndDate);
+}
+
+int TTicketPosting::postGrouped(Lines lines)
+{
+    checkPaymentTerms();
+    // The number is checked before anything runs; its range once the groups are known.
+    checkedStartNumber(1);
+    return inTransaction([&] {
+        lockRun();
+        const bool switchedOff = switchTriggers(false, true);
+        const Selection selection = select(lines);
+        if (selection.rows.empty())
+            return 0;
+        const int count = int(selection.rows.size());
+        const int start = checkedStartNumber(count);
+        QList<int> numbers;
+        for (int i = 0; i < count; ++i)
+            numbers << start + i;
+        checkNumbersFree(numbers);
+
+        const Data::Engine e = engine();
+        const bool plainDates = e == Data::Engine::MSSQL || e == Data::Engine::ASA;
+        const QString defaultDate = FChoices.InvoiceDate.toString(Qt::ISODate);
+        static const char *const keyColumns[] = {"contract_id", "item", "purchase_order", "placed_at"};
+        for (int i = 0; i < count; ++i) {
+            const Row &row = selection.rows.at(i);
+            const int number = start + i;
+            QStringList text{QStringLiteral("UPDATE %1\"&table_name\"").arg(dba), QStringLiteral("SET invoice_number = :invoice_number"),
+                             QStringLiteral("WHERE parent_serial_number = -2"), QStringLiteral("AND invoice_number IS NULL AND customer_id = :customer_id")};
+            QList<QPair<QString, QVariant>> params{{QStringLiteral("invoice_number"), number},
+                                                   {QStringLiteral("customer_id"), row.at(selection.column(QStringLiteral("customer_id"))).toString()}};
+            QString date = defaultDate;
+            if (FChoices.GroupByDate) {
+                // The group's day goes in as "yyyy-mm-dd", never as the locale's short date
+                // that the server would read by its own setting.
+                date = isoDate(row.at(selection.column(QStringLiteral("ticket_date_date"))));
+                text << (plainDates ? QStringLiteral("AND ticket_date_date = :ticket_date_date")
+                                    : QStringLiteral("AND ticket_date_date = { fn CONVERT(:ticket_date_date, DATE) }"));
+                params << qMakePair(QStringLiteral("ticket_date_date"), QVariant(date));
+            }
+            for (const char *key : keyColumns) {
+                const QString name = QString::fromLatin1(key);
+                const int column = selection.column(name);
+                if (column < 0)
+                    continue;
+                if (row.at(column).isNull()) {
+                    text << QStringLiteral("AND %1 IS NULL").arg(name);
+                } else {
+                    text << QStringLiteral("AND %1 = :%1").arg(name);
+                    params << qMakePair(name, QVariant(row.at(column).toString()));
+                }
+            }
+            if (FChoices.PostDateRange) {
+                if (e == Data::Engine::MSSQL)
+                    text << QStringLiteral("AND ticket_date_date BETWEEN :start_date AND :end_date");
+                else if (e == Data::Engine::ASA)
+                    text << QStringLiteral("AND (ticket_date_date >= :start_date AND ticket_date_date <= :end_date)");
+                else
+                    text << QStringLiteral("AND (ticket_date_date BETWEEN { fn CONVERT(:start_date, DATE) } AND { fn CONVERT(:end_date, DATE) } )");
+                params << qMakePair(QStringLiteral("start_date"), QVariant(FChoices.StartDate))
+                       << qMakePair(QStringLiteral("end_date"), QVariant(FChoices.EndDate));
+            }
+            // An update that finds no ticket (another program changed them meanwhile) still
+            // leaves its invoice row: the number is used.
+            exec(text.join(QLatin1Char('\n')), params);
+            writeInvoiceRow(number, date);
+            if (OnProgress)
+                OnProgress(i + 1, count, number + 1);
+        }
+        FirstInvoiceNumber = start;
+        NextInvoiceNumber = start + count;
+        LastInvoiceNumber = NextInvoiceNumber - 1;
+        writeNextNumber(NextInvoiceNumber);
+        // Switching back on is ignored only when switching off did not happen: committing
+        // with the triggers still off would leave them off for every computer.
+        if (switchedOff)
+            switchTriggers(true, false);
+        return count;
+    });
+}
+
+int TTicketPosting::inTransaction(const std::function<int()> &work)
+{
+    try {
+        FConnection.startTransaction();
+    } catch (const Data::DbError &error) {
+        // SQLite takes its write lock as the transaction starts, waiting out the busy time.
+        if (isLockTimeout(error))
+            throw TTicketPostingError(QString::fromLatin1(LockedMessage));
+        throw;
+    }
+    try {
+        const int count = work();
+        // A run that found nothing keeps nothing, the switched-off triggers least of all.
+        if (count == 0)
+            FConnection.rollback();
+        else
+            FConnection.commit();
+        return count;
+    } catch (...) {
+        // The transaction may be gone with its session; there is nothing left to undo then.
+        if (FConnection.inTransaction()) {
+            try {
+                FConnection.rollback();
+            } catch (const VdError &) {
+            }
+        }
+        throw;
+    }
+}
+
+void TTicketPosting::lockRun()
+{
+    if (engine() == Data::Engine::PostgreSQL)
+        exec(QStringLiteral("SET LOCAL lock_timeout = '10s'"), {});
+    // A write to the one row: the row lock on PostgreSQL and MySQL, the write lock on SQLite
+    // (taken already by the transaction's start). A second run waits here until the first
+    // has committed.
+    const QString lock = QStringLiteral("UPDATE %1invoice_number SET next_invoice_number = next_invoice_number").arg(dba);
+    try {
+        exec(lock, {});
+        // The wizard makes the one row; a table emptied since gets it back. Counted, not taken
+        // from the rows affected, which MySQL reports as rows changed.
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1invoice_number").arg(dba)) == 0)
+            exec(QStringLiteral("INSERT INTO %1invoice_number (next_invoice_number) VALUES (NULL)").arg(dba), {});
+    } catch (const Data::DbError &error) {
+        if (isLockTimeout(error))
+            throw TTicketPostingError(QString::fromLatin1(LockedMessage));
+        throw;
+    }
+}
+
+bool TTicketPosting::switchTriggers(bool on, bool ignoreFailure)
+{
+    // Only PostgreSQL's switch is per table and transactional: no other session ever sees the
+    // triggers off, and a rollback restores them. MySQL and SQLite switch nothing, and an
+    // empty statement is refused by MySQL, so nothing is sent there.
+    QString text;
+    switch (engine()) {
+    case Data::Engine::PostgreSQL:
+        text = on ? QStringLiteral("ALTER TABLE \"&table_name\" ENABLE TRIGGER ALL") : QStringLiteral("ALTER TABLE \"&table_name\" DISABLE TRIGGER ALL");
+        break;
+    case Data::Engine::ASA: text = on ? QStringLiteral("SET OPTION FIRE_TRIGGERS=ON") : QStringLiteral("SET OPTION FIRE_TRIGGERS=OFF"); break;
+    case Data::Engine::MSSQL:
+        text = on ? QStringLiteral("ENABLE TRIGGER ALL ON ALL SERVER") : QStringLiteral("DISABLE TRIGGER ALL ON ALL SERVER");
+        break;
+    default: return false;
+    }
+    if (!ignoreFailure) {
+        try {
+            exec(text, {});
+        } catch (const Data::DbError &error) {
+            if (isLockTimeout(error))
+                throw TTicketPostingError(QString::fromLatin1(TableInUseMessage));
+            throw;
+        }
+        return true;
+    }
+    FConnection.startTransaction();
+    try {
+        exec(text, {});
+        FConnection.commit();
+        return true;
+    } catch (const Data::DbError &error) {
+        if (FConnection.isSessionLost())
+            throw;
+        FConnection.rollback();
+        if (isLockTimeout(error))
+            throw TTicketPostingError(QString::fromLatin1(TableInUseMessage));
+        return false;
+    }
+}
+
+TTicketPosting::Selection TTicketPosting::select(const Lines &lines)
+{
+    Data::Query query;
+    query.setConnection(&FConnection);
+    query.setSql(lines.text.join(QLatin1Char('\n')));
+    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(FChoices.TableName);
+    for (const auto &param : lines.params)
+        query.paramByName(param.first).setAsString(param.second);
+    try {
+        query.open();
+    } catch (const Data::DbError &error) {
+        throw StatementError(error, query.preparedText());
+    }
+    Selection selection;
+    const int columns = query.fieldCount();
+    for (int c = 0; c < columns; ++c)
+        selection.columns << query.fields().at(c)->fieldName().toLower();
+    for (query.first(); !query.eof(); query.next()) {
+        Row row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.push_back(query.fields().at(c)->value());
+        selection.rows.push_back(std::move(row));
+    }
+    return selection;
+}
+
+void TTicketPosting::checkNumbersFree(const QList<int> &numbers)
+{
+    const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+    Data::Query query;
+    query.setConnection(&FConnection);
+    query.setSql(QStringLiteral("SELECT invoice_number FROM %1vndrel30_invoice WHERE table_name = :table_name AND invoice_number BETWEEN :low AND :high\n"
+                                "UNION SELECT invoice_number FROM %1\"&table_name\" WHERE invoice_number BETWEEN :low AND :high")
+                     .arg(dba));
+    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(FChoices.TableName);
+    query.paramByName(QStringLiteral("table_name")).setAsString(FChoices.TableName);
+    query.paramByName(QStringLiteral("low")).setAsInteger(*low);
+    query.paramByName(QStringLiteral("high")).setAsInteger(*high);
+    try {
+        query.open();
+    } catch (const Data::DbError &error) {
+        throw StatementError(error, query.preparedText());
+    }
+    QSet<int> used;
+    for (query.first(); !query.eof(); query.next())
+        used.insert(query.fields().at(0)->value().toInt());
+    for (int n : numbers)
+        if (used.contains(n))
+            throw TTicketPostingError(QString::fromLatin1(NumberUsedMessage).arg(n));
+}
+
+void TTicketPosting::writeInvoiceRow(int number, const QString &isoDate)
+{
+    const Data::Engine e = engine();
+    const QString text = e == Data::Engine::MSSQL || e == Data::Engine::ASA
+                             ? QStringLiteral("INSERT INTO \"dba\".\"vndrel30_invoice\" (\"invoice_number\", \"invoice_date\", \"table_name\") "
+                                              "VALUES (:invoice_number, :invoice_date, :table_name)")
+                             : QStringLiteral("INSERT INTO vndrel30_invoice (invoice_number, invoice_date, table_name) "
+                                              "VALUES (:invoice_number, { fn CONVERT(:invoice_date, DATE) }, :table_name)");
+    exec(text, {{QStringLiteral("invoice_number"), number},
+                {QStringLiteral("invoice_date"), isoDate},
+                {QStringLiteral("table_name"), FChoices.TableName}});
+}
+
+void TTicketPosting::writeNextNumber(int next)
+{
+    exec(QStringLiteral("UPDATE %1invoice_number SET next_invoice_number = :invoice_number").arg(dba), {{QStringLiteral("invoice_number"), next}});
+}
+
+int TTicketPosting::scalar(const QString &text)
+{
+    Data::Query query;
+    query.setConnection(&FConnection);
+    query.setSql(text);
+    try {
+        query.open();
+    } catch (const Data::DbError &error) {
+        throw StatementError(error, query.preparedText());
+    }
+    return query.isEmpty() ? 0 : query.fields().at(0)->value().toInt();
+}
+
+int TTicketPosting::exec(const QString &text, const QList<QPair<QString, QVariant>> &params)
+{
+    // One prepared command per text for the run: the statements of every invoice repeat.
+    std::unique_ptr<Data::Query> &cached = FCommands[text];
+    if (!cached) {
+        cached = std::make_unique<Data::Query>();
+        cached->setConnection(&FConnection);
+        cached->setSql(text);
+        if (text.contains(QLatin1String("&table_name")))
+            cached->macroByName(QStringLiteral("table_name")).setAsIdentifier(FChoices.TableName);
+    }
+    Data::Query &command = *cached;
+    for (const auto &param : params) {
+        Data::Param &p = command.paramByName(param.first);
+        if (param.second.metaType().id() == QMetaType::Int)
+            p.setAsInteger(param.second.toInt());
+        else
+            p.setAsString(param.second.toString());
+    }
+    try {
+        return command.execute();
+    } catch (const Data::DbError &error) {
+        throw StatementError(error, command.preparedText());
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QDate>
+#include <map>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Platform/Data/SqlDialect.h"
+#include "Platform/Sys/VdError.h"
+
+namespace Data {
+class Connection;
+class Query;
+}
+
+// What the operator chose in the Post Tickets wizard, as one run of posting needs it.
+struct TTicketPostingChoices {
+    enum class Scope { AllCustomers, Customer, Order };
+
+    QString TableName;
+    bool GroupByTicket = false;
+    bool GroupByDate = false;
+    bool GroupByOrder = false;
+    bool GroupByItem = false;
+    bool GroupByPurchaseOrder = false;
+    bool GroupByPlacedAt = false;
+    Scope PostScope = Scope::AllCustomers;
+    QString CustomerId;
+    QString ContractId;
+    bool IncludePaymentTerms = false;
+    QList<int> PaymentTermIds;
+    bool PostDateRange = false;
+    QString StartDate; // "yyyy-mm-dd"
+    QString EndDate;   // "yyyy-mm-dd"
+    QDate InvoiceDate;
+    // The starting number as typed; only the grouped runs use it.
+    QString FirstInvoiceNumberText;
+};
+
+// A run that was refused or failed; nothing of it was written.
+class TTicketPostingError : public VdError {
+public:
+    using VdError::VdError;
+};
+
+// Numbers completed, unposted tickets of one ticket table into invoices. A run is one
+// transaction: it first takes the lock on the one row of invoice_number, so that a second
+// computer's run waits until this one has committed, reads its tickets only then, checks that
+// no number it would hand out is used already, and writes everything or nothing.
+class TTicketPosting {
+public:
+    TTicketPosting(Data::Connection &connection, TTicketPostingChoices choices);
+    ~TTicketPosting();
+
+    // After each invoice: its position (from 1), the number of invoices, and the number the
+    // starting-number box shows (the ticket just posted, or the next number of a grouped run).
+    std::function<void(int position, int maximum, int shownNumber)> OnProgress;
+
+    // The run the choices call for; the count of invoices created. Raises TTicketPostingError.
+    int Run();
+    int PostTicketsByTicket();
+    int PostTicketsAll();
+    int PostTicketsByCustomer();
+    int PostTicketsByOrder();
+
+    int FirstInvoiceNumber = 0;
+    int LastInvoiceNumber = 0;
+    int NextInvoiceNumber = 0;
+
+    static constexpr const char *LockedMessage = "Another computer is posting tickets. Try again in a moment.";
+    static constexpr const char *TableInUseMessage = "The ticket table is in use on another computer. Try again in a moment.";
+    static constexpr const char *NumberUsedMessage = "Invoice number %1 is already used for this ticket table.";
+    static constexpr const char *BadStartMessage = "The starting invoice number must be a whole number of at least 1.";
+    static constexpr const char *NoTermMessage = "No payment term is ticked.";
+
+private:
+    using Row = std::vector<QVariant>;
+    struct Selection {
+        QStringList columns;
+        std::vector<Row> rows;
+        int column(const QString &name) const { return int(columns.indexOf(name)); }
+    };
+    struct Lines {
+        QStringList text;
+        QList<QPair<QString, QString>> params;
+        void add(const QString &line) { text << line; }
+    };
+
+    Data::Engine engine() const;
+    int checkedStartNumber(int invoiceCount) const;
+    void checkPaymentTerms() const;
+
+    int postGrouped(Lines selection);
+    Lines groupSelection(const QString &from, const QString &join, const QString &where) const;
+    void AddPaymentTermsFilter(Lines &selection) const;
+    void AddDateRangeFilter(Lines &selection) const;
+
+    // The run's transaction around the work; maps lock time-outs to their messages and rolls
+    // back on every failure, also when the session is gone.
+    int inTransaction(const std::function<int()> &work);
+    void lockRun();
+    // Off and back on again; an ignorable switch runs under a savepoint and says whether it ran.
+    bool switchTriggers(bool on, bool ignoreFailure);
+    Selection select(const Lines &lines);
+    // Refuses a number already carried by an invoice row of this table or by one of its tickets.
+    void checkNumbersFree(const QList<int> &numbers);
+    void writeInvoiceRow(int number, const QString &isoDate);
+    void writeNextNumber(int next);
+    int exec(const QString &text, const QList<QPair<QString, QVariant>> &params);
+    int scalar(const QString &text);
+
+    Data::Connection &FConnection;
+    TTicketPostingChoices FChoices;
+    std::map<QString, std::unique_ptr<Data::Query>> FCommands;
+};

@@ -1,0 +1,438 @@
+#include <QLocale>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include "PostingFixture.h"
+
+namespace {
+
+class TicketPosting : public PostingFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        PostingFixture::SetUp();
+        if (!makeTables(GetParam()))
+            GTEST_SKIP() << "no loopback server";
+    }
+};
+
+TEST_P(TicketPosting, OneInvoicePerTicketIsNumberedWithTheTicketNumber)
+{
+    const int a = addTicket({17}), b = addTicket({18, QStringLiteral("B")}), c = addTicket({25});
+    TTicketPostingChoices ch = choices();
+    ch.GroupByTicket = true;
+    TTicketPosting *run = nullptr;
+    EXPECT_EQ(post(ch, &run), 3);
+    EXPECT_EQ(invoiceOf(a), 17);
+    EXPECT_EQ(invoiceOf(b), 18);
+    EXPECT_EQ(invoiceOf(c), 25);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_invoice WHERE table_name = 'tickets_a' AND invoice_number IN (17, 18, 25)"), 3);
+    EXPECT_EQ(invoiceRows(), 3);
+    EXPECT_EQ(run->FirstInvoiceNumber, 17);
+    EXPECT_EQ(run->LastInvoiceNumber, 25);
+    EXPECT_EQ(nextNumber(), 26);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_number"), 1);
+    EXPECT_EQ(invoiceDate(18), "2023-02-01");
+    EXPECT_EQ(triggerStates(), QString(triggerStates().size(), QLatin1Char('O')));
+}
+
+TEST_P(TicketPosting, GroupedRunNumbersFromTheStartingNumber)
+{
+    addTicket({1, QStringLiteral("A")});
+    addTicket({2, QStringLiteral("B")});
+    addTicket({3, QStringLiteral("C")});
+    addTicket({4, QStringLiteral("C")});
+    TTicketPosting *run = nullptr;
+    int shown = 0;
+    last.reset();
+    auto posting = std::make_unique<TTicketPosting>(*db(), choices());
+    posting->OnProgress = [&](int, int, int number) { shown = number; };
+    EXPECT_EQ(posting->Run(), 3);
+    run = posting.get();
+    EXPECT_EQ(run->FirstInvoiceNumber, 500);
+    EXPECT_EQ(run->LastInvoiceNumber, 502);
+    EXPECT_EQ(run->NextInvoiceNumber, 503);
+    EXPECT_EQ(shown, 503);
+    EXPECT_EQ(nextNumber(), 503);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT invoice_number) FROM tickets_a WHERE invoice_number BETWEEN 500 AND 502"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE invoice_number = 502"), 2);
+    EXPECT_EQ(triggerStates(), QString(triggerStates().size(), QLatin1Char('O')));
+}
+
+// Which tickets share an invoice, for each grouping; the numbers run from 500 in the order of
+// the selection.
+struct GroupingCase {
+    const char *name;
+    std::function<void(TTicketPostingChoices &)> choose;
+    QList<QList<int>> invoices; // indexes into the tickets below, one list per invoice, in number order
+};
+
+class TicketPostingGroupings : public PostingFixture, public testing::WithParamInterface<std::tuple<TicketEngine, int>> {};
+
+const QList<GroupingCase> &groupingCases()
+{
+    using C = TTicketPostingChoices;
+    static const QList<GroupingCase> cases = {
+        {"None", [](C &) {}, {{0, 1, 2}, {3}}},
+        {"TicketDate", [](C &c) { c.GroupByDate = true; }, {{0, 1}, {3}, {2}}},
+        {"Order", [](C &c) { c.GroupByOrder = true; }, {{0, 1}, {2}, {3}}},
+        {"OrderAndItem", [](C &c) { c.GroupByOrder = c.GroupByItem = true; }, {{0}, {1}, {2}, {3}}},
+        {"PurchaseOrderWithNull", [](C &c) { c.GroupByPurchaseOrder = true; }, {{1}, {0, 2}, {3}}},
+        {"Location1", [](C &c) { c.GroupByPlacedAt = true; }, {{0, 1}, {2}, {3}}},
+        {"OneOrderByItemAndLocation1",
+         [](C &c) {
+             c.PostScope = C::Scope::Order;
+             c.CustomerId = QStringLiteral("A");
+             c.ContractId = QStringLiteral("O1");
+             c.GroupByItem = c.GroupByPlacedAt = true;
+         },
+         {{0}, {1}}},
+    };
+    return cases;
+}
+
+TEST_P(TicketPostingGroupings, TicketsShareAnInvoiceExactlyWhenTheirKeysMatch)
+{
+    const auto [engine, index] = GetParam();
+    if (!makeTables(engine))
+        GTEST_SKIP() << "no loopback server";
+    const GroupingCase &c = groupingCases().at(index);
+    const QString A = QStringLiteral("A");
+    const QList<int> serials = {
+        addTicket({1, A, "2023-01-10", QStringLiteral("O1"), QStringLiteral("I1"), QStringLiteral("P1"), QStringLiteral("L1")}),
+        addTicket({2, A, "2023-01-10", QStringLiteral("O1"), QStringLiteral("I2"), std::nullopt, QStringLiteral("L1")}),
+        addTicket({3, A, "2023-01-11", QStringLiteral("O2"), QStringLiteral("I1"), QStringLiteral("P1"), QStringLiteral("L2")}),
+        addTicket({4, QStringLiteral("B"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I1"), std::nullopt, QStringLiteral("L1")}),
+    };
+    TTicketPostingChoices ch = choices();
+    c.choose(ch);
+    ASSERT_EQ(post(ch), c.invoices.size()) << c.name;
+    // Engines order NULL keys differently, so the groups are compared, not their numbers.
+    QSet<int> posted, numbers;
+    for (const QList<int> &group : c.invoices) {
+        const int number = invoiceOf(serials.at(group.first()));
+        EXPECT_GE(number, 500) << c.name;
+        EXPECT_LT(number, 500 + c.invoices.size()) << c.name;
+        EXPECT_FALSE(numbers.contains(number)) << c.name << " number " << number << " twice";
+        numbers << number;
+        for (int ticket : group) {
+            EXPECT_EQ(invoiceOf(serials.at(ticket)), number) << c.name << " ticket " << ticket;
+            posted << ticket;
+        }
+        // Under ticket-date grouping the invoice is dated with its tickets' day.
+        EXPECT_EQ(invoiceDate(number), ch.GroupByDate ? (group.first() == 2 ? "2023-01-11" : "2023-01-10") : "2023-02-01") << c.name;
+    }
+    for (int ticket = 0; ticket < serials.size(); ++ticket)
+        if (!posted.contains(ticket))
+            EXPECT_EQ(invoiceOf(serials.at(ticket)), -1) << c.name << " ticket " << ticket;
+    EXPECT_EQ(invoiceRows(), c.invoices.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TicketPostingGroupings,
+                         testing::Combine(testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                                          testing::Range(0, 7)),
+                         [](const testing::TestParamInfo<std::tuple<TicketEngine, int>> &info) {
+                             return ticketEngineName({std::get<0>(info.param), 0}) + "_" + groupingCases().at(std::get<1>(info.param)).name;
+                         });
+
+TEST_P(TicketPosting, PaymentTermsLeaveOutOtherTermsAndCustomersWithoutARow)
+{
+    addCustomer("A", 0);
+    addCustomer("B", 3);
+    addCustomer("C", 5);
+    const int a = addTicket({1, QStringLiteral("A")}), b = addTicket({2, QStringLiteral("B")});
+    const int c = addTicket({3, QStringLiteral("C")}), d = addTicket({4, QStringLiteral("D")});
+    TTicketPostingChoices ch = choices();
+    ch.IncludePaymentTerms = true;
+    ch.PaymentTermIds = {0, 3};
+    EXPECT_EQ(post(ch), 2);
+    EXPECT_NE(invoiceOf(a), -1);
+    EXPECT_NE(invoiceOf(b), -1);
+    EXPECT_EQ(invoiceOf(c), -1);
+    EXPECT_EQ(invoiceOf(d), -1);
+}
+
+TEST_P(TicketPosting, NoTickedPaymentTermPostsNothingAndSaysSo)
+{
+    addTicket({1});
+    TTicketPostingChoices ch = choices();
+    ch.IncludePaymentTerms = true;
+    try {
+        post(ch);
+        FAIL() << "posted";
+    } catch (const TTicketPostingError &error) {
+        EXPECT_EQ(error.message(), TTicketPosting::NoTermMessage);
+    }
+    EXPECT_EQ(invoiceRows(), 0);
+}
+
+TEST_P(TicketPosting, BothEndsOfTheDateRangeAreIncluded)
+{
+    for (bool byTicket : {false, true}) {
+        const int before = addTicket({byTicket ? 11 : 1, QStringLiteral("A"), "2022-12-31"});
+        const int first = addTicket({byTicket ? 12 : 2, QStringLiteral("A"), "2023-01-01"});
+        const int lastDay = addTicket({byTicket ? 13 : 3, QStringLiteral("A"), "2023-01-31"});
+        const int after = addTicket({byTicket ? 14 : 4, QStringLiteral("A"), "2023-02-01"});
+        TTicketPostingChoices ch = choices();
+        ch.GroupByTicket = byTicket;
+        ch.FirstInvoiceNumberText = QStringLiteral("600");
+        ch.PostDateRange = true;
+        ch.StartDate = QStringLiteral("2023-01-01");
+        ch.EndDate = QStringLiteral("2023-01-31");
+        EXPECT_EQ(post(ch), byTicket ? 2 : 1);
+        EXPECT_EQ(invoiceOf(before), -1) << byTicket;
+        EXPECT_NE(invoiceOf(first), -1) << byTicket;
+        EXPECT_NE(invoiceOf(lastDay), -1) << byTicket;
+        EXPECT_EQ(invoiceOf(after), -1) << byTicket;
+        db()->execSQL("DELETE FROM tickets_a");
+    }
+}
+
+TEST_P(TicketPosting, IncompletePostedAndCustomerlessTicketsStayAndAnEmptyCustomerIsPosted)
+{
+    for (bool byTicket : {false, true}) {
+        const int base = byTicket ? 100 : 0;
+        const int normal = addTicket({base + 1});
+        const int incomplete = addTicket({base + 2, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -1});
+        const int posted = addTicket({base + 3, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, 99});
+        const int noCustomer = addTicket({base + 4, std::nullopt});
+        const int empty = addTicket({base + 5, QStringLiteral("")});
+        TTicketPostingChoices ch = choices();
+        ch.GroupByTicket = byTicket;
+        ch.FirstInvoiceNumberText = QStringLiteral("700");
+        EXPECT_EQ(post(ch), 2) << byTicket;
+        EXPECT_NE(invoiceOf(normal), -1);
+        EXPECT_NE(invoiceOf(empty), -1);
+        EXPECT_NE(invoiceOf(empty), invoiceOf(normal));
+        EXPECT_EQ(invoiceOf(incomplete), -1);
+        EXPECT_EQ(invoiceOf(posted), 99);
+        EXPECT_EQ(invoiceOf(noCustomer), -1);
+        db()->execSQL("DELETE FROM tickets_a");
+    }
+}
+
+TEST_P(TicketPosting, ARunGivesAnEmptiedNumberTableItsRowBack)
+{
+    db()->execSQL("DELETE FROM invoice_number");
+    addTicket({1});
+    EXPECT_EQ(post(choices()), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM invoice_number"), 1);
+    EXPECT_EQ(nextNumber(), 501);
+}
+
+TEST_P(TicketPosting, NothingInScopeReturnsZeroAndChangesNothing)
+{
+    addTicket({1, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -1});
+    addTicket({2, std::nullopt});
+    const QString tickets = ticketState();
+    const QString triggers = triggerStates();
+    for (bool byTicket : {false, true}) {
+        TTicketPostingChoices ch = choices();
+        ch.GroupByTicket = byTicket;
+        EXPECT_EQ(post(ch), 0);
+    }
+    EXPECT_EQ(ticketState(), tickets);
+    EXPECT_EQ(invoiceRows(), 0);
+    EXPECT_EQ(nextNumber(), 7);
+    EXPECT_EQ(triggerStates(), triggers);
+    EXPECT_FALSE(db()->inTransaction());
+}
+
+// A failure part-way leaves nothing behind: the numbered tickets, the invoice rows and the
+// switched-off triggers all go back.
+TEST_P(TicketPosting, AFailedInsertRollsBackTheWholeRunAndTellsTheStatement)
+{
+    QSqlQuery q(db()->database());
+    switch (kind()) {
+    case Data::Engine::SQLite:
+        ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_501 BEFORE INSERT ON vndrel30_invoice WHEN NEW.invoice_number = 501 "
+                           "BEGIN SELECT RAISE(ABORT, 'invoice 501 refused'); END"));
+        break;
+    case Data::Engine::PostgreSQL:
+        ASSERT_TRUE(q.exec("CREATE FUNCTION refuse_501() RETURNS trigger AS $$ BEGIN IF NEW.invoice_number = 501 THEN "
+                           "RAISE EXCEPTION 'invoice 501 refused'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_501 BEFORE INSERT ON vndrel30_invoice FOR EACH ROW EXECUTE FUNCTION refuse_501()"));
+        break;
+    default:
+        ASSERT_TRUE(q.exec("CREATE TRIGGER refuse_501 BEFORE INSERT ON vndrel30_invoice FOR EACH ROW BEGIN IF NEW.invoice_number = 501 "
+                           "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'invoice 501 refused'; END IF; END"));
+    }
+    addTicket({1, QStringLiteral("A")});
+    addTicket({2, QStringLiteral("B")});
+    addTicket({3, QStringLiteral("C")});
+    const QString tickets = ticketState();
+    try {
+        post(choices());
+        FAIL() << "posted";
+    } catch (const VdError &error) {
+        EXPECT_TRUE(error.message().contains("invoice 501 refused")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("INSERT INTO")) << error.message().toStdString();
+    }
+    EXPECT_EQ(ticketState(), tickets);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL"), 0);
+    EXPECT_EQ(invoiceRows(), 0);
+    EXPECT_EQ(nextNumber(), 7);
+    EXPECT_FALSE(triggerStates().contains('D'));
+    EXPECT_FALSE(db()->inTransaction());
+}
+
+// The session dies part-way: the run fails and the server has dropped all of it, the
+// switched-off triggers included; nothing is replayed in a new session.
+TEST_P(TicketPosting, ALostSessionFailsTheRunAndLeavesNothing)
+{
+    if (kind() != Data::Engine::PostgreSQL)
+        GTEST_SKIP() << "ends the session from the server";
+    addTicket({1, QStringLiteral("A")});
+    addTicket({2, QStringLiteral("B")});
+    addTicket({3, QStringLiteral("C")});
+    const int backend = db()->execSQLScalar("SELECT pg_backend_pid()").toInt();
+    QSqlDatabase other = scratchConnection("posting-killer");
+    TTicketPosting posting(*db(), choices());
+    posting.OnProgress = [&](int position, int, int) {
+        if (position == 1)
+            QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend));
+    };
+    EXPECT_THROW(posting.Run(), VdError);
+    EXPECT_FALSE(db()->inTransaction());
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM vndrel30_invoice") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = 'tickets_a'::regclass AND NOT tgisinternal AND tgenabled <> 'O'") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    ASSERT_TRUE(q.exec("SELECT next_invoice_number FROM invoice_number") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
+}
+
+TEST_P(TicketPosting, ANumberAlreadyUsedInThisTableIsRefusedBeforeAnythingIsWritten)
+{
+    addTicket({1, QStringLiteral("A")});
+    addTicket({2, QStringLiteral("B")});
+    addTicket({3, QStringLiteral("C")});
+    struct Clash {
+        const char *name;
+        const char *setUp;
+        bool refused;
+    } clashes[] = {
+        {"invoice row of this table", "INSERT INTO vndrel30_invoice (invoice_number, table_name) VALUES (501, 'tickets_a')", true},
+        {"invoice row of another table", "INSERT INTO vndrel30_invoice (invoice_number, table_name) VALUES (501, 'tickets_b')", false},
+    };
+    for (const Clash &clash : clashes) {
+        db()->execSQL("DELETE FROM vndrel30_invoice");
+        db()->execSQL("UPDATE tickets_a SET invoice_number = NULL");
+        db()->execSQL(clash.setUp);
+        const QString tickets = ticketState();
+        if (clash.refused) {
+            try {
+                post(choices());
+                FAIL() << clash.name;
+            } catch (const TTicketPostingError &error) {
+                EXPECT_EQ(error.message(), "Invoice number 501 is already used for this ticket table.");
+            }
+            EXPECT_EQ(ticketState(), tickets) << clash.name;
+            EXPECT_EQ(invoiceRows(), 1) << clash.name;
+            EXPECT_EQ(nextNumber(), 7) << clash.name;
+        } else {
+            EXPECT_EQ(post(choices()), 3) << clash.name;
+            EXPECT_EQ(invoiceRows(), 4) << clash.name;
+        }
+    }
+    // A ticket of this table that carries the number clashes too.
+    db()->execSQL("UPDATE tickets_a SET invoice_number = NULL WHERE ticket_number <> 1");
+    db()->execSQL("UPDATE tickets_a SET invoice_number = 902 WHERE ticket_number = 1");
+    TTicketPostingChoices ch = choices();
+    ch.FirstInvoiceNumberText = QStringLiteral("901");
+    EXPECT_THROW(post(ch), TTicketPostingError);
+}
+
+TEST_P(TicketPosting, StartingNumbersThatAreNoWholeNumberOfAtLeastOneAreRefused)
+{
+    const int ticket = addTicket({1});
+    for (const char *text : {"abc", "0", "-5", "", "1.5", "2147483647x"}) {
+        TTicketPostingChoices ch = choices();
+        ch.FirstInvoiceNumberText = QString::fromLatin1(text);
+        try {
+            post(ch);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const TTicketPostingError &error) {
+            EXPECT_EQ(error.message(), TTicketPosting::BadStartMessage) << text;
+        }
+    }
+    // The last number of the run must fit in 32 bits.
+    addTicket({2, QStringLiteral("B")});
+    TTicketPostingChoices ch = choices();
+    ch.FirstInvoiceNumberText = QStringLiteral("2147483647");
+    EXPECT_THROW(post(ch), TTicketPostingError);
+    EXPECT_EQ(invoiceOf(ticket), -1);
+    EXPECT_EQ(invoiceRows(), 0);
+}
+
+TEST_P(TicketPosting, TicketNumberWithOneCustomerOrOrderPostsThatScopeOnly)
+{
+    const int a1 = addTicket({1, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1")});
+    const int a2 = addTicket({2, QStringLiteral("A"), "2023-01-10", QStringLiteral("O2")});
+    const int b = addTicket({3, QStringLiteral("B"), "2023-01-10", QStringLiteral("O1")});
+    TTicketPostingChoices ch = choices();
+    ch.GroupByTicket = true;
+    ch.PostScope = TTicketPostingChoices::Scope::Order;
+    ch.CustomerId = QStringLiteral("A");
+    ch.ContractId = QStringLiteral("O1");
+    EXPECT_EQ(post(ch), 1);
+    EXPECT_EQ(invoiceOf(a1), 1);
+    EXPECT_EQ(invoiceOf(a2), -1);
+    ch.PostScope = TTicketPostingChoices::Scope::Customer;
+    EXPECT_EQ(post(ch), 1);
+    EXPECT_EQ(invoiceOf(a2), 2);
+    EXPECT_EQ(invoiceOf(b), -1);
+}
+
+TEST_P(TicketPosting, ATicketLeftOutBySelectionStaysUnpostedThoughItSharesTheNumber)
+{
+    const int inRange = addTicket({40, QStringLiteral("A"), "2023-01-10"});
+    const int outside = addTicket({40, QStringLiteral("B"), "2023-03-10"});
+    TTicketPostingChoices ch = choices();
+    ch.GroupByTicket = true;
+    ch.PostDateRange = true;
+    ch.StartDate = QStringLiteral("2023-01-01");
+    ch.EndDate = QStringLiteral("2023-01-31");
+    EXPECT_EQ(post(ch), 1);
+    EXPECT_EQ(invoiceOf(inRange), 40);
+    EXPECT_EQ(invoiceOf(outside), -1);
+    // Both selected: one number for two invoices is refused.
+    db()->execSQL("UPDATE tickets_a SET invoice_number = NULL");
+    db()->execSQL("DELETE FROM vndrel30_invoice");
+    ch.PostDateRange = false;
+    try {
+        post(ch);
+        FAIL() << "posted";
+    } catch (const TTicketPostingError &error) {
+        EXPECT_EQ(error.message(), "Invoice number 40 is already used for this ticket table.");
+    }
+    EXPECT_EQ(invoiceOf(inRange), -1);
+}
+
+// The group's day goes to the server as "yyyy-mm-dd": a day-first locale's "03/04/2023" read by
+// the server's month-first date style would be 4 March.
+TEST_P(TicketPosting, TicketDateGroupsKeepTheirDayUnderADayFirstLocale)
+{
+    if (kind() != Data::Engine::PostgreSQL)
+        GTEST_SKIP() << "the server's date style is PostgreSQL's";
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const int april = addTicket({1, QStringLiteral("A"), "2023-04-03"});
+    const int march = addTicket({2, QStringLiteral("A"), "2023-03-04"});
+    TTicketPostingChoices ch = choices();
+    ch.GroupByDate = true;
+    const int posted = post(ch);
+    QLocale::setDefault(saved);
+    ASSERT_EQ(posted, 2);
+    EXPECT_EQ(invoiceOf(march), 500);
+    EXPECT_EQ(invoiceOf(april), 501);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_invoice WHERE invoice_number = 501 AND invoice_date = DATE '2023-04-03'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketPosting, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+} // namespace
