@@ -435,8 +435,23 @@ void TReportFolderTree::ActionFolderRefreshExecute()
 
 void TReportFolderTree::ReportFolderChanged(IFileSystemMonitor *, const QString &path, TFileChangeType changeType)
 {
-    // Renames and modified files wait for the next rebuild.
-    if ((changeType != fcAdded && changeType != fcRemoved) || !IsReportFileName(QFileInfo(path).fileName()))
+    const bool isReport = IsReportFileName(QFileInfo(path).fileName());
+    // A rename counts only where a report name comes or goes: a file written through a
+    // temporary file beside it arrives as a rename of that file, and a report given another
+    // report's name waits for the next rebuild.
+    if (changeType == fcRenamedOld) {
+        FRenamedFromReport = isReport;
+        return;
+    }
+    if (changeType == fcRenamedNew) {
+        const bool fromReport = FRenamedFromReport;
+        FRenamedFromReport = false;
+        if (isReport == fromReport)
+            return;
+        ActionLoadReportTreeExecute();
+        return;
+    }
+    if ((changeType != fcAdded && changeType != fcRemoved) || !isReport)
         return;
     ActionLoadReportTreeExecute();
 }

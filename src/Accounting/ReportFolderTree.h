@@ -115,6 +115,8 @@ private:
     QStringList FNodeTexts;
     std::shared_ptr<IFileSystemMonitor> FFolderWatch;
     bool FFolderWatched = false;
+    // Whether the old name of the rename being reported was a report's.
+    bool FRenamedFromReport = false;
     // How each file read into the editor was encoded, to write it back the same way.
     QHash<QString, ScriptText> FEncodings;
 };

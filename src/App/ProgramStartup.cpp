@@ -1,5 +1,7 @@
 #include "App/ProgramStartup.h"
 
+#include "Accounting/FrameGridLoadSummary.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
@@ -93,6 +95,7 @@ void RegisterTileScreens()
     RegisterRecordEditorScreens();
     RegisterTicketPrinterEditorScreen();
     RegisterTicketScreen();
+    RegisterGridLoadSummaryScreen();
     // Industry 6 weighs on the compact screen; the tile asks for it by its class name.
     RegisterCompactTicketScreen();
     RegisterSettingsScreen();
