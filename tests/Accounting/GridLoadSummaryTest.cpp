@@ -260,7 +260,9 @@ TEST_P(GridLoadSummaryTest, AQueryErrorShowsOnlyTheErrorAndTheTime)
     write("Broken.sql", "SELECT no_such_column FROM shipment_ticket");
     open();
     EXPECT_FALSE(screen->ReportQuery->isActive());
-    EXPECT_FALSE(processed().contains("SELECT")) << processed().toStdString();
+    // The engine's message alone (PostgreSQL quotes the line itself), not followed by the SQL.
+    EXPECT_FALSE(processed().startsWith("SELECT")) << processed().toStdString();
+    EXPECT_FALSE(processed().contains("\n\nSELECT")) << processed().toStdString();
     EXPECT_TRUE(processed().contains("no_such_column"));
     EXPECT_TRUE(screen->cxLabelElapsedTime->text().startsWith("Elapsed time: ")) << screen->cxLabelElapsedTime->text().toStdString();
     EXPECT_GT(screen->cxLabelElapsedTime->text().size(), QString("Elapsed time: ").size());
