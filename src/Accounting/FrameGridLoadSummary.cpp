@@ -204,7 +204,15 @@ void TFrameGridLoadSummary::placeControls()
     auto plainGroup = [](Ui::LayoutGroup *parent, const char *name) {
         Ui::LayoutGroup *group = parent->addGroup(QString::fromLatin1(name), QStringLiteral("New Group"));
         group->setCaptionVisible(false);
+        group->setShowBorder(false);
         return group;
+    };
+    // A divider line between the parts, which the splitter items hold.
+    auto divider = [this](QFrame::Shape shape) {
+        auto *line = new QFrame(this);
+        line->setFrameShape(shape);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
     };
     root->setDirection(Ui::LayoutGroup::Direction::Horizontal);
 
@@ -215,22 +223,28 @@ void TFrameGridLoadSummary::placeControls()
     dxLayoutGroupReportsHeader->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     auto *reportsLabel = new QLabel(QStringLiteral("Reports"), this);
     reportsLabel->setObjectName(QStringLiteral("dxLayoutLabelReports"));
+    // The label takes what the five buttons leave of the group's width.
+    reportsLabel->setFixedWidth(reportsWidth - 5 * 31);
     bareItem(dxLayoutGroupReportsHeader, "dxLayoutLabelReports", reportsLabel);
     for (QAction *action : {ActionSQLEditorVisible, ActionSaveAs, ActionFolderSelect, ActionFolderRefresh})
         bareItem(dxLayoutGroupReportsHeader, qPrintable(QStringLiteral("dxLayoutItem") + action->objectName().mid(6)), imageButton(this, action));
     bareItem(dxLayoutGroupReportsHeader, "dxLayoutItemReportsCollapse", cxButtonReportsCollapse);
     cxTreeView1->setFixedWidth(reportsWidth);
+    // Fixed, so that the result takes the width the reports group leaves.
+    cxTreeView1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     dxLayoutItemTree = bareItem(dxLayoutGroupReports, "dxLayoutItemTree", cxTreeView1);
-    bareItem(dxLayoutGroupReports, "dxLayoutSplitterItem3", nullptr)->setVisible(false);
+    QFrame *treeDivider = divider(QFrame::HLine);
+    treeDivider->setFixedWidth(reportsWidth);
+    bareItem(dxLayoutGroupReports, "dxLayoutSplitterItem3", treeDivider);
     dxLayoutGroupFilterControl = plainGroup(dxLayoutGroupReports, "dxLayoutGroupFilterControl");
     dxLayoutItemFrameTicketDateFilter = bareItem(dxLayoutGroupFilterControl, "dxLayoutItemFrameTicketDateFilter", nullptr);
 
-    dxLayoutSplitterItem2 = bareItem(root, "dxLayoutSplitterItem2", nullptr);
+    dxLayoutSplitterItem2 = bareItem(root, "dxLayoutSplitterItem2", divider(QFrame::VLine));
 
     Ui::LayoutGroup *right = plainGroup(root, "dxLayoutGroupResult");
     dxLayoutItemFrameEditor = right->addItem(QStringLiteral("dxLayoutItemFrameEditor"), QStringLiteral("Grid:"), nullptr);
     dxLayoutItemFrameEditor->setCaptionVisible(false);
-    dxLayoutSplitterItem1 = bareItem(right, "dxLayoutSplitterItem1", nullptr);
+    dxLayoutSplitterItem1 = bareItem(right, "dxLayoutSplitterItem1", divider(QFrame::HLine));
     dxLayoutGroupSQL = plainGroup(right, "dxLayoutGroupSQL");
     dxLayoutGroupSQL->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     cxMemoSQL->setMinimumHeight(140);
@@ -291,6 +305,7 @@ void TFrameGridLoadSummary::setUpFilter()
     FrameTicketDateFilter->SetDataSet(ReportQuery);
     // Our date navigator always shows one month.
     FrameTicketDateFilter->setFixedWidth(reportsWidth);
+    FrameTicketDateFilter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     dxLayoutItemFrameTicketDateFilter->replaceControl(FrameTicketDateFilter);
     FrameTicketDateFilter->setEnabled(false);
 }
@@ -367,6 +382,9 @@ void TFrameGridLoadSummary::ActionSQLEditorVisibleExecute()
         // The area is placed by the layout's next rebuild; the editor can take the focus after it.
         dxLayoutControl1->rebuildIfPending();
         cxMemoSQL->setFocus();
+    } else if (isVisible()) {
+        // The focus stays on the screen, where its shortcuts work.
+        cxTreeView1->setFocus();
     }
 }
 
@@ -388,8 +406,7 @@ void TFrameGridLoadSummary::dxLayoutGroupReportsExpanded()
 {
     FCollapsed = false;
     for (Ui::LayoutItemBase *item : dxLayoutGroupReports->items())
-        if (item->objectName() != QLatin1String("dxLayoutSplitterItem3"))
-            item->setVisible(true);
+        item->setVisible(true);
     for (Ui::LayoutItemBase *item : dxLayoutGroupReportsHeader->items())
         item->setVisible(true);
     cxButtonReportsCollapse->setArrowType(Qt::LeftArrow);
