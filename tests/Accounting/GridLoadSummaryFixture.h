@@ -14,6 +14,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/DateNavigator.h"
+#include "Shell/TileScreens.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Filter/TicketFilterFixture.h"
 #include "support/WaitFor.h"
@@ -46,6 +47,7 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        TileScreens::Unregister(QStringLiteral("TFrameGridLoadSummary"));
         TicketFilterFixture::TearDown();
     }
 
@@ -64,9 +66,16 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // As the Reports tile opens it: the registered screen, made with the main window as owner.
     TFrameGridLoadSummary *open()
     {
-        screen.reset(Ui::Create<TFrameGridLoadSummary>(nullptr));
+        RegisterGridLoadSummaryScreen();
+        const TTileScreen *tile = TileScreens::Find(QStringLiteral("TFrameGridLoadSummary"));
+        EXPECT_TRUE(tile && !tile->createDataModule);
+        TTileScreenContext context;
+        context.mainWindow = &mainWindow;
+        screen.reset(qobject_cast<TFrameGridLoadSummary *>(tile->create(context)));
+        EXPECT_EQ(screen->parentWidget(), &mainWindow);
         screen->resize(1200, 700);
         return screen.get();
     }
@@ -111,5 +120,6 @@ protected:
     QTemporaryDir reports;
     QString reportsFolder;
     ImportExportAnswerer files;
+    QWidget mainWindow;
     std::unique_ptr<TFrameGridLoadSummary> screen;
 };

@@ -33,6 +33,12 @@ TEST_P(GridLoadSummaryTest, TheTreeListsReportsByNameAndRunsTheFirstAtOnce)
     EXPECT_EQ(screen->dxLayoutLabelReportTitle->markup(), "Report: [B]Loads[/B]");
     EXPECT_EQ(screen->FrameEditor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->columnCount(), 1);
     EXPECT_EQ(screen->ReportQuery->property("Tag").toString(), "Loads");
+    EXPECT_EQ(screen->GetResultEditor(), screen->FrameEditor) << "the navigation bar runs the result grid's actions";
+
+    // A link back to the folder is followed once, so a loop ends.
+    ASSERT_TRUE(QFile::link(reportsFolder, QDir(reportsFolder).filePath("By day/Back")));
+    screen->ActionLoadReportTree->trigger();
+    EXPECT_EQ(tree(), (QStringList{"Loads", "By day", "  Loads.by", "  Back", "Empty"}));
 }
 
 TEST_P(GridLoadSummaryTest, AFolderFirstRunsNothing)
@@ -316,9 +322,9 @@ TEST_P(GridLoadSummaryTest, EachReportKeepsItsOwnLayoutFilesAndTitle)
 TEST_P(GridLoadSummaryTest, TheSqlAreaTheReportsGroupAndTheFilterHeight)
 {
     write("Loads.sql", "SELECT 1 AS one");
-    QWidget window;
+    QWidget &window = mainWindow;
     window.resize(1200, 1000);
-    screen.reset(Ui::Create<TFrameGridLoadSummary>(&window));
+    open();
     screen->resize(1200, 1000);
     window.show();
     QApplication::setActiveWindow(&window);

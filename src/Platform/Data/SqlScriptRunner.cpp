@@ -7,26 +7,6 @@
 
 namespace Data {
 
-namespace {
-
-// Index just past the quote that closes the one opened at i (a doubled quote is part of the
-// text), or -1 when the text ends first.
-qsizetype closingQuote(const QString &s, qsizetype i, QChar close, bool doubling)
-{
-    for (qsizetype j = i + 1; j < s.size(); ++j) {
-        if (s[j] != close)
-            continue;
-        if (doubling && j + 1 < s.size() && s[j + 1] == close) {
-            ++j;
-            continue;
-        }
-        return j + 1;
-    }
-    return -1;
-}
-
-} // namespace
-
 SqlScriptRunner::SqlScriptRunner(QObject *parent) : QObject(parent) {}
 
 void SqlScriptRunner::setCommandSeparator(const QString &separator)
@@ -48,33 +28,6 @@ Param &SqlScriptRunner::paramOrNew(const QString &name)
     return m_params.add(name, FieldType::String);
 }
 
-QString SqlScriptRunner::unclosedQuoteMessage(const QString &statement)
-{
-    const QString &s = statement;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        qsizetype end = i;
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            end = closingQuote(s, i, c, true);
-            if (end < 0)
-                return QStringLiteral("The SQL text has a quote %1 without its closing quote: %2").arg(c).arg(s.mid(i, 40));
-        } else if (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) {
-            end = s.indexOf(QLatin1Char('\n'), i);
-            if (end < 0)
-                return QString();
-        } else if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
-            end = s.indexOf(QLatin1String("*/"), i + 2);
-            if (end < 0)
-                return QStringLiteral("The SQL text has a comment /* without its closing */: %1").arg(s.mid(i, 40));
-            end += 2;
-        } else {
-            continue;
-        }
-        i = end - 1;
-    }
-    return QString();
-}
-
 bool SqlScriptRunner::report(const ScriptError &error)
 {
     m_state = State::FinishedWithErrors;
@@ -91,7 +44,7 @@ bool SqlScriptRunner::validateAll()
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString &statement = list.at(i);
         ScriptError error{int(i + 1), statement, QString(), true};
-        error.message = unclosedQuoteMessage(statement);
+        error.message = SqlPreprocessor::unclosedQuoteMessage(statement);
         for (const QString &name : SqlPreprocessor::macroNames(statement)) {
             if (!error.message.isEmpty())
                 break;

@@ -60,10 +60,6 @@ public:
     bool executeAll();
     State state() const { return m_state; }
 
-    // Where the quotes and comments of one statement end; an empty text when all are closed,
-    // else the message of the first that is not.
-    static QString unclosedQuoteMessage(const QString &statement);
-
 private:
     // False when the handler said stop.
     bool report(const ScriptError &error);
