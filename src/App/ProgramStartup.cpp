@@ -1,5 +1,6 @@
 #include "App/ProgramStartup.h"
 
+#include "Accounting/FrameGridLoadSummary.h"
 #include "Accounting/FrameLayoutPostTickets.h"
 
 #include <QApplication>
@@ -95,6 +96,7 @@ void RegisterTileScreens()
     RegisterRecordEditorScreens();
     RegisterTicketPrinterEditorScreen();
     RegisterTicketScreen();
+    RegisterGridLoadSummaryScreen();
     // Industry 6 weighs on the compact screen; the tile asks for it by its class name.
     RegisterCompactTicketScreen();
     RegisterSettingsScreen();

@@ -28,8 +28,9 @@ int nameEnd(const QString &s, int i)
     return i;
 }
 
-// Index just past a literal or quoted name that starts at i; a doubled closing quote is part of it.
-int quotedEnd(const QString &s, int i, QChar close, bool doubling)
+// Index just past a literal or quoted name that starts at i; a doubled closing quote is part of
+// it. A quote the text never closes ends at the end of the text (and clears `closed`).
+int quotedEnd(const QString &s, int i, QChar close, bool doubling, bool *closed = nullptr)
 {
     for (int j = i + 1; j < s.size(); ++j) {
         if (s[j] != close)
@@ -40,6 +41,8 @@ int quotedEnd(const QString &s, int i, QChar close, bool doubling)
         }
         return j + 1;
     }
+    if (closed)
+        *closed = false;
     return int(s.size());
 }
 
@@ -434,6 +437,31 @@ bool SqlPreprocessor::isIdentifier(const QString &text)
         if (!isNameChar(c))
             return false;
     return true;
+}
+
+QString SqlPreprocessor::unclosedQuoteMessage(const QString &sql)
+{
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+        int end = -1;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            bool closed = true;
+            end = quotedEnd(sql, i, c, true, &closed);
+            if (!closed)
+                return QStringLiteral("The SQL text has a quote %1 without its closing quote: %2").arg(c).arg(sql.mid(i, 40));
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            end = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            if (end < 0)
+                return QStringLiteral("The SQL text has a comment /* without its closing */: %1").arg(sql.mid(i, 40));
+            end += 2;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            end = opaqueEnd(sql, i);
+        }
+        if (end > i)
+            i = end - 1;
+    }
+    return QString();
 }
 
 } // namespace Data

@@ -40,6 +40,10 @@ public:
 
     // Letters, digits and underscores, not starting with a digit.
     static bool isIdentifier(const QString &text);
+
+    // Empty when every quote and block comment of the text is closed, else the message of the
+    // first that is not.
+    static QString unclosedQuoteMessage(const QString &sql);
 };
 
 } // namespace Data

@@ -1,0 +1,350 @@
+#include <QAction>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "GridLoadSummaryFixture.h"
+#include "Grids/FrameQGrid.h"
+#include "MasterData/Editors/FrameEditor.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "support/SmallDisk.h"
+
+namespace {
+
+using GridLoadSummaryTest = GridLoadSummaryFixture;
+
+TEST_P(GridLoadSummaryTest, TheTreeListsReportsByNameAndRunsTheFirstAtOnce)
+{
+    write("Loads.sql", "SELECT t1.material_code FROM shipment_ticket t1 ORDER BY 1");
+    write("Trucks.SQL", "SELECT 1");
+    write("notes.txt", "not a report");
+    write("By day/Loads.by.day.sql", "SELECT 2");
+    QDir(reportsFolder).mkpath("Empty");
+    open();
+    EXPECT_EQ(tree(), (QStringList{"Loads", "By day", "  Loads.by", "Empty"}));
+    EXPECT_FALSE(node("By day")->isExpanded());
+    EXPECT_EQ(screen->GetReportTree()->GetCurrentReportFile(), QDir(reportsFolder).filePath("Loads.sql"));
+    EXPECT_EQ(rows(), 6) << processed().toStdString();
+    EXPECT_EQ(screen->dxLayoutLabelReportTitle->markup(), "Report: [B]Loads[/B]");
+    EXPECT_EQ(screen->FrameEditor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->columnCount(), 1);
+    EXPECT_EQ(screen->ReportQuery->property("Tag").toString(), "Loads");
+    EXPECT_EQ(screen->GetResultEditor(), screen->FrameEditor) << "the navigation bar runs the result grid's actions";
+
+    // A link back to the folder is followed once, so a loop ends.
+    ASSERT_TRUE(QFile::link(reportsFolder, QDir(reportsFolder).filePath("By day/Back")));
+    screen->ActionLoadReportTree->trigger();
+    EXPECT_EQ(tree(), (QStringList{"Loads", "By day", "  Loads.by", "  Back", "Empty"}));
+}
+
+TEST_P(GridLoadSummaryTest, AFolderFirstRunsNothing)
+{
+    write("A folder/Loads.sql", "SELECT 1");
+    open();
+    EXPECT_EQ(tree(), (QStringList{"A folder", "  Loads"}));
+    EXPECT_TRUE(screen->cxMemoSQL->toPlainText().isEmpty());
+    EXPECT_FALSE(screen->ReportQuery->isActive());
+    EXPECT_TRUE(screen->GetReportTree()->GetCurrentReportFile().isEmpty());
+}
+
+TEST_P(GridLoadSummaryTest, TheFolderWatchRebuildsForAddedAndRemovedReportsOnly)
+{
+    const QString loads = write("Loads.sql", "SELECT t1.material_code FROM shipment_ticket t1");
+    write("By day/Day.sql", "SELECT 2");
+    open();
+    ASSERT_EQ(rows(), 6);
+    QSignalSpy opens(screen->ReportQuery, &Data::Dataset::afterOpen);
+    ASSERT_TRUE(QFile::copy(loads, QDir(reportsFolder).filePath("By day/x.sql")));
+    ASSERT_TRUE(WaitFor([&] { return node("x"); })) << "a report copied into a sub-folder shows";
+    EXPECT_GE(opens.count(), 1) << "the current report ran again";
+    EXPECT_EQ(screen->GetReportTree()->GetCurrentReportFile(), loads);
+
+    opens.clear();
+    ASSERT_TRUE(QFile::rename(QDir(reportsFolder).filePath("By day/x.sql"), QDir(reportsFolder).filePath("By day/y.sql")));
+    WaitFor([] { return false; }, 400);
+    EXPECT_TRUE(node("x")) << "a rename waits for the next rebuild";
+    EXPECT_EQ(opens.count(), 0);
+
+    ASSERT_TRUE(QFile::remove(loads));
+    ASSERT_TRUE(WaitFor([&] { return !node("Loads"); }));
+    EXPECT_EQ(screen->cxTreeView1->currentItem(), screen->cxTreeView1->topLevelItem(0)) << "the first node";
+}
+
+TEST_P(GridLoadSummaryTest, ChoosingAnotherReportAfterAnEditAsksToSave)
+{
+    const QString loads = write("A.sql", "SELECT 1 AS a");
+    write("B.sql", "SELECT 2 AS b");
+    open();
+    type("SELECT 11 AS a");
+    answerer->setButton(Ui::mbNo);
+    const qsizetype before = answerer->texts().size();
+    choose("B");
+    ASSERT_EQ(answerer->texts().size(), before + 1);
+    EXPECT_EQ(answerer->texts().last(), "Do you want to save changes to the current Report?");
+    EXPECT_EQ(bytesOf(loads), "SELECT 1 AS a") << "No drops the edit";
+
+    type("SELECT 22 AS b");
+    answerer->setButton(Ui::mbYes);
+    choose("A");
+    EXPECT_EQ(bytesOf(QDir(reportsFolder).filePath("B.sql")), "SELECT 22 AS b") << "Yes writes it first";
+    EXPECT_EQ(screen->cxMemoSQL->toPlainText(), "SELECT 1 AS a");
+}
+
+TEST_P(GridLoadSummaryTest, SaveWithoutAReportAsksForAFileThatDoesNotBecomeCurrent)
+{
+    QDir(reportsFolder).mkpath("Folder");
+    open();
+    choose("Folder");
+    type("SELECT 5 AS five");
+    const QString target = QDir(reportsFolder).filePath("New.sql");
+    files.setFile(target);
+    screen->ActionSave->setEnabled(true);
+    screen->ActionSave->trigger();
+    EXPECT_EQ(files.fileDialogs, 1);
+    EXPECT_EQ(bytesOf(target), "SELECT 5 AS five");
+    EXPECT_TRUE(screen->GetReportTree()->GetCurrentReportFile().isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return node("New"); })) << "the watch brings it into the tree";
+}
+
+TEST_P(GridLoadSummaryTest, SaveAsGivesTheNameTheReportExtensionAndCopiesTheLayoutFiles)
+{
+    const QString loads = write("Loads.sql", "SELECT 1 AS a");
+    write("Loads_grid.ini", "[grid]\nx=1\n");
+    write("Loads_print.bin", "print");
+    open();
+    for (const char *name : {"Loads2", "Loads3.txt"}) {
+        SCOPED_TRACE(name);
+        choose("Loads");
+        files.setFile(QDir(reportsFolder).filePath(name));
+        screen->ActionSaveAs->trigger();
+        const QString base = QFileInfo(QString::fromLatin1(name)).completeBaseName();
+        EXPECT_EQ(bytesOf(QDir(reportsFolder).filePath(base + ".sql")), "SELECT 1 AS a");
+        EXPECT_FALSE(QFile::exists(QDir(reportsFolder).filePath(QString::fromLatin1(name))) && QString::fromLatin1(name).endsWith(".txt"));
+        // The grid stores its settings first, then both files go to the new name.
+        for (const char *suffix : {"_print.bin", "_grid.ini"}) {
+            const QByteArray copy = bytesOf(QDir(reportsFolder).filePath(base + suffix));
+            EXPECT_FALSE(copy.isEmpty()) << suffix;
+            EXPECT_EQ(copy, bytesOf(QDir(reportsFolder).filePath(QStringLiteral("Loads") + suffix))) << suffix;
+        }
+        EXPECT_EQ(screen->GetReportTree()->GetCurrentReportFile(), QDir(reportsFolder).filePath(base + ".sql"));
+        WaitFor([&] { return node(base); });
+    }
+}
+
+TEST_P(GridLoadSummaryTest, ASaveOnAFullDiskTellsWhyAndKeepsTheEditAndTheFile)
+{
+    SmallDisk disk(512);
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    reportsFolder = disk.path();
+    module->SetReportsFolderName(reportsFolder);
+    const QString loads = write("Loads.sql", "SELECT 1 AS a");
+    open();
+    disk.fill();
+    type("SELECT 2 AS a -- " + QString(4000, QLatin1Char('x')));
+    ASSERT_TRUE(screen->ActionSave->isEnabled());
+    const qsizetype before = answerer->texts().size();
+    screen->ActionSave->trigger();
+    ASSERT_EQ(answerer->texts().size(), before + 1);
+    EXPECT_TRUE(answerer->texts().last().contains("Loads.sql")) << answerer->texts().last().toStdString();
+    EXPECT_TRUE(answerer->texts().last().contains("full", Qt::CaseInsensitive)) << answerer->texts().last().toStdString();
+    EXPECT_TRUE(screen->GetReportTree()->IsModified());
+    EXPECT_TRUE(screen->ActionSave->isEnabled());
+    EXPECT_EQ(bytesOf(loads), "SELECT 1 AS a");
+    disk.free();
+    screen.reset();
+}
+
+TEST_P(GridLoadSummaryTest, AnEditedReportIsWrittenInTheEncodingItWasReadWith)
+{
+    QStringEncoder latin(QStringEncoder::Latin1);
+    const QByteArray cp1252 = "SELECT 'Sch\xfcttgut' AS material";
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray wide = utf16.encode(QStringLiteral("SELECT 'Schüttgut' AS material"));
+    const QString a = write("A.sql", cp1252);
+    const QString b = write("B.sql", wide);
+    open();
+    for (const auto &[caption, path] : {std::pair{QString("A"), a}, std::pair{QString("B"), b}}) {
+        SCOPED_TRACE(caption.toStdString());
+        choose(caption);
+        EXPECT_EQ(screen->cxMemoSQL->toPlainText(), QStringLiteral("SELECT 'Schüttgut' AS material"));
+        type(QStringLiteral("SELECT 'Schüttgut' AS stoff"));
+        screen->ActionSave->trigger();
+        QStringEncoder again(path == a ? QStringEncoder::Latin1 : QStringEncoder::Utf16LE,
+                             path == a ? QStringConverter::Flag::Default : QStringConverter::Flag::WriteBom);
+        EXPECT_EQ(bytesOf(path), QByteArray(again.encode(QStringLiteral("SELECT 'Schüttgut' AS stoff"))));
+    }
+}
+
+TEST(GridLoadSummaryText, APlainPrefixDecidesBetweenQueryAndScript)
+{
+    const struct {
+        const char *text;
+        bool query;
+    } cases[] = {{"  \n\tWITH x AS (SELECT 1) SELECT * FROM x", true},
+                 {"-- note\nSELECT 1", false},
+                 {"selected_loads", true},
+                 {"UPDATE t SET a = 1", false},
+                 {"Show tables", true},
+                 {"", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TFrameGridLoadSummary::IsQueryText(QString::fromLatin1(c.text)), c.query) << c.text;
+}
+
+TEST_P(GridLoadSummaryTest, AQueryWithMacrosRunsThroughTheFilterOnTheSelectedDays)
+{
+    write("Count.sql", countSql);
+    write("Plain.sql", "SELECT t1.net FROM shipment_ticket t1");
+    open();
+    ASSERT_TRUE(screen->ReportQuery->isActive()) << processed().toStdString();
+    selectDay(day2);
+    EXPECT_EQ(screen->ReportQuery->fieldByName("loads")->asInteger(), 3);
+    EXPECT_TRUE(processed().contains("shipment_ticket t1")) << "macros in place: " << processed().toStdString();
+    EXPECT_FALSE(processed().contains("&"));
+    choose("Plain");
+    EXPECT_EQ(rows(), 6) << "no macros: opened directly, every day";
+}
+
+TEST_P(GridLoadSummaryTest, ExecuteWithoutAnEditRefreshesTheOpenResult)
+{
+    write("Loads.sql", "SELECT t1.net FROM shipment_ticket t1");
+    open();
+    ASSERT_EQ(rows(), 6);
+    QSignalSpy opens(screen->ReportQuery, &Data::Dataset::afterOpen);
+    QSignalSpy refreshes(screen->ReportQuery, &Data::Dataset::afterRefresh);
+    screen->ActionExecuteSQL->trigger();
+    EXPECT_EQ(refreshes.count(), 1);
+    EXPECT_EQ(opens.count(), 0);
+}
+
+TEST_P(GridLoadSummaryTest, AScriptShowsItsEngineErrorOrItsSuccess)
+{
+    db()->execSQL("CREATE TABLE vt (a INTEGER)");
+    write("Bad.sql", "INSERT INTO vt (a) VALUES (1);\nINSERT INTO no_such_table (a) VALUES (2)");
+    write("Good.sql", "INSERT INTO vt (a) VALUES (3);\nDELETE FROM vt WHERE a = 1");
+    const qsizetype dialogsBefore = answerer->texts().size();
+    open();
+    EXPECT_FALSE(processed().contains("The SQL Source text executed successfully."));
+    EXPECT_TRUE(processed().contains("no_such_table")) << processed().toStdString();
+    ASSERT_GT(answerer->texts().size(), dialogsBefore);
+    EXPECT_TRUE(answerer->texts().last().contains("no_such_table"));
+
+    answerer->setButton(Ui::mbNo);
+    const qsizetype before = answerer->texts().size();
+    choose("Good");
+    ASSERT_EQ(answerer->texts().size(), before + 1) << "the script run left the report marked";
+    EXPECT_EQ(answerer->texts().last(), "Do you want to save changes to the current Report?");
+    EXPECT_EQ(processed(), "The SQL Source text executed successfully.");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM vt").toInt(), 1);
+}
+
+TEST_P(GridLoadSummaryTest, AScriptRefusesATicketTableNameThatIsNoIdentifier)
+{
+    db()->execSQL("CREATE TABLE vt (a INTEGER)");
+    write("Script.sql", "UPDATE &table_name SET net = net");
+    open();
+    const QString bad = QStringLiteral("x\"; DROP TABLE vt; --");
+    screen->FrameTicketDateFilter->cxLookupComboBoxTicketTable->clear();
+    // The filter refuses such a name itself; one that got past it must still not reach the script.
+    try {
+        screen->FrameTicketDateFilter->SetTicketTableName(bad);
+    } catch (const VdError &) {
+    }
+    ASSERT_EQ(screen->FrameTicketDateFilter->GetTicketTableName(), bad);
+    screen->GetReportTree()->SetModified(true);
+    screen->ActionExecuteSQL->trigger();
+    EXPECT_TRUE(processed().contains("is not a valid name")) << processed().toStdString();
+    EXPECT_FALSE(screen->dxLayoutItemSQLText->image().isNull()) << "a failed run shows the image";
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM vt").toInt(), 0) << "vt still exists";
+}
+
+TEST_P(GridLoadSummaryTest, AQueryErrorShowsOnlyTheErrorAndTheTime)
+{
+    write("Broken.sql", "SELECT no_such_column FROM shipment_ticket");
+    open();
+    EXPECT_FALSE(screen->ReportQuery->isActive());
+    // The engine's message alone (PostgreSQL quotes the line itself), not followed by the SQL.
+    EXPECT_FALSE(processed().startsWith("SELECT")) << processed().toStdString();
+    EXPECT_FALSE(processed().contains("\n\nSELECT")) << processed().toStdString();
+    EXPECT_TRUE(processed().contains("no_such_column"));
+    EXPECT_TRUE(screen->cxLabelElapsedTime->text().startsWith("Elapsed time: ")) << screen->cxLabelElapsedTime->text().toStdString();
+    EXPECT_GT(screen->cxLabelElapsedTime->text().size(), QString("Elapsed time: ").size());
+}
+
+TEST_P(GridLoadSummaryTest, ChangingTheDaysAfterAnEditReopensTheLastOpenedSql)
+{
+    write("Count.sql", countSql);
+    open();
+    selectDay(day1);
+    ASSERT_EQ(screen->ReportQuery->fieldByName("loads")->asInteger(), 3);
+    type("SELECT 99 AS other");
+    selectDay(day2);
+    ASSERT_TRUE(screen->ReportQuery->findField("loads"));
+    EXPECT_EQ(screen->ReportQuery->fieldByName("loads")->asInteger(), 3);
+    EXPECT_EQ(screen->cxMemoSQL->toPlainText(), "SELECT 99 AS other");
+}
+
+TEST_P(GridLoadSummaryTest, LabelSettingsRenameColumnsWhileTicked)
+{
+    write("Loads.sql", "SELECT t1.net AS net_total FROM shipment_ticket t1");
+    write("ReportQuery_Labels.ini", "[Labels]\nnet_total=Net Total\n");
+    write("Other.sql", "SELECT 1 AS one");
+    open();
+    EXPECT_EQ(screen->ReportQuery->fieldByName("net_total")->displayLabel(), "Net Total");
+    screen->dxLayoutCheckBoxEnableLabeling->click();
+    choose("Other");
+    choose("Loads");
+    EXPECT_EQ(screen->ReportQuery->fieldByName("net_total")->displayLabel(), "net_total");
+}
+
+TEST_P(GridLoadSummaryTest, EachReportKeepsItsOwnLayoutFilesAndTitle)
+{
+    write("Sub/a.b.sql", "SELECT t1.net, t1.material_code FROM shipment_ticket t1");
+    write("Other.sql", "SELECT 1 AS one");
+    open();
+    choose("a");
+    TFrameQGrid *grid = screen->FrameEditor->GetFrameQGrid();
+    EXPECT_EQ(screen->dxLayoutLabelReportTitle->markup(), "Report: [B]a[/B]");
+    EXPECT_EQ(grid->DocumentName, "a.b");
+    Ui::GridTableView *view = grid->cxGridFrameQGridDBTableView1;
+    ASSERT_GE(view->columnCount(), 1);
+    view->column(0)->width = 333;
+    choose("Other");
+    EXPECT_TRUE(QFile::exists(QDir(reportsFolder).filePath("Sub/a.b_grid.ini")));
+    choose("a");
+    ASSERT_GE(view->columnCount(), 1);
+    EXPECT_EQ(view->column(0)->width, 333);
+}
+
+TEST_P(GridLoadSummaryTest, TheSqlAreaTheReportsGroupAndTheFilterHeight)
+{
+    write("Loads.sql", "SELECT 1 AS one");
+    QWidget &window = mainWindow;
+    window.resize(1200, 1000);
+    open();
+    screen->resize(1200, 1000);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_FALSE(screen->dxLayoutGroupSQL->isVisible());
+    screen->FrameTicketDateFilter->setEnabled(false);
+    screen->ActionSQLEditorVisible->trigger();
+    EXPECT_TRUE(screen->dxLayoutGroupSQL->isVisible());
+    EXPECT_TRUE(screen->FrameTicketDateFilter->isEnabled());
+    EXPECT_TRUE(WaitFor([&] { return window.focusWidget() == screen->cxMemoSQL; }, 1000));
+
+    screen->dxLayoutGroupReportsCollapsed();
+    EXPECT_FALSE(screen->dxLayoutSplitterItem2->isVisible());
+    screen->dxLayoutGroupReportsExpanded();
+    EXPECT_TRUE(screen->dxLayoutSplitterItem2->isVisible());
+
+    screen->FrameResize();
+    EXPECT_EQ(screen->FrameTicketDateFilter->height(), 452);
+    screen.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridLoadSummaryTest, testing::Values("SQLite", "PG"));
+
+} // namespace
