@@ -31,6 +31,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/Grid.h"
@@ -97,6 +98,15 @@ Ui::GridTableView *makeView(const QString &name, QWidget *parent)
 // The read-only list options the order editor's grids share.
 void readOnlyList(Ui::GridTableView *view)
 {
+    // The navigator tells the record and the count only; every button is hidden.
+    if (Ui::DBNavigator *navigator = view->navigator()) {
+        using Button = Ui::DBNavigator::Button;
+        for (Button button : {Button::First, Button::PriorPage, Button::Prior, Button::Next, Button::NextPage, Button::Last, Button::Insert,
+                              Button::Delete, Button::Edit, Button::Post, Button::Cancel, Button::Refresh, Button::SaveBookmark,
+                              Button::GotoBookmark, Button::Filter, Button::Append})
+            navigator->setButtonVisible(button, false);
+        navigator->setInfoPanelVisible(true);
+    }
     view->options.editing = false;
     view->options.appending = false;
     view->options.deleting = false;
@@ -247,6 +257,13 @@ void TFrameEditorOrder::buildLayout()
     right->addWidget(dxLayoutItemVerticalGrid, 1);
     dxLayoutGroupRight->setMaximumWidth(std::max(640, dxLayoutGroupRight->maximumWidth()));
 
+    // The lists scroll sideways rather than widen the window past the screen.
+    for (QWidget *grid : {static_cast<QWidget *>(cxGridCustomer), static_cast<QWidget *>(cxGridOrder), static_cast<QWidget *>(cxGridOrderDetail),
+                          static_cast<QWidget *>(cxGridOrderDetailTabs)}) {
+        grid->setMinimumWidth(0);
+        grid->setSizePolicy(QSizePolicy::Ignored, grid->sizePolicy().verticalPolicy());
+    }
+    dxLayoutSplitterItemCustomers->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     connect(cxGridOrderDetailTabs, &QTabBar::currentChanged, this, &TFrameEditorOrder::cxGridOrderDetailActiveTabChanged);
     connect(DataSource1, &Data::DataSource::stateChange, this, &TFrameEditorOrder::DataSource1StateChange);
     // Entering a grid shows its list's inspector.
@@ -306,7 +323,7 @@ void TFrameEditorOrder::AfterConstruction()
     OrderModule->OpenQueries();
     setupCustomerGrid();
     setupDetailViews();
-    ShowCustomerInspector();
+    showInspector(Area::Customers, &TFrameEditorOrder::ShowCustomerInspector);
     for (Ui::GridTableView *view : views())
         LoadGridLayout(view);
     if (cxGridCustomerDBTableView1->columnCount() > 0)
@@ -434,7 +451,8 @@ void TFrameEditorOrder::setupDetailViews()
         view->options.editButtonsForFocusedRecord = false;
         view->clearSelection();
     }
-    connect(cxGridOrderDetailDBTableViewStation, &Ui::GridTableView::columnsChanged, this, [this] {
+    // A column shown or hidden through the header's quick customisation.
+    connect(cxGridOrderDetailDBTableViewStation, &Ui::GridTableView::headerMenuItemClicked, this, [this] {
         for (int index = 0; index < cxGridOrderDetailDBTableViewStation->columnCount(); ++index) {
             Ui::GridColumn *column = cxGridOrderDetailDBTableViewStation->column(index);
             if (column->fieldName == QLatin1String("item"))
@@ -745,7 +763,8 @@ void TFrameEditorOrder::cxGridOrderDetailDBTableViewStationColumnPosChanged(Ui::
 
 int TFrameEditorOrder::OrdersGroupHeight(int clientHeight)
 {
-    return int(float(clientHeight) * 0.6f);
+    // Single-precision factors, the product truncated: 1000 gives 600.
+    return int(double(clientHeight) * double(0.6f));
 }
 
 int TFrameEditorOrder::DetailsGroupHeight(int clientHeight)
@@ -755,7 +774,8 @@ int TFrameEditorOrder::DetailsGroupHeight(int clientHeight)
 
 int TFrameEditorOrder::RightGroupWidth(int clientWidth)
 {
-    return int(float(clientWidth) * 0.45f);
+    // 0.45 in single precision is a little under 0.45: 1000 gives 449.
+    return int(double(clientWidth) * double(0.45f));
 }
 
 void TFrameEditorOrder::FrameResize()

@@ -287,9 +287,10 @@ void TDMOrder::UpdateSchema()
 {
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
-    // The previous version's tables live on SQL Anywhere only.
-    const bool legacyEngine = DMDatabase->GetConnection()->rdbmsKind() == Data::Engine::ASA;
-    UpdateMigratingModuleSchema(moduleFolder, legacyEngine ? LegacyMigrations() : QList<TLegacyTableMigration>(), {}, true);
+    UpdateMigratingModuleSchema(moduleFolder, {}, {}, true);
+    // The previous version's tables live on SQL Anywhere only; each table moves once.
+    if (DMDatabase->GetConnection()->rdbmsKind() == Data::Engine::ASA)
+        MigrateTables();
     // An old table that is still there keeps its name: a view cannot take it, and the start
     // must not fail on a database of the previous version.
     QStringList views;
@@ -423,10 +424,9 @@ void TDMOrder::ListAfterRefresh(TList &list)
     TDMReferenceTable::ListAfterRefresh(list);
     if (list.Query == QueryOrder) {
         if (DMDatabase && DMDatabase->IsEventAlerterActive()) {
-            for (Data::Query *detail : {QueryItems, QueryHaulRate, QueryPlacedAt, QueryStation, QueryContact}) {
-                if (detail->isActive())
-                    detail->refresh();
-            }
+            // A detail being edited is refreshed after its post, not under the user's edit.
+            for (int detail : {ItemList, HaulRateList, PlacedAtList, StationList, ContactList})
+                RefreshList(List(detail));
         }
     } else if (list.Query == QueryItems) {
         LoadItemTotals();
