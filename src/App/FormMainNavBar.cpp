@@ -172,6 +172,12 @@ void TFormMain::bindNavBarToPage(QWidget *page)
         for (Ui::NavBarItem *shown : {dxNavBar1ItemFileExport, dxNavBar1ItemFileImport, dxNavBar1ItemReportDesigner,
                                       dxNavBar1ItemTicketSchedule, dxNavBar1ItemAddMaterialsToOrder, dxNavBar1ItemAddZonesToOrder})
             shown->setVisible(true);
+        // Printing and designing follow the page's actions, which a version without the quote
+        // layouts hides.
+        for (const Binding &printing : {Binding{dxNavBar1ItemFilePrint, "ActionFilePrint"}, Binding{dxNavBar1ItemReportDesigner, "ActionReportDesigner"}}) {
+            const QAction *action = PageAction(page, printing.action);
+            printing.item->setVisible(action && action->isVisible());
+        }
     } else if (IsPageOf(page, "TFrameLayoutFastReport")) {
         showGroup(dxNavBar1, dxNavBar1GroupFile);
         bind(page, {{dxNavBar1ItemFileSaveAs, "ActionSaveAs"}, {dxNavBar1ItemReportDesigner, "ActionReportDesigner"},

@@ -59,6 +59,7 @@ void TAppSettings::Load()
         [&] { WindowState = quint8(m_store->ReadInteger(keys.name(), QStringLiteral("WindowState"))); },
         [&] { m_store->WriteInteger(keys.name(), QStringLiteral("WindowState"), WindowState); });
     keys.LoadBool(QStringLiteral("LayoutAllowCustomization"), LayoutAllowCustomization);
+    keys.LoadString(QStringLiteral("MapServiceAddress"), MapServiceAddress);
 }
 
 void TAppSettings::Save()
@@ -73,6 +74,7 @@ void TAppSettings::Save()
     keys.SaveString(QStringLiteral("MeasurementSystem"), QString::number(GetMeasurementSystem()));
     keys.SaveInteger(QStringLiteral("WindowState"), WindowState);
     keys.SaveBool(QStringLiteral("LayoutAllowCustomization"), LayoutAllowCustomization);
+    keys.SaveString(QStringLiteral("MapServiceAddress"), MapServiceAddress);
 }
 
 int TAppSettings::GetMeasurementSystem() const

@@ -37,6 +37,8 @@ public:
     QString MeasurementSystem;
     quint8 WindowState = 0;
     bool LayoutAllowCustomization = false;
+    // The web map service whose place and directions pages the location buttons open.
+    QString MapServiceAddress = QStringLiteral("https://www.google.com");
 
 private:
     std::unique_ptr<TDMAppSettings> m_store;

@@ -24,6 +24,7 @@
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "MasterData/Editors/FrameEditorMaterial.h"
 #include "MasterData/Editors/FrameEditorMeasurementUnit.h"
+#include "MasterData/Editors/FrameEditorOrder.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "MasterData/Editors/FrameEditorPriceRule.h"
 #include "MasterData/Editors/FrameEditorTaxRate.h"
@@ -394,10 +395,32 @@ void registerCompanies()
     TileScreens::Register(QStringLiteral("TFrameEditorCompany"), screen);
 }
 
+// The order editor builds its own order module; leaving asks about a pending edit first.
+void registerOrders()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        auto *editor = new TFrameEditorOrder(context.mainWindow);
+        editor->setContentsMargins(0, 0, 0, 0);
+        editor->AfterConstruction();
+        return editor;
+    };
+    screen.beforeFree = [](QWidget *page, TTileScreenContext &context) {
+        if (!context.terminating)
+            static_cast<TFrameEditorOrder *>(page)->BeforeDestruction();
+    };
+    screen.refreshLookups = [](TTileScreenContext &) {
+        if (DMLookupTables)
+            DMLookupTables->LoadSources();
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorOrder"), screen);
+}
+
 } // namespace
 
 void RegisterRecordEditorScreens()
 {
+    registerOrders();
     registerCarriers();
     registerCompanies();
     registerPlaces<TDMDestination, TFrameEditorDestination>(QStringLiteral("TFrameEditorDestination"), &TDMDestination::DataSourceDestination);

@@ -26,7 +26,6 @@ using namespace MasterDataMessages;
 namespace {
 
 const QString moduleFolder = QStringLiteral("DMCustomer");
-const QString mapPlaceAddress = QStringLiteral("https://www.google.com/maps/place/");
 enum ListIndex { ContactLookupList, CustomerList, ContactList, ShippingList };
 
 void copyLabel(Data::Dataset *from, const char *fromName, Data::Dataset *to, const char *toName)
@@ -324,5 +323,5 @@ void TDMCustomer::ActionViewLocationOnGoogleMapsExecute()
     Data::Field *latitude = customerField("location_latitude");
     Data::Field *longitude = customerField("location_longitude");
     if (latitude && longitude)
-        QDesktopServices::openUrl(QUrl(mapPlaceAddress + latitude->asString() + QLatin1Char('+') + longitude->asString()));
+        QDesktopServices::openUrl(QUrl(GetAppSettings()->MapServiceAddress + QStringLiteral("/maps/place/") + latitude->asString() + QLatin1Char('+') + longitude->asString()));
 }

@@ -14,6 +14,7 @@
 #include "MasterData/Modules/LegacyTableMigration.h"
 #include "MasterData/Modules/LocalListCopy.h"
 #include "MasterData/Modules/LookupItems.h"
+#include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
@@ -255,6 +256,11 @@ TDMOrder::TDMOrder(QObject *owner)
         repository->createItem(Ui::EditRepositoryItem::Kind::ButtonEdit, QStringLiteral("cxEditRepositoryContractButtonEditSendEmail"));
     cxEditRepositoryContractButtonEditSendEmail->buttons.append({QStringLiteral("Email"), QString(), -1, true});
 
+    connect(cxEditRepositoryContractLookupComboBoxPlacedAt, &Ui::EditRepositoryItem::buttonClick, this,
+            [this](QObject *sender, int index) { PlacedAtDirectionsButtonClick(sender, index); });
+    connect(cxEditRepositoryContractButtonEditSendEmail, &Ui::EditRepositoryItem::buttonClick, this, [this] { ActionSendEmail->trigger(); });
+    createActions();
+
     PriceRule = DMDatabase ? new TVdPriceRule(DMDatabase->GetConnection(), this) : nullptr;
 }
 
@@ -269,6 +275,7 @@ TDMOrder::~TDMOrder()
     delete ZoneModule;
     delete CustomerModule;
     delete EmailSettings;
+    delete ImportExport;
 }
 
 void TDMOrder::AfterConstruction()
@@ -280,6 +287,10 @@ void TDMOrder::UpdateSchema()
 {
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
+    UpdateMigratingModuleSchema(moduleFolder, {}, {}, true);
+    // The previous version's tables live on SQL Anywhere only; each table moves once.
+    if (DMDatabase->GetConnection()->rdbmsKind() == Data::Engine::ASA)
+        MigrateTables();
     // An old table that is still there keeps its name: a view cannot take it, and the start
     // must not fail on a database of the previous version.
     QStringList views;
@@ -287,7 +298,7 @@ void TDMOrder::UpdateSchema()
         if (!DMDatabase->TableExists(QLatin1String(name)))
             views << QLatin1String(name);
     }
-    UpdateMigratingModuleSchema(moduleFolder, {}, views, true);
+    CreateCompatibilityViews(*DMDatabase, views, moduleFolder);
 }
 
 void TDMOrder::OpenQueries()
@@ -381,16 +392,22 @@ void TDMOrder::ListAfterPost(TList &list)
         QueryOrderAfterPost();
         return;
     }
+    if (list.Query == QueryItems && FHoldItemApply)
+        return;
     TDMReferenceTable::ListAfterPost(list);
 }
 
 void TDMOrder::QueryOrderAfterPost()
 {
     TList &list = List(OrderList);
+    const bool added = PostState == Data::DatasetState::Insert;
     list.LastApplyResult = ApplyAndCommitUpdates(QueryOrder, 0);
     if (DMDatabase && !DMDatabase->IsEventAlerterActive() && !QueryOrder->updatesPending())
         QueryOrder->refresh();
     PostState = QueryOrder->state();
+    // A new order that was stored is offered its materials at once.
+    if (added && list.LastApplyResult == 0 && !QueryOrder->updatesPending())
+        AddMaterialsToOrder();
 }
 
 void TDMOrder::ListAfterDelete(TList &list)
@@ -407,10 +424,9 @@ void TDMOrder::ListAfterRefresh(TList &list)
     TDMReferenceTable::ListAfterRefresh(list);
     if (list.Query == QueryOrder) {
         if (DMDatabase && DMDatabase->IsEventAlerterActive()) {
-            for (Data::Query *detail : {QueryItems, QueryHaulRate, QueryPlacedAt, QueryStation, QueryContact}) {
-                if (detail->isActive())
-                    detail->refresh();
-            }
+            // A detail being edited is refreshed after its post, not under the user's edit.
+            for (int detail : {ItemList, HaulRateList, PlacedAtList, StationList, ContactList})
+                RefreshList(List(detail));
         }
     } else if (list.Query == QueryItems) {
         LoadItemTotals();

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "Platform/Sys/WindowMessages.h"
 
+class QAction;
 class TDMCustomer;
 class TDMEmailSettings;
+class TDMImportExport;
 class TDMMaterial;
 class TDMZone;
 class TVdPriceRule;
+struct TLegacyTableMigration;
 class QWidget;
 namespace Data {
 class Dataset;
@@ -18,6 +24,7 @@ class MemTable;
 enum class DatasetState;
 }
 namespace Ui {
+class ActionList;
 class EditRepository;
 class EditRepositoryItem;
 }
@@ -59,6 +66,10 @@ public:
     // The create, alter and trigger scripts of the order tables and the views of their old names,
     // when schema update is on.
     static void UpdateSchema();
+    // Moves the rows of the previous version's order tables into the vndrel30_ tables, table by
+    // table, each that is still due (its old table there, its vndrel15_ name not yet).
+    static void MigrateTables();
+    static QList<TLegacyTableMigration> LegacyMigrations();
 
     // Opens the customer, order, item, order zone, Location 1, Location 2 and contact lists in
     // that order; a list that cannot be opened stays closed and the others still open.
@@ -88,6 +99,36 @@ public:
     // The item lookup of a Location 2 chose an item (the editor's entry, or without an editor the
     // item list's current row): the material list goes to its material.
     void cxEditRepositoryContractLookupComboBoxItemIDPropertiesChange(QWidget *sender = nullptr);
+
+    // Check lists of materials and zones for the current order: the ticked ones the order lacks
+    // become its items or zones. The answer is the number ticked (0 when the order list is not
+    // browsing a row, or the dialog was cancelled).
+    int AddMaterialsToOrder();
+    int AddZonesToOrder();
+
+    // The five order tables to and from "<table description>.csv" files in a folder the user
+    // picks; the import runs the site's own prepare and clean-up scripts around the reading.
+    void ExportTables();
+    void ImportTables();
+    void ExportDataSource(Data::DataSource *source);
+    void ImportDataSource(Data::DataSource *source);
+
+    // The directions glyph (button 1) of a Location 1 lookup: the map service's directions from
+    // the current source (else the company) to the current Location 1.
+    void PlacedAtDirectionsButtonClick(QObject *sender, int buttonIndex);
+    // The map service's base address ("https://www.google.com" unless the settings name another).
+    static QString MapServiceAddress();
+
+    // The scheduling dialog's size on a screen's work area, and the ticket table it writes into:
+    // the current item's, else its order's, else the customer's.
+    static QSize ScheduleDialogSize(const QRect &workArea);
+    QString ScheduleTicketTableName() const;
+
+    // The order module's actions; each handler shows its own errors.
+    void ActionSendEmailExecute();
+    void ActionClearTodaysTotalsItemExecute();
+    void ActionClearTodaysTotalsOrderExecute();
+    void ActionScheduleExecute();
 
     // A database change event of the order tables, by its lower-case name ("updateitem").
     void FDEventAlerter1Alert(const QString &eventName);
@@ -147,6 +188,14 @@ public:
     Data::MemTable *FDMemTableHaulRateParentName;
     Data::DataSource *DataSourceHaulRateParentName;
 
+    Ui::ActionList *ActionListContract;
+    QAction *ActionSendEmail;
+    QAction *ActionClearTodaysTotalsOrder;
+    QAction *ActionClearTodaysTotalsItem;
+    QAction *ActionSchedule;
+    // Made on the first export or import.
+    TDMImportExport *ImportExport = nullptr;
+
     Ui::EditRepository *cxEditRepositoryContract;
     Ui::EditRepositoryItem *cxEditRepositoryContractLookupComboBoxCustomerID;
     Ui::EditRepositoryItem *cxEditRepositoryContractLookupComboBoxContractID;
@@ -188,6 +237,17 @@ private:
     void QueryStationAfterInsert();
     void QueryContactAfterInsert();
     void CustomerAfterPost();
+    void createActions();
+    void sendEmail();
+    void clearTodaysTotalsItem();
+    void clearTodaysTotalsOrder();
+    void schedule();
+    // The folder of an export or import (empty when the user cancelled), with the module made and
+    // its result lines cleared.
+    QString chooseTablesFolder();
+    void runImportScript(const QString &fileName);
+    // Items posted while this is set stay in the cache (one apply follows).
+    bool FHoldItemApply = false;
     // The zone pricing of the current order zone from the zone list.
     void PriceHaulRateFromZone();
     void hookPriceRule(Data::Dataset *dataset);

@@ -16,13 +16,15 @@ void notice(const QString &text)
         DMAlertWindowHelpers->ShowMessage(QString(), text, ReferenceTableImages::Information, false);
 }
 
-void copyRows(Data::Connection *connection, const QString &from, const QString &to, const QString &orderBy)
-{
-    CopyQueryRows(connection, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QualifiedTableName(from), orderBy),
-                  QStringLiteral("SELECT * FROM %1").arg(QualifiedTableName(to)));
-}
-
 } // namespace
+
+QString TLegacyTableMigration::CopySourceSql(const QString &from) const
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + QualifiedTableName(from);
+    if (!SourceFilter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + SourceFilter;
+    return sql + QStringLiteral(" ORDER BY ") + OrderBy;
+}
 
 QString QualifiedTableName(const QString &table)
 {
@@ -42,6 +44,9 @@ void TLegacyTableMigration::Run(TDMDatabase &database) const
     if (connection->rdbmsKind() == Data::Engine::ASA)
         connection->execSQL(QStringLiteral("MESSAGE 'Migrating %1'").arg(Table));
     const QString renameOld = dialect.renameTableStatement(Table, LegacyName(Table));
+    auto copyRows = [&](const QString &from) {
+        CopyQueryRows(connection, CopySourceSql(from), QStringLiteral("SELECT * FROM %1").arg(QualifiedTableName(NewName(Table))));
+    };
     auto afterCopy = [&] {
         for (const QString &statement : AfterCopy)
             connection->execSQL(statement);
@@ -50,7 +55,7 @@ void TLegacyTableMigration::Run(TDMDatabase &database) const
     if (dialect.transactionalDdl()) {
         connection->startTransaction();
         try {
-            copyRows(connection, Table, NewName(Table), OrderBy);
+            copyRows(Table);
             if (DropForeignKeys)
                 database.DropForeignKeys(Table);
             connection->execSQL(renameOld);
@@ -68,7 +73,7 @@ void TLegacyTableMigration::Run(TDMDatabase &database) const
     connection->execSQL(renameOld);
     try {
         connection->startTransaction();
-        copyRows(connection, LegacyName(Table), NewName(Table), OrderBy);
+        copyRows(LegacyName(Table));
         afterCopy();
         connection->commit();
     } catch (...) {

@@ -14,6 +14,7 @@ class TDMDatabase;
 struct TLegacyTableMigration {
     QString Table;              // the old table's name
     QString OrderBy;            // the copy's order, as SQL ("truck_id")
+    QString SourceFilter;       // the old rows that are copied, as SQL (empty: every row)
     QString Notice;             // shown before the migration starts
     bool DropForeignKeys = true;
     // Statements on the new table after the copy, in the same transaction where the engine allows.
@@ -21,6 +22,9 @@ struct TLegacyTableMigration {
 
     static QString NewName(const QString &table) { return QStringLiteral("vndrel30_") + table; }
     static QString LegacyName(const QString &table) { return QStringLiteral("vndrel15_") + table; }
+
+    // The statement that reads the rows to copy from the table (its old or its vndrel15_ name).
+    QString CopySourceSql(const QString &from) const;
 
     // The old table exists as a base table (a compatibility view of its name does not count) and
     // the vndrel15_ table does not.

@@ -113,6 +113,8 @@ public:
 
     // The catalogue's description of a table (cached until the connection closes).
     TableInfo tableInfo(const QString &table);
+    // Forgets the cached table descriptions, after statements that changed the schema.
+    void refreshMetadataCache() { m_tableInfo.clear(); }
 
     // The QtSql connection underneath, for code that runs QtSql statements itself.
     QSqlDatabase database() const { return m_db; }

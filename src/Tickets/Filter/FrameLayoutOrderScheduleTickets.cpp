@@ -75,6 +75,9 @@ QString editorText(QWidget *editor)
 TFrameLayoutOrderScheduleTickets::TFrameLayoutOrderScheduleTickets(QWidget *owner, const QString &ticketTableName)
     : TFrameLayout(owner, QStringLiteral("FrameLayoutOrderScheduleTickets")), TicketTableName(ticketTableName)
 {
+    if (ticketTableName.isEmpty())
+        throw VdError(QStringLiteral("No ticket table is set for this item, its order or its customer, so no scheduled ticket can be "
+                                     "created. Choose a ticket table for one of them and try again."));
     TicketTableFamily::CheckTableName(ticketTableName);
     DMTickets.reset(Ui::Create<TDMTickets>(nullptr));
 }

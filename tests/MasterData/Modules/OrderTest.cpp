@@ -1,5 +1,6 @@
 #include <QDate>
 
+#include "ChooserAnswerer.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMOrder.h"
@@ -65,6 +66,8 @@ protected:
     }
 
     bool ready = false;
+    // A new order offers its materials; these tests cancel that window.
+    ChooserAnswerer chooser;
     std::unique_ptr<TDMOrder> orders;
 };
 

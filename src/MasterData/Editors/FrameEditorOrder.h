@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QSplitter;
+class QTabBar;
+class QToolButton;
+class TDMOrder;
+namespace Data {
+class DataSource;
+}
+namespace Ui {
+class ActionList;
+class Grid;
+class GridColumn;
+class GridTableView;
+class MarkupLabel;
+class VerticalGrid;
+} // namespace Ui
+
+// The screen on which an operator keeps customer orders: the customers, the orders of the
+// focused customer and the details of the focused order (materials, zones, Location 1,
+// Location 2, contacts) on the left, one record inspector on the right for the list that has the
+// focus. The frame owns its order module, which holds the data, links, checks and actions; the
+// frame binds the grids and inspectors to it, marks the active list and keeps its screen layout
+// in files of its layout folder.
+class TFrameEditorOrder : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFrameEditorOrder(QWidget *owner = nullptr);
+    ~TFrameEditorOrder() override;
+    void AfterConstruction();
+    // Asks "Save changes?" for a pending edit of the inspector shown, then writes the layout, UI
+    // and grid files.
+    void BeforeDestruction();
+
+    // The sizes of the groups on a main window client area: the orders group's height, the
+    // details group's height and the right-hand group's width.
+    static int OrdersGroupHeight(int clientHeight);
+    static int DetailsGroupHeight(int clientHeight);
+    static int RightGroupWidth(int clientWidth);
+
+    // The grid view's file, "<layout folder>/<view name>_grid.ini".
+    QString GridLayoutFileName(const Ui::GridTableView *view) const;
+
+    TDMOrder *OrderModule = nullptr;
+    QString LayoutFolder;
+    QString LayoutFileName;
+    QString UIFileName;
+    // The layout as designed, before any layout file: what Reset brings back.
+    QByteArray LayoutStream;
+    // The order and quote format files, kept with the layout.
+    QString OrderFormatFileName;
+    QString QuoteFormatFileName;
+
+    QSplitter *dxLayoutSplitterInspector;
+    QSplitter *dxLayoutSplitterItemCustomers;
+    QSplitter *dxLayoutSplitterOrderDetail;
+    QWidget *dxLayoutGroupRight;
+    QWidget *dxLayoutGroupOrders;
+    QWidget *dxLayoutGroupOrderDetailsGrid;
+    Ui::MarkupLabel *dxFormattedLabelCustomers;
+    Ui::MarkupLabel *dxFormattedLabelOrders;
+    Ui::MarkupLabel *dxFormattedLabelOrderDetails;
+    // The marks of the active list: the title image and the separator of its area.
+    QLabel *dxLayoutItemCustomersImage;
+    QLabel *dxLayoutItemOrdersImage;
+    QLabel *dxLayoutItemOrderDetailsImage;
+    QFrame *dxLayoutSeparatorItem1;
+    QFrame *dxLayoutSeparatorItem2;
+    QFrame *dxLayoutSeparatorItem3;
+    Ui::Grid *cxGridCustomer;
+    Ui::GridTableView *cxGridCustomerDBTableView1;
+    Ui::Grid *cxGridOrder;
+    Ui::GridTableView *cxGridOrderDBTableView1;
+    QTabBar *cxGridOrderDetailTabs;
+    Ui::Grid *cxGridOrderDetail;
+    Ui::GridTableView *cxGridOrderDetailDBTableViewItems;
+    Ui::GridTableView *cxGridOrderDetailDBTableViewHaulRate;
+    Ui::GridTableView *cxGridOrderDetailDBTableViewPlacedAt;
+    Ui::GridTableView *cxGridOrderDetailDBTableViewStation;
+    Ui::GridTableView *cxGridOrderDetailDBTableViewContact;
+    QLabel *cxLabelTableName;
+    Ui::MarkupLabel *dxLayoutGroupInspector;
+    QWidget *dxLayoutItemVerticalGrid;
+    // The inspector's own buttons: add materials, add zones, reset today's figures.
+    QToolButton *InspectorButtonAddMaterials;
+    QToolButton *InspectorButtonAddZones;
+    QToolButton *InspectorButtonResetTotals;
+    Data::DataSource *DataSource1;
+
+    Ui::VerticalGrid *CustomerInspector = nullptr;
+    Ui::VerticalGrid *OrderInspector = nullptr;
+    Ui::VerticalGrid *ItemsInspector = nullptr;
+    Ui::VerticalGrid *HaulRateInspector = nullptr;
+    Ui::VerticalGrid *PlacedAtInspector = nullptr;
+    Ui::VerticalGrid *StationInspector = nullptr;
+    Ui::VerticalGrid *ContactInspector = nullptr;
+    // The inspector shown.
+    QPointer<Ui::VerticalGrid> ShownInspector;
+
+    Ui::ActionList *ActionList1;
+    QAction *ActionFileNew;
+    QAction *ActionFileSave;
+    QAction *ActionFilePrint;
+    QAction *ActionPrintQuote;
+    QAction *ActionPrintOrder;
+    QAction *ActionReportDesigner;
+    QAction *ActionSchedule;
+    QAction *ActionAddMaterialsToOrder;
+    QAction *ActionAddZonesToOrder;
+    QAction *ActionExport;
+    QAction *ActionImport;
+    QAction *ActionLayoutReset;
+
+    void ShowCustomerInspector();
+    void ShowOrderInspector();
+    void ShowItemsInspector();
+    void ShowHaulRateInspector();
+    void ShowPlacedAtInspector();
+    void ShowStationInspector();
+    void ShowContactInspector();
+    static QString FormatInspectorTitle(const QString &title);
+
+    void cxGridCustomerEnter();
+    void cxGridOrderEnter();
+    void cxGridOrderDetailEnter();
+    void cxGridOrderDetailActiveTabChanged(int level);
+    void cxGridCustomerDBTableView1FocusedRecordChanged();
+    void cxGridOrderDBTableView1FocusedRecordChanged();
+    void cxGridOrderDetailDBTableViewStationColumnPosChanged(Ui::GridColumn *column);
+    // The inspector's custom button 16 (add materials), 17 (add zones) or 18 (reset totals).
+    void cxDBVerticalGrid1NavigatorButtonsButtonClick(int buttonIndex);
+    void DataSource1StateChange();
+    void FrameResize();
+
+    void ActionFileNewExecute();
+    void ActionFileSaveExecute();
+    void ActionLayoutResetExecute();
+
+    void LoadGridLayout(Ui::GridTableView *view);
+    void SaveGridLayout(Ui::GridTableView *view);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void createActions();
+    void setLayoutFolder();
+    void loadLayout();
+    void saveLayout() const;
+    QByteArray layoutState() const;
+    void applyLayoutState(const QByteArray &state);
+    void setupCustomerGrid();
+    void setupDetailViews();
+    // Shows the list's inspector in the inspector place, with its area marked.
+    enum class Area { Customers, Orders, Details };
+    void showInspector(Area area, void (TFrameEditorOrder::*show)());
+    void markArea(Area area);
+    Ui::VerticalGrid *makeInspector(Ui::VerticalGrid *&inspector, const std::function<void(Ui::VerticalGrid *)> &rows);
+    void trackInspector(Ui::VerticalGrid *inspector, const QString &title);
+    void updateInspectorButtons();
+    void setOrderDetailsCaption(const QString &orderId);
+    QList<Ui::GridTableView *> views() const;
+    // Runs an action's work; an error is shown, never thrown through the event loop.
+    void guarded(const std::function<void()> &work);
+    bool FBeforeDestructionDone = false;
+};

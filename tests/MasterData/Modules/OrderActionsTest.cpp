@@ -1,0 +1,325 @@
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include "ChooserAnswerer.h"
+#include "Database/DMLookupTables.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Modules/DMOrder.h"
+#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterDataFixture.h"
+#include "Platform/Ui/Component.h"
+
+namespace {
+
+// Stands in for the desktop's opener (xdg-open): the only program on the PATH, it notes each
+// address it is given.
+class FakeOpener {
+public:
+    FakeOpener() : m_path(qgetenv("PATH"))
+    {
+        m_log = m_folder.filePath("opened.txt");
+        QFile script(m_folder.filePath("xdg-open"));
+        script.open(QIODevice::WriteOnly);
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(m_log).toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", m_folder.path().toLocal8Bit());
+    }
+    ~FakeOpener() { qputenv("PATH", m_path); }
+
+    QStringList opened() const
+    {
+        QFile file(m_log);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    // Waits a moment for the opener, which runs on its own.
+    QStringList openedAfterWait(int count = 1) const
+    {
+        QTest::qWaitFor([&] { return opened().size() >= count; }, count ? 10000 : 500);
+        return opened();
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_log;
+    QByteArray m_path;
+};
+
+// Answers the folder browser with the folder given, and the import's format question.
+class FolderAnswer {
+public:
+    explicit FolderAnswer(const QString &folder)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, folder] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                    dialog->setDirectory(folder);
+                    dialog->selectFile(folder);
+                    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                } else if (widget->isVisible() && widget->objectName() == QLatin1String("FormFormatSettings")) {
+                    // The import's question about the files' date formats: the formats it proposes.
+                    QMetaObject::invokeMethod(widget, "accept", Qt::QueuedConnection);
+                }
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// Two customers, two materials and two zones, and an order module over them.
+class OrderActionsTest : public MasterDataFixture, public testing::WithParamInterface<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        MasterDataFixture::SetUp();
+        if (!useEngine(GetParam()))
+            GTEST_SKIP() << "no server for this engine";
+        connected();
+        UpdateMasterDataSchemas();
+        exec("INSERT INTO vndrel30_price_rule (rule_name, adjustment_type, adjustment_value) VALUES ('AMT', 'Amount', 2.25)");
+        exec("INSERT INTO vndrel30_customer (customer_id, name, company_id, payment_terms, pr_rule_name, pct_discount, unit_price_discount, "
+             "material_taxes_payable, delivery_taxes_payable, invoice_unit, ticket_unit, ticket_table, contact_email) VALUES "
+             "('ACME', 'Acme Gravel', 'C1', 2, 'AMT', 0, 2.25, 'GST', 'PST', 'tonne', 'kg', 'shipment_ticket', 'yard?cc=boss&x@acme.test'), "
+             "('BARE', 'Bare Ltd', 'C1', 0, NULL, 0, 0, NULL, NULL, 'tonne', 'kg', NULL, NULL)");
+        exec("INSERT INTO vndrel30_material (material_code, description, parent_name, source, unit_price, additional_fee, minimum_charge, "
+             "charge_code, cost_rate, cost_fee, cost_code, ticket_table, ticket_unit, invoice_unit, cost_unit, taxes_payable) VALUES "
+             "('SAND', 'Washed sand', 'Aggregates', 'North pit', 12.5, 1.5, 30, 'S-400', 4, 0.5, 'C-400', 'receipt_ticket', 'lb', 'ton', 'ton', 'HST'), "
+             "('FILL', 'Clean fill', NULL, NULL, 3, 0, 0, 'F-1', 0, 0, NULL, NULL, NULL, NULL, NULL, 'EXEMPT')");
+        exec("INSERT INTO vndrel30_zone (zone, vehicle_type, description, parent_name, charge_unit, charge_rate, charge_fee, minimum_charge, "
+             "minimum_quantity, pay_unit, pay_rate, pay_fee, charge_code, pay_code, taxes_payable) VALUES "
+             "('NORTH', 'TRI', 'North tri-axle', 'Far', 'load', 40, 5, 80, 2, 'load', 30, 0, 'H-1', 'P-1', 'HAUL'), "
+             "('SOUTH', 'TRI', 'South tri-axle', 'Near', 'load', 25, 2, 50, 1, 'load', 20, 0, 'H-2', 'P-2', 'HAUL')");
+        orders.reset(Ui::Create<TDMOrder>(nullptr));
+        orders->OpenQueries();
+        ready = true;
+    }
+
+    void TearDown() override
+    {
+        orders.reset();
+        MasterDataFixture::TearDown();
+    }
+
+    void exec(const char *sql) const { module->GetConnection()->execSQL(QString::fromUtf8(sql)); }
+    QVariant value(const QString &sql) const { return scalar(module->GetConnection(), sql); }
+
+    // A new order of the customer, posted; the materials window it opens is answered by `chooser`.
+    void postOrder(const char *customerId, const char *contractId)
+    {
+        ASSERT_TRUE(orders->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QLatin1String(customerId)));
+        orders->QueryOrder->append();
+        orders->QueryOrder->fieldByName("contract_id")->setAsString(QLatin1String(contractId));
+        orders->QueryOrder->post();
+    }
+
+    bool ready = false;
+    ChooserAnswerer chooser;
+    std::unique_ptr<TDMOrder> orders;
+};
+
+TEST_P(OrderActionsTest, TickedMaterialsTheOrderLacksBecomeItemsWithTheOrdersTermsAndTheMaterialsPrices)
+{
+    chooser.tick("material_code", {"FILL"});
+    postOrder("ACME", "O-1");
+    ASSERT_EQ(chooser.captions, QStringList{"Add Materials to Order"}) << "a new order offers its materials at once";
+    EXPECT_EQ(chooser.titles.value(0), "Select the Materials that you would like to add to the following Order: [B]O-1[/B]");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item"), 1);
+
+    chooser.tick("material_code", {"FILL", "SAND"});
+    EXPECT_EQ(orders->AddMaterialsToOrder(), 2) << "the material the order has counts, though it adds nothing";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item i JOIN vndrel30_contract c ON c.row_id = i.contract_row_id "
+                    "WHERE c.contract_id = 'O-1' AND i.item = 'SAND' AND i.material_code = 'SAND' AND i.item_cost_code = 'S-400' "
+                    "AND i.description = 'Washed sand' AND i.unit_price = 12.5 AND i.additional_fee = 1.5 "
+                    "AND i.pr_rule_name = 'AMT' AND i.unit_price_discount = 2.25 AND i.ticket_table = 'shipment_ticket' "
+                    "AND i.ticket_unit = 'kg' AND i.invoice_unit = 'tonne' AND i.print_ticket = c.print_ticket "
+                    "AND i.print_daily_total = c.print_daily_total AND i.taxes_payable = 'GST' "
+                    "AND i.material_row_id = (SELECT row_id FROM vndrel30_material WHERE material_code = 'SAND')"),
+              1);
+
+    // Without material taxes on the order the item keeps the material's.
+    chooser.tick("material_code", {"SAND"});
+    postOrder("BARE", "O-2");
+    EXPECT_EQ(value("SELECT i.taxes_payable FROM vndrel30_contract_item i JOIN vndrel30_contract c ON c.row_id = i.contract_row_id "
+                    "WHERE c.contract_id = 'O-2'")
+                  .toString(),
+              "HST");
+
+    chooser.cancelAll();
+    EXPECT_EQ(orders->AddMaterialsToOrder(), 0) << "a cancelled window adds nothing";
+    orders->QueryOrder->edit();
+    EXPECT_EQ(orders->AddMaterialsToOrder(), 0) << "an order being edited is offered nothing";
+    orders->QueryOrder->cancel();
+}
+
+TEST_P(OrderActionsTest, AZoneAndVehicleTypeTheOrderHasIsSkippedAndAnAddedZoneKeepsTheListsRates)
+{
+    postOrder("ACME", "O-1");
+    chooser.tick("zone", {"NORTH"});
+    EXPECT_EQ(orders->AddZonesToOrder(), 1);
+    EXPECT_EQ(chooser.captions.last(), "Add Zones to Order");
+    chooser.tick("zone", {"NORTH", "SOUTH"});
+    EXPECT_EQ(orders->AddZonesToOrder(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_haul_rate WHERE zone = 'NORTH'"), 1) << "the pair the order has is skipped";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_haul_rate h JOIN vndrel30_contract c ON c.row_id = h.contract_row_id "
+                    "WHERE c.contract_id = 'O-1' AND h.zone = 'SOUTH' AND h.vehicle_type = 'TRI' AND h.charge_rate = 25 "
+                    "AND h.charge_fee = 2 AND h.minimum_charge = 50 AND h.description = 'South tri-axle' AND h.pr_rule_name = 'AMT' "
+                    "AND h.taxes_payable = 'PST' AND h.unit_price_discount = 0"),
+              1);
+    EXPECT_EQ(orders->QueryHaulRate->recordCount(), 2) << "the order's zones are read again";
+}
+
+// The cleared figures reach the database when the action ends, also for an order of one item.
+TEST_P(OrderActionsTest, ClearingTodaysFiguresOfAnOrderWithOneItemIsStoredAtOnce)
+{
+    chooser.tick("material_code", {"SAND"});
+    postOrder("ACME", "O-1");
+    exec("UPDATE vndrel30_contract_item SET loads_today = 3, quantity_today = 4.5");
+    orders->QueryItems->refresh();
+    ASSERT_EQ(orders->QueryItems->recordCount(), 1);
+
+    orders->ActionClearTodaysTotalsOrder->trigger();
+    EXPECT_EQ(orders->QueryItems->state(), Data::DatasetState::Browse);
+    EXPECT_FALSE(orders->QueryItems->updatesPending());
+    const QString name = QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase second;
+        if (GetParam() == TestEngine::SQLite) {
+            second = QSqlDatabase::addDatabase("QSQLITE", name);
+            second.setDatabaseName(module->GetConnection()->database().databaseName());
+            ASSERT_TRUE(second.open());
+        } else {
+            second = scratchConnection(name);
+        }
+        QSqlQuery query(second);
+        ASSERT_TRUE(query.exec("SELECT loads_today, quantity_today FROM vndrel30_contract_item"));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toInt(), 0);
+        EXPECT_EQ(query.value(1).toDouble(), 0.0);
+    }
+    QSqlDatabase::removeDatabase(name);
+
+    // One item: its figures are cleared and left for the user to post.
+    exec("UPDATE vndrel30_contract_item SET loads_today = 2, quantity_today = 1.5");
+    orders->QueryItems->refresh();
+    orders->ActionClearTodaysTotalsItem->trigger();
+    EXPECT_EQ(orders->QueryItems->state(), Data::DatasetState::Edit);
+    EXPECT_EQ(orders->QueryItems->fieldByName("loads_today")->asInteger(), 0);
+    EXPECT_EQ(orders->QueryItems->fieldByName("quantity_today")->asFloat(), 0.0);
+    orders->QueryItems->cancel();
+}
+
+// The five tables go to five files and come back between the site's prepare and clean-up
+// scripts; a missing file is one line of the result while the other tables are still read.
+TEST_P(OrderActionsTest, TheOrderTablesGoToFiveFilesAndComeBackBetweenTheSitesScripts)
+{
+    chooser.tick("material_code", {"SAND"});
+    postOrder("ACME", "O-1");
+    chooser.tick("zone", {"NORTH"});
+    orders->AddZonesToOrder();
+    for (Data::Query *list : {orders->QueryPlacedAt, orders->QueryStation}) {
+        list->append();
+        list->fieldByName("description")->setAsString("Gate 4");
+        list->post();
+    }
+    QTemporaryDir folder;
+    const QStringList files = {"Order Table.csv", "Item Table.csv", "Haul Rate Table.csv", "Placed At Table.csv", "Station Table.csv"};
+    {
+        const FolderAnswer answer(folder.path());
+        orders->ExportTables();
+    }
+    for (const QString &file : files)
+        EXPECT_TRUE(QFileInfo(QDir(folder.path()).filePath(file)).size() > 0) << file.toStdString();
+
+    const QString scripts = QDir(module->GetSQLFolderName()).filePath("DMOrder");
+    const auto writeScript = [&](const char *name, const QString &text) {
+        QFile file(QDir(scripts).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    writeScript("import_prepare.sql", "CREATE TABLE import_marker (step VARCHAR(20), seen INTEGER);\n"
+                                      "INSERT INTO import_marker SELECT 'prepare', COUNT(*) FROM vndrel30_contract;\n");
+    writeScript("import_clean_up.sql", "INSERT INTO import_marker SELECT 'clean_up', COUNT(*) FROM vndrel30_station;\n");
+    for (const char *table : {"vndrel30_station", "vndrel30_placed_at", "vndrel30_haul_rate", "vndrel30_contract_item", "vndrel30_contract"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)).toUtf8().constData());
+    QFile::remove(QDir(folder.path()).filePath("Item Table.csv"));
+    const qsizetype shown = dialogs().size();
+    {
+        const FolderAnswer answer(folder.path());
+        orders->ImportTables();
+    }
+    QFile::remove(QDir(scripts).filePath("import_prepare.sql"));
+    QFile::remove(QDir(scripts).filePath("import_clean_up.sql"));
+
+    EXPECT_EQ(count("SELECT seen FROM import_marker WHERE step = 'prepare'"), 0) << "the prepare script runs before the tables are read";
+    EXPECT_EQ(count("SELECT seen FROM import_marker WHERE step = 'clean_up'"), 1) << "the clean-up script runs after the last table";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_haul_rate"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_placed_at"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item"), 0);
+    ASSERT_EQ(dialogs().size(), shown + 1) << "one dialog tells the whole import";
+    const QString result = dialogs().last();
+    EXPECT_TRUE(result.contains(QDir::toNativeSeparators(QDir(folder.path()).filePath("Item Table.csv")) + " does not exist."))
+        << result.toStdString();
+    EXPECT_GE(result.count("Import complete"), 4) << result.toStdString();
+}
+
+TEST_P(OrderActionsTest, DirectionsRunFromTheCompanyToTheLocationAndNeedItsPosition)
+{
+    DMLookupTables = new TDMLookupTables(nullptr);
+    exec("INSERT INTO vndrel30_company_info (company_id, location_latitude, location_longitude) VALUES ('C1', 44.25, -80.125)");
+    DMLookupTables->LoadCompanyInfo();
+    postOrder("ACME", "O-1");
+    orders->QueryPlacedAt->append();
+    orders->QueryPlacedAt->fieldByName("description")->setAsString("Gate 4");
+    orders->QueryPlacedAt->fieldByName("location_latitude")->setAsFloat(0.0);
+    orders->QueryPlacedAt->fieldByName("location_longitude")->setAsFloat(-79.4163);
+    orders->QueryPlacedAt->post();
+    {
+        const FakeOpener opener;
+        orders->PlacedAtDirectionsButtonClick(nullptr, 1);
+        EXPECT_TRUE(opener.openedAfterWait(0).isEmpty()) << "a position at latitude 0 opens nothing";
+    }
+    orders->QueryPlacedAt->edit();
+    orders->QueryPlacedAt->fieldByName("location_latitude")->setAsFloat(43.7001);
+    orders->QueryPlacedAt->post();
+    const FakeOpener opener;
+    orders->PlacedAtDirectionsButtonClick(nullptr, 0);
+    orders->PlacedAtDirectionsButtonClick(nullptr, 1);
+    EXPECT_EQ(opener.openedAfterWait(), QStringList{"https://www.google.com/maps/dir/44.25,-80.125/43.7001,-79.4163"})
+        << "only the glyph button opens, once";
+    delete DMLookupTables;
+    DMLookupTables = nullptr;
+}
+
+TEST_P(OrderActionsTest, EmailOpensTheMailProgramWithTheEncodedAddress)
+{
+    postOrder("ACME", "O-1");
+    {
+        const FakeOpener opener;
+        orders->ActionSendEmail->trigger();
+        EXPECT_EQ(opener.openedAfterWait(), QStringList{"mailto:yard%3Fcc=boss%26x@acme.test"})
+            << "a \"?\" or \"&\" of the address adds no header";
+    }
+    orders->CloseQueries();
+    const FakeOpener opener;
+    orders->ActionSendEmail->trigger();
+    EXPECT_TRUE(opener.openedAfterWait(0).isEmpty()) << "closed orders open nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderActionsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
+
+} // namespace
