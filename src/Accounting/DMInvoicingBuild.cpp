@@ -1,0 +1,362 @@
+// The build of the invoice lines: rate tables, minimum charges, surcharges and tax lines.
+#include <QHash>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "Accounting/DMInvoicing.h"
+#include "Database/DMLookupTables.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/LocalSql.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Tickets/Pricing/AmountRules.h"
+#include "Tickets/Pricing/TaxList.h"
+#include "Tickets/Pricing/VdTaxRate.h"
+
+using AmountRules::IsZero;
+using AmountRules::R2;
+using AmountRules::R4;
+
+namespace {
+
+// Tax types and option bits of the tax-rate list.
+constexpr int TaxTypeInvoiceAmount = 0;
+constexpr int TaxTypeNetWeight = 1;
+constexpr int TaxTypeSurchargeDelivery = 3;
+constexpr int TaxTypeSurchargeMaterial = 4;
+constexpr int TaxTagSummary = 2;
+constexpr int TaxTagTaxable = 4;
+
+const Data::MemTable::CopyOptions CopyWhole(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
+                                            Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart);
+const Data::MemTable::CopyOptions CopyAppendRows(Data::MemTable::CopyData | Data::MemTable::CopyCalcFields |
+                                                 Data::MemTable::CopyRestart | Data::MemTable::CopyAppend);
+
+std::vector<const TVdTaxRate *> taxRates()
+{
+    std::vector<const TVdTaxRate *> rates;
+    if (DMLookupTables)
+        for (const TTaxRateEntry &entry : DMLookupTables->TaxRateList)
+            rates.push_back(entry.TaxRate.get());
+    return rates;
+}
+
+Data::MemTable *newTable(const char *name)
+{
+    auto *table = new Data::MemTable;
+    table->setObjectName(QLatin1String(name));
+    return table;
+}
+
+// A table with the columns of another and no rows.
+std::unique_ptr<Data::MemTable> emptyCopyOf(Data::Dataset *source)
+{
+    auto table = std::make_unique<Data::MemTable>();
+    table->setObjectName(QStringLiteral("FDMemTableLines"));
+    table->copyDataSet(source, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyCalcFields));
+    return table;
+}
+
+// The values of one new row, set by column name, for appendRecord.
+class RowValues {
+public:
+    explicit RowValues(Data::Dataset *table) : m_table(table) { m_values.resize(table->fieldCount()); }
+    void set(const QString &name, const QVariant &value)
+    {
+        if (const Data::Field *field = m_table->findField(name))
+            m_values[field->index()] = value;
+    }
+    void clear() { std::fill(m_values.begin(), m_values.end(), QVariant()); }
+    const QVariantList &values() const { return m_values; }
+
+private:
+    Data::Dataset *m_table;
+    QVariantList m_values;
+};
+
+double floatAt(Data::Dataset *table, int row, const Data::Field *field)
+{
+    return table->valueAt(row, field).toDouble();
+}
+
+// The distinct invoices (or the ordered lines) of a memory table, as local SQL over it.
+std::unique_ptr<Data::Query> localQuery(Data::Connection *local, Data::LocalSql &engine, Data::Dataset *table, const QString &sql)
+{
+    engine.addDataSet(table);
+    auto query = std::make_unique<Data::Query>();
+    query->setConnection(local);
+    query->setSql(sql);
+    query->open();
+    return query;
+}
+
+} // namespace
+
+void TDMInvoicing::BuildInvoiceLineItems()
+{
+    delete FFDMemTableInvoiceLineItem;
+    FFDMemTableInvoiceLineItem = nullptr;
+    DataSourceInvoiceLineItem->setDataSet(nullptr);
+    FFDMemTableInvoiceLineItem = newTable("FFDMemTableInvoiceLineItem");
+    FFDMemTableInvoiceLineItem->setCachedUpdates(true);
+    DataSourceInvoiceLineItem->setDataSet(FFDMemTableInvoiceLineItem);
+
+    delete FDMemTableMaterialRate;
+    FDMemTableMaterialRate = newTable("FDMemTableMaterialRate");
+    delete FDMemTableDeliveryRate;
+    FDMemTableDeliveryRate = newTable("FDMemTableDeliveryRate");
+
+    const Data::ControlsDisabled quiet(FFDMemTableInvoiceLineItem);
+    CopyRows(QueryInvoiceMaterialRate, FDMemTableMaterialRate);
+    CopyRows(QueryInvoiceDeliveryRate, FDMemTableDeliveryRate);
+    ApplyMinimumCharge(FDMemTableMaterialRate);
+    ApplyMinimumCharge(FDMemTableDeliveryRate);
+
+    FLineItemCategory = 5;
+    const std::vector<const TVdTaxRate *> rates = taxRates();
+    for (Data::MemTable *table : {FDMemTableMaterialRate, FDMemTableDeliveryRate})
+        for (const TVdTaxRate *tax : rates)
+            if (tax->TaxType == TaxTypeSurchargeDelivery || tax->TaxType == TaxTypeSurchargeMaterial)
+                ApplySurcharge(*tax, table);
+
+    CopyRows(FDMemTableMaterialRate, FFDMemTableInvoiceLineItem);
+    CopyRows(QueryInvoiceMaterialFee, FFDMemTableInvoiceLineItem);
+    CopyRows(FDMemTableDeliveryRate, FFDMemTableInvoiceLineItem);
+    CopyRows(QueryInvoiceDeliveryFee, FFDMemTableInvoiceLineItem);
+
+    int category = FLineItemCategory;
+    AddNetWeightTaxLines(QueryInvoiceMaterialTaxByWeight, category);
+    AddNetWeightTaxLines(QueryInvoiceDeliveryTaxByWeight, category);
+    AddInvoiceAmountTaxLines(category);
+    FFDMemTableInvoiceLineItem->setIndexFieldNames(QStringLiteral("Invoice;Other1;Other2"));
+    FFDMemTableInvoiceLineItem->first();
+}
+
+void TDMInvoicing::CopyRows(Data::Dataset *source, Data::MemTable *target)
+{
+    // An open source is not run again.
+    if (!source->isActive())
+        source->open();
+    source->first();
+    target->copyDataSet(source, target->fieldCount() == 0 ? CopyWhole : CopyAppendRows);
+}
+
+void TDMInvoicing::ApplyMinimumCharge(Data::MemTable *rates)
+{
+    const Data::ControlsDisabled quiet(rates);
+    Data::Field *minimum = rates->fieldByName(QStringLiteral("Minimum Charge"));
+    Data::Field *total = rates->fieldByName(QStringLiteral("Item Total"));
+    Data::Field *price = rates->fieldByName(QStringLiteral("Price"));
+    for (rates->first(); !rates->eof(); rates->next()) {
+        const double charge = minimum->asFloat();
+        if (IsZero(charge))
+            continue;
+        rates->edit();
+        if (AmountRules::LessThan(total->asFloat(), charge)) {
+            price->setAsFloat(0);
+            total->setAsFloat(charge);
+        } else {
+            minimum->setAsFloat(0);
+        }
+        rates->post();
+    }
+    rates->first();
+}
+
+void TDMInvoicing::ApplySurcharge(const TVdTaxRate &tax, Data::MemTable *rates)
+{
+    if (tax.Tag & TaxTagSummary)
+        AddSurchargeLines(tax, rates);
+    else
+        FoldSurchargeIntoPrice(tax, rates);
+}
+
+void TDMInvoicing::FoldSurchargeIntoPrice(const TVdTaxRate &tax, Data::MemTable *rates)
+{
+    const Data::ControlsDisabled quiet(rates);
+    Data::Field *taxes = rates->fieldByName(QStringLiteral("Taxes"));
+    Data::Field *price = rates->fieldByName(QStringLiteral("Price"));
+    Data::Field *quantity = rates->fieldByName(QStringLiteral("Quantity"));
+    Data::Field *total = rates->fieldByName(QStringLiteral("Item Total"));
+    for (rates->first(); !rates->eof(); rates->next()) {
+        if (IsZero(price->asFloat()) || !TaxList::Contains(taxes->asString(), tax.TaxID()))
+            continue;
+        const double newPrice = R2(price->asFloat() * (1 + tax.Rate));
+        rates->edit();
+        price->setAsFloat(newPrice);
+        total->setAsFloat(R2(quantity->asFloat() * newPrice));
+        rates->post();
+    }
+    rates->first();
+}
+
+void TDMInvoicing::ConnectLocalSql()
+{
+    FDConnectionLocalSQL->setDriverName(QStringLiteral("SQLite"));
+    if (!FDConnectionLocalSQL->isConnected())
+        FDConnectionLocalSQL->open();
+}
+
+void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rates)
+{
+    ConnectLocalSql();
+    Data::LocalSql engine(FDConnectionLocalSQL);
+    const std::unique_ptr<Data::Query> invoices = localQuery(
+        FDConnectionLocalSQL, engine, rates, QStringLiteral("SELECT DISTINCT Invoice FROM\n%1\nORDER BY Invoice").arg(rates->objectName()));
+    if (invoices->isEmpty())
+        return;
+
+    // The rows of each invoice, in table order: what a filter on the invoice shows, found in one
+    // pass instead of evaluating a filter over every row once per invoice.
+    const Data::Field *invoiceField = rates->fieldByName(QStringLiteral("Invoice"));
+    const Data::Field *taxes = rates->fieldByName(QStringLiteral("Taxes"));
+    const Data::Field *price = rates->fieldByName(QStringLiteral("Price"));
+    const Data::Field *quantity = rates->fieldByName(QStringLiteral("Quantity"));
+    const Data::Field *other1 = rates->fieldByName(QStringLiteral("Other1"));
+    const Data::Field *invoiceDate = rates->fieldByName(QStringLiteral("Invoice Date"));
+    const Data::Field *cashSale = rates->fieldByName(QStringLiteral("Cash Sale"));
+    QHash<qint64, std::vector<int>> rowsOfInvoice;
+    for (int row = 0; row < rates->recordCount(); ++row)
+        rowsOfInvoice[rates->valueAt(row, invoiceField).toLongLong()].push_back(row);
+
+    const std::unique_ptr<Data::MemTable> lines = emptyCopyOf(rates);
+    RowValues line(lines.get());
+    const Data::Field *listed = invoices->fields().first();
+    for (int i = 0; i < invoices->recordCount(); ++i) {
+        const qint64 invoice = invoices->valueAt(i, listed).toLongLong();
+        for (int row : rowsOfInvoice.value(invoice)) {
+            const QString rowTaxes = rates->valueAt(row, taxes).toString();
+            if (!TaxList::Contains(rowTaxes, tax.TaxID()))
+                continue;
+            const double rowPrice = floatAt(rates, row, price);
+            const double perUnit = (1 + tax.Rate) * rowPrice - rowPrice;
+            const double amount = perUnit * floatAt(rates, row, quantity);
+            if (IsZero(amount))
+                continue;
+            line.clear();
+            line.set(QStringLiteral("Invoice"), invoice);
+            line.set(QStringLiteral("Invoice Date"), rates->valueAt(row, invoiceDate));
+            line.set(QStringLiteral("Ship Method"), QStringLiteral("Surcharge"));
+            line.set(QStringLiteral("Item"), tax.TaxID());
+            line.set(QStringLiteral("Other1"), rates->valueAt(row, other1).toLongLong());
+            line.set(QStringLiteral("Other2"), FLineItemCategory);
+            line.set(QStringLiteral("Cash Sale"), rates->valueAt(row, cashSale));
+            if (tax.Tag & TaxTagTaxable) {
+                QStringList remaining = TaxList::Entries(rowTaxes);
+                remaining.removeAll(tax.TaxID());
+                line.set(QStringLiteral("Taxes"), TaxList::Text(remaining));
+            }
+            line.set(QStringLiteral("Description"), tax.Caption);
+            line.set(QStringLiteral("Quantity"), floatAt(rates, row, quantity));
+            line.set(QStringLiteral("Price"), perUnit);
+            line.set(QStringLiteral("Item Total"), R2(amount));
+            lines->appendRecord(line.values());
+        }
+    }
+    if (!lines->isEmpty())
+        rates->copyDataSet(lines.get(), CopyAppendRows);
+    rates->first();
+    ++FLineItemCategory;
+}
+
+void TDMInvoicing::AddNetWeightTaxLines(Data::Query *query, int &category)
+{
+    for (const TVdTaxRate *tax : taxRates()) {
+        if (tax->TaxType != TaxTypeNetWeight)
+            continue;
+        // A text without one of these fails here (byName raises).
+        query->macroByName(QStringLiteral("tax_id")).setAsRaw(SqlStringLiteral(tax->TaxID()));
+        query->macroByName(QStringLiteral("description")).setAsRaw(SqlStringLiteral(tax->Description));
+        // "." whatever the user's locale: the number is SQL text.
+        query->macroByName(QStringLiteral("rate")).setAsRaw(QString::number(tax->Rate, 'g', 17));
+        query->macroByName(QStringLiteral("line_item_category")).setAsRaw(QString::number(category));
+        ++category;
+        query->open();
+        struct Close {
+            Data::Query *query;
+            ~Close() { query->close(); }
+        } close{query};
+        // The query matches the tax's key in the source's taxes as text; a line whose taxes do
+        // not name the tax exactly ("GST" in ";4:GST2") is left out here.
+        const Data::Field *sourceTaxes = query->findField(QStringLiteral("Source Taxes"));
+        if (!sourceTaxes) {
+            CopyRows(query, FFDMemTableInvoiceLineItem);
+            continue;
+        }
+        const std::unique_ptr<Data::MemTable> lines = emptyCopyOf(FFDMemTableInvoiceLineItem);
+        RowValues line(lines.get());
+        for (int row = 0; row < query->recordCount(); ++row) {
+            if (!TaxList::Contains(query->valueAt(row, sourceTaxes).toString(), tax->TaxID()))
+                continue;
+            line.clear();
+            for (const Data::Field *field : query->fields())
+                line.set(field->fieldName(), query->valueAt(row, field));
+            lines->appendRecord(line.values());
+        }
+        CopyRows(lines.get(), FFDMemTableInvoiceLineItem);
+    }
+}
+
+void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
+{
+    ConnectLocalSql();
+    Data::LocalSql engine(FDConnectionLocalSQL);
+    struct Disconnect {
+        Data::LocalSql &engine;
+        Data::Connection *local;
+        ~Disconnect()
+        {
+            engine.setActive(false);
+            local->close();
+        }
+    } disconnect{engine, FDConnectionLocalSQL};
+    Data::MemTable *items = FFDMemTableInvoiceLineItem;
+    // The lines as they stand now: the tax lines added below are not taxed again.
+    const std::unique_ptr<Data::Query> listed =
+        localQuery(FDConnectionLocalSQL, engine, items,
+                   QStringLiteral("SELECT Invoice, [Invoice Date], [Ship Date], [Truck ID], [Customer ID], [Customer Name], Account, "
+                                  "[Ship Method], Other1, Taxes, [Item Total], [Cash Sale] FROM\n"
+                                  "FFDMemTableInvoiceLineItem\nORDER BY Invoice"));
+    const Data::ControlsDisabled quiet(items);
+    const Data::Field *listedTaxes = listed->fieldByName(QStringLiteral("Taxes"));
+    const Data::Field *listedTotal = listed->fieldByName(QStringLiteral("Item Total"));
+    // Each line's taxes read once, not once per tax.
+    std::vector<QStringList> lineTaxes(size_t(listed->recordCount()));
+    for (int row = 0; row < listed->recordCount(); ++row)
+        lineTaxes[size_t(row)] = TaxList::Entries(listed->valueAt(row, listedTaxes).toString());
+
+    const std::unique_ptr<Data::MemTable> lines = emptyCopyOf(items);
+    RowValues line(lines.get());
+    for (const TVdTaxRate *tax : taxRates()) {
+        if (tax->TaxType != TaxTypeInvoiceAmount)
+            continue;
+        const int taxCategory = category++;
+        if (IsZero(tax->Rate))
+            continue;
+        for (int row = 0; row < listed->recordCount(); ++row) {
+            const double amount = floatAt(listed.get(), row, listedTotal);
+            if (IsZero(amount) || !lineTaxes[size_t(row)].contains(tax->TaxID()))
+                continue;
+            line.clear();
+            for (const Data::Field *field : listed->fields())
+                line.set(field->fieldName(), listed->valueAt(row, field));
+            for (const char *name : {"Ship Date", "Truck ID", "Customer ID", "Customer Name", "Taxes"})
+                line.set(QLatin1String(name), QVariant());
+            line.set(QStringLiteral("Ship Method"), QStringLiteral("Tax: Amount"));
+            line.set(QStringLiteral("Quantity"), amount);
+            line.set(QStringLiteral("Item"), tax->TaxID());
+            line.set(QStringLiteral("Description"), tax->Description);
+            line.set(QStringLiteral("Price"), tax->Rate);
+            line.set(QStringLiteral("Item Total"), R4(tax->Rate * amount));
+            line.set(QStringLiteral("Other2"), taxCategory);
+            lines->appendRecord(line.values());
+        }
+    }
+    if (!lines->isEmpty())
+        items->copyDataSet(lines.get(), CopyAppendRows);
+    // The lines carry no pending change.
+    if (items->updatesPending() && items->applyUpdates(0) == 0)
+        items->commitUpdates();
+}

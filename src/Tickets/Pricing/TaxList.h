@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The text in which a taxes column (of a ticket, an item, an order line, a cash sale or an
+// invoice line) lists its taxes: ";" and then the key of each tax, one directly after another,
+// a key being the tax id's length in characters, ":" and the id (GST and FUEL give ";3:GST4:FUEL").
+// The ids are read by their lengths, never by searching the text, so that "GST" is not found in
+// ";4:GST2" and "3:GST" not in ";13:GSTEXEMPT2024".
+namespace TaxList {
+
+// The ids the text names, in their order; reading stops at the first entry that does not fit
+// the form.
+QStringList Entries(const QString &text);
+// Whether the text names exactly this id.
+bool Contains(const QString &text, const QString &taxID);
+// The text of the ids, in their order; empty for none.
+QString Text(const QStringList &taxIDs);
+
+} // namespace TaxList
