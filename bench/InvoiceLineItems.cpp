@@ -53,8 +53,8 @@ QString database()
                                   "\"Description\" VARCHAR(60), \"Quantity\" FLOAT, \"Price\" FLOAT, \"Item Total\" FLOAT, "
                                   "\"Minimum Charge\" FLOAT, \"Taxes\" VARCHAR(200), \"Cash Sale\" INTEGER, \"Material ID\" VARCHAR(30))"));
             db.transaction();
-            q.prepare(QStringLiteral("INSERT INTO lines VALUES (?, ?, '2026-03-31', '2026-03-02', 'T1', ?, 'Customer', ?, ?, ?, ?, ?, "
-                                     "?, ?, ?, ?, ';2:S12:S22:A12:A2', 0, ?, ?)"));
+            q.prepare(QStringLiteral("INSERT INTO lines VALUES (?, ?, '2026-03-31', '2026-03-02', 'T1', ?, 'Customer', 'ACC', ?, ?, ?, ?, "
+                                     "?, ?, ?, ?, ?, ';2:S12:S22:A12:A2', 0, ?)"));
             for (int invoice = 1; invoice <= invoices; ++invoice)
                 for (int line = 0; line < linesPerInvoice; ++line) {
                     const bool haul = line == 2;

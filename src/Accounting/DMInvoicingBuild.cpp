@@ -50,30 +50,33 @@ Data::MemTable *newTable(const char *name)
     return table;
 }
 
-// A table with the columns of another and no rows.
-std::unique_ptr<Data::MemTable> emptyCopyOf(Data::Dataset *source)
-{
-    auto table = std::make_unique<Data::MemTable>();
-    table->setObjectName(QStringLiteral("FDMemTableLines"));
-    table->copyDataSet(source, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyCalcFields));
-    return table;
-}
-
-// The values of one new row, set by column name, for appendRecord.
-class RowValues {
+// The values of new rows of a table, set by column: the columns are found by name once, and
+// the rows go in together (appendRows), not through an append and post each.
+class NewRows {
 public:
-    explicit RowValues(Data::Dataset *table) : m_table(table) { m_values.resize(table->fieldCount()); }
-    void set(const QString &name, const QVariant &value)
+    explicit NewRows(Data::Dataset *table) : m_table(table) {}
+    // The column's place in a row; -1 for a column the table lacks (its values are dropped).
+    int column(const QString &name) const
     {
-        if (const Data::Field *field = m_table->findField(name))
-            m_values[field->index()] = value;
+        const Data::Field *field = m_table->findField(name);
+        return field ? field->index() : -1;
     }
-    void clear() { std::fill(m_values.begin(), m_values.end(), QVariant()); }
-    const QVariantList &values() const { return m_values; }
+    QVariantList &add()
+    {
+        m_rows.emplace_back(m_table->fieldCount());
+        return m_rows.back();
+    }
+    static void set(QVariantList &row, int column, const QVariant &value)
+    {
+        if (column >= 0)
+            row[column] = value;
+    }
+    bool isEmpty() const { return m_rows.empty(); }
+    void appendTo(Data::MemTable *table) const { table->appendRows(m_rows); }
 
 private:
     Data::Dataset *m_table;
-    QVariantList m_values;
+    std::vector<QVariantList> m_rows;
 };
 
 double floatAt(Data::Dataset *table, int row, const Data::Field *field)
@@ -221,42 +224,47 @@ void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rate
     for (int row = 0; row < rates->recordCount(); ++row)
         rowsOfInvoice[rates->valueAt(row, invoiceField).toLongLong()].push_back(row);
 
-    const std::unique_ptr<Data::MemTable> lines = emptyCopyOf(rates);
-    RowValues line(lines.get());
+    NewRows lines(rates);
+    const int cInvoice = lines.column(QStringLiteral("Invoice")), cInvoiceDate = lines.column(QStringLiteral("Invoice Date")),
+              cShipMethod = lines.column(QStringLiteral("Ship Method")), cItem = lines.column(QStringLiteral("Item")),
+              cOther1 = lines.column(QStringLiteral("Other1")), cOther2 = lines.column(QStringLiteral("Other2")),
+              cCashSale = lines.column(QStringLiteral("Cash Sale")), cTaxes = lines.column(QStringLiteral("Taxes")),
+              cDescription = lines.column(QStringLiteral("Description")), cQuantity = lines.column(QStringLiteral("Quantity")),
+              cPrice = lines.column(QStringLiteral("Price")), cTotal = lines.column(QStringLiteral("Item Total"));
     const Data::Field *listed = invoices->fields().first();
     for (int i = 0; i < invoices->recordCount(); ++i) {
         const qint64 invoice = invoices->valueAt(i, listed).toLongLong();
         for (int row : rowsOfInvoice.value(invoice)) {
             const QString rowTaxes = rates->valueAt(row, taxes).toString();
-            if (!TaxList::Contains(rowTaxes, tax.TaxID()))
+            const QStringList entries = TaxList::Entries(rowTaxes);
+            if (!entries.contains(tax.TaxID()))
                 continue;
             const double rowPrice = floatAt(rates, row, price);
             const double perUnit = (1 + tax.Rate) * rowPrice - rowPrice;
             const double amount = perUnit * floatAt(rates, row, quantity);
             if (IsZero(amount))
                 continue;
-            line.clear();
-            line.set(QStringLiteral("Invoice"), invoice);
-            line.set(QStringLiteral("Invoice Date"), rates->valueAt(row, invoiceDate));
-            line.set(QStringLiteral("Ship Method"), QStringLiteral("Surcharge"));
-            line.set(QStringLiteral("Item"), tax.TaxID());
-            line.set(QStringLiteral("Other1"), rates->valueAt(row, other1).toLongLong());
-            line.set(QStringLiteral("Other2"), FLineItemCategory);
-            line.set(QStringLiteral("Cash Sale"), rates->valueAt(row, cashSale));
+            QVariantList &line = lines.add();
+            NewRows::set(line, cInvoice, invoice);
+            NewRows::set(line, cInvoiceDate, rates->valueAt(row, invoiceDate));
+            NewRows::set(line, cShipMethod, QStringLiteral("Surcharge"));
+            NewRows::set(line, cItem, tax.TaxID());
+            NewRows::set(line, cOther1, rates->valueAt(row, other1).toLongLong());
+            NewRows::set(line, cOther2, FLineItemCategory);
+            NewRows::set(line, cCashSale, rates->valueAt(row, cashSale));
             if (tax.Tag & TaxTagTaxable) {
-                QStringList remaining = TaxList::Entries(rowTaxes);
+                QStringList remaining = entries;
                 remaining.removeAll(tax.TaxID());
-                line.set(QStringLiteral("Taxes"), TaxList::Text(remaining));
+                NewRows::set(line, cTaxes, TaxList::Text(remaining));
             }
-            line.set(QStringLiteral("Description"), tax.Caption);
-            line.set(QStringLiteral("Quantity"), floatAt(rates, row, quantity));
-            line.set(QStringLiteral("Price"), perUnit);
-            line.set(QStringLiteral("Item Total"), R2(amount));
-            lines->appendRecord(line.values());
+            NewRows::set(line, cDescription, tax.Caption);
+            NewRows::set(line, cQuantity, floatAt(rates, row, quantity));
+            NewRows::set(line, cPrice, perUnit);
+            NewRows::set(line, cTotal, R2(amount));
         }
     }
-    if (!lines->isEmpty())
-        rates->copyDataSet(lines.get(), CopyAppendRows);
+    if (!lines.isEmpty())
+        lines.appendTo(rates);
     rates->first();
     ++FLineItemCategory;
 }
@@ -285,17 +293,18 @@ void TDMInvoicing::AddNetWeightTaxLines(Data::Query *query, int &category)
             CopyRows(query, FFDMemTableInvoiceLineItem);
             continue;
         }
-        const std::unique_ptr<Data::MemTable> lines = emptyCopyOf(FFDMemTableInvoiceLineItem);
-        RowValues line(lines.get());
+        NewRows lines(FFDMemTableInvoiceLineItem);
+        std::vector<std::pair<const Data::Field *, int>> columns;
+        for (const Data::Field *field : query->fields())
+            columns.emplace_back(field, lines.column(field->fieldName()));
         for (int row = 0; row < query->recordCount(); ++row) {
             if (!TaxList::Contains(query->valueAt(row, sourceTaxes).toString(), tax->TaxID()))
                 continue;
-            line.clear();
-            for (const Data::Field *field : query->fields())
-                line.set(field->fieldName(), query->valueAt(row, field));
-            lines->appendRecord(line.values());
+            QVariantList &line = lines.add();
+            for (const auto &[field, column] : columns)
+                NewRows::set(line, column, query->valueAt(row, field));
         }
-        CopyRows(lines.get(), FFDMemTableInvoiceLineItem);
+        lines.appendTo(FFDMemTableInvoiceLineItem);
     }
 }
 
@@ -327,8 +336,17 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
     for (int row = 0; row < listed->recordCount(); ++row)
         lineTaxes[size_t(row)] = TaxList::Entries(listed->valueAt(row, listedTaxes).toString());
 
-    const std::unique_ptr<Data::MemTable> lines = emptyCopyOf(items);
-    RowValues line(lines.get());
+    NewRows lines(items);
+    std::vector<std::pair<const Data::Field *, int>> columns;
+    for (const Data::Field *field : listed->fields())
+        columns.emplace_back(field, lines.column(field->fieldName()));
+    std::vector<int> cleared;
+    for (const char *name : {"Ship Date", "Truck ID", "Customer ID", "Customer Name", "Taxes"})
+        cleared.push_back(lines.column(QLatin1String(name)));
+    const int cShipMethod = lines.column(QStringLiteral("Ship Method")), cQuantity = lines.column(QStringLiteral("Quantity")),
+              cItem = lines.column(QStringLiteral("Item")), cDescription = lines.column(QStringLiteral("Description")),
+              cPrice = lines.column(QStringLiteral("Price")), cTotal = lines.column(QStringLiteral("Item Total")),
+              cOther2 = lines.column(QStringLiteral("Other2"));
     for (const TVdTaxRate *tax : taxRates()) {
         if (tax->TaxType != TaxTypeInvoiceAmount)
             continue;
@@ -339,23 +357,22 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
             const double amount = floatAt(listed.get(), row, listedTotal);
             if (IsZero(amount) || !lineTaxes[size_t(row)].contains(tax->TaxID()))
                 continue;
-            line.clear();
-            for (const Data::Field *field : listed->fields())
-                line.set(field->fieldName(), listed->valueAt(row, field));
-            for (const char *name : {"Ship Date", "Truck ID", "Customer ID", "Customer Name", "Taxes"})
-                line.set(QLatin1String(name), QVariant());
-            line.set(QStringLiteral("Ship Method"), QStringLiteral("Tax: Amount"));
-            line.set(QStringLiteral("Quantity"), amount);
-            line.set(QStringLiteral("Item"), tax->TaxID());
-            line.set(QStringLiteral("Description"), tax->Description);
-            line.set(QStringLiteral("Price"), tax->Rate);
-            line.set(QStringLiteral("Item Total"), R4(tax->Rate * amount));
-            line.set(QStringLiteral("Other2"), taxCategory);
-            lines->appendRecord(line.values());
+            QVariantList &line = lines.add();
+            for (const auto &[field, column] : columns)
+                NewRows::set(line, column, listed->valueAt(row, field));
+            for (int column : cleared)
+                NewRows::set(line, column, QVariant());
+            NewRows::set(line, cShipMethod, QStringLiteral("Tax: Amount"));
+            NewRows::set(line, cQuantity, amount);
+            NewRows::set(line, cItem, tax->TaxID());
+            NewRows::set(line, cDescription, tax->Description);
+            NewRows::set(line, cPrice, tax->Rate);
+            NewRows::set(line, cTotal, R4(tax->Rate * amount));
+            NewRows::set(line, cOther2, taxCategory);
         }
     }
-    if (!lines->isEmpty())
-        items->copyDataSet(lines.get(), CopyAppendRows);
+    if (!lines.isEmpty())
+        lines.appendTo(items);
     // The lines carry no pending change.
     if (items->updatesPending() && items->applyUpdates(0) == 0)
         items->commitUpdates();
