@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Grids/FrameQGrid.h"
@@ -25,31 +26,17 @@ namespace {
 const QString ModuleFolder = QStringLiteral("DMInvoicing");
 const QString PricingViewSuffix = QStringLiteral("_view_pricing_invoice");
 
-Data::Query *makeQuery(QObject *owner, const char *name, bool readOnly)
-{
-    auto *query = new Data::Query(owner);
-    query->setObjectName(QLatin1String(name));
-    if (DMDatabase)
-        query->setConnection(DMDatabase->GetConnection());
-    if (readOnly) {
-        query->updateOptions().enableInsert = false;
-        query->updateOptions().enableUpdate = false;
-        query->updateOptions().enableDelete = false;
-    }
-    return query;
-}
-
 } // namespace
 
 TDMInvoicing::TDMInvoicing(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DMInvoicing"));
-    QueryInvoiceMaterialRate = makeQuery(this, "QueryInvoiceMaterialRate", false);
-    QueryInvoiceMaterialFee = makeQuery(this, "QueryInvoiceMaterialFee", false);
-    QueryInvoiceDeliveryRate = makeQuery(this, "QueryInvoiceDeliveryRate", false);
-    QueryInvoiceDeliveryFee = makeQuery(this, "QueryInvoiceDeliveryFee", false);
-    QueryInvoiceMaterialTaxByWeight = makeQuery(this, "QueryInvoiceMaterialTaxByWeight", true);
-    QueryInvoiceDeliveryTaxByWeight = makeQuery(this, "QueryInvoiceDeliveryTaxByWeight", true);
+    QueryInvoiceMaterialRate = InvoiceQueries::Make(this, "QueryInvoiceMaterialRate", false);
+    QueryInvoiceMaterialFee = InvoiceQueries::Make(this, "QueryInvoiceMaterialFee", false);
+    QueryInvoiceDeliveryRate = InvoiceQueries::Make(this, "QueryInvoiceDeliveryRate", false);
+    QueryInvoiceDeliveryFee = InvoiceQueries::Make(this, "QueryInvoiceDeliveryFee", false);
+    QueryInvoiceMaterialTaxByWeight = InvoiceQueries::Make(this, "QueryInvoiceMaterialTaxByWeight", true);
+    QueryInvoiceDeliveryTaxByWeight = InvoiceQueries::Make(this, "QueryInvoiceDeliveryTaxByWeight", true);
     DataSourceInvoiceLineItem = new Data::DataSource(this);
     DataSourceInvoiceLineItem->setObjectName(QStringLiteral("DataSourceInvoiceLineItem"));
     FDConnectionLocalSQL = new Data::Connection(this);
@@ -80,21 +67,15 @@ TDMInvoicing::~TDMInvoicing()
 void TDMInvoicing::SetTableName(const QString &tableName)
 {
     FTableName = tableName;
-    for (Data::Query *query : FQueries) {
-        // Both name a table: the macro takes only an identifier, so no other text reaches the SQL.
-        if (Data::Macro *macro = query->findMacro(QStringLiteral("table_name")))
-            macro->setAsIdentifier(tableName);
-        if (Data::Macro *macro = query->findMacro(QStringLiteral("view_pricing_invoice")))
-            macro->setAsIdentifier(tableName + PricingViewSuffix);
-    }
+    // Both name a table: the macros take only an identifier, so no other text reaches the SQL.
+    InvoiceQueries::SetMacro(FQueries, QStringLiteral("table_name"), tableName, true);
+    InvoiceQueries::SetMacro(FQueries, QStringLiteral("view_pricing_invoice"), tableName + PricingViewSuffix, true);
 }
 
 void TDMInvoicing::SetWhereClause(const QString &whereClause)
 {
     FWhereClause = whereClause;
-    for (Data::Query *query : FQueries)
-        if (Data::Macro *macro = query->findMacro(QStringLiteral("where_clause")))
-            macro->setAsRaw(whereClause);
+    InvoiceQueries::SetMacro(FQueries, QStringLiteral("where_clause"), whereClause, false);
 }
 
 void TDMInvoicing::AssignMacros(Data::MacroList &macros)
@@ -107,12 +88,7 @@ void TDMInvoicing::AssignMacros(Data::MacroList &macros)
 
 void TDMInvoicing::AssignParams(Data::ParamList &params)
 {
-    const Data::Param *invoice = params.find(QStringLiteral("invoice_number"));
-    if (!invoice)
-        return;
-    const int number = invoice->asInteger();
-    for (Data::Query *query : FQueries)
-        query->paramByName(QStringLiteral("invoice_number")).setAsInteger(number);
+    InvoiceQueries::AssignInvoiceNumber(FQueries, params);
 }
 
 void TDMInvoicing::CloseQueries()

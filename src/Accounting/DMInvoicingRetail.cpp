@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Platform/Data/MemTable.h"
@@ -12,29 +13,17 @@ namespace {
 
 const QString ModuleFolder = QStringLiteral("DMInvoicingRetail");
 
-Data::Query *makeQuery(QObject *owner, const char *name, bool readOnly)
-{
-    auto *query = new Data::Query(owner);
-    query->setObjectName(QLatin1String(name));
-    if (DMDatabase)
-        query->setConnection(DMDatabase->GetConnection());
-    query->updateOptions().enableInsert = !readOnly;
-    query->updateOptions().enableUpdate = !readOnly;
-    query->updateOptions().enableDelete = !readOnly;
-    return query;
-}
-
 } // namespace
 
 TDMInvoicingRetail::TDMInvoicingRetail(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DMInvoicingRetail"));
-    QueryInvoiceMaterialRate = makeQuery(this, "QueryInvoiceMaterialRate", false);
-    QueryInvoiceMaterialFee = makeQuery(this, "QueryInvoiceMaterialFee", true);
-    QueryInvoiceDeliveryRate = makeQuery(this, "QueryInvoiceDeliveryRate", true);
-    QueryInvoiceDeliveryFee = makeQuery(this, "QueryInvoiceDeliveryFee", true);
-    QueryInvoiceTaxByWeight = makeQuery(this, "QueryInvoiceTaxByWeight", true);
-    QueryInvoiceDeliveryTaxByWeight = makeQuery(this, "QueryInvoiceDeliveryTaxByWeight", true);
+    QueryInvoiceMaterialRate = InvoiceQueries::Make(this, "QueryInvoiceMaterialRate", false);
+    QueryInvoiceMaterialFee = InvoiceQueries::Make(this, "QueryInvoiceMaterialFee", true);
+    QueryInvoiceDeliveryRate = InvoiceQueries::Make(this, "QueryInvoiceDeliveryRate", true);
+    QueryInvoiceDeliveryFee = InvoiceQueries::Make(this, "QueryInvoiceDeliveryFee", true);
+    QueryInvoiceTaxByWeight = InvoiceQueries::Make(this, "QueryInvoiceTaxByWeight", true);
+    QueryInvoiceDeliveryTaxByWeight = InvoiceQueries::Make(this, "QueryInvoiceDeliveryTaxByWeight", true);
     FDMemTableInvoiceLineItems = new Data::MemTable(this);
     FDMemTableInvoiceLineItems->setObjectName(QStringLiteral("FDMemTableInvoiceLineItems"));
     FDMemTableInvoiceLineItems->updateOptions().checkRequired = false;
@@ -50,20 +39,14 @@ TDMInvoicingRetail::~TDMInvoicingRetail() = default;
 void TDMInvoicingRetail::SetTableName(const QString &tableName)
 {
     FTableName = tableName;
-    for (Data::Query *query : FQueries) {
-        if (Data::Macro *macro = query->findMacro(QStringLiteral("table_name")))
-            macro->setAsIdentifier(tableName);
-        if (Data::Macro *macro = query->findMacro(QStringLiteral("table_name_item")))
-            macro->setAsIdentifier(tableName + QStringLiteral("_item"));
-    }
+    InvoiceQueries::SetMacro(FQueries, QStringLiteral("table_name"), tableName, true);
+    InvoiceQueries::SetMacro(FQueries, QStringLiteral("table_name_item"), tableName + QStringLiteral("_item"), true);
 }
 
 void TDMInvoicingRetail::SetWhereClause(const QString &whereClause)
 {
     FWhereClause = whereClause;
-    for (Data::Query *query : FQueries)
-        if (Data::Macro *macro = query->findMacro(QStringLiteral("where_clause")))
-            macro->setAsRaw(whereClause);
+    InvoiceQueries::SetMacro(FQueries, QStringLiteral("where_clause"), whereClause, false);
 }
 
 void TDMInvoicingRetail::AssignMacros(Data::MacroList &macros)
@@ -76,12 +59,7 @@ void TDMInvoicingRetail::AssignMacros(Data::MacroList &macros)
 
 void TDMInvoicingRetail::AssignParams(Data::ParamList &params)
 {
-    const Data::Param *invoice = params.find(QStringLiteral("invoice_number"));
-    if (!invoice)
-        return;
-    const int number = invoice->asInteger();
-    for (Data::Query *query : FQueries)
-        query->paramByName(QStringLiteral("invoice_number")).setAsInteger(number);
+    InvoiceQueries::AssignInvoiceNumber(FQueries, params);
 }
 
 void TDMInvoicingRetail::BuildInvoiceLineItems()
