@@ -252,11 +252,8 @@ void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rate
             NewRows::set(line, cOther1, rates->valueAt(row, other1).toLongLong());
             NewRows::set(line, cOther2, FLineItemCategory);
             NewRows::set(line, cCashSale, rates->valueAt(row, cashSale));
-            if (tax.Tag & TaxTagTaxable) {
-                QStringList remaining = entries;
-                remaining.removeAll(tax.TaxID());
-                NewRows::set(line, cTaxes, TaxList::Text(remaining));
-            }
+            if (tax.Tag & TaxTagTaxable)
+                NewRows::set(line, cTaxes, TaxList::Without(rowTaxes, tax.TaxID()));
             NewRows::set(line, cDescription, tax.Caption);
             NewRows::set(line, cQuantity, floatAt(rates, row, quantity));
             NewRows::set(line, cPrice, perUnit);

@@ -2,13 +2,21 @@
 
 namespace TaxList {
 
-QStringList Entries(const QString &text)
+QStringList Entries(const QString &text, bool *separated)
 {
     QStringList result;
-    if (!text.startsWith(QLatin1Char(';')))
+    bool ownSeparators = false;
+    if (!text.startsWith(QLatin1Char(';'))) {
+        if (separated)
+            *separated = false;
         return result;
+    }
     qsizetype at = 1;
     while (at < text.size()) {
+        if (!result.isEmpty() && text.at(at) == QLatin1Char(';')) {
+            ownSeparators = true;
+            ++at;
+        }
         const qsizetype colon = text.indexOf(QLatin1Char(':'), at);
         bool ok = false;
         const qsizetype length = colon < 0 ? -1 : QStringView(text).mid(at, colon - at).toInt(&ok);
@@ -17,6 +25,8 @@ QStringList Entries(const QString &text)
         result << text.mid(colon + 1, length);
         at = colon + 1 + length;
     }
+    if (separated)
+        *separated = ownSeparators;
     return result;
 }
 
@@ -25,14 +35,23 @@ bool Contains(const QString &text, const QString &taxID)
     return !taxID.isEmpty() && Entries(text).contains(taxID);
 }
 
-QString Text(const QStringList &taxIDs)
+QString Text(const QStringList &taxIDs, bool separated)
 {
-    if (taxIDs.isEmpty())
-        return {};
-    QString text(QLatin1Char(';'));
-    for (const QString &id : taxIDs)
+    QString text;
+    for (const QString &id : taxIDs) {
+        if (text.isEmpty() || separated)
+            text += QLatin1Char(';');
         text += QString::number(id.size()) + QLatin1Char(':') + id;
+    }
     return text;
+}
+
+QString Without(const QString &text, const QString &taxID)
+{
+    bool separated = false;
+    QStringList entries = Entries(text, &separated);
+    entries.removeAll(taxID);
+    return Text(entries, separated);
 }
 
 } // namespace TaxList

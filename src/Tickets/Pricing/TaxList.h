@@ -10,12 +10,17 @@
 // ";4:GST2" and "3:GST" not in ";13:GSTEXEMPT2024".
 namespace TaxList {
 
+// The check lists of the editors write a ";" before every key (";3:GST;4:FUEL"); both forms read
+// alike.
+//
 // The ids the text names, in their order; reading stops at the first entry that does not fit
-// the form.
-QStringList Entries(const QString &text);
+// the form. *separated tells whether the keys after the first had a ";" of their own.
+QStringList Entries(const QString &text, bool *separated = nullptr);
 // Whether the text names exactly this id.
 bool Contains(const QString &text, const QString &taxID);
-// The text of the ids, in their order; empty for none.
-QString Text(const QStringList &taxIDs);
+// The text of the ids, in their order, in either form; empty for none.
+QString Text(const QStringList &taxIDs, bool separated = false);
+// The text without the id's entries, in the form it had; empty when none remain.
+QString Without(const QString &text, const QString &taxID);
 
 } // namespace TaxList

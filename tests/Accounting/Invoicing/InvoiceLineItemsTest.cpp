@@ -195,14 +195,15 @@ TEST_P(InvoiceLineItemsTest, ATaxableSummarySurchargeKeepsTheRowsOtherTaxes)
         {"MR", 1001, 1, 1, 20, 10.00, 200.00, 0.0, ";4:FUEL"},
         {"MR", 1001, 2, 1, 20, 10.00, 200.00, 0.0, ";3:GST4:FUEL"},
         {"MR", 1001, 3, 1, 20, 10.00, 200.00, 0.0, ";4:FUEL13:GSTEXEMPT2024"},
+        {"MR", 1001, 4, 1, 20, 10.00, 200.00, 0.0, ";3:GST;4:FUEL;3:PST"},
     });
     Data::MemTable *lines = build();
     const QList<int> surcharge = rowsOf(lines, "Surcharge");
-    ASSERT_EQ(surcharge.size(), 3);
+    ASSERT_EQ(surcharge.size(), 4);
     QStringList taxes;
     for (int row : surcharge)
         taxes << text(lines, row, "Other1") + "=" + text(lines, row, "Taxes");
-    EXPECT_EQ(taxes, (QStringList{"1=", "2=;3:GST", "3=;13:GSTEXEMPT2024"}));
+    EXPECT_EQ(taxes, (QStringList{"1=", "2=;3:GST", "3=;13:GSTEXEMPT2024", "4=;3:GST;3:PST"}));
 }
 
 TEST_P(InvoiceLineItemsTest, TheBuildNumbersItsOwnCategoriesFromFive)
