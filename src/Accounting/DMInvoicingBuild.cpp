@@ -84,6 +84,28 @@ double floatAt(Data::Dataset *table, int row, const Data::Field *field)
     return table->valueAt(row, field).toDouble();
 }
 
+// The columns of a table that a local query reads, under the table's name: the local engine
+// copies every column it is offered into SQLite, row by row, which for the large line lists cost
+// more than the rest of the build.
+std::unique_ptr<Data::MemTable> columnsOf(Data::Dataset *table, const QStringList &names)
+{
+    auto copy = std::make_unique<Data::MemTable>();
+    copy->setObjectName(table->objectName());
+    std::vector<const Data::Field *> fields;
+    for (const QString &name : names) {
+        const Data::Field *field = table->fieldByName(name);
+        fields.push_back(field);
+        copy->addFieldDef(name, field->dataType(), field->size());
+    }
+    copy->open();
+    std::vector<QVariantList> rows(size_t(table->recordCount()));
+    for (int row = 0; row < table->recordCount(); ++row)
+        for (const Data::Field *field : fields)
+            rows[size_t(row)] << table->valueAt(row, field);
+    copy->appendRows(rows);
+    return copy;
+}
+
 // The distinct invoices (or the ordered lines) of a memory table, as local SQL over it.
 std::unique_ptr<Data::Query> localQuery(Data::Connection *local, Data::LocalSql &engine, Data::Dataset *table, const QString &sql)
 {
@@ -206,8 +228,9 @@ void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rate
 {
     ConnectLocalSql();
     Data::LocalSql engine(FDConnectionLocalSQL);
+    const std::unique_ptr<Data::MemTable> invoiceColumn = columnsOf(rates, {QStringLiteral("Invoice")});
     const std::unique_ptr<Data::Query> invoices = localQuery(
-        FDConnectionLocalSQL, engine, rates, QStringLiteral("SELECT DISTINCT Invoice FROM\n%1\nORDER BY Invoice").arg(rates->objectName()));
+        FDConnectionLocalSQL, engine, invoiceColumn.get(), QStringLiteral("SELECT DISTINCT Invoice FROM\n%1\nORDER BY Invoice").arg(rates->objectName()));
     if (invoices->isEmpty())
         return;
 
@@ -320,8 +343,13 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
     } disconnect{engine, FDConnectionLocalSQL};
     Data::MemTable *items = FFDMemTableInvoiceLineItem;
     // The lines as they stand now: the tax lines added below are not taxed again.
+    const QStringList listedNames = {QStringLiteral("Invoice"), QStringLiteral("Invoice Date"), QStringLiteral("Ship Date"),
+                                     QStringLiteral("Truck ID"), QStringLiteral("Customer ID"), QStringLiteral("Customer Name"),
+                                     QStringLiteral("Account"), QStringLiteral("Ship Method"), QStringLiteral("Other1"),
+                                     QStringLiteral("Taxes"), QStringLiteral("Item Total"), QStringLiteral("Cash Sale")};
+    const std::unique_ptr<Data::MemTable> listedColumns = columnsOf(items, listedNames);
     const std::unique_ptr<Data::Query> listed =
-        localQuery(FDConnectionLocalSQL, engine, items,
+        localQuery(FDConnectionLocalSQL, engine, listedColumns.get(),
                    QStringLiteral("SELECT Invoice, [Invoice Date], [Ship Date], [Truck ID], [Customer ID], [Customer Name], Account, "
                                   "[Ship Method], Other1, Taxes, [Item Total], [Cash Sale] FROM\n"
                                   "FFDMemTableInvoiceLineItem\nORDER BY Invoice"));
@@ -334,12 +362,15 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
         lineTaxes[size_t(row)] = TaxList::Entries(listed->valueAt(row, listedTaxes).toString());
 
     NewRows lines(items);
+    // The listed values that a tax line keeps, read once for all the taxes; the columns that it
+    // clears are not read at all.
+    const QStringList clearedNames = {QStringLiteral("Ship Date"), QStringLiteral("Truck ID"), QStringLiteral("Customer ID"),
+                                      QStringLiteral("Customer Name"), QStringLiteral("Taxes")};
     std::vector<std::pair<const Data::Field *, int>> columns;
     for (const Data::Field *field : listed->fields())
-        columns.emplace_back(field, lines.column(field->fieldName()));
-    std::vector<int> cleared;
-    for (const char *name : {"Ship Date", "Truck ID", "Customer ID", "Customer Name", "Taxes"})
-        cleared.push_back(lines.column(QLatin1String(name)));
+        if (!clearedNames.contains(field->fieldName()))
+            columns.emplace_back(field, lines.column(field->fieldName()));
+    std::vector<QVariantList> kept(size_t(listed->recordCount()));
     const int cShipMethod = lines.column(QStringLiteral("Ship Method")), cQuantity = lines.column(QStringLiteral("Quantity")),
               cItem = lines.column(QStringLiteral("Item")), cDescription = lines.column(QStringLiteral("Description")),
               cPrice = lines.column(QStringLiteral("Price")), cTotal = lines.column(QStringLiteral("Item Total")),
@@ -354,11 +385,13 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
             const double amount = floatAt(listed.get(), row, listedTotal);
             if (IsZero(amount) || !lineTaxes[size_t(row)].contains(tax->TaxID()))
                 continue;
+            QVariantList &values = kept[size_t(row)];
+            if (values.isEmpty())
+                for (const auto &column : columns)
+                    values << listed->valueAt(row, column.first);
             QVariantList &line = lines.add();
-            for (const auto &[field, column] : columns)
-                NewRows::set(line, column, listed->valueAt(row, field));
-            for (int column : cleared)
-                NewRows::set(line, column, QVariant());
+            for (size_t c = 0; c < columns.size(); ++c)
+                NewRows::set(line, columns[c].second, values[qsizetype(c)]);
             NewRows::set(line, cShipMethod, QStringLiteral("Tax: Amount"));
             NewRows::set(line, cQuantity, amount);
             NewRows::set(line, cItem, tax->TaxID());
