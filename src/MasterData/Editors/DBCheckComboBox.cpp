@@ -6,6 +6,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/EditRepository.h"
+#include "Tickets/Pricing/TaxList.h"
 
 TDBCheckComboBox::TDBCheckComboBox(Data::DataSource *source, const QString &fieldName, QWidget *parent)
     : QToolButton(parent), m_source(source), m_fieldName(fieldName), m_menu(new QMenu(this))
@@ -21,24 +22,6 @@ TDBCheckComboBox::TDBCheckComboBox(Data::DataSource *source, const QString &fiel
     showValue();
 }
 
-QStringList TDBCheckComboBox::Descriptions(const QString &value)
-{
-    QStringList result;
-    int at = 0;
-    while (at < value.size()) {
-        if (value.at(at) != QLatin1Char(';'))
-            break;
-        const int colon = value.indexOf(QLatin1Char(':'), at + 1);
-        bool ok = false;
-        const int length = colon < 0 ? -1 : value.mid(at + 1, colon - at - 1).toInt(&ok);
-        if (!ok || length < 0 || colon + 1 + length > value.size())
-            break;
-        result << value.mid(colon + 1, length);
-        at = colon + 1 + length;
-    }
-    return result;
-}
-
 void TDBCheckComboBox::setItem(Ui::EditRepositoryItem *item)
 {
     m_item = item;
@@ -50,7 +33,7 @@ void TDBCheckComboBox::showValue()
     m_showing = true;
     Data::Dataset *dataset = m_source ? m_source->dataSet() : nullptr;
     const Data::Field *field = dataset && dataset->isActive() ? dataset->findField(m_fieldName) : nullptr;
-    const QStringList ticked = field ? Descriptions(field->asString()) : QStringList();
+    const QStringList ticked = field ? TaxList::Entries(field->asString()) : QStringList();
     QStringList descriptions;
     if (m_item)
         for (const Ui::EditRepositoryItem::CheckItem &check : std::as_const(m_item->checkItems))

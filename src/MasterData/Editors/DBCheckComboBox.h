@@ -21,8 +21,6 @@ public:
     TDBCheckComboBox(Data::DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
 
     void setItem(Ui::EditRepositoryItem *item);
-    // The descriptions a field value names, in their order.
-    static QStringList Descriptions(const QString &value);
 
 private:
     void showValue();

@@ -270,6 +270,14 @@ protected:
     quint64 nextRowId() { return ++m_lastRowId; }
     int dataFieldCount() const { return int(m_dataDefs.size()); }
     const std::vector<FieldDef> &dataDefs() const { return m_dataDefs; }
+    // Lets the fields read a row of the change log (its values and its values before the change)
+    // while a handler looks at it; returns the row that was in focus before.
+    Row *focusRow(Row *row)
+    {
+        Row *before = m_reconcileRow;
+        m_reconcileRow = row;
+        return before;
+    }
     std::vector<std::unique_ptr<Row>> &rows() { return m_rows; }
     QStringList masterFieldList() const;
     QStringList detailFieldList() const;

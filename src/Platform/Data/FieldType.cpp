@@ -79,7 +79,10 @@ QVariant toDateTimeKind(const QVariant &value, FieldType type, bool *ok)
     const int id = value.metaType().id();
     if (id == QMetaType::QDateTime)
         dt = value.toDateTime();
-    else if (id == QMetaType::QDate)
+    else if (id == QMetaType::QDate && type == FieldType::Date) {
+        *ok = value.toDate().isValid();
+        return *ok ? value : nullOf(type);
+    } else if (id == QMetaType::QDate)
         dt = value.toDate().startOfDay();
     else if (id == QMetaType::QTime && type == FieldType::Time)
         return value;
@@ -89,6 +92,14 @@ QVariant toDateTimeKind(const QVariant &value, FieldType type, bool *ok)
             const QTime t = ParseTimeText(text);
             *ok = t.isValid();
             return *ok ? QVariant(t) : nullOf(type);
+        }
+        // A day needs no time of day: going through the start of the day asks the time zone
+        // (the zone file, for every value) and costs more than the rows of a large list.
+        if (type == FieldType::Date && text.size() == 10) {
+            const int y = digits(text, 0, 4), mo = digits(text, 5, 2), d = digits(text, 8, 2);
+            const QDate date = y < 0 || mo < 0 || d < 0 || text[4] != u'-' || text[7] != u'-' ? QDate() : QDate(y, mo, d);
+            *ok = date.isValid();
+            return *ok ? QVariant(date) : nullOf(type);
         }
         dt = ParseDateTimeText(text);
     }

@@ -136,4 +136,27 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
     resetView();
 }
 
+void MemTable::appendRows(const std::vector<QVariantList> &rowValues)
+{
+    if (!isActive())
+        open();
+    checkBrowseMode();
+    std::vector<std::unique_ptr<Row>> all = std::move(rows());
+    all.reserve(all.size() + rowValues.size());
+    const int width = std::min<int>(dataFieldCount(), int(fields().size()));
+    for (const QVariantList &values : rowValues) {
+        std::unique_ptr<Row> row = newRow();
+        const int count = std::min(width, int(values.size()));
+        for (int f = 0; f < count; ++f) {
+            if (values[f].isNull())
+                continue;
+            fields()[f]->checkLength(values[f]);
+            row->values[size_t(f)] = ConvertValue(values[f], fields()[f]->dataType());
+        }
+        all.push_back(std::move(row));
+    }
+    replaceRows(std::move(all));
+    resetView();
+}
+
 } // namespace Data

@@ -32,6 +32,11 @@ public:
     Q_DECLARE_FLAGS(CopyOptions, CopyOption)
     void copyDataSet(Dataset *source, CopyOptions options = CopyOptions(CopyStructure | CopyData | CopyRestart));
 
+    // Adds rows of values in field order (a short list leaves the remaining fields null), without
+    // recording changes: for builders that make many rows at once, where an append and post per
+    // row would cost more than the rows.
+    void appendRows(const std::vector<QVariantList> &rowValues);
+
     // Replaces structure and rows by the file's (the persistent file when none is given).
     void loadFromFile(const QString &fileName = {});
 

@@ -44,6 +44,14 @@ public:
     bool selectOnly() const { return m_selectOnly; }
     void setSelectOnly(bool on) { m_selectOnly = on; }
 
+    // A handler that writes a change itself instead of the generated statement: it reads the
+    // row through the fields (oldValue gives the values before the change), runs its own
+    // statements on the connection inside the apply's transaction and returns true when the row
+    // is written; false leaves the change to the generated statement. An error it raises fails
+    // the row as a failed statement does.
+    using UpdateRecordHandler = std::function<bool(Query &query, UpdateKind kind)>;
+    void setUpdateRecordHandler(UpdateRecordHandler handler) { m_updateRecordHandler = std::move(handler); }
+
     // Runs the statement without fetching rows; with an array size, once for every slot of the
     // parameters, all in one transaction. Returns the rows affected.
     int execute(int arraySize = 0);
@@ -112,6 +120,7 @@ private:
     QString m_preparedKey;
     PreparedSql m_openSql; // the statement the rows were fetched with
     bool m_selectOnly = false;
+    UpdateRecordHandler m_updateRecordHandler;
     int m_rowsAffected = 0;
     std::unique_ptr<Statement> m_statement;
     QHash<QString, std::shared_ptr<Statement>> m_applyStatements;

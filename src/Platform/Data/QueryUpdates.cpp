@@ -389,6 +389,18 @@ void Query::applyDelete(Row &row, const UpdateTarget &target)
 
 void Query::applyRow(Row &row)
 {
+    if (m_updateRecordHandler && row.status != RowStatus::Unchanged) {
+        const UpdateKind kind = row.status == RowStatus::Inserted  ? UpdateKind::Insert
+                                : row.status == RowStatus::Deleted ? UpdateKind::Delete
+                                                                   : UpdateKind::Modify;
+        struct Restore {
+            Query *query;
+            Row *before;
+            ~Restore() { query->focusRow(before); }
+        } restore{this, focusRow(&row)};
+        if (m_updateRecordHandler(*this, kind))
+            return;
+    }
     const UpdateTarget &target = updateTarget();
     switch (row.status) {
     case RowStatus::Inserted: applyInsert(row, target); break;

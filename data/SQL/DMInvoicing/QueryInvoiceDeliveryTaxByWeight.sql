@@ -1,0 +1,31 @@
+-- The lines of one net-weight tax on haulage: the net quantity at the tax rate per unit, for the
+-- tickets whose haul rate is taxed with it ("Source Taxes" lets the module check the id exactly).
+-- The tickets are those that the where clause selects (alias t1); the invoice number parameter is
+-- there for the callers that hand one on.
+SELECT t1.invoice_number AS "Invoice",
+       inv.invoice_date AS "Invoice Date",
+       t1.ticket_date_date AS "Ship Date",
+       t1.truck_id AS "Truck ID",
+       t1.customer_id AS "Customer ID",
+       cu.name AS "Customer Name",
+       t1.customer_id AS "Account",
+       'Tax: Weight' AS "Ship Method",
+       t1.ticket_number AS "Other1",
+       &line_item_category AS "Other2",
+       &tax_id AS "Item",
+       &description AS "Description",
+       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       &rate AS "Price",
+       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * &rate, 2)} AS "Item Total",
+       0.0 AS "Minimum Charge",
+       NULL AS "Taxes",
+       CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",
+       t1.material_code AS "Material ID",
+       hr.taxes_payable AS "Source Taxes"
+FROM (SELECT * FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1 &where_clause) t1
+JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_id = t1.contract_id AND hr.zone = t1.zone AND hr.vehicle_type = t1.vehicle_type
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_invoice inv ON inv.invoice_number = t1.invoice_number AND inv.table_name = {lit &table_name}
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
+WHERE t1.invoice_number = {fn IFNULL(:invoice_number, t1.invoice_number)}
+AND hr.taxes_payable LIKE {fn CONCAT('%', {fn LENGTH(&tax_id)}, ':', &tax_id, '%')}
+ORDER BY t1.invoice_number, t1.ticket_number

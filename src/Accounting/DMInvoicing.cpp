@@ -1,0 +1,153 @@
+#include "Accounting/DMInvoicing.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "Accounting/InvoiceQueries.h"
+#include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
+#include "Grids/FrameQGrid.h"
+#include "Grids/InitQGrid.h"
+#include "Grids/QGridHelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Params.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridTableView.h"
+
+namespace {
+
+const QString ModuleFolder = QStringLiteral("DMInvoicing");
+const QString PricingViewSuffix = QStringLiteral("_view_pricing_invoice");
+
+} // namespace
+
+TDMInvoicing::TDMInvoicing(QObject *owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DMInvoicing"));
+    QueryInvoiceMaterialRate = InvoiceQueries::Make(this, "QueryInvoiceMaterialRate", false);
+    QueryInvoiceMaterialFee = InvoiceQueries::Make(this, "QueryInvoiceMaterialFee", false);
+    QueryInvoiceDeliveryRate = InvoiceQueries::Make(this, "QueryInvoiceDeliveryRate", false);
+    QueryInvoiceDeliveryFee = InvoiceQueries::Make(this, "QueryInvoiceDeliveryFee", false);
+    QueryInvoiceMaterialTaxByWeight = InvoiceQueries::Make(this, "QueryInvoiceMaterialTaxByWeight", true);
+    QueryInvoiceDeliveryTaxByWeight = InvoiceQueries::Make(this, "QueryInvoiceDeliveryTaxByWeight", true);
+    DataSourceInvoiceLineItem = new Data::DataSource(this);
+    DataSourceInvoiceLineItem->setObjectName(QStringLiteral("DataSourceInvoiceLineItem"));
+    FDConnectionLocalSQL = new Data::Connection(this);
+    FDConnectionLocalSQL->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
+    FDConnectionLocalSQL->setDriverName(QStringLiteral("SQLite"));
+    FDConnectionLocalSQL->setLoginPrompt(false);
+
+    ActionViewInvoiceLineItem = new QAction(QStringLiteral("View Invoice Line Items..."), this);
+    ActionViewInvoiceLineItem->setObjectName(QStringLiteral("ActionViewInvoiceLineItem"));
+    ActionViewInvoiceLineItem->setToolTip(QStringLiteral("View Invoice Line Items..."));
+    ActionViewInvoiceLineItem->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    connect(ActionViewInvoiceLineItem, &QAction::triggered, this, &TDMInvoicing::ActionViewInvoiceLineItemExecute);
+
+    // Every assignment walks the queries in the module's component order.
+    FQueries = {QueryInvoiceDeliveryFee, QueryInvoiceDeliveryRate, QueryInvoiceMaterialFee,
+                QueryInvoiceMaterialTaxByWeight, QueryInvoiceMaterialRate, QueryInvoiceDeliveryTaxByWeight};
+    for (Data::Query *query : FQueries)
+        LoadQuerySQL(ModuleFolder, query);
+}
+
+TDMInvoicing::~TDMInvoicing()
+{
+    delete FFDMemTableInvoiceLineItem;
+    delete FDMemTableMaterialRate;
+    delete FDMemTableDeliveryRate;
+}
+
+void TDMInvoicing::SetTableName(const QString &tableName)
+{
+    FTableName = tableName;
+    // Both name a table: the macros take only an identifier, so no other text reaches the SQL.
+    InvoiceQueries::SetMacro(FQueries, QStringLiteral("table_name"), tableName, true);
+    InvoiceQueries::SetMacro(FQueries, QStringLiteral("view_pricing_invoice"), tableName + PricingViewSuffix, true);
+}
+
+void TDMInvoicing::SetWhereClause(const QString &whereClause)
+{
+    FWhereClause = whereClause;
+    InvoiceQueries::SetMacro(FQueries, QStringLiteral("where_clause"), whereClause, false);
+}
+
+void TDMInvoicing::AssignMacros(Data::MacroList &macros)
+{
+    if (const Data::Macro *macro = macros.find(QStringLiteral("table_name")))
+        SetTableName(macro->value());
+    if (const Data::Macro *macro = macros.find(QStringLiteral("where_clause")))
+        SetWhereClause(macro->value());
+}
+
+void TDMInvoicing::AssignParams(Data::ParamList &params)
+{
+    InvoiceQueries::AssignInvoiceNumber(FQueries, params);
+}
+
+void TDMInvoicing::CloseQueries()
+{
+    for (Data::Query *query : FQueries)
+        query->close();
+}
+
+QString TDMInvoicing::SqlStringLiteral(const QString &text) const
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    // MySQL reads a backslash in a literal as an escape; doubled it stands for itself.
+    const Data::Connection *connection = QueryInvoiceMaterialTaxByWeight->connection();
+    if (connection && connection->rdbmsKind() == Data::Engine::MySQL)
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+void TDMInvoicing::ActionViewInvoiceLineItemExecute()
+{
+    // Nothing to show before the first build.
+    Data::MemTable *lines = FFDMemTableInvoiceLineItem;
+    if (!lines)
+        return;
+    QWidget *ownerForm = Ui::MainForm();
+    QDialog form(nullptr);
+    form.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    form.setSizeGripEnabled(true);
+    form.setWindowTitle(QStringLiteral("%1::%2").arg(QLatin1String(metaObject()->className()), lines->objectName()));
+    QScreen *screen = ownerForm && ownerForm->screen() ? ownerForm->screen() : QGuiApplication::primaryScreen();
+    const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    form.resize(int(monitor.width() * 0.8), int(monitor.height() * 0.8));
+    const QPoint centre = ownerForm ? ownerForm->geometry().center() : monitor.center();
+    form.move(centre - form.rect().center());
+
+    auto *grid = new TFrameQGrid(&form, lines->objectName());
+    auto *layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->setMinimumSize(0, 0);
+    layout->addWidget(grid);
+
+    lines->updateOptions().readOnly = true;
+    lines->first();
+    grid->SetDataSource(DataSourceInvoiceLineItem);
+    Ui::GridTableView *view = grid->cxGridFrameQGridDBTableView1;
+    InitQGridFromFields(grid, view, grid->DataSourceFrameQGrid);
+    grid->RestoreLayout();
+    view->setFooterVisible(false);
+    view->setNavigatorVisible(true);
+    view->navigator()->setInfoPanelVisible(true);
+    ApplyGridBestFit(view);
+
+    struct Writable {
+        Data::MemTable *lines;
+        ~Writable() { lines->updateOptions().readOnly = false; }
+    } writable{lines};
+    form.exec();
+    layout->removeWidget(grid);
+    delete grid;
+}

@@ -1,0 +1,409 @@
+// The build of the invoice lines: rate tables, minimum charges, surcharges and tax lines.
+#include <QHash>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "Accounting/DMInvoicing.h"
+#include "Database/DMLookupTables.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/LocalSql.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Tickets/Pricing/AmountRules.h"
+#include "Tickets/Pricing/TaxList.h"
+#include "Tickets/Pricing/VdTaxRate.h"
+
+using AmountRules::IsZero;
+using AmountRules::R2;
+using AmountRules::R4;
+
+namespace {
+
+// Tax types and option bits of the tax-rate list.
+constexpr int TaxTypeInvoiceAmount = 0;
+constexpr int TaxTypeNetWeight = 1;
+constexpr int TaxTypeSurchargeDelivery = 3;
+constexpr int TaxTypeSurchargeMaterial = 4;
+constexpr int TaxTagSummary = 2;
+constexpr int TaxTagTaxable = 4;
+
+const Data::MemTable::CopyOptions CopyWhole(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
+                                            Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart);
+const Data::MemTable::CopyOptions CopyAppendRows(Data::MemTable::CopyData | Data::MemTable::CopyCalcFields |
+                                                 Data::MemTable::CopyRestart | Data::MemTable::CopyAppend);
+
+std::vector<const TVdTaxRate *> taxRates()
+{
+    std::vector<const TVdTaxRate *> rates;
+    if (DMLookupTables)
+        for (const TTaxRateEntry &entry : DMLookupTables->TaxRateList)
+            rates.push_back(entry.TaxRate.get());
+    return rates;
+}
+
+Data::MemTable *newTable(const char *name)
+{
+    auto *table = new Data::MemTable;
+    table->setObjectName(QLatin1String(name));
+    return table;
+}
+
+// The values of new rows of a table, set by column: the columns are found by name once, and
+// the rows go in together (appendRows), not through an append and post each.
+class NewRows {
+public:
+    explicit NewRows(Data::Dataset *table) : m_table(table) {}
+    // The column's place in a row; -1 for a column the table lacks (its values are dropped).
+    int column(const QString &name) const
+    {
+        const Data::Field *field = m_table->findField(name);
+        return field ? field->index() : -1;
+    }
+    QVariantList &add()
+    {
+        m_rows.emplace_back(m_table->fieldCount());
+        return m_rows.back();
+    }
+    static void set(QVariantList &row, int column, const QVariant &value)
+    {
+        if (column >= 0)
+            row[column] = value;
+    }
+    bool isEmpty() const { return m_rows.empty(); }
+    void appendTo(Data::MemTable *table) const { table->appendRows(m_rows); }
+
+private:
+    Data::Dataset *m_table;
+    std::vector<QVariantList> m_rows;
+};
+
+double floatAt(Data::Dataset *table, int row, const Data::Field *field)
+{
+    return table->valueAt(row, field).toDouble();
+}
+
+// The columns of a table that a local query reads, under the table's name: the local engine
+// copies every column it is offered into SQLite, row by row, which for the large line lists cost
+// more than the rest of the build.
+std::unique_ptr<Data::MemTable> columnsOf(Data::Dataset *table, const QStringList &names)
+{
+    auto copy = std::make_unique<Data::MemTable>();
+    copy->setObjectName(table->objectName());
+    std::vector<const Data::Field *> fields;
+    for (const QString &name : names) {
+        const Data::Field *field = table->fieldByName(name);
+        fields.push_back(field);
+        copy->addFieldDef(name, field->dataType(), field->size());
+    }
+    copy->open();
+    std::vector<QVariantList> rows(size_t(table->recordCount()));
+    for (int row = 0; row < table->recordCount(); ++row)
+        for (const Data::Field *field : fields)
+            rows[size_t(row)] << table->valueAt(row, field);
+    copy->appendRows(rows);
+    return copy;
+}
+
+// The distinct invoices (or the ordered lines) of a memory table, as local SQL over it.
+std::unique_ptr<Data::Query> localQuery(Data::Connection *local, Data::LocalSql &engine, Data::Dataset *table, const QString &sql)
+{
+    engine.addDataSet(table);
+    auto query = std::make_unique<Data::Query>();
+    query->setConnection(local);
+    query->setSql(sql);
+    query->open();
+    return query;
+}
+
+} // namespace
+
+void TDMInvoicing::BuildInvoiceLineItems()
+{
+    delete FFDMemTableInvoiceLineItem;
+    FFDMemTableInvoiceLineItem = nullptr;
+    DataSourceInvoiceLineItem->setDataSet(nullptr);
+    FFDMemTableInvoiceLineItem = newTable("FFDMemTableInvoiceLineItem");
+    FFDMemTableInvoiceLineItem->setCachedUpdates(true);
+    DataSourceInvoiceLineItem->setDataSet(FFDMemTableInvoiceLineItem);
+
+    delete FDMemTableMaterialRate;
+    FDMemTableMaterialRate = newTable("FDMemTableMaterialRate");
+    delete FDMemTableDeliveryRate;
+    FDMemTableDeliveryRate = newTable("FDMemTableDeliveryRate");
+
+    const Data::ControlsDisabled quiet(FFDMemTableInvoiceLineItem);
+    CopyRows(QueryInvoiceMaterialRate, FDMemTableMaterialRate);
+    CopyRows(QueryInvoiceDeliveryRate, FDMemTableDeliveryRate);
+    ApplyMinimumCharge(FDMemTableMaterialRate);
+    ApplyMinimumCharge(FDMemTableDeliveryRate);
+
+    FLineItemCategory = 5;
+    const std::vector<const TVdTaxRate *> rates = taxRates();
+    for (Data::MemTable *table : {FDMemTableMaterialRate, FDMemTableDeliveryRate})
+        for (const TVdTaxRate *tax : rates)
+            if (tax->TaxType == TaxTypeSurchargeDelivery || tax->TaxType == TaxTypeSurchargeMaterial)
+                ApplySurcharge(*tax, table);
+
+    CopyRows(FDMemTableMaterialRate, FFDMemTableInvoiceLineItem);
+    CopyRows(QueryInvoiceMaterialFee, FFDMemTableInvoiceLineItem);
+    CopyRows(FDMemTableDeliveryRate, FFDMemTableInvoiceLineItem);
+    CopyRows(QueryInvoiceDeliveryFee, FFDMemTableInvoiceLineItem);
+
+    int category = FLineItemCategory;
+    AddNetWeightTaxLines(QueryInvoiceMaterialTaxByWeight, category);
+    AddNetWeightTaxLines(QueryInvoiceDeliveryTaxByWeight, category);
+    AddInvoiceAmountTaxLines(category);
+    FFDMemTableInvoiceLineItem->setIndexFieldNames(QStringLiteral("Invoice;Other1;Other2"));
+    FFDMemTableInvoiceLineItem->first();
+}
+
+void TDMInvoicing::CopyRows(Data::Dataset *source, Data::MemTable *target)
+{
+    // An open source is not run again.
+    if (!source->isActive())
+        source->open();
+    source->first();
+    target->copyDataSet(source, target->fieldCount() == 0 ? CopyWhole : CopyAppendRows);
+}
+
+void TDMInvoicing::ApplyMinimumCharge(Data::MemTable *rates)
+{
+    const Data::ControlsDisabled quiet(rates);
+    Data::Field *minimum = rates->fieldByName(QStringLiteral("Minimum Charge"));
+    Data::Field *total = rates->fieldByName(QStringLiteral("Item Total"));
+    Data::Field *price = rates->fieldByName(QStringLiteral("Price"));
+    for (rates->first(); !rates->eof(); rates->next()) {
+        const double charge = minimum->asFloat();
+        if (IsZero(charge))
+            continue;
+        rates->edit();
+        if (AmountRules::LessThan(total->asFloat(), charge)) {
+            price->setAsFloat(0);
+            total->setAsFloat(charge);
+        } else {
+            minimum->setAsFloat(0);
+        }
+        rates->post();
+    }
+    rates->first();
+}
+
+void TDMInvoicing::ApplySurcharge(const TVdTaxRate &tax, Data::MemTable *rates)
+{
+    if (tax.Tag & TaxTagSummary)
+        AddSurchargeLines(tax, rates);
+    else
+        FoldSurchargeIntoPrice(tax, rates);
+}
+
+void TDMInvoicing::FoldSurchargeIntoPrice(const TVdTaxRate &tax, Data::MemTable *rates)
+{
+    const Data::ControlsDisabled quiet(rates);
+    Data::Field *taxes = rates->fieldByName(QStringLiteral("Taxes"));
+    Data::Field *price = rates->fieldByName(QStringLiteral("Price"));
+    Data::Field *quantity = rates->fieldByName(QStringLiteral("Quantity"));
+    Data::Field *total = rates->fieldByName(QStringLiteral("Item Total"));
+    for (rates->first(); !rates->eof(); rates->next()) {
+        if (IsZero(price->asFloat()) || !TaxList::Contains(taxes->asString(), tax.TaxID()))
+            continue;
+        const double newPrice = R2(price->asFloat() * (1 + tax.Rate));
+        rates->edit();
+        price->setAsFloat(newPrice);
+        total->setAsFloat(R2(quantity->asFloat() * newPrice));
+        rates->post();
+    }
+    rates->first();
+}
+
+void TDMInvoicing::ConnectLocalSql()
+{
+    FDConnectionLocalSQL->setDriverName(QStringLiteral("SQLite"));
+    if (!FDConnectionLocalSQL->isConnected())
+        FDConnectionLocalSQL->open();
+}
+
+void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rates)
+{
+    ConnectLocalSql();
+    Data::LocalSql engine(FDConnectionLocalSQL);
+    const std::unique_ptr<Data::MemTable> invoiceColumn = columnsOf(rates, {QStringLiteral("Invoice")});
+    const std::unique_ptr<Data::Query> invoices = localQuery(
+        FDConnectionLocalSQL, engine, invoiceColumn.get(), QStringLiteral("SELECT DISTINCT Invoice FROM\n%1\nORDER BY Invoice").arg(rates->objectName()));
+    if (invoices->isEmpty())
+        return;
+
+    // The rows of each invoice, in table order: what a filter on the invoice shows, found in one
+    // pass instead of evaluating a filter over every row once per invoice.
+    const Data::Field *invoiceField = rates->fieldByName(QStringLiteral("Invoice"));
+    const Data::Field *taxes = rates->fieldByName(QStringLiteral("Taxes"));
+    const Data::Field *price = rates->fieldByName(QStringLiteral("Price"));
+    const Data::Field *quantity = rates->fieldByName(QStringLiteral("Quantity"));
+    const Data::Field *other1 = rates->fieldByName(QStringLiteral("Other1"));
+    const Data::Field *invoiceDate = rates->fieldByName(QStringLiteral("Invoice Date"));
+    const Data::Field *cashSale = rates->fieldByName(QStringLiteral("Cash Sale"));
+    QHash<qint64, std::vector<int>> rowsOfInvoice;
+    for (int row = 0; row < rates->recordCount(); ++row)
+        rowsOfInvoice[rates->valueAt(row, invoiceField).toLongLong()].push_back(row);
+
+    NewRows lines(rates);
+    const int cInvoice = lines.column(QStringLiteral("Invoice")), cInvoiceDate = lines.column(QStringLiteral("Invoice Date")),
+              cShipMethod = lines.column(QStringLiteral("Ship Method")), cItem = lines.column(QStringLiteral("Item")),
+              cOther1 = lines.column(QStringLiteral("Other1")), cOther2 = lines.column(QStringLiteral("Other2")),
+              cCashSale = lines.column(QStringLiteral("Cash Sale")), cTaxes = lines.column(QStringLiteral("Taxes")),
+              cDescription = lines.column(QStringLiteral("Description")), cQuantity = lines.column(QStringLiteral("Quantity")),
+              cPrice = lines.column(QStringLiteral("Price")), cTotal = lines.column(QStringLiteral("Item Total"));
+    const Data::Field *listed = invoices->fields().first();
+    for (int i = 0; i < invoices->recordCount(); ++i) {
+        const qint64 invoice = invoices->valueAt(i, listed).toLongLong();
+        for (int row : rowsOfInvoice.value(invoice)) {
+            const QString rowTaxes = rates->valueAt(row, taxes).toString();
+            const QStringList entries = TaxList::Entries(rowTaxes);
+            if (!entries.contains(tax.TaxID()))
+                continue;
+            const double rowPrice = floatAt(rates, row, price);
+            const double perUnit = (1 + tax.Rate) * rowPrice - rowPrice;
+            const double amount = perUnit * floatAt(rates, row, quantity);
+            if (IsZero(amount))
+                continue;
+            QVariantList &line = lines.add();
+            NewRows::set(line, cInvoice, invoice);
+            NewRows::set(line, cInvoiceDate, rates->valueAt(row, invoiceDate));
+            NewRows::set(line, cShipMethod, QStringLiteral("Surcharge"));
+            NewRows::set(line, cItem, tax.TaxID());
+            NewRows::set(line, cOther1, rates->valueAt(row, other1).toLongLong());
+            NewRows::set(line, cOther2, FLineItemCategory);
+            NewRows::set(line, cCashSale, rates->valueAt(row, cashSale));
+            if (tax.Tag & TaxTagTaxable)
+                NewRows::set(line, cTaxes, TaxList::Without(rowTaxes, tax.TaxID()));
+            NewRows::set(line, cDescription, tax.Caption);
+            NewRows::set(line, cQuantity, floatAt(rates, row, quantity));
+            NewRows::set(line, cPrice, perUnit);
+            NewRows::set(line, cTotal, R2(amount));
+        }
+    }
+    if (!lines.isEmpty())
+        lines.appendTo(rates);
+    rates->first();
+    ++FLineItemCategory;
+}
+
+void TDMInvoicing::AddNetWeightTaxLines(Data::Query *query, int &category)
+{
+    for (const TVdTaxRate *tax : taxRates()) {
+        if (tax->TaxType != TaxTypeNetWeight)
+            continue;
+        // A text without one of these fails here (byName raises).
+        query->macroByName(QStringLiteral("tax_id")).setAsRaw(SqlStringLiteral(tax->TaxID()));
+        query->macroByName(QStringLiteral("description")).setAsRaw(SqlStringLiteral(tax->Description));
+        // "." whatever the user's locale: the number is SQL text.
+        query->macroByName(QStringLiteral("rate")).setAsRaw(QString::number(tax->Rate, 'g', 17));
+        query->macroByName(QStringLiteral("line_item_category")).setAsRaw(QString::number(category));
+        ++category;
+        query->open();
+        struct Close {
+            Data::Query *query;
+            ~Close() { query->close(); }
+        } close{query};
+        // The query matches the tax's key in the source's taxes as text; a line whose taxes do
+        // not name the tax exactly ("GST" in ";4:GST2") is left out here.
+        const Data::Field *sourceTaxes = query->findField(QStringLiteral("Source Taxes"));
+        if (!sourceTaxes) {
+            CopyRows(query, FFDMemTableInvoiceLineItem);
+            continue;
+        }
+        NewRows lines(FFDMemTableInvoiceLineItem);
+        std::vector<std::pair<const Data::Field *, int>> columns;
+        for (const Data::Field *field : query->fields())
+            columns.emplace_back(field, lines.column(field->fieldName()));
+        for (int row = 0; row < query->recordCount(); ++row) {
+            if (!TaxList::Contains(query->valueAt(row, sourceTaxes).toString(), tax->TaxID()))
+                continue;
+            QVariantList &line = lines.add();
+            for (const auto &[field, column] : columns)
+                NewRows::set(line, column, query->valueAt(row, field));
+        }
+        lines.appendTo(FFDMemTableInvoiceLineItem);
+    }
+}
+
+void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
+{
+    ConnectLocalSql();
+    Data::LocalSql engine(FDConnectionLocalSQL);
+    struct Disconnect {
+        Data::LocalSql &engine;
+        Data::Connection *local;
+        ~Disconnect()
+        {
+            engine.setActive(false);
+            local->close();
+        }
+    } disconnect{engine, FDConnectionLocalSQL};
+    Data::MemTable *items = FFDMemTableInvoiceLineItem;
+    // The lines as they stand now: the tax lines added below are not taxed again.
+    const QStringList listedNames = {QStringLiteral("Invoice"), QStringLiteral("Invoice Date"), QStringLiteral("Ship Date"),
+                                     QStringLiteral("Truck ID"), QStringLiteral("Customer ID"), QStringLiteral("Customer Name"),
+                                     QStringLiteral("Account"), QStringLiteral("Ship Method"), QStringLiteral("Other1"),
+                                     QStringLiteral("Taxes"), QStringLiteral("Item Total"), QStringLiteral("Cash Sale")};
+    const std::unique_ptr<Data::MemTable> listedColumns = columnsOf(items, listedNames);
+    const std::unique_ptr<Data::Query> listed =
+        localQuery(FDConnectionLocalSQL, engine, listedColumns.get(),
+                   QStringLiteral("SELECT Invoice, [Invoice Date], [Ship Date], [Truck ID], [Customer ID], [Customer Name], Account, "
+                                  "[Ship Method], Other1, Taxes, [Item Total], [Cash Sale] FROM\n"
+                                  "FFDMemTableInvoiceLineItem\nORDER BY Invoice"));
+    const Data::ControlsDisabled quiet(items);
+    const Data::Field *listedTaxes = listed->fieldByName(QStringLiteral("Taxes"));
+    const Data::Field *listedTotal = listed->fieldByName(QStringLiteral("Item Total"));
+    // Each line's taxes read once, not once per tax.
+    std::vector<QStringList> lineTaxes(size_t(listed->recordCount()));
+    for (int row = 0; row < listed->recordCount(); ++row)
+        lineTaxes[size_t(row)] = TaxList::Entries(listed->valueAt(row, listedTaxes).toString());
+
+    NewRows lines(items);
+    // The listed values that a tax line keeps, read once for all the taxes; the columns that it
+    // clears are not read at all.
+    const QStringList clearedNames = {QStringLiteral("Ship Date"), QStringLiteral("Truck ID"), QStringLiteral("Customer ID"),
+                                      QStringLiteral("Customer Name"), QStringLiteral("Taxes")};
+    std::vector<std::pair<const Data::Field *, int>> columns;
+    for (const Data::Field *field : listed->fields())
+        if (!clearedNames.contains(field->fieldName()))
+            columns.emplace_back(field, lines.column(field->fieldName()));
+    std::vector<QVariantList> kept(size_t(listed->recordCount()));
+    const int cShipMethod = lines.column(QStringLiteral("Ship Method")), cQuantity = lines.column(QStringLiteral("Quantity")),
+              cItem = lines.column(QStringLiteral("Item")), cDescription = lines.column(QStringLiteral("Description")),
+              cPrice = lines.column(QStringLiteral("Price")), cTotal = lines.column(QStringLiteral("Item Total")),
+              cOther2 = lines.column(QStringLiteral("Other2"));
+    for (const TVdTaxRate *tax : taxRates()) {
+        if (tax->TaxType != TaxTypeInvoiceAmount)
+            continue;
+        const int taxCategory = category++;
+        if (IsZero(tax->Rate))
+            continue;
+        for (int row = 0; row < listed->recordCount(); ++row) {
+            const double amount = floatAt(listed.get(), row, listedTotal);
+            if (IsZero(amount) || !lineTaxes[size_t(row)].contains(tax->TaxID()))
+                continue;
+            QVariantList &values = kept[size_t(row)];
+            if (values.isEmpty())
+                for (const auto &column : columns)
+                    values << listed->valueAt(row, column.first);
+            QVariantList &line = lines.add();
+            for (size_t c = 0; c < columns.size(); ++c)
+                NewRows::set(line, columns[c].second, values[qsizetype(c)]);
+            NewRows::set(line, cShipMethod, QStringLiteral("Tax: Amount"));
+            NewRows::set(line, cQuantity, amount);
+            NewRows::set(line, cItem, tax->TaxID());
+            NewRows::set(line, cDescription, tax->Description);
+            NewRows::set(line, cPrice, tax->Rate);
+            NewRows::set(line, cTotal, R4(tax->Rate * amount));
+            NewRows::set(line, cOther2, taxCategory);
+        }
+    }
+    if (!lines.isEmpty())
+        lines.appendTo(items);
+    // The lines carry no pending change.
+    if (items->updatesPending() && items->applyUpdates(0) == 0)
+        items->commitUpdates();
+}

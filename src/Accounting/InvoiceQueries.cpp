@@ -1,0 +1,40 @@
+#include "Accounting/InvoiceQueries.h"
+
+#include <QAction>
+
+#include "Database/DMDatabase.h"
+#include "Platform/Data/Params.h"
+#include "Platform/Data/Query.h"
+
+namespace InvoiceQueries {
+
+Data::Query *Make(QObject *owner, const char *name, bool readOnly)
+{
+    auto *query = new Data::Query(owner);
+    query->setObjectName(QLatin1String(name));
+    if (DMDatabase)
+        query->setConnection(DMDatabase->GetConnection());
+    query->updateOptions().enableInsert = !readOnly;
+    query->updateOptions().enableUpdate = !readOnly;
+    query->updateOptions().enableDelete = !readOnly;
+    return query;
+}
+
+void SetMacro(const std::vector<Data::Query *> &queries, const QString &name, const QString &value, bool identifier)
+{
+    for (Data::Query *query : queries)
+        if (Data::Macro *macro = query->findMacro(name))
+            identifier ? macro->setAsIdentifier(value) : macro->setAsRaw(value);
+}
+
+void AssignInvoiceNumber(const std::vector<Data::Query *> &queries, Data::ParamList &params)
+{
+    const Data::Param *invoice = params.find(QStringLiteral("invoice_number"));
+    if (!invoice)
+        return;
+    const int number = invoice->asInteger();
+    for (Data::Query *query : queries)
+        query->paramByName(QStringLiteral("invoice_number")).setAsInteger(number);
+}
+
+} // namespace InvoiceQueries

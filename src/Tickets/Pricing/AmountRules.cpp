@@ -1,0 +1,46 @@
+#include "Tickets/Pricing/AmountRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Data/Decimal.h"
+
+namespace AmountRules {
+
+namespace {
+
+double rounded(double value, int places)
+{
+    if (!std::isfinite(value))
+        return value;
+    return Data::Decimal::fromDouble(value).rounded(places, Data::RoundingMode::HalfAwayFromZero).toDouble();
+}
+
+} // namespace
+
+double R2(double value)
+{
+    return rounded(value, 2);
+}
+
+double R4(double value)
+{
+    return rounded(value, 4);
+}
+
+bool IsZero(double value)
+{
+    return std::abs(value) <= Tolerance;
+}
+
+bool SameValue(double a, double b)
+{
+    return std::abs(a - b) <= std::max(Tolerance, Tolerance * std::min(std::abs(a), std::abs(b)));
+}
+
+bool LessThan(double a, double b)
+{
+    return a < b && !SameValue(a, b);
+}
+
+} // namespace AmountRules

@@ -1,0 +1,419 @@
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <cmath>
+
+#include "Accounting/DMInvoicing.h"
+#include "InvoicingFixture.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Params.h"
+#include "Platform/Data/Query.h"
+#include "Grids/FrameQGrid.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridTableView.h"
+
+namespace {
+
+// One row of a source query of the build, as the small fixture table holds it.
+struct SourceRow {
+    const char *source; // MR material rate, MF material fee, DR delivery rate, DF delivery fee, MW/DW net weight
+    int invoice;
+    int other1;
+    int other2;
+    double quantity;
+    double price;
+    double total;
+    QVariant minimum;
+    const char *taxes;
+};
+
+const char *LineColumns = "\"Invoice\", \"Invoice Date\", \"Ship Date\", \"Truck ID\", \"Customer ID\", \"Customer Name\", \"Account\", "
+                          "\"Ship Method\", \"Other1\", \"Other2\", \"Item\", \"Description\", \"Quantity\", \"Price\", \"Item Total\", "
+                          "\"Minimum Charge\", \"Taxes\", \"Cash Sale\", \"Material ID\"";
+
+// The build over the module's own query files, or over a small table of source rows that the
+// module's queries are pointed at.
+class InvoiceLineItemsTest : public InvoicingFixture {
+protected:
+    void SetUp() override
+    {
+        InvoicingFixture::SetUp();
+        if (IsSkipped())
+            return;
+        invoicing = std::make_unique<TDMInvoicing>();
+    }
+    void TearDown() override
+    {
+        invoicing.reset();
+        InvoicingFixture::TearDown();
+    }
+
+    void useSourceRows(const QList<SourceRow> &rows)
+    {
+        db()->execSQL("CREATE TABLE fx_lines (src VARCHAR(2), \"Invoice\" INTEGER, \"Invoice Date\" DATE, \"Ship Date\" DATE, "
+                      "\"Truck ID\" VARCHAR(20), \"Customer ID\" VARCHAR(20), \"Customer Name\" VARCHAR(60), \"Account\" VARCHAR(20), "
+                      "\"Ship Method\" VARCHAR(20), \"Other1\" INTEGER, \"Other2\" INTEGER, \"Item\" VARCHAR(30), "
+                      "\"Description\" VARCHAR(60), \"Quantity\" FLOAT, \"Price\" FLOAT, \"Item Total\" FLOAT, "
+                      "\"Minimum Charge\" FLOAT, \"Taxes\" VARCHAR(200), \"Cash Sale\" INTEGER, \"Material ID\" VARCHAR(30))");
+        for (const SourceRow &row : rows)
+            db()->execSQL("INSERT INTO fx_lines (src, \"Invoice\", \"Invoice Date\", \"Ship Date\", \"Truck ID\", \"Customer ID\", "
+                          "\"Account\", \"Ship Method\", \"Other1\", \"Other2\", \"Item\", \"Quantity\", \"Price\", \"Item Total\", "
+                          "\"Minimum Charge\", \"Taxes\", \"Cash Sale\") VALUES (:s, :i, :d, :d2, 'T1', 'CU', 'ACC', :m, :o1, :o2, "
+                          "'ITEM', :q, :p, :t, :mc, :tx, 0)",
+                          {row.source, row.invoice, QDate(2026, 3, 31), QDate(2026, 3, 2), row.source, row.other1, row.other2,
+                           row.quantity, row.price, row.total, row.minimum.isValid() ? row.minimum : QVariant(QMetaType(QMetaType::Double)),
+                           row.taxes});
+        auto select = [](const char *source) {
+            return QStringLiteral("SELECT %1 FROM fx_lines WHERE src = '%2' ORDER BY \"Invoice\", \"Other1\"").arg(LineColumns, source);
+        };
+        invoicing->QueryInvoiceMaterialRate->setSql(select("MR"));
+        invoicing->QueryInvoiceMaterialFee->setSql(select("MF"));
+        invoicing->QueryInvoiceDeliveryRate->setSql(select("DR"));
+        invoicing->QueryInvoiceDeliveryFee->setSql(select("DF"));
+        auto weight = [](const char *source) {
+            return QStringLiteral("SELECT \"Invoice\", \"Invoice Date\", \"Other1\", &line_item_category AS \"Other2\", &tax_id AS \"Item\", "
+                                  "&description AS \"Description\", \"Quantity\", &rate AS \"Price\", \"Quantity\" * &rate AS \"Item Total\" "
+                                  "FROM fx_lines WHERE src = '%1'")
+                .arg(source);
+        };
+        invoicing->QueryInvoiceMaterialTaxByWeight->setSql(weight("MW"));
+        invoicing->QueryInvoiceDeliveryTaxByWeight->setSql(weight("DW"));
+    }
+
+    Data::MemTable *build()
+    {
+        invoicing->BuildInvoiceLineItems();
+        return invoicing->InvoiceLineItems();
+    }
+
+    // The lines as "ship method/other1/other2/item" texts, in the table's order.
+    static QStringList lineKeys(Data::Dataset *lines)
+    {
+        QStringList keys;
+        for (int row = 0; row < lines->recordCount(); ++row)
+            keys << QStringLiteral("%1/%2/%3/%4")
+                        .arg(text(lines, row, "Ship Method"), text(lines, row, "Other1"), text(lines, row, "Other2"), text(lines, row, "Item"));
+        return keys;
+    }
+    static QString text(Data::Dataset *lines, int row, const char *field)
+    {
+        return lines->valueAt(row, lines->fieldByName(QLatin1String(field))).toString();
+    }
+    static double number(Data::Dataset *lines, int row, const char *field)
+    {
+        return lines->valueAt(row, lines->fieldByName(QLatin1String(field))).toDouble();
+    }
+    // The rows whose ship method is the given one.
+    static QList<int> rowsOf(Data::Dataset *lines, const QString &shipMethod)
+    {
+        QList<int> found;
+        for (int row = 0; row < lines->recordCount(); ++row)
+            if (text(lines, row, "Ship Method") == shipMethod)
+                found << row;
+        return found;
+    }
+
+    std::unique_ptr<TDMInvoicing> invoicing;
+};
+
+TEST_P(InvoiceLineItemsTest, MinimumChargeBillsTheMinimumOnlyWhereTheTotalFallsShort)
+{
+    useSourceRows({
+        {"MR", 1001, 1, 1, 8, 10, 80, 100.0, ""},
+        {"MR", 1001, 2, 1, 12, 10, 120, 100.0, ""},
+        {"MR", 1001, 3, 1, 10, 10, 100, 100.0, ""},
+        {"DR", 1001, 4, 3, 5, 10, 50, 0.0, ""},
+        {"DR", 1001, 5, 3, 5, 10, 50, QVariant(), ""},
+    });
+    Data::MemTable *lines = build();
+    ASSERT_EQ(lines->recordCount(), 5);
+    struct Expected {
+        double price, total, minimum;
+    };
+    const Expected expected[] = {{0, 100, 100}, {10, 120, 0}, {10, 100, 0}, {10, 50, 0}, {10, 50, 0}};
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_DOUBLE_EQ(number(lines, row, "Price"), expected[row].price);
+        EXPECT_DOUBLE_EQ(number(lines, row, "Item Total"), expected[row].total);
+        EXPECT_DOUBLE_EQ(number(lines, row, "Minimum Charge"), expected[row].minimum);
+        EXPECT_DOUBLE_EQ(number(lines, row, "Quantity"), (QList<double>{8, 12, 10, 5, 5}).at(row)) << "the quantity stays";
+    }
+    EXPECT_TRUE(lines->valueAt(4, lines->fieldByName("Minimum Charge")).isNull()) << "an empty minimum is not touched";
+}
+
+TEST_P(InvoiceLineItemsTest, AFoldInSurchargeRaisesThePriceOfTheLinesTaxedWithItExactly)
+{
+    setTaxes({{"FUEL", 0.10, 4, 0}, {"GST", 0.10, 3, 0}});
+    useSourceRows({
+        {"MR", 1001, 1, 1, 3, 10.50, 31.50, 0.0, ";4:FUEL"},
+        {"MR", 1001, 2, 1, 3, 10.50, 31.50, 0.0, ";4:GST2"},  // taxed with GST2 only
+        {"MR", 1001, 3, 1, 3, 0, 0, 0.0, ";4:FUEL"},          // no price
+        {"DR", 1001, 4, 3, 2, 5.00, 10.00, 0.0, ";3:GST4:FUEL"}, // both
+    });
+    Data::MemTable *lines = build();
+    ASSERT_EQ(lines->recordCount(), 4) << "a fold-in adds no line";
+    EXPECT_DOUBLE_EQ(number(lines, 0, "Price"), 11.55);
+    EXPECT_DOUBLE_EQ(number(lines, 0, "Item Total"), 34.65);
+    EXPECT_DOUBLE_EQ(number(lines, 1, "Price"), 10.50) << "GST does not apply to a line taxed with GST2";
+    EXPECT_DOUBLE_EQ(number(lines, 1, "Item Total"), 31.50);
+    EXPECT_DOUBLE_EQ(number(lines, 2, "Price"), 0);
+    EXPECT_DOUBLE_EQ(number(lines, 3, "Price"), 6.05) << "5.00 -> 5.50 -> 6.05";
+    EXPECT_DOUBLE_EQ(number(lines, 3, "Item Total"), 12.10);
+}
+
+TEST_P(InvoiceLineItemsTest, ASummarySurchargeAddsOneLineForEachTaxedRow)
+{
+    setTaxes({{"FUEL", 0.10, 4, 2, "Fuel"}});
+    useSourceRows({
+        {"MR", 1001, 7, 1, 20, 10.00, 200.00, 0.0, ";4:FUEL"},
+        {"MR", 1001, 8, 1, 20, 10.00, 200.00, 0.0, ";5:FUEL2"},
+    });
+    Data::MemTable *lines = build();
+    ASSERT_EQ(lines->recordCount(), 3) << lineKeys(lines).join(' ').toStdString();
+    const QList<int> surcharge = rowsOf(lines, "Surcharge");
+    ASSERT_EQ(surcharge.size(), 1);
+    const int row = surcharge.first();
+    EXPECT_EQ(text(lines, row, "Invoice"), "1001");
+    EXPECT_EQ(text(lines, row, "Other1"), "7");
+    EXPECT_EQ(text(lines, row, "Other2"), "5");
+    EXPECT_EQ(text(lines, row, "Item"), "FUEL");
+    EXPECT_EQ(text(lines, row, "Description"), "Fuel (10%)");
+    EXPECT_DOUBLE_EQ(number(lines, row, "Quantity"), 20);
+    EXPECT_NEAR(number(lines, row, "Price"), 1.00, 1e-9);
+    EXPECT_DOUBLE_EQ(number(lines, row, "Item Total"), 20.00);
+    EXPECT_EQ(text(lines, row, "Taxes"), "") << "not Taxable";
+    EXPECT_DOUBLE_EQ(number(lines, 0, "Price"), 10.00) << "the rate row keeps its price";
+}
+
+TEST_P(InvoiceLineItemsTest, ATaxableSummarySurchargeKeepsTheRowsOtherTaxes)
+{
+    setTaxes({{"FUEL", 0.10, 4, 2 | 4}});
+    useSourceRows({
+        {"MR", 1001, 1, 1, 20, 10.00, 200.00, 0.0, ";4:FUEL"},
+        {"MR", 1001, 2, 1, 20, 10.00, 200.00, 0.0, ";3:GST4:FUEL"},
+        {"MR", 1001, 3, 1, 20, 10.00, 200.00, 0.0, ";4:FUEL13:GSTEXEMPT2024"},
+        {"MR", 1001, 4, 1, 20, 10.00, 200.00, 0.0, ";3:GST;4:FUEL;3:PST"},
+    });
+    Data::MemTable *lines = build();
+    const QList<int> surcharge = rowsOf(lines, "Surcharge");
+    ASSERT_EQ(surcharge.size(), 4);
+    QStringList taxes;
+    for (int row : surcharge)
+        taxes << text(lines, row, "Other1") + "=" + text(lines, row, "Taxes");
+    EXPECT_EQ(taxes, (QStringList{"1=", "2=;3:GST", "3=;13:GSTEXEMPT2024", "4=;3:GST;3:PST"}));
+}
+
+TEST_P(InvoiceLineItemsTest, TheBuildNumbersItsOwnCategoriesFromFive)
+{
+    setTaxes({{"S1", 0.10, 4, 2}, {"W", 0.5, 1, 0, "Weight tax"}, {"S2", 0.05, 3, 2}, {"A", 0.05, 0, 0, "Amount tax"}});
+    useSourceRows({
+        {"MR", 1001, 1, 1, 10, 10, 100, 0.0, ";2:S12:S21:A"},
+        {"DR", 1001, 1, 3, 10, 4, 40, 0.0, ";2:S12:S21:A"},
+        {"MW", 1001, 1, 0, 10, 0, 0, 0.0, ""},
+        {"DW", 1001, 1, 0, 10, 0, 0, 0.0, ""},
+    });
+    Data::MemTable *lines = build();
+    QStringList categories;
+    for (int row = 0; row < lines->recordCount(); ++row)
+        if (number(lines, row, "Other2") > 4)
+            categories << text(lines, row, "Other2") + ":" + text(lines, row, "Item");
+    categories.sort();
+    // Material surcharges 5 and 6, delivery surcharges 7 and 8, net weight 9 and 10, and the
+    // amount tax 11 on the two rate lines (the surcharge lines carry no taxes).
+    EXPECT_EQ(categories, (QStringList{"10:W", "11:A", "11:A", "5:S1", "6:S2", "7:S1", "8:S2", "9:W"}));
+}
+
+TEST_P(InvoiceLineItemsTest, InvoiceAmountTaxesTaxEachLineOnceFromItsOwnAmount)
+{
+    setTaxes({{"Z", 0.0, 0, 0, "Zero"}, {"GST", 0.05, 0, 0, "Goods tax"}, {"GST2", 0.07, 0, 0, "Second tax"}});
+    useSourceRows({
+        {"MR", 1001, 1, 1, 10, 10, 100, 0.0, ";1:Z3:GST4:GST2"},
+        {"MR", 1001, 2, 1, 10, 0, 0, 0.0, ";3:GST"},     // nothing to tax
+        {"MF", 1001, 3, 2, 1, 40, 40, 0.0, ";4:GST2"},   // GST2 only
+    });
+    Data::MemTable *lines = build();
+    const QList<int> taxLines = rowsOf(lines, "Tax: Amount");
+    QStringList found;
+    for (int row : taxLines) {
+        found << QStringLiteral("%1/%2/%3/%4/%5/%6")
+                     .arg(text(lines, row, "Other1"), text(lines, row, "Other2"), text(lines, row, "Item"))
+                     .arg(number(lines, row, "Quantity"))
+                     .arg(number(lines, row, "Price"))
+                     .arg(number(lines, row, "Item Total"));
+        EXPECT_EQ(text(lines, row, "Taxes"), "") << "a tax line is never taxed again";
+        EXPECT_EQ(text(lines, row, "Customer ID"), "");
+        EXPECT_EQ(text(lines, row, "Account"), "ACC");
+    }
+    found.sort();
+    // Z (rate 0) adds nothing but uses up category 5.
+    EXPECT_EQ(found, (QStringList{"1/6/GST/100/0.05/5", "1/7/GST2/100/0.07/7", "3/7/GST2/40/0.07/2.8"}));
+    const int row = taxLines.first();
+    EXPECT_EQ(text(lines, row, "Description"), "Goods tax");
+}
+
+TEST_P(InvoiceLineItemsTest, NoTicketsGiveAnEmptyTableWithTheMaterialRateColumns)
+{
+    setTaxes({{"S1", 0.10, 4, 2}, {"A", 0.05, 0, 0}});
+    useSourceRows({});
+    Data::MemTable *lines = build();
+    EXPECT_TRUE(lines->isEmpty());
+    EXPECT_EQ(lines->fieldNames().join(", "), QString(LineColumns).remove('"'));
+    EXPECT_EQ(invoicing->DataSourceInvoiceLineItem->dataSet(), lines);
+}
+
+TEST_P(InvoiceLineItemsTest, TheLinesComeInTheOrderOfInvoiceOther1AndOther2)
+{
+    useSourceRows({
+        {"MR", 1002, 1, 1, 1, 1, 1, 0.0, ""},
+        {"MR", 1001, 9, 1, 1, 1, 1, 0.0, ""},
+        {"MF", 1001, 2, 2, 1, 1, 1, 0.0, ""},
+        {"DR", 1001, 2, 3, 1, 1, 1, 0.0, ""},
+        {"DF", 1002, 1, 4, 1, 1, 1, 0.0, ""},
+        {"DF", 1001, 2, 4, 1, 1, 1, 0.0, ""},
+    });
+    Data::MemTable *lines = build();
+    QStringList order;
+    for (int row = 0; row < lines->recordCount(); ++row)
+        order << text(lines, row, "Invoice") + "/" + text(lines, row, "Other1") + "/" + text(lines, row, "Other2");
+    EXPECT_EQ(order, (QStringList{"1001/2/2", "1001/2/3", "1001/2/4", "1001/9/1", "1002/1/1", "1002/1/4"}));
+    EXPECT_FALSE(lines->updatesPending());
+}
+
+// The module's own query files over posted tickets of two tables that share invoice numbers.
+TEST_P(InvoiceLineItemsTest, TheQueryFilesPriceThePostedTicketsOfTheListedTable)
+{
+    setTaxes({{"FUEL", 0.10, 4, 2, "Fuel"}, {"ENV", 0.5, 1, 0, "Environment"}, {"GST", 0.05, 0, 0, "Goods tax"},
+              {"GST2", 0.07, 0, 0, "Second tax"}});
+    addOrderItem("O-1", "GRAVEL", 10.0, 25.0, 150.0, ";4:FUEL3:ENV4:GST2");
+    addHaulRate("O-1", 2.0, 0.0, 0.0, ";3:GST");
+    addInvoice("shipment_ticket", 1001, QDate(2026, 3, 31));
+    addInvoice("shipment_ticket", 1002, QDate(2026, 4, 1));
+    addInvoice("yard_ticket", 1001, QDate(2026, 5, 5));
+    addPostedTicket("shipment_ticket", 1001, "O-1", "GRAVEL", 20);
+    addPostedTicket("shipment_ticket", 1002, "O-1", "GRAVEL", 10);
+    addPostedTicket("shipment_ticket", QVariant(QMetaType(QMetaType::Int)), "O-1", "GRAVEL", 30); // not posted
+    addPostedTicket("yard_ticket", 1001, "O-1", "GRAVEL", 99);
+
+    invoicing->SetTableName("shipment_ticket");
+    invoicing->SetWhereClause("WHERE t1.invoice_number IN (1001, 1002)");
+    Data::MemTable *lines = build();
+    QStringList summary;
+    for (int row = 0; row < lines->recordCount(); ++row)
+        summary << QStringLiteral("%1 %2 %3 %4x%5=%6")
+                       .arg(text(lines, row, "Invoice"), text(lines, row, "Ship Method"), text(lines, row, "Item"))
+                       .arg(number(lines, row, "Quantity"))
+                       .arg(number(lines, row, "Price"))
+                       .arg(number(lines, row, "Item Total"));
+    // 1001: 20 at 10 = 200 (above the minimum), fee 25, haul 20 at 2, FUEL 10% as its own line,
+    // ENV 0.5 a unit, GST on the haul line, GST2 on the material and fee lines.
+    // 1002: 10 at 10 = 100, billed at the minimum of 150 (price 0, so no FUEL line).
+    EXPECT_EQ(summary, (QStringList{
+                           "1001 Material GRAVEL 20x10=200",
+                           "1001 Material Fee GRAVEL 1x25=25",
+                           "1001 Delivery Z1 20x2=40",
+                           "1001 Surcharge FUEL 20x1=20",
+                           "1001 Tax: Weight ENV 20x0.5=10",
+                           "1001 Tax: Amount GST 40x0.05=2",
+                           "1001 Tax: Amount GST2 200x0.07=14",
+                           "1001 Tax: Amount GST2 25x0.07=1.75",
+                           "1002 Material GRAVEL 10x0=150",
+                           "1002 Material Fee GRAVEL 1x25=25",
+                           "1002 Delivery Z1 10x2=20",
+                           "1002 Tax: Weight ENV 10x0.5=5",
+                           "1002 Tax: Amount GST 20x0.05=1",
+                           "1002 Tax: Amount GST2 150x0.07=10.5",
+                           "1002 Tax: Amount GST2 25x0.07=1.75",
+                       }))
+        << summary.join('\n').toStdString();
+    EXPECT_EQ(text(lines, 0, "Invoice Date"), QDate(2026, 3, 31).toString(Qt::ISODate)) << "the invoice row of the listed table";
+    EXPECT_EQ(text(lines, 0, "Customer Name"), "");
+
+    // The report hands its invoice number on: one invoice only.
+    invoicing->CloseQueries();
+    Data::ParamList params;
+    params.add("invoice_number", Data::FieldType::Integer).setAsInteger(1002);
+    invoicing->AssignParams(params);
+    lines = build();
+    for (int row = 0; row < lines->recordCount(); ++row)
+        EXPECT_EQ(text(lines, row, "Invoice"), "1002");
+    EXPECT_EQ(lines->recordCount(), 7);
+}
+
+TEST_P(InvoiceLineItemsTest, MacrosAndParametersReachEveryQueryThatDeclaresThem)
+{
+    Data::MacroList macros;
+    macros.add("table_name").setAsIdentifier("yard_ticket");
+    macros.add("where_clause").setAsRaw("WHERE t1.invoice_number = 7");
+    invoicing->AssignMacros(macros);
+    for (Data::Query *query : {invoicing->QueryInvoiceMaterialRate, invoicing->QueryInvoiceDeliveryTaxByWeight}) {
+        EXPECT_EQ(query->macroByName("table_name").value(), "yard_ticket");
+        EXPECT_EQ(query->macroByName("where_clause").value(), "WHERE t1.invoice_number = 7");
+    }
+    // A table name that is no identifier never reaches the SQL.
+    EXPECT_THROW(invoicing->SetTableName("yard_ticket t1; DROP TABLE vndrel30_invoice; --"), VdError);
+
+    Data::ParamList none;
+    EXPECT_NO_THROW(invoicing->AssignParams(none));
+    invoicing->QueryInvoiceMaterialFee->setSql("SELECT 1 AS \"Invoice\"");
+    Data::ParamList params;
+    params.add("invoice_number", Data::FieldType::Integer).setAsInteger(5);
+    EXPECT_THROW(invoicing->AssignParams(params), VdError) << "a query without the parameter fails the call";
+}
+
+TEST_P(InvoiceLineItemsTest, ATaxByWeightQueryWithoutItsMacrosFailsTheBuild)
+{
+    setTaxes({{"W", 0.5, 1, 0}});
+    useSourceRows({{"MR", 1001, 1, 1, 10, 10, 100, 0.0, ""}});
+    invoicing->QueryInvoiceMaterialTaxByWeight->setSql("SELECT &tax_id AS \"Item\", &rate AS \"Price\"");
+    EXPECT_THROW(invoicing->BuildInvoiceLineItems(), VdError);
+}
+
+
+TEST_P(InvoiceLineItemsTest, TheViewerShowsTheLatestLinesInAWindowOfFourFifthsOfTheMonitor)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] { shown = QApplication::activeModalWidget() != nullptr; });
+    invoicing->ActionViewInvoiceLineItem->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown) << "nothing to show before the first build";
+
+    setTaxes({{"FUEL", 0.10, 4, 2, "Fuel"}, {"GST", 0.05, 0, 0, "Goods tax"}});
+    useSourceRows({{"MR", 1001, 1, 1, 20, 10, 200, 0.0, ";4:FUEL3:GST"}, {"DR", 1001, 1, 3, 20, 2, 40, 0.0, ";3:GST"}});
+    build();
+    QString caption;
+    QSize size;
+    QStringList columns;
+    int rows = 0;
+    bool readOnlyWhileShown = false;
+    // VENDREL_LOOK_SECONDS keeps the window open for a look under a real X server.
+    QTimer::singleShot(qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS") * 1000 + 200, [&] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        caption = window->windowTitle();
+        size = window->size();
+        if (auto *grid = window->findChild<TFrameQGrid *>()) {
+            Ui::GridTableView *view = grid->cxGridFrameQGridDBTableView1;
+            for (int c = 0; c < view->columnCount(); ++c)
+                columns << view->column(c)->fieldName;
+            rows = view->dataSet() ? view->dataSet()->recordCount() : 0;
+        }
+        readOnlyWhileShown = invoicing->InvoiceLineItems()->updateOptions().readOnly;
+        window->reject();
+    });
+    invoicing->ActionViewInvoiceLineItem->trigger();
+    EXPECT_EQ(caption, "TDMInvoicing::FFDMemTableInvoiceLineItem");
+    const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(size, QSize(int(monitor.width() * 0.8), int(monitor.height() * 0.8)));
+    EXPECT_TRUE(columns.contains("Item Total")) << columns.join(", ").toStdString();
+    EXPECT_EQ(rows, 5) << "two rate lines, a surcharge line and two amount-tax lines";
+    EXPECT_TRUE(readOnlyWhileShown);
+    EXPECT_FALSE(invoicing->InvoiceLineItems()->updateOptions().readOnly) << "writable again afterwards";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLineItemsTest, testing::Values("SQLite", "PG"));
+
+} // namespace
