@@ -51,8 +51,8 @@ namespace {
 enum TreeImage { ImageFolder, ImageFolderOpen, ImageReport, ImageReportSelected };
 constexpr int ReportsGroupWidth = 300;
 constexpr int WheelStep = 20;
-// The share of the main window's client height that the date filter gets, in single precision
-// as the page has always computed it (800 gives 361).
+// The share of the main window's client height that the date filter gets, a single-precision
+// constant (0.45249998569...).
 constexpr float FilterAreaShare = 0.4525f;
 const QString ReportFilterHelpTopic = QStringLiteral("fastreports_filter.htm");
 
@@ -98,7 +98,8 @@ void TFrameLayoutFastReport::SetRightsCheck(RightsCheck check)
 
 int TFrameLayoutFastReport::FilterAreaHeight(int clientHeight)
 {
-    return int(float(clientHeight) * FilterAreaShare);
+    // The single-precision share is widened before the product, so 800 gives 361, not 362.
+    return int(double(clientHeight) * double(FilterAreaShare));
 }
 
 TFrameLayoutFastReport::TFrameLayoutFastReport(QWidget *owner) : TFrameLayout(owner, QStringLiteral("FrameLayoutFastReport"))
@@ -359,6 +360,8 @@ void TFrameLayoutFastReport::placeControls()
 
     auto *filterArea = new Ui::LayoutControl(left);
     filterArea->setObjectName(QStringLiteral("LayoutControlFilterArea"));
+    // The area's height is the page's to set (it scrolls when the filter needs more).
+    filterArea->setMinimumHeight(100);
     dxLayoutGroupFilterControl = filterArea->root()->addGroup(QStringLiteral("dxLayoutGroupFilterControl"), QString());
     dxLayoutGroupFilterControl->setCaptionVisible(false);
     dxLayoutGroupFilterControl->setShowBorder(false);
@@ -551,8 +554,10 @@ void TFrameLayoutFastReport::ActionFolderSelectExecute()
 void TFrameLayoutFastReport::logDroppedError(const char *step, const std::exception &error) const
 {
     // The user is not told; the site finds it in the log.
-    if (!DMLog)
+    if (!DMLog) {
+        qWarning("%s: %s", step, error.what());
         return;
+    }
     try {
         DMLog->Add(QStringLiteral("Reports"), QStringLiteral("Error"), QString::fromLatin1(step), QString::fromUtf8(error.what()),
                    FReportModule->ReportFileName);
@@ -659,7 +664,8 @@ void TFrameLayoutFastReport::wheelEvent(QWheelEvent *event)
 void TFrameLayoutFastReport::resizeEvent(QResizeEvent *event)
 {
     TFrameLayout::resizeEvent(event);
-    updateFilterAreaHeight();
+    // The splitter takes its new size after this event: the share is set once it has.
+    QMetaObject::invokeMethod(this, &TFrameLayoutFastReport::updateFilterAreaHeight, Qt::QueuedConnection);
 }
 
 void TFrameLayoutFastReport::updateFilterAreaHeight()
@@ -667,10 +673,10 @@ void TFrameLayoutFastReport::updateFilterAreaHeight()
     QWidget *main = Ui::MainForm();
     const int clientHeight = main ? main->contentsRect().height() : height();
     const int filterHeight = FilterAreaHeight(clientHeight);
-    const int total = dxLayoutSplitterItem3->height();
+    const QList<int> sizes = dxLayoutSplitterItem3->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
     if (total > filterHeight)
         dxLayoutSplitterItem3->setSizes({total - filterHeight, filterHeight});
     else
         dxLayoutSplitterItem3->setSizes({total / 2, total - total / 2});
-    dxLayoutSplitterItem3->widget(1)->setProperty("filterAreaHeight", filterHeight);
 }
