@@ -30,6 +30,7 @@
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/EditRepository.h"
@@ -328,7 +329,15 @@ void TFrameLayoutFastReport::createControls()
     cxGrid1DBTableView1->options.appending = false;
     cxGrid1DBTableView1->options.groupByBox = false;
     cxGrid1DBTableView1->optionsChanged();
+    // The filter row under the header narrows the grid, and with it the report.
+    cxGrid1DBTableView1->setFilterRowVisible(true);
     cxGrid1DBTableView1->setNavigatorVisible(true);
+    // The grid only shows the report's rows: nothing to insert, change or bookmark.
+    using Button = Ui::DBNavigator::Button;
+    for (Button hidden : {Button::Insert, Button::Append, Button::Delete, Button::Edit, Button::Post, Button::Cancel, Button::SaveBookmark,
+                          Button::GotoBookmark})
+        cxGrid1DBTableView1->navigator()->setButtonVisible(hidden, false);
+    cxGrid1DBTableView1->navigator()->setInfoPanelVisible(true);
     cxGrid1DBTableView1->setContextMenuPolicy(Qt::DefaultContextMenu);
     DataSourceFilterTable = new Data::DataSource(this);
     DataSourceFilterTable->setObjectName(QStringLiteral("DataSourceFilterTable"));
@@ -387,11 +396,19 @@ void TFrameLayoutFastReport::placeControls()
     tools->addSpacing(12);
     tools->addWidget(new QLabel(QStringLiteral("Page break on:"), top));
     tools->addWidget(cxCheckComboBoxGroupHeader);
-    for (QAction *action : {FReportModule->ActionZoomIn, FReportModule->ActionZoomOut, FReportModule->ActionThumbnailVisible,
-                            FReportModule->ActionOutlineVisible}) {
+    // Glyph buttons: the row must fit beside the reports group on a 1280 pixel wide screen.
+    const std::pair<QAction *, QStyle::StandardPixmap> glyphs[] = {
+        {FReportModule->ActionZoomIn, QStyle::SP_ArrowUp},
+        {FReportModule->ActionZoomOut, QStyle::SP_ArrowDown},
+        {FReportModule->ActionThumbnailVisible, QStyle::SP_FileDialogListView},
+        {FReportModule->ActionOutlineVisible, QStyle::SP_FileDialogDetailedView}};
+    for (const auto &[action, glyph] : glyphs) {
+        if (action->icon().isNull())
+            action->setIcon(style()->standardIcon(glyph));
         auto *made = new QToolButton(top);
         made->setObjectName(QStringLiteral("Button") + action->objectName());
         made->setDefaultAction(action);
+        made->setToolButtonStyle(Qt::ToolButtonIconOnly);
         made->setAutoRaise(true);
         tools->addWidget(made);
     }
@@ -421,6 +438,13 @@ void TFrameLayoutFastReport::placeControls()
     Ui::LayoutGroup *right = root->addGroup(QStringLiteral("dxLayoutGroupPreview"), QString());
     right->setCaptionVisible(false);
     right->addItem(QStringLiteral("dxLayoutItemPreview"), QString(), SplitterRight)->setCaptionVisible(false);
+    // The reports group keeps its width; the preview side takes what the window gives.
+    connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, [this] {
+        for (const char *name : {"dxLayoutGroupReports", "dxLayoutGroupPreview"})
+            if (auto *container = dxLayoutControlFrameLayout->findChild<QWidget *>(QLatin1String(name)))
+                container->setSizePolicy(qstrcmp(name, "dxLayoutGroupReports") == 0 ? QSizePolicy::Maximum : QSizePolicy::Expanding,
+                                         QSizePolicy::Preferred);
+    });
     // The page fills the window: the layout's own scrolling would only add a second bar.
     dxLayoutControlFrameLayout->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     dxLayoutControlFrameLayout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -91,6 +91,10 @@ void TFrameLayoutFastReport::ActionFilterAfterApplyExecute()
                                    Data::MemTable::CopyAppend);
     if (!table->isActive())
         table->open();
+    // The copy takes the source's labels after the table opened: the table's own files win.
+    LoadFieldLabels(table, FieldTextsFolder);
+    LoadFieldSettings(table, FieldTextsFolder);
+    cxGrid1DBTableView1->captionsChanged();
     table->updateOptions().readOnly = true;
 }
 
