@@ -65,6 +65,19 @@ QString loadErrorText(QPdfDocument::Error error)
     }
 }
 
+// The library draws a page on a transparent ground: on paper it is white, with a thin edge.
+QPixmap onPaper(const QImage &page)
+{
+    QImage paper(page.size(), QImage::Format_ARGB32_Premultiplied);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, page);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(paper.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    return QPixmap::fromImage(paper);
+}
+
 // Pixels per PDF point on the screen at zoom 1, as the view lays pages out.
 double screenScale()
 {
@@ -91,6 +104,11 @@ TFramePDFViewer::TFramePDFViewer(QWidget *owner) : QFrame(owner)
     FRotatedView->setFrameShape(QFrame::NoFrame);
     FRotatedView->setAlignment(Qt::AlignHCenter);
     FRotatedPages = new QWidget(FRotatedView);
+    // The same dark surround as the library's view, so that white pages show their edges.
+    QPalette surround = FRotatedPages->palette();
+    surround.setColor(QPalette::Window, dxPDFViewer1->palette().color(QPalette::Dark));
+    FRotatedPages->setPalette(surround);
+    FRotatedPages->setAutoFillBackground(true);
     FRotatedLayout = new QVBoxLayout(FRotatedPages);
     FRotatedLayout->setSpacing(8);
     FRotatedView->setWidget(FRotatedPages);
@@ -195,7 +213,7 @@ void TFramePDFViewer::createActions()
     };
     ActionOpen = add("ActionOpen", QStringLiteral("Open"), 33, QKeySequence::Open);
     ActionClose = add("ActionClose", QStringLiteral("Close"));
-    ActionPrint = add("ActionPrint", QStringLiteral("Print"), 14, QKeySequence::Print);
+    ActionPrint = add("ActionPrint", QStringLiteral("Print"), 3, QKeySequence::Print);
     ActionSelectTool = add("ActionSelectTool", QStringLiteral("Select Tool"));
     ActionHandTool = add("ActionHandTool", QStringLiteral("Hand Tool"));
     ActionSelectAll = add("ActionSelectAll", QStringLiteral("Select All"), -1, QKeySequence::SelectAll);
@@ -347,7 +365,7 @@ void TFramePDFViewer::fillThumbnails()
         const QSizeF points = Document->pagePointSize(page);
         const int height = points.width() > 0 ? int(ThumbnailWidth * points.height() / points.width()) : ThumbnailWidth;
         const QImage image = Document->render(page, QSize(ThumbnailWidth, height));
-        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(page + 1), ThumbnailsPage);
+        auto *item = new QListWidgetItem(QIcon(onPaper(image)), QString::number(page + 1), ThumbnailsPage);
         item->setTextAlignment(Qt::AlignHCenter);
     }
 }
@@ -517,7 +535,7 @@ void TFramePDFViewer::renderRotatedPages()
         const QSize pixels = (size * scale).toSize();
         auto *label = new QLabel(FRotatedPages);
         label->setObjectName(QStringLiteral("RotatedPage%1").arg(page + 1));
-        label->setPixmap(QPixmap::fromImage(Document->render(page, pixels, options)));
+        label->setPixmap(onPaper(Document->render(page, pixels, options)));
         label->setAlignment(Qt::AlignCenter);
         FRotatedLayout->addWidget(label);
     }
