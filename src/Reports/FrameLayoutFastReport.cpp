@@ -156,6 +156,8 @@ TFrameLayoutFastReport::~TFrameLayoutFastReport()
     FFolderMonitor.reset();
     // The preview shows the module's pages: it goes before them.
     FReportModule->frxReport1->setPreviewControl(nullptr);
+    if (frxPreviewViewport)
+        frxPreviewViewport->removeEventFilter(this);
     delete frxPreview1;
     frxPreview1 = nullptr;
     DataSourceFilterTable->setDataSet(nullptr);
@@ -296,6 +298,10 @@ void TFrameLayoutFastReport::createControls()
     frxPreview1->setThumbnailVisible(true);
     frxPreview1->setOutlineVisible(false);
     frxPreview1->setOutlineWidth(200);
+    if (auto *pages = frxPreview1->findChild<QScrollArea *>(QStringLiteral("Pages"))) {
+        frxPreviewViewport = pages->viewport();
+        frxPreviewViewport->installEventFilter(this);
+    }
 
     cxComboBoxZoomMode = qobject_cast<QComboBox *>(FReportModule->EditRepositoryComboBoxZoomMode->createEditor(this));
     cxComboBoxZoomMode->setObjectName(QStringLiteral("cxComboBoxZoomMode"));
@@ -668,21 +674,35 @@ void TFrameLayoutFastReport::ActionDebugExecute()
 
 // ---- Screen details ----
 
-void TFrameLayoutFastReport::wheelEvent(QWheelEvent *event)
+bool TFrameLayoutFastReport::scrollPreview(QWheelEvent *event)
 {
     Report::PreviewControl *preview = FReportModule->frxReport1->previewControl();
-    if (!preview || preview != frxPreview1) {
-        event->ignore();
-        return;
-    }
+    if (!preview || preview != frxPreview1)
+        return false;
     auto *pages = preview->findChild<QScrollArea *>(QStringLiteral("Pages"));
     if (!pages)
-        return;
+        return false;
     const int step = event->angleDelta().y() < 0 ? -WheelStep : WheelStep;
     const bool sideways = event->modifiers().testFlag(Qt::ShiftModifier);
     QScrollBar *bar = sideways ? pages->horizontalScrollBar() : pages->verticalScrollBar();
     bar->setValue(bar->value() - step);
-    event->accept();
+    return true;
+}
+
+void TFrameLayoutFastReport::wheelEvent(QWheelEvent *event)
+{
+    if (scrollPreview(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFrameLayoutFastReport::eventFilter(QObject *watched, QEvent *event)
+{
+    // The preview's pages take the page's wheel steps, not their own.
+    if (event->type() == QEvent::Wheel && FReportModule && watched == frxPreviewViewport)
+        return scrollPreview(static_cast<QWheelEvent *>(event));
+    return TFrameLayout::eventFilter(watched, event);
 }
 
 void TFrameLayoutFastReport::resizeEvent(QResizeEvent *event)

@@ -136,6 +136,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createActions();
@@ -149,6 +150,10 @@ private:
     void applyFilterToReport();
     void updateFilterAreaHeight();
     void logDroppedError(const char *step, const std::exception &error) const;
+    // Scrolls the embedded preview by one wheel step; false when the report shows elsewhere.
+    bool scrollPreview(QWheelEvent *event);
+
+    QPointer<QWidget> frxPreviewViewport;
 };
 
 // Registers the Reports page and the PDF viewer as the pages of their tiles.

@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -9,6 +12,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Report/Layout.h"
+#include "Platform/Report/PreviewControl.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/DateNavigator.h"
 #include "Platform/Ui/GridTableView.h"
@@ -438,6 +442,37 @@ TEST_P(ReportsPage, RepeatedAppliesLeaveOneFilterTable)
     ASSERT_NE(page->FFilterTable, nullptr);
     EXPECT_EQ(page->FFilterTable->recordCount(), 6);
     EXPECT_EQ(page->DataSourceFilterTable->dataSet(), page->FFilterTable);
+}
+
+TEST_P(ReportsPage, AWheelStepScrollsTheEmbeddedPreviewByTwentyAndSidewaysWithShift)
+{
+    addSixTickets();
+    writeLayout("loads.fr3", LoadsBand);
+    openPage();
+    mainWindow.resize(1000, 700);
+    page->resize(1000, 700);
+    mainWindow.show();
+    page->show();
+    click("loads");
+    page->frxPreview1->setZoom(Report::PreviewControl::MaxZoom);
+    auto *pages = page->frxPreview1->findChild<QScrollArea *>("Pages");
+    ASSERT_NE(pages, nullptr);
+    QApplication::processEvents();
+    const struct {
+        int delta;
+        Qt::KeyboardModifiers modifiers;
+        int down, right;
+    } cases[] = {{-120, Qt::NoModifier, 20, 0}, {120, Qt::NoModifier, 0, 0}, {-120, Qt::ShiftModifier, 0, 20}};
+    pages->verticalScrollBar()->setValue(0);
+    pages->horizontalScrollBar()->setValue(0);
+    ASSERT_TRUE(WaitFor([&] { return pages->verticalScrollBar()->maximum() > 40 && pages->horizontalScrollBar()->maximum() > 40; }));
+    for (const auto &c : cases) {
+        QWheelEvent wheel(QPointF(50, 50), pages->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                          c.modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pages->viewport(), &wheel);
+        EXPECT_EQ(pages->verticalScrollBar()->value(), c.down) << c.delta;
+        EXPECT_EQ(pages->horizontalScrollBar()->value(), c.right) << c.delta;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportsPage, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
