@@ -29,6 +29,7 @@
 #include "Platform/Sys/InstanceMarker.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
+#include "Reports/FrameLayoutFastReport.h"
 #include "Reports/TicketPrinterEditorScreen.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Screen/FrameTicket.h"
@@ -95,6 +96,7 @@ void RegisterTileScreens()
 {
     RegisterRecordEditorScreens();
     RegisterTicketPrinterEditorScreen();
+    RegisterReportScreens();
     RegisterTicketScreen();
     RegisterGridLoadSummaryScreen();
     // Industry 6 weighs on the compact screen; the tile asks for it by its class name.

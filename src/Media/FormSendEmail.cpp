@@ -1,7 +1,9 @@
 #include "Media/FormSendEmail.h"
 
 #include <QApplication>
+#include <memory>
 #include <QComboBox>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -11,8 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -29,6 +29,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
+#include "Reports/FramePDFViewer.h"
 #include "Settings/DMFolderUtils.h"
 
 namespace {
@@ -331,17 +332,21 @@ void TFormSendEmail::dxListViewControl1DblClick()
         Sys::OpenFile(path);
         return;
     }
-    // The built-in viewer: 90 % of the work area's height, 80 % of its width.
+    // The built-in viewer in a window of its own: 90 % of the work area's height, 80 % of its
+    // width. A file it cannot show is told, and no window opens.
+    std::unique_ptr<TFramePDFViewer> frame;
+    try {
+        frame = std::make_unique<TFramePDFViewer>(nullptr, path);
+    } catch (const std::exception &error) {
+        Ui::ShowException(error);
+        return;
+    }
     QDialog viewer(this);
+    viewer.setObjectName(QStringLiteral("PDFViewerWindow"));
     viewer.setWindowTitle(path);
     auto *layout = new QVBoxLayout(&viewer);
-    layout->setContentsMargins(12, 12, 12, 12);
-    auto *document = new QPdfDocument(&viewer);
-    document->load(path);
-    auto *view = new QPdfView(&viewer);
-    view->setDocument(document);
-    view->setPageMode(QPdfView::PageMode::MultiPage);
-    layout->addWidget(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame.release());
     const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     viewer.resize(area.width() * 8 / 10, area.height() * 9 / 10);
     viewer.exec();

@@ -77,7 +77,18 @@ void TDMFastReportTicket::SetFileOpener(FileOpener opener)
     fileOpener() = opener ? std::move(opener) : FileOpener([](const QString &fileName) { return Sys::OpenFile(fileName); });
 }
 
-TDMFastReportTicket::TDMFastReportTicket(QObject *owner) : QObject(owner)
+static bool &excelAvailableDefault()
+{
+    static bool available = true;
+    return available;
+}
+
+void TDMFastReportTicket::SetExcelAvailableDefault(bool available)
+{
+    excelAvailableDefault() = available;
+}
+
+TDMFastReportTicket::TDMFastReportTicket(QObject *owner) : QObject(owner), ExcelAvailable(excelAvailableDefault())
 {
     setObjectName(QStringLiteral("DMFastReportTicket"));
     createReport();

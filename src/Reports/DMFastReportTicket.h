@@ -68,8 +68,10 @@ public:
     DatasetSlots MasterDataSets{};
     DatasetSlots DetailDataSets{};
     std::vector<Report::Band *> GroupHeaders;
-    // Our own writer makes the Excel files, so it is always there; tests turn it off.
+    // Our own writer makes the Excel files, so it is always there; tests turn it off, for one
+    // module or, with SetExcelAvailableDefault, for the modules made from then on.
     bool ExcelAvailable = true;
+    static void SetExcelAvailableDefault(bool available);
     QPointer<QAction> BeginDocAction;
     QPointer<QAction> EndDocAction;
     QObject *MessageWindow = nullptr;

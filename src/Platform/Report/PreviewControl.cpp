@@ -57,7 +57,8 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
         showPlace(item->data(0, PageRole).toInt(), item->data(0, TopRole).toDouble());
     });
 
-    m_pages = new PreviewPages(m_engine->preparedPages(), this);
+    m_pages = new PreviewPages(pages(), this);
+    connect(m_engine, &QObject::destroyed, m_pages, &PreviewPages::detach);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("Pages"));
     m_scroll->setWidget(m_pages);
@@ -151,7 +152,7 @@ QLabel *PreviewControl::problemsBar()
 
 int PreviewControl::pageCount() const
 {
-    return int(m_engine->preparedPages().size());
+    return int(pages().size());
 }
 
 double PreviewControl::zoom() const
@@ -180,7 +181,7 @@ void PreviewControl::applyFit()
         return;
     const QSize view = m_scroll->viewport()->size() - QSize(2 * PreviewPages::Gap, 2 * PreviewPages::Gap);
     double widest = 1, tallest = 1;
-    for (const PreparedPage &page : m_engine->preparedPages()) {
+    for (const PreparedPage &page : pages()) {
         const QSizeF paper = PreviewPages::paperPixels(page);
         widest = std::max(widest, paper.width());
         tallest = std::max(tallest, paper.height());
@@ -254,11 +255,11 @@ bool PreviewControl::find(const QString &text)
 {
     if (text.isEmpty())
         return false;
-    const auto &pages = m_engine->preparedPages();
-    const int count = int(pages.size());
+    const auto &shown = pages();
+    const int count = int(shown.size());
     for (int step = 0; step < count; ++step) {
         const int index = (m_findFrom + step) % count;
-        for (const PreparedItem &item : pages[index].items)
+        for (const PreparedItem &item : shown[index].items)
             if (item.kind == PreparedItem::Text && item.text.contains(text, Qt::CaseInsensitive)) {
                 showPage(index);
                 m_findFrom = index + 1;
@@ -268,8 +269,16 @@ bool PreviewControl::find(const QString &text)
     return false;
 }
 
+const std::vector<PreparedPage> &PreviewControl::pages() const
+{
+    static const std::vector<PreparedPage> none;
+    return m_engine ? m_engine->preparedPages() : none;
+}
+
 void PreviewControl::pagesChanged()
 {
+    if (!m_engine)
+        return;
     const int page = m_page;
     const QStringList &problems = m_engine->drawingProblems();
     m_problems->setText(tr("Not everything on these pages could be drawn:\n%1").arg(problems.join(QLatin1Char('\n'))));
@@ -285,6 +294,8 @@ void PreviewControl::pagesChanged()
 
 void PreviewControl::fillOutline()
 {
+    if (!m_engine)
+        return;
     m_outline->clear();
     std::vector<QTreeWidgetItem *> parents;
     for (const OutlineEntry &entry : m_engine->outline()) {
@@ -303,9 +314,9 @@ void PreviewControl::fillThumbnails()
 {
     const QSignalBlocker blocker(m_thumbnails);
     m_thumbnails->clear();
-    const auto &pages = m_engine->preparedPages();
-    for (int i = 0; i < int(pages.size()); ++i) {
-        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(PageThumbnail(pages[i], ThumbnailWidth))),
+    const auto &shown = pages();
+    for (int i = 0; i < int(shown.size()); ++i) {
+        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(PageThumbnail(shown[i], ThumbnailWidth))),
                                          QString::number(i + 1), m_thumbnails);
         item->setTextAlignment(Qt::AlignHCenter);
     }
@@ -319,6 +330,8 @@ void PreviewControl::updateCaption()
 
 void PreviewControl::printPages()
 {
+    if (!m_engine)
+        return;
     try {
         m_engine->print();
     } catch (const VdError &e) {
@@ -328,6 +341,8 @@ void PreviewControl::printPages()
 
 void PreviewControl::exportPages()
 {
+    if (!m_engine)
+        return;
     if (PdfExportFilter *filter = m_engine->pdfExport()) {
         filter->exportReportTellingFailure(*m_engine);
         return;
@@ -345,6 +360,8 @@ void PreviewControl::exportPages()
 
 void PreviewControl::mailPages()
 {
+    if (!m_engine)
+        return;
     if (MailExportFilter *mail = m_engine->mailExport())
         mail->exportReportTellingOutcome(*m_engine, this);
 }

@@ -81,7 +81,9 @@ private:
     void mailPages();
     QLabel *problemsBar();
 
-    ReportEngine *m_engine;
+    // The engine may go first (its owner closes): the control then shows no pages.
+    QPointer<ReportEngine> m_engine;
+    const std::vector<PreparedPage> &pages() const;
     QToolBar *m_toolBar = nullptr;
     QLabel *m_caption = nullptr;
     QLineEdit *m_findEdit = nullptr;

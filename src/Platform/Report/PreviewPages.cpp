@@ -7,7 +7,7 @@
 
 namespace Report {
 
-PreviewPages::PreviewPages(const std::vector<PreparedPage> &pages, QWidget *parent) : QWidget(parent), m_pages(pages)
+PreviewPages::PreviewPages(const std::vector<PreparedPage> &pages, QWidget *parent) : QWidget(parent), m_pages(&pages)
 {
     setZoom(1.0);
 }
@@ -21,7 +21,7 @@ void PreviewPages::setZoom(double zoom)
 {
     m_zoom = zoom;
     int width = 0, height = Gap;
-    for (const PreparedPage &page : m_pages) {
+    for (const PreparedPage &page : *m_pages) {
         const QSize s = pageSize(page);
         width = std::max(width, s.width());
         height += s.height() + Gap;
@@ -33,14 +33,14 @@ void PreviewPages::setZoom(double zoom)
 int PreviewPages::pageTop(int index) const
 {
     int y = Gap;
-    for (int i = 0; i < index && i < int(m_pages.size()); ++i)
-        y += pageSize(m_pages[i]).height() + Gap;
+    for (int i = 0; i < index && i < int(m_pages->size()); ++i)
+        y += pageSize((*m_pages)[i]).height() + Gap;
     return y;
 }
 
 int PreviewPages::pageAt(int y) const
 {
-    for (int i = int(m_pages.size()) - 1; i >= 0; --i)
+    for (int i = int(m_pages->size()) - 1; i >= 0; --i)
         if (y >= pageTop(i) - Gap)
             return i;
     return 0;
@@ -57,7 +57,7 @@ void PreviewPages::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     int y = Gap;
-    for (const PreparedPage &page : m_pages) {
+    for (const PreparedPage &page : *m_pages) {
         const QSize s = pageSize(page);
         const QRect box((width() - s.width()) / 2, y, s.width(), s.height());
         if (box.intersects(event->rect())) {
@@ -85,6 +85,17 @@ QImage PageThumbnail(const PreparedPage &page, int width)
     painter.setPen(Qt::gray);
     painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
     return image;
+}
+
+} // namespace Report
+
+namespace Report {
+
+void PreviewPages::detach()
+{
+    static const std::vector<PreparedPage> none;
+    m_pages = &none;
+    setZoom(m_zoom);
 }
 
 } // namespace Report

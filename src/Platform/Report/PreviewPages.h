@@ -21,13 +21,15 @@ public:
     int pageAt(int y) const;
     // The page's paper at the factor 1.0, in pixels.
     static QSizeF paperPixels(const PreparedPage &page);
+    // The pages' owner is going: the canvas shows none from now on.
+    void detach();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QSize pageSize(const PreparedPage &page) const;
-    const std::vector<PreparedPage> &m_pages;
+    const std::vector<PreparedPage> *m_pages;
     double m_zoom = 1.0;
 };
 
