@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "Accounting/ChartLoadSummaryScreen.h"
 #include "App/FormMain.h"
 #include "App/FrameAbout.h"
 #include "App/FrameSkinGallery.h"
@@ -100,6 +101,7 @@ void RegisterTileScreens()
     RegisterCompactTicketScreen();
     RegisterSettingsScreen();
     RegisterSettingsPages();
+    RegisterChartLoadSummaryScreen();
 }
 
 void RegisterSettingsPages()
