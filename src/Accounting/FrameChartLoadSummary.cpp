@@ -194,6 +194,8 @@ void TFrameChartLoadSummary::createComponents()
         cxGridFilterDBTableView1->navigator()->setButtonVisible(hidden, false);
     cxGridFilterDBTableView1->navigator()->setInfoPanelVisible(true);
     cxGridFilterDBTableView1->setFooterVisible(true);
+    // The row above the results is where the user filters them.
+    cxGridFilterDBTableView1->setFilterRowVisible(true);
     connect(cxGridFilterDBTableView1, &Ui::GridTableView::filterChanged, this,
             &TFrameChartLoadSummary::cxGridFilterDBTableView1DataControllerFilterChanged);
 
@@ -315,8 +317,9 @@ void TFrameChartLoadSummary::placeComponents()
 
 void TFrameChartLoadSummary::AfterConstruction()
 {
-    // The charts group starts 300 pixels wide.
+    // The charts group starts 300 pixels wide; the charts take three fifths of the height.
     dxLayoutControl1->setSizes({300, std::max(300, width() - 300)});
+    dxLayoutGroupRight->setSizes({420, 280});
     if (DMDatabase)
         ReportQuery->setConnection(DMDatabase->GetConnection());
     // The tree is built now; its first chart is chosen last.

@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPieSeries>
@@ -183,7 +184,7 @@ void TFrameLayoutChart::rebuildSeries()
     Data::Field *group = rows->findField(GroupNameField);
     Data::Field *quantity = rows->findField(QuantityField);
     Data::Field *loads = rows->findField(LoadsField);
-    if (!group)
+    if (!group || rows->recordCount() == 0)
         return;
     QStringList categories;
     auto *quantities = new QBarSet(QuantityField);
@@ -208,6 +209,8 @@ void TFrameLayoutChart::rebuildSeries()
         delete quantities;
         return;
     }
+    // The theme draws the labels in the bars' own light colour; they stand above the bars.
+    quantities->setLabelColor(dxChartControl1XYDiagram1->titleBrush().color());
     dxChartControl1XYSeriesQuantity->append(quantities);
     auto *axisX = new QBarCategoryAxis;
     axisX->append(categories);
@@ -263,6 +266,8 @@ void TFrameLayoutChart::ActionFilePrintExecute()
     // The preview shows the chart as it prints, without the titles the page header carries.
     dxChartControl1XYDiagram1->setTitle(QString());
     dxChartControl2SimpleDiagram1->setTitle(QString());
+    // The charts lay themselves out again through posted events: the pages must see them so.
+    QCoreApplication::sendPostedEvents();
     const auto showTitles = qScopeGuard([this] {
         dxChartControl1XYDiagram1->setTitle(FTitle);
         dxChartControl2SimpleDiagram1->setTitle(QStringLiteral("Load Count"));
