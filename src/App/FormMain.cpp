@@ -1,4 +1,5 @@
 #include "App/FormMain.h"
+#include "Accounting/FrameChartLoadSummary.h"
 #include "App/InstanceName.h"
 
 #include <QAction>
@@ -556,6 +557,8 @@ void TFormMain::FormShow()
         return;
     Ui::TileItem *tile = nullptr;
     if (*tileSwitch == QLatin1String("charts")) {
+        // Opened by the switch, the Charts screen waits for the user to choose a chart.
+        AutoSelectFirstChart = false;
         tile = dxTileControl1ItemGraphs;
     } else if (*tileSwitch == QLatin1String("fast-reports")) {
         tile = dxTileControl1ItemFastReports;

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "Accounting/ChartLoadSummaryScreen.h"
 #include "App/FormMain.h"
 #include "App/FrameAbout.h"
 #include "App/FrameSkinGallery.h"
@@ -104,6 +105,7 @@ void RegisterTileScreens()
     RegisterSettingsScreen();
     RegisterSettingsPages();
     RegisterPostTicketsScreen();
+    RegisterChartLoadSummaryScreen();
 }
 
 void RegisterSettingsPages()

@@ -16,6 +16,7 @@ public:
         General,
         ConnectionLost, // the session is gone (server stopped, network down, session killed)
         ConnectFailed,  // the connection could not be opened
+        TimedOut,       // the statement ran past its command time-out and was stopped
     };
 
     explicit DbError(QString message, QString nativeCode = {}, Kind kind = Kind::General)

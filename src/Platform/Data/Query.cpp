@@ -1,6 +1,8 @@
 #include "Platform/Data/Query.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -345,54 +347,128 @@ void Query::checkReadOnly(Statement &statement)
         throw DbError(QStringLiteral("%1: only statements that read data may run here").arg(objectName()));
 }
 
+namespace {
+
+// Stops the SQLite statements of a connection once a deadline has passed: SQLite asks the
+// progress handler every few thousand steps and ends the statement with SQLITE_INTERRUPT when it
+// answers non-zero. The handler is taken off again when the limit goes.
+class SqliteTimeLimit {
+public:
+    SqliteTimeLimit(Connection &connection, int milliseconds)
+    {
+        if (milliseconds <= 0 || connection.rdbmsKind() != Engine::SQLite)
+            return;
+        const QVariant handle = connection.database().driver()->handle();
+        m_db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+        if (!m_db)
+            return;
+        m_limit = milliseconds;
+        m_clock.start();
+        sqlite3_progress_handler(m_db, 1000, &SqliteTimeLimit::check, this);
+    }
+    ~SqliteTimeLimit()
+    {
+        if (m_db)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    }
+    SqliteTimeLimit(const SqliteTimeLimit &) = delete;
+    SqliteTimeLimit &operator=(const SqliteTimeLimit &) = delete;
+    bool expired() const { return m_expired; }
+
+private:
+    static int check(void *self)
+    {
+        auto *limit = static_cast<SqliteTimeLimit *>(self);
+        if (limit->m_clock.elapsed() >= limit->m_limit)
+            limit->m_expired = true;
+        return limit->m_expired ? 1 : 0;
+    }
+
+    sqlite3 *m_db = nullptr;
+    QElapsedTimer m_clock;
+    qint64 m_limit = 0;
+    bool m_expired = false;
+};
+
+} // namespace
+
+void Query::runTimed(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume)
+{
+    Connection &connection = liveConnection();
+    const SqlDialect &dialect = connection.dialect();
+    const QString limited = m_commandTimeout > 0 ? dialect.statementTimeoutPrefix(m_commandTimeout) + text : text;
+    SqliteTimeLimit limit(connection, m_commandTimeout);
+    const auto timedOut = [&](const QString &engineMessage, const QString &code) {
+        return DbError(engineMessage, code, DbError::Kind::TimedOut);
+    };
+    try {
+        statement.exec(limited, bound);
+        consume();
+    } catch (const DbError &e) {
+        if (limit.expired() || (m_commandTimeout > 0 && dialect.isStatementTimeout(e.nativeCode())))
+            throw timedOut(e.message(), e.nativeCode());
+        throw;
+    }
+    // SQLite ends an interrupted fetch as if the rows had run out: the rows read are not all.
+    if (limit.expired())
+        throw timedOut(QStringLiteral("interrupted"), QString::number(SQLITE_INTERRUPT));
+}
+
 void Query::runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume)
 {
     Connection &connection = liveConnection();
-    if (!m_selectOnly) {
-        statement.exec(text, bound);
-        consume();
+    const Engine engine = connection.rdbmsKind();
+    // PostgreSQL limits a statement only through a setting of the transaction around it.
+    const QString timeoutSetting = m_commandTimeout > 0 ? connection.dialect().statementTimeoutSetting(m_commandTimeout) : QString();
+    if (!m_selectOnly && timeoutSetting.isEmpty()) {
+        runTimed(statement, text, bound, consume);
         return;
     }
-    const Engine engine = connection.rdbmsKind();
-    if (engine == Engine::SQLite) {
+    if (m_selectOnly && engine == Engine::SQLite) {
         statement.prepare(text);
         checkReadOnly(statement);
-        statement.exec(text, bound);
-        consume();
+        runTimed(statement, text, bound, consume);
         return;
     }
-    const QString beginReadOnly = connection.dialect().beginReadOnlyTransaction();
-    const bool ownTransaction = !beginReadOnly.isEmpty() && !connection.inTransaction();
+    const QString begin = m_selectOnly ? connection.dialect().beginReadOnlyTransaction() : QStringLiteral("BEGIN");
+    const bool ownTransaction = !begin.isEmpty() && !connection.inTransaction();
     const bool savepoint = !ownTransaction && engine == Engine::PostgreSQL;
     if (!ownTransaction && !savepoint) {
         const QString word = firstWord(text);
         if (word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
             throw DbError(QStringLiteral("%1: only statements that read data may run here").arg(objectName()));
-        statement.exec(text, bound);
-        consume();
+        runTimed(statement, text, bound, consume);
         return;
     }
     // A session found lost at the start is recovered, as under a statement: nothing has run yet.
     if (ownTransaction)
-        connection.runPlainRecovering(beginReadOnly);
+        connection.runPlainRecovering(begin);
     // Then the session is pinned: after a lost session the statement must not run again outside
     // the read-only transaction.
     Connection::SessionPin pin(connection);
     if (!ownTransaction) {
-        connection.runPlain(QStringLiteral("SAVEPOINT vd_read_only"));
-        connection.runPlain(QStringLiteral("SET TRANSACTION READ ONLY"));
+        connection.runPlain(QStringLiteral("SAVEPOINT vd_guard"));
+        if (m_selectOnly)
+            connection.runPlain(QStringLiteral("SET TRANSACTION READ ONLY"));
     }
+    // A statement that writes keeps its work when it succeeds; one that may only read gives
+    // back whatever it might have done.
     const auto end = [&](bool ok) {
-        if (ownTransaction)
+        if (ownTransaction) {
             connection.runPlain(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-        else {
-            connection.runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT vd_read_only"));
-            connection.runPlain(QStringLiteral("RELEASE SAVEPOINT vd_read_only"));
+            return;
         }
+        if (!ok || m_selectOnly)
+            connection.runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT vd_guard"));
+        connection.runPlain(QStringLiteral("RELEASE SAVEPOINT vd_guard"));
+        // A released savepoint hands its settings on to the transaction around it.
+        if (ok && !m_selectOnly && !timeoutSetting.isEmpty())
+            connection.runPlain(QStringLiteral("SET LOCAL statement_timeout = DEFAULT"));
     };
     try {
-        statement.exec(text, bound);
-        consume();
+        if (!timeoutSetting.isEmpty())
+            connection.runPlain(timeoutSetting);
+        runTimed(statement, text, bound, consume);
         statement.finish();
     } catch (...) {
         try {

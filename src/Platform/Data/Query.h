@@ -51,6 +51,10 @@ public:
     // the row as a failed statement does.
     using UpdateRecordHandler = std::function<bool(Query &query, UpdateKind kind)>;
     void setUpdateRecordHandler(UpdateRecordHandler handler) { m_updateRecordHandler = std::move(handler); }
+    // The longest a statement of the query may run, in milliseconds (0: no limit). A statement
+    // stopped by it raises a DbError of the kind TimedOut with the engine's message.
+    int commandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(int milliseconds) { m_commandTimeout = std::max(0, milliseconds); }
 
     // Runs the statement without fetching rows; with an array size, once for every slot of the
     // parameters, all in one transaction. Returns the rows affected.
@@ -92,6 +96,7 @@ private:
     void fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows);
     void runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
     void checkReadOnly(Statement &statement);
+    void runTimed(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
 
     // Applying changes.
     // How one pattern of given and left-out columns is inserted; made once per pattern.
@@ -121,6 +126,7 @@ private:
     PreparedSql m_openSql; // the statement the rows were fetched with
     bool m_selectOnly = false;
     UpdateRecordHandler m_updateRecordHandler;
+    int m_commandTimeout = 0;
     int m_rowsAffected = 0;
     std::unique_ptr<Statement> m_statement;
     QHash<QString, std::shared_ptr<Statement>> m_applyStatements;

@@ -321,6 +321,30 @@ QString SqlDialect::beginReadOnlyTransaction() const
     }
 }
 
+QString SqlDialect::statementTimeoutSetting(int milliseconds) const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("SET LOCAL statement_timeout = %1").arg(milliseconds);
+    return {};
+}
+
+QString SqlDialect::statementTimeoutPrefix(int milliseconds) const
+{
+    // MariaDB counts the limit in seconds, with fractions.
+    if (m_engine == Engine::MySQL)
+        return QStringLiteral("SET STATEMENT max_statement_time=%1 FOR ").arg(QString::number(milliseconds / 1000.0, 'g', 10));
+    return {};
+}
+
+bool SqlDialect::isStatementTimeout(const QString &nativeCode) const
+{
+    switch (m_engine) {
+    case Engine::PostgreSQL: return nativeCode == QLatin1String("57014"); // query_canceled
+    case Engine::MySQL: return nativeCode == QLatin1String("1969");       // ER_STATEMENT_TIMEOUT
+    default: return false;
+    }
+}
+
 ReadBack SqlDialect::readBack() const
 {
     switch (m_engine) {

@@ -63,6 +63,14 @@ public:
     QString releaseSavepoint(const QString &name) const; // empty where the engine has none
     QString rollbackToSavepoint(const QString &name) const;
     QString beginReadOnlyTransaction() const; // empty where the engine has no such transaction
+    // A command time-out in milliseconds, per engine: the statement that limits the statements of
+    // the current transaction (empty where the engine has none) and the prefix that limits one
+    // statement (empty where the engine has none). SQLite is limited by a progress handler.
+    QString statementTimeoutSetting(int milliseconds) const;
+    QString statementTimeoutPrefix(int milliseconds) const;
+    // Whether the engine's error code (DbError::nativeCode) says that a statement was stopped by
+    // its time-out.
+    bool isStatementTimeout(const QString &nativeCode) const;
     ReadBack readBack() const;
     QString lastInsertIdQuery() const; // empty: ask the driver
     // Whether statements that change the schema take part in a transaction (elsewhere each of

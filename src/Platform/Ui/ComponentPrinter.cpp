@@ -3,6 +3,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "Platform/Ui/ChartPrintLink.h"
+#include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Pivot/PivotPrintLink.h"
 
 namespace Ui {
@@ -19,6 +21,14 @@ PivotPrintLink *ComponentPrinter::addLink(PivotGrid *grid)
 {
     auto link = std::make_unique<PivotPrintLink>(grid);
     PivotPrintLink *added = link.get();
+    m_links.push_back(std::move(link));
+    return added;
+}
+
+ChartPrintLink *ComponentPrinter::addLink(QChartView *chart)
+{
+    auto link = std::make_unique<ChartPrintLink>(chart);
+    ChartPrintLink *added = link.get();
     m_links.push_back(std::move(link));
     return added;
 }
@@ -43,6 +53,21 @@ void ComponentPrinter::preview(QWidget *parent)
     dialog.setWindowTitle(QStringLiteral("Print Preview"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [link](QPrinter *target) { link->print(target); });
     dialog.exec();
+}
+
+bool ComponentPrinter::exportToPdf(QWidget *parent)
+{
+    ReportLink *link = m_current;
+    if (!link)
+        return false;
+    FileDialog dialog(FileDialog::Mode::Save, QStringLiteral("SaveDialogPDF"), this);
+    dialog.setTitle(QStringLiteral("Export To PDF"));
+    dialog.setFilter(QStringLiteral("PDF files (*.pdf)|*.pdf"));
+    dialog.setDefaultExt(QStringLiteral("pdf"));
+    if (!dialog.execute(parent))
+        return false;
+    link->exportToPdf(dialog.fileName());
+    return true;
 }
 
 } // namespace Ui

@@ -9,9 +9,13 @@
 #include "Platform/Ui/ReportLink.h"
 
 class QWidget;
+QT_BEGIN_NAMESPACE
+class QChartView;
+QT_END_NAMESPACE
 
 namespace Ui {
 
+class ChartPrintLink;
 class Grid;
 class PivotGrid;
 class PivotPrintLink;
@@ -26,6 +30,7 @@ public:
 
     GridPrintLink *addLink(Grid *grid);
     PivotPrintLink *addLink(PivotGrid *grid);
+    ChartPrintLink *addLink(QChartView *chart);
     void removeAllLinks();
     int linkCount() const { return int(m_links.size()); }
     ReportLink *link(int index) const { return m_links.at(size_t(index)).get(); }
@@ -40,6 +45,9 @@ public:
     // Shows the current link's pages in a modal print preview, from which the user prints;
     // beforePreview comes first.
     void preview(QWidget *parent);
+    // Asks for a PDF file and writes the current link's pages to it; false when there is no
+    // current link or the user cancelled. A file that cannot be written raises a VdError.
+    bool exportToPdf(QWidget *parent);
 
 signals:
     void beforePreview(Ui::ReportLink *link);

@@ -108,20 +108,8 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
 
 void GridPrintLink::exportToPdf(const QString &fileName) const
 {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setTitle(settings.pdfTitle);
-        writer.setCreator(QStringLiteral("Vendrel"));
-        writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), settings.orientation, settings.margins, QPageLayout::Millimeter));
-        print(&writer);
-    }
-    if (bytes.isEmpty())
-        throw VdError(QStringLiteral("The PDF of the grid could not be made."));
-    Sys::WriteFileReplacing(fileName, bytes);
+    const QPageLayout layout(QPageSize(QPageSize::A4), settings.orientation, settings.margins, QPageLayout::Millimeter);
+    writePdf(fileName, settings.pdfTitle, &layout);
 }
 
 } // namespace Ui

@@ -17,6 +17,12 @@ public:
     // Writes the same pages as a PDF file, without asking; a VdError when it cannot be written.
     virtual void exportToPdf(const QString &fileName) const = 0;
     virtual QPageLayout::Orientation orientation() const = 0;
+
+protected:
+    // Writes the link's pages as a PDF file with that title, laid out as given (or as print()
+    // lays them out itself); the pages go to memory first, so that a failed write leaves the old
+    // file as it was. A VdError when the PDF cannot be made or written.
+    void writePdf(const QString &fileName, const QString &title, const QPageLayout *layout) const;
 };
 
 } // namespace Ui

@@ -11,4 +11,11 @@ constexpr quint32 WM_DELETE_TICKET_CURRENT_DATE = Sys::WM_APP + 720;
 constexpr quint32 WM_ADD_TICKET = Sys::WM_APP + 721;
 constexpr quint32 WM_UPDATE_TICKET = Sys::WM_APP + 722;
 constexpr quint32 WM_DELETE_TICKET = Sys::WM_APP + 723;
+// The same for the items of a ticket, a ticket of any day first.
+constexpr quint32 WM_ADD_TICKET_ITEM = Sys::WM_APP + 772;
+constexpr quint32 WM_UPDATE_TICKET_ITEM = Sys::WM_APP + 773;
+constexpr quint32 WM_DELETE_TICKET_ITEM = Sys::WM_APP + 774;
+constexpr quint32 WM_ADD_TICKET_ITEM_CURRENT_DATE = Sys::WM_APP + 775;
+constexpr quint32 WM_UPDATE_TICKET_ITEM_CURRENT_DATE = Sys::WM_APP + 776;
+constexpr quint32 WM_DELETE_TICKET_ITEM_CURRENT_DATE = Sys::WM_APP + 777;
 } // namespace TicketMessages

@@ -581,6 +581,9 @@ void TFrameTicketDateFilter::ActionWhereClauseConstructExecute()
         return;
     Data::Query probe;
     probe.setConnection(host->connection());
+    // The probe runs the host's text: it is held to the host's limits.
+    probe.setSelectOnly(host->selectOnly());
+    probe.setCommandTimeout(host->commandTimeout());
     probe.setSql(host->sql());
     const bool deleted = RadioButtonDeleted->isChecked();
     SetTicketTableMacros(GetTicketTableName(), &probe, deleted);

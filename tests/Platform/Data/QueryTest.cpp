@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+
 #include "EngineFixture.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
@@ -172,6 +174,64 @@ TEST_P(Queries, OpenNeedsARowSetAndAnOpenConnection)
     connection->close();
     query.setSql(QStringLiteral("SELECT * FROM vndrel30_ticket"));
     EXPECT_THROW(query.open(), DbError);
+}
+
+// A statement that keeps the engine busy for about three seconds.
+QString SlowStatement(TestEngine engine)
+{
+    switch (engine) {
+    case TestEngine::PostgreSQL: return QStringLiteral("SELECT pg_sleep(3) AS slept");
+    case TestEngine::MariaDB: return QStringLiteral("SELECT SLEEP(3) AS slept");
+    case TestEngine::SQLite: break;
+    }
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000000) SELECT MAX(i) AS slept FROM n");
+}
+
+TEST_P(Queries, ACommandTimeOutStopsTheStatementAndLeavesTheSessionUsable)
+{
+    for (const bool selectOnly : {true, false}) {
+        query.close();
+        query.setSelectOnly(selectOnly);
+        query.setCommandTimeout(600);
+        query.setSql(SlowStatement(GetParam()));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            query.open();
+            ADD_FAILURE() << "the slow statement was not stopped (select only " << selectOnly << ")";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::TimedOut) << e.message().toStdString();
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+        EXPECT_LT(clock.elapsed(), 2500) << "stopped near its limit";
+        EXPECT_FALSE(query.isActive());
+        EXPECT_FALSE(connection->inTransaction());
+    }
+    // The limit belongs to the query's statements, not to the session.
+    query.setCommandTimeout(0);
+    if (GetParam() != TestEngine::SQLite) {
+        query.setSql(GetParam() == TestEngine::PostgreSQL ? QStringLiteral("SELECT pg_sleep(1) AS slept") : QStringLiteral("SELECT SLEEP(1) AS slept"));
+        EXPECT_NO_THROW(query.open());
+        query.close();
+        if (GetParam() == TestEngine::PostgreSQL)
+            EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("0"));
+    }
+}
+
+TEST_P(Queries, AStatementThatWritesUnderATimeOutKeepsItsWork)
+{
+    query.setCommandTimeout(5000);
+    query.setSql(QStringLiteral("UPDATE vndrel30_ticket SET gross = 7 WHERE serial_number = 1"));
+    EXPECT_EQ(query.execute(), 1);
+    connection->startTransaction();
+    query.setSql(QStringLiteral("UPDATE vndrel30_ticket SET gross = 8 WHERE serial_number = 2"));
+    EXPECT_EQ(query.execute(), 1);
+    connection->commit();
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT SUM(gross) FROM vndrel30_ticket")).toInt(), 7 + 8 + 3000);
+    query.setSql(QStringLiteral("SELECT gross FROM vndrel30_ticket ORDER BY serial_number"));
+    query.open();
+    EXPECT_EQ(query.recordCount(), 3);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("gross"))->asInteger(), 7);
 }
 
 VENDREL_ALL_ENGINES(Queries);

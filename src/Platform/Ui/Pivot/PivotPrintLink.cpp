@@ -335,19 +335,8 @@ void PivotPrintLink::print(QPagedPaintDevice *device) const
 
 void PivotPrintLink::exportToPdf(const QString &fileName) const
 {
-    // The pages go to memory first, so that a failed write leaves the old file as it was.
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setTitle(pdfTitle);
-        writer.setCreator(QStringLiteral("Vendrel"));
-        writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), options.orientation, margins, QPageLayout::Millimeter));
-        print(&writer);
-    }
-    Sys::WriteFileReplacing(fileName, bytes);
+    const QPageLayout layout(QPageSize(QPageSize::A4), options.orientation, margins, QPageLayout::Millimeter);
+    writePdf(fileName, pdfTitle, &layout);
 }
 
 } // namespace Ui

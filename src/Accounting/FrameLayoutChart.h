@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QPointer>
+
+#include "Shell/FrameLayout.h"
+
+class QSplitter;
+QT_BEGIN_NAMESPACE
+class QBarSeries;
+class QBarSet;
+class QChart;
+class QChartView;
+class QPieSeries;
+QT_END_NAMESPACE
+
+namespace Data {
+class DataSource;
+}
+namespace Ui {
+class ChartPrintLink;
+class ComponentPrinter;
+}
+
+// One load summary result as two charts side by side: the bar chart of "Quantity" and the
+// doughnut of "Loads", both per "Group Name". The owner binds the data source and gives the
+// title; the charts follow the dataset as it opens, refreshes, closes and is filtered. Either
+// chart prints through the frame's own printer (the one last clicked is the current link) and
+// exports to PDF. Make it with Ui::Create.
+class TFrameLayoutChart : public TFrameLayout {
+    Q_OBJECT
+public:
+    explicit TFrameLayoutChart(QWidget *owner = nullptr);
+    ~TFrameLayoutChart() override;
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    void SetDataSource(Data::DataSource *dataSource);
+    void SetTitle(const QString &title);
+
+    QChartView *dxChartControl1;
+    QChart *dxChartControl1XYDiagram1;
+    QBarSeries *dxChartControl1XYSeriesQuantity;
+    QChartView *dxChartControl2;
+    QChart *dxChartControl2SimpleDiagram1;
+    QPieSeries *dxChartControl2SimpleSeriesLoads;
+    QSplitter *dxLayoutGroupCharts;
+    QWidget *dxLayoutGroupChart2;
+    Ui::ComponentPrinter *dxComponentPrinterFrameLayoutChart;
+    Ui::ChartPrintLink *dxComponentPrinterFrameLayoutChartLink1;
+    Ui::ChartPrintLink *dxComponentPrinterFrameLayoutChartLink2;
+    Ui::ActionList *ActionList1;
+    QAction *ActionExportToPDF;
+
+public slots:
+    void ActionFilePrintExecute();
+    void ActionExportToPDFExecute();
+    void dxChartControl1Click();
+    void dxChartControl2Click();
+    void FrameResize();
+    // Makes the link of the chart the menu opens on current; another control leaves it alone.
+    void PopupMenuFrameLayoutPopup(QWidget *openedOn);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QChartView *makeChartView(const char *name, QChart *chart);
+    void rebuildSeries();
+
+    QPointer<Data::DataSource> FDataSource;
+    QList<QMetaObject::Connection> FDataConnections;
+    QString FTitle;
+};

@@ -1,0 +1,335 @@
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPieSeries>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "Accounting/ChartLoadSummaryScreen.h"
+#include "Accounting/FrameChartLoadSummary.h"
+#include "Accounting/FrameLayoutChart.h"
+#include "Accounting/ReportFolderTree.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/ChartPrintLink.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridPrintLink.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
+#include "Tickets/Filter/TicketFilterFixture.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+const QString ChartSql = QStringLiteral("SELECT t1.material_code AS \"Group Name\", COUNT(*) AS \"Loads\", SUM(t1.net) AS \"Quantity\" "
+                                        "FROM \"&table_name\" t1 &where_clause GROUP BY t1.material_code ORDER BY 1");
+
+// The Charts tile's screen over a ticket table of three days and a charts folder, on SQLite and
+// on the PostgreSQL loopback server. By hand:
+//   4 March: Gravel 10, Gravel 20, Sand 5     5 March: Sand 7, Topsoil 100
+//   6 March (the latest day, chosen at start): Gravel 600, Gravel 400, Sand 234, Topsoil 1
+class ChartLoadSummary : public TicketFilterFixture {
+protected:
+    void SetUp() override
+    {
+        TicketFilterFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        charts = scratchFolder.filePath(QStringLiteral("Charts"));
+        QDir().mkpath(charts + QStringLiteral("/Older"));
+        writeChart(QStringLiteral("Loads by Material.sql"), ChartSql);
+        editDataSource([this](TFDConnectionSettings &s) { s.ChartsFolderName = charts; });
+        connectWithTables({QStringLiteral("vndrel30_ticket")});
+        if (HasFatalFailure())
+            return;
+        const QList<std::tuple<int, const char *, int>> tickets{{4, "Gravel", 10}, {4, "Gravel", 20}, {4, "Sand", 5},
+                                                               {5, "Sand", 7},     {5, "Topsoil", 100}, {6, "Gravel", 600},
+                                                               {6, "Gravel", 400}, {6, "Sand", 234},    {6, "Topsoil", 1}};
+        for (const auto &[day, material, net] : tickets)
+            addTicket(QDate(2024, 3, day), QString::fromLatin1(material), net);
+        RegisterChartLoadSummaryScreen();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        host.reset();
+        AutoSelectFirstChart = true;
+        TileScreens::Unregister(QStringLiteral("TFrameChartLoadSummary"));
+        TicketFilterFixture::TearDown();
+    }
+
+    void writeChart(const QString &name, const QString &sql)
+    {
+        QFile file(charts + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sql.toUtf8());
+    }
+    void addTicket(const QDate &day, const QString &material, int net)
+    {
+        db()->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, "
+                                     "material_code, gross, tare) VALUES (:u, :d, :dd, -2, :m, :g, 0)"),
+                      {QUuid::createUuid().toString(), QDateTime(day, QTime(9, 0)), day, material, net});
+    }
+
+    // The screen as the tile makes it.
+    TFrameChartLoadSummary *open()
+    {
+        TTileScreenContext context;
+        host = std::make_unique<QWidget>();
+        host->resize(1366, 768);
+        context.mainWindow = host.get();
+        const TTileScreen *tile = TileScreens::Find(QStringLiteral("TFrameChartLoadSummary"));
+        EXPECT_NE(tile, nullptr);
+        screen.reset(static_cast<TFrameChartLoadSummary *>(tile->create(context)));
+        auto *layout = new QVBoxLayout(host.get());
+        layout->addWidget(screen.get());
+        host->show();
+        QApplication::setActiveWindow(host.get());
+        QApplication::processEvents();
+        // What the program showed before this point (the first start's notices) is not the screen's.
+        shownBefore = int(answerer->texts().size());
+        return screen.get();
+    }
+    void choose(const QString &fileName)
+    {
+        screen->ReportFolderTree->SelectReportNode(charts + QLatin1Char('/') + fileName);
+        ASSERT_EQ(screen->ReportFolderTree->GetCurrentReportFile(), charts + QLatin1Char('/') + fileName);
+    }
+
+    int bars() const
+    {
+        const QList<QBarSet *> sets = screen->GetChartFrame()->dxChartControl1XYSeriesQuantity->barSets();
+        return sets.isEmpty() ? 0 : int(sets.first()->count());
+    }
+    int slices() const { return int(screen->GetChartFrame()->dxChartControl2SimpleSeriesLoads->count()); }
+    QString footer(const char *field) const
+    {
+        Ui::GridTableView *view = screen->cxGridFilterDBTableView1;
+        Ui::GridColumn *column = view->findColumnByFieldName(QString::fromLatin1(field));
+        return column ? view->footerText(column) : QStringLiteral("<no column>");
+    }
+    bool hasFooterSum(const char *field) const
+    {
+        for (const Ui::GridSummaryItem &item : screen->cxGridFilterDBTableView1->footerSummaryItems)
+            if (item.fieldName == QLatin1String(field))
+                return true;
+        return false;
+    }
+
+    // The messages the screen showed since it was opened.
+    QStringList shown() const { return answerer->texts().mid(shownBefore); }
+
+    int shownBefore = 0;
+    QString charts;
+    std::unique_ptr<QWidget> host;
+    std::unique_ptr<TFrameChartLoadSummary> screen;
+};
+
+TEST_P(ChartLoadSummary, AChartFileFillsBothChartsAndTheFooterSums)
+{
+    writeChart(QStringLiteral("Quantities only.sql"),
+               QStringLiteral("SELECT t1.material_code AS \"Group Name\", SUM(t1.net) AS \"Quantity\" FROM \"&table_name\" t1 "
+                              "&where_clause GROUP BY t1.material_code"));
+    open();
+    choose(QStringLiteral("Loads by Material.sql"));
+    ASSERT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
+    EXPECT_EQ(screen->ReportQuery->recordCount(), 3) << "the latest day, 6 March";
+    EXPECT_EQ(bars(), 3);
+    EXPECT_EQ(slices(), 3);
+    EXPECT_EQ(footer("Loads"), QStringLiteral("4"));
+    EXPECT_EQ(footer("Quantity"), QStringLiteral("1,235.00"));
+    EXPECT_EQ(screen->GetChartFrame()->dxChartControl1XYDiagram1->title(), QStringLiteral("Loads by Material"));
+    EXPECT_EQ(screen->dxLayoutLabelReportTitle->markup(), QStringLiteral("Report: [B]Loads by Material[/B]"));
+
+    choose(QStringLiteral("Quantities only.sql"));
+    ASSERT_TRUE(screen->ReportQuery->isActive());
+    EXPECT_FALSE(hasFooterSum("Loads"));
+    EXPECT_TRUE(hasFooterSum("Quantity"));
+    EXPECT_EQ(bars(), 3);
+    EXPECT_EQ(slices(), 0) << "no Loads field, no doughnut";
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+}
+
+TEST_P(ChartLoadSummary, FilteringTheGridNarrowsBothChartsUntilTheNextOpen)
+{
+    open();
+    choose(QStringLiteral("Loads by Material.sql"));
+    ASSERT_EQ(bars(), 3);
+    screen->cxGridFilterDBTableView1->setFilterConditions({{QStringLiteral("Group Name"), {QStringLiteral("Sand")}, false}});
+    EXPECT_EQ(bars(), 1);
+    EXPECT_EQ(slices(), 1);
+    EXPECT_EQ(screen->GetChartFrame()->dxChartControl2SimpleSeriesLoads->slices().value(0)->label(), QStringLiteral("1"));
+    screen->cxGridFilterDBTableView1->setFilterConditions({{QStringLiteral("Loads"), {QStringLiteral("2")}, false}});
+    EXPECT_EQ(bars(), 1) << "a numeric column's shown value filters too: only Gravel has two loads";
+    screen->ActionExecuteSQL->trigger();
+    EXPECT_FALSE(screen->ReportQuery->filtered());
+    EXPECT_FALSE(screen->cxGridFilterDBTableView1->filterActive());
+    EXPECT_EQ(bars(), 3);
+    EXPECT_EQ(slices(), 3);
+}
+
+TEST_P(ChartLoadSummary, ChoosingDaysRerunsTheChartAndPutsThePeriodIntoThePrintHeaders)
+{
+    open();
+    choose(QStringLiteral("Loads by Material.sql"));
+    screen->GetDateFilter()->SelectDays(QDate(2024, 3, 4), 2);
+    ASSERT_TRUE(screen->ReportQuery->isActive());
+    EXPECT_EQ(footer("Loads"), QStringLiteral("5"));
+    EXPECT_EQ(footer("Quantity"), QStringLiteral("142.00"));
+    const QString period = QStringLiteral("Report period: 3/4/24 to 3/5/24");
+    const QString pdfTitle = QStringLiteral("Loads by Material ") + period;
+    EXPECT_EQ(screen->dxComponentPrinter1Link1->settings.pageHeaderRight, QStringList{period});
+    EXPECT_EQ(screen->dxComponentPrinter1Link1->settings.pageHeaderLeft, QStringList{QStringLiteral("Loads by Material")});
+    EXPECT_EQ(screen->dxComponentPrinter1Link1->settings.pdfTitle, pdfTitle);
+    TFrameLayoutChart *chart = screen->GetChartFrame();
+    for (Ui::ChartPrintLink *link : {chart->dxComponentPrinterFrameLayoutChartLink1, chart->dxComponentPrinterFrameLayoutChartLink2}) {
+        EXPECT_EQ(link->pageHeader.titles[Ui::PageTitles::Right], period);
+        EXPECT_EQ(link->pdfTitle, pdfTitle);
+    }
+}
+
+TEST_P(ChartLoadSummary, TheSwitchStartChoosesNothingAndTheTileChoosesTheFirstNode)
+{
+    AutoSelectFirstChart = false;
+    open();
+    EXPECT_EQ(screen->cxTreeView1->currentItem(), nullptr);
+    EXPECT_TRUE(screen->ReportFolderTree->GetCurrentReportFile().isEmpty());
+    EXPECT_FALSE(screen->ReportQuery->isActive());
+    screen.reset();
+    host.reset();
+
+    AutoSelectFirstChart = true;
+    open();
+    ASSERT_NE(screen->cxTreeView1->currentItem(), nullptr);
+    EXPECT_EQ(screen->cxTreeView1->currentItem(), screen->cxTreeView1->topLevelItem(0));
+    EXPECT_EQ(screen->ReportFolderTree->GetCurrentReportFile(), charts + QStringLiteral("/Loads by Material.sql"));
+    EXPECT_TRUE(screen->ReportQuery->isActive());
+}
+
+TEST_P(ChartLoadSummary, AFolderNodeRunsAnEmptySqlAndOpensNothing)
+{
+    open();
+    QTreeWidgetItem *folder = nullptr;
+    for (int i = 0; i < screen->cxTreeView1->topLevelItemCount(); ++i)
+        if (screen->cxTreeView1->topLevelItem(i)->text(0) == QLatin1String("Older"))
+            folder = screen->cxTreeView1->topLevelItem(i);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(screen->cxTreeView1->indexOfTopLevelItem(folder), 1) << "files come before folders";
+    screen->cxTreeView1->setCurrentItem(folder);
+    EXPECT_FALSE(screen->ReportQuery->isActive());
+    EXPECT_TRUE(screen->cxMemoSQL->toPlainText().isEmpty());
+    EXPECT_EQ(screen->dxLayoutLabelReportTitle->markup(), QStringLiteral("Report: [B][/B]"));
+    EXPECT_EQ(bars(), 0);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+}
+
+TEST_P(ChartLoadSummary, TheShortcutsOpenTheChartWindowAndTheSqlPage)
+{
+    open();
+    screen->activateWindow();
+    screen->cxTreeView1->setFocus();
+    QDialog *shown = nullptr;
+    QSize shownSize;
+    int shownBars = -1;
+    QTimer::singleShot(100, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible() && dialog->windowTitle() == "Chart") {
+                shown = dialog;
+                shownSize = dialog->size();
+                if (auto *chart = dialog->findChild<TFrameLayoutChart *>())
+                    shownBars = chart->dxChartControl1XYSeriesQuantity->barSets().value(0)->count();
+                dialog->reject();
+            }
+    });
+    QTest::keyClick(screen->cxTreeView1, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_NE(shown, nullptr);
+    const QRect area = QApplication::primaryScreen()->geometry();
+    EXPECT_EQ(shownSize, QSize(area.width() / 10 * 8, area.height() / 10 * 8));
+    EXPECT_EQ(shownBars, 3);
+    QApplication::setActiveWindow(host.get());
+
+    QTabWidget *tabs = screen->dxLayoutGroupChartDetails2;
+    EXPECT_EQ(tabs->currentWidget(), screen->dxLayoutGroupGrid2);
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    EXPECT_EQ(screen->DetailsGroupOffset(), -12);
+    QTest::keyClick(screen->cxTreeView1, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(tabs->currentWidget(), screen->dxLayoutGroupSQL);
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
+    EXPECT_EQ(screen->DetailsGroupOffset(), 0);
+    EXPECT_TRUE(screen->cxMemoSQL->toPlainText().contains(QStringLiteral("Group Name")));
+    QTest::keyClick(screen->cxTreeView1, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(tabs->currentWidget(), screen->dxLayoutGroupGrid2);
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    EXPECT_EQ(screen->DetailsGroupOffset(), -12);
+}
+
+TEST_P(ChartLoadSummary, AQueryPastTenSecondsIsStoppedWithTheTimeOutError)
+{
+    const bool pg = QString::fromLatin1(GetParam()) == QLatin1String("PG");
+    writeChart(QStringLiteral("Slow.sql"), pg ? QStringLiteral("SELECT pg_sleep(11) AS \"Group Name\"")
+                                             : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                              "WHERE i < 2000000000) SELECT MAX(i) AS \"Group Name\" FROM n"));
+    AutoSelectFirstChart = false;
+    open();
+    choose(QStringLiteral("Loads by Material.sql"));
+    ASSERT_EQ(bars(), 3);
+    QElapsedTimer clock;
+    clock.start();
+    choose(QStringLiteral("Slow.sql"));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(elapsed, 9500);
+    EXPECT_LT(elapsed, 10900);
+    ASSERT_EQ(shown().size(), 1) << shown().join('\n').toStdString();
+    EXPECT_TRUE(shown().first().startsWith(QStringLiteral("The chart query did not finish within 10 seconds.\n")))
+        << shown().first().toStdString();
+    EXPECT_FALSE(screen->ReportQuery->isActive());
+    EXPECT_EQ(bars(), 0);
+    EXPECT_EQ(slices(), 0);
+    EXPECT_EQ(screen->cxGridFilterDBTableView1->filteredRecordCount(), 0);
+}
+
+TEST_P(ChartLoadSummary, ATicketSavedElsewhereRefreshesTheOpenChartOnly)
+{
+    if (QString::fromLatin1(GetParam()) != QLatin1String("PG"))
+        GTEST_SKIP() << "the other computer's session needs the server";
+    AutoSelectFirstChart = false;
+    open();
+    QSqlDatabase other = scratchConnection(QStringLiteral("other computer"));
+    const auto insertElsewhere = [&] {
+        QSqlQuery insert(other);
+        ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO vndrel30_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, "
+                                               "material_code, gross, tare) VALUES ('%1', '2024-03-06 10:00', '2024-03-06', -2, 'Sand', 50, 0)")
+                                    .arg(QUuid::createUuid().toString())))
+            << insert.lastError().text().toStdString();
+    };
+    // No chart open: the event changes nothing and shows nothing.
+    insertElsewhere();
+    QTest::qWait(500);
+    EXPECT_FALSE(screen->ReportQuery->isActive());
+
+    choose(QStringLiteral("Loads by Material.sql"));
+    ASSERT_EQ(footer("Loads"), QStringLiteral("5"));
+    insertElsewhere();
+    EXPECT_TRUE(WaitFor([&] { return footer("Loads") == QLatin1String("6"); }, 3000)) << footer("Loads").toStdString();
+    EXPECT_EQ(footer("Quantity"), QStringLiteral("1,335.00"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+    other.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ChartLoadSummary, testing::Values("SQLite", "PG"),
+                         [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+} // namespace

@@ -1,0 +1,240 @@
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QLegend>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Accounting/FrameLayoutChart.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Ui/ChartPrintLink.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/ComponentPrinter.h"
+#include "Settings/AppSettings.h"
+#include "support/DataFolder.h"
+#include "support/MemTableRows.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+// Three material groups in a chart frame shown in a host window, bound as the chart screen
+// binds it.
+class ChartFrame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        PrepareTestDataFolder();
+        host = std::make_unique<QWidget>();
+        host->resize(900, 500);
+        auto *layout = new QVBoxLayout(host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        frame = Ui::Create<TFrameLayoutChart>(host.get());
+        layout->addWidget(frame);
+        rows = MakeMemTable(host.get(), "ReportQuery",
+                            {{"Group Name", Data::FieldType::String}, {"Loads", Data::FieldType::Integer}, {"Quantity", Data::FieldType::Float}},
+                            {{"Gravel", 12, 250.5}, {"Sand", 7, 120.0}, {"Topsoil", 3, 42.25}});
+        source = new Data::DataSource(rows, host.get());
+        frame->SetDataSource(source);
+        host->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        FreeAppSettings();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    QBarSet *bars() const
+    {
+        const QList<QBarSet *> sets = frame->dxChartControl1XYSeriesQuantity->barSets();
+        return sets.isEmpty() ? nullptr : sets.first();
+    }
+    QStringList sliceLabels() const
+    {
+        QStringList labels;
+        for (QPieSlice *slice : frame->dxChartControl2SimpleSeriesLoads->slices()) {
+            EXPECT_TRUE(slice->isLabelVisible());
+            EXPECT_EQ(slice->labelPosition(), QPieSlice::LabelOutside);
+            labels << slice->label();
+        }
+        return labels;
+    }
+
+    // Runs `action` and, when a dialog of the kind opens, lets `answer` deal with it.
+    template <class Dialog>
+    void whileOpen(const std::function<void()> &action, const std::function<void(Dialog *)> &answer)
+    {
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->isVisible()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    answer(dialog);
+                    return;
+                }
+        });
+        timer->start(20);
+        action();
+    }
+
+    std::unique_ptr<QWidget> host;
+    TFrameLayoutChart *frame = nullptr;
+    Data::MemTable *rows = nullptr;
+    Data::DataSource *source = nullptr;
+};
+
+TEST_F(ChartFrame, ThreeGroupsGiveThreeLabelledBarsAndSlicesWithoutLegends)
+{
+    ASSERT_NE(bars(), nullptr);
+    ASSERT_EQ(bars()->count(), 3);
+    EXPECT_DOUBLE_EQ(bars()->at(0), 250.5);
+    EXPECT_DOUBLE_EQ(bars()->at(2), 42.25);
+    EXPECT_TRUE(frame->dxChartControl1XYSeriesQuantity->isLabelsVisible());
+    auto *axis = qobject_cast<QBarCategoryAxis *>(frame->dxChartControl1XYDiagram1->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categories(), (QStringList{"Gravel", "Sand", "Topsoil"}));
+    EXPECT_EQ(sliceLabels(), (QStringList{"12", "7", "3"}));
+    QPieSeries *pie = frame->dxChartControl2SimpleSeriesLoads;
+    EXPECT_GT(pie->holeSize(), 0.0);
+    EXPECT_EQ(pie->pieStartAngle(), 0.0);
+    EXPECT_EQ(pie->pieEndAngle(), -360.0);
+    EXPECT_EQ(frame->dxChartControl2SimpleDiagram1->title(), QStringLiteral("Load Count"));
+    EXPECT_FALSE(frame->dxChartControl1XYDiagram1->legend()->isVisible());
+    EXPECT_FALSE(frame->dxChartControl2SimpleDiagram1->legend()->isVisible());
+}
+
+TEST_F(ChartFrame, TheChartsFollowTheDatasetThroughFilterAndClose)
+{
+    rows->setFilter(QStringLiteral("[Group Name] = 'Sand'"));
+    rows->setFiltered(true);
+    ASSERT_NE(bars(), nullptr);
+    EXPECT_EQ(bars()->count(), 1);
+    EXPECT_EQ(sliceLabels(), QStringList{"7"});
+    rows->setFiltered(false);
+    EXPECT_EQ(bars()->count(), 3);
+    rows->close();
+    EXPECT_EQ(bars(), nullptr);
+    EXPECT_TRUE(frame->dxChartControl2SimpleSeriesLoads->slices().isEmpty());
+}
+
+TEST_F(ChartFrame, AResultWithoutTheChartFieldsLeavesThatChartEmpty)
+{
+    auto *other = MakeMemTable(host.get(), "Other", {{"Group Name", Data::FieldType::String}, {"Loads", Data::FieldType::Integer}},
+                               {{"Gravel", 2}, {"Sand", 5}});
+    source->setDataSet(other);
+    frame->SetDataSource(source);
+    EXPECT_EQ(bars(), nullptr);
+    EXPECT_EQ(sliceLabels(), (QStringList{"2", "5"}));
+}
+
+TEST_F(ChartFrame, TheTitleShowsAboveTheBarsAndInBothPageHeaders)
+{
+    frame->SetTitle(QStringLiteral("Loads by Material"));
+    EXPECT_EQ(frame->dxChartControl1XYDiagram1->title(), QStringLiteral("Loads by Material"));
+    EXPECT_EQ(frame->dxComponentPrinterFrameLayoutChartLink1->pageHeader.titles[Ui::PageTitles::Left], QStringLiteral("Loads by Material"));
+    EXPECT_EQ(frame->dxComponentPrinterFrameLayoutChartLink2->pageHeader.titles[Ui::PageTitles::Left], QStringLiteral("Loads by Material"));
+    for (Ui::ChartPrintLink *link : {frame->dxComponentPrinterFrameLayoutChartLink1, frame->dxComponentPrinterFrameLayoutChartLink2})
+        EXPECT_EQ(link->pageFooter.titles,
+                  (std::array<QString, 3>{"[Date & Time Printed]", "[Machine Name]", "[Page # of Pages #]"}));
+}
+
+TEST_F(ChartFrame, TheDoughnutTakesAThirdOfTheWidth)
+{
+    host->resize(900, 500);
+    frame->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->width(), 900);
+    EXPECT_GT(frame->dxChartControl2->height(), 400) << "the charts fill the frame's height";
+    EXPECT_EQ(frame->dxLayoutGroupChart2->width(), 300);
+    host->resize(1200, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->dxLayoutGroupChart2->width(), 400);
+}
+
+TEST_F(ChartFrame, ExportToPdfFromTheDoughnutPopupWritesTheChartTitledAsTheBars)
+{
+    frame->SetTitle(QStringLiteral("Loads by Material"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doughnut.pdf"));
+    // The popup opened on the doughnut makes its link current and offers "Export To PDF...".
+    frame->PopupMenuFrameLayoutPopup(frame->dxChartControl2);
+    QAction *exportItem = nullptr;
+    for (QAction *action : frame->PopupMenuFrameLayout->actions())
+        if (action->text() == QLatin1String("Export To PDF..."))
+            exportItem = action;
+    ASSERT_NE(exportItem, nullptr);
+    // The action titles the current link and asks for the file; the answer here is Cancel.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+    });
+    answer.start(50);
+    exportItem->trigger();
+    answer.stop();
+    EXPECT_FALSE(QFile::exists(path));
+    frame->dxComponentPrinterFrameLayoutChart->currentLink<Ui::ChartPrintLink>()->exportToPdf(path);
+    EXPECT_EQ(frame->dxComponentPrinterFrameLayoutChart->currentLink<Ui::ChartPrintLink>(), frame->dxComponentPrinterFrameLayoutChartLink2);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
+    EXPECT_EQ(pdf.pageCount(), 1);
+    EXPECT_EQ(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("Loads by Material"));
+    const QString text = pdf.getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Load Count"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
+    // Portrait: taller than wide.
+    EXPECT_GT(pdf.pagePointSize(0).height(), pdf.pagePointSize(0).width());
+}
+
+TEST_F(ChartFrame, PrintFromTheBarPopupPreviewsLandscapeWithoutTheTitleAndRestoresIt)
+{
+    frame->SetTitle(QStringLiteral("Loads by Material"));
+    frame->dxChartControl2Click();
+    frame->PopupMenuFrameLayoutPopup(frame->dxChartControl1);
+    ASSERT_EQ(frame->dxComponentPrinterFrameLayoutChart->currentLink<Ui::ChartPrintLink>(), frame->dxComponentPrinterFrameLayoutChartLink1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preview.pdf"));
+    QPageLayout::Orientation previewed = QPageLayout::Portrait;
+    QString titleDuringPreview = QStringLiteral("unset");
+    whileOpen<QPrintPreviewDialog>([&] { frame->ActionFilePrint->trigger(); },
+                                   [&](QPrintPreviewDialog *dialog) {
+                                       previewed = dialog->printer()->pageLayout().orientation();
+                                       titleDuringPreview = frame->dxChartControl1XYDiagram1->title();
+                                       dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                                       dialog->printer()->setOutputFileName(path);
+                                       dialog->findChild<QPrintPreviewWidget *>()->print();
+                                       dialog->reject();
+                                   });
+    EXPECT_EQ(previewed, QPageLayout::Landscape);
+    EXPECT_EQ(titleDuringPreview, QString());
+    EXPECT_EQ(frame->dxChartControl1XYDiagram1->title(), QStringLiteral("Loads by Material"));
+    EXPECT_EQ(frame->dxChartControl2SimpleDiagram1->title(), QStringLiteral("Load Count"));
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
+    const QString text = pdf.getAllText(0).text();
+    EXPECT_EQ(text.count(QStringLiteral("Loads by Material")), 1) << "only the page header carries the title: " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gravel"))) << text.toStdString();
+    EXPECT_GT(pdf.pagePointSize(0).width(), pdf.pagePointSize(0).height());
+}
+
+} // namespace
