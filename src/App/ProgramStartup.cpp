@@ -1,8 +1,5 @@
 #include "App/ProgramStartup.h"
 
-#include "Accounting/FrameGridLoadSummary.h"
-#include "Accounting/FrameLayoutPostTickets.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
@@ -10,6 +7,8 @@
 #include <memory>
 
 #include "Accounting/ChartLoadSummaryScreen.h"
+#include "Accounting/FrameGridLoadSummary.h"
+#include "Accounting/FrameLayoutPostTickets.h"
 #include "App/FormMain.h"
 #include "App/FrameAbout.h"
 #include "App/FrameSkinGallery.h"

@@ -29,7 +29,7 @@ TEST_F(DMDatabaseConnectTest, TheDefaultDataSourceMakesVendrelSqliteInTheDataFol
     EXPECT_TRUE(db->ActionDatabaseBackup->isEnabled());
 
     const int rows = scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt();
-    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(rows, 5);
     const QStringList alerts = alertTexts();
     db->ActionDatabaseDisconnectExecute();
     db->ActionDatabaseConnectExecute();

@@ -34,7 +34,7 @@ TEST_F(DMFireDACDriversTest, AConnectedSqliteDatabaseIsBackedUpWhileInUse)
         ASSERT_TRUE(copied.open());
         QSqlQuery rows(copied);
         ASSERT_TRUE(rows.exec("SELECT COUNT(*) FROM vndrel30_systab") && rows.next());
-        EXPECT_EQ(rows.value(0).toInt(), 4);
+        EXPECT_EQ(rows.value(0).toInt(), 5);
     }
     QSqlDatabase::removeDatabase("copied");
 

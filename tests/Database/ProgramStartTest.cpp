@@ -61,7 +61,7 @@ TEST_F(ProgramStartTest, APostgreSqlDataSourceIsConnectedAndGetsItsRegisterAtSta
         QSqlDatabase own = scratchConnection("check");
         QSqlQuery rows(own);
         ASSERT_TRUE(rows.exec("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = 'DMDb'") && rows.next());
-        EXPECT_EQ(rows.value(0).toInt(), 4);
+        EXPECT_EQ(rows.value(0).toInt(), 5) << "the shared tables, the invoice number among them";
         // The master-data modules make their tables at start, before the lookup lists load.
         ASSERT_TRUE(rows.exec("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = 'DMTruck'") && rows.next());
         EXPECT_GT(rows.value(0).toInt(), 0);

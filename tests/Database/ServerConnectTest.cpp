@@ -41,19 +41,19 @@ TEST_F(ServerConnectTest, AFreshPostgreSqlDatabaseGetsSchemaDbaTheExtensionAndTh
     Data::Connection *c = db->GetConnection();
     EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = 'dba'").toInt(), 1);
     EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM pg_extension WHERE extname = 'uuid-ossp'").toInt(), 1);
-    // Both create scripts of the module, the locale's unit set and the unit step, one row each.
+    // The module's create scripts, the locale's unit set and the unit step, one row each.
     Data::Statement rows(*c);
     rows.exec("SELECT table_name, object_type, object_name FROM vndrel30_systab ORDER BY object_type, object_name", {});
     QStringList recorded;
     while (rows.query().next())
         recorded << QStringLiteral("%1/%2/%3").arg(rows.query().value(0).toString(), rows.query().value(1).toString(), rows.query().value(2).toString());
-    EXPECT_EQ(recorded, (QStringList{"DMDb/1/vndrel30_measurement_unit", "DMDb/1/vndrel30_systab",
+    EXPECT_EQ(recorded, (QStringList{"DMDb/1/invoice_number", "DMDb/1/vndrel30_measurement_unit", "DMDb/1/vndrel30_systab",
                                      "DMDb/9/measurement units", "DMDb/9/vndrel30_measurement_unit_Alter.sql"}));
     EXPECT_EQ(scalar(c, "SELECT COUNT(*) FROM vndrel30_measurement_unit WHERE unit_id IN ('lb', 'IT')").toInt(), 2);
     ASSERT_EQ(answerer->texts().size(), 1) << "the measurement-system notice of a new database";
     EXPECT_TRUE(answerer->texts().front().contains("Imperial (US)"));
     EXPECT_TRUE(db->QuerySysTab->isActive());
-    EXPECT_EQ(db->QuerySysTab->recordCount(), 3);
+    EXPECT_EQ(db->QuerySysTab->recordCount(), 4);
 
     const QVariant guid = db->NewGuid();
     EXPECT_FALSE(QUuid::fromString(guid.toString()).isNull()) << guid.toString().toStdString();
@@ -214,10 +214,10 @@ TEST_F(ServerConnectTest, MariaDbKeepsStrictModeBesideAnsiQuotes)
     EXPECT_TRUE(mode.split(',').contains("ANSI_QUOTES")) << mode.toStdString();
     EXPECT_TRUE(mode.split(',').contains("STRICT_TRANS_TABLES")) << mode.toStdString();
     EXPECT_TRUE(ConnectionHasTable(db->GetConnection(), "vndrel30_systab"));
-    EXPECT_EQ(registerRows(), 4);
+    EXPECT_EQ(registerRows(), 5);
     const int alerts = alertTexts().filter("Running").size();
     reconnect();
-    EXPECT_EQ(registerRows(), 4);
+    EXPECT_EQ(registerRows(), 5);
     EXPECT_EQ(alertTexts().filter("Running").size(), alerts) << "the recorded times read back as written";
 }
 
@@ -292,7 +292,7 @@ TEST_F(OdbcConnectTest, AnOdbcSourceOfAKnownEngineIsPreparedAsThatEngine)
     TDMDatabase *db = connect();
     ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
     EXPECT_EQ(db->GetConnection()->rdbmsKind(), Data::Engine::PostgreSQL);
-    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(), 4);
+    EXPECT_EQ(scalar(db->GetConnection(), "SELECT COUNT(*) FROM vndrel30_systab").toInt(), 5);
     EXPECT_TRUE(db->QuerySysTab->isActive());
     EXPECT_FALSE(QUuid::fromString(db->NewGuid().toString()).isNull());
     EXPECT_TRUE(DMFireDACDrivers->ODBCDriverNames().contains("PostgreSQL Unicode"));

@@ -21,7 +21,7 @@ TEST_F(AppSettingsRecords, NewStoreGetsEveryAppKeyWithItsDefault)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     { TAppSettings settings; }
-    EXPECT_EQ(rowsOf(QStringLiteral("App")), 9);
+    EXPECT_EQ(rowsOf(QStringLiteral("App")), 10);
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("ShowToolTips")), QStringLiteral("True"));
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("CurrentScale")), QStringLiteral("Scale1"));
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("DefaultCompany")), QString(""));
@@ -30,6 +30,7 @@ TEST_F(AppSettingsRecords, NewStoreGetsEveryAppKeyWithItsDefault)
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("MeasurementSystem")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("WindowState")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("LayoutAllowCustomization")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("MapServiceAddress")), QStringLiteral("https://www.google.com"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT data_type FROM app_settings WHERE id = 'LayoutAllowCustomization'")), 5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT data_type FROM app_settings WHERE id = 'WindowState'")), 3);
 }

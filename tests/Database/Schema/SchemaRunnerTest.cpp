@@ -240,7 +240,7 @@ TEST_F(SchemaRunnerTest, DeletingByNameSparesNamesThatMerelyBeginAlike)
 
     // With the type-1 rows gone the module's create scripts count as not yet run.
     module->RunCreateScripts(QDir(module->GetSQLFolderName()).filePath("DMDb"), "DMDb", "");
-    EXPECT_EQ(rowsOf("DMDb").size(), 2);
+    EXPECT_EQ(rowsOf("DMDb").size(), 3);
 }
 
 TEST_F(SchemaRunnerTest, RowsOtherModulesPostReachTheDatabaseAndTheRunners)
