@@ -25,20 +25,6 @@ void StatusTextPanel::setEllipsis(Ellipsis ellipsis)
     updateShownText();
 }
 
-void StatusTextPanel::setDesignWidth(int width)
-{
-    m_designWidth = width;
-    setMinimumWidth(width / 2);
-    setMaximumWidth(width);
-    updateGeometry();
-}
-
-QSize StatusTextPanel::sizeHint() const
-{
-    const QSize hint = QLabel::sizeHint();
-    return m_designWidth > 0 ? QSize(m_designWidth, hint.height()) : hint;
-}
-
 void StatusTextPanel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
@@ -112,11 +98,7 @@ StatusTextPanel *StatusBar::addTextPanel(int width, Qt::Alignment alignment, Sta
     auto *panel = new StatusTextPanel(this);
     panel->setAlignment(alignment);
     panel->setEllipsis(ellipsis);
-    // The wide panels that elide their text give way on a narrow screen (1280 pixels), so
-    // that the window is never wider than the screen; the others keep their width.
-    if (width >= 200 && ellipsis != StatusTextPanel::Ellipsis::None)
-        panel->setDesignWidth(width);
-    else if (width > 0)
+    if (width > 0)
         panel->setFixedWidth(width);
     addPermanentWidget(panel, width > 0 ? 0 : 1);
     m_panels.append(panel);

@@ -17,10 +17,6 @@ public:
     QString panelText() const { return m_text; }
     void setPanelText(const QString &text);
     void setEllipsis(Ellipsis ellipsis);
-    // The width the panel takes where the window has room; it gives up to half of it, eliding
-    // its text, on a narrow screen.
-    void setDesignWidth(int width);
-    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -29,7 +25,6 @@ private:
     void updateShownText();
     QString m_text;
     Ellipsis m_ellipsis = Ellipsis::End;
-    int m_designWidth = 0;
 };
 
 // Caps, Num and Scroll lock as far as the platform tells them, and insert or overwrite mode,
