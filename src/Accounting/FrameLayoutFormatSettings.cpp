@@ -110,6 +110,8 @@ TFrameLayoutFormatSettings::TFrameLayoutFormatSettings(QWidget *owner)
     buttons->setCaptionVisible(false);
     buttons->setShowBorder(false);
     buttons->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    // An empty place first keeps the buttons at their own width at the right.
+    buttons->addItem(QStringLiteral("dxLayoutItemButtonsSpace"), QString(), nullptr)->setCaptionVisible(false);
     buttons->addItem(QStringLiteral("dxLayoutItemOK"), QString(), cxButtonOK)->setCaptionVisible(false);
     dxLayoutItemCancel = buttons->addItem(QStringLiteral("dxLayoutItemCancel"), QString(), cxButtonCancel);
     dxLayoutItemCancel->setCaptionVisible(false);

@@ -148,6 +148,8 @@ TFrameLayoutImportExport::TFrameLayoutImportExport(QWidget *owner)
     dxLayoutGroupButtons->setCaptionVisible(false);
     dxLayoutGroupButtons->setShowBorder(false);
     dxLayoutGroupButtons->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    // An empty place first keeps the buttons at their own width at the right.
+    dxLayoutGroupButtons->addItem(QStringLiteral("dxLayoutItemButtonsSpace"), QString(), nullptr)->setCaptionVisible(false);
     dxLayoutGroupButtons->addItem(QStringLiteral("dxLayoutItemOK"), QString(), cxButtonOK)->setCaptionVisible(false);
     dxLayoutGroupButtons->addItem(QStringLiteral("dxLayoutItemCancel"), QString(), cxButtonCancel)->setCaptionVisible(false);
     dxLayoutGroupButtons->setVisible(false);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QListWidget>
@@ -57,6 +58,16 @@ TEST_F(FormatSettingsFrame, TheHeadersFileNameIsALiveLink)
     EXPECT_TRUE(shown.contains(QStringLiteral("<a href="))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("/srv/imports/dated.csv")));
     EXPECT_EQ(frame->dxFormattedLabelHeaderText->markup(), markup) << "the markup reads back as it was given";
+}
+
+TEST_F(FormatSettingsFrame, OkKeepsItsOwnWidthAtTheRight)
+{
+    std::unique_ptr<TFrameLayoutFormatSettings> frame(Ui::Create<TFrameLayoutFormatSettings>());
+    frame->resize(700, 400);
+    frame->show();
+    QApplication::processEvents();
+    EXPECT_LT(frame->cxButtonOK->width(), 250) << "not stretched across the dialog";
+    EXPECT_GT(frame->cxButtonOK->mapTo(frame.get(), QPoint(0, 0)).x(), 350) << "at the right";
 }
 
 TEST_F(FormatSettingsFrame, AnEmptyHeaderTakesNoSpace)
