@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -503,23 +502,22 @@ void TFrameLayoutFastReport::AddReportNodes(QTreeWidgetItem *parentNode, const Q
     auto addNode = [this, parentNode](const QString &caption) {
         return parentNode ? new QTreeWidgetItem(parentNode, {caption}) : new QTreeWidgetItem(dxTreeViewControl1, {caption});
     };
-    // The file system's order: the page does not sort.
-    QDirIterator files(folder, {mask}, QDir::Files | QDir::Hidden | QDir::System);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        auto text = std::make_unique<QString>(path);
-        QTreeWidgetItem *node = addNode(QFileInfo(path).completeBaseName());
+    // By name, letter case ignored: a Linux folder lists in no order of its own, and the tree would
+    // differ between computers.
+    const QDir dir(folder);
+    const QDir::SortFlags byName = QDir::Name | QDir::IgnoreCase;
+    for (const QFileInfo &file : dir.entryInfoList({mask}, QDir::Files | QDir::Hidden | QDir::System, byName)) {
+        auto text = std::make_unique<QString>(file.filePath());
+        QTreeWidgetItem *node = addNode(file.completeBaseName());
         node->setIcon(0, treeIcon(ImageReport));
         node->setData(0, Qt::UserRole, QVariant::fromValue<void *>(text.get()));
         FReportPaths.push_back(std::move(text));
     }
-    QDirIterator folders(folder, {QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    while (folders.hasNext()) {
-        const QString path = folders.next();
-        QTreeWidgetItem *node = addNode(QFileInfo(path).fileName());
+    for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, byName)) {
+        QTreeWidgetItem *node = addNode(sub.fileName());
         node->setIcon(0, treeIcon(ImageFolder));
         FReportPaths.push_back(std::make_unique<QString>());
-        AddReportNodes(node, path, mask);
+        AddReportNodes(node, sub.filePath(), mask);
     }
 }
 

@@ -142,14 +142,12 @@ protected:
 TEST_P(ReportsPage, TheTreeListsReportsBeforeFoldersAndEveryFolderGetsANode)
 {
     writeLayout("top.fr3", LoadsBand);
-    QDir(reports.path()).mkpath("A");
     QDir(reports.path()).mkpath("B");
+    QDir(reports.path()).mkpath("A");
     writeLayout("A/x.fr3", LoadsBand);
     openPage();
-    // Folders come in the order the file system lists them.
-    QStringList expected{"top"};
-    expected << QDir(reports.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    EXPECT_EQ(topCaptions(), expected);
+    // Made B before A: the tree lists by name, whatever order the folder keeps.
+    EXPECT_EQ(topCaptions(), (QStringList{"top", "A", "B"}));
     ASSERT_NE(node("A"), nullptr);
     ASSERT_EQ(node("A")->childCount(), 1);
     EXPECT_EQ(node("A")->child(0)->text(0), "x");
