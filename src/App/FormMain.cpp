@@ -135,6 +135,7 @@ TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
     cxSplitter1->setStretchFactor(1, 1);
     cxSplitter1->setChildrenCollapsible(false);
     setCentralWidget(cxSplitter1);
+    fitDesignedSizeToStatusBar();
 
     TimerUpdateRAMUsage.setInterval(30000);
     connect(&TimerUpdateRAMUsage, &QTimer::timeout, this, &TFormMain::TimerUpdateRAMUsageTimer);
@@ -158,6 +159,17 @@ TFormMain::~TFormMain()
     if (!FBeforeDestructionDone)
         BeforeDestruction();
     delete FDMSystem;
+}
+
+// The status bar's panels ask for more than the designed width; where the screen has room the
+// window opens wide enough to show them whole, on a narrower screen it stays within the screen
+// and the panels give way.
+void TFormMain::fitDesignedSizeToStatusBar()
+{
+    int wanted = qMax(width(), dxStatusBar1->sizeHint().width());
+    if (const QScreen *shown = screen())
+        wanted = qMin(wanted, shown->availableGeometry().width());
+    resize(qMax(width(), wanted), height());
 }
 
 QString TFormMain::StateFileName() const

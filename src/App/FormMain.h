@@ -239,6 +239,7 @@ private:
     void createTiles();
     void createNavBar();
     void createStatusBar();
+    void fitDesignedSizeToStatusBar();
     void createPropertiesStore();
     void handleMessage(Sys::WindowMessage &message);
     void logConnectionEvent(const QString &handler);

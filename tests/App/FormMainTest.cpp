@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMainWindow>
 #include <QTest>
 #include <QProgressBar>
 #include <memory>
@@ -53,6 +54,35 @@ TEST_F(FormMainTest, TheMainWindowMeasuresTheCharactersTheListsAreSizedIn)
     EXPECT_GT(measured, 0);
     EXPECT_EQ(GridAverageCharWidth, measured);
     EXPECT_EQ(AverageCharWidth(), measured) << "the field-width fitting of the editors reads this one";
+}
+
+// The status bar's panels are wider together than a 1280-pixel screen: on a narrow screen they
+// give way (to half their widths at most) rather than push the window off the screen, and where
+// there is room they keep their widths. The offscreen test screen is 800 pixels wide.
+TEST_F(FormMainTest, TheStatusBarPanelsGiveWayOnANarrowScreenAndKeepTheirWidthsWhereThereIsRoom)
+{
+    const auto form = makeForm();
+    EXPECT_LE(form->minimumSizeHint().width(), 1280 - 16) << "the window must fit a 1280 x 800 screen with its frame";
+    form->show();
+    QCoreApplication::processEvents();
+    const QWidget *connection = form->dxStatusBar1->panel(5);
+    EXPECT_LT(connection->width(), 400);
+    EXPECT_GE(connection->width(), 200);
+    EXPECT_LE(form->dxStatusBar1->geometry().right(), form->width());
+
+    QMainWindow roomy;
+    auto *bar = new Ui::StatusBar(&roomy);
+    roomy.setStatusBar(bar);
+    bar->addTextPanel(150);
+    QProgressBar progress;
+    bar->addContainerPanel(100, &progress);
+    bar->addTextPanel(300);
+    roomy.resize(700, 200);
+    roomy.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->panel(0)->width(), 150);
+    EXPECT_EQ(bar->panel(1)->width(), 100);
+    EXPECT_EQ(bar->panel(2)->width(), 300);
 }
 
 TEST_F(FormMainTest, ClosingInFullScreenIsRefusedWithTheAlert)

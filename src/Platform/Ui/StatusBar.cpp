@@ -6,6 +6,28 @@
 
 namespace Ui {
 
+namespace {
+
+// A panel of a set width may shrink to half of it, never grow past it.
+void limitPanelWidth(QWidget *panel, int width)
+{
+    panel->setMinimumWidth(qMax(1, width / 2));
+    panel->setMaximumWidth(width);
+    panel->setSizePolicy(QSizePolicy::Preferred, panel->sizePolicy().verticalPolicy());
+}
+
+// The box of a container panel, which asks for its set width as a text panel does.
+class PanelBox : public QWidget {
+public:
+    PanelBox(int width, QWidget *parent) : QWidget(parent), m_width(width) { limitPanelWidth(this, width); }
+    QSize sizeHint() const override { return {m_width, QWidget::sizeHint().height()}; }
+
+private:
+    int m_width;
+};
+
+} // namespace
+
 StatusTextPanel::StatusTextPanel(QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
@@ -23,6 +45,21 @@ void StatusTextPanel::setEllipsis(Ellipsis ellipsis)
 {
     m_ellipsis = ellipsis;
     updateShownText();
+}
+
+void StatusTextPanel::setPanelWidth(int width)
+{
+    m_panelWidth = width;
+    limitPanelWidth(this, width);
+    updateGeometry();
+}
+
+QSize StatusTextPanel::sizeHint() const
+{
+    QSize hint = QLabel::sizeHint();
+    if (m_panelWidth > 0)
+        hint.setWidth(m_panelWidth);
+    return hint;
 }
 
 void StatusTextPanel::resizeEvent(QResizeEvent *event)
@@ -99,7 +136,7 @@ StatusTextPanel *StatusBar::addTextPanel(int width, Qt::Alignment alignment, Sta
     panel->setAlignment(alignment);
     panel->setEllipsis(ellipsis);
     if (width > 0)
-        panel->setFixedWidth(width);
+        panel->setPanelWidth(width);
     addPermanentWidget(panel, width > 0 ? 0 : 1);
     m_panels.append(panel);
     return panel;
@@ -107,11 +144,10 @@ StatusTextPanel *StatusBar::addTextPanel(int width, Qt::Alignment alignment, Sta
 
 QWidget *StatusBar::addContainerPanel(int width, QWidget *control)
 {
-    auto *container = new QWidget(this);
+    auto *container = new PanelBox(width, this);
     auto *layout = new QHBoxLayout(container);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(control);
-    container->setFixedWidth(width);
     addPermanentWidget(container);
     m_panels.append(container);
     return container;

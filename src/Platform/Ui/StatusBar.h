@@ -4,8 +4,10 @@
 #include <QList>
 #include <QStatusBar>
 
-// A status bar of numbered panels: text panels of a fixed width (or stretching), a keyboard
-// state panel and container panels that hold a control.
+// A status bar of numbered panels: text panels of a set width (or stretching), a keyboard
+// state panel and container panels that hold a control. A panel keeps its set width while the
+// window has room and gives up to half of it on a narrow screen, so that the status bar never
+// makes the window wider than the screen; its text is then shortened with an ellipsis.
 namespace Ui {
 
 class StatusTextPanel : public QLabel {
@@ -17,6 +19,9 @@ public:
     QString panelText() const { return m_text; }
     void setPanelText(const QString &text);
     void setEllipsis(Ellipsis ellipsis);
+    // The width the panel takes while there is room; 0 leaves it to the text.
+    void setPanelWidth(int width);
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -25,6 +30,7 @@ private:
     void updateShownText();
     QString m_text;
     Ellipsis m_ellipsis = Ellipsis::End;
+    int m_panelWidth = 0;
 };
 
 // Caps, Num and Scroll lock as far as the platform tells them, and insert or overwrite mode,

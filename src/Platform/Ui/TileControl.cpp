@@ -155,12 +155,12 @@ void TileItem::paintEvent(QPaintEvent *)
     painter.setFont(font());
     const QRect textRect = rect().adjusted(10, 8, -10, -8);
     // A caption too long for one line wraps rather than losing its end ("Getting Start...").
-    if (m_wordWrap || fontMetrics().horizontalAdvance(m_text) > textRect.width()) {
+    // The test is the elision itself: a whole-pixel advance can fit where the exact one does not.
+    const bool fitsOneLine = fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()) == m_text;
+    if (m_wordWrap || !fitsOneLine)
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, m_text);
-    } else {
-        const QString elided = fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width());
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom, elided);
-    }
+    else
+        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignBottom, m_text);
 }
 
 void TileItem::mousePressEvent(QMouseEvent *event)
