@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -95,6 +96,33 @@ TFrameCustomDataSourceCopyTo::TFrameCustomDataSourceCopyTo(QWidget *owner) : QWi
 }
 
 TFrameCustomDataSourceCopyTo::~TFrameCustomDataSourceCopyTo() = default;
+
+QStringList TFrameCustomDataSourceCopyTo::ChooseKeys(const QString &caption, const QString &keyFieldName,
+                                                     Data::DataSource *source,
+                                                     const std::function<void(TFrameCustomDataSourceCopyTo &)> &describe)
+{
+    QDialog window;
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setSizeGripEnabled(true);
+    const QWidget *main = Ui::MainForm();
+    const QScreen *screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    window.resize(area.width() / 10 * 6, area.height() / 10 * 8);
+    window.move(area.center() - window.rect().center());
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *chooser = new TFrameCustomDataSourceCopyTo(&window);
+    chooser->AfterConstruction();
+    layout->addWidget(chooser);
+    describe(*chooser);
+    chooser->SetDataSource(source);
+    chooser->KeyFieldName = keyFieldName;
+    window.exec();
+    const QStringList keys = window.result() == QDialog::Accepted ? chooser->GetSelectedKeys() : QStringList();
+    chooser->SetDataSource(nullptr);
+    return keys;
+}
 
 void TFrameCustomDataSourceCopyTo::AfterConstruction()
 {

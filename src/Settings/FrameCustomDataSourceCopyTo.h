@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -29,6 +30,12 @@ public:
     explicit TFrameCustomDataSourceCopyTo(QWidget *owner = nullptr);
     ~TFrameCustomDataSourceCopyTo() override;
     void AfterConstruction();
+
+    // The frame in a dialog of its own over the rows of `source`, sized on the main window's
+    // screen; `describe` sets the frame's texts. The key texts of the rows ticked on OK, none
+    // on Cancel.
+    static QStringList ChooseKeys(const QString &caption, const QString &keyFieldName, Data::DataSource *source,
+                                  const std::function<void(TFrameCustomDataSourceCopyTo &)> &describe);
 
     void SetDataSource(Data::DataSource *dataSource);
     // The key values of the last OK, as text; valid until the next OK, SetDataSource or the

@@ -1,10 +1,6 @@
 #include "MasterData/Modules/DMMaterial.h"
 
-#include <QDialog>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
-#include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
@@ -279,31 +275,14 @@ void TDMMaterial::offerToOrders(const QString &materialCode)
 
 QStringList TDMMaterial::chooseOrders(Data::Query *orders)
 {
-    QDialog window;
-    window.setWindowTitle(QStringLiteral("Add Material to Orders"));
-    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window.setSizeGripEnabled(true);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        window.resize(area.width() / 10 * 6, area.height() / 10 * 8);
-        window.move(area.center() - window.rect().center());
-    }
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *chooser = new TFrameCustomDataSourceCopyTo(&window);
-    chooser->AfterConstruction();
-    layout->addWidget(chooser);
-    chooser->cxLabel1->setText(QStringLiteral("New Materials can be added to existing Orders."));
-    chooser->dxLayoutItemcxLabel1->setVisible(true);
-    chooser->cxLabel2->setText(QStringLiteral("Use the check box next to the Order ID to select individual Orders or select all Orders "
-                                              "using the check box in the Order ID column header."));
     Data::DataSource source(orders);
-    chooser->SetDataSource(&source);
-    chooser->KeyFieldName = QStringLiteral("row_id");
-    window.exec();
-    const QStringList keys = window.result() == QDialog::Accepted ? chooser->GetSelectedKeys() : QStringList();
-    chooser->SetDataSource(nullptr);
-    return keys;
+    return TFrameCustomDataSourceCopyTo::ChooseKeys(
+        QStringLiteral("Add Material to Orders"), QStringLiteral("row_id"), &source, [](TFrameCustomDataSourceCopyTo &chooser) {
+            chooser.cxLabel1->setText(QStringLiteral("New Materials can be added to existing Orders."));
+            chooser.dxLayoutItemcxLabel1->setVisible(true);
+            chooser.cxLabel2->setText(QStringLiteral("Use the check box next to the Order ID to select individual Orders or "
+                                                     "select all Orders using the check box in the Order ID column header."));
+        });
 }
 
 void TDMMaterial::ListAfterDelete(TList &list)

@@ -3,16 +3,12 @@
 #include "MasterData/Modules/DMOrder.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "Accounting/DMImportExport.h"
@@ -46,38 +42,15 @@ struct ChooserTexts {
     QString hint;
 };
 
-// The screen area the module's dialogs size themselves on: that of the main window's screen.
-QRect dialogArea()
-{
-    const QWidget *main = Ui::MainForm();
-    const QScreen *screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
 // The check list over the rows of `source`; the row_id texts of the rows ticked on OK.
 QStringList chooseKeys(const ChooserTexts &texts, const QString &contractId, Data::DataSource *source)
 {
-    QDialog window;
-    window.setWindowTitle(texts.caption);
-    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window.setSizeGripEnabled(true);
-    const QRect area = dialogArea();
-    window.resize(area.width() / 10 * 6, area.height() / 10 * 8);
-    window.move(area.center() - window.rect().center());
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *chooser = new TFrameCustomDataSourceCopyTo(&window);
-    chooser->AfterConstruction();
-    layout->addWidget(chooser);
-    chooser->dxFormattedLabel1->setMarkup(texts.title.arg(contractId));
-    chooser->dxLayoutItemFormattedLabel1->setVisible(true);
-    chooser->cxLabel2->setText(texts.hint);
-    chooser->SetDataSource(source);
-    chooser->KeyFieldName = QStringLiteral("row_id");
-    window.exec();
-    const QStringList keys = window.result() == QDialog::Accepted ? chooser->GetSelectedKeys() : QStringList();
-    chooser->SetDataSource(nullptr);
-    return keys;
+    return TFrameCustomDataSourceCopyTo::ChooseKeys(texts.caption, QStringLiteral("row_id"), source,
+                                                    [&](TFrameCustomDataSourceCopyTo &chooser) {
+                                                        chooser.dxFormattedLabel1->setMarkup(texts.title.arg(contractId));
+                                                        chooser.dxLayoutItemFormattedLabel1->setVisible(true);
+                                                        chooser.cxLabel2->setText(texts.hint);
+                                                    });
 }
 
 // A local copy of a master list (fields, labels, rows) for a check list.
