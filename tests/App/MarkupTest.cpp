@@ -13,6 +13,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "support/Dialogs.h"
 #include "support/RunOnX.h"
+#include "support/FakeOpener.h"
 
 namespace {
 
@@ -69,42 +70,6 @@ TEST(EscapeMarkup, KeepsTagsInTheTextFromActing)
     EXPECT_EQ(html.count("<b>"), 1) << html.toStdString();
     EXPECT_EQ(QString(html).remove(QChar(0x2060)).toStdString(), "<b>[URL=https://example.com]load[/URL] [B]x.sql</b> must be renamed");
 }
-
-// Stands in for the desktop's opener (xdg-open): the only program on the PATH, it notes each
-// address it is given and ends with the exit code it was made with.
-class FakeOpener {
-public:
-    explicit FakeOpener(int exitCode = 0) : m_path(qgetenv("PATH"))
-    {
-        m_log = m_folder.filePath("opened.txt");
-        if (exitCode >= 0) {
-            QFile script(m_folder.filePath("xdg-open"));
-            script.open(QIODevice::WriteOnly);
-            script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n").arg(m_log).arg(exitCode).toUtf8());
-            script.close();
-            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        }
-        qputenv("PATH", m_folder.path().toLocal8Bit());
-    }
-    ~FakeOpener() { qputenv("PATH", m_path); }
-
-    QStringList opened() const
-    {
-        QFile file(m_log);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-    bool waitForOpened(int count) const
-    {
-        return QTest::qWaitFor([&] { return opened().size() >= count; }, 10000);
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_log;
-    QByteArray m_path;
-};
 
 QStringList hrefsOf(const Ui::MarkupLabel &label)
 {

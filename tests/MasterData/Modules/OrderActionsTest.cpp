@@ -14,44 +14,9 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Ui/Component.h"
+#include "support/FakeOpener.h"
 
 namespace {
-
-// Stands in for the desktop's opener (xdg-open): the only program on the PATH, it notes each
-// address it is given.
-class FakeOpener {
-public:
-    FakeOpener() : m_path(qgetenv("PATH"))
-    {
-        m_log = m_folder.filePath("opened.txt");
-        QFile script(m_folder.filePath("xdg-open"));
-        script.open(QIODevice::WriteOnly);
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(m_log).toUtf8());
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", m_folder.path().toLocal8Bit());
-    }
-    ~FakeOpener() { qputenv("PATH", m_path); }
-
-    QStringList opened() const
-    {
-        QFile file(m_log);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-    // Waits a moment for the opener, which runs on its own.
-    QStringList openedAfterWait(int count = 1) const
-    {
-        QTest::qWaitFor([&] { return opened().size() >= count; }, count ? 10000 : 500);
-        return opened();
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_log;
-    QByteArray m_path;
-};
 
 // Answers the folder browser with the folder given, and the import's format question.
 class FolderAnswer {
