@@ -70,8 +70,9 @@ TEST_F(PdfViewer, OnePageOpensWithThePaneAsDesignedAndMorePagesShowTheThumbnails
         EXPECT_EQ(viewer.ThumbnailsPage->count(), c.pages);
         auto *splitter = viewer.findChild<QSplitter *>("NavigationSplitter");
         ASSERT_NE(splitter, nullptr);
-        if (c.thumbnails)
+        if (c.thumbnails) {
             EXPECT_GE(splitter->sizes().value(0), 110) << "the thumbnails are not squeezed";
+        }
         EXPECT_FALSE(viewer.ActionPreviousPage->isEnabled());
         EXPECT_EQ(viewer.ActionNextPage->isEnabled(), c.pages > 1);
     }
