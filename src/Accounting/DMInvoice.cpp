@@ -48,6 +48,8 @@ TDMInvoice::TDMInvoice(QObject *owner) : QObject(owner)
     QueryInvoice->setCachedUpdates(true);
     QueryInvoice->updateOptions().enableInsert = false;
     QueryInvoice->updateOptions().keyFields = QStringLiteral("row_id");
+    // The list reads the invoice rows through a derived table that takes the date filter's clause.
+    QueryInvoice->updateOptions().updateTableName = QStringLiteral("vndrel30_invoice");
     DataSourceInvoice = new Data::DataSource(QueryInvoice, this);
     DataSourceInvoice->setObjectName(QStringLiteral("DataSourceInvoice"));
     QueryInvoice->setUpdateRecordHandler(

@@ -206,7 +206,7 @@ int showPivot(QApplication &app)
     grid->endUpdate();
     grid->bestFit();
     frame->GetPrintPageHeader()->titles[0] = QStringLiteral("Invoice Summary");
-    frame->GetPrintReportTitle()->text = QStringLiteral("Categories 1 (Rate) and 2 (Fee) represent charges for Material.");
+    frame->GetPrintReportFootnotes()->text = QStringLiteral("Categories 1 (Rate) and 2 (Fee) represent charges for Material.");
     host.resize(1000, 620);
     host.move(40, 40);
     host.show();
