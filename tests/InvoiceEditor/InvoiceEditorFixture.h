@@ -40,12 +40,13 @@ protected:
         InvoicingFixture::TearDown();
     }
 
-    // A posted load of the invoice: net and gross equal, so that its quantity (net_3) is the net.
-    void addLoad(int invoice, const char *material, double net, const QString &zone = "Z9")
+    // A posted load of the invoice, its weight in whole units: the quantity is the net, the net
+    // weight in the ticket unit (net_3) half of it.
+    void addLoad(int invoice, const char *material, int net, const QString &zone = "Z9")
     {
         db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
                       "contract_id, material_code, customer_id, zone, vehicle_type, gross, tare, net, conversion_factor_2, truck_id) "
-                      "VALUES (:u, :d, :dd, -2, :i, 'O-1', :m, 'CU', :z, 'TRUCK', :g, 0, :n, 1, 'T1')",
+                      "VALUES (:u, :d, :dd, -2, :i, 'O-1', :m, 'CU', :z, 'TRUCK', :g, 0, :n, 0.5, 'T1')",
                       {QUuid::createUuid().toString(), QDateTime(QDate(2026, 3, 2), QTime(8, 0)), QDate(2026, 3, 2), invoice,
                        QString::fromLatin1(material), zone, net, net});
     }

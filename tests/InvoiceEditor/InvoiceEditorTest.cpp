@@ -31,7 +31,7 @@ protected:
     {
         for (const auto &[number, date] : {std::pair{998, February27}, std::pair{1043, March2}, std::pair{1044, March2}}) {
             addInvoiceOn(number, date);
-            addLoad(number, "GRAVEL", 10.0);
+            addLoad(number, "GRAVEL", 10);
         }
     }
     Ui::GridTableView *view() const { return editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1; }
@@ -93,7 +93,7 @@ TEST_P(InvoiceEditorTest, AMonthOfAThousandInvoicesIsOneInList)
     for (int number = 1; number <= 1000; ++number)
         addInvoiceOn(number, QDate(2026, 3, 1 + number % 31));
     db()->commit();
-    addLoad(500, "GRAVEL", 10.0);
+    addLoad(500, "GRAVEL", 10);
     open();
     showDays(QDate(2026, 3, 1), 31);
     const QString clause = lineItemWhereClause();

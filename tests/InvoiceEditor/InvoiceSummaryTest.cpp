@@ -81,7 +81,7 @@ TEST_P(InvoiceSummaryTest, OneRowPerInvoiceAndAColumnPerCategoryWithTheQuantityU
     setTaxes({{"NWT", 0.5, 1, 0, "NWT"}});
     for (int number : {1043, 1044}) {
         addInvoiceOn(number, March2);
-        addLoad(number, "GRAVEL", 12.5);
+        addLoad(number, "GRAVEL", 25);
     }
     open();
     EXPECT_EQ(invoiceRows(), (QStringList{"1043", "1044"}));
@@ -93,7 +93,7 @@ TEST_P(InvoiceSummaryTest, OneRowPerInvoiceAndAColumnPerCategoryWithTheQuantityU
     };
     // The row total has no quantity column: quantities stay out of grand-total cells.
     const Expected cases[] = {
-        {"1", "$125.00", "12.50"}, {"2", "$5.00", ""}, {"5", "$6.25", ""}, {"", "$136.25", "<none>"},
+        {"1", "$250.00", "12.50"}, {"2", "$5.00", ""}, {"5", "$12.50", ""}, {"", "$267.50", "<none>"},
     };
     for (const char *invoice : {"1043", "1044"})
         for (const Expected &e : cases) {
@@ -109,21 +109,21 @@ TEST_P(InvoiceSummaryTest, TheQuantityStandsUnderTheFirstCategoryThereIs)
     addHaulRate("O-1", 2.0, 0.0, 0.0, ";3:GST");
     setTaxes({{"GST", 0.05, 0, 4, "GST"}});
     addInvoiceOn(1043, March2);
-    addLoad(1043, "SAND", 12.5, "Z1");
+    addLoad(1043, "SAND", 25, "Z1");
     open();
     EXPECT_EQ(categories(), (QStringList{"3", "5"}));
-    EXPECT_EQ(cell("1043", "3", 0), "$25.00");
+    EXPECT_EQ(cell("1043", "3", 0), "$50.00");
     EXPECT_EQ(cell("1043", "3", 1), "12.50");
-    EXPECT_EQ(cell("1043", "5", 0, ""), "$1.25") << "the tax line, without a customer name";
+    EXPECT_EQ(cell("1043", "5", 0, ""), "$2.50") << "the tax line, without a customer name";
     EXPECT_EQ(cell("1043", "5", 1, ""), "");
 }
 
 TEST_P(InvoiceSummaryTest, AmountsAndQuantitiesReadWithTheLocalesSeparators)
 {
-    addOrderItem("O-1", "GRAVEL", 98.76, -12.0, 0.0, "");
+    addOrderItem("O-1", "GRAVEL", 49.38, -12.0, 0.0, "");
     setTaxes({});
     addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 12.5);
+    addLoad(1043, "GRAVEL", 25);
     open();
     EXPECT_EQ(cell("1043", "1", 0), "$1,234.50");
     EXPECT_EQ(cell("1043", "2", 0), "(-$12.00)");
@@ -135,7 +135,7 @@ TEST_P(InvoiceSummaryTest, AppliesRebuildTheSummaryAndEditsDoNot)
     addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, "");
     setTaxes({});
     addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 10.0);
+    addLoad(1043, "GRAVEL", 10);
     open();
     for (int apply = 0; apply < 3; ++apply)
         filter()->ActionFilterApply->trigger();
@@ -161,7 +161,7 @@ TEST_P(InvoiceSummaryTest, TheSummaryTakesFourTenthsOfTheMainWindow)
 {
     addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, "");
     addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 10.0);
+    addLoad(1043, "GRAVEL", 10);
     open();
     ASSERT_TRUE(editor->dxLayoutSplitterItem2->isVisible());
     for (const auto &[mainHeight, groupHeight] : {std::pair{1000, 400}, std::pair{999, 399}}) {
@@ -177,7 +177,7 @@ TEST_P(InvoiceSummaryTest, ThePrintedSummaryHasItsHeaderAndTheCategoryFootnotes)
 {
     addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, "");
     addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 10.0);
+    addLoad(1043, "GRAVEL", 10);
     open();
     QTemporaryDir folder;
     const QString path = folder.filePath("summary.pdf");
@@ -210,9 +210,9 @@ TEST_P(InvoiceSummaryTest, ThePrintedSummaryHasItsHeaderAndTheCategoryFootnotes)
 
 TEST_P(InvoiceSummaryTest, ExportingTheSummaryToCsvWritesItsCells)
 {
-    addOrderItem("O-1", "GRAVEL", 98.76, 0.0, 0.0, "");
+    addOrderItem("O-1", "GRAVEL", 49.38, 0.0, 0.0, "");
     addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 12.5);
+    addLoad(1043, "GRAVEL", 25);
     open();
     answerer->setButton(Ui::mbNo);
     QTemporaryDir folder;
