@@ -60,6 +60,9 @@ TDMInvoice::TDMInvoice(QObject *owner) : QObject(owner)
     connect(QueryInvoice, &Data::Dataset::reconcileError, this, &TDMInvoice::ReconcileError);
     Loaded();
 
+    // The list opens before anything was posted on a new database: the table is there then too.
+    if (DMDatabase && DMDatabase->IsConnected() && !DMDatabase->TableExists(QStringLiteral("vndrel30_invoice")))
+        DMDatabase->CreateTableIfMissing(ModuleFolder, QStringLiteral("vndrel30_invoice"));
     if (DMDatabase && DMDatabase->SchemaUpdateEnabled) {
         const QString folder = QDir(DMDatabase->GetSQLFolderName()).filePath(ModuleFolder);
         DMDatabase->RunAlterScripts(folder, ModuleFolder, QString());

@@ -55,7 +55,10 @@ TEST_P(InvoiceEditorTest, OpensOnTheNewestInvoiceDayWithItsSummaryOnTheFirstRow)
 
 TEST_P(InvoiceEditorTest, AnEmptyInvoiceTableLeavesTheSummaryHidden)
 {
+    // A new database, where nothing was posted yet, has no invoice table before the tile opens.
+    db()->execSQL("DROP TABLE vndrel30_invoice");
     open();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_invoice"), 0);
     EXPECT_EQ(list()->recordCount(), 0);
     EXPECT_FALSE(editor->dxLayoutGroupPivotGrid->isVisible());
     EXPECT_EQ(editor->GetFramePivotGrid(), nullptr);

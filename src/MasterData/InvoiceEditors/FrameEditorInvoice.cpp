@@ -46,6 +46,15 @@ bool userMayDesign()
 
 const QString InvoiceNumberField = QStringLiteral("invoice_number");
 
+// The line that parts two areas of the layout, which sizes the areas itself.
+QFrame *divider(QWidget *parent, QFrame::Shape shape)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
 // A wait cursor while a handler reopens queries, restored also when an error ends it.
 struct BusyCursor {
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -118,7 +127,7 @@ void TFrameEditorInvoice::createInvoiceLayout()
     dxLayoutGroupFilterDate->setExpandButton(true);
     dxLayoutItemFrameTicketDateFilter =
         dxLayoutGroupFilterDate->addItem(QStringLiteral("dxLayoutItemFrameTicketDateFilter"), QStringLiteral("Ticket Date Filter"), nullptr);
-    dxLayoutSplitterItem1 = root->addItem(QStringLiteral("dxLayoutSplitterItem1"), QString(), nullptr);
+    dxLayoutSplitterItem1 = root->addItem(QStringLiteral("dxLayoutSplitterItem1"), QString(), divider(this, QFrame::VLine));
     dxLayoutSplitterItem1->setCaptionVisible(false);
     // The filter stands first, the editor's column after it.
     dxLayoutControl1->moveItem(dxLayoutGroupFilterDate, root, 0);
@@ -135,7 +144,7 @@ void TFrameEditorInvoice::createInvoiceLayout()
 void TFrameEditorInvoice::createSummaryGroup()
 {
     Ui::LayoutGroup *column = dxLayoutControl1GroupGrid;
-    dxLayoutSplitterItem2 = column->addItem(QStringLiteral("dxLayoutSplitterItem2"), QString(), nullptr);
+    dxLayoutSplitterItem2 = column->addItem(QStringLiteral("dxLayoutSplitterItem2"), QString(), divider(this, QFrame::HLine));
     dxLayoutSplitterItem2->setCaptionVisible(false);
     dxLayoutSplitterItem2->setVisible(false);
     dxLayoutGroupPivotGrid = column->addGroup(QStringLiteral("dxLayoutGroupPivotGrid"), QStringLiteral("Invoice Summary"));

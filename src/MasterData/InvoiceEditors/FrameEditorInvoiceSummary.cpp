@@ -73,6 +73,8 @@ void TFrameEditorInvoice::BuildInvoiceSummary()
         FFramePivotGrid->DBPivotGrid->setCustomDrawCell([this](Ui::PivotCustomDrawCell &cell) { PivotGridCustomDrawCell(cell); });
         FFramePivotGrid->setObjectName(QStringLiteral("FFramePivotGrid"));
         FFramePivotGrid->resize(FFramePivotGrid->width(), 400);
+        // The pivot takes the width beside the category text.
+        FFramePivotGrid->DBPivotGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         dxLayoutItemPivotGrid->replaceControl(FFramePivotGrid->DBPivotGrid);
         dxLayoutItemPivotGrid->setVisible(true);
         updatePivotMenus();

@@ -943,24 +943,39 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         container = new QWidget(parent);
     }
     container->setObjectName(group->objectName());
-    QBoxLayout *layout = group->direction() == LayoutGroup::Direction::Horizontal
-                             ? static_cast<QBoxLayout *>(new QHBoxLayout(container))
-                             : static_cast<QBoxLayout *>(new QVBoxLayout(container));
-    if (!framed)
-        layout->setContentsMargins(0, 0, 0, 0);
+    // A group that collapses has its caption row above its items, whichever way they run; the
+    // items sit in a holder of their own below it.
     const bool collapsible = !asPage && group->hasExpandButton();
+    QWidget *holder = container;
     if (collapsible) {
-        layout->addWidget(expandHeader(group, captioned, container));
-    } else if (!framed && captioned) {
+        auto *rows = new QVBoxLayout(container);
+        if (!framed)
+            rows->setContentsMargins(0, 0, 0, 0);
+        rows->addWidget(expandHeader(group, captioned, container));
+        if (!group->isExpanded()) {
+            // Collapsed, the group keeps to its caption row: beside others at their top, below
+            // others at its own height.
+            const LayoutGroup *parentGroup = group->parentGroup();
+            if (parentGroup && parentGroup->direction() == LayoutGroup::Direction::Horizontal)
+                rows->addStretch(1);
+            else
+                container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+            return container;
+        }
+        holder = new QWidget(container);
+        rows->addWidget(holder, 1);
+    }
+    QBoxLayout *layout = group->direction() == LayoutGroup::Direction::Horizontal
+                             ? static_cast<QBoxLayout *>(new QHBoxLayout(holder))
+                             : static_cast<QBoxLayout *>(new QVBoxLayout(holder));
+    if (!framed || collapsible)
+        layout->setContentsMargins(0, 0, 0, 0);
+    if (!collapsible && !framed && captioned) {
         auto *title = new QLabel(group->caption());
         QFont font = title->font();
         font.setBold(true);
         title->setFont(font);
         layout->addWidget(title);
-    }
-    if (collapsible && !group->isExpanded()) {
-        layout->addStretch(1);
-        return container;
     }
     if (group->width() > 0)
         container->setFixedWidth(group->width());
@@ -972,19 +987,19 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (child->isGroup()) {
             auto *childGroup = static_cast<LayoutGroup *>(child);
             const bool fills = childGroup->alignVert() == LayoutGroup::AlignVert::Client && group->direction() == LayoutGroup::Direction::Vertical;
-            layout->addWidget(buildGroup(childGroup, container, enabled), fills ? 1 : 0);
+            layout->addWidget(buildGroup(childGroup, holder, enabled), fills ? 1 : 0);
             continue;
         }
         QWidget *control = static_cast<LayoutItem *>(child)->control();
         const bool showCaption = child->isCaptionVisible() && !child->caption().isEmpty();
         if (!showCaption && control && !static_cast<LayoutItem *>(child)->m_imagePlace) {
-            control->setParent(container);
+            control->setParent(holder);
             control->setEnabled(enabled && child->isEnabled());
             layout->addWidget(control);
             control->show();
             continue;
         }
-        auto *row = new QWidget(container);
+        auto *row = new QWidget(holder);
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         if (auto *item = static_cast<LayoutItem *>(child); item->m_imagePlace) {
