@@ -37,6 +37,14 @@ protected:
         InvoiceEditorFixture::TearDown();
     }
 
+    // Invoice 1043 with one load of 10 units at 10.00.
+    void openOneInvoice()
+    {
+        addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, "");
+        addInvoiceOn(1043, March2);
+        addLoad(1043, "GRAVEL", 10);
+        open();
+    }
     Ui::PivotGrid *pivot() const { return editor->GetFramePivotGrid()->DBPivotGrid; }
     // The invoice rows (cross rows) of the summary.
     QStringList invoiceRows() const
@@ -132,11 +140,7 @@ TEST_P(InvoiceSummaryTest, AmountsAndQuantitiesReadWithTheLocalesSeparators)
 
 TEST_P(InvoiceSummaryTest, AppliesRebuildTheSummaryAndEditsDoNot)
 {
-    addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, "");
-    setTaxes({});
-    addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 10);
-    open();
+    openOneInvoice();
     for (int apply = 0; apply < 3; ++apply)
         filter()->ActionFilterApply->trigger();
     EXPECT_EQ(pivot()->fieldCount(), 6) << "never a field twice";
@@ -159,10 +163,7 @@ TEST_P(InvoiceSummaryTest, AppliesRebuildTheSummaryAndEditsDoNot)
 
 TEST_P(InvoiceSummaryTest, TheSummaryTakesFourTenthsOfTheMainWindow)
 {
-    addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, "");
-    addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 10);
-    open();
+    openOneInvoice();
     ASSERT_TRUE(editor->dxLayoutSplitterItem2->isVisible());
     for (const auto &[mainHeight, groupHeight] : {std::pair{1000, 400}, std::pair{999, 399}}) {
         host->resize(1200, mainHeight);
@@ -173,12 +174,20 @@ TEST_P(InvoiceSummaryTest, TheSummaryTakesFourTenthsOfTheMainWindow)
     }
 }
 
+TEST_P(InvoiceSummaryTest, ACollapsedSummaryOpensCollapsedNextTime)
+{
+    openOneInvoice();
+    ASSERT_TRUE(editor->dxLayoutGroupPivotGrid->isExpanded());
+    editor->dxLayoutGroupPivotGrid->setExpanded(false);
+    leave();
+    open();
+    EXPECT_FALSE(editor->dxLayoutGroupPivotGrid->isExpanded());
+    EXPECT_TRUE(editor->dxLayoutGroupPivotGrid->isVisible()) << "collapsed, not hidden";
+}
+
 TEST_P(InvoiceSummaryTest, ThePrintedSummaryHasItsHeaderAndTheCategoryFootnotes)
 {
-    addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, "");
-    addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 10);
-    open();
+    openOneInvoice();
     QTemporaryDir folder;
     const QString path = folder.filePath("summary.pdf");
     QTimer timer;

@@ -66,7 +66,6 @@ public:
     TDMInvoicing *GetDMInvoicing() const { return FDMInvoicing; }
     TFramePivotGrid *GetFramePivotGrid() const { return FFramePivotGrid; }
     const TInvoiceNumberList &GetInvoiceNumbers() const { return FInvoiceNumbers; }
-    TWeighOutSettings &GetWeighOutSettings() const { return *FWeighOutSettings; }
 
     Ui::ActionList *ActionList1;
     QAction *ActionFilterAfterApply;
