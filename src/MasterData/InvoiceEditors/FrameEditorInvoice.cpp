@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QToolButton>
 
 #include "Accounting/DMImportExport.h"
