@@ -48,6 +48,8 @@ TDMInvoice::TDMInvoice(QObject *owner) : QObject(owner)
     QueryInvoice->setCachedUpdates(true);
     QueryInvoice->updateOptions().enableInsert = false;
     QueryInvoice->updateOptions().keyFields = QStringLiteral("row_id");
+    // The list reads the invoice rows through a derived table that takes the date filter's clause.
+    QueryInvoice->updateOptions().updateTableName = QStringLiteral("vndrel30_invoice");
     DataSourceInvoice = new Data::DataSource(QueryInvoice, this);
     DataSourceInvoice->setObjectName(QStringLiteral("DataSourceInvoice"));
     QueryInvoice->setUpdateRecordHandler(
@@ -58,6 +60,9 @@ TDMInvoice::TDMInvoice(QObject *owner) : QObject(owner)
     connect(QueryInvoice, &Data::Dataset::reconcileError, this, &TDMInvoice::ReconcileError);
     Loaded();
 
+    // The list opens before anything was posted on a new database: the table is there then too.
+    if (DMDatabase && DMDatabase->IsConnected() && !DMDatabase->TableExists(QStringLiteral("vndrel30_invoice")))
+        DMDatabase->CreateTableIfMissing(ModuleFolder, QStringLiteral("vndrel30_invoice"));
     if (DMDatabase && DMDatabase->SchemaUpdateEnabled) {
         const QString folder = QDir(DMDatabase->GetSQLFolderName()).filePath(ModuleFolder);
         DMDatabase->RunAlterScripts(folder, ModuleFolder, QString());

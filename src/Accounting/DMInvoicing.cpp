@@ -97,6 +97,13 @@ void TDMInvoicing::CloseQueries()
         query->close();
 }
 
+void TDMInvoicing::ClearInvoiceLineItems()
+{
+    DataSourceInvoiceLineItem->setDataSet(nullptr);
+    delete FFDMemTableInvoiceLineItem;
+    FFDMemTableInvoiceLineItem = nullptr;
+}
+
 QString TDMInvoicing::SqlStringLiteral(const QString &text) const
 {
     QString quoted = text;

@@ -38,6 +38,9 @@ public:
     // A build runs a rate or fee query only when it is closed: a caller that changes macros or
     // parameters between builds closes them first.
     void CloseQueries();
+    // Drops the line items of the latest build, so that nothing shows or exports lines of
+    // invoices that are no longer asked for; the data source is left without a dataset.
+    void ClearInvoiceLineItems();
 
     // The line-item table of the latest build; none before the first.
     Data::MemTable *InvoiceLineItems() const { return FFDMemTableInvoiceLineItem; }

@@ -45,7 +45,7 @@ public:
 
     // The note printed after the pivot, left-aligned, as the report's footnotes; the owner sets
     // its text before printing.
-    Ui::ReportNote *GetPrintReportTitle() const { return FReportFootnotes.get(); }
+    Ui::ReportNote *GetPrintReportFootnotes() const { return FReportFootnotes.get(); }
     // The header of every printed page; the owner sets its titles (the left one first).
     Ui::PageTitles *GetPrintPageHeader() const { return FPageHeader.get(); }
 

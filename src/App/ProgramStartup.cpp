@@ -30,6 +30,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Reports/FrameLayoutFastReport.h"
+#include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
 #include "Reports/TicketPrinterEditorScreen.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Screen/FrameTicket.h"
@@ -105,6 +106,7 @@ void RegisterTileScreens()
     RegisterSettingsPages();
     RegisterPostTicketsScreen();
     RegisterChartLoadSummaryScreen();
+    RegisterInvoiceEditorScreen();
 }
 
 void RegisterSettingsPages()

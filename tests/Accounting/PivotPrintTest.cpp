@@ -71,7 +71,7 @@ TEST_F(PivotPrintTest, TwoPreviewsShowEachTextOnceOnEveryPage)
         lines->appendRecord({200 + i, QStringLiteral("Customer %1").arg(i, 2, 10, QLatin1Char('0')), "2024-01", "1", 1.0, 1.0});
     customersByMonth();
     frame->GetPrintPageHeader()->titles[0] = "Invoice Summary";
-    frame->GetPrintReportTitle()->text = Categories;
+    frame->GetPrintReportFootnotes()->text = Categories;
 
     previewToPdf("first.pdf");
     const QString second = previewToPdf("second.pdf");
@@ -91,8 +91,8 @@ TEST_F(PivotPrintTest, TwoPreviewsShowEachTextOnceOnEveryPage)
 TEST_F(PivotPrintTest, FootnotesPrintLeftAlignedWhateverTheOwnerSet)
 {
     customersByMonth();
-    frame->GetPrintReportTitle()->text = Categories;
-    frame->GetPrintReportTitle()->alignment = Qt::AlignHCenter;
+    frame->GetPrintReportFootnotes()->text = Categories;
+    frame->GetPrintReportFootnotes()->alignment = Qt::AlignHCenter;
     const QString path = previewToPdf("notes.pdf");
     EXPECT_EQ(link()->reportFootnotes.alignment & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QPdfDocument pdf;

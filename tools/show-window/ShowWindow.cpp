@@ -5,6 +5,8 @@
 //   ticket-screen   the standard weighing screen in such a window
 //   pivot-grid      the pivot table frame in a window of its own over invoice lines, with the
 //                   print and export buttons a summary screen gives it
+//   invoice-editor  the Invoices tile's page in a main window as large as the screen, over
+//                   invoices of two days with their posted loads, opened on the newest day
 // The weighing screens run over a new SQLite database in the settings folder with the ticket
 // table "shipment_ticket", one weighed-in ticket and three tickets of today.
 // Pass --settings-folder and --layout-folder to keep the windows' files out of the data folder.
@@ -17,6 +19,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
+#include <tuple>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,6 +54,9 @@
 #include "Tickets/Screen/FormSplitWeigh.h"
 #include "Tickets/Screen/FrameTicketCompact.h"
 #include "Accounting/FramePivotGrid.h"
+#include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
+#include "MasterData/Modules/DMOrder.h"
+#include "Shell/TileScreens.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
@@ -206,11 +212,65 @@ int showPivot(QApplication &app)
     grid->endUpdate();
     grid->bestFit();
     frame->GetPrintPageHeader()->titles[0] = QStringLiteral("Invoice Summary");
-    frame->GetPrintReportTitle()->text = QStringLiteral("Categories 1 (Rate) and 2 (Fee) represent charges for Material.");
+    frame->GetPrintReportFootnotes()->text = QStringLiteral("Categories 1 (Rate) and 2 (Fee) represent charges for Material.");
     host.resize(1000, 620);
     host.move(40, 40);
     host.show();
     return app.exec();
+}
+
+// Invoices 1041 to 1043 of "shipment_ticket": 1041 on the day before yesterday, 1042 and 1043
+// yesterday, each with posted loads of an order whose item and haul rate price them.
+void prepareInvoices()
+{
+    TDMOrder::UpdateSchema();
+    DMDatabase->CreateTableIfMissing(QStringLiteral("DMInvoice"), QStringLiteral("vndrel30_invoice"));
+    Data::Connection *db = DMDatabase->GetConnection();
+    db->execSQL(QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('ACME', 'Acme Sand & Gravel')"));
+    db->execSQL(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, "
+                               "additional_fee, minimum_charge, taxes_payable) VALUES ('O-7', 'GRAVEL', 'GRAVEL', 'Washed gravel', "
+                               "18.5, 25, 0, '')"));
+    db->execSQL(QStringLiteral("INSERT INTO vndrel30_haul_rate (contract_id, zone, vehicle_type, description, charge_rate, charge_fee, "
+                               "minimum_charge, taxes_payable) VALUES ('O-7', 'Z1', 'TRUCK', 'Haul zone 1', 4.25, 0, 0, '')"));
+    const QDate today = QDate::currentDate();
+    const std::tuple<int, int, int> loads[] = {{1041, 2, 22}, {1041, 2, 19}, {1042, 1, 24}, {1043, 1, 21}, {1043, 1, 23}};
+    for (const auto &[invoice, daysAgo, net] : loads) {
+        const QDate day = today.addDays(-daysAgo);
+        db->execSQL(QStringLiteral("INSERT INTO vndrel30_invoice (invoice_number, invoice_date, table_name) SELECT :n, :d, 'shipment_ticket' "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM vndrel30_invoice WHERE invoice_number = :n2)"),
+                    {invoice, day, invoice});
+        db->execSQL(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
+                                   "contract_id, material_code, customer_id, zone, vehicle_type, gross, tare, net, conversion_factor_2, truck_id) "
+                                   "VALUES (:u, :t, :d, -2, :i, 'O-7', 'GRAVEL', 'ACME', 'Z1', 'TRUCK', :g, 0, :n, 1, 'T1')"),
+                    {QUuid::createUuid().toString(), QDateTime(day, QTime(9, 0)), day, invoice, net, net});
+    }
+}
+
+// The Invoices tile's page as the main window opens it.
+int showInvoiceEditor(QApplication &app)
+{
+    MenuImages = new TMenuImages;
+    prepareDatabase();
+    prepareInvoices();
+    RegisterInvoiceEditorScreen();
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Vendrel"));
+    Ui::SetMainForm(&main);
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const TTileScreen *screen = TileScreens::Find(QStringLiteral("TFrameEditorInvoice"));
+    TTileScreenContext context;
+    context.mainWindow = &main;
+    context.dataModule = screen->createDataModule(context);
+    QWidget *page = screen->create(context);
+    layout->addWidget(page);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    const int result = app.exec();
+    Ui::SetMainForm(nullptr);
+    delete page;
+    delete context.dataModule;
+    return result;
 }
 
 } // namespace
@@ -258,6 +318,8 @@ int main(int argc, char *argv[])
         return showScreen<TFrameTicket>(app);
     if (window == QLatin1String("pivot-grid"))
         return showPivot(app);
-    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid [weights...]" << Qt::endl;
+    if (window == QLatin1String("invoice-editor"))
+        return showInvoiceEditor(app);
+    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor [weights...]" << Qt::endl;
     return 2;
 }

@@ -19,7 +19,8 @@ SELECT t1.invoice_number AS "Invoice",
        {fn IFNULL(ci.minimum_charge, 0)} AS "Minimum Charge",
        ci.taxes_payable AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",
-       t1.material_code AS "Material ID"
+       t1.material_code AS "Material ID",
+       t1.net_3 AS "Net 3"
 FROM (SELECT * FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1 &where_clause) t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_invoice inv ON inv.invoice_number = t1.invoice_number AND inv.table_name = {lit &table_name}

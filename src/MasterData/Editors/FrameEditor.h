@@ -190,7 +190,7 @@ public slots:
     void ActionEmailExecute();
     void ActionImportExecute();
     void ActionImportProgressExecute();
-    void ActionExportExecute();
+    virtual void ActionExportExecute();
     void ActionExportProgressExecute();
     void ActionExportExcelExecute();
     void ActionExportPDFExecute();

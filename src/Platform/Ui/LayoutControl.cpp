@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -375,6 +376,48 @@ void LayoutGroup::setCaptionChecked(bool checked)
         box->setChecked(checked);
     }
     emit captionCheckStateChanged(checked);
+}
+
+void LayoutGroup::setExpandButton(bool shown)
+{
+    m_expandButton = shown;
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setExpanded(bool expanded)
+{
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    layoutControl()->itemChanged();
+    emit expandedChanged(expanded);
+}
+
+void LayoutGroup::setAlignVert(AlignVert align)
+{
+    if (m_alignVert == align)
+        return;
+    m_alignVert = align;
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setHeight(int height)
+{
+    if (m_height == height)
+        return;
+    m_height = height;
+    // A shown group takes its new height at once; other groups keep their places.
+    if (auto *built = layoutControl()->findChild<QWidget *>(objectName());
+        built && m_alignVert == AlignVert::Fixed && m_expanded && height > 0)
+        built->setFixedHeight(height);
+    else
+        layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setWidth(int width)
+{
+    m_width = width;
+    layoutControl()->itemChanged();
 }
 
 LayoutItem *LayoutGroup::addItem(const QString &name, const QString &caption, QWidget *control)
@@ -815,6 +858,30 @@ void LayoutControl::rebuildContent()
         m_built->show();
 }
 
+QWidget *LayoutControl::expandHeader(LayoutGroup *group, bool captioned, QWidget *parent)
+{
+    auto *header = new QWidget(parent);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QToolButton(header);
+    button->setObjectName(group->objectName() + QStringLiteral("ExpandButton"));
+    button->setAutoRaise(true);
+    button->setArrowType(group->isExpanded() ? Qt::DownArrow : Qt::RightArrow);
+    button->setToolTip(group->isExpanded() ? tr("Collapse") : tr("Expand"));
+    // The rebuild that the change starts removes the button: it runs after the click is done.
+    connect(button, &QToolButton::clicked, group, [group] { group->setExpanded(!group->isExpanded()); }, Qt::QueuedConnection);
+    row->addWidget(button);
+    if (captioned) {
+        auto *title = new QLabel(group->caption(), header);
+        QFont font = title->font();
+        font.setBold(true);
+        title->setFont(font);
+        row->addWidget(title);
+    }
+    row->addStretch(1);
+    return header;
+}
+
 QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enabled)
 {
     auto *tabs = new QTabWidget(parent);
@@ -864,7 +931,9 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
     const bool framed = checkable || (!asPage && !group->isHidden() && group->showBorder());
     const bool captioned = !asPage && !group->isHidden() && group->isCaptionVisible() && !group->caption().isEmpty();
     if (framed) {
-        auto *box = new QGroupBox(captioned || checkable ? group->caption() : QString(), parent);
+        // A group that collapses shows its caption beside its expand button instead.
+        const bool titled = (captioned || checkable) && !(group->hasExpandButton() && !asPage);
+        auto *box = new QGroupBox(titled ? group->caption() : QString(), parent);
         if (checkable) {
             box->setCheckable(true);
             connect(box, &QGroupBox::toggled, group, &LayoutGroup::setCaptionChecked);
@@ -874,35 +943,63 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         container = new QWidget(parent);
     }
     container->setObjectName(group->objectName());
+    // A group that collapses has its caption row above its items, whichever way they run; the
+    // items sit in a holder of their own below it.
+    const bool collapsible = !asPage && group->hasExpandButton();
+    QWidget *holder = container;
+    if (collapsible) {
+        auto *rows = new QVBoxLayout(container);
+        if (!framed)
+            rows->setContentsMargins(0, 0, 0, 0);
+        rows->addWidget(expandHeader(group, captioned, container));
+        if (!group->isExpanded()) {
+            // Collapsed, the group keeps to its caption row: beside others at their top, below
+            // others at its own height.
+            const LayoutGroup *parentGroup = group->parentGroup();
+            if (parentGroup && parentGroup->direction() == LayoutGroup::Direction::Horizontal)
+                rows->addStretch(1);
+            else
+                container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+            return container;
+        }
+        holder = new QWidget(container);
+        rows->addWidget(holder, 1);
+    }
     QBoxLayout *layout = group->direction() == LayoutGroup::Direction::Horizontal
-                             ? static_cast<QBoxLayout *>(new QHBoxLayout(container))
-                             : static_cast<QBoxLayout *>(new QVBoxLayout(container));
-    if (!framed)
+                             ? static_cast<QBoxLayout *>(new QHBoxLayout(holder))
+                             : static_cast<QBoxLayout *>(new QVBoxLayout(holder));
+    if (!framed || collapsible)
         layout->setContentsMargins(0, 0, 0, 0);
-    if (!framed && captioned) {
+    if (!collapsible && !framed && captioned) {
         auto *title = new QLabel(group->caption());
         QFont font = title->font();
         font.setBold(true);
         title->setFont(font);
         layout->addWidget(title);
     }
+    if (group->width() > 0)
+        container->setFixedWidth(group->width());
+    if (group->alignVert() == LayoutGroup::AlignVert::Fixed && group->height() > 0)
+        container->setFixedHeight(group->height());
     for (LayoutItemBase *child : group->items()) {
         if (!child->isVisible())
             continue;
         if (child->isGroup()) {
-            layout->addWidget(buildGroup(static_cast<LayoutGroup *>(child), container, enabled));
+            auto *childGroup = static_cast<LayoutGroup *>(child);
+            const bool fills = childGroup->alignVert() == LayoutGroup::AlignVert::Client && group->direction() == LayoutGroup::Direction::Vertical;
+            layout->addWidget(buildGroup(childGroup, holder, enabled), fills ? 1 : 0);
             continue;
         }
         QWidget *control = static_cast<LayoutItem *>(child)->control();
         const bool showCaption = child->isCaptionVisible() && !child->caption().isEmpty();
         if (!showCaption && control && !static_cast<LayoutItem *>(child)->m_imagePlace) {
-            control->setParent(container);
+            control->setParent(holder);
             control->setEnabled(enabled && child->isEnabled());
             layout->addWidget(control);
             control->show();
             continue;
         }
-        auto *row = new QWidget(container);
+        auto *row = new QWidget(holder);
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         if (auto *item = static_cast<LayoutItem *>(child); item->m_imagePlace) {

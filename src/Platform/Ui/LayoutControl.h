@@ -76,8 +76,13 @@ private:
 
 class LayoutGroup : public LayoutItemBase {
     Q_OBJECT
+    // Stored with a screen's other properties.
+    Q_PROPERTY(bool expanded READ isExpanded WRITE setExpanded)
 public:
     enum class Direction { Vertical, Horizontal };
+    // How a group takes the height its parent offers: what its items need, all that is left
+    // (shared with the other groups that fill), or the height it is given.
+    enum class AlignVert { Top, Client, Fixed };
 
     LayoutGroup(LayoutControl *control, const QString &name);
     ~LayoutGroup() override;
@@ -102,9 +107,23 @@ public:
     void setCaptionCheckBox(bool shown);
     bool isCaptionChecked() const { return m_captionChecked; }
     void setCaptionChecked(bool checked);
+    // A button before the caption that collapses the group to its caption and expands it again.
+    bool hasExpandButton() const { return m_expandButton; }
+    void setExpandButton(bool shown);
+    bool isExpanded() const { return m_expanded; }
+    void setExpanded(bool expanded);
+    AlignVert alignVert() const { return m_alignVert; }
+    void setAlignVert(AlignVert align);
+    // The height of a Fixed group while it is expanded; 0 leaves it to the items.
+    int height() const { return m_height; }
+    void setHeight(int height);
+    // A width the expanded group keeps; 0 leaves it to the items.
+    int width() const { return m_width; }
+    void setWidth(int width);
 
 signals:
     void captionCheckStateChanged(bool checked);
+    void expandedChanged(bool expanded);
 
 public:
 
@@ -128,6 +147,11 @@ private:
     int m_itemIndex = 0;
     bool m_captionCheckBox = false;
     bool m_captionChecked = true;
+    bool m_expandButton = false;
+    bool m_expanded = true;
+    AlignVert m_alignVert = AlignVert::Top;
+    int m_height = 0;
+    int m_width = 0;
     QList<LayoutItemBase *> m_items;
 };
 
@@ -208,6 +232,8 @@ private:
     void itemDestroyed(LayoutItemBase *item);
     QWidget *buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled, bool asPage = false);
     QWidget *buildTabs(LayoutGroup *group, QWidget *parent, bool enabled);
+    // The caption row of a group that collapses: its expand button and its caption.
+    QWidget *expandHeader(LayoutGroup *group, bool captioned, QWidget *parent);
     QString uniqueName(const QString &base) const;
 
     LayoutGroup *m_root;

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "Platform/Ui/LayoutControl.h"
@@ -174,6 +175,39 @@ TEST(LayoutControl, ACaptionCheckBoxDisablesTheGroupsItemsWhileUnticked)
     EXPECT_FALSE(name->isEnabled());
     box->setChecked(true);
     EXPECT_TRUE(name->isEnabled());
+}
+
+TEST(LayoutControl, AGroupWithAnExpandButtonCollapsesToItsCaptionAndKeepsItsHeight)
+{
+    Design design;
+    design.customer->setExpandButton(true);
+    design.customer->setAlignVert(Ui::LayoutGroup::AlignVert::Fixed);
+    design.customer->setHeight(120);
+    design.control.resize(400, 600);
+    design.control.show();
+    design.control.rebuildIfPending();
+    auto *button = design.control.findChild<QToolButton *>("GroupCustomerExpandButton");
+    ASSERT_NE(button, nullptr);
+    auto *built = design.control.findChild<QWidget *>("GroupCustomer");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->height(), 120);
+    EXPECT_TRUE(design.name->control()->isVisibleTo(&design.control));
+
+    QList<bool> told;
+    QObject::connect(design.customer, &Ui::LayoutGroup::expandedChanged, [&](bool expanded) { told << expanded; });
+    button->click(); // the user's click; the layout follows once the click is done
+    QCoreApplication::processEvents();
+    design.control.rebuildIfPending();
+    EXPECT_FALSE(design.customer->isExpanded());
+    EXPECT_FALSE(design.name->control()->isVisibleTo(&design.control)) << "collapsed, only the caption shows";
+    EXPECT_TRUE(design.note->control()->isVisibleTo(&design.control));
+    EXPECT_EQ(told, QList<bool>{false});
+
+    // A new height reaches a shown group at once.
+    design.customer->setExpanded(true);
+    design.control.rebuildIfPending();
+    design.customer->setHeight(90);
+    EXPECT_EQ(design.control.findChild<QWidget *>("GroupCustomer")->maximumHeight(), 90);
 }
 
 } // namespace

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/InvoiceEditors/InvoiceNumberList.h"
+
+class QLabel;
+class TDMInvoicing;
+class TFramePivotGrid;
+class TFrameTicketDateFilter;
+class TWeighOutSettings;
+namespace Ui {
+class GridTableView;
+struct PivotCustomDrawCell;
+struct PivotCustomSummary;
+} // namespace Ui
+
+// The editor of the invoices of one ticket table: the date filter beside the list picks the
+// ticket table and the invoice days; invoice rows are corrected or deleted in the grid and the
+// inspector (the invoice-table module carries that over to the invoice's tickets), never added.
+// Below the list, the collapsible "Invoice Summary" sums up the line items of every listed
+// invoice in a pivot, by invoice and charge category; "Export Table..." writes those line items.
+//
+// The host binds the list with SetDataSource, keys the grid on "invoice_number" and runs the
+// filter's "Last Day" once; every apply of the filter rebuilds the line items and the summary.
+class TFrameEditorInvoice : public TFrameEditor {
+    Q_OBJECT
+public:
+    explicit TFrameEditorInvoice(QWidget *owner = nullptr);
+    ~TFrameEditorInvoice() override;
+    void AfterConstruction() override;
+
+    // Asked by the PDF export and the e-mail of invoices.
+    static const QString PdfPerInvoiceQuestion;
+    // The category text shown above the summary and printed as its footnotes.
+    static const QString CategoriesText;
+
+    // Whether the user may design invoice layouts: an administrator, or a process with
+    // administrator rights; decided once, after construction. Tests replace the answer; none
+    // restores the system's.
+    using RightsCheck = std::function<bool()>;
+    static void SetRightsCheck(RightsCheck check);
+
+    // Fills the list with the invoice numbers of the ticked rows; with fewer than two ticked
+    // rows it stays empty (one invoice is the current row's).
+    void CollectSelectedInvoiceNumbers(Ui::GridTableView *dataController, TInvoiceNumberList &list);
+    // Fills FInvoiceNumbers with the invoices of every listed row and leaves the list on its
+    // first row.
+    void CollectListedInvoiceNumbers();
+    void AddSelectedRowInvoiceNumber(TInvoiceNumberList &list, const QVariant &invoiceNumber);
+    // The line items' where clause for the listed invoices: an equality for one, an IN list for
+    // more, in the list's order. The numbers come from the list query as whole numbers.
+    static QString InvoiceNumbersWhereClause(const TInvoiceNumberList &list);
+
+    // The summary pivot: shown, made on first use, bound to the line items with its six fields.
+    void BuildInvoiceSummary();
+    // Empties the pivot (no fields, no data); nothing before the first summary.
+    void ClearInvoiceSummary();
+    void PivotGridCustomDrawCell(Ui::PivotCustomDrawCell &cell);
+    void QuantityCalculateCustomSummary(Ui::PivotCustomSummary &cell);
+
+    TFrameTicketDateFilter *GetFrameTicketDateFilter() const { return FFrameTicketDateFilter; }
+    TDMInvoicing *GetDMInvoicing() const { return FDMInvoicing; }
+    TFramePivotGrid *GetFramePivotGrid() const { return FFramePivotGrid; }
+    const TInvoiceNumberList &GetInvoiceNumbers() const { return FInvoiceNumbers; }
+
+    Ui::ActionList *ActionList1;
+    QAction *ActionFilterAfterApply;
+    QAction *ActionDebug;
+    QAction *ActionExportDMInvoicing;
+    QMenu *PopupMenuPrint;
+    QMenu *PopupMenuExport;
+    QMenu *PopupMenuEmail;
+    QAction *PopupMenuItemPrintGrid;
+    QAction *PopupMenuItemPrintPivotGrid;
+    QAction *PopupMenuItemPrintInvoice;
+    QAction *MenuItemExportGrid;
+    QAction *MenuItemExportPivotGrid;
+    QAction *MenuItemEmailInvoice;
+
+    Ui::LayoutGroup *dxLayoutGroupFilterDate;
+    Ui::LayoutItem *dxLayoutItemFrameTicketDateFilter;
+    Ui::LayoutItem *dxLayoutSplitterItem1;
+    Ui::LayoutItem *dxLayoutSplitterItem2;
+    Ui::LayoutGroup *dxLayoutGroupPivotGrid;
+    Ui::LayoutItem *dxLayoutItem1;
+    Ui::MarkupLabel *dxFormattedLabel1;
+    QLabel *dxLayoutLabeledItem1;
+    Ui::LayoutItem *dxLayoutItemPivotGrid;
+    QLabel *cxLabelPivotGrid;
+
+public slots:
+    void ActionFilterAfterApplyExecute();
+    void ActionExportExecute() override;
+    void ActionExportDMInvoicingExecute();
+    void PopupMenuItemPrintGridClick();
+    void PopupMenuItemPrintPivotGridClick();
+    void MenuItemExportPivotGridClick();
+    void FrameResize() override;
+
+protected:
+    void DataSourceChanged(Data::DataSource *dataSource) override;
+    void DataSourceFrameEditorStateChange() override;
+
+private:
+    void createInvoiceActions();
+    void createInvoiceLayout();
+    void createSummaryGroup();
+    void createInvoiceMenus();
+    void makeSplitButton(const QString &buttonName, QMenu *menu);
+    void setUpInvoiceGrid();
+    void createPivotFields();
+    void updatePivotMenus();
+    // The after-apply steps: the listed invoices' line items and their summary.
+    void summariseListedInvoices();
+    // The category text with its tax words as links to the help pages.
+    static QString CategoriesMarkup();
+
+    std::unique_ptr<TWeighOutSettings> FWeighOutSettings;
+    TInvoiceNumberList FInvoiceNumbers;
+    TDMInvoicing *FDMInvoicing = nullptr;
+    TFrameTicketDateFilter *FFrameTicketDateFilter = nullptr;
+    TFramePivotGrid *FFramePivotGrid = nullptr;
+    // The window whose height sizes the summary: the owner the editor was made with.
+    QPointer<QWidget> FMainWindow;
+    // The grid's columns are built again only after the list was opened, so that a post or a
+    // cancel keeps the columns, their saved widths and the ticked rows.
+    bool FColumnsPending = true;
+};

@@ -1,0 +1,29 @@
+#include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
+
+#include <QAction>
+
+#include "Accounting/DMInvoice.h"
+#include "Grids/FrameQGrid.h"
+#include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
+
+void RegisterInvoiceEditorScreen()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return new TDMInvoice(nullptr); };
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        auto *module = static_cast<TDMInvoice *>(context.dataModule);
+        auto *editor = Ui::Create<TFrameEditorInvoice>(context.mainWindow);
+        editor->setContentsMargins(0, 0, 0, 0);
+        editor->SetDataSource(module->DataSourceInvoice);
+        if (TFrameQGrid *grid = editor->GetFrameQGrid())
+            grid->cxGridFrameQGridDBTableView1->keyFieldNames = QStringLiteral("invoice_number");
+        // The newest invoice day, with its summary.
+        editor->GetFrameTicketDateFilter()->ActionFilterDateLast->trigger();
+        return editor;
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorInvoice"), screen);
+}

@@ -1,0 +1,242 @@
+#include <QLocale>
+#include <QPdfDocument>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "Accounting/FramePivotGrid.h"
+#include "Accounting/ImportExportAnswerer.h"
+#include "InvoiceEditorFixture.h"
+#include "Platform/Ui/ComponentPrinter.h"
+#include "Platform/Ui/PageTitles.h"
+#include "Platform/Ui/Pivot/PivotGrid.h"
+#include "Platform/Ui/Pivot/PivotModel.h"
+#include "Platform/Ui/Pivot/PivotPrintLink.h"
+#include "Platform/Ui/ReportNote.h"
+
+namespace {
+
+const QDate March2(2026, 3, 2);
+
+// The summary of the listed invoices, read as the grid draws it: one text per invoice row,
+// category and data field ("Item Total" 0, "Quantity" 1); the row total is category "".
+class InvoiceSummaryTest : public InvoiceEditorFixture {
+protected:
+    void SetUp() override
+    {
+        InvoiceEditorFixture::SetUp();
+        if (IsSkipped())
+            return;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::system());
+        InvoiceEditorFixture::TearDown();
+    }
+
+    // Invoice 1043 with one load of 10 units at 10.00.
+    void openOneInvoice()
+    {
+        addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, "");
+        addInvoiceOn(1043, March2);
+        addLoad(1043, "GRAVEL", 10);
+        open();
+    }
+    Ui::PivotGrid *pivot() const { return editor->GetFramePivotGrid()->DBPivotGrid; }
+    // The invoice rows (cross rows) of the summary.
+    QStringList invoiceRows() const
+    {
+        QStringList rows;
+        const Ui::PivotLayout &layout = pivot()->model()->layout();
+        for (const Ui::PivotLayoutRow &row : layout.rows)
+            if (row.kind == Ui::PivotCellKind::Cross && row.group->level == 2)
+                rows << row.group->atLevel(0)->text;
+        return rows;
+    }
+    QStringList categories() const
+    {
+        QStringList shown;
+        for (const Ui::PivotGroup *group : pivot()->model()->columnRoot()->children)
+            shown << group->text;
+        return shown;
+    }
+    // In the invoice's row of the customer (lines of invoice-amount taxes carry no name).
+    QString cell(const QString &invoice, const QString &category, int dataField, const QString &name = "Acme Sand") const
+    {
+        const Ui::PivotLayout &layout = pivot()->model()->layout();
+        for (int r = 0; r < layout.rows.size(); ++r) {
+            const Ui::PivotLayoutRow &row = layout.rows.at(r);
+            if (row.kind != Ui::PivotCellKind::Cross || row.group->level != 2 || row.group->atLevel(0)->text != invoice ||
+                row.group->text != name)
+                continue;
+            for (int c = 0; c < layout.columns.size(); ++c) {
+                const Ui::PivotLayoutColumn &column = layout.columns.at(c);
+                const bool total = column.group->isGrandTotal();
+                if (column.dataField == dataField && (total ? category.isEmpty() : column.group->text == category))
+                    return pivot()->drawnText(layout, r, layout.leadingColumns + c);
+            }
+        }
+        return QStringLiteral("<none>");
+    }
+};
+
+TEST_P(InvoiceSummaryTest, OneRowPerInvoiceAndAColumnPerCategoryWithTheQuantityUnderTheFirst)
+{
+    addOrderItem("O-1", "GRAVEL", 10.0, 5.0, 0.0, ";3:NWT");
+    setTaxes({{"NWT", 0.5, 1, 0, "NWT"}});
+    for (int number : {1043, 1044}) {
+        addInvoiceOn(number, March2);
+        addLoad(number, "GRAVEL", 25);
+    }
+    open();
+    EXPECT_EQ(invoiceRows(), (QStringList{"1043", "1044"}));
+    EXPECT_EQ(categories(), (QStringList{"1", "2", "5"}));
+    struct Expected {
+        const char *category;
+        const char *itemTotal;
+        const char *quantity;
+    };
+    // The row total has no quantity column: quantities stay out of grand-total cells.
+    const Expected cases[] = {
+        {"1", "$250.00", "12.50"}, {"2", "$5.00", ""}, {"5", "$12.50", ""}, {"", "$267.50", "<none>"},
+    };
+    for (const char *invoice : {"1043", "1044"})
+        for (const Expected &e : cases) {
+            EXPECT_EQ(cell(invoice, e.category, 0), e.itemTotal) << invoice << " category " << e.category;
+            EXPECT_EQ(cell(invoice, e.category, 1), e.quantity) << invoice << " category " << e.category;
+        }
+    EXPECT_EQ(cell("1043", "1", 1), "12.50");
+    EXPECT_EQ(pivot()->fieldCount(), 6);
+}
+
+TEST_P(InvoiceSummaryTest, TheQuantityStandsUnderTheFirstCategoryThereIs)
+{
+    addHaulRate("O-1", 2.0, 0.0, 0.0, ";3:GST");
+    setTaxes({{"GST", 0.05, 0, 4, "GST"}});
+    addInvoiceOn(1043, March2);
+    addLoad(1043, "SAND", 25, "Z1");
+    open();
+    EXPECT_EQ(categories(), (QStringList{"3", "5"}));
+    EXPECT_EQ(cell("1043", "3", 0), "$50.00");
+    EXPECT_EQ(cell("1043", "3", 1), "12.50");
+    EXPECT_EQ(cell("1043", "5", 0, ""), "$2.50") << "the tax line, without a customer name";
+    EXPECT_EQ(cell("1043", "5", 1, ""), "");
+}
+
+TEST_P(InvoiceSummaryTest, AmountsAndQuantitiesReadWithTheLocalesSeparators)
+{
+    addOrderItem("O-1", "GRAVEL", 49.38, -12.0, 0.0, "");
+    setTaxes({});
+    addInvoiceOn(1043, March2);
+    addLoad(1043, "GRAVEL", 25);
+    open();
+    EXPECT_EQ(cell("1043", "1", 0), "$1,234.50");
+    EXPECT_EQ(cell("1043", "2", 0), "(-$12.00)");
+    EXPECT_EQ(cell("1043", "1", 1), "12.50");
+}
+
+TEST_P(InvoiceSummaryTest, AppliesRebuildTheSummaryAndEditsDoNot)
+{
+    openOneInvoice();
+    for (int apply = 0; apply < 3; ++apply)
+        filter()->ActionFilterApply->trigger();
+    EXPECT_EQ(pivot()->fieldCount(), 6) << "never a field twice";
+
+    QSignalSpy rebuilds(pivot()->model(), &Ui::PivotModel::rebuilt);
+    Data::Dataset *before = lineItems();
+    list()->edit();
+    list()->fieldByName("invoice_date")->setValue(QDate(2026, 3, 3));
+    list()->post();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rebuilds.count(), 0);
+    EXPECT_EQ(lineItems(), before) << "the line items stay as the last apply built them";
+    EXPECT_EQ(cell("1043", "1", 0), "$100.00");
+
+    showDays(QDate(2026, 3, 3), 1);
+    QCoreApplication::processEvents();
+    EXPECT_GE(rebuilds.count(), 1);
+    EXPECT_EQ(invoiceRows(), QStringList{"1043"});
+}
+
+TEST_P(InvoiceSummaryTest, TheSummaryTakesFourTenthsOfTheMainWindow)
+{
+    openOneInvoice();
+    ASSERT_TRUE(editor->dxLayoutSplitterItem2->isVisible());
+    for (const auto &[mainHeight, groupHeight] : {std::pair{1000, 400}, std::pair{999, 399}}) {
+        host->resize(1200, mainHeight);
+        editor->resize(1200, mainHeight - 40);
+        editor->FrameResize();
+        EXPECT_EQ(editor->dxLayoutGroupPivotGrid->height(), groupHeight) << mainHeight;
+        EXPECT_EQ(editor->dxLayoutGroupPivotGrid->alignVert(), Ui::LayoutGroup::AlignVert::Fixed);
+    }
+}
+
+TEST_P(InvoiceSummaryTest, ACollapsedSummaryOpensCollapsedNextTime)
+{
+    openOneInvoice();
+    ASSERT_TRUE(editor->dxLayoutGroupPivotGrid->isExpanded());
+    editor->dxLayoutGroupPivotGrid->setExpanded(false);
+    leave();
+    open();
+    EXPECT_FALSE(editor->dxLayoutGroupPivotGrid->isExpanded());
+    EXPECT_TRUE(editor->dxLayoutGroupPivotGrid->isVisible()) << "collapsed, not hidden";
+}
+
+TEST_P(InvoiceSummaryTest, ThePrintedSummaryHasItsHeaderAndTheCategoryFootnotes)
+{
+    openOneInvoice();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("summary.pdf");
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            timer.stop();
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            dialog->findChild<QPrintPreviewWidget *>()->print();
+            dialog->reject();
+        }
+    });
+    timer.start(20);
+    editor->PopupMenuItemPrintPivotGrid->trigger();
+    auto *link = editor->GetFramePivotGrid()->dxComponentPrinterFramePivotGrid->currentLink<Ui::PivotPrintLink>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->pageHeader.titles[0], "Invoice Summary");
+    EXPECT_EQ(link->reportFootnotes.text, TFrameEditorInvoice::CategoriesText);
+    EXPECT_EQ(link->reportFootnotes.alignment & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
+    const QString text = pdf.getAllText(0).text();
+    EXPECT_TRUE(text.startsWith("Invoice Summary") || text.contains("Invoice Summary")) << text.toStdString();
+    EXPECT_GT(text.indexOf("Categories 1 (Rate)"), text.indexOf("Grand Total")) << text.toStdString();
+}
+
+TEST_P(InvoiceSummaryTest, ExportingTheSummaryToCsvWritesItsCells)
+{
+    addOrderItem("O-1", "GRAVEL", 49.38, 0.0, 0.0, "");
+    addInvoiceOn(1043, March2);
+    addLoad(1043, "GRAVEL", 25);
+    open();
+    answerer->setButton(Ui::mbNo);
+    QTemporaryDir folder;
+    ImportExportAnswerer answers;
+    const QString path = folder.filePath("summary.csv");
+    answers.setFile(path, 1);
+    editor->MenuItemExportPivotGrid->trigger();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(csv.contains("1043")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("Acme Sand")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("1,234.50") || csv.contains("1234.5")) << csv.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceSummaryTest, testing::Values("SQLite", "PG"));
+
+} // namespace
