@@ -245,8 +245,9 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
         const char *pgField;
         const char *mssqlPart;
     };
-    static constexpr std::array<Part, 3> parts{{{"YEAR", "%Y", "YEAR", "YEAR"},
+    static constexpr std::array<Part, 4> parts{{{"YEAR", "%Y", "YEAR", "YEAR"},
                                                 {"MONTH", "%m", "MONTH", "MONTH"},
+                                                {"DAYOFMONTH", "%d", "DAY", "DAY"},
                                                 {"HOUR", "%H", "HOUR", "HOUR"}}};
     for (const Part &p : parts) {
         if (fn != QLatin1String(p.name) || n != 1)
@@ -256,6 +257,8 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
         case Engine::PostgreSQL:
             return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(QLatin1String(p.pgField), a[0]);
         case Engine::MSSQL: return QStringLiteral("DATEPART(%1, %2)").arg(QLatin1String(p.mssqlPart), a[0]);
+        // SQL Anywhere names the day of the month DAY; MySQL knows the ODBC name.
+        case Engine::ASA: return call(QLatin1String(p.mssqlPart));
         default: return call(fn);
         }
     }

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"YEAR PostgreSQL", "{fn YEAR(ticket_date) }", PG, "CAST(EXTRACT(YEAR FROM ticket_date) AS INTEGER)"},
         Case{"YEAR MySQL", "{fn YEAR(ticket_date) }", MySQL, "YEAR(ticket_date)"},
         Case{"MONTH SQL Server", "{fn MONTH(d) }", MSSQL, "DATEPART(MONTH, d)"},
+        Case{"DAYOFMONTH SQL Anywhere", "{fn DAYOFMONTH(d) }", ASA, "DAY(d)"},
         Case{"MONTHNAME PostgreSQL", "{fn MONTHNAME(d) }", PG, "TRIM(TO_CHAR(d, 'Month'))"},
         Case{"MONTHNAME SQL Server", "{fn MONTHNAME(d) }", MSSQL, "DATENAME(MONTH, d)"},
         Case{"HOUR SQLite", "{ fn HOUR(t1.ticket_date) }", SQLite, "CAST(STRFTIME('%H', t1.ticket_date) AS INTEGER)"},
