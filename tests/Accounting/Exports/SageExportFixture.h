@@ -49,7 +49,8 @@ protected:
 
     void writeCustomScript(const QString &moduleFolder, const QString &query, const QString &sql)
     {
-        const QString folder = QDir(CurrentCommonSQLFolder()).filePath(moduleFolder + QStringLiteral("/Custom"));
+        // The engine folder's Custom folder comes before every other.
+        const QString folder = QDir(CurrentSQLFolder()).filePath(moduleFolder + QStringLiteral("/Custom"));
         QDir().mkpath(folder);
         if (!m_customFolders.contains(folder))
             m_customFolders << folder;
