@@ -1,6 +1,5 @@
 #include "Accounting/Exports/DMSage.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "Accounting/Exports/ImportFileRows.h"
@@ -12,8 +11,6 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
 
 namespace {
 
@@ -56,9 +53,8 @@ QStringList fieldNames(std::initializer_list<const char *> names, int columns)
 
 } // namespace
 
-TDMSage::TDMSage(QObject *owner) : QObject(owner)
+TDMSage::TDMSage(QObject *owner) : TExportModule(owner, QStringLiteral("DMSage"), SettingsFolder::Default)
 {
-    setObjectName(QStringLiteral("DMSage"));
     QueryInvoice = InvoiceQueries::Make(this, "QueryInvoice", true);
     QueryItem = InvoiceQueries::Make(this, "QueryItem", true);
     QueryDelivery = InvoiceQueries::Make(this, "QueryDelivery", true);
@@ -89,24 +85,24 @@ TDMSage::TDMSage(QObject *owner) : QObject(owner)
     FDBatchMove1 = new Data::BatchMove(this);
     FDBatchMove1->setObjectName(QStringLiteral("FDBatchMove1"));
     FDBatchMoveDataSetReader1 = new Data::BatchMoveDataSetReader;
-    FDBatchMoveDataSetReader1->setDataSet(FDMemTableReader);
-    FDBatchMoveTextWriter1 = new Data::BatchMoveTextWriter;
+    FDBatchMoveTextWriter1 = new Data::BatchMoveTextWriter(this);
+    FDBatchMoveTextWriter1->setObjectName(QStringLiteral("FDBatchMoveTextWriter1"));
     // The designed definition: the field-name rows are data rows, so no line of column names.
-    FDBatchMoveTextWriter1->dataDef().withFieldNames = false;
-    FDBatchMove1->setReader(FDBatchMoveDataSetReader1);
-    FDBatchMove1->setWriter(FDBatchMoveTextWriter1);
+    // Everything else is the writer's default, which only the settings file changes.
+    FDBatchMoveTextWriter1->setWithFieldNames(false);
+    SetUpBatchMove(FDBatchMove1, FDBatchMoveDataSetReader1, FDMemTableReader, FDBatchMoveTextWriter1);
     AttachProgress();
 
+    KeepTextWriter(FDBatchMoveTextWriter1);
+    RestoreSettings();
     for (Data::Query *query : {QueryInvoice, QueryItem, QueryDelivery, QueryLevy, QueryEnvironmentalFee, QueryPayment, QueryPaymentDetail})
         LoadQuerySQL(ModuleFolder, query);
-    TDMFolderUtils folders;
-    FolderName = folders.GetDocumentsFolder();
 }
 
 TDMSage::~TDMSage()
 {
+    StoreSettings();
     delete FDBatchMoveDataSetReader1;
-    delete FDBatchMoveTextWriter1;
 }
 
 void TDMSage::AttachProgress()
@@ -124,7 +120,7 @@ void TDMSage::DetachProgress()
 void TDMSage::FDBatchMove1Progress(Data::BatchMovePhase phase)
 {
     if (phase == Data::BatchMovePhase::Finishing)
-        Ui::MessageDlg(FilesCreated, Ui::MsgDlgType::Information, Ui::mbOK);
+        ShowCreated(FilesCreated);
 }
 
 void TDMSage::AppendOrderEntryFieldNames()
@@ -159,15 +155,15 @@ void TDMSage::OpenQueries()
 {
     auto range = [this](Data::Query *query) {
         query->close();
-        query->macroByName(QStringLiteral("table_name")).setAsIdentifier(TableName);
-        query->paramByName(QStringLiteral("invoice_number_first")).setAsInteger(InvoiceNumberFirst);
-        query->paramByName(QStringLiteral("invoice_number_last")).setAsInteger(InvoiceNumberLast);
+        RequireIdentifierMacro(query, QStringLiteral("table_name"), TableName);
+        RequireIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
+        RequireIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);
     };
     // The date is read before any query runs, so a text that is no date writes nothing.
     InvoiceDate = ImportFileRows::ReadShortDate(InvoiceDate).toString(QStringLiteral("yyyyMMdd"));
     range(QueryInvoice);
     // Digits only, made above: safe as raw SQL.
-    QueryInvoice->macroByName(QStringLiteral("invoice_date")).setAsRaw(InvoiceDate);
+    RequireRawMacro(QueryInvoice, QStringLiteral("invoice_date"), InvoiceDate);
     QueryInvoice->open();
     for (Data::Query *query : {QueryItem, QueryDelivery, QueryLevy, QueryEnvironmentalFee}) {
         range(query);
@@ -250,16 +246,14 @@ void TDMSage::CreateImportFile()
         DetachProgress();
     AppendOrders();
 
-    if (TableDescription.isEmpty())
-        TableDescription = TableName;
-    if (FileName.isEmpty()) {
-        // ".csv" goes after the whole name: a description such as "Scale 1.5" keeps its range.
-        const QString name = QStringLiteral("%1 Invoice %2 to %3.csv").arg(TableDescription).arg(InvoiceNumberFirst).arg(InvoiceNumberLast);
-        FileName = QDir(FolderName).filePath(name);
-    }
+    DescribeByTableName();
+    // ".csv" goes after the whole name: a description such as "Scale 1.5" keeps its range, and
+    // a later run of another range does not replace this file.
+    if (FileName.isEmpty())
+        FileName = CombineFolder(FolderName, InvoiceFileName(QStringLiteral("%s Invoice %d to %d")) + QStringLiteral(".csv"));
     FDBatchMoveDataSetReader1->setDataSet(FDMemTableReader);
     FDBatchMoveTextWriter1->setFileName(FileName);
-    FDBatchMove1->execute();
+    RunBatchMove(FDBatchMove1);
 
     if (CreateARImportFile && !QueryPayment->isEmpty()) {
         FDMemTableReaderAR->open();
@@ -267,11 +261,11 @@ void TDMSage::CreateImportFile()
         AppendReceiptFieldNames();
         AppendReceipts();
         FDBatchMoveDataSetReader1->setDataSet(FDMemTableReaderAR);
-        FileNameAR = QDir(FolderName).filePath(QFileInfo(FileName).completeBaseName() + QStringLiteral("-AR.csv"));
+        FileNameAR = CombineFolder(FolderName, QFileInfo(FileName).completeBaseName() + QStringLiteral("-AR.csv"));
         FDBatchMoveTextWriter1->setFileName(FileNameAR);
         AttachProgress();
-        FDBatchMove1->execute();
+        RunBatchMove(FDBatchMove1);
     }
     if (!m_progress && QFileInfo::exists(FileName))
-        Ui::MessageDlg(FileCreated, Ui::MsgDlgType::Information, Ui::mbOK);
+        ShowCreated(FileCreated);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QMetaObject>
-#include <QObject>
 #include <QString>
 
+#include "Accounting/Exports/ExportModule.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
 
 namespace Data {
@@ -19,7 +19,7 @@ class Query;
 // and a payment-schedule record) and, when asked, an Accounts Receivable receipts file from the
 // payments of the same range. Both are multi-record CSV files: field-name rows for each record
 // type first, then the data rows, their record type in the first column.
-class TDMSage : public QObject {
+class TDMSage : public TExportModule {
     Q_OBJECT
 public:
     explicit TDMSage(QObject *owner = nullptr);
@@ -30,17 +30,9 @@ public:
     // written whole or not at all.
     void CreateImportFile();
 
-    // Inputs, set by the caller before CreateImportFile.
-    QString TableName;
-    QString TableDescription;
-    int InvoiceNumberFirst = 0;
-    int InvoiceNumberLast = 0;
-    // The invoice date in the short date format; rewritten "yyyyMMdd" by CreateImportFile.
-    QString InvoiceDate;
-    QString FolderName;
+    // Besides the common inputs (InvoiceDate in the short date format, rewritten "yyyyMMdd"
+    // by CreateImportFile): whether the receipts file is written, and where it was.
     bool CreateARImportFile = false;
-    // Outputs: the files written (FileName used unchanged when the caller set it).
-    QString FileName;
     QString FileNameAR;
 
     Data::Query *QueryInvoice;

@@ -1,6 +1,6 @@
 #include "Accounting/Exports/DMSage300InternalTransfer.h"
 
-#include <QDir>
+#include <QAction>
 
 #include "Accounting/Exports/ImportFileRows.h"
 #include "Accounting/InvoiceQueries.h"
@@ -14,8 +14,6 @@
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
 
 namespace {
 
@@ -37,9 +35,9 @@ QStringList valuesOf(const Data::Dataset *dataset, const char *const *columns, i
 
 } // namespace
 
-TDMSage300InternalTransfer::TDMSage300InternalTransfer(QObject *owner) : QObject(owner)
+TDMSage300InternalTransfer::TDMSage300InternalTransfer(QObject *owner)
+    : TExportModule(owner, QStringLiteral("DMSage300InternalTransfer"), SettingsFolder::FollowSwitch)
 {
-    setObjectName(QStringLiteral("DMSage300InternalTransfer"));
     QueryInvoice = InvoiceQueries::Make(this, "QueryInvoice", true);
     QueryItem = InvoiceQueries::Make(this, "QueryItem", true);
     DataSourceInvoice = new Data::DataSource(QueryInvoice, this);
@@ -51,14 +49,16 @@ TDMSage300InternalTransfer::TDMSage300InternalTransfer(QObject *owner) : QObject
     FDBatchMove1 = new Data::BatchMove(this);
     FDBatchMove1->setObjectName(QStringLiteral("FDBatchMove1"));
     FDBatchMoveDataSetReader1 = new Data::BatchMoveDataSetReader;
-    FDBatchMoveDataSetReader1->setDataSet(FDMemTableReader);
-    FDBatchMoveTextWriter1 = new Data::BatchMoveTextWriter;
+    FDBatchMoveTextWriter1 = new Data::BatchMoveTextWriter(this);
+    FDBatchMoveTextWriter1->setObjectName(QStringLiteral("FDBatchMoveTextWriter1"));
     // The designed definition: the field-name lines are data rows, so no line of column names.
-    FDBatchMoveTextWriter1->dataDef().withFieldNames = false;
-    FDBatchMove1->setReader(FDBatchMoveDataSetReader1);
-    FDBatchMove1->setWriter(FDBatchMoveTextWriter1);
+    // Everything else is the writer's default, which only the settings file changes.
+    FDBatchMoveTextWriter1->setWithFieldNames(false);
+    SetUpBatchMove(FDBatchMove1, FDBatchMoveDataSetReader1, FDMemTableReader, FDBatchMoveTextWriter1);
     connect(FDBatchMove1, &Data::BatchMove::progress, this, &TDMSage300InternalTransfer::FDBatchMove1Progress);
 
+    KeepTextWriter(FDBatchMoveTextWriter1);
+    RestoreSettings();
     LoadQuerySQL(ModuleFolder, QueryInvoice);
     LoadQuerySQL(ModuleFolder, QueryItem);
     // The headers in transfer order whatever the script's order; the lines of the current header
@@ -67,21 +67,18 @@ TDMSage300InternalTransfer::TDMSage300InternalTransfer(QObject *owner) : QObject
     QueryItem->setIndexFieldNames(TransferKey);
     QueryItem->setMasterSource(DataSourceInvoice);
     QueryItem->setMasterFields(TransferKey);
-    TDMFolderUtils folders;
-    FolderName = folders.GetDocumentsFolder();
 }
 
 TDMSage300InternalTransfer::~TDMSage300InternalTransfer()
 {
+    StoreSettings();
     delete FDBatchMoveDataSetReader1;
-    delete FDBatchMoveTextWriter1;
 }
 
 void TDMSage300InternalTransfer::FDBatchMove1Progress(Data::BatchMovePhase phase)
 {
     if (phase == Data::BatchMovePhase::Finishing)
-        Ui::MessageDlg(QStringLiteral("The Sage 300 Internal Transfer Export file has been created."), Ui::MsgDlgType::Information,
-                       Ui::mbOK);
+        ShowCreated(QStringLiteral("The Sage 300 Internal Transfer Export file has been created."));
 }
 
 void TDMSage300InternalTransfer::AppendTransferFieldNames()
@@ -99,9 +96,9 @@ void TDMSage300InternalTransfer::AppendTransferFieldNames()
 void TDMSage300InternalTransfer::OpenQuery(Data::Query *query)
 {
     query->close();
-    query->macroByName(QStringLiteral("table_name")).setAsIdentifier(TableName);
-    query->paramByName(QStringLiteral("invoice_number_first")).setAsInteger(InvoiceNumberFirst);
-    query->paramByName(QStringLiteral("invoice_number_last")).setAsInteger(InvoiceNumberLast);
+    RequireIdentifierMacro(query, QStringLiteral("table_name"), TableName);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);
     query->open();
 }
 
@@ -131,8 +128,7 @@ void TDMSage300InternalTransfer::AppendTransfers()
 void TDMSage300InternalTransfer::CreateImportFile()
 {
     if (!DMDatabase || DMDatabase->GetConnection()->rdbmsKind() != Data::Engine::PostgreSQL) {
-        Ui::MessageDlg(QStringLiteral("Sage 300 Internal Transfer is not supported by the current database server."),
-                       Ui::MsgDlgType::Information, Ui::mbOK);
+        ShowCreated(QStringLiteral("Sage 300 Internal Transfer is not supported by the current database server."));
         return;
     }
     FDMemTableReader->open();
@@ -144,15 +140,14 @@ void TDMSage300InternalTransfer::CreateImportFile()
     const int first = QueryInvoice->isEmpty() ? 0 : TransferNumber();
     AppendTransfers();
 
-    if (TableDescription.isEmpty())
-        TableDescription = TableName;
+    DescribeByTableName();
     if (FileName.isEmpty()) {
         QueryInvoice->last();
         const int last = QueryInvoice->isEmpty() ? 0 : TransferNumber();
         // ".csv" goes after the whole name: a description with a period keeps the numbers.
-        FileName = QDir(FolderName).filePath(QStringLiteral("%1 %2 to %3.csv").arg(TableDescription).arg(first).arg(last));
+        FileName = CombineFolder(FolderName, FormatFileName(QStringLiteral("%s %d to %d"), TableDescription, first, last) + QStringLiteral(".csv"));
     }
     FDBatchMoveDataSetReader1->setDataSet(FDMemTableReader);
     FDBatchMoveTextWriter1->setFileName(FileName);
-    FDBatchMove1->execute();
+    RunBatchMove(FDBatchMove1);
 }

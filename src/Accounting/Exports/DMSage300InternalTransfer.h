@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 
+#include "Accounting/Exports/ExportModule.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
 
 namespace Data {
@@ -17,7 +17,7 @@ class Query;
 // file of internal transfers, one header record and one line record per transfer that has
 // lines. Its queries are written for PostgreSQL; on any other engine it refuses and writes
 // nothing.
-class TDMSage300InternalTransfer : public QObject {
+class TDMSage300InternalTransfer : public TExportModule {
     Q_OBJECT
 public:
     explicit TDMSage300InternalTransfer(QObject *owner = nullptr);
@@ -27,15 +27,7 @@ public:
     // empty. Catches nothing: a failure leaves as the exception and writes no file.
     void CreateImportFile();
 
-    // Inputs, set by the caller before CreateImportFile.
-    QString TableName;
-    QString TableDescription;
-    int InvoiceNumberFirst = 0;
-    int InvoiceNumberLast = 0;
-    QString InvoiceDate; // handed over by the caller; the transfers carry their own dates
-    QString FolderName;
-    // Out: the file written (used unchanged when the caller set it).
-    QString FileName;
+    // The common inputs; InvoiceDate is not used, the transfers carry their own dates.
 
     Data::Query *QueryInvoice;
     Data::Query *QueryItem;

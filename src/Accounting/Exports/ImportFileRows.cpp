@@ -9,6 +9,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Windows1252.h"
 
 namespace ImportFileRows {
 
@@ -53,7 +54,7 @@ void AppendRow(Data::MemTable *table, const QStringList &values)
     const QList<Data::Field *> &fields = table->fields();
     row.reserve(fields.size());
     for (int i = 0; i < fields.size(); ++i)
-        row << values.value(i).left(fields[i]->size());
+        row << Sys::fromWindows1252(Sys::toWindows1252(values.value(i))).left(fields[i]->size());
     table->appendRecord(row);
 }
 

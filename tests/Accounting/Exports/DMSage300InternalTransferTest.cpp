@@ -37,16 +37,15 @@ protected:
         transfer->FolderName = out.path();
         return transfer;
     }
-
-    bool onPostgreSql() { return db()->rdbmsKind() == Data::Engine::PostgreSQL; }
 };
+
+// The engines the export refuses to run on.
+class DMSage300InternalTransferRefusalTest : public DMSage300InternalTransferTest {};
 
 } // namespace
 
-TEST_P(DMSage300InternalTransferTest, RefusedOffPostgreSql)
+TEST_P(DMSage300InternalTransferRefusalTest, RefusedOffPostgreSql)
 {
-    if (onPostgreSql())
-        GTEST_SKIP() << "the export runs on PostgreSQL";
     auto transfer = makeModule();
     DialogAnswerer &dialogs = freshDialogs();
     transfer->CreateImportFile();
@@ -59,8 +58,6 @@ TEST_P(DMSage300InternalTransferTest, RefusedOffPostgreSql)
 
 TEST_P(DMSage300InternalTransferTest, TransfersOfPostedTickets)
 {
-    if (!onPostgreSql())
-        GTEST_SKIP() << "PostgreSQL only";
     auto add = [&](const QVariant &material, int invoice) {
         db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
                       "material_code, source, placed_at, truck_id, item_qty, net, ticket_unit) "
@@ -89,8 +86,6 @@ TEST_P(DMSage300InternalTransferTest, TransfersOfPostedTickets)
 
 TEST_P(DMSage300InternalTransferTest, OneLinePerTransferInTransferOrder)
 {
-    if (!onPostgreSql())
-        GTEST_SKIP() << "PostgreSQL only";
     // 16 and 19 have no lines but still name the file; 17 has three lines.
     setFixedRows("DMSage300InternalTransfer", "QueryInvoice", HeaderColumns, {header(19), header(17), header(16), header(18)});
     setFixedRows("DMSage300InternalTransfer", "QueryItem", LineColumns,
@@ -111,8 +106,6 @@ TEST_P(DMSage300InternalTransferTest, OneLinePerTransferInTransferOrder)
 
 TEST_P(DMSage300InternalTransferTest, NoTransfersGiveTheFieldNamesAndZeroToZero)
 {
-    if (!onPostgreSql())
-        GTEST_SKIP() << "PostgreSQL only";
     auto transfer = makeModule();
     transfer->TableDescription.clear();
     // An existing file of the name is replaced without a question.
@@ -129,4 +122,31 @@ TEST_P(DMSage300InternalTransferTest, NoTransfersGiveTheFieldNamesAndZeroToZero)
     EXPECT_EQ(dialogs.texts(), QStringList{"The Sage 300 Internal Transfer Export file has been created."});
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DMSage300InternalTransferTest, testing::Values("SQLite", "PG", "MariaDB"));
+TEST_P(DMSage300InternalTransferTest, SettingsFileFollowsTheSwitchAndItsDefinitionChangesTheNextFile)
+{
+    QTemporaryDir site;
+    Sys::SetCommandLineArguments({"vendrel", "--settings-folder", site.path()});
+    setFixedRows("DMSage300InternalTransfer", "QueryInvoice", HeaderColumns, {header(17)});
+    setFixedRows("DMSage300InternalTransfer", "QueryItem", LineColumns, {itemRow(17, "SAND")});
+    makeModule()->CreateImportFile();
+    const QString settings = QDir(site.path()).filePath("DMSage300InternalTransfer_settings.ini");
+    ASSERT_TRUE(QFileInfo::exists(settings));
+
+    editWriterSettings(settings, {{"Separator", "TAB"}, {"QuoteChar", ""}});
+    auto transfer = makeModule();
+    transfer->CreateImportFile();
+    EXPECT_EQ(readAll(transfer->FileName).split('\n').value(3), "2\t17\t1\tSAND\tYARD\tSITE\t12.5\tt\t12.5\tt\r");
+}
+
+TEST_P(DMSage300InternalTransferTest, AFolderNoPathMayHoldWritesNothing)
+{
+    auto transfer = makeModule();
+    transfer->FolderName = out.path() + QStringLiteral("/a|b");
+    DialogAnswerer &dialogs = freshDialogs();
+    EXPECT_THROW(transfer->CreateImportFile(), VdError);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DMSage300InternalTransferTest, testing::Values("PG"));
+INSTANTIATE_TEST_SUITE_P(Engines, DMSage300InternalTransferRefusalTest, testing::Values("SQLite", "MariaDB"));

@@ -233,17 +233,18 @@ TEST_P(DMSageTest, OneMessageOnceTheFilesAreComplete)
     }
 }
 
-TEST_P(DMSageTest, ValuesAreCutAndQuoted)
+TEST_P(DMSageTest, ValuesAreCutQuotedAndWrittenInWindows1252)
 {
     OrderScript script = Example;
     script.invoices = {invoice(1001, QStringLiteral("'%1'").arg(QString(130, QLatin1Char('x'))))};
     script.invoices[0][3] = QStringLiteral("'Say \"hi\"'");
+    script.invoices[0][5] = QStringLiteral("'Caf%1'").arg(QChar(0xE9));
     setScripts(script);
     auto sage = makeModule();
     sage->CreateImportFile();
     const QByteArray file = readAll(orderFile());
     const QByteArray header = file.split('\n').value(6);
-    EXPECT_TRUE(header.startsWith("\"1\",\"1001\",\"" + QByteArray(128, 'x') + "\",\"Say \"\"hi\"\"\",\"20250307\",\"YARD\",")) << header.constData();
+    EXPECT_TRUE(header.startsWith("\"1\",\"1001\",\"" + QByteArray(128, 'x') + "\",\"Say \"\"hi\"\"\",\"20250307\",\"Caf\xE9\",")) << header.constData();
 }
 
 TEST_P(DMSageTest, FileNames)
@@ -331,6 +332,26 @@ TEST_P(DMSageTest, FailuresWriteNoFileTheyDidNotFinish)
         EXPECT_FALSE(QFileInfo::exists(receiptFile()));
         EXPECT_TRUE(dialogs.texts().isEmpty());
     }
+}
+
+TEST_P(DMSageTest, ADefinitionEditedInTheSettingsFileChangesTheNextFile)
+{
+    // The file lies in <data folder>/Settings, wherever the settings switch points.
+    QTemporaryDir elsewhere;
+    Sys::SetCommandLineArguments({"vendrel", "--settings-folder", elsewhere.path()});
+    setScripts({{invoice(1001)}, {detail(1001, 1, "SAND", "1")}, {}, {}, {}});
+    makeModule()->CreateImportFile();
+    const QString settings = QDir(TDMFolderUtils().GetDataFolder()).filePath("Settings/DMSage_settings.ini");
+    ASSERT_TRUE(QFileInfo::exists(settings));
+    EXPECT_FALSE(QFileInfo::exists(QDir(elsewhere.path()).filePath("DMSage_settings.ini")));
+    EXPECT_EQ(Sys::IniFile::load(settings).value("FDBatchMoveTextWriter1", "FileName"), orderFile());
+
+    editWriterSettings(settings, {{"Separator", ";"}, {"QuoteChar", ""}});
+    makeModule()->CreateImportFile();
+    const QList<QByteArray> lines = readAll(orderFile()).split('\n');
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[0], "RECTYPE;ORDUNIQ;CUSTOMER;SHPNAME;ORDDATE;LOCATION;DESC;HASJOB;PONUMBER;;\r");
+    EXPECT_EQ(lines[7], "2;1001;1;SAND;1;;;;;;\r");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DMSageTest, testing::Values("SQLite", "PG"));

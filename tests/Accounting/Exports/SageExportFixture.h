@@ -4,15 +4,28 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Accounting/Exports/ExportModule.h"
 #include "Accounting/Invoicing/InvoicingFixture.h"
 #include "Database/Dbhelpers.h"
+#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/IniFile.h"
 
 // A connected database with the ticket tables of the invoicing tests, an output folder of the
 // test's own, and fixture scripts that the export modules find before their shipped ones.
 class SageExportFixture : public InvoicingFixture {
 protected:
+    void SetUp() override
+    {
+        InvoicingFixture::SetUp();
+        // Each test starts from the writers' designed definitions.
+        for (const char *module : {"DMSage", "DMSage300InternalTransfer"})
+            for (auto folder : {TExportModule::SettingsFolder::Default, TExportModule::SettingsFolder::FollowSwitch})
+                QFile::remove(TExportModule::SettingsFileName(QLatin1String(module), folder));
+    }
+
     void TearDown() override
     {
+        Sys::ResetCommandLineArguments();
         for (const QString &folder : m_customFolders)
             QDir(folder).removeRecursively();
         InvoicingFixture::TearDown();
@@ -79,6 +92,15 @@ protected:
     {
         answerer = std::make_unique<DialogAnswerer>();
         return *answerer;
+    }
+
+    // Edits the writer's definition in a module's settings file, as a site would by hand.
+    static void editWriterSettings(const QString &settingsFile, const QList<std::pair<QString, QString>> &values)
+    {
+        Sys::IniFile ini = Sys::IniFile::load(settingsFile);
+        for (const auto &[key, value] : values)
+            ini.setValue(QStringLiteral("FDBatchMoveTextWriter1"), key, value);
+        ASSERT_TRUE(ini.save(settingsFile));
     }
 
     QString outPath(const QString &name) const { return QDir(out.path()).filePath(name); }
