@@ -18,8 +18,8 @@ const QString ModuleFolder = QStringLiteral("DMSage");
 const QString FilesCreated = QStringLiteral("The Sage 300 import files have been created.");
 const QString FileCreated = QStringLiteral("The Sage 300 import file has been created.");
 
-// The columns a layout takes from its query: the query's position for each file column, or -1
-// where the module writes the value itself.
+// The values of a line of each file and the characters a value keeps: 128, and 20 in the last
+// two columns of the receipts file.
 constexpr int OrderColumns = 11;
 constexpr int ReceiptColumns = 13;
 constexpr int ValueWidth = 128;
