@@ -67,6 +67,15 @@ QString SqlDialect::quoteIdentifier(const QString &name) const
     return open + inner + close;
 }
 
+QString SqlDialect::quoteLiteral(const QString &text) const
+{
+    QString inner = text;
+    if (m_engine == Engine::MySQL)
+        inner.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
 bool SqlDialect::conditionHolds(const QString &name) const
 {
     // A list of engines keeps the block on any of them.
@@ -245,8 +254,9 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
         const char *pgField;
         const char *mssqlPart;
     };
-    static constexpr std::array<Part, 3> parts{{{"YEAR", "%Y", "YEAR", "YEAR"},
+    static constexpr std::array<Part, 4> parts{{{"YEAR", "%Y", "YEAR", "YEAR"},
                                                 {"MONTH", "%m", "MONTH", "MONTH"},
+                                                {"DAYOFMONTH", "%d", "DAY", "DAY"},
                                                 {"HOUR", "%H", "HOUR", "HOUR"}}};
     for (const Part &p : parts) {
         if (fn != QLatin1String(p.name) || n != 1)
@@ -256,6 +266,8 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
         case Engine::PostgreSQL:
             return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(QLatin1String(p.pgField), a[0]);
         case Engine::MSSQL: return QStringLiteral("DATEPART(%1, %2)").arg(QLatin1String(p.mssqlPart), a[0]);
+        // SQL Anywhere names the day of the month DAY; MySQL knows the ODBC name.
+        case Engine::ASA: return call(QLatin1String(p.mssqlPart));
         default: return call(fn);
         }
     }
@@ -383,7 +395,7 @@ QString SqlDialect::catchUpSequenceStatement(const QString &tableName, const QSt
     // setval with false makes the value given the next one: one past the largest key, or 1
     // for an empty table. The names are identifiers the catalogue gave, written as literals
     // with their quotes doubled.
-    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    const auto literal = [this](const QString &text) { return quoteLiteral(text); };
     const QString column = quoteIdentifier(columnName);
     const QString table = quoteIdentifier(tableName);
     return QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, %2), COALESCE(MAX(%3), 0) + 1, false) FROM %4")

@@ -19,7 +19,7 @@ TEST_P(EngineSql, EscapesGiveTheSameResultsEverywhere)
     query.setConnection(connection.get());
     query.setSql(QStringLiteral(
         "SELECT { fn IFNULL(qp, 7) } a, { fn CONVERT(d, DATE) } b, {fn YEAR(d) } c, {fn MONTH(d) } m, "
-        "{ fn HOUR(d) } h, {fn MONTHNAME(d) } mn, { fn LCASE(name) } lc, { fn UCASE(name) } uc, "
+        "{ fn DAYOFMONTH(d) } dm, { fn HOUR(d) } h, {fn MONTHNAME(d) } mn, { fn LCASE(name) } lc, { fn UCASE(name) } uc, "
         "{ fn LENGTH(name) } len, { fn ROUND(q * 1.005, 2) } r, { fn CONCAT(name, 'x') } cc, "
         "{ fn IIF(q > 1, 'big', 'small') } i, { fn CONVERT('42', INTEGER) } ci, { fn CONVERT(0, numeric) } zero, "
         "{ fn CONVERT({ fn CURDATE() }, DATE) } today FROM {id esc} WHERE \"name\" = :n"));
@@ -31,6 +31,7 @@ TEST_P(EngineSql, EscapesGiveTheSameResultsEverywhere)
     EXPECT_EQ(f("b")->asDate(), QDate(2024, 3, 5));
     EXPECT_EQ(f("c")->asInteger(), 2024);
     EXPECT_EQ(f("m")->asInteger(), 3);
+    EXPECT_EQ(f("dm")->asInteger(), 5);
     EXPECT_EQ(f("h")->asInteger(), 6);
     EXPECT_EQ(f("mn")->asString(), QStringLiteral("March"));
     EXPECT_EQ(f("lc")->asString(), QStringLiteral("ab"));

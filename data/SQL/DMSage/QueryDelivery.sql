@@ -1,0 +1,21 @@
+-- The delivery lines: per invoice and haul zone, the quantity of its tickets that the order
+-- charges a haul rate for.
+SELECT 2 AS "RECTYPE",
+       t1.invoice_number AS "ORDUNIQ",
+       MIN(t1.ticket_number) AS "LINENUM",
+       hr.zone AS "ITEM",
+       SUM({fn IFNULL(t1.item_qty, t1.net)}) AS "QTYORDERED",
+       '' AS "SHIPTRACK",
+       '' AS "CUSTITEMNO",
+       '' AS "CONTRACT",
+       '' AS "PROJECT",
+       '' AS "CCATEGORY",
+       '' AS "EXPDATE",
+       t1.invoice_number AS invoice_number
+FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
+JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_id = t1.contract_id AND hr.zone = t1.zone AND hr.vehicle_type = t1.vehicle_type
+WHERE t1.invoice_number >= :invoice_number_first AND t1.invoice_number <= :invoice_number_last
+AND t1.parent_serial_number = -2
+AND hr.charge_rate <> 0
+GROUP BY t1.invoice_number, hr.zone
+ORDER BY t1.invoice_number, hr.zone

@@ -1,0 +1,271 @@
+#include "Accounting/Exports/DMSage.h"
+
+#include <QFileInfo>
+
+#include "Accounting/Exports/ImportFileRows.h"
+#include "Accounting/InvoiceQueries.h"
+#include "Database/Dbhelpers.h"
+#include "Platform/Data/BatchMove/DataSetReader.h"
+#include "Platform/Data/BatchMove/TextWriter.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Params.h"
+#include "Platform/Data/Query.h"
+
+namespace {
+
+const QString ModuleFolder = QStringLiteral("DMSage");
+const QString FilesCreated = QStringLiteral("The Sage 300 import files have been created.");
+const QString FileCreated = QStringLiteral("The Sage 300 import file has been created.");
+
+// The values of a line of each file and the characters a value keeps: 128, and 20 in the last
+// two columns of the receipts file.
+constexpr int OrderColumns = 11;
+constexpr int ReceiptColumns = 13;
+constexpr int ValueWidth = 128;
+constexpr int ReceiptTailWidth = 20;
+
+Data::DataSource *makeSource(QObject *owner, const char *name, Data::Dataset *dataset)
+{
+    auto *source = new Data::DataSource(dataset, owner);
+    source->setObjectName(QLatin1String(name));
+    return source;
+}
+
+// A detail query holds the rows of the whole range under a local index on its key and shows
+// those of the master's current row; it is never run again per master row.
+void linkDetail(Data::Query *detail, Data::DataSource *master, const QString &key)
+{
+    detail->setIndexFieldNames(key);
+    detail->setMasterSource(master);
+    detail->setMasterFields(key);
+}
+
+QStringList fieldNames(std::initializer_list<const char *> names, int columns)
+{
+    QStringList row;
+    for (const char *name : names)
+        row << QLatin1String(name);
+    while (row.size() < columns)
+        row << QString();
+    return row;
+}
+
+} // namespace
+
+TDMSage::TDMSage(QObject *owner) : TExportModule(owner, QStringLiteral("DMSage"), SettingsFolder::Default)
+{
+    QueryInvoice = InvoiceQueries::Make(this, "QueryInvoice", true);
+    QueryItem = InvoiceQueries::Make(this, "QueryItem", true);
+    QueryDelivery = InvoiceQueries::Make(this, "QueryDelivery", true);
+    QueryLevy = InvoiceQueries::Make(this, "QueryLevy", true);
+    QueryEnvironmentalFee = InvoiceQueries::Make(this, "QueryEnvironmentalFee", true);
+    QueryPayment = InvoiceQueries::Make(this, "QueryPayment", true);
+    QueryPaymentDetail = InvoiceQueries::Make(this, "QueryPaymentDetail", true);
+    DataSourceInvoice = makeSource(this, "DataSourceInvoice", QueryInvoice);
+    DataSourceItem = makeSource(this, "DataSourceItem", QueryItem);
+    DataSourcePayment = makeSource(this, "DataSourcePayment", QueryPayment);
+    QueryInvoice->setIndexFieldNames(QStringLiteral("invoice_number"));
+    linkDetail(QueryItem, DataSourceInvoice, QStringLiteral("invoice_number"));
+    linkDetail(QueryDelivery, DataSourceInvoice, QStringLiteral("invoice_number"));
+    linkDetail(QueryLevy, DataSourceItem, QStringLiteral("ticket_number"));
+    linkDetail(QueryEnvironmentalFee, DataSourceItem, QStringLiteral("ticket_number"));
+    QueryPayment->setIndexFieldNames(QStringLiteral("serial_number"));
+    linkDetail(QueryPaymentDetail, DataSourcePayment, QStringLiteral("serial_number"));
+
+    FDMemTableReader = new Data::MemTable(this);
+    FDMemTableReader->setObjectName(QStringLiteral("FDMemTableReader"));
+    ImportFileRows::DefineColumns(FDMemTableReader, QList<int>(OrderColumns, ValueWidth));
+    FDMemTableReaderAR = new Data::MemTable(this);
+    FDMemTableReaderAR->setObjectName(QStringLiteral("FDMemTableReaderAR"));
+    QList<int> receiptWidths(ReceiptColumns, ValueWidth);
+    receiptWidths[11] = receiptWidths[12] = ReceiptTailWidth;
+    ImportFileRows::DefineColumns(FDMemTableReaderAR, receiptWidths);
+
+    FDBatchMove1 = new Data::BatchMove(this);
+    FDBatchMove1->setObjectName(QStringLiteral("FDBatchMove1"));
+    FDBatchMoveDataSetReader1 = new Data::BatchMoveDataSetReader;
+    FDBatchMoveTextWriter1 = new Data::BatchMoveTextWriter(this);
+    FDBatchMoveTextWriter1->setObjectName(QStringLiteral("FDBatchMoveTextWriter1"));
+    // The designed definition: the field-name rows are data rows, so no line of column names.
+    // Everything else is the writer's default, which only the settings file changes.
+    FDBatchMoveTextWriter1->setWithFieldNames(false);
+    SetUpBatchMove(FDBatchMove1, FDBatchMoveDataSetReader1, FDMemTableReader, FDBatchMoveTextWriter1);
+    AttachProgress();
+
+    KeepTextWriter(FDBatchMoveTextWriter1);
+    RestoreSettings();
+    for (Data::Query *query : {QueryInvoice, QueryItem, QueryDelivery, QueryLevy, QueryEnvironmentalFee, QueryPayment, QueryPaymentDetail})
+        LoadQuerySQL(ModuleFolder, query);
+}
+
+TDMSage::~TDMSage()
+{
+    StoreSettings();
+    delete FDBatchMoveDataSetReader1;
+}
+
+void TDMSage::AttachProgress()
+{
+    if (!m_progress)
+        m_progress = connect(FDBatchMove1, &Data::BatchMove::progress, this, &TDMSage::FDBatchMove1Progress);
+}
+
+void TDMSage::DetachProgress()
+{
+    disconnect(m_progress);
+    m_progress = {};
+}
+
+void TDMSage::FDBatchMove1Progress(Data::BatchMovePhase phase)
+{
+    if (phase == Data::BatchMovePhase::Finishing)
+        ShowCreated(FilesCreated);
+}
+
+void TDMSage::AppendOrderEntryFieldNames()
+{
+    ImportFileRows::AppendRow(FDMemTableReader, fieldNames({"RECTYPE", "ORDUNIQ", "CUSTOMER", "SHPNAME", "ORDDATE", "LOCATION", "DESC",
+                                                            "HASJOB", "PONUMBER"},
+                                                           OrderColumns));
+    ImportFileRows::AppendRow(FDMemTableReader, fieldNames({"RECTYPE", "ORDUNIQ", "LINENUM", "ITEM", "QTYORDERED", "SHIPTRACK",
+                                                            "CUSTITEMNO", "CONTRACT", "PROJECT", "CCATEGORY", "EXPDATE"},
+                                                           OrderColumns));
+    ImportFileRows::AppendRow(FDMemTableReader, fieldNames({"RECTYPE", "ORDUNIQ", "LINENUM", "SERIALNUMF"}, OrderColumns));
+    ImportFileRows::AppendRow(FDMemTableReader, fieldNames({"RECTYPE", "ORDUNIQ", "LINENUM", "LOTNUMF"}, OrderColumns));
+    ImportFileRows::AppendRow(FDMemTableReader, fieldNames({"RECTYPE", "ORDUNIQ", "PAYMENT"}, OrderColumns));
+    ImportFileRows::AppendRow(FDMemTableReader, fieldNames({"RECTYPE", "ORDUNIQ", "UNIQUIFIER"}, OrderColumns));
+}
+
+void TDMSage::AppendReceiptFieldNames()
+{
+    ImportFileRows::AppendRow(FDMemTableReaderAR, fieldNames({"RECTYPE", "CODEPYMTYP", "CNTBTCH", "CNTITEM", "IDCUST", "DATERMIT",
+                                                              "AMTRMIT", "CODEPAYM", "RMITTYPE", "DOCTYPE"},
+                                                             ReceiptColumns));
+    for (int i = 0; i < 2; ++i)
+        ImportFileRows::AppendRow(FDMemTableReaderAR, fieldNames({"RECTYPE", "CODEPAYM", "CNTBTCH", "CNTITEM", "CNTLINE"}, ReceiptColumns));
+    ImportFileRows::AppendRow(FDMemTableReaderAR, fieldNames({"RECTYPE", "CODEPAYM", "CNTBTCH", "CNTITEM", "CNTLINE", "IDCUST", "IDINVC",
+                                                              "TRXTYPE", "AMTPAYM", "CDAPPLYTO", "DOCTYPE", "TRXTYPEID", "RMITTYPE"},
+                                                             ReceiptColumns));
+    ImportFileRows::AppendRow(FDMemTableReaderAR,
+                              fieldNames({"RECTYPE", "CODEPAYM", "CNTBTCH", "CNTITEM", "CNTLINE", "CNTSEQ"}, ReceiptColumns));
+}
+
+void TDMSage::OpenQueries()
+{
+    auto range = [this](Data::Query *query) {
+        query->close();
+        RequireIdentifierMacro(query, QStringLiteral("table_name"), TableName);
+        RequireIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
+        RequireIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);
+    };
+    // The date is read before any query runs, so a text that is no date writes nothing.
+    InvoiceDate = ImportFileRows::ReadShortDate(InvoiceDate).toString(QStringLiteral("yyyyMMdd"));
+    range(QueryInvoice);
+    // Digits only, made above: safe as raw SQL.
+    RequireRawMacro(QueryInvoice, QStringLiteral("invoice_date"), InvoiceDate);
+    QueryInvoice->open();
+    for (Data::Query *query : {QueryItem, QueryDelivery, QueryLevy, QueryEnvironmentalFee}) {
+        range(query);
+        query->open();
+    }
+    for (Data::Query *query : {QueryPayment, QueryPaymentDetail}) {
+        range(query);
+        query->paramByName(QStringLiteral("table_name")).setAsString(TableName);
+        query->open();
+    }
+}
+
+// Layout D: the query's columns, but the running line number in place of its position 2.
+void TDMSage::AppendDetailRow(Data::Query *query, int &lineCounter)
+{
+    QStringList row;
+    for (int p = 0; p < OrderColumns; ++p)
+        row << (p == 2 ? QString::number(++lineCounter) : ImportFileRows::PlainTextAt(query, p));
+    ImportFileRows::AppendRow(FDMemTableReader, row);
+}
+
+void TDMSage::AppendOrders()
+{
+    // One counter for the whole file: a second order goes on where the first one ended.
+    int lineCounter = 0;
+    for (QueryInvoice->first(); !QueryInvoice->eof(); QueryInvoice->next()) {
+        if (QueryItem->isEmpty())
+            continue;
+        QStringList header;
+        for (int p = 0; p < OrderColumns; ++p)
+            header << ImportFileRows::PlainTextAt(QueryInvoice, p);
+        ImportFileRows::AppendRow(FDMemTableReader, header);
+        for (QueryItem->first(); !QueryItem->eof(); QueryItem->next()) {
+            AppendDetailRow(QueryItem, lineCounter);
+            for (Data::Query *query : {QueryLevy, QueryEnvironmentalFee})
+                for (query->first(); !query->eof(); query->next())
+                    AppendDetailRow(query, lineCounter);
+        }
+        for (QueryDelivery->first(); !QueryDelivery->eof(); QueryDelivery->next())
+            AppendDetailRow(QueryDelivery, lineCounter);
+        ImportFileRows::AppendRow(FDMemTableReader, {QStringLiteral("5"), ImportFileRows::PlainTextAt(QueryInvoice, 1),
+                                                     QString::number(++lineCounter)});
+    }
+}
+
+// Layouts R and A: a receipt and its applied document, both numbered n in ColD. Only the current
+// detail row of a payment is written; one without any gets an applied row of n alone.
+void TDMSage::AppendReceipts()
+{
+    int entry = 0;
+    for (QueryPayment->first(); !QueryPayment->eof(); QueryPayment->next()) {
+        const QString n = QString::number(++entry);
+        QStringList receipt;
+        for (int p = 0; p < 3; ++p)
+            receipt << ImportFileRows::PlainTextAt(QueryPayment, p);
+        receipt << n;
+        for (int p = 3; p <= 8; ++p)
+            receipt << ImportFileRows::PlainTextAt(QueryPayment, p);
+        ImportFileRows::AppendRow(FDMemTableReaderAR, receipt);
+        QStringList applied{QString(), QString(), QString(), n};
+        if (!QueryPaymentDetail->isEmpty()) {
+            applied.clear();
+            for (int p = 0; p < 3; ++p)
+                applied << ImportFileRows::PlainTextAt(QueryPaymentDetail, p);
+            applied << n;
+            for (int p = 3; p <= 11; ++p)
+                applied << ImportFileRows::PlainTextAt(QueryPaymentDetail, p);
+        }
+        ImportFileRows::AppendRow(FDMemTableReaderAR, applied);
+    }
+}
+
+void TDMSage::CreateImportFile()
+{
+    FDMemTableReader->open();
+    FDMemTableReader->emptyDataSet();
+    AppendOrderEntryFieldNames();
+    OpenQueries();
+    if (CreateARImportFile)
+        DetachProgress();
+    AppendOrders();
+
+    DescribeByTableName();
+    // ".csv" goes after the whole name: a description such as "Scale 1.5" keeps its range, and
+    // a later run of another range does not replace this file.
+    if (FileName.isEmpty())
+        FileName = CombineFolder(FolderName, InvoiceFileName(QStringLiteral("%s Invoice %d to %d")) + QStringLiteral(".csv"));
+    FDBatchMoveDataSetReader1->setDataSet(FDMemTableReader);
+    FDBatchMoveTextWriter1->setFileName(FileName);
+    RunBatchMove(FDBatchMove1);
+
+    if (CreateARImportFile && !QueryPayment->isEmpty()) {
+        FDMemTableReaderAR->open();
+        FDMemTableReaderAR->emptyDataSet();
+        AppendReceiptFieldNames();
+        AppendReceipts();
+        FDBatchMoveDataSetReader1->setDataSet(FDMemTableReaderAR);
+        FileNameAR = CombineFolder(FolderName, QFileInfo(FileName).completeBaseName() + QStringLiteral("-AR.csv"));
+        FDBatchMoveTextWriter1->setFileName(FileNameAR);
+        AttachProgress();
+        RunBatchMove(FDBatchMove1);
+    }
+    if (!m_progress && QFileInfo::exists(FileName))
+        ShowCreated(FileCreated);
+}

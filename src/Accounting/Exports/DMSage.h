@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QString>
+
+#include "Accounting/Exports/ExportModule.h"
+#include "Platform/Data/BatchMove/BatchMove.h"
+
+namespace Data {
+class BatchMoveDataSetReader;
+class BatchMoveTextWriter;
+class DataSource;
+class MemTable;
+class Query;
+} // namespace Data
+
+// The "Sage 300" export: for a range of posted invoices of one ticket table, an order-entry
+// import file (one order per invoice with its item, levy, environmental-fee and delivery lines
+// and a payment-schedule record) and, when asked, an Accounts Receivable receipts file from the
+// payments of the same range. Both are multi-record CSV files: field-name rows for each record
+// type first, then the data rows, their record type in the first column.
+class TDMSage : public TExportModule {
+    Q_OBJECT
+public:
+    explicit TDMSage(QObject *owner = nullptr);
+    ~TDMSage() override;
+
+    // Writes the order-entry file and, when asked for and there are payments, the receipts file,
+    // then says so once. Catches nothing: a failure leaves as the exception, and a file is
+    // written whole or not at all.
+    void CreateImportFile();
+
+    // Besides the common inputs (InvoiceDate in the short date format, rewritten "yyyyMMdd"
+    // by CreateImportFile): whether the receipts file is written, and where it was.
+    bool CreateARImportFile = false;
+    QString FileNameAR;
+
+    Data::Query *QueryInvoice;
+    Data::Query *QueryItem;
+    Data::Query *QueryDelivery;
+    Data::Query *QueryLevy;
+    Data::Query *QueryEnvironmentalFee;
+    Data::Query *QueryPayment;
+    Data::Query *QueryPaymentDetail;
+    Data::DataSource *DataSourceInvoice;
+    Data::DataSource *DataSourceItem;
+    Data::DataSource *DataSourcePayment;
+    Data::MemTable *FDMemTableReader;
+    Data::MemTable *FDMemTableReaderAR;
+    Data::BatchMove *FDBatchMove1;
+    Data::BatchMoveDataSetReader *FDBatchMoveDataSetReader1;
+    Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
+
+public slots:
+    void FDBatchMove1Progress(Data::BatchMovePhase phase);
+
+private:
+    void AppendOrderEntryFieldNames();
+    void AppendReceiptFieldNames();
+    void OpenQueries();
+    void AppendOrders();
+    void AppendDetailRow(Data::Query *query, int &lineCounter);
+    void AppendReceipts();
+    void AttachProgress();
+    void DetachProgress();
+
+    QMetaObject::Connection m_progress;
+};

@@ -1,0 +1,93 @@
+#include <QUuid>
+
+#include "Accounting/Exports/DMSage.h"
+#include "Accounting/Exports/SageExportFixture.h"
+
+namespace {
+
+// Posted tickets with levies, fees, hauls and a payment at the scale, written by the shipped
+// scripts on every engine.
+class DMSageShippedScriptsTest : public SageExportFixture {
+protected:
+    void SetUp() override
+    {
+        SageExportFixture::SetUp();
+        if (IsSkipped())
+            return;
+        db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('ACME', 'Acme Ltd')");
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, taxes_payable) VALUES ('SAND', '4:LEVY;3:ENV'), ('GRAVEL', NULL)");
+        db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type) VALUES ('LEVY', 'Aggregate levy', 0.5, 1), "
+                      "('ENV', 'Environmental fee', 2, 2), ('GST', 'Sales tax', 0.05, 0)");
+        db()->execSQL("INSERT INTO vndrel30_haul_rate (contract_id, zone, vehicle_type, description, charge_rate) "
+                      "VALUES ('C1', 'Z1', 'TRUCK', 'Haul Z1', 3)");
+        for (int number : {1001, 1002})
+            addInvoice("shipment_ticket", number, QDate(2025, 3, 7));
+        addTicket(1001, "SAND", 12.5, "C1");
+        addTicket(1001, "GRAVEL", 8, "C1");
+        addTicket(1002, "SAND", 3, {}, "CASH", 50.25);
+        addTicket({}, "SAND", 99, "C1"); // not posted
+    }
+
+    void addTicket(const QVariant &invoice, const QString &material, double quantity, const QVariant &contract,
+                   const QVariant &paymentMethod = QVariant(QMetaType(QMetaType::QString)), const QVariant &total = QVariant(QMetaType(QMetaType::Double)))
+    {
+        db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
+                      "customer_id, contract_id, material_code, source, purchase_order, zone, vehicle_type, item_qty, net, "
+                      "payment_method, item_total) VALUES (:u, :d, :dd, -2, :i, 'ACME', :c, :m, 'YARD', 'PO-7', 'Z1', 'TRUCK', :q, 1, :p, :t)",
+                      {QUuid::createUuid().toString(), QDateTime(QDate(2025, 3, 6), QTime(9, 0)), QDate(2025, 3, 6),
+                       invoice.isValid() ? invoice : QVariant(QMetaType(QMetaType::Int)),
+                       contract.isValid() ? contract : QVariant(QMetaType(QMetaType::QString)), material, quantity, paymentMethod, total});
+    }
+};
+
+QString line(QStringList values, int columns)
+{
+    while (values.size() < columns)
+        values << QString();
+    return QLatin1Char('"') + values.join(QStringLiteral("\",\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
+TEST_P(DMSageShippedScriptsTest, OrdersAndReceiptsOfPostedTickets)
+{
+    TDMSage sage;
+    sage.TableName = QStringLiteral("shipment_ticket");
+    sage.InvoiceNumberFirst = 1001;
+    sage.InvoiceNumberLast = 1002;
+    sage.InvoiceDate = QStringLiteral("3/7/25");
+    sage.FolderName = out.path();
+    sage.CreateARImportFile = true;
+    sage.CreateImportFile();
+
+    EXPECT_EQ(sage.FileName, outPath("shipment_ticket Invoice 1001 to 1002.csv"));
+    const QByteArray orders = readAll(sage.FileName);
+    const QList<QByteArray> lines = orders.split('\n');
+    ASSERT_EQ(lines.size(), 6 + 12 + 1) << orders.constData();
+    QStringList data;
+    for (int i = 6; i < 18; ++i)
+        data << QString::fromLatin1(lines[i].chopped(1));
+    EXPECT_EQ(data, (QStringList{
+                        line({"1", "1001", "ACME", "Acme Ltd", "20250307", "YARD", "Invoice 1001", "0", "PO-7"}, 11),
+                        line({"2", "1001", "1", "SAND", "12.5"}, 11),
+                        line({"2", "1001", "2", "LEVY", "12.5"}, 11),
+                        line({"2", "1001", "3", "ENV", "1"}, 11),
+                        line({"2", "1001", "4", "GRAVEL", "8"}, 11),
+                        line({"2", "1001", "5", "Z1", "20.5"}, 11),
+                        line({"5", "1001", "6"}, 11),
+                        line({"1", "1002", "ACME", "Acme Ltd", "20250307", "YARD", "Invoice 1002", "0", "PO-7"}, 11),
+                        line({"2", "1002", "7", "SAND", "3"}, 11),
+                        line({"2", "1002", "8", "LEVY", "3"}, 11),
+                        line({"2", "1002", "9", "ENV", "1"}, 11),
+                        line({"5", "1002", "10"}, 11),
+                    }));
+
+    EXPECT_EQ(sage.FileNameAR, outPath("shipment_ticket Invoice 1001 to 1002-AR.csv"));
+    const QList<QByteArray> receipts = readAll(sage.FileNameAR).split('\n');
+    ASSERT_EQ(receipts.size(), 5 + 2 + 1);
+    EXPECT_EQ(QString::fromLatin1(receipts[5].chopped(1)), line({"1", "CA", "1", "1", "ACME", "20250307", "50.25", "CASH", "1", "1"}, 13));
+    EXPECT_EQ(QString::fromLatin1(receipts[6].chopped(1)),
+              line({"4", "CASH", "1", "1", "1", "ACME", "1002", "11", "50.25", "", "1", "11", "1"}, 13));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DMSageShippedScriptsTest, testing::Values("SQLite", "PG", "MariaDB"));
