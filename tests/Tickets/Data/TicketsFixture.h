@@ -8,6 +8,7 @@
 
 #include "Database/DMLookupTables.h"
 #include "Database/DatabaseFixture.h"
+#include "MasterData/Modules/DMReferenceTable.h"
 #include "Platform/Data/MemTable.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
@@ -51,6 +52,8 @@ protected:
         TTicketMasterData::DefaultFactory() = nullptr;
         DatabaseFixture::TearDown();
         FreeTicketNumberEventAlerter();
+        // The master-data modules the installed factory made share their table alerters.
+        TDMReferenceTable::FreeSharedEventAlerters();
     }
 
     // The data source of the test on the engine (a fixture may give a database of its own).
