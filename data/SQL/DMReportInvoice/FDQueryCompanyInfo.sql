@@ -1,5 +1,5 @@
 -- The company each invoice that where_clause selects (alias t1) is issued by: the company of its
--- tickets, else the customer's. One row per invoice and company, in invoice-number order.
+-- tickets, else that of the customer. One row per invoice and company, in invoice-number order.
 SELECT i.invoice_number, c.*
 FROM (SELECT DISTINCT t1.invoice_number,
              {fn IFNULL(NULLIF(t1.company_id, ''), cu.company_id)} AS invoice_company_id

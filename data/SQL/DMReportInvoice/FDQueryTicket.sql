@@ -1,7 +1,7 @@
 -- The tickets of the invoices that where_clause selects (alias t1), in invoice and ticket-number
--- order, with the prices they are billed at: the material at its order line's unit price, the
+-- order, with the prices they are billed at: the material at the unit price of its order line, the
 -- haulage at the haul rate of its order, zone and vehicle type, as the invoice lines bill them.
--- The quantity is the ticket's item quantity, else its net weight.
+-- The quantity is the item quantity of the ticket, else its net weight.
 SELECT t1.*,
        {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
        {fn IFNULL(ci.unit_price, 0)} AS "Material Rate",

@@ -15,6 +15,7 @@
 #include "Platform/Data/Query.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Vdfastreporthelper.h"
+#include "Tickets/Pricing/TaxList.h"
 #include "Tickets/Pricing/VdTaxRate.h"
 
 namespace {
@@ -62,8 +63,9 @@ Data::Decimal Cents(const Data::Decimal &a, const Data::Decimal &b)
 // sub-total follows from the quantity.
 void AddSurcharge(Data::Dataset *tickets, const TVdTaxRate &tax, const char *taxesField, const char *priceField, const char *subTotalField)
 {
-    // An empty id would be found in every text.
-    if (tax.TaxID().isEmpty() || !tickets->fieldByName(QLatin1String(taxesField))->asString().contains(tax.TaxID()))
+    // The ids are read whole, as the invoice lines read them: "GST" is not found in ";4:GST2",
+    // and an empty id in no text.
+    if (tax.TaxID().isEmpty() || !TaxList::Contains(tickets->fieldByName(QLatin1String(taxesField))->asString(), tax.TaxID()))
         return;
     Data::Field *price = tickets->fieldByName(QLatin1String(priceField));
     const Data::Decimal factor = Data::Decimal(1) + Data::Decimal::fromDouble(tax.Rate);
