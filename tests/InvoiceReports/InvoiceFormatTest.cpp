@@ -58,8 +58,9 @@ TEST_P(InvoiceFormat, MissingFormatsAreAskedForAndTheFileUsedIsNamed)
             if (c.pick.isEmpty()) {
                 dialog->reject();
             } else {
+                dialog->setDirectory(QFileInfo(c.pick).path());
                 dialog->selectFile(c.pick);
-                static_cast<QDialog *>(dialog)->accept();
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             }
         });
         report->LoadInvoiceFormat(c.path);

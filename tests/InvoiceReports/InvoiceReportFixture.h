@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<TDMReportCustomInvoice> report;
 };
 
-// Acts on the first file dialog that shows, then lets later ones be.
+// Acts on the file dialog that shows, again at every tick while it stays open.
 class FileDialogDriver {
 public:
     explicit FileDialogDriver(std::function<void(QFileDialog *)> action) : m_action(std::move(action))
@@ -85,7 +85,7 @@ public:
                     return;
                 }
         });
-        m_timer.start(30);
+        m_timer.start(5);
     }
     int shown = 0;
 

@@ -14,11 +14,14 @@ class FileDialog;
 class BrowseForFolderAction : public QAction {
     Q_OBJECT
     Q_PROPERTY(QString Folder MEMBER Folder)
+    Q_PROPERTY(QString Hint MEMBER Hint)
 public:
     BrowseForFolderAction(const QString &name, const QString &caption, QObject *parent);
 
     QString Folder;
     QString DialogCaption;
+    // A text the owner may keep with the action (QAction's tool tip falls back to its caption).
+    QString Hint;
     int Tag = 0;
 
     FileDialog *dialog() const { return m_dialog; }

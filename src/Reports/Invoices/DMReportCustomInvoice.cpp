@@ -146,7 +146,7 @@ void TDMReportCustomInvoice::createActions()
     // Tag tells the caller whether a folder was accepted.
     connect(ActionBrowseForFolder, &Ui::BrowseForFolderAction::beforeExecute, this, [this] { ActionBrowseForFolder->Tag = 1; });
     connect(ActionBrowseForFolder, &Ui::BrowseForFolderAction::cancelled, this, [this] { ActionBrowseForFolder->Tag = 0; });
-    cxPropertiesStore1->addProperty(ActionBrowseForFolder, QStringLiteral("Hint"), "toolTip");
+    cxPropertiesStore1->addProperty(ActionBrowseForFolder, QStringLiteral("Hint"), "Hint");
 }
 
 Data::Query *TDMReportCustomInvoice::makeQuery(const char *name, const char *userName)
@@ -235,8 +235,8 @@ void TDMReportCustomInvoice::RestorePdfFolder()
 {
     if (QFileInfo::exists(cxPropertiesStore1->storageName())) {
         cxPropertiesStore1->RestoreFrom();
-        ActionBrowseForFolder->Folder = ActionBrowseForFolder->toolTip();
-        ActionBrowseForFolder->setToolTip(QString());
+        ActionBrowseForFolder->Folder = ActionBrowseForFolder->Hint;
+        ActionBrowseForFolder->Hint.clear();
     } else {
         ActionBrowseForFolder->Folder = TDMFolderUtils().GetDocumentsFolder();
     }
@@ -244,7 +244,7 @@ void TDMReportCustomInvoice::RestorePdfFolder()
 
 void TDMReportCustomInvoice::StorePdfFolder() noexcept
 {
-    ActionBrowseForFolder->setToolTip(ActionBrowseForFolder->Folder);
+    ActionBrowseForFolder->Hint = ActionBrowseForFolder->Folder;
     cxPropertiesStore1->StoreToQuietly();
 }
 
