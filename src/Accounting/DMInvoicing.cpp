@@ -1,25 +1,16 @@
 #include "Accounting/DMInvoicing.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QVBoxLayout>
 
 #include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
-#include "Grids/FrameQGrid.h"
-#include "Grids/InitQGrid.h"
-#include "Grids/QGridHelpers.h"
+#include "Grids/DatasetGridWindow.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/GridTableView.h"
 
 namespace {
 
@@ -121,40 +112,11 @@ void TDMInvoicing::ActionViewInvoiceLineItemExecute()
     Data::MemTable *lines = FFDMemTableInvoiceLineItem;
     if (!lines)
         return;
-    QWidget *ownerForm = Ui::MainForm();
-    QDialog form(nullptr);
-    form.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    form.setSizeGripEnabled(true);
-    form.setWindowTitle(QStringLiteral("%1::%2").arg(QLatin1String(metaObject()->className()), lines->objectName()));
-    QScreen *screen = ownerForm && ownerForm->screen() ? ownerForm->screen() : QGuiApplication::primaryScreen();
-    const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    form.resize(int(monitor.width() * 0.8), int(monitor.height() * 0.8));
-    const QPoint centre = ownerForm ? ownerForm->geometry().center() : monitor.center();
-    form.move(centre - form.rect().center());
-
-    auto *grid = new TFrameQGrid(&form, lines->objectName());
-    auto *layout = new QVBoxLayout(&form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    grid->setMinimumSize(0, 0);
-    layout->addWidget(grid);
-
     lines->updateOptions().readOnly = true;
-    lines->first();
-    grid->SetDataSource(DataSourceInvoiceLineItem);
-    Ui::GridTableView *view = grid->cxGridFrameQGridDBTableView1;
-    InitQGridFromFields(grid, view, grid->DataSourceFrameQGrid);
-    grid->RestoreLayout();
-    view->setFooterVisible(false);
-    view->setNavigatorVisible(true);
-    view->navigator()->setInfoPanelVisible(true);
-    ApplyGridBestFit(view);
-
     struct Writable {
         Data::MemTable *lines;
         ~Writable() { lines->updateOptions().readOnly = false; }
     } writable{lines};
-    form.exec();
-    layout->removeWidget(grid);
-    delete grid;
+    ShowDatasetGridWindow(QStringLiteral("%1::%2").arg(QLatin1String(metaObject()->className()), lines->objectName()),
+                          DataSourceInvoiceLineItem, lines->objectName());
 }

@@ -190,7 +190,7 @@ void TDMReportCustomTicket::LoadTicketFormat(const QString &fileName)
     TicketFormatFile = fileName;
     TicketFormatFile = ChooseTicketFormatFile(
         dxOpenFileDialog1, fileName, ReportFolder, DefaultTicketFormatFile,
-        QStringLiteral("Vendrel will temporarily use the following Ticket Format file:\n\n[B][COLOR=#%1]%2[/COLOR][/B]"));
+        QStringLiteral("Vendrel will temporarily use the following Ticket Format file:\n\n%1"));
     frxReport1->loadFromFile(TicketFormatFile);
 }
 

@@ -133,7 +133,7 @@ void TDMReportCustomTicketRetail::LoadTicketFormat(const QString &fileName)
     TicketFormatFile = fileName;
     TicketFormatFile = ChooseTicketFormatFile(
         dxOpenFileDialog1, fileName, ReportFolder, DefaultRetailTicketFormatFile,
-        QStringLiteral("Vendrel is temporarily using the following Ticket Format file:\n\n[B][COLOR=#%1]%2[/COLOR][/B]"));
+        QStringLiteral("Vendrel is temporarily using the following Ticket Format file:\n\n%1"));
     frxReportTicketRetail->loadFromFile(TicketFormatFile);
 }
 

@@ -12,32 +12,46 @@ namespace {
 // The link colour of the messages' markup.
 const QString LinkColour = QStringLiteral("0000FF");
 
-void ShowMissingFormatWarning(const QString &fileName)
+QString ShownPath(const QString &path, const FormatFileTexts &texts)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    return texts.markPath ? QStringLiteral("[B][COLOR=#%1]%2[/COLOR][/B]").arg(LinkColour, native) : native;
+}
+
+void ShowMissingFormatWarning(const QString &fileName, const FormatFileTexts &texts)
 {
     QString shown = fileName;
     if (QFileInfo(shown).fileName().isEmpty() || QFileInfo(shown).isDir())
         shown = shown.isEmpty() ? QStringLiteral("(Empty)") : QDir(shown).filePath(QStringLiteral("(Empty)"));
-    Ui::MessageDlg(QStringLiteral("Vendrel was unable to locate the following Ticket Format file:\n\n[B][COLOR=#%1]%2[/COLOR][/B]\n\n"
-                                  "Click OK and choose the Ticket Format file you would like to use.")
-                       .arg(LinkColour, QDir::toNativeSeparators(shown)),
+    Ui::MessageDlg(QStringLiteral("Vendrel was unable to locate the following %1 file:\n\n%2\n\n"
+                                  "Click OK and choose the %1 file you would like to use.")
+                       .arg(texts.kind, ShownPath(shown, texts)),
                    Ui::MsgDlgType::Warning, Ui::mbOK);
 }
 
 } // namespace
 
-QString ChooseTicketFormatFile(Ui::FileDialog *dialog, const QString &fileName, const QString &reportFolder,
-                               const QString &defaultFile, const QString &usingText)
+QString ChooseFormatFile(Ui::FileDialog *dialog, const QString &fileName, const QString &reportFolder, const QString &defaultFile,
+                         const FormatFileTexts &texts)
 {
     if (QFileInfo(fileName).isFile())
         return fileName;
-    ShowMissingFormatWarning(fileName);
+    ShowMissingFormatWarning(fileName, texts);
     dialog->setInitialDir(reportFolder);
     dialog->setFileName(defaultFile);
     dialog->setFilter(ReportFileFilter);
-    dialog->setTitle(QStringLiteral("Select a Ticket Format"));
+    dialog->setTitle(texts.title);
     const QString chosen = dialog->execute() ? dialog->fileName() : QDir(reportFolder).filePath(defaultFile);
-    Ui::MessageDlg(usingText.arg(LinkColour, QDir::toNativeSeparators(chosen))
-                       + QStringLiteral("\n\nUse the Ticket Printer editor to make a permanent change."),
+    Ui::MessageDlg(texts.usingText.arg(ShownPath(chosen, texts))
+                       + QStringLiteral("\n\nUse the %1 editor to make a permanent change.").arg(texts.editor),
                    Ui::MsgDlgType::Information, Ui::mbOK);
     return chosen;
+}
+
+QString ChooseTicketFormatFile(Ui::FileDialog *dialog, const QString &fileName, const QString &reportFolder,
+                               const QString &defaultFile, const QString &usingText)
+{
+    return ChooseFormatFile(dialog, fileName, reportFolder, defaultFile,
+                            {QStringLiteral("Ticket Format"), QStringLiteral("Select a Ticket Format"), usingText,
+                             QStringLiteral("Ticket Printer"), true});
 }

@@ -60,6 +60,9 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
     m_pages = new PreviewPages(pages(), this);
     connect(m_engine, &QObject::destroyed, m_pages, &PreviewPages::detach);
     m_scroll = new QScrollArea(this);
+    // The pages' view gets its size after the control (the side panes take theirs first): a
+    // fitted zoom follows the view itself.
+    m_scroll->viewport()->installEventFilter(this);
     m_scroll->setObjectName(QStringLiteral("Pages"));
     m_scroll->setWidget(m_pages);
     m_scroll->setAlignment(Qt::AlignHCenter);
@@ -197,6 +200,13 @@ void PreviewControl::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     applyFit();
+}
+
+bool PreviewControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        applyFit();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewControl::setOutlineVisible(bool visible)

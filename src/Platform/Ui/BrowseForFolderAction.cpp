@@ -1,0 +1,29 @@
+#include "Platform/Ui/BrowseForFolderAction.h"
+
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/FileDialog.h"
+
+namespace Ui {
+
+BrowseForFolderAction::BrowseForFolderAction(const QString &name, const QString &caption, QObject *parent)
+    : QAction(caption, parent), m_dialog(new FileDialog(FileDialog::Mode::Folder, name + QStringLiteral("Dialog"), this))
+{
+    setObjectName(name);
+    connect(this, &QAction::triggered, this, &BrowseForFolderAction::executeDialog);
+}
+
+void BrowseForFolderAction::executeDialog()
+{
+    emit beforeExecute();
+    m_dialog->setTitle(DialogCaption);
+    m_dialog->setInitialDir(Folder);
+    m_dialog->setFileName(Folder);
+    if (m_dialog->execute(MainForm())) {
+        Folder = m_dialog->fileName();
+        emit accepted();
+    } else {
+        emit cancelled();
+    }
+}
+
+} // namespace Ui

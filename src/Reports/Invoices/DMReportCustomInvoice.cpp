@@ -1,0 +1,398 @@
+#include "Reports/Invoices/DMReportCustomInvoice.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
+#include "Helper/MenuImages.h"
+#include "Media/DMEmailSettings.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Report/MailExportFilter.h"
+#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/ReportDataset.h"
+#include "Platform/Report/ReportEngine.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/BrowseForFolderAction.h"
+#include "Platform/Ui/FileDialog.h"
+#include "Platform/Ui/PropertiesStore.h"
+#include "Reports/PdfFileNameFormat.h"
+#include "Reports/TicketFormatChooser.h"
+#include "Reports/TicketPdfFacts.h"
+#include "Reports/Vdfastreporthelper.h"
+#include "Settings/DMFolderUtils.h"
+
+namespace {
+
+const QString ModuleFolder = QStringLiteral("DMReportInvoice");
+const QString OneInvoiceWhere = QStringLiteral("WHERE t1.invoice_number = %1");
+const QString DesignedInvoiceWhere = QStringLiteral("WHERE t1.invoice_number = :invoice_number");
+
+QString HighestInvoiceWhere()
+{
+    return QStringLiteral("WHERE t1.invoice_number = (SELECT MAX(invoice_number) FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\")");
+}
+
+// Invoice numbers come from rows the operator chose; anything that is not a whole number is
+// refused before it can reach the statement, which is written from the parsed numbers.
+QStringList InvoiceNumbers(const QStringList &entries)
+{
+    if (entries.isEmpty())
+        throw VdError(QStringLiteral("No invoice numbers are given."));
+    QStringList numbers;
+    for (const QString &entry : entries) {
+        bool ok = false;
+        const qint64 number = entry.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw VdError(QStringLiteral("\"%1\" is not an invoice number.").arg(entry));
+        numbers << QString::number(number);
+    }
+    return numbers;
+}
+
+// A last path component that can name a file in its folder.
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+TDMReportCustomInvoice::TDMReportCustomInvoice(QObject *owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DMReportCustomInvoice"));
+    createReport();
+    createExports();
+    createActions();
+    createDatasets();
+
+    const TDMFolderUtils folders;
+    // The PDF folder belongs to this computer, whichever settings folder the program was told.
+    cxPropertiesStore1->setStorageName(
+        QDir(folders.GetDefaultSettingsFolder()).filePath(QLatin1String(metaObject()->className()) + QStringLiteral("_settings.ini")));
+    ReportFolder = QDir(folders.GetDataFolder()).filePath(QStringLiteral("Report"));
+    LoadMailExportSettings();
+    for (Data::Query *query : {FDQueryCompanyInfo, FDQueryContract, FDQueryInvoice, FDQueryTicket})
+        LoadQuerySQL(ModuleFolder, query);
+    bindConnection();
+    RestorePdfFolder();
+}
+
+TDMReportCustomInvoice::~TDMReportCustomInvoice()
+{
+    StorePdfFolder();
+    // The detail datasets must not hear the invoice query close while the module goes.
+    disconnect(FDQueryInvoice, nullptr, this, nullptr);
+    disconnect(FDQueryTicket, nullptr, this, nullptr);
+}
+
+void TDMReportCustomInvoice::createReport()
+{
+    frxReport1 = new Report::ReportEngine(this);
+    frxReport1->setObjectName(QStringLiteral("frxReport1"));
+    frxReport1->setReportName(QStringLiteral("Invoice"));
+    frxReport1->printOptions().printer = QStringLiteral("Default");
+    frxReport1->previewOptions().zoom = 1.0;
+    connect(frxReport1, &Report::ReportEngine::beginDoc, this, &TDMReportCustomInvoice::frxReport1BeginDoc);
+    connect(frxReport1, &Report::ReportEngine::preview, this, &TDMReportCustomInvoice::frxReport1Preview);
+    connect(frxReport1, &Report::ReportEngine::closePreview, this, &TDMReportCustomInvoice::frxReport1ClosePreview);
+    dxOpenFileDialog1 = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("dxOpenFileDialog1"), this);
+    cxPropertiesStore1 = new Ui::PropertiesStore(this);
+    cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
+}
+
+void TDMReportCustomInvoice::createExports()
+{
+    frxPDFExport1 = new Report::PdfExportFilter(this);
+    frxPDFExport1->setObjectName(QStringLiteral("frxPDFExport1"));
+    frxPDFExport1->Info.author = QStringLiteral("Vendrel");
+    frxPDFExport1->Info.subject = QStringLiteral("Vendrel PDF export");
+    frxReport1->setPdfExport(frxPDFExport1);
+
+    frxMailExport1 = new Report::MailExportFilter(this);
+    frxMailExport1->setObjectName(QStringLiteral("frxMailExport1"));
+    frxMailExport1->UseMAPI = false;
+    frxMailExport1->TimeOut = 60;
+    frxMailExport1->ShowDialog = true;
+    frxMailExport1->ShowExportDialog = true;
+    // What the mail form keeps between runs is its own fields; the account never goes there.
+    frxMailExport1->UseIniFile = true;
+    frxMailExport1->Info.author = QStringLiteral("Vendrel");
+    frxReport1->setMailExport(frxMailExport1);
+}
+
+void TDMReportCustomInvoice::createActions()
+{
+    ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
+    if (MenuImages)
+        ActionList1->setImages(MenuImages->MainMenu);
+    ActionReportDesigner = ActionList1->add(QStringLiteral("ActionReportDesigner"), QStringLiteral("Report Designer..."),
+                                            QStringLiteral("Report Designer..."), 179);
+    connect(ActionReportDesigner, &QAction::triggered, this, &TDMReportCustomInvoice::ActionReportDesignerExecute);
+    ActionViewInvoiceLineItem = ActionList1->add(QStringLiteral("ActionViewInvoiceLineItem"), QStringLiteral("View Invoice Tickets..."),
+                                                 QStringLiteral("View Invoice Tickets..."));
+    connect(ActionViewInvoiceLineItem, &QAction::triggered, this, &TDMReportCustomInvoice::ActionViewInvoiceLineItemExecute);
+
+    ActionBrowseForFolder = new Ui::BrowseForFolderAction(QStringLiteral("ActionBrowseForFolder"), QStringLiteral("Select a folder"), this);
+    ActionBrowseForFolder->setProperty("Category", QStringLiteral("File"));
+    ActionBrowseForFolder->DialogCaption = QStringLiteral("Select PDF Folder");
+    // Tag tells the caller whether a folder was accepted.
+    connect(ActionBrowseForFolder, &Ui::BrowseForFolderAction::beforeExecute, this, [this] { ActionBrowseForFolder->Tag = 1; });
+    connect(ActionBrowseForFolder, &Ui::BrowseForFolderAction::cancelled, this, [this] { ActionBrowseForFolder->Tag = 0; });
+    cxPropertiesStore1->addProperty(ActionBrowseForFolder, QStringLiteral("Hint"), "Hint");
+}
+
+Data::Query *TDMReportCustomInvoice::makeQuery(const char *name, const char *userName)
+{
+    auto *query = new Data::Query(this);
+    query->setObjectName(QString::fromLatin1(name));
+    query->setCachedUpdates(true);
+    query->updateOptions().enableInsert = false;
+    query->updateOptions().enableUpdate = false;
+    query->updateOptions().enableDelete = false;
+    auto *dataset = new Report::ReportDataset(QString::fromLatin1(userName), query, this);
+    dataset->setOpenOnRead(false);
+    m_reportDatasets << dataset;
+    frxReport1->addDataset(dataset);
+    return query;
+}
+
+Data::MemTable *TDMReportCustomInvoice::makeTable(const char *name, const char *userName)
+{
+    auto *table = new Data::MemTable(this);
+    table->setObjectName(QString::fromLatin1(name));
+    auto *dataset = new Report::ReportDataset(QString::fromLatin1(userName), table, this);
+    dataset->setOpenOnRead(false);
+    m_reportDatasets << dataset;
+    frxReport1->addDataset(dataset);
+    return table;
+}
+
+void TDMReportCustomInvoice::createDatasets()
+{
+    FDQueryInvoice = makeQuery("FDQueryInvoice", "Invoice");
+    FDQueryTicket = makeQuery("FDQueryTicket", "Ticket");
+    FDQueryCompanyInfo = makeQuery("FDQueryCompanyInfo", "CompanyInfo");
+    FDQueryContract = makeQuery("FDQueryContract", "Order");
+    // The ticket rows take the billed prices in the cache; nothing is ever applied.
+    FDQueryTicket->updateOptions().enableUpdate = true;
+    FDQueryCompanyInfo->setIndexFieldNames(QStringLiteral("invoice_number"));
+    FDQueryContract->setIndexFieldNames(QStringLiteral("invoice_number"));
+    DataSourceTicket = new Data::DataSource(FDQueryTicket, this);
+    DataSourceTicket->setObjectName(QStringLiteral("DataSourceTicket"));
+
+    FDMemTableInvoiceItem = makeTable("FDMemTableInvoiceItem", "InvoiceItem");
+    FDMemTableTaxByWeightItemTotal = makeTable("FDMemTableTaxByWeightItemTotal", "TaxByWeightItemTotal");
+    FDMemTableTaxByWeightInvoiceTotal = makeTable("FDMemTableTaxByWeightInvoiceTotal", "TaxByWeightInvoiceTotal");
+    FDMemTableTaxByWeightMaterialTotal = makeTable("FDMemTableTaxByWeightMaterialTotal", "TaxByWeightMaterialTotal");
+    FDConnectionLocalSQL = new Data::Connection(this);
+    FDConnectionLocalSQL->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
+    FDConnectionLocalSQL->setLoginPrompt(false);
+
+    connect(FDQueryInvoice, &Data::Dataset::afterOpen, this, &TDMReportCustomInvoice::FDQueryInvoiceAfterOpen);
+    connect(FDQueryTicket, &Data::Dataset::afterOpen, this, &TDMReportCustomInvoice::FDQueryTicketAfterOpen);
+    connect(FDQueryCompanyInfo, &Data::Dataset::afterOpen, this, &TDMReportCustomInvoice::FDQueryCompanyInfoAfterOpen);
+    connect(FDQueryContract, &Data::Dataset::afterOpen, this, &TDMReportCustomInvoice::FDQueryContractAfterOpen);
+}
+
+void TDMReportCustomInvoice::bindConnection()
+{
+    if (!DMDatabase)
+        return;
+    for (Data::Query *query : {FDQueryInvoice, FDQueryTicket, FDQueryCompanyInfo, FDQueryContract})
+        query->setConnection(DMDatabase->GetConnection());
+}
+
+Report::ReportDataset *TDMReportCustomInvoice::reportDatasetOf(const Data::Dataset *dataset) const
+{
+    for (Report::ReportDataset *reportDataset : m_reportDatasets)
+        if (reportDataset->dataSet() == dataset)
+            return reportDataset;
+    return nullptr;
+}
+
+void TDMReportCustomInvoice::LoadMailExportSettings()
+{
+    // Taken afresh at every construction, so a changed account is used at once.
+    const TDMEmailSettings settings;
+    frxMailExport1->FromMail = settings.IdMessageSettings.FromAddress;
+    frxMailExport1->Login = settings.IdSMTPSettings.Username;
+    frxMailExport1->Password = settings.IdSMTPSettings.Password;
+    frxMailExport1->SmtpHost = settings.IdSMTPSettings.Host;
+    frxMailExport1->SmtpPort = settings.IdSMTPSettings.Port;
+}
+
+// ---- PDF folder ----
+
+void TDMReportCustomInvoice::RestorePdfFolder()
+{
+    if (QFileInfo::exists(cxPropertiesStore1->storageName())) {
+        cxPropertiesStore1->RestoreFrom();
+        ActionBrowseForFolder->Folder = ActionBrowseForFolder->Hint;
+        ActionBrowseForFolder->Hint.clear();
+    } else {
+        ActionBrowseForFolder->Folder = TDMFolderUtils().GetDocumentsFolder();
+    }
+}
+
+void TDMReportCustomInvoice::StorePdfFolder() noexcept
+{
+    ActionBrowseForFolder->Hint = ActionBrowseForFolder->Folder;
+    cxPropertiesStore1->StoreToQuietly();
+}
+
+// ---- Invoice Format ----
+
+void TDMReportCustomInvoice::LoadInvoiceFormat(const QString &path)
+{
+    InvoiceFormatFileName = path;
+    InvoiceFormatFileName = ChooseFormatFile(
+        dxOpenFileDialog1, path, ReportFolder, DefaultInvoiceFormatFile,
+        {QStringLiteral("Invoice Format"), QStringLiteral("Select a Invoice Format"),
+         QStringLiteral("Vendrel is temporarily using the following Invoice Format file:\n\n%1"), QStringLiteral("Ticket Table"), false});
+    frxReport1->loadFromFile(InvoiceFormatFileName);
+}
+
+void TDMReportCustomInvoice::SetShowPrintDialog(bool show)
+{
+    ShowPrintDialog = show;
+    frxReport1->printOptions().showDialog = show;
+}
+
+// ---- Selection ----
+
+void TDMReportCustomInvoice::selectInvoices(const QString &tableName, const QString &whereClause)
+{
+    FDQueryInvoice->close();
+    // Only a ticket table can be printed; its name is an identifier.
+    FDQueryInvoice->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(whereClause);
+    FDQueryInvoice->open();
+}
+
+void TDMReportCustomInvoice::preparePages(bool thumbnails)
+{
+    frxReport1->prepareReport(true);
+    frxReport1->previewOptions().thumbnailVisible = thumbnails;
+    frxReport1->previewOptions().zoomMode = Report::ZoomMode::WholePage;
+}
+
+void TDMReportCustomInvoice::PrepareInvoice(const QString &tableName, int invoiceNumber)
+{
+    selectInvoices(tableName, OneInvoiceWhere.arg(invoiceNumber));
+    preparePages(false);
+}
+
+void TDMReportCustomInvoice::PreviewInvoice(const QString &tableName, int invoiceNumber)
+{
+    PrepareInvoice(tableName, invoiceNumber);
+    frxReport1->previewOptions().modal = true;
+    frxReport1->showPreparedReport();
+}
+
+void TDMReportCustomInvoice::PrepareInvoiceList(const QString &tableName, const QStringList &invoiceNumbers)
+{
+    const QStringList numbers = InvoiceNumbers(invoiceNumbers);
+    const QString where = numbers.size() == 1 ? OneInvoiceWhere.arg(numbers.first())
+                                              : QStringLiteral("WHERE t1.invoice_number IN (%1)").arg(numbers.join(QLatin1Char(',')));
+    selectInvoices(tableName, where);
+    preparePages(numbers.size() > 1);
+}
+
+void TDMReportCustomInvoice::PreviewInvoiceList(const QString &tableName, const QStringList &invoiceNumbers)
+{
+    PrepareInvoiceList(tableName, invoiceNumbers);
+    frxReport1->previewOptions().modal = true;
+    frxReport1->showPreparedReport();
+}
+
+void TDMReportCustomInvoice::DesignInvoice(const QString &tableName, int invoiceNumber)
+{
+    FDQueryInvoice->close();
+    FDQueryInvoice->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    if (invoiceNumber == -1) {
+        FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(HighestInvoiceWhere());
+    } else {
+        FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(DesignedInvoiceWhere);
+        FDQueryInvoice->paramByName(QStringLiteral("invoice_number")).setAsInteger(invoiceNumber);
+    }
+    ActionReportDesigner->trigger();
+}
+
+void TDMReportCustomInvoice::ActionReportDesignerExecute()
+{
+    if (!InvoiceFormatFileName.isEmpty() && QFileInfo::exists(InvoiceFormatFileName))
+        frxReport1->loadFromFile(InvoiceFormatFileName);
+    if (!FDQueryInvoice->isActive())
+        FDQueryInvoice->open();
+    // The layout designer is a program of its own: the desktop opens the file with the editor
+    // it keeps for the type, and the file it leaves is the current format from now on.
+    if (!frxReport1->fileName().isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(frxReport1->fileName()));
+    LoadInvoiceFormat(frxReport1->fileName());
+}
+
+// ---- PDF ----
+
+bool TDMReportCustomInvoice::ExportInvoicePDF(const QString &path, bool openAfterExport)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || !IsPlainFileName(info.fileName()))
+        throw VdError(QStringLiteral("\"%1\" is not a valid PDF file path.").arg(path));
+    // The whole last component stays in the name: "A.B. Ltd - Invoice 7" is not cut at its
+    // first period, so two invoices of one customer never share a file.
+    NameTicketPdf(*frxPDFExport1, WithPdfExtension(info.fileName()));
+    frxPDFExport1->DefaultPath = info.path();
+    frxPDFExport1->OpenAfterExport = openAfterExport;
+    return ExportPDF();
+}
+
+bool TDMReportCustomInvoice::ExportPDF()
+{
+    const bool written = frxPDFExport1->exportReportTellingFailure(*frxReport1);
+    // A file that was not written is not handed on: the caller would list or mail an older file
+    // of that name, or none.
+    if (!written)
+        frxPDFExport1->FileName.clear();
+    return written;
+}
+
+QString TDMReportCustomInvoice::GetPDFFileName() const
+{
+    return frxPDFExport1->targetPath();
+}
+
+QString TDMReportCustomInvoice::GetInvoiceName() const
+{
+    if (!FDQueryInvoice->isActive() || FDQueryInvoice->isEmpty())
+        return QString();
+    return FDQueryInvoice->fieldByName(QStringLiteral("name"))->asString();
+}
+
+// ---- Report events ----
+
+void TDMReportCustomInvoice::frxReport1BeginDoc()
+{
+    // Page counts and the invoice number in the footer belong to one invoice's pages.
+    const bool single = FDQueryInvoice->isActive() && FDQueryInvoice->recordCount() == 1;
+    SetReportObjectVisible(frxReport1, QStringLiteral("MemoPageCount"), single);
+    SetReportObjectVisible(frxReport1, QStringLiteral("MemoFooterInvoiceNumber"), single);
+}
+
+void TDMReportCustomInvoice::frxReport1Preview()
+{
+    // A user exporting from the preview chooses the file; the module's own exports never ask.
+    frxPDFExport1->ShowDialog = true;
+}
+
+void TDMReportCustomInvoice::frxReport1ClosePreview()
+{
+    frxPDFExport1->ShowDialog = false;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+
+namespace Data {
+class Connection;
+class DataSource;
+class Dataset;
+class MemTable;
+class Query;
+} // namespace Data
+
+namespace Report {
+class MailExportFilter;
+class PdfExportFilter;
+class ReportDataset;
+class ReportEngine;
+} // namespace Report
+
+namespace Ui {
+class ActionList;
+class BrowseForFolderAction;
+class FileDialog;
+class PropertiesStore;
+} // namespace Ui
+
+// Prints the wholesale invoices of a ticket table through an Invoice Format (a layout file):
+// one invoice or a list of them is selected, every dataset the layout reads is rebuilt from the
+// selection (tickets with their billed prices, companies, orders, the invoice lines and their
+// tax totals), and the pages are previewed, written as a PDF file or opened in the designer.
+// The module is made for one job and freed after it; only the PDF folder is kept between runs.
+// Nothing is written to the database: ticket prices are adjusted in the query's cache only.
+class TDMReportCustomInvoice : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMReportCustomInvoice(QObject *owner = nullptr);
+    ~TDMReportCustomInvoice() override;
+
+    // The Invoice Format: the file when it exists, else the operator's choice or the default
+    // format of the report folder, which the operator is told is used for now.
+    void LoadInvoiceFormat(const QString &path);
+    void SetShowPrintDialog(bool show);
+
+    // Select invoices of the ticket table, rebuild the datasets and prepare the pages. A list
+    // whose entries are not all whole numbers, or an empty list, is refused before any query runs.
+    void PrepareInvoice(const QString &tableName, int invoiceNumber);
+    void PreviewInvoice(const QString &tableName, int invoiceNumber);
+    void PrepareInvoiceList(const QString &tableName, const QStringList &invoiceNumbers);
+    void PreviewInvoiceList(const QString &tableName, const QStringList &invoiceNumbers);
+    // The invoice (-1: the table's highest invoice number) in the designer.
+    void DesignInvoice(const QString &tableName, int invoiceNumber);
+
+    // Writes the prepared pages as "<folder of path>/<last component>.pdf" (its extension, if
+    // any, replaced) with the document facts of an invoice. Raises VdError for a path that names
+    // no file, before anything is written. True when the file was written.
+    bool ExportInvoicePDF(const QString &path, bool openAfterExport);
+    // Writes the prepared pages through the PDF export; a failure is told in an error dialog
+    // naming the file, and leaves GetPDFFileName empty.
+    bool ExportPDF();
+    // After an export, the path of the file written; empty after a failed one.
+    QString GetPDFFileName() const;
+    // The customer name of the invoice query's current row.
+    QString GetInvoiceName() const;
+
+    // Ticket prices with the surcharges of the tax-rate list folded in, in the dataset's cache.
+    void AddSurchargesToTicketPrices(Data::Dataset *tickets);
+    // The three tax-total tables from the surcharge and tax lines of FDMemTableInvoiceItem.
+    void BuildTaxTotals();
+
+    // The report dataset a layout reads the dataset through.
+    Report::ReportDataset *reportDatasetOf(const Data::Dataset *dataset) const;
+
+    QString InvoiceFormatFileName;
+    QString ReportFolder;
+    bool ShowPrintDialog = false;
+
+    Report::ReportEngine *frxReport1 = nullptr;
+    Report::PdfExportFilter *frxPDFExport1 = nullptr;
+    Report::MailExportFilter *frxMailExport1 = nullptr;
+    Ui::ActionList *ActionList1 = nullptr;
+    QAction *ActionReportDesigner = nullptr;
+    Ui::BrowseForFolderAction *ActionBrowseForFolder = nullptr;
+    QAction *ActionViewInvoiceLineItem = nullptr;
+    Ui::FileDialog *dxOpenFileDialog1 = nullptr;
+    Ui::PropertiesStore *cxPropertiesStore1 = nullptr;
+    Data::Query *FDQueryInvoice = nullptr;
+    Data::Query *FDQueryTicket = nullptr;
+    Data::Query *FDQueryCompanyInfo = nullptr;
+    Data::Query *FDQueryContract = nullptr;
+    Data::DataSource *DataSourceTicket = nullptr;
+    Data::MemTable *FDMemTableInvoiceItem = nullptr;
+    Data::MemTable *FDMemTableTaxByWeightItemTotal = nullptr;
+    Data::MemTable *FDMemTableTaxByWeightInvoiceTotal = nullptr;
+    Data::MemTable *FDMemTableTaxByWeightMaterialTotal = nullptr;
+    Data::Connection *FDConnectionLocalSQL = nullptr;
+
+public slots:
+    void ActionReportDesignerExecute();
+    void ActionViewInvoiceLineItemExecute();
+    void FDQueryInvoiceAfterOpen(Data::Dataset *dataSet);
+    void FDQueryTicketAfterOpen(Data::Dataset *dataSet);
+    void FDQueryCompanyInfoAfterOpen(Data::Dataset *dataSet);
+    void FDQueryContractAfterOpen(Data::Dataset *dataSet);
+    void frxReport1BeginDoc();
+    void frxReport1Preview();
+    void frxReport1ClosePreview();
+
+private:
+    void createReport();
+    void createExports();
+    void createActions();
+    void createDatasets();
+    Data::Query *makeQuery(const char *name, const char *userName);
+    Data::MemTable *makeTable(const char *name, const char *userName);
+    void bindConnection();
+    void LoadMailExportSettings();
+    void RestorePdfFolder();
+    void StorePdfFolder() noexcept;
+    void selectInvoices(const QString &tableName, const QString &whereClause);
+    void preparePages(bool thumbnails);
+    void openDetailQuery(Data::Query *query);
+    void buildLineItems();
+    void runTaxTotal(const QStringList &statement, Data::MemTable *target);
+
+    QList<Report::ReportDataset *> m_reportDatasets;
+};

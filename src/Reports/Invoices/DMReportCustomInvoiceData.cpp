@@ -1,0 +1,189 @@
+// The datasets of the invoice layouts, rebuilt whenever the invoice query opens: the tickets with
+// their billed prices, the companies, the orders, the invoice lines and their tax totals.
+#include <memory>
+
+#include "Accounting/DMInvoicing.h"
+#include "Database/DMLookupTables.h"
+#include "Grids/DatasetGridWindow.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/LocalSql.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Params.h"
+#include "Platform/Data/Query.h"
+#include "Reports/Invoices/DMReportCustomInvoice.h"
+#include "Reports/Vdfastreporthelper.h"
+#include "Tickets/Pricing/TaxList.h"
+#include "Tickets/Pricing/VdTaxRate.h"
+
+namespace {
+
+const QString TableName = QStringLiteral("table_name");
+const QString WhereClause = QStringLiteral("where_clause");
+const QString InvoiceNumber = QStringLiteral("invoice_number");
+const QString PricingViewSuffix = QStringLiteral("_view_pricing_invoice");
+
+constexpr int TaxTypeSurchargeDelivery = 3;
+constexpr int TaxTypeSurchargeMaterial = 4;
+
+// The ticket fields whose prices the module changes in the cache.
+const char *const PriceFields[] = {"Material Rate", "Material: Discounted Unit Price", "Material Sub-total", "Material Minimum Charge",
+                                   "Delivery Rate", "Delivery: Discounted Unit Price", "Delivery Sub-total", "Delivery Minimum Charge"};
+
+const Data::MemTable::CopyOptions CopyWhole(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
+                                            Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart);
+
+// The sums of the surcharge and tax lines (categories above 4), per invoice and category.
+const QStringList MaterialTotalStatement = {
+    QStringLiteral("SELECT Invoice, Item, [Material ID], Description, ROUND(SUM([Quantity]), 2) AS [Quantity], Price, Other2, "
+                   "ROUND(SUM([Item Total]), 2) AS [Item Total] FROM"),
+    QStringLiteral("FDMemTableInvoiceItem"), QStringLiteral("WHERE Other2 > 4"),
+    QStringLiteral("GROUP BY Invoice, Item, [Material ID], Description, Price, Other2"), QStringLiteral("ORDER BY Invoice, Other2")};
+const QStringList ItemTotalStatement = {
+    QStringLiteral("SELECT Invoice, [Material ID], Description, ROUND(SUM([Quantity]), 2) AS [Quantity], Price, Other2, "
+                   "ROUND(SUM([Item Total]), 2) AS [Item Total] FROM"),
+    QStringLiteral("FDMemTableInvoiceItem"), QStringLiteral("WHERE Other2 > 4"),
+    QStringLiteral("GROUP BY Invoice, [Material ID], Description, Price, Other2"), QStringLiteral("ORDER BY Invoice, Other2")};
+const QStringList InvoiceTotalStatement = {
+    QStringLiteral("SELECT Invoice, Description, ROUND(SUM([Quantity]), 2) AS [Quantity], Price, Other2, "
+                   "ROUND(SUM([Item Total]), 2) AS [Item Total] FROM"),
+    QStringLiteral("FDMemTableInvoiceItem"), QStringLiteral("WHERE Other2 > 4"),
+    QStringLiteral("GROUP BY Invoice, Description, Price, Other2"), QStringLiteral("ORDER BY Invoice, Other2")};
+
+// a x b, exact, rounded to cents with halves away from zero: 1.50 x 1.15 is 1.725 and gives
+// 1.73, where the binary product 1.7249999... would give 1.72.
+Data::Decimal Cents(const Data::Decimal &a, const Data::Decimal &b)
+{
+    return (a * b).rounded(2, Data::RoundingMode::HalfAwayFromZero);
+}
+
+// Folds a surcharge into one price of the ticket's row: the unit price grows by the rate, the
+// sub-total follows from the quantity.
+void AddSurcharge(Data::Dataset *tickets, const TVdTaxRate &tax, const char *taxesField, const char *priceField, const char *subTotalField)
+{
+    // The ids are read whole, as the invoice lines read them: "GST" is not found in ";4:GST2",
+    // and an empty id in no text.
+    if (tax.TaxID().isEmpty() || !TaxList::Contains(tickets->fieldByName(QLatin1String(taxesField))->asString(), tax.TaxID()))
+        return;
+    Data::Field *price = tickets->fieldByName(QLatin1String(priceField));
+    const Data::Decimal factor = Data::Decimal(1) + Data::Decimal::fromDouble(tax.Rate);
+    const Data::Decimal newPrice = Cents(Data::Decimal::fromVariant(price->value()), factor);
+    const Data::Decimal quantity = Data::Decimal::fromVariant(tickets->fieldByName(QStringLiteral("Quantity"))->value());
+    tickets->edit();
+    price->setAsFloat(newPrice.toDouble());
+    tickets->fieldByName(QLatin1String(subTotalField))->setAsFloat(Cents(quantity, newPrice).toDouble());
+    tickets->post();
+}
+
+} // namespace
+
+void TDMReportCustomInvoice::FDQueryInvoiceAfterOpen(Data::Dataset *dataSet)
+{
+    SetReportFieldAliases(dataSet, reportDatasetOf(dataSet));
+    openDetailQuery(FDQueryTicket);
+    openDetailQuery(FDQueryCompanyInfo);
+    openDetailQuery(FDQueryContract);
+    buildLineItems();
+    BuildTaxTotals();
+}
+
+// A detail query selects from the same ticket table, with the same where clause, as the invoice
+// query.
+void TDMReportCustomInvoice::openDetailQuery(Data::Query *query)
+{
+    query->close();
+    const QString tableName = FDQueryInvoice->macroByName(TableName).value();
+    query->macroByName(TableName).setAsIdentifier(tableName);
+    if (Data::Macro *view = query->findMacro(QStringLiteral("view_pricing_invoice")))
+        view->setAsIdentifier(tableName + PricingViewSuffix);
+    query->macroByName(WhereClause).setAsRaw(FDQueryInvoice->macroByName(WhereClause).value());
+    if (const Data::Param *number = FDQueryInvoice->findParam(InvoiceNumber))
+        query->paramByName(InvoiceNumber).setAsInteger(number->asInteger());
+    query->open();
+}
+
+void TDMReportCustomInvoice::buildLineItems()
+{
+    const std::unique_ptr<TDMInvoicing> invoicing = std::make_unique<TDMInvoicing>();
+    invoicing->AssignMacros(FDQueryInvoice->macros());
+    invoicing->AssignParams(FDQueryInvoice->params());
+    invoicing->BuildInvoiceLineItems();
+    Data::MemTable *lines = invoicing->InvoiceLineItems();
+    FDMemTableInvoiceItem->close();
+    FDMemTableInvoiceItem->copyDataSet(lines, CopyWhole);
+    FDMemTableInvoiceItem->setIndexFieldNames(lines->indexFieldNames());
+    if (!FDMemTableInvoiceItem->isActive())
+        FDMemTableInvoiceItem->open();
+    SetReportFieldAliases(FDMemTableInvoiceItem, reportDatasetOf(FDMemTableInvoiceItem));
+}
+
+void TDMReportCustomInvoice::BuildTaxTotals()
+{
+    FDConnectionLocalSQL->setDriverName(QStringLiteral("SQLite"));
+    if (!FDConnectionLocalSQL->isConnected())
+        FDConnectionLocalSQL->open();
+    runTaxTotal(MaterialTotalStatement, FDMemTableTaxByWeightMaterialTotal);
+    runTaxTotal(ItemTotalStatement, FDMemTableTaxByWeightItemTotal);
+    runTaxTotal(InvoiceTotalStatement, FDMemTableTaxByWeightInvoiceTotal);
+}
+
+void TDMReportCustomInvoice::runTaxTotal(const QStringList &statement, Data::MemTable *target)
+{
+    Data::LocalSql engine(FDConnectionLocalSQL);
+    engine.addDataSet(FDMemTableInvoiceItem);
+    Data::Query query;
+    query.setConnection(FDConnectionLocalSQL);
+    query.setSql(statement.join(QLatin1Char('\n')));
+    query.open();
+    target->close();
+    target->copyDataSet(&query, Data::MemTable::CopyStructure | Data::MemTable::CopyData | Data::MemTable::CopyRestart);
+    query.close();
+    if (!target->isActive())
+        target->open();
+}
+
+void TDMReportCustomInvoice::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
+{
+    SetReportFieldAliases(dataSet, reportDatasetOf(dataSet));
+    for (const char *name : PriceFields)
+        dataSet->fieldByName(QLatin1String(name))->setReadOnly(false);
+    AddSurchargesToTicketPrices(dataSet);
+}
+
+void TDMReportCustomInvoice::AddSurchargesToTicketPrices(Data::Dataset *tickets)
+{
+    if (DMLookupTables) {
+        // Several surcharges on one ticket compound in list order, each rounding its result.
+        for (const TTaxRateEntry &entry : DMLookupTables->TaxRateList) {
+            const TVdTaxRate &tax = *entry.TaxRate;
+            if (tax.TaxType != TaxTypeSurchargeDelivery && tax.TaxType != TaxTypeSurchargeMaterial)
+                continue;
+            if (!tickets->isActive())
+                tickets->open();
+            for (tickets->first(); !tickets->eof(); tickets->next()) {
+                AddSurcharge(tickets, tax, "Material: Taxes Payable", "Material: Discounted Unit Price", "Material Sub-total");
+                AddSurcharge(tickets, tax, "Delivery: Taxes Payable", "Delivery: Discounted Unit Price", "Delivery Sub-total");
+            }
+        }
+    }
+    if (tickets->isActive())
+        tickets->first();
+}
+
+void TDMReportCustomInvoice::FDQueryCompanyInfoAfterOpen(Data::Dataset *dataSet)
+{
+    SetReportFieldAliases(dataSet, reportDatasetOf(dataSet));
+}
+
+void TDMReportCustomInvoice::FDQueryContractAfterOpen(Data::Dataset *dataSet)
+{
+    SetReportFieldAliases(dataSet, reportDatasetOf(dataSet));
+}
+
+void TDMReportCustomInvoice::ActionViewInvoiceLineItemExecute()
+{
+    ShowDatasetGridWindow(QStringLiteral("%1::%2").arg(QLatin1String(metaObject()->className()), FDQueryTicket->objectName()),
+                          DataSourceTicket, FDQueryTicket->objectName());
+}

@@ -1,0 +1,216 @@
+#include <QDir>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "Helper/VersionHelpers.h"
+#include "InvoiceReportFixture.h"
+#include "Media/DMEmailSettings.h"
+#include "Platform/Report/MailExportFilter.h"
+#include "Platform/Report/ReportEngine.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/BrowseForFolderAction.h"
+
+namespace {
+
+// The text of each page of a PDF file.
+QStringList PdfPages(const QString &path)
+{
+    QPdfDocument doc;
+    if (doc.load(path) != QPdfDocument::Error::None)
+        return {};
+    QStringList pages;
+    for (int page = 0; page < doc.pageCount(); ++page)
+        pages << doc.getAllText(page).text();
+    return pages;
+}
+
+// A folder that not even root can write into: a read-only RAM disk of its own.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder()
+    {
+        m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", m_dir.path()}) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            QProcess::execute("umount", {m_dir.path()});
+    }
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+// Two invoices of Acme Aggregates with their lines and taxes, in the shipped layout.
+class InvoicePdf : public InvoiceReportFixture {
+protected:
+    void SetUp() override
+    {
+        InvoiceReportFixture::SetUp();
+        if (IsSkipped())
+            return;
+        setTaxes({{"GST", 0.05, 0, 0, "Goods and Services Tax"}, {"ENV", 0.25, 1, 0, "Environmental levy"}});
+        addOrderItem("C1", "GRAVEL", 10.0, 0, 0, ";3:GST3:ENV");
+        addOrderItem("C2", "SAND", 8.0, 0, 0, ";3:GST");
+        addInvoice(5, {20}, "C1", "GRAVEL");
+        addInvoice(7, {30}, "C2", "SAND");
+        pdfFolder = dir.filePath("pdf");
+        QDir().mkpath(pdfFolder);
+    }
+
+    QTemporaryDir dir;
+    QString pdfFolder;
+};
+
+TEST_P(InvoicePdf, TheFileIsNamedFromThePathAndCarriesTheInvoicesFacts)
+{
+    makeReportWithShippedLayout()->PrepareInvoice("shipment_ticket", 5);
+    ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Acme - Invoice 12", false));
+    const QString path = pdfFolder + "/Acme - Invoice 12.pdf";
+    EXPECT_EQ(report->GetPDFFileName(), path);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    QPdfDocument doc;
+    ASSERT_EQ(doc.load(path), QPdfDocument::Error::None);
+    using F = QPdfDocument::MetaDataField;
+    EXPECT_EQ(doc.metaData(F::Title).toString(), "Acme - Invoice 12");
+    EXPECT_EQ(doc.metaData(F::Subject).toString(), "Acme - Invoice 12");
+    EXPECT_EQ(doc.metaData(F::Author).toString(), "Vendrel");
+    EXPECT_EQ(doc.metaData(F::Creator).toString(), GetProductNameAndVersion());
+    EXPECT_EQ(doc.metaData(F::Producer).toString(), Sys::ComputerName() + "\\\\" + Sys::CurrentUserName());
+    EXPECT_LE(qAbs(doc.metaData(F::CreationDate).toDateTime().secsTo(QDateTime::currentDateTime())), 120);
+
+    // A name with periods keeps all of it, so two invoices of "A.B. Ltd" never share a file.
+    ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/A.B. Ltd - Invoice 7", false));
+    EXPECT_EQ(report->GetPDFFileName(), pdfFolder + "/A.B. Ltd - Invoice 7.pdf");
+    QPdfDocument named;
+    ASSERT_EQ(named.load(report->GetPDFFileName()), QPdfDocument::Error::None);
+    EXPECT_EQ(named.metaData(F::Title).toString(), "A.B. Ltd - Invoice 7");
+    // The list file's name already ends in ".pdf".
+    ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Invoices 5 to 7.pdf", false));
+    EXPECT_EQ(report->GetPDFFileName(), pdfFolder + "/Invoices 5 to 7.pdf");
+    EXPECT_TRUE(answerer->texts().filter("PDF export").isEmpty());
+}
+
+TEST_P(InvoicePdf, AFailedExportIsToldAndHandsOnNoFileName)
+{
+    ReadOnlyFolder readOnly;
+    if (!readOnly.isMounted())
+        GTEST_SKIP() << "no read-only RAM disk can be mounted here";
+    makeReportWithShippedLayout()->PrepareInvoice("shipment_ticket", 5);
+    EXPECT_FALSE(report->ExportInvoicePDF(readOnly.path() + "/Acme - Invoice 5", false));
+    EXPECT_EQ(report->GetPDFFileName(), QString());
+    const QStringList told = answerer->texts().filter("PDF export failed.");
+    ASSERT_EQ(told.size(), 1) << answerer->texts().join('|').toStdString();
+    EXPECT_TRUE(told[0].startsWith("PDF export failed.\n\n" + readOnly.path() + "/Acme - Invoice 5.pdf")) << told[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(readOnly.path() + "/Acme - Invoice 5.pdf"));
+
+    // The module stays usable.
+    EXPECT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Acme - Invoice 5", false));
+    EXPECT_EQ(report->GetPDFFileName(), pdfFolder + "/Acme - Invoice 5.pdf");
+}
+
+TEST_P(InvoicePdf, APathWithoutAFileNameIsRefusedBeforeAnythingIsWritten)
+{
+    makeReportWithShippedLayout()->PrepareInvoice("shipment_ticket", 5);
+    for (const QString &path : {QString(), pdfFolder + "/", pdfFolder + "/..", pdfFolder + QChar(0) + "x"}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_THROW(report->ExportInvoicePDF(path, false), VdError);
+    }
+    EXPECT_TRUE(QDir(pdfFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_P(InvoicePdf, TheShippedLayoutPrintsEachInvoiceWithItsLinesAndTaxes)
+{
+    makeReportWithShippedLayout()->PrepareInvoiceList("shipment_ticket", {"5", "7"});
+    EXPECT_TRUE(report->frxReport1->warnings().isEmpty()) << report->frxReport1->warnings().join('\n').toStdString();
+    ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Invoices 5 to 7.pdf", false));
+    const QStringList pages = PdfPages(report->GetPDFFileName());
+    ASSERT_EQ(pages.size(), 2);
+    // 5: 20 of gravel at 10, the levy of 0.25 a unit, GST 5 % of 200.
+    for (const char *text : {"Orvane Quarry Ltd", "Acme Aggregates", "Invoice No.:", "5", "GRAVEL stone", "200.00",
+                             "Environmental levy", "5.00", "Goods and Services Tax", "10.00", "Invoice Total", "215.00", "PO-77"})
+        EXPECT_TRUE(pages[0].contains(QLatin1String(text))) << text << " missing from\n" << pages[0].toStdString();
+    // 7: 30 of sand at 8, GST 5 % of 240.
+    for (const char *text : {"Orvane Quarry Ltd", "SAND stone", "240.00", "Goods and Services Tax", "12.00", "252.00", "Harbour job"})
+        EXPECT_TRUE(pages[1].contains(QLatin1String(text))) << text << " missing from\n" << pages[1].toStdString();
+    for (const char *text : {"GRAVEL stone", "Environmental levy", "PO-77"})
+        EXPECT_FALSE(pages[1].contains(QLatin1String(text))) << text << " belongs to invoice 5 only";
+    EXPECT_FALSE(pages[0].contains("SAND stone"));
+    // A list prints without page counts and the footer's number.
+    EXPECT_FALSE(pages[0].contains("Page 1 of"));
+
+    report->PrepareInvoice("shipment_ticket", 7);
+    ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Acme - Invoice 7", false));
+    const QStringList single = PdfPages(report->GetPDFFileName());
+    ASSERT_EQ(single.size(), 1);
+    EXPECT_TRUE(single[0].contains("Page 1 of 1")) << single[0].toStdString();
+    EXPECT_TRUE(single[0].contains("Invoice 7"));
+}
+
+TEST_P(InvoicePdf, ThePdfFolderChosenIsOfferedByTheNextModule)
+{
+    // No settings file yet: the Documents folder.
+    makeReport();
+    EXPECT_EQ(report->ActionBrowseForFolder->Folder, TDMFolderUtils().GetDocumentsFolder());
+    {
+        FileDialogDriver driver([&](QFileDialog *dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Select PDF Folder");
+            dialog->setDirectory(pdfFolder);
+            dialog->selectFile(pdfFolder);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        report->ActionBrowseForFolder->trigger();
+    }
+    EXPECT_EQ(report->ActionBrowseForFolder->Tag, 1);
+    EXPECT_EQ(report->ActionBrowseForFolder->Folder.toStdString(), pdfFolder.toStdString());
+    report.reset();
+    EXPECT_TRUE(QFileInfo::exists(settingsFile()));
+
+    makeReport();
+    EXPECT_EQ(report->ActionBrowseForFolder->Folder.toStdString(), pdfFolder.toStdString());
+    EXPECT_EQ(report->ActionBrowseForFolder->Hint, QString()) << "the hint only carries the folder through the file";
+    {
+        FileDialogDriver driver([](QFileDialog *dialog) { dialog->reject(); });
+        report->ActionBrowseForFolder->trigger();
+    }
+    EXPECT_EQ(report->ActionBrowseForFolder->Tag, 0);
+    EXPECT_EQ(report->ActionBrowseForFolder->Folder.toStdString(), pdfFolder.toStdString());
+}
+
+TEST_P(InvoicePdf, TheMailExportTakesTheStoredAccount)
+{
+    QFile::remove(TDMEmailSettings::SettingsFileName());
+    {
+        TDMEmailSettings settings;
+        settings.IdSMTPSettings.Host = "smtp.north.example";
+        settings.IdSMTPSettings.Port = 2525;
+        settings.IdSMTPSettings.Username = "scalehouse";
+        settings.IdSMTPSettings.Password = "s3cret-Pa55";
+        settings.IdMessageSettings.FromAddress = "invoices@north.example";
+    }
+    makeReport();
+    const Report::MailExportFilter *mail = report->frxMailExport1;
+    EXPECT_EQ(mail->SmtpHost, "smtp.north.example");
+    EXPECT_EQ(mail->SmtpPort, 2525);
+    EXPECT_EQ(mail->Login, "scalehouse");
+    EXPECT_EQ(mail->Password, "s3cret-Pa55");
+    EXPECT_EQ(mail->FromMail, "invoices@north.example");
+    EXPECT_FALSE(mail->UseMAPI);
+    EXPECT_EQ(mail->TimeOut, 60);
+    EXPECT_EQ(report->frxReport1->mailExport(), mail) << "offered by the preview";
+    report.reset();
+    QFile stored(settingsFile());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(stored.readAll().contains("s3cret")) << "the account stays out of the module's settings";
+    QFile::remove(TDMEmailSettings::SettingsFileName());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InvoicePdf, testing::Values("SQLite", "PG"));
+
+} // namespace
