@@ -8,6 +8,7 @@
 #include "Database/DMLookupTables.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
+#include "Platform/Data/Decimal.h"
 #include "Platform/Data/LocalSql.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
@@ -20,6 +21,17 @@ using AmountRules::R2;
 using AmountRules::R4;
 
 namespace {
+
+// A stored double as the exact decimal of its shortest text, and an amount rounded to cents.
+Data::Decimal Exact(double value)
+{
+    return Data::Decimal::fromDouble(value);
+}
+
+Data::Decimal Money(const Data::Decimal &value)
+{
+    return value.rounded(2, Data::RoundingMode::HalfAwayFromZero);
+}
 
 // Tax types and option bits of the tax-rate list.
 constexpr int TaxTypeInvoiceAmount = 0;
@@ -208,10 +220,12 @@ void TDMInvoicing::FoldSurchargeIntoPrice(const TVdTaxRate &tax, Data::MemTable 
     for (rates->first(); !rates->eof(); rates->next()) {
         if (IsZero(price->asFloat()) || !TaxList::Contains(taxes->asString(), tax.TaxID()))
             continue;
-        const double newPrice = R2(price->asFloat() * (1 + tax.Rate));
+        // On exact decimals: 1.50 raised by 15 % is 1.725 and rounds to 1.73, where the double
+        // product 1.7249999... would round down.
+        const Data::Decimal newPrice = Money(Exact(price->asFloat()) * (Data::Decimal(1) + Exact(tax.Rate)));
         rates->edit();
-        price->setAsFloat(newPrice);
-        total->setAsFloat(R2(quantity->asFloat() * newPrice));
+        price->setAsFloat(newPrice.toDouble());
+        total->setAsFloat(Money(Exact(quantity->asFloat()) * newPrice).toDouble());
         rates->post();
     }
     rates->first();
@@ -262,10 +276,9 @@ void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rate
             const QStringList entries = TaxList::Entries(rowTaxes);
             if (!entries.contains(tax.TaxID()))
                 continue;
-            const double rowPrice = floatAt(rates, row, price);
-            const double perUnit = (1 + tax.Rate) * rowPrice - rowPrice;
-            const double amount = perUnit * floatAt(rates, row, quantity);
-            if (IsZero(amount))
+            const Data::Decimal perUnit = Exact(floatAt(rates, row, price)) * Exact(tax.Rate);
+            const Data::Decimal amount = perUnit * Exact(floatAt(rates, row, quantity));
+            if (amount.isZero())
                 continue;
             QVariantList &line = lines.add();
             NewRows::set(line, cInvoice, invoice);
@@ -279,8 +292,8 @@ void TDMInvoicing::AddSurchargeLines(const TVdTaxRate &tax, Data::MemTable *rate
                 NewRows::set(line, cTaxes, TaxList::Without(rowTaxes, tax.TaxID()));
             NewRows::set(line, cDescription, tax.Caption);
             NewRows::set(line, cQuantity, floatAt(rates, row, quantity));
-            NewRows::set(line, cPrice, perUnit);
-            NewRows::set(line, cTotal, R2(amount));
+            NewRows::set(line, cPrice, perUnit.toDouble());
+            NewRows::set(line, cTotal, Money(amount).toDouble());
         }
     }
     if (!lines.isEmpty())

@@ -146,15 +146,16 @@ TEST_P(InvoiceLineItemsTest, MinimumChargeBillsTheMinimumOnlyWhereTheTotalFallsS
 
 TEST_P(InvoiceLineItemsTest, AFoldInSurchargeRaisesThePriceOfTheLinesTaxedWithItExactly)
 {
-    setTaxes({{"FUEL", 0.10, 4, 0}, {"GST", 0.10, 3, 0}});
+    setTaxes({{"FUEL", 0.10, 4, 0}, {"GST", 0.10, 3, 0}, {"LEVY", 0.15, 4, 0}});
     useSourceRows({
         {"MR", 1001, 1, 1, 3, 10.50, 31.50, 0.0, ";4:FUEL"},
         {"MR", 1001, 2, 1, 3, 10.50, 31.50, 0.0, ";4:GST2"},  // taxed with GST2 only
         {"MR", 1001, 3, 1, 3, 0, 0, 0.0, ";4:FUEL"},          // no price
         {"DR", 1001, 4, 3, 2, 5.00, 10.00, 0.0, ";3:GST4:FUEL"}, // both
+        {"MR", 1001, 5, 1, 3, 1.50, 4.50, 0.0, ";4:LEVY"},   // 1.725 exactly, 1.7249999... as a double
     });
     Data::MemTable *lines = build();
-    ASSERT_EQ(lines->recordCount(), 4) << "a fold-in adds no line";
+    ASSERT_EQ(lines->recordCount(), 5) << "a fold-in adds no line";
     EXPECT_DOUBLE_EQ(number(lines, 0, "Price"), 11.55);
     EXPECT_DOUBLE_EQ(number(lines, 0, "Item Total"), 34.65);
     EXPECT_DOUBLE_EQ(number(lines, 1, "Price"), 10.50) << "GST does not apply to a line taxed with GST2";
@@ -162,6 +163,8 @@ TEST_P(InvoiceLineItemsTest, AFoldInSurchargeRaisesThePriceOfTheLinesTaxedWithIt
     EXPECT_DOUBLE_EQ(number(lines, 2, "Price"), 0);
     EXPECT_DOUBLE_EQ(number(lines, 3, "Price"), 6.05) << "5.00 -> 5.50 -> 6.05";
     EXPECT_DOUBLE_EQ(number(lines, 3, "Item Total"), 12.10);
+    EXPECT_DOUBLE_EQ(number(lines, 4, "Price"), 1.73) << "an exact half cent rounds away from zero";
+    EXPECT_DOUBLE_EQ(number(lines, 4, "Item Total"), 5.19);
 }
 
 TEST_P(InvoiceLineItemsTest, ASummarySurchargeAddsOneLineForEachTaxedRow)
