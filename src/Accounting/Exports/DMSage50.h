@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "Accounting/Exports/Sage50ImpText.h"
+
+namespace Data {
+class Connection;
+class DataSource;
+class Dataset;
+class MemTable;
+class Query;
+} // namespace Data
+namespace Ui {
+class PropertiesStore;
+}
+
+// The number formats of one kind of item line.
+struct TSage50LineFormats {
+    QString AmountFormat = QStringLiteral("###0.00;(-###0.00)");
+    QString PriceFormat = QStringLiteral("###0.0000;(-###0.0000)");
+    QString QuantityFormat = QStringLiteral("###0.0000;(-###0.0000)");
+};
+
+// The Sage 50 ".imp" import file of a wholesale site: one sales-invoice or sales-order block per
+// invoice of the posted range, built from a material and a freight query, with the taxes
+// computed line by line. The whole file is built in memory and written once at the end.
+class TDMSage50 : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMSage50(QObject *owner = nullptr);
+    ~TDMSage50() override;
+
+    void CreateSalesInvoiceFile();
+    void CreateSalesOrderFile();
+
+    using LineRow = Sage50ImpText::LineRow;
+
+    // Inputs and the output of the export.
+    QString TableName;
+    QString TableDescription;
+    qint32 InvoiceNumberFirst = 0;
+    qint32 InvoiceNumberLast = 0;
+    QString InvoiceDateText;
+    QString FolderName;
+    QDateTime InvoiceDate;
+    TSage50LineFormats MaterialFormats;
+    TSage50LineFormats FreightFormats;
+    QString FileName;
+
+    Data::Query *QueryInvoiceMaterial;
+    Data::Query *QueryInvoiceFreight;
+    Data::DataSource *DataSourceInvoiceMaterial;
+    Data::DataSource *DataSourceInvoiceFreight;
+    Data::Connection *FDConnectionLocalSQL;
+    Data::MemTable *FDMemTableDistinctCustomers;
+    Data::MemTable *FDMemTableInvoice;
+    Data::MemTable *FDMemTableInvoiceMaterial;
+    Data::MemTable *FDMemTableInvoiceFreight;
+    Data::MemTable *FDMemTableTaxTotal;
+    Ui::PropertiesStore *cxPropertiesStore1;
+
+    void AssignQueryInputs(Data::Query *query);
+    void InvoiceMaterialAfterOpen(Data::Dataset *dataset);
+    void InvoiceFreightAfterOpen(Data::Dataset *dataset);
+    void OrderMaterialAfterOpen(Data::Dataset *dataset);
+    void OrderFreightAfterOpen(Data::Dataset *dataset);
+    // The tax-by-weight lines of one item row: one per net-weight tax its taxes_payable names.
+    std::vector<LineRow> AddTaxByWeightLines(Data::MemTable *taxTable, const LineRow &itemRow) const;
+
+private:
+    enum class Build { Invoice, Order };
+    void Create(Build build);
+    void OpenQueries(Build build);
+    void AfterOpen(Data::Query *query, TSage50LineFormats &formats, const QStringList &statements, const QList<Data::MemTable *> &targets);
+    void CheckInvoices();
+    void AddInvoiceBlock(QStringList &file, const QString &customerLine, const QString &invoiceNo);
+    void AddOrderBlock(QStringList &file, const QString &customerLine, const QString &invoiceNo);
+    void WriteFile(const QString &pattern, const QStringList &items);
+};
+
+// The customer line of the current customer row: thirteen fields, collapsed.
+QString BuildCustomerLine(Data::Dataset *customers);
+// An item line with its tax groups (collapsed); adds its taxes to the tax table.
+QString BuildItemLine(const TSage50LineFormats &formats, const TDMSage50::LineRow &row, Data::MemTable *taxTable, const QString &invoiceNo);
