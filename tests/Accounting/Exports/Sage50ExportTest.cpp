@@ -78,6 +78,36 @@ TEST_P(Sage50ExportTest, EveryFreightRowIsWrittenAndCountedOnce)
                                }));
 }
 
+// The field settings of a query replace the number formats of its lines only.
+TEST_P(Sage50ExportTest, FieldSettingsReplaceTheFormatsOfTheirOwnLines)
+{
+    example();
+    writeCustom("DMSage50", "QueryInvoiceMaterial_Settings.ini", "[DisplayFormat]\nAmount=0.000\nQuantity=0.0\n");
+    auto sage = makeModule();
+    sage->CreateSalesInvoiceFile();
+    const QStringList lines = fileLines(sage->FileName);
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[4], "<! Ticket # 5001\n\"SAND\",\"12.5\",\"10.0000\",\"125.000\"");
+    EXPECT_EQ(lines[5], "<! Ticket # 5001\n\"HAUL\",\"12.5000\",\"4.0000\",\"50.00\"");
+    EXPECT_EQ(sage->MaterialFormats.AmountFormat, "0.000");
+}
+
+// Freight of an invoice without material lines has no customer line: refused, not left out.
+TEST_P(Sage50ExportTest, FreightOfAnInvoiceWithoutMaterialIsRefused)
+{
+    example();
+    post(1002);
+    addFreight({.invoice = 1002, .ticket = 5009});
+    auto sage = makeModule(1001, 1002);
+    try {
+        sage->CreateSalesInvoiceFile();
+        ADD_FAILURE() << "no error";
+    } catch (const VdError &error) {
+        EXPECT_TRUE(error.message().startsWith("Invoice 1002 has freight lines but no material line")) << error.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Shipments Sales Invoice 1001 to 1002.imp")));
+}
+
 TEST_P(Sage50ExportTest, EmptyRangeGivesTheVersionItemAlone)
 {
     exampleTaxes();
