@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Accounting/Exports/DMSage50Retail.h"
 #include "Accounting/Exports/Sage50ImpText.h"
 #include "Platform/Data/DisplayFormat.h"
 #include "Platform/Data/MemTable.h"
@@ -52,6 +53,21 @@ TEST(Sage50ImpText, WholesaleNumbersKeepThePointUnderAnyLocale)
     EXPECT_EQ(Data::FormatFloat("#,##0.00", 1234.5, QLatin1Char('.')), "1,234.50") << "grouping never takes the decimal point";
     EXPECT_EQ(Data::FormatFloat("#0.0000", 2.5), "2,5000") << "the locale's separator without the argument";
     QLocale::setDefault(QLocale::c());
+}
+
+// Two-digit years of the short date format lie within 50 years of today, as the Windows date
+// conversion reads them, not in the 1900s as Qt does.
+TEST(Sage50ImpText, RetailDatesReadTwoDigitYearsAroundToday)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int base = QDate::currentDate().year() - 50;
+    const int yy = base % 100;
+    EXPECT_EQ(ReadShortDate("3/7/25"), QDate(2025, 3, 7));
+    EXPECT_EQ(ReadShortDate(QStringLiteral("1/2/%1").arg(yy, 2, 10, QLatin1Char('0'))), QDate(base, 1, 2)) << "the window's first year";
+    EXPECT_EQ(ReadShortDate(QStringLiteral("1/2/%1").arg((yy + 99) % 100, 2, 10, QLatin1Char('0'))), QDate(base + 99, 1, 2));
+    EXPECT_THROW(ReadShortDate("2025-03-07"), VdError);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(ReadShortDate("2025-03-07"), QDate(2025, 3, 7)) << "the C locale writes its short dates in the ISO form";
 }
 
 } // namespace
