@@ -1,7 +1,6 @@
 #include "Accounting/Exports/DMSage50.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLocale>
 #include <QSet>
 #include <map>
@@ -10,13 +9,12 @@
 #include "Accounting/Exports/Sage50ImpText.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
+#include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
 
 using namespace Sage50ImpText;
 
@@ -41,25 +39,10 @@ const QString InvoicesStatement = QStringLiteral(
     "FROM\n%1\n"
     "GROUP BY \"Invoice No\", \"Entry Date\", \"Paid by Type\", \"Paid by Source\"");
 
-// The locale's long time without its time-zone part.
-QString longTimeFormat()
-{
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return format.trimmed();
-}
-
-// INTERIM until the shared path combine lands.
-QString CombinePath(const QString &folder, const QString &name)
-{
-    return folder.isEmpty() ? name : QDir(folder).filePath(name);
-}
-
 } // namespace
 
-TDMSage50::TDMSage50(QObject *owner) : QObject(owner)
+TDMSage50::TDMSage50(QObject *owner) : TExportModule(owner, QStringLiteral("DMSage50"), SettingsFolder::Default)
 {
-    setObjectName(QStringLiteral("DMSage50"));
     QueryInvoiceMaterial = NewLineQuery(this, "QueryInvoiceMaterial");
     QueryInvoiceFreight = NewLineQuery(this, "QueryInvoiceFreight");
     DataSourceInvoiceMaterial = new Data::DataSource(QueryInvoiceMaterial, this);
@@ -78,35 +61,30 @@ TDMSage50::TDMSage50(QObject *owner) : QObject(owner)
     FDMemTableTaxTotal->setObjectName(QStringLiteral("FDMemTableTaxTotal"));
     InvoiceDate = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
 
-    TDMFolderUtils folders;
-    cxPropertiesStore1 = new Ui::PropertiesStore(this);
-    cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
-    cxPropertiesStore1->setStorageName(QDir(folders.GetDefaultSettingsFolder()).filePath(objectName() + QStringLiteral("_settings.ini")));
-    cxPropertiesStore1->RestoreFrom();
+    FDBatchMoveTextWriter1 = KeptTextWriter(this);
+    FDMemTable1 = KeptStagingTable(this);
+    RestoreSettings();
 
     LoadQuerySQL(ModuleFolder, QueryInvoiceMaterial);
     LoadQuerySQL(ModuleFolder, QueryInvoiceFreight);
     DefineTaxTable(FDMemTableTaxTotal, true);
-    FolderName = folders.GetDocumentsFolder();
 }
 
 TDMSage50::~TDMSage50()
 {
-    cxPropertiesStore1->StoreToQuietly();
+    StoreSettings();
 }
 
 void TDMSage50::AssignQueryInputs(Data::Query *query)
 {
     // The table names are identifiers, so nothing but a name reaches the SQL through them; the
     // date is text the program builds.
-    query->macroByName(QStringLiteral("table_name")).setAsIdentifier(TableName);
-    if (Data::Macro *item = query->findMacro(QStringLiteral("table_name_item")))
-        item->setAsIdentifier(TableName + QStringLiteral("_item"));
-    if (Data::Macro *pricing = query->findMacro(QStringLiteral("view_pricing_invoice")))
-        pricing->setAsIdentifier(TableName + QStringLiteral("_view_pricing_invoice"));
-    query->macroByName(QStringLiteral("invoice_date")).setAsRaw(InvoiceDateText);
-    query->paramByName(QStringLiteral("invoice_number_first")).setAsInteger(InvoiceNumberFirst);
-    query->paramByName(QStringLiteral("invoice_number_last")).setAsInteger(InvoiceNumberLast);
+    RequireIdentifierMacro(query, QStringLiteral("table_name"), TableName);
+    SetIdentifierMacro(query, QStringLiteral("table_name_item"), TableName + QStringLiteral("_item"));
+    SetIdentifierMacro(query, QStringLiteral("view_pricing_invoice"), TableName + QStringLiteral("_view_pricing_invoice"));
+    RequireRawMacro(query, QStringLiteral("invoice_date"), InvoiceDateText);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);
 }
 
 void TDMSage50::AfterOpen(Data::Query *query, TSage50LineFormats &formats, const QStringList &statements,
@@ -153,7 +131,7 @@ void TDMSage50::OpenQueries(Build build)
     // locale's long time.
     InvoiceDateText = DateText(InvoiceDate.date());
     if (InvoiceDate.time() != QTime(0, 0))
-        InvoiceDateText += QLatin1Char(' ') + QLocale().toString(InvoiceDate.time(), longTimeFormat());
+        InvoiceDateText += QLatin1Char(' ') + QLocale().toString(InvoiceDate.time(), Data::BatchMoveTextWriter::longTimeFormatOf(QLocale()));
     AssignQueryInputs(QueryInvoiceMaterial);
     AssignQueryInputs(QueryInvoiceFreight);
     // The handlers run right after each query opens, as its after-open handlers would.
@@ -336,14 +314,14 @@ void TDMSage50::Create(Build build)
         const QString customerLine = BuildCustomerLine(FDMemTableDistinctCustomers);
         build == Build::Invoice ? AddInvoiceBlock(file, customerLine, invoiceNo) : AddOrderBlock(file, customerLine, invoiceNo);
     }
-    WriteFile(build == Build::Invoice ? QStringLiteral("%1 Sales Invoice %2 to %3.imp") : QStringLiteral("%1 Sales Order %2 to %3.imp"), file);
+    WriteFile(build == Build::Invoice ? QStringLiteral("%s Sales Invoice %d to %d.imp") : QStringLiteral("%s Sales Order %d to %d.imp"), file);
 }
 
 void TDMSage50::WriteFile(const QString &pattern, const QStringList &items)
 {
+    // An empty description stays empty: the name then begins with a blank.
     if (FileName.isEmpty())
-        FileName = CombinePath(FolderName, pattern.arg(TableDescription, QString::number(InvoiceNumberFirst),
-                                                               QString::number(InvoiceNumberLast)));
+        FileName = CombineFolder(FolderName, InvoiceFileName(pattern));
     // Every item ends with CR LF; the bare LFs inside items stay as they are.
-    SaveImpFile(FileName, items.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), QStringLiteral("windows-1252"));
+    WriteWholeFile(FileName, Encode(items.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), FDBatchMoveTextWriter1->encoding()));
 }

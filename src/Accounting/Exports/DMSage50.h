@@ -6,18 +6,17 @@
 #include <QStringList>
 #include <vector>
 
+#include "Accounting/Exports/ExportModule.h"
 #include "Accounting/Exports/Sage50ImpText.h"
 
 namespace Data {
+class BatchMoveTextWriter;
 class Connection;
 class DataSource;
 class Dataset;
 class MemTable;
 class Query;
 } // namespace Data
-namespace Ui {
-class PropertiesStore;
-}
 
 // The number formats of one kind of item line.
 struct TSage50LineFormats {
@@ -29,7 +28,7 @@ struct TSage50LineFormats {
 // The Sage 50 ".imp" import file of a wholesale site: one sales-invoice or sales-order block per
 // invoice of the posted range, built from a material and a freight query, with the taxes
 // computed line by line. The whole file is built in memory and written once at the end.
-class TDMSage50 : public QObject {
+class TDMSage50 : public TExportModule {
     Q_OBJECT
 public:
     explicit TDMSage50(QObject *owner = nullptr);
@@ -40,17 +39,12 @@ public:
 
     using LineRow = Sage50ImpText::LineRow;
 
-    // Inputs and the output of the export.
-    QString TableName;
-    QString TableDescription;
-    qint32 InvoiceNumberFirst = 0;
-    qint32 InvoiceNumberLast = 0;
+    // The inputs of the contract, but the invoice date: a date value here, from which each
+    // build makes InvoiceDateText (a text set by the caller is replaced).
     QString InvoiceDateText;
-    QString FolderName;
     QDateTime InvoiceDate;
     TSage50LineFormats MaterialFormats;
     TSage50LineFormats FreightFormats;
-    QString FileName;
 
     Data::Query *QueryInvoiceMaterial;
     Data::Query *QueryInvoiceFreight;
@@ -62,7 +56,10 @@ public:
     Data::MemTable *FDMemTableInvoiceMaterial;
     Data::MemTable *FDMemTableInvoiceFreight;
     Data::MemTable *FDMemTableTaxTotal;
-    Ui::PropertiesStore *cxPropertiesStore1;
+    // Never run: their definition and index names are what the settings file keeps, and the
+    // writer's encoding is the file's.
+    Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
+    Data::MemTable *FDMemTable1;
 
     void AssignQueryInputs(Data::Query *query);
     void InvoiceMaterialAfterOpen(Data::Dataset *dataset);

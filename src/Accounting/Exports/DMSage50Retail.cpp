@@ -1,20 +1,18 @@
 #include "Accounting/Exports/DMSage50Retail.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLocale>
 
 #include "Accounting/Exports/Sage50ImpText.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
+#include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
 
 using namespace Sage50ImpText;
 
@@ -73,9 +71,8 @@ QDate ReadShortDate(const QString &text)
     return date;
 }
 
-TDMSage50Retail::TDMSage50Retail(QObject *owner) : QObject(owner)
+TDMSage50Retail::TDMSage50Retail(QObject *owner) : TExportModule(owner, QStringLiteral("DMSage50Retail"), SettingsFolder::FollowSwitch)
 {
-    setObjectName(QStringLiteral("DMSage50Retail"));
     QueryInvoiceMaterial = NewLineQuery(this, "QueryInvoiceMaterial");
     DataSourceInvoiceMaterial = new Data::DataSource(QueryInvoiceMaterial, this);
     DataSourceInvoiceMaterial->setObjectName(QStringLiteral("DataSourceInvoiceMaterial"));
@@ -89,30 +86,26 @@ TDMSage50Retail::TDMSage50Retail(QObject *owner) : QObject(owner)
     FDMemTableTaxTotal = new Data::MemTable(this);
     FDMemTableTaxTotal->setObjectName(QStringLiteral("FDMemTableTaxTotal"));
 
-    TDMFolderUtils folders;
-    cxPropertiesStore1 = new Ui::PropertiesStore(this);
-    cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
-    cxPropertiesStore1->setStorageName(QDir(folders.GetSettingsFolder()).filePath(objectName() + QStringLiteral("_settings.ini")));
-    cxPropertiesStore1->RestoreFrom();
+    FDBatchMoveTextWriter1 = KeptTextWriter(this);
+    FDMemTable1 = KeptStagingTable(this);
+    RestoreSettings();
 
     LoadQuerySQL(ModuleFolder, QueryInvoiceMaterial);
     DefineTaxTable(FDMemTableTaxTotal, false);
-    FolderName = folders.GetDocumentsFolder();
 }
 
 TDMSage50Retail::~TDMSage50Retail()
 {
-    cxPropertiesStore1->StoreToQuietly();
+    StoreSettings();
 }
 
 void TDMSage50Retail::AssignQueryInputs(Data::Query *query)
 {
-    query->macroByName(QStringLiteral("table_name")).setAsIdentifier(TableName);
-    if (Data::Macro *item = query->findMacro(QStringLiteral("table_name_item")))
-        item->setAsIdentifier(TableName + QStringLiteral("_item"));
-    query->macroByName(QStringLiteral("invoice_date")).setAsRaw(InvoiceDateText);
-    query->paramByName(QStringLiteral("invoice_number_first")).setAsInteger(InvoiceNumberFirst);
-    query->paramByName(QStringLiteral("invoice_number_last")).setAsInteger(InvoiceNumberLast);
+    RequireIdentifierMacro(query, QStringLiteral("table_name"), TableName);
+    SetIdentifierMacro(query, QStringLiteral("table_name_item"), TableName + QStringLiteral("_item"));
+    RequireRawMacro(query, QStringLiteral("invoice_date"), InvoiceDateText);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);
 }
 
 void TDMSage50Retail::RunStatements(const QStringList &statements)
@@ -205,12 +198,12 @@ void TDMSage50Retail::Write(Build build)
             AddBlock(build, file, BuildRetailCustomerLine(FDMemTableCustomer), invoiceNo);
     }
 
-    if (FileName.isEmpty()) {
-        const QString pattern = build == Build::Invoice ? QStringLiteral("%1 Sales Invoice %2 to %3.imp") : QStringLiteral("%1 Sales Order %2 to %3.imp");
-        // Joined as plain text: a folder ending in "/" gives "//", an empty one a path from the root.
-        FileName = FolderName + QLatin1Char('/') + pattern.arg(TableDescription, QString::number(InvoiceNumberFirst), QString::number(InvoiceNumberLast));
-    }
-    SaveImpFile(FileName, file.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), QStringLiteral("windows-1252"));
+    // An empty description stays empty, and the folder is joined as plain text: a folder ending
+    // in "/" gives "//", an empty one a path from the root.
+    if (FileName.isEmpty())
+        FileName = JoinFolder(FolderName, InvoiceFileName(build == Build::Invoice ? QStringLiteral("%s Sales Invoice %ld to %ld.imp")
+                                                                                  : QStringLiteral("%s Sales Order %ld to %ld.imp")));
+    WriteWholeFile(FileName, Encode(file.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), FDBatchMoveTextWriter1->encoding()));
 }
 
 void TDMSage50Retail::CreateSalesInvoiceFile()

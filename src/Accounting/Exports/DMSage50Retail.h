@@ -5,21 +5,21 @@
 #include <QString>
 #include <QStringList>
 
+#include "Accounting/Exports/ExportModule.h"
+
 namespace Data {
+class BatchMoveTextWriter;
 class Connection;
 class DataSource;
 class Dataset;
 class MemTable;
 class Query;
 } // namespace Data
-namespace Ui {
-class PropertiesStore;
-}
 
 // The Sage 50 ".imp" import file of a retail site: one sales-invoice or sales-order block per
 // invoice of the posted range, from the one line query of the retail tickets. Every line ends
 // with CR LF; numbers follow the locale's decimal separator; taxes round half to even.
-class TDMSage50Retail : public QObject {
+class TDMSage50Retail : public TExportModule {
     Q_OBJECT
 public:
     explicit TDMSage50Retail(QObject *owner = nullptr);
@@ -28,15 +28,9 @@ public:
     void CreateSalesInvoiceFile();
     void CreateSalesOrderFile();
 
-    // Inputs and the output of the export. InvoiceDateText comes in the locale's short date
-    // format and is rewritten "mm-dd-yyyy" by each writer.
-    QString TableName;
-    QString TableDescription;
-    qint32 InvoiceNumberFirst = 0;
-    qint32 InvoiceNumberLast = 0;
+    // Besides the inputs of the contract: the invoice date in the locale's short date format,
+    // rewritten "mm-dd-yyyy" by each writer.
     QString InvoiceDateText;
-    QString FolderName;
-    QString FileName;
 
     Data::Query *QueryInvoiceMaterial;
     Data::DataSource *DataSourceInvoiceMaterial;
@@ -45,7 +39,10 @@ public:
     Data::MemTable *FDMemTableInvoice;
     Data::MemTable *FDMemTableInvoiceMaterial;
     Data::MemTable *FDMemTableTaxTotal;
-    Ui::PropertiesStore *cxPropertiesStore1;
+    // Never run: their definition and index names are what the settings file keeps, and the
+    // writer's encoding is the file's.
+    Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
+    Data::MemTable *FDMemTable1;
 
     void AssignQueryInputs(Data::Query *query);
     void InvoiceMaterialAfterOpen(Data::Dataset *dataset);

@@ -3,14 +3,15 @@
 #include <QAction>
 #include <QHash>
 
+#include "Accounting/Exports/ExportModule.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
+#include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/LocalSql.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/DisplayFormat.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Sys/FileWriter.h"
 #include "Tickets/Pricing/VdTaxRate.h"
 
 namespace Sage50ImpText {
@@ -30,12 +31,6 @@ QString shown(const QString &value)
     QString text = value;
     text.replace(QLatin1Char('\r'), QStringLiteral("<CR>")).replace(QLatin1Char('\n'), QStringLiteral("<LF>"));
     return text;
-}
-
-// INTERIM until the shared encoder lands.
-QByteArray toWindows1252(const QString &text)
-{
-    return text.toLatin1();
 }
 
 } // namespace
@@ -294,17 +289,28 @@ void FillFromLocalSql(Data::Connection *local, Data::Query *opened, const QStrin
     }
 }
 
+Data::BatchMoveTextWriter *KeptTextWriter(TExportModule *module)
+{
+    auto *writer = new Data::BatchMoveTextWriter(module);
+    writer->setObjectName(QStringLiteral("FDBatchMoveTextWriter1"));
+    TExportModule::UseRegionalSettings(writer);
+    module->KeepTextWriter(writer);
+    return writer;
+}
+
+Data::MemTable *KeptStagingTable(TExportModule *module)
+{
+    auto *table = new Data::MemTable(module);
+    table->setObjectName(QStringLiteral("FDMemTable1"));
+    module->KeepIndexFieldNames(table);
+    return table;
+}
+
 QString InvoiceFilter(const QString &invoiceNo)
 {
     QString value = invoiceNo;
     value.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QStringLiteral("[Invoice No] = '%1'").arg(value);
-}
-
-void SaveImpFile(const QString &fileName, const QString &text, const QString &encoding)
-{
-    const bool utf8 = encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
-    Sys::WriteFileReplacing(fileName, utf8 ? text.toUtf8() : toWindows1252(text));
 }
 
 QString DateText(const QDate &date)

@@ -11,7 +11,9 @@
 #include "Platform/Sys/VdError.h"
 
 class QObject;
+class TExportModule;
 namespace Data {
+class BatchMoveTextWriter;
 class Connection;
 class Dataset;
 class MemTable;
@@ -112,12 +114,13 @@ void FillFromLocalSql(Data::Connection *local, Data::Query *opened, const QStrin
 extern const QString InvoiceLinesStatement;
 extern const QString OrderLinesStatement;
 
+// The text writer and staging table of the contract, which the Sage 50 modules never run: the
+// settings file keeps their definition and index names, and the writer's encoding is the file's.
+Data::BatchMoveTextWriter *KeptTextWriter(TExportModule *module);
+Data::MemTable *KeptStagingTable(TExportModule *module);
+
 // "[Invoice No] = '1001'", inner single quotes doubled.
 QString InvoiceFilter(const QString &invoiceNo);
-
-// Saves the whole text once, replacing an older file only when it is written in full, in the
-// encoding the module's writer settings name ("windows-1252" or "UTF-8"), without a BOM.
-void SaveImpFile(const QString &fileName, const QString &text, const QString &encoding);
 
 // "mm-dd-yyyy" of a date, as both files write it.
 QString DateText(const QDate &date);

@@ -158,13 +158,16 @@ TEST_P(Sage50ExportTest, FileNamesSettingsAndTimeOfDay)
     exampleTaxes();
     for (int invoice : {5, 9})
         post(invoice);
-    addMaterial({.invoice = 5});
+    addMaterial({.invoice = 5, .customer = "Caf\u00e9 \u20ac"});
+    const QString settings = TDMFolderUtils().GetDefaultSettingsFolder() + QStringLiteral("/DMSage50_settings.ini");
+    QFile::remove(settings);
     {
         auto sage = makeModule(5, 9);
         sage->TableDescription.clear();
         sage->InvoiceDate = QDateTime(QDate(2025, 3, 7), QTime(14, 30, 0));
         sage->CreateSalesInvoiceFile();
         EXPECT_EQ(sage->FileName, folder + QStringLiteral("/ Sales Invoice 5 to 9.imp"));
+        EXPECT_TRUE(read(sage->FileName).contains("\"Caf\xE9 \x80\"")) << "windows-1252";
         EXPECT_TRUE(fileLines(sage->FileName)[3].contains("\"03-07-2025 2:30:00 PM\"")) << fileLines(sage->FileName)[3].toStdString();
         sage->QueryInvoiceMaterial->first();
         EXPECT_EQ(sage->QueryInvoiceMaterial->fieldByName("Entry Date")->asString(), "03-07-2025 2:30:00 PM")
@@ -179,13 +182,21 @@ TEST_P(Sage50ExportTest, FileNamesSettingsAndTimeOfDay)
         EXPECT_EQ(sage->FileName, preset);
         EXPECT_TRUE(read(preset).startsWith("<Version>"));
     }
-    // The default settings folder whatever the switch says.
+    // The default settings folder whatever the switch says; its writer settings, edited by hand,
+    // change the next file.
     Sys::SetCommandLineArguments({QStringLiteral("vendrel"), QStringLiteral("--settings-folder"), scratchFolder.filePath("site")});
-    const QString settings = TDMFolderUtils().GetDefaultSettingsFolder() + QStringLiteral("/DMSage50_settings.ini");
     QFile::remove(settings);
     makeModule().reset();
     EXPECT_TRUE(QFile::exists(settings));
     EXPECT_FALSE(QFile::exists(scratchFolder.filePath("site/DMSage50_settings.ini")));
+    QByteArray ini = read(settings);
+    ASSERT_TRUE(ini.contains("Encoding=windows-1252")) << ini.toStdString();
+    writeBytes(settings, ini.replace("Encoding=windows-1252", "Encoding=UTF-8"));
+    auto sage = makeModule(5, 9);
+    sage->CreateSalesInvoiceFile();
+    EXPECT_TRUE(read(sage->FileName).contains("\"Caf\u00e9 \u20ac\"")) << "UTF-8 from the settings file";
+    sage.reset();
+    QFile::remove(settings);
 }
 
 TEST_P(Sage50ExportTest, ScriptWithoutTheDateMacroRaisesAndWritesNothing)
