@@ -126,10 +126,10 @@ protected:
         list.removeLast();
         return list;
     }
-    // An expected file of the test folder.
+    // An expected file of tests/Accounting/fixtures.
     static QByteArray expected(const char *name)
     {
-        return read(TestEnvironment::sourceDataFolder() + QStringLiteral("/../tests/Accounting/Exports/Expected/") + QLatin1String(name));
+        return read(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/Accounting/fixtures/") + QLatin1String(name));
     }
 
     QString folder;
