@@ -173,6 +173,12 @@ TEST_P(Sage50ExportTest, FileNamesSettingsAndTimeOfDay)
         EXPECT_EQ(sage->QueryInvoiceMaterial->fieldByName("Entry Date")->asString(), "03-07-2025 2:30:00 PM")
             << "the macro holds the same text";
     }
+    {
+        auto sage = makeModule(5, 9);
+        sage->TableDescription = QStringLiteral("North|South");
+        EXPECT_THROW(sage->CreateSalesInvoiceFile(), VdError) << "the path combine refuses what a path may not hold";
+        EXPECT_TRUE(sage->FileName.isEmpty());
+    }
     const QString preset = scratchFolder.filePath(QStringLiteral("chosen.imp"));
     {
         auto sage = makeModule(5, 9);
