@@ -104,11 +104,14 @@ QString roundedText(double magnitude, int places)
     return text;
 }
 
-QString formatNumber(const NumberPattern &p, double magnitude)
+QString formatNumber(const NumberPattern &p, double magnitude, QChar decimalSeparator)
 {
     if (!p.hasDigits)
         return p.prefix + p.suffix;
     const QLocale locale;
+    QString groupSeparator = locale.groupSeparator();
+    if (groupSeparator == QString(decimalSeparator))
+        groupSeparator = decimalSeparator == QLatin1Char(',') ? QStringLiteral(".") : QStringLiteral(",");
     const QString fixed = roundedText(magnitude, p.maxFraction);
     const qsizetype point = fixed.indexOf(QLatin1Char('.'));
     QString integer = point < 0 ? fixed : fixed.left(point);
@@ -121,11 +124,11 @@ QString formatNumber(const NumberPattern &p, double magnitude)
         integer.prepend(QLatin1Char('0'));
     if (p.grouping) {
         for (qsizetype i = integer.size() - 3; i > 0; i -= 3)
-            integer.insert(i, locale.groupSeparator());
+            integer.insert(i, groupSeparator);
     }
     QString text = integer;
     if (!fraction.isEmpty())
-        text += locale.decimalPoint() + fraction;
+        text += decimalSeparator + fraction;
     return p.prefix + text + p.suffix;
 }
 
@@ -133,17 +136,28 @@ QString formatNumber(const NumberPattern &p, double magnitude)
 
 QString FormatFloat(const QString &format, double value)
 {
-    if (format.isEmpty())
-        return QLocale().toString(value, 'g', 15);
+    const QString point = QLocale().decimalPoint();
+    return FormatFloat(format, value, point.isEmpty() ? QLatin1Char('.') : point.front());
+}
+
+QString FormatFloat(const QString &format, double value, QChar decimalSeparator)
+{
+    if (format.isEmpty()) {
+        QString text = QLocale().toString(value, 'g', 15);
+        const QString point = QLocale().decimalPoint();
+        if (!point.isEmpty() && point.front() != decimalSeparator)
+            text.replace(point, QString(decimalSeparator));
+        return text;
+    }
     if (!std::isfinite(value))
         return QString::number(value);
     const QStringList parts = sections(format);
     if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty())
-        return formatNumber(parsePattern(parts[1]), -value);
+        return formatNumber(parsePattern(parts[1]), -value, decimalSeparator);
     if (value == 0 && parts.size() >= 3 && !parts[2].isEmpty())
-        return formatNumber(parsePattern(parts[2]), 0);
+        return formatNumber(parsePattern(parts[2]), 0, decimalSeparator);
     const NumberPattern pattern = parsePattern(parts[0]);
-    QString text = formatNumber(pattern, std::abs(value));
+    QString text = formatNumber(pattern, std::abs(value), decimalSeparator);
     const bool showsNonZero = text.contains(QRegularExpression(QStringLiteral("[1-9]")));
     if (value < 0 && showsNonZero)
         text.prepend(QLatin1Char('-'));

@@ -10,6 +10,10 @@ namespace Data {
 // significant, "." the decimal point, "," thousands grouping, quoted or other text as it stands.
 // A negative section shows the value without its sign.
 QString FormatFloat(const QString &format, double value);
+// The same with a decimal separator of the caller's, whatever the locale: for files whose reader
+// fixes the separator. Grouping, when the format asks for it, takes the locale's separator, or
+// the other of "." and "," when that one is the decimal separator.
+QString FormatFloat(const QString &format, double value, QChar decimalSeparator);
 
 // Date display formats: d dd ddd dddd (day number, day name), ddddd and dddddd (the locale's
 // short and long date), m mm mmm mmmm, yy yyyy, h hh, n nn (minutes; "m" right

@@ -1,0 +1,32 @@
+-- Sale items of the posted retail tickets of the invoice range, for the Sage 50 import file:
+-- one line per item of the "_item" companion of the table at its rate. A retail sale is its own
+-- order, so its ticket number is the Order No. The invoice date is the text the export writes.
+SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
+       t1.invoice_number AS "Invoice No",
+       0 AS "OneTimeFlag",
+       cu.contact_name AS "Contact Name",
+       cu.addr1 AS "Street 1",
+       cu.addr2 AS "Street 2",
+       cu.city AS "City",
+       cu.province AS "Province",
+       '' AS "Country",
+       cu.phone1 AS "Phone 1",
+       cu.phone2 AS "Phone 2",
+       '' AS "Fax",
+       cu.contact_email AS "Email",
+       {lit &invoice_date} AS "Entry Date",
+       {fn IFNULL(t1.payment_method, '')} AS "Paid by Type",
+       {fn IFNULL(t1.payment_reference, '')} AS "Paid by Source",
+       t1.ticket_number AS "ticket_number",
+       t1.ticket_number AS "Order No",
+       it.item AS "Item Number",
+       it.item_qty AS "Quantity",
+       it.item_rate AS "Price",
+       {fn IFNULL(it.item_sub_total, 0)} AS "Amount",
+       it.item_taxes_payable AS "taxes_payable"
+FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
+JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name_item" it ON it.parent_serial_number = t1.serial_number
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
+WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
+AND t1.parent_serial_number = -2
+ORDER BY t1.invoice_number, t1.ticket_number

@@ -1,0 +1,217 @@
+#include "Accounting/Exports/DMSage50Retail.h"
+
+#include <QAction>
+#include <QLocale>
+
+#include "Accounting/Exports/Sage50ImpText.h"
+#include "Database/DMDatabase.h"
+#include "Database/Dbhelpers.h"
+#include "Database/EngineFacts.h"
+#include "Platform/Data/BatchMove/TextWriter.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Params.h"
+#include "Platform/Data/Query.h"
+
+using namespace Sage50ImpText;
+
+namespace {
+
+const QString ModuleFolder = QStringLiteral("DMSage50Retail");
+const QString QuantityFormat = QStringLiteral("#0.0000");
+const QString PriceFormat = QStringLiteral("#0.0000");
+const QString AmountFormat = QStringLiteral("#0.00");
+// A two-digit year lies within this many years of today, as the Windows date conversion reads it.
+constexpr int TwoDigitYearWindow = 50;
+
+// The retail file: the locale's decimal separator, halves to even, every named tax charged as a
+// percentage whatever its type.
+NumberRules rules()
+{
+    const QString point = QLocale().decimalPoint();
+    return {Data::RoundingMode::HalfEven, point.isEmpty() ? QLatin1Char('.') : point.front(), false};
+}
+
+const QString CustomersStatement = QStringLiteral(
+    "SELECT DISTINCT\n"
+    "Customer, \"Invoice No\", OneTimeFlag, \"Contact Name\", \"Street 1\", \"Street 2\",\n"
+    "City, Province, Country, \"Phone 1\", \"Phone 2\", Fax, Email\n"
+    "FROM\n%1");
+const QString InvoiceFileInvoicesStatement = QStringLiteral(
+    "SELECT\n"
+    "\"Order No\", \"Invoice No\", \"Entry Date\", \"Paid by Type\", \"Paid by Source\"\n"
+    "FROM\n%1\n"
+    "GROUP BY \"Order No\", \"Invoice No\", \"Entry Date\", \"Paid by Type\", \"Paid by Source\"");
+const QString OrderFileInvoicesStatement = QStringLiteral(
+    "SELECT\n"
+    "\"Invoice No\", \"Entry Date\", \"Paid by Type\", \"Paid by Source\"\n"
+    "FROM\n%1\n"
+    "GROUP BY \"Invoice No\", \"Entry Date\", \"Paid by Type\", \"Paid by Source\"");
+
+} // namespace
+
+QDate ReadShortDate(const QString &text)
+{
+    const QLocale locale;
+    const QString format = ShortDateFormatOf(locale);
+    QDate date = locale.toDate(text.trimmed(), format);
+    if (!date.isValid())
+        throw VdError(QStringLiteral("'%1' is not a valid date").arg(text));
+    // Qt reads "yy" as 19yy; the year ending in those digits within the window around today is meant.
+    if (format.count(QLatin1Char('y')) <= 2) {
+        const int base = QDate::currentDate().year() - TwoDigitYearWindow;
+        int year = base / 100 * 100 + date.year() % 100;
+        if (year < base)
+            year += 100;
+        date = QDate(year, date.month(), date.day());
+        if (!date.isValid())
+            throw VdError(QStringLiteral("'%1' is not a valid date").arg(text));
+    }
+    return date;
+}
+
+TDMSage50Retail::TDMSage50Retail(QObject *owner) : TExportModule(owner, QStringLiteral("DMSage50Retail"), SettingsFolder::FollowSwitch)
+{
+    QueryInvoiceMaterial = NewLineQuery(this, "QueryInvoiceMaterial");
+    DataSourceInvoiceMaterial = new Data::DataSource(QueryInvoiceMaterial, this);
+    DataSourceInvoiceMaterial->setObjectName(QStringLiteral("DataSourceInvoiceMaterial"));
+    FDConnectionLocalSQL = new Data::Connection(this);
+    FDConnectionLocalSQL->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
+    FDConnectionLocalSQL->setDriverName(QStringLiteral("SQLite"));
+    FDConnectionLocalSQL->setLoginPrompt(false);
+    FDMemTableCustomer = NewMemTable(this, "FDMemTableCustomer");
+    FDMemTableInvoice = NewMemTable(this, "FDMemTableInvoice");
+    FDMemTableInvoiceMaterial = NewMemTable(this, "FDMemTableInvoiceMaterial");
+    FDMemTableTaxTotal = new Data::MemTable(this);
+    FDMemTableTaxTotal->setObjectName(QStringLiteral("FDMemTableTaxTotal"));
+
+    FDBatchMoveTextWriter1 = KeptTextWriter(this);
+    FDMemTable1 = KeptStagingTable(this);
+    RestoreSettings();
+
+    LoadQuerySQL(ModuleFolder, QueryInvoiceMaterial);
+    DefineTaxTable(FDMemTableTaxTotal, false);
+}
+
+TDMSage50Retail::~TDMSage50Retail()
+{
+    StoreSettings();
+}
+
+void TDMSage50Retail::AssignQueryInputs(Data::Query *query)
+{
+    RequireIdentifierMacro(query, QStringLiteral("table_name"), TableName);
+    SetIdentifierMacro(query, QStringLiteral("table_name_item"), TableName + QStringLiteral("_item"));
+    RequireRawMacro(query, QStringLiteral("invoice_date"), InvoiceDateText);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);
+}
+
+void TDMSage50Retail::RunStatements(const QStringList &statements)
+{
+    FillFromLocalSql(FDConnectionLocalSQL, QueryInvoiceMaterial, statements, {FDMemTableCustomer, FDMemTableInvoice, FDMemTableInvoiceMaterial});
+}
+
+void TDMSage50Retail::InvoiceMaterialAfterOpen(Data::Dataset *)
+{
+    RunStatements({CustomersStatement, InvoiceFileInvoicesStatement, InvoiceLinesStatement});
+}
+
+void TDMSage50Retail::OrderMaterialAfterOpen(Data::Dataset *)
+{
+    RunStatements({CustomersStatement, OrderFileInvoicesStatement, OrderLinesStatement});
+}
+
+QString BuildRetailCustomerLine(Data::Dataset *customers)
+{
+    const QString invoice = customers->fieldByName(QStringLiteral("Invoice No"))->asString();
+    Record record(invoice);
+    for (const char *name : {"Customer", "OneTimeFlag", "Contact Name", "Street 1", "Street 2", "City", "Province", "Country", "Phone 1",
+                             "Phone 2", "Fax", "Email"})
+        record.add(QLatin1String(name), customers->fieldByName(QLatin1String(name))->asString());
+    return RemoveEmptyQuotes(record.text());
+}
+
+void TDMSage50Retail::AddBlock(Build build, QStringList &file, const QString &customerLine, const QString &invoiceNo)
+{
+    const NumberRules numbers = rules();
+    const bool invoiceFile = build == Build::Invoice;
+    file << (invoiceFile ? QStringLiteral("<SalInvoice>") : QStringLiteral("<SalOrder>")) << customerLine;
+    FDMemTableInvoiceMaterial->setFilter(InvoiceFilter(invoiceNo));
+    FDMemTableInvoiceMaterial->setFiltered(true);
+    ResetTaxAmounts(FDMemTableTaxTotal);
+
+    QStringList block;
+    Data::Decimal total;
+    for (const LineRow &row : LineRows(FDMemTableInvoiceMaterial)) {
+        const Data::Decimal amount = Data::Decimal::fromVariant(row.Amount);
+        total += amount;
+        Record line(invoiceNo);
+        line.add(QStringLiteral("Item Number"), row.ItemNumber)
+            .add(QStringLiteral("Quantity"), Number(QuantityFormat, row.Quantity.toDouble(), numbers))
+            .add(QStringLiteral("Price"), Number(PriceFormat, row.Price.toDouble(), numbers))
+            .add(QStringLiteral("Amount"), Number(AmountFormat, row.Amount.toDouble(), numbers));
+        const QString text = line.text() + LineTaxGroups(FDMemTableTaxTotal, amount, row.TaxesPayable, numbers, invoiceNo);
+        block << (invoiceFile ? StripEmptyQuotes(text) : RemoveEmptyQuotes(text));
+    }
+
+    FDMemTableInvoice->first();
+    Record header(invoiceNo);
+    header.add(QStringLiteral("line count"), QString::number(block.size())).add(QStringLiteral("Invoice No"), invoiceNo);
+    if (invoiceFile) {
+        header.add(QStringLiteral("Invoice No"), invoiceNo)
+            .add(QStringLiteral("invoice date"), InvoiceDateText)
+            .add(QStringLiteral("Paid by Type"), FDMemTableInvoice->fieldByName(QStringLiteral("Paid by Type"))->asString())
+            .add(QStringLiteral("Paid by Source"), FDMemTableInvoice->fieldByName(QStringLiteral("Paid by Source"))->asString())
+            .add(QStringLiteral("total"), Number(AmountFormat, total, numbers))
+            .add(QStringLiteral("total"), QStringLiteral("0.00"));
+        file << StripEmptyQuotes(header.text());
+    } else {
+        header.add(QStringLiteral("invoice date"), InvoiceDateText)
+            .add(QStringLiteral("invoice date"), InvoiceDateText)
+            .add(QStringLiteral("total"), Number(AmountFormat, total, numbers))
+            .add(QStringLiteral("total"), QStringLiteral("0.00"));
+        file << StripEmptyQuotes(header.text() + SummaryTaxGroups(FDMemTableTaxTotal, numbers, invoiceNo));
+    }
+    file << block << (invoiceFile ? QStringLiteral("</SalInvoice>") : QStringLiteral("</SalOrder>"));
+}
+
+void TDMSage50Retail::Write(Build build)
+{
+    InvoiceDateText = DateText(ReadShortDate(InvoiceDateText));
+    AssignQueryInputs(QueryInvoiceMaterial);
+    // The handler runs right after the query opens, as its after-open handler would.
+    QueryInvoiceMaterial->close();
+    QueryInvoiceMaterial->open();
+    build == Build::Invoice ? InvoiceMaterialAfterOpen(QueryInvoiceMaterial) : OrderMaterialAfterOpen(QueryInvoiceMaterial);
+    CheckOneRowPerInvoice(FDMemTableCustomer);
+    CheckOneRowPerInvoice(FDMemTableInvoice);
+
+    QStringList file;
+    AddVersionBlock(file);
+    for (FDMemTableCustomer->first(); !FDMemTableCustomer->eof(); FDMemTableCustomer->next()) {
+        const QString invoiceNo = FDMemTableCustomer->fieldByName(QStringLiteral("Invoice No"))->asString();
+        FDMemTableInvoice->setFilter(InvoiceFilter(invoiceNo));
+        FDMemTableInvoice->setFiltered(true);
+        if (!FDMemTableInvoice->isEmpty())
+            AddBlock(build, file, BuildRetailCustomerLine(FDMemTableCustomer), invoiceNo);
+    }
+
+    // An empty description stays empty, and the folder is joined as plain text: a folder ending
+    // in "/" gives "//", an empty one a path from the root.
+    if (FileName.isEmpty())
+        FileName = JoinFolder(FolderName, InvoiceFileName(build == Build::Invoice ? QStringLiteral("%s Sales Invoice %ld to %ld.imp")
+                                                                                  : QStringLiteral("%s Sales Order %ld to %ld.imp")));
+    WriteWholeFile(FileName, Encode(file.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), FDBatchMoveTextWriter1->encoding()));
+}
+
+void TDMSage50Retail::CreateSalesInvoiceFile()
+{
+    Write(Build::Invoice);
+}
+
+void TDMSage50Retail::CreateSalesOrderFile()
+{
+    Write(Build::Order);
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "Platform/Data/Decimal.h"
+#include "Platform/Sys/VdError.h"
+
+class QObject;
+class TExportModule;
+namespace Data {
+class BatchMoveTextWriter;
+class Connection;
+class Dataset;
+class MemTable;
+class Query;
+} // namespace Data
+
+// The grammar of the ".imp" import files of the two Sage 50 export modules: quoted fields, the
+// two clean-ups of empty fields, the version item, the tax groups and their table, cents and
+// number texts. The modules differ in line ends, customer line, tax rule and rounding; what they
+// share lives here.
+namespace Sage50ImpText {
+
+// A record the import file cannot carry (a value holding a double quote, CR or LF, or an
+// invoice whose rows disagree): nothing is written.
+class ImpFileError : public VdError {
+public:
+    using VdError::VdError;
+};
+
+// Every comma followed by two double quotes becomes a lone comma: an empty field after the first
+// is written as nothing between two commas; an empty first field stays as two double quotes.
+QString RemoveEmptyQuotes(const QString &text);
+// Every pair of adjacent double quotes is removed: every empty field, the first one included.
+QString StripEmptyQuotes(const QString &text);
+
+// The version item of the wholesale file: three parts joined by LF inside one item.
+QString VersionItem();
+// The three version lines of the retail file.
+void AddVersionBlock(QStringList &lines);
+
+// The fields of one record, each between double quotes. The format has no escape that the
+// importer reads, so a value holding a double quote, CR or LF ends the build with an error
+// naming the invoice, the field and the value, before anything is written.
+class Record {
+public:
+    explicit Record(QString invoice) : m_invoice(std::move(invoice)) {}
+    Record &add(const QString &field, const QString &value);
+    QString text() const { return m_fields.join(QLatin1Char(',')); }
+
+private:
+    QString m_invoice;
+    QStringList m_fields;
+};
+void CheckValue(const QString &invoice, const QString &field, const QString &value);
+
+// The tax table: one row per tax rate of the lookup list, in list order, with the running tax
+// total of the current block in Amount. The retail table has no Type column.
+void DefineTaxTable(Data::MemTable *table, bool withType);
+void ResetTaxAmounts(Data::MemTable *table);
+// A case-sensitive substring test ("ST" is found in "GST"); an empty name is found nowhere.
+bool NamesTax(const QString &taxesPayable, const QString &name);
+
+// How an export turns an exact amount into cents and a number into text.
+struct NumberRules {
+    Data::RoundingMode rounding = Data::RoundingMode::HalfAwayFromZero;
+    QChar decimalSeparator = QLatin1Char('.');
+    bool typeZeroOnly = true; // wholesale: only invoice-amount taxes give a tax group
+};
+
+Data::Decimal Cents(const Data::Decimal &value, Data::RoundingMode mode);
+// A number in a display format with the rules' decimal separator.
+QString Number(const QString &format, double value, const NumberRules &rules);
+QString Number(const QString &format, const Data::Decimal &value, const NumberRules &rules);
+
+// The tax groups of one item line (a comma and five quoted fields per tax the line names):
+// each tax is the line amount times the rate, in cents, and is added to that tax row's Amount.
+QString LineTaxGroups(Data::MemTable *taxes, const Data::Decimal &amount, const QString &taxesPayable, const NumberRules &rules,
+                      const QString &invoice);
+// The tax groups of an order header: every tax row in table order with its block total.
+QString SummaryTaxGroups(Data::MemTable *taxes, const NumberRules &rules, const QString &invoice);
+// The sum of the Amount column of the tax table.
+Data::Decimal TaxTotal(Data::MemTable *taxes);
+
+// An invoice must come out as one block: when rows of one Invoice No differ in another column,
+// the rows would make several blocks, each with all lines and the full total. Raises naming the
+// invoice, the column and the differing values.
+void CheckOneRowPerInvoice(Data::Dataset *table);
+
+// One item line of a block, as read from a line table (or made for a tax by weight).
+struct LineRow {
+    qint64 Ticket = 0; // 0 for lines without a ticket marker
+    QString ItemNumber;
+    QVariant Quantity, Price, Amount;
+    QString TaxesPayable;
+};
+// The rows a (filtered) line table shows, in its order.
+std::vector<LineRow> LineRows(Data::MemTable *table);
+
+// The line query of a module (on the shared connection, read only) and its memory tables
+// (filtered).
+Data::Query *NewLineQuery(QObject *owner, const char *name);
+Data::MemTable *NewMemTable(QObject *owner, const char *name);
+// Runs each statement (its "%1" the opened query's name) as local SQL over the opened query and
+// copies its rows into the target of the same place.
+void FillFromLocalSql(Data::Connection *local, Data::Query *opened, const QStringList &statements, const QList<Data::MemTable *> &targets);
+// The line statements of invoice files (one row per line, by ticket) and of order files (summed
+// per invoice, item, price and taxes).
+extern const QString InvoiceLinesStatement;
+extern const QString OrderLinesStatement;
+
+// The text writer and staging table of the contract, which the Sage 50 modules never run: the
+// settings file keeps their definition and index names, and the writer's encoding is the file's.
+Data::BatchMoveTextWriter *KeptTextWriter(TExportModule *module);
+Data::MemTable *KeptStagingTable(TExportModule *module);
+
+// "[Invoice No] = '1001'", inner single quotes doubled.
+QString InvoiceFilter(const QString &invoiceNo);
+
+// "mm-dd-yyyy" of a date, as both files write it.
+QString DateText(const QDate &date);
+
+} // namespace Sage50ImpText
