@@ -52,7 +52,7 @@ QLineEdit *addEdit(TFrameEditor *editor, Ui::LayoutGroup *group, const QString &
 {
     auto *edit = new QLineEdit(editor);
     edit->setObjectName(name);
-    edit->setFixedWidth(width);
+    edit->setMinimumWidth(width);
     new Ui::FieldLink(edit, editor->DataSourceFrameEditor, fieldName, false);
     group->addItem(itemName, caption, edit);
     return edit;
@@ -131,7 +131,7 @@ void TFrameEditorTicketNumber::createGeneralTab(Ui::LayoutGroup *tabs)
         cxEditRepositoryFrameEditor->createItem(Ui::EditRepositoryItem::Kind::MaskEdit, QStringLiteral("cxEditRepositoryFrameEditorMaskEditTableName"));
     cxDBMaskEditTableName = AddButtonEdit(this, fields, QStringLiteral("cxDBMaskEditTableName"), QStringLiteral("Table name:"),
                                           QStringLiteral("table_name"), cxEditRepositoryFrameEditorMaskEditTableName);
-    cxDBMaskEditTableName->setFixedWidth(333);
+    cxDBMaskEditTableName->setMinimumWidth(333);
 
     dxLayoutGroupTableNameHints = fields->addGroup(QStringLiteral("dxLayoutGroupTableNameHints"), QStringLiteral("Table naming guidelines"));
     dxLayoutGroupTableNameHints->setCaptionVisible(false);
@@ -140,7 +140,7 @@ void TFrameEditorTicketNumber::createGeneralTab(Ui::LayoutGroup *tabs)
                 QStringLiteral("[URL=\"%1\"]Table naming guidelines[/URL]").arg(OnlineHelpAddress() + TableNameHelpTopic));
     dxLayoutLabeledItem1Label = AddNote(dxLayoutGroupTableNameHints, QStringLiteral("dxLayoutLabeledItem1"), StrTableNameHint);
     dxLayoutLabeledItem1 = FindItem(this, QStringLiteral("dxLayoutLabeledItem1"));
-    dxLayoutLabeledItem1Label->setFixedWidth(333);
+    dxLayoutLabeledItem1Label->setMinimumWidth(333);
     dxLayoutGroupTableNameHints->setVisible(false);
 
     cxDBTextEditDescription = addEdit(this, fields, QStringLiteral("cxDBTextEditDescription"), QStringLiteral("dxLayoutItemDescription"),
@@ -173,7 +173,7 @@ void TFrameEditorTicketNumber::createGeneralTab(Ui::LayoutGroup *tabs)
     // What the operator typed is shown as typed, never read as markup.
     cxLabelPreview->setTextFormat(Qt::PlainText);
     cxLabelPreview->setWordWrap(true);
-    cxLabelPreview->setFixedWidth(357);
+    cxLabelPreview->setMinimumWidth(357);
     QFont bold = cxLabelPreview->font();
     bold.setBold(true);
     cxLabelPreview->setFont(bold);
@@ -187,7 +187,7 @@ void TFrameEditorTicketNumber::createInvoiceFormatTab(Ui::LayoutGroup *tabs)
     cxDBButtonEditInvoiceFileName = AddButtonEdit(this, dxLayoutGroupInvoiceFormat, QStringLiteral("cxDBButtonEditInvoiceFileName"),
                                                   QStringLiteral("File name:"), QStringLiteral("invoice_file_name"),
                                                   FFolderUtils->cxEditRepositoryFolderUtilsFileName);
-    cxDBButtonEditInvoiceFileName->setFixedWidth(244);
+    cxDBButtonEditInvoiceFileName->setMinimumWidth(244);
     dxLayoutItemInvoiceFileName = ItemOf(this, cxDBButtonEditInvoiceFileName);
     addSpacer(dxLayoutGroupInvoiceFormat, QStringLiteral("dxLayoutEmptySpaceItemInvoiceFormat"), 16);
     cxButtonInvoiceDesigner = new QPushButton(QStringLiteral("Open Invoice Designer..."), this);

@@ -6,8 +6,10 @@
 #include "Grids/FrameQGrid.h"
 #include "Grids/InitQGridTicketPrinting.h"
 #include "Grids/InitVerticalGrid.h"
+#include "Grids/QGridHelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicketNumber.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/Component.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/DMTicketNumber.h"
@@ -33,6 +35,7 @@ QWidget *createEditor(TTileScreenContext &context)
         return InitQGridTicketNumber(control, view, owner);
     };
     grid->ColumnSetupRoutine(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, module, QStringLiteral("DataSourceTicketNumber"));
+    ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
     grid->RestoreLayout();
     editor->SetTableNameMask(GetTableNamePattern());
     editor->cxButtonNextTicketNumber->setDefaultAction(module->ActionNextTicketNumber);
