@@ -11,6 +11,7 @@
 #include "Grids/FrameQGrid.h"
 #include "Helper/DMSkinController.h"
 #include "Helper/DMSystem.h"
+#include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicketNumber.h"
 #include "Platform/Data/Field.h"
@@ -359,6 +360,8 @@ TEST_P(TicketNumberEditorTest, TheHintTakesTheSkinsLinkColourAfterASkinChange)
     ASSERT_NE(editor, nullptr);
     const QString hint = TFrameEditorTicketNumber::StrTableNameHint;
     EXPECT_EQ(editor->dxLayoutLabeledItem1Label->markup(), "[COLOR=#0000ff]" + hint + "[/COLOR]");
+    EXPECT_TRUE(editor->dxLayoutGroupTableNameHintsLink->markup().contains(
+        OnlineHelpAddress() + "data_sources_tables_descriptions_ticket_tables_table.htm"));
 
     Ui::SkinController skins;
     const bool native = skins.nativeStyle();
