@@ -22,7 +22,6 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Report/Barcode.h"
-#include "Platform/Sys/Privileges.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
@@ -60,11 +59,6 @@ QString helpLink(const QString &caption, const QString &topic)
     return QStringLiteral("[URL=\"%1\"]%2[/URL]").arg(OnlineHelpAddress() + topic, caption);
 }
 
-bool userMayDesign()
-{
-    return Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated();
-}
-
 // A small weigh ticket with its barcode, as a barcoded layout prints it.
 QPixmap barcodedTicketPicture()
 {
@@ -95,12 +89,6 @@ QPixmap barcodedTicketPicture()
 }
 
 } // namespace
-
-bool (*&TFrameEditorTicketPrinter::DesignerRightsCheck())()
-{
-    static bool (*check)() = userMayDesign;
-    return check;
-}
 
 TFrameEditorTicketPrinter::TFrameEditorTicketPrinter(QWidget *owner) : TFrameEditor(owner, QStringLiteral("FrameEditorTicketPrinter"))
 {

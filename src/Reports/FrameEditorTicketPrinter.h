@@ -45,10 +45,6 @@ public:
     // While the page is shown it takes files dragged onto it from the file manager.
     void DragAcceptFiles(bool accept);
 
-    // Whether this user may open the designer: a member of an administrators group, or else a
-    // program that runs elevated. Tests replace the answer.
-    static bool (*&DesignerRightsCheck())();
-
     // "Printer"
     QComboBox *cxDBLookupComboBoxPrinterName;
     QLineEdit *cxDBTextEditPrinterDescription;

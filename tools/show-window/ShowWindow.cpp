@@ -7,6 +7,8 @@
 //                   print and export buttons a summary screen gives it
 //   invoice-editor  the Invoices tile's page in a main window as large as the screen, over
 //                   invoices of two days with their posted loads, opened on the newest day
+//   ticket-table-editor  the Ticket Tables page as its tile opens it, in a main window as wide
+//                   as the screen
 // The weighing screens run over a new SQLite database in the settings folder with the ticket
 // table "shipment_ticket", one weighed-in ticket and three tickets of today.
 // Pass --settings-folder and --layout-folder to keep the windows' files out of the data folder.
@@ -36,6 +38,8 @@
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/TicketEditors/TicketNumberTileScreen.h"
+#include "Shell/TileScreens.h"
 #include "Platform/Data/Connection.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Settings/FDConnectionSettings.h"
@@ -159,6 +163,35 @@ int showScreen(QApplication &app)
     const int result = app.exec();
     Ui::SetMainForm(nullptr);
     delete screen;
+    return result;
+}
+
+// The page of a start-screen tile, made as the main window makes it, filling such a window.
+int showTileScreen(QApplication &app, const QString &screenClass)
+{
+    MenuImages = new TMenuImages;
+    prepareDatabase();
+    // As the program runs: what the page stores may make tables (a new ticket table).
+    DMDatabase->SchemaUpdateEnabled = true;
+    RegisterTicketNumberEditorScreen();
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Vendrel"));
+    Ui::SetMainForm(&main);
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const TTileScreen *screen = TileScreens::Find(screenClass);
+    TTileScreenContext context;
+    context.mainWindow = &main;
+    if (screen->createDataModule)
+        context.dataModule = screen->createDataModule(context);
+    QWidget *page = screen->create(context);
+    layout->addWidget(page);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    const int result = app.exec();
+    Ui::SetMainForm(nullptr);
+    delete page;
+    delete context.dataModule;
     return result;
 }
 
@@ -320,6 +353,10 @@ int main(int argc, char *argv[])
         return showPivot(app);
     if (window == QLatin1String("invoice-editor"))
         return showInvoiceEditor(app);
-    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor [weights...]" << Qt::endl;
+    if (window == QLatin1String("ticket-table-editor"))
+        return showTileScreen(app, QStringLiteral("TFrameEditorTicketNumber"));
+    out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor|"
+           "ticket-table-editor [weights...]"
+        << Qt::endl;
     return 2;
 }

@@ -31,6 +31,7 @@
 #include "MasterData/Editors/FrameEditorVehicleType.h"
 #include "MasterData/Editors/FrameEditorZone.h"
 #include "MasterData/Editors/DBCheckComboBox.h"
+#include "MasterData/TicketEditors/TicketNumberTileScreen.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
@@ -436,4 +437,5 @@ void RegisterRecordEditorScreens()
     registerVehicleTypes();
     registerZones();
     registerPriceRules();
+    RegisterTicketNumberEditorScreen();
 }

@@ -25,6 +25,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/Privileges.h"
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Application.h"
@@ -95,6 +96,21 @@ bool GroupHasVisibleItem(const Ui::LayoutGroup *group)
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool userMayDesign()
+{
+    return Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated();
+}
+
+} // namespace
+
+bool (*&TFrameEditor::DesignerRightsCheck())()
+{
+    static bool (*check)() = userMayDesign;
+    return check;
 }
 
 TFrameEditor::TFrameEditor(QWidget *owner, const QString &name) : QFrame(owner)

@@ -63,6 +63,11 @@ public:
     void InitGridFromFields();
     void AddToolButton(QAction *action);
 
+    // Whether this user may open a report designer: a member of an administrators group, or
+    // else a program that runs elevated. Decided by each editor once, after construction; tests
+    // replace the answer.
+    static bool (*&DesignerRightsCheck())();
+
     QString SettingsFolder() const { return FSettingsFolder; }
     QString LayoutFileName() const { return FLayoutFileName; }
     QString UIFileName() const { return FUIFileName; }

@@ -183,6 +183,9 @@ void Dataset::cancel()
     emit beforeCancel(this);
     if (m_state == DatasetState::Insert) {
         const int index = rowIndex(m_insertRow.get());
+        // A view that moves its cursor while the row goes (a grid whose current row was the new
+        // one) must find nothing left to post: the cancelled row would be stored after all.
+        m_state = DatasetState::Browse;
         if (index >= 0)
             viewErase(index);
         m_insertRow.reset();

@@ -47,8 +47,16 @@ void EditRepositoryItem::applyTextSettings(QLineEdit *edit)
 {
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { emit change(edit); });
     edit->setEchoMode(echoMode);
-    if (!maskRegExp.isEmpty())
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(maskRegExp), edit));
+    applyMask(edit);
+}
+
+void EditRepositoryItem::applyMask(QLineEdit *edit) const
+{
+    const QValidator *old = edit->validator();
+    // QRegularExpression's \w is ASCII letters, digits and "_" unless asked for Unicode.
+    edit->setValidator(maskRegExp.isEmpty() ? nullptr : new QRegularExpressionValidator(QRegularExpression(maskRegExp), edit));
+    if (old && old->parent() == edit)
+        delete old;
 }
 
 bool EditRepositoryItem::acceptsValue(const QVariant &value) const

@@ -110,6 +110,8 @@ public:
     // empty), and how the characters are echoed.
     QString maskRegExp;
     QLineEdit::EchoMode echoMode = QLineEdit::Normal;
+    // Gives an editor of this item the item's mask as it stands now (none when it is empty).
+    void applyMask(QLineEdit *edit) const;
 
     // The check of a value entered in an editor of this item, before it is written: it throws
     // VdError, whose text is shown, to refuse the value. Unset, every value is taken.

@@ -343,6 +343,7 @@ void TDMTicketNumber::QueryTicketNumberBeforePost(Data::Dataset *)
         Data::Abort();
     }
     const QVariant oldValue = FTableName->oldValue();
+    FInserting = QueryTicketNumber->state() == Data::DatasetState::Insert;
     FRenaming = !oldValue.isNull() && oldValue.toString() != tableName;
     FOldTableName = oldValue.isNull() ? QString() : oldValue.toString();
 }
@@ -362,10 +363,15 @@ void TDMTicketNumber::QueryTicketNumberAfterPost(Data::Dataset *)
         setTableNameWritable(false);
     const QString tableName = textOf(FTableName);
     const bool renaming = FRenaming;
+    const bool inserting = FInserting;
     const QString oldName = FOldTableName;
-    FRenaming = false;
+    FRenaming = FInserting = false;
     if (!(renaming ? renameFamily(oldName, tableName) : applyChange()))
         return;
+    // A new register row is a new ticket table: it is made at once with its companions, so that
+    // the screens that list the tables find it whole.
+    if (inserting)
+        TicketTableFamily::UpdateFamily(tableName);
     if (const auto &maker = DefaultTicketPrinterMaker())
         maker(tableName);
     if (DMLookupTables)

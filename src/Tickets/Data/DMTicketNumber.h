@@ -111,6 +111,7 @@ private:
 
     QPointer<QObject> FMessageWindow;
     bool FRenaming = false;
+    bool FInserting = false;
     QString FOldTableName;
     std::unique_ptr<TDMFolderUtils> FFolderUtils;
     bool FRefreshPending = false;

@@ -98,6 +98,21 @@ TEST_F(Trucks, CancelUndoesAnEditAndDropsAnInsert)
     EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T3"));
 }
 
+// A grid whose current row was the new one moves its cursor while the row goes.
+TEST_F(Trucks, AViewMovingTheCursorWhileAWrittenInsertIsCancelledStoresNothing)
+{
+    QObject::connect(&table, &Dataset::rowAboutToBeRemoved, &table, [this] { table.setRecNo(1); });
+    const QSignalSpy posts(&table, &Dataset::beforePost);
+    table.setRecNo(2);
+    table.insert();
+    f("truck_id")->setAsString(QStringLiteral("NEW"));
+    table.cancel();
+    EXPECT_EQ(table.state(), DatasetState::Browse);
+    EXPECT_EQ(posts.count(), 0) << "a database would have the row";
+    EXPECT_EQ(table.recordCount(), 4);
+    EXPECT_FALSE(table.locate(QStringLiteral("truck_id"), QStringLiteral("NEW")));
+}
+
 TEST_F(Trucks, ScrollingPostsAChangedRowAndCancelsAnUntouchedInsert)
 {
     table.edit();

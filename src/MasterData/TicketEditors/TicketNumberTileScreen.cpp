@@ -1,0 +1,59 @@
+#include "MasterData/TicketEditors/TicketNumberTileScreen.h"
+
+#include <QToolButton>
+
+#include "Database/DMLookupTables.h"
+#include "Grids/FrameQGrid.h"
+#include "Grids/InitQGridTicketPrinting.h"
+#include "Grids/InitVerticalGrid.h"
+#include "Grids/QGridHelpers.h"
+#include "MasterData/TicketEditors/FrameEditorTicketNumber.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Component.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Data/DMTicketNumber.h"
+
+namespace {
+
+TDMTicketNumber *moduleOf(const TTileScreenContext &context)
+{
+    return static_cast<TDMTicketNumber *>(context.dataModule);
+}
+
+QWidget *createEditor(TTileScreenContext &context)
+{
+    TDMTicketNumber *module = moduleOf(context);
+    module->QueryTicketNumber->open();
+    auto *editor = Ui::Create<TFrameEditorTicketNumber>(context.mainWindow);
+    editor->setContentsMargins(0, 0, 0, 0);
+    editor->SetDataSource(module->DataSourceTicketNumber);
+    InitVerticalGridTicketNumber(editor->cxDBVerticalGridFrameEditor, module, QString());
+    // The register's own column set-up gives the invoice folder and file their boxes.
+    TFrameQGrid *grid = editor->GetFrameQGrid();
+    grid->ColumnSetupRoutine = [](Ui::Grid *control, Ui::GridTableView *view, QObject *owner, const QString &) {
+        return InitQGridTicketNumber(control, view, owner);
+    };
+    grid->ColumnSetupRoutine(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, module, QStringLiteral("DataSourceTicketNumber"));
+    ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
+    grid->RestoreLayout();
+    editor->SetTableNameMask(GetTableNamePattern());
+    editor->cxButtonNextTicketNumber->setDefaultAction(module->ActionNextTicketNumber);
+    return editor;
+}
+
+} // namespace
+
+void RegisterTicketNumberEditorScreen()
+{
+    TTileScreen screen;
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return Ui::Create<TDMTicketNumber>(nullptr); };
+    screen.create = createEditor;
+    screen.refreshLookups = [](TTileScreenContext &context) {
+        if (!DMLookupTables || context.terminating)
+            return;
+        DMLookupTables->LoadTicketTables();
+    };
+    screen.refreshAfterFreeingModule = true;
+    TileScreens::Register(QStringLiteral("TFrameEditorTicketNumber"), screen);
+}

@@ -1,0 +1,418 @@
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUuid>
+
+#include "EditorFixture.h"
+#include "Grids/FrameQGrid.h"
+#include "Helper/DMSkinController.h"
+#include "Helper/DMSystem.h"
+#include "Helper/OnlineHelp.h"
+#include "Helper/SkinHelpers.h"
+#include "MasterData/TicketEditors/FrameEditorTicketNumber.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/FileDialog.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/SkinController.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "support/FileDialogAnswer.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+using B = Ui::DBNavigator::Button;
+
+const QStringList familySuffixes{"",           "_deleted",   "_item",      "_image_driver_signature", "_payment", "_attachment",
+                                 "_container", "_deleted_attachment", "_deleted_container"};
+
+// Keys as a keyboard of any language sends them, one character each.
+void typeCharacters(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// The Ticket Tables tile opened in a shown, active window, as the main window opens it.
+class TicketNumberEditorTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        if (!ready)
+            return;
+        TFrameEditor::DesignerRightsCheck() = [] { return true; };
+    }
+    void TearDown() override
+    {
+        if (tile.page)
+            leaveTile(tile);
+        TFrameEditor::DesignerRightsCheck() = savedCheck;
+        EditorFixture::TearDown();
+        FreeTicketNumberEventAlerter();
+    }
+
+    TFrameEditorTicketNumber *open()
+    {
+        tile = openTile(QStringLiteral("TFrameEditorTicketNumber"));
+        auto *editor = qobject_cast<TFrameEditorTicketNumber *>(tile.page);
+        if (!editor)
+            return nullptr;
+        editor->resize(host->size());
+        host->show();
+        host->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        QCoreApplication::processEvents();
+        return editor;
+    }
+    TDMTicketNumber *registerModule() const { return static_cast<TDMTicketNumber *>(tile.context.dataModule); }
+    Data::Query *rows() const { return registerModule()->QueryTicketNumber; }
+    Data::Field *field(const char *name) const { return rows()->fieldByName(QString::fromLatin1(name)); }
+    bool sqlite() const { return GetParam() == TestEngine::SQLite; }
+
+    // Lets the layout rebuild and the focus settle, as the event loop does between two keys.
+    static void settle() { QTest::qWait(30); }
+
+    // A new table stored through the editor, as the operator makes one.
+    void addTable(TFrameEditorTicketNumber *editor, const QString &name)
+    {
+        click(editor, B::Insert);
+        type(editor->cxDBMaskEditTableName, name);
+        editor->ActionFileSave->trigger();
+        ASSERT_EQ(rows()->state(), Data::DatasetState::Browse) << answerer->texts().join('|').toStdString();
+    }
+
+    // An (empty) layout file of that name in the test's own formats folder.
+    QString formatFile(const QString &name)
+    {
+        const QString file = formats.filePath(name);
+        QFile(file).open(QIODevice::WriteOnly);
+        return file;
+    }
+
+    OpenTile tile;
+    QTemporaryDir formats;
+    bool (*savedCheck)() = TFrameEditor::DesignerRightsCheck();
+};
+
+TEST_P(TicketNumberEditorTest, ThePreviewFollowsTheTypedTextsBeforeTheyArePosted)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    struct Case {
+        const char *label, *prefix, *separator, *number, *expected;
+    };
+    const Case cases[] = {
+        {"Ticket", "A", "-", "1001", "Ticket A-1001\n\nTicket 1001-A"},
+        {"Ticket", "", "", "1001", "Ticket 1001"},
+        {"", "", "", "1001", "1001"},
+        {"Ticket", "", "-", "1001", "Ticket -1001\n\nTicket 1001-"},
+        {"<b>No</b>", "&", "", "7", "<b>No</b> &7\n\n<b>No</b> 7&"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        // Typed as a user types; the box being typed into has handed nothing to the row yet.
+        for (auto [box, text] : {std::pair{editor->cxDBTextEditLabel, c.label}, {editor->cxDBTextEditPrefix, c.prefix},
+                                 {editor->cxDBTextEditSeperator, c.separator}, {editor->cxDBTextEditNextTicketNumber, c.number}}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, QLatin1String(text));
+        }
+        EXPECT_EQ(editor->cxLabelPreview->text(), QLatin1String(c.expected));
+        EXPECT_EQ(editor->cxLabelPreview->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(field("next_ticket_number")->asString(), "1001") << "the 7 is still being typed";
+    click(editor, B::Cancel);
+}
+
+TEST_P(TicketNumberEditorTest, TheTableNameBoxTakesOnlyWhatTheNamingRuleAllows)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    click(editor, B::Insert);
+    struct Case {
+        QString typed, kept;
+    };
+    const Case cases[] = {
+        {"1gravel", "gravel"},
+        {"_gravel", "gravel"},
+        {"gravel-2025", "gravel2025"},
+        {QString(41, u'g'), QString(40, u'g')},
+        {QStringLiteral("gr\u00e4vel"), "grvel"},
+        {QStringLiteral("\u00e9t\u00e9"), "t"},
+        {"shipment_ticket2", "shipment_ticket2"},
+    };
+    QLineEdit *box = editor->cxDBMaskEditTableName;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        box->setFocus();
+        box->clear();
+        typeCharacters(box, c.typed);
+        EXPECT_EQ(box->text(), c.kept);
+    }
+    click(editor, B::Cancel);
+    EXPECT_EQ(rows()->state(), Data::DatasetState::Browse);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number"), 1) << answerer->texts().join('|').toStdString();
+}
+
+TEST_P(TicketNumberEditorTest, InsertingShowsTheHintAndTheStartingNumberAndPostingCreatesTheTable)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->dxLayoutGroupTableNameHints->isVisible());
+    EXPECT_EQ(editor->dxLayoutControl1Item2->caption(), "Next ticket number:");
+    EXPECT_EQ(editor->cxDBMaskEditTableName->isEnabled(), sqlite()) << "a stored name changes on SQLite only";
+
+    click(editor, B::Insert);
+    settle();
+    EXPECT_TRUE(editor->dxLayoutGroupTableNameHints->isVisible());
+    EXPECT_EQ(editor->dxLayoutControl1Item2->caption(), "Starting ticket number:");
+    EXPECT_FALSE(editor->dxLayoutItemNextTicketNumber->isEnabled());
+    EXPECT_FALSE(editor->cxButtonNextTicketNumber->isEnabled());
+    EXPECT_TRUE(editor->cxDBMaskEditTableName->isEnabled());
+
+    // Into the box and out again: the hint follows the focus, the caption the state.
+    editor->cxDBMaskEditTableName->setFocus();
+    settle();
+    EXPECT_TRUE(editor->cxDBMaskEditTableName->hasFocus()) << "rebuilding the layout keeps the focus";
+    EXPECT_TRUE(editor->dxLayoutGroupTableNameHints->isVisible());
+    QTest::keyClicks(editor->cxDBMaskEditTableName, QStringLiteral("gravel_2025"));
+    editor->cxDBTextEditDescription->setFocus();
+    settle();
+    EXPECT_FALSE(editor->dxLayoutGroupTableNameHints->isVisible());
+    EXPECT_EQ(editor->dxLayoutControl1Item2->caption(), "Starting ticket number:");
+    editor->cxDBMaskEditTableName->setFocus();
+    settle();
+    EXPECT_TRUE(editor->dxLayoutGroupTableNameHints->isVisible()) << "entering again while inserting";
+
+    editor->ActionFileSave->trigger();
+    settle();
+    ASSERT_EQ(rows()->state(), Data::DatasetState::Browse) << answerer->texts().join('|').toStdString();
+    EXPECT_FALSE(editor->dxLayoutGroupTableNameHints->isVisible());
+    EXPECT_EQ(editor->dxLayoutControl1Item2->caption(), "Next ticket number:");
+    EXPECT_TRUE(editor->dxLayoutItemNextTicketNumber->isEnabled());
+    EXPECT_EQ(editor->cxDBMaskEditTableName->isEnabled(), sqlite());
+    for (const QString &suffix : familySuffixes)
+        EXPECT_TRUE(module->TableExists("gravel_2025" + suffix)) << suffix.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'gravel_2025'"), 1);
+    leaveTile(tile);
+    EXPECT_TRUE(DMLookupTables->TicketTableNames.contains("gravel_2025"));
+
+    // Entering the box of a stored row shows no hint.
+    editor = open();
+    ASSERT_NE(editor, nullptr);
+    editor->cxDBMaskEditTableName->setFocus();
+    settle();
+    EXPECT_FALSE(editor->dxLayoutGroupTableNameHints->isVisible());
+}
+
+TEST_P(TicketNumberEditorTest, RecalculateTakesOneMoreThanTheHighestTicketNumber)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    addTable(editor, QStringLiteral("gravel_2025"));
+    for (int number : {7, 41, 12})
+        module->GetConnection()->execSQL(QStringLiteral("INSERT INTO gravel_2025 (ml_uuid, ticket_number, gross, tare) VALUES (:u, :n, 30000, 10000)"),
+                                         {QUuid::createUuid().toString(QUuid::WithoutBraces), number});
+    ASSERT_EQ(count("SELECT MAX(ticket_number) FROM gravel_2025"), 41);
+    registerModule()->LocateTable(QStringLiteral("gravel_2025"));
+    ASSERT_EQ(editor->cxButtonNextTicketNumber->text(), "Recalculate");
+    editor->cxButtonNextTicketNumber->click();
+    EXPECT_EQ(rows()->state(), Data::DatasetState::Edit);
+    EXPECT_EQ(field("next_ticket_number")->asInteger(), 42);
+    EXPECT_EQ(editor->cxDBTextEditNextTicketNumber->text(), "42");
+    click(editor, B::Cancel);
+}
+
+TEST_P(TicketNumberEditorTest, ChoosingTheFormatFileSplitsItIntoFolderAndNameAndLeavesTheRowInEdit)
+{
+    REQUIRE_READY();
+    const QString file = formatFile("Invoice.fr3");
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    const QString pathBefore = field("invoice_path")->asString();
+    const QString nameBefore = field("invoice_file_name")->asString();
+
+    {
+        FileDialogAnswer cancel;
+        editor->Action2->trigger();
+        ASSERT_EQ(cancel.shown.size(), 1);
+    }
+    EXPECT_EQ(rows()->state(), Data::DatasetState::Browse);
+    EXPECT_EQ(field("invoice_path")->asString(), pathBefore);
+    EXPECT_EQ(field("invoice_file_name")->asString(), nameBefore);
+
+    {
+        FileDialogAnswer choose(file);
+        editor->Action2->trigger();
+        ASSERT_EQ(choose.shown.size(), 1);
+    }
+    EXPECT_EQ(rows()->state(), Data::DatasetState::Edit) << "chosen, not posted";
+    EXPECT_EQ(field("invoice_path")->asString(), formats.path());
+    EXPECT_EQ(field("invoice_file_name")->asString(), "Invoice.fr3");
+    EXPECT_EQ(editor->cxDBButtonEditInvoiceFileName->text(), "Invoice.fr3");
+    EXPECT_EQ(GetDMSystem()->OpenDialog1->filter(), "FastReport files (*.fr3)|*.fr3|All files (*)|*");
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE invoice_file_name = 'Invoice.fr3' AND invoice_path = '%1'")
+                        .arg(formats.path())),
+              1);
+
+    // The next choice starts in the row's folder; a folder that is gone gives the report folder.
+    const QString reports = QDir(TDMFolderUtils().GetDataFolder()).filePath("Report");
+    QDir().mkpath(reports);
+    for (const auto &[folder, shown] : {std::pair{formats.path(), formats.path()}, {QStringLiteral("/nonexistent/formats"), reports}}) {
+        rows()->edit();
+        field("invoice_path")->setAsString(folder);
+        FileDialogAnswer cancel;
+        editor->Action2->trigger();
+        ASSERT_EQ(cancel.shown.size(), 1);
+        EXPECT_EQ(QDir(cancel.shown.first().folder).canonicalPath().toStdString(), QDir(shown).canonicalPath().toStdString()) << folder.toStdString();
+        rows()->cancel();
+    }
+}
+
+TEST_P(TicketNumberEditorTest, TheFileBoxAndTheGridCellKeepOnlyTheNameOfAFullPath)
+{
+    REQUIRE_READY();
+    const QString file = formatFile("Invoice.fr3");
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    auto *box = qobject_cast<Ui::ButtonEdit *>(editor->cxDBButtonEditInvoiceFileName);
+    ASSERT_NE(box, nullptr);
+    {
+        FileDialogAnswer choose(file);
+        box->clickButton(0);
+        ASSERT_EQ(choose.shown.size(), 1);
+        EXPECT_EQ(choose.shown.first().title, "Select File");
+    }
+    EXPECT_EQ(box->text(), "Invoice.fr3");
+    EXPECT_EQ(field("invoice_file_name")->asString(), "Invoice.fr3");
+    EXPECT_EQ(field("invoice_path")->asString(), formats.path());
+
+    // Another field's change leaves what the box shows alone.
+    box->setText(QStringLiteral("being typed"));
+    field("description")->setAsString(QStringLiteral("Gravel"));
+    EXPECT_EQ(box->text(), "being typed");
+    box->setText(field("invoice_file_name")->asString());
+
+    // The box cleared while the grid's cell of the name is being edited: the cell follows, and
+    // closing it does not bring the name back.
+    Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+    Ui::GridColumn *column = view->findColumnByFieldName("invoice_file_name");
+    ASSERT_NE(column, nullptr);
+    QTableView *table = view->table();
+    const QModelIndex cell = table->model()->index(std::max(table->currentIndex().row(), 0), int(view->columns().indexOf(column)));
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    table->setFocus();
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    settle();
+    QPointer<QLineEdit> cellEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(cellEditor, nullptr);
+    ASSERT_EQ(cellEditor->text(), "Invoice.fr3");
+    box->clickButton(1);
+    EXPECT_TRUE(field("invoice_file_name")->asString().isEmpty());
+    ASSERT_TRUE(cellEditor);
+    EXPECT_EQ(cellEditor->text(), "");
+    QTest::keyClick(cellEditor, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(field("invoice_file_name")->asString().isEmpty()) << field("invoice_file_name")->asString().toStdString();
+    EXPECT_EQ(view->displayText(view->rowOfRecord(rows()->currentRow()), column), "");
+    click(editor, B::Cancel);
+}
+
+TEST_P(TicketNumberEditorTest, TheGridAndInspectorAreTheRegistersOwn)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+    ASSERT_NE(view->findColumnByFieldName("invoice_file_name"), nullptr);
+    TDMFolderUtils *folders = registerModule()->GetFolderUtils();
+    EXPECT_EQ(view->findColumnByFieldName("invoice_file_name")->repositoryItem, folders->cxEditRepositoryFolderUtilsFileName);
+    EXPECT_EQ(view->findColumnByFieldName("invoice_path")->repositoryItem, folders->cxEditRepositoryFolderUtilsFolderName);
+    EXPECT_TRUE(view->options.groupByBox);
+    EXPECT_EQ(editor->cxDBVerticalGridFrameEditor->dataSource(), registerModule()->DataSourceTicketNumber);
+}
+
+TEST_P(TicketNumberEditorTest, TheHintTakesTheSkinsLinkColourAfterASkinChange)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    const QString hint = TFrameEditorTicketNumber::StrTableNameHint;
+    EXPECT_EQ(editor->dxLayoutLabeledItem1Label->markup(), "[COLOR=#0000ff]" + hint + "[/COLOR]");
+    EXPECT_TRUE(editor->dxLayoutGroupTableNameHintsLink->markup().contains(
+        OnlineHelpAddress() + "data_sources_tables_descriptions_ticket_tables_table.htm"));
+
+    Ui::SkinController skins;
+    const bool native = skins.nativeStyle();
+    skins.setSkinName("Blueprint");
+    skins.setNativeStyle(false);
+    skins.setUseSkins(true);
+    const QString link = ColorToHex(GetSkinColor("Editors", "HyperLinkTextColor", Qt::blue)).toLower();
+    ASSERT_NE(link, "0000ff");
+    EXPECT_EQ(editor->dxLayoutLabeledItem1Label->markup(), "[COLOR=#0000ff]" + hint + "[/COLOR]") << "until it is told";
+    Sys::PostMessage(editor, SkinMessages::WM_SKIN_CHANGED);
+    const bool recoloured = WaitFor([&] { return editor->dxLayoutLabeledItem1Label->markup().contains(link); });
+    skins.setUseSkins(false);
+    skins.setNativeStyle(native);
+    EXPECT_TRUE(recoloured);
+    EXPECT_EQ(editor->dxLayoutLabeledItem1Label->markup(), QStringLiteral("[COLOR=#%1]%2[/COLOR]").arg(link, hint));
+}
+
+TEST_P(TicketNumberEditorTest, TheDesignerIsOpenToAdministratorsOnly)
+{
+    REQUIRE_READY();
+    for (bool administrator : {false, true}) {
+        SCOPED_TRACE(administrator);
+        TFrameEditor::DesignerRightsCheck() = administrator ? +[] { return true; } : +[] { return false; };
+        TFrameEditorTicketNumber *editor = open();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->ActionReportDesigner->isEnabled(), administrator);
+        EXPECT_EQ(editor->cxButtonInvoiceDesigner->isEnabled(), administrator);
+        EXPECT_FALSE(editor->dxLayoutItemInvoiceDesigner->isVisible()) << "created hidden";
+        EXPECT_FALSE(editor->dxLayoutItemInvoiceFileName->isVisible()) << "created hidden";
+        leaveTile(tile);
+    }
+}
+
+TEST_P(TicketNumberEditorTest, LeavingWithAnUnsavedChangeAsksFirst)
+{
+    REQUIRE_READY();
+    for (Ui::MsgDlgBtn answer : {Ui::mbNo, Ui::mbYes}) {
+        TFrameEditorTicketNumber *editor = open();
+        ASSERT_NE(editor, nullptr);
+        registerModule()->LocateTable(QStringLiteral("shipment_ticket"));
+        type(editor->cxDBTextEditDescription, QStringLiteral("Shipments"));
+        ASSERT_EQ(rows()->state(), Data::DatasetState::Edit);
+        answerer->setButton(answer);
+        const qsizetype before = answerer->texts().size();
+        leaveTile(tile);
+        ASSERT_EQ(answerer->texts().size(), before + 1);
+        EXPECT_EQ(answerer->texts().last(), "Save changes?");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE description = 'Shipments'"), answer == Ui::mbYes ? 1 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketNumberEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+} // namespace
