@@ -46,6 +46,10 @@ protected:
         const auto found = m_handlers.constFind(static_cast<QWidget *>(watched));
         if (found == m_handlers.constEnd())
             return false;
+        // While the screen is being destroyed only its widget base is left, and that base moves
+        // the focus as it hides the window: the screen's handlers must not run on it then.
+        if (!qobject_cast<TFrameTicket *>(m_screen))
+            return false;
         const Handler handler = event->type() == QEvent::FocusIn ? found->first : found->second;
         (m_screen->*handler)();
         return false;
