@@ -227,6 +227,15 @@ public:
     }
 
 private:
+    // Comments stay out of the statement: a driver that looks for its own markers and quotes
+    // would read a "?" or an apostrophe in one. The engines' hints ("/*!", "/*+") stay.
+    static bool isComment(QStringView part)
+    {
+        if (part.startsWith(QLatin1String("--")))
+            return true;
+        return part.startsWith(QLatin1String("/*")) && !part.startsWith(QLatin1String("/*!")) && !part.startsWith(QLatin1String("/*+"));
+    }
+
     // Translates s[i, end); in argument mode stops before a ',' or ')' at the outer level.
     QString translate(int &i, int end, bool argument)
     {
@@ -236,7 +245,11 @@ private:
             const QChar c = m_s[i];
             const int opaque = opaqueEnd(m_s, i);
             if (opaque >= 0) {
-                out += QStringView(m_s).mid(i, std::min(opaque, end) - i);
+                const QStringView part = QStringView(m_s).mid(i, std::min(opaque, end) - i);
+                if (!isComment(part))
+                    out += part;
+                else if (part.startsWith(QLatin1String("/*")))
+                    out += QLatin1Char(' ');
                 i = std::min(opaque, end);
             } else if (c == QLatin1Char('"')) {
                 const int stop = std::min(quotedEnd(m_s, i, c, true), end);

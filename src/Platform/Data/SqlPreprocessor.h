@@ -27,7 +27,8 @@ struct PreparedSql {
 // 2. conditional blocks "{IF ASA}" ... "{FI}" (ASA, MSSQL, MYSQL, POSTGRESQL or PG, SQLITE; any
 //    case) are kept on their engine and dropped elsewhere; they may nest;
 // 3. the ODBC escapes "{ fn NAME(args) }" and "{id name}" become the engine's own SQL;
-// 4. parameters ":name" become positional markers. Parameters are always bound, never spliced.
+// 4. parameters ":name" become positional markers. Parameters are always bound, never spliced;
+// 5. comments are left out (the engines' hints "/*!" and "/*+" stay).
 class SqlPreprocessor {
 public:
     // The raw text of a macro, or std::nullopt when the caller knows no macro of that name (the

@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"markers", "a = :a AND b = :b OR c = :a", PG, "a = ? AND b = ? OR c = ?"},
         Case{"PostgreSQL cast is no parameter", "SELECT x::int, :p", PG, "SELECT x::int, ?"},
-        Case{"literal and comment are no parameters", "SELECT ':x' -- :y\n, /* :z */ :w", SQLite,
-             "SELECT ':x' -- :y\n, /* :z */ ?"},
+        Case{"literal and comment are no parameters, and the comments are left out", "SELECT ':x' -- :y\n, /* :z */ :w", SQLite,
+             "SELECT ':x' \n,   ?"},
+        Case{"a MySQL hint stays", "SELECT /*+ MAX_EXECUTION_TIME(5) */ a /*!50000 b */", MySQL,
+             "SELECT /*+ MAX_EXECUTION_TIME(5) */ a /*!50000 b */"},
         Case{"quoted name is no parameter", R"(SELECT "a:b", [c:d] FROM t)", SQLite, R"(SELECT "a:b", [c:d] FROM t)"},
         Case{"assignment is no parameter", "SET @x := 1", MySQL, "SET @x := 1"}));
 
@@ -111,6 +113,17 @@ TEST(SqlPreprocessor, ParameterMarkersFollowTheFinalText)
         SqlPreprocessor::process(QStringLiteral("SELECT :a, { fn IIF(:c, :a, :b) } WHERE x = :b"), Engine::SQLite);
     EXPECT_EQ(sql.markerNames, (QStringList{"a", "c", "a", "b", "b"}));
     EXPECT_EQ(sql.paramNames(), (QStringList{"a", "c", "b"}));
+}
+
+// A driver reads the statement again for its own markers and quotes: a comment may hold neither.
+TEST(SqlPreprocessor, CommentsReachNoDriver)
+{
+    const Data::PreparedSql sql = SqlPreprocessor::process(
+        QStringLiteral("-- the table's lines of :first to :last?\nSELECT a /* it's :b */ FROM t WHERE n BETWEEN :first AND :last -- 'x'"),
+        Engine::PostgreSQL);
+    EXPECT_EQ(sql.markerNames, (QStringList{"first", "last"}));
+    EXPECT_EQ(sql.text.count('?'), 2) << sql.text.toStdString();
+    EXPECT_EQ(sql.text.count('\''), 0) << sql.text.toStdString();
 }
 
 TEST(SqlPreprocessor, MacrosExpandBeforeParametersAreRead)
