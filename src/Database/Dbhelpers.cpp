@@ -6,13 +6,13 @@
 #include <QFontMetrics>
 #include <QStringDecoder>
 #include <QWidget>
-#include <array>
 
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Windows1252.h"
 
 namespace {
 
@@ -45,11 +45,9 @@ void SetCurrentCommonSQLFolder(const QString &folder)
 
 // ---- SQL script loader and field settings ----
 
-namespace {
-
 // Joins path parts as the platform's path combine does: one separator between them, and no
 // characters that a path may not hold on the systems the program runs on.
-QString combine(const QString &folder, const QString &name)
+QString CombinePath(const QString &folder, const QString &name)
 {
     static const QString invalid = QStringLiteral("<>\"|?*");
     for (const QString &part : {folder, name})
@@ -61,39 +59,10 @@ QString combine(const QString &folder, const QString &name)
     return QDir(folder).filePath(name);
 }
 
-// The characters 0x80 to 0x9F of Windows-1252, where it differs from Latin 1.
-constexpr std::array<char16_t, 32> cp1252High{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+namespace {
 
-QString fromWindows1252(const QByteArray &bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        text[i] = b >= 0x80 && b <= 0x9F ? QChar(cp1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
-
-// A character Windows-1252 lacks becomes "?", as the Windows conversion makes it.
-QByteArray toWindows1252(const QString &text)
-{
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        char byte = '?';
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            byte = char(c);
-        } else {
-            for (int high = 0; high < int(cp1252High.size()); ++high)
-                if (cp1252High[high] == c)
-                    byte = char(0x80 + high);
-        }
-        bytes[i] = byte;
-    }
-    return bytes;
-}
+using Sys::fromWindows1252;
+using Sys::toWindows1252;
 
 QString scriptText(const QString &path)
 {
@@ -156,8 +125,8 @@ void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const
     query->clearSql();
     QStringList folders;
     for (const QString &root : {CurrentSQLFolder(), CurrentCommonSQLFolder()}) {
-        const QString module = combine(root, moduleFolder);
-        for (const QString &candidate : {combine(combine(module, QStringLiteral("Custom")), fileName), combine(module, fileName)}) {
+        const QString module = CombinePath(root, moduleFolder);
+        for (const QString &candidate : {CombinePath(CombinePath(module, QStringLiteral("Custom")), fileName), CombinePath(module, fileName)}) {
             if (QFile::exists(candidate)) {
                 query->setSql(scriptText(candidate));
                 query->setSqlNotFoundNote(QString());
@@ -177,12 +146,12 @@ void ApplyDatasetIniFiles(Data::Dataset *dataset, const QString &moduleFolder, c
         return;
     const QString file = QStringLiteral("%1_%2.ini").arg(dataset->objectName(), kind);
     for (const QString &root : {CurrentCommonSQLFolder(), CurrentSQLFolder()}) {
-        const QString module = combine(root, moduleFolder);
+        const QString module = CombinePath(root, moduleFolder);
         if (!QDir(module.isEmpty() ? QStringLiteral(".") : module).exists())
             continue;
-        step(combine(module, file), dataset);
-        if (QDir(combine(module, QStringLiteral("Custom"))).exists())
-            step(combine(combine(module, QStringLiteral("Custom")), file), dataset);
+        step(CombinePath(module, file), dataset);
+        if (QDir(CombinePath(module, QStringLiteral("Custom"))).exists())
+            step(CombinePath(CombinePath(module, QStringLiteral("Custom")), file), dataset);
     }
 }
 
@@ -199,7 +168,7 @@ void LoadFieldSettings(Data::Dataset *dataset, const QString &moduleFolder)
 void ApplyDatasetIniFileFromFolder(Data::Dataset *dataset, const QString &folder, const QString &kind, const DatasetIniStep &step)
 {
     if (dataset)
-        step(combine(folder, QStringLiteral("%1_%2.ini").arg(dataset->objectName(), kind)), dataset);
+        step(CombinePath(folder, QStringLiteral("%1_%2.ini").arg(dataset->objectName(), kind)), dataset);
 }
 
 void LoadFieldLabelsFromFolder(Data::Dataset *dataset, const QString &folder)

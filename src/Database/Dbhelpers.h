@@ -29,6 +29,11 @@ class Query;
 
 // ---- SQL script loader and field settings ----
 
+// Joins a folder and a name as the platform's path combine does: one "/" between them (none
+// added when the folder ends with one), the name alone when the folder is empty. Refuses control
+// characters and <>"|?* in either part with "Illegal characters in path: ..." (VdError).
+QString CombinePath(const QString &folder, const QString &name);
+
 // Loads a query's text from <query name>.sql in the module folder (see LoadQuerySQLFromFile).
 // Datasets that are not queries, and null pointers, are left alone.
 void LoadQuerySQL(const QString &moduleFolder, Data::Dataset *dataset);

@@ -170,6 +170,12 @@ void Macro::setAsIntegerList(const QList<qint64> &values)
     m_value = texts.join(QStringLiteral(", "));
 }
 
+void Macro::setAsText(const QString &text)
+{
+    m_kind = Kind::Text;
+    m_value = text;
+}
+
 void Macro::clear()
 {
     m_kind = Kind::Raw;
@@ -206,7 +212,7 @@ QString MacroList::signature() const
 {
     QString s;
     for (const auto &m : m_macros)
-        s += m->name() + QChar(0x1f) + m->value() + QChar(0x1e);
+        s += m->name() + QChar(0x1f) + QString::number(int(m->kind())) + QChar(0x1f) + m->value() + QChar(0x1e);
     return s;
 }
 

@@ -88,7 +88,7 @@ private:
 // names go in as identifiers, which are checked; lists of serial numbers as integer lists.
 class Macro {
 public:
-    enum class Kind { Raw, Identifier, IntegerList };
+    enum class Kind { Raw, Identifier, IntegerList, Text };
     explicit Macro(QString name) : m_name(std::move(name)) {}
 
     const QString &name() const { return m_name; }
@@ -102,6 +102,9 @@ public:
     void setAsIdentifier(const QString &name);
     // "1, 2, 3".
     void setAsIntegerList(const QList<qint64> &values);
+    // Text someone typed (a code from an editable box): it reaches the statement only as a string
+    // literal, where the script writes "{lit &name}"; a bare "&name" of it is refused.
+    void setAsText(const QString &text);
     void clear();
 
 private:

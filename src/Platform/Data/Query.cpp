@@ -181,7 +181,11 @@ const PreparedSql &Query::prepared()
                 return macro->value();
             return std::nullopt;
         };
-        m_prepared = SqlPreprocessor::process(m_sql, engine, macroText);
+        const auto literalOnly = [this](const QString &name) {
+            const Macro *macro = m_macros.find(name);
+            return macro && macro->kind() == Macro::Kind::Text;
+        };
+        m_prepared = SqlPreprocessor::process(m_sql, engine, macroText, literalOnly);
         CheckSingleStatement(m_prepared, engine);
         m_params.syncNames(m_prepared.paramNames());
         m_preparedKey = key;

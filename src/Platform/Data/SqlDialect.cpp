@@ -67,6 +67,15 @@ QString SqlDialect::quoteIdentifier(const QString &name) const
     return open + inner + close;
 }
 
+QString SqlDialect::quoteLiteral(const QString &text) const
+{
+    QString inner = text;
+    if (m_engine == Engine::MySQL)
+        inner.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
 bool SqlDialect::conditionHolds(const QString &name) const
 {
     // A list of engines keeps the block on any of them.
@@ -383,7 +392,7 @@ QString SqlDialect::catchUpSequenceStatement(const QString &tableName, const QSt
     // setval with false makes the value given the next one: one past the largest key, or 1
     // for an empty table. The names are identifiers the catalogue gave, written as literals
     // with their quotes doubled.
-    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    const auto literal = [this](const QString &text) { return quoteLiteral(text); };
     const QString column = quoteIdentifier(columnName);
     const QString table = quoteIdentifier(tableName);
     return QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, %2), COALESCE(MAX(%3), 0) + 1, false) FROM %4")

@@ -41,6 +41,9 @@ public:
 
     // A quoted identifier, with embedded quote characters doubled.
     QString quoteIdentifier(const QString &name) const;
+    // A string literal of the text: quotes doubled, and on MySQL, which reads a backslash in a
+    // literal as an escape, backslashes doubled too.
+    QString quoteLiteral(const QString &text) const;
 
     // Whether "{IF name}" keeps its block on this engine (name compared without regard to case);
     // "{IF SQLITE, MYSQL}" keeps it on any engine of the list.

@@ -87,8 +87,9 @@ bool wordAt(const QString &s, int i, QLatin1String word)
 // Pass 1: macro substitution. The callback receives each macro name and returns its text.
 class MacroExpander {
 public:
-    MacroExpander(const QString &s, const SqlDialect &dialect, const SqlPreprocessor::MacroText &macros, int depth = 0)
-        : m_s(s), m_dialect(dialect), m_macros(macros), m_depth(depth)
+    MacroExpander(const QString &s, const SqlDialect &dialect, const SqlPreprocessor::MacroText &macros,
+                  const SqlPreprocessor::LiteralOnly &literalOnly, int depth = 0)
+        : m_s(s), m_dialect(dialect), m_macros(macros), m_literalOnly(literalOnly), m_depth(depth)
     {
     }
 
@@ -110,6 +111,8 @@ public:
                 const int end = nameEnd(m_s, i + 1);
                 const QString name = m_s.mid(i + 1, end - i - 1);
                 const std::optional<QString> value = lookup(name);
+                if (value)
+                    refuseText(name);
                 out += value ? expandNested(*value) : m_s.mid(i, end - i);
                 i = end;
             } else {
@@ -128,7 +131,7 @@ private:
     {
         if (m_depth >= MaxNesting || !value.contains(QLatin1Char('&')))
             return value;
-        MacroExpander nested(value, m_dialect, m_macros, m_depth + 1);
+        MacroExpander nested(value, m_dialect, m_macros, m_literalOnly, m_depth + 1);
         const QString text = nested.run();
         for (const QString &name : nested.names)
             if (!names.contains(name, Qt::CaseInsensitive))
@@ -143,6 +146,13 @@ private:
         return m_macros ? m_macros(name) : std::nullopt;
     }
 
+    // Text that someone typed may reach the statement only as a literal.
+    void refuseText(const QString &name) const
+    {
+        if (m_literalOnly && m_literalOnly(name))
+            throw VdError(QStringLiteral("The macro %1 holds text; use {lit &%1}.").arg(name));
+    }
+
     // A macro inside a quoted name becomes part of the name, so it must be a name itself.
     int quotedIdentifier(int i, QString &out)
     {
@@ -154,6 +164,8 @@ private:
                 const int nameStop = std::min(nameEnd(m_s, j + 1), end);
                 const QString name = m_s.mid(j + 1, nameStop - j - 1);
                 const std::optional<QString> value = lookup(name);
+                if (value)
+                    refuseText(name);
                 if (value && !value->isEmpty() && !SqlPreprocessor::isIdentifier(*value))
                     throw VdError(QStringLiteral("The value \"%1\" of the macro %2 is not a valid name.").arg(*value, name));
                 out += value ? *value : m_s.mid(j, nameStop - j);
@@ -184,10 +196,12 @@ private:
         const std::optional<QString> value = lookup(name);
         if (!value)
             return false;
-        if (literal)
-            out += QLatin1Char('\'') + QString(*value).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-        else
+        if (literal) {
+            out += m_dialect.quoteLiteral(*value);
+        } else {
+            refuseText(name);
             out += m_dialect.quoteIdentifier(*value);
+        }
         i = close + 1;
         return true;
     }
@@ -195,6 +209,7 @@ private:
     const QString &m_s;
     const SqlDialect &m_dialect;
     const SqlPreprocessor::MacroText &m_macros;
+    const SqlPreprocessor::LiteralOnly &m_literalOnly;
     static constexpr int MaxNesting = 4;
     int m_depth = 0;
 };
@@ -413,10 +428,10 @@ QStringList PreparedSql::paramNames() const
     return names;
 }
 
-PreparedSql SqlPreprocessor::process(const QString &sql, Engine engine, const MacroText &macros)
+PreparedSql SqlPreprocessor::process(const QString &sql, Engine engine, const MacroText &macros, const LiteralOnly &literalOnly)
 {
     const SqlDialect &dialect = SqlDialect::of(engine);
-    MacroExpander expander(sql, dialect, macros);
+    MacroExpander expander(sql, dialect, macros, literalOnly);
     const QString expanded = expander.run();
     return Translator(expanded, dialect).run();
 }
@@ -424,7 +439,8 @@ PreparedSql SqlPreprocessor::process(const QString &sql, Engine engine, const Ma
 QStringList SqlPreprocessor::macroNames(const QString &sql)
 {
     const MacroText none;
-    MacroExpander expander(sql, SqlDialect::of(Engine::Unknown), none);
+    const LiteralOnly noText;
+    MacroExpander expander(sql, SqlDialect::of(Engine::Unknown), none, noText);
     expander.run();
     return expander.names;
 }

@@ -22,7 +22,8 @@ struct PreparedSql {
 // Turns the text of a query script into the statement an engine runs:
 // 1. macros "&name" are replaced by their values (not inside string literals or comments); a
 //    macro inside a double-quoted identifier must hold an identifier, "{id &name}" quotes the
-//    macro's value as an identifier for the engine and "{lit &name}" as a string literal;
+//    macro's value as an identifier for the engine and "{lit &name}" as a string literal of the
+//    engine; a text macro (LiteralOnly) stands nowhere else;
 // 2. conditional blocks "{IF ASA}" ... "{FI}" (ASA, MSSQL, MYSQL, POSTGRESQL or PG, SQLITE; any
 //    case) are kept on their engine and dropped elsewhere; they may nest;
 // 3. the ODBC escapes "{ fn NAME(args) }" and "{id name}" become the engine's own SQL;
@@ -33,7 +34,12 @@ public:
     // "&name" then stays as written).
     using MacroText = std::function<std::optional<QString>(const QString &name)>;
 
-    static PreparedSql process(const QString &sql, Engine engine, const MacroText &macros = {});
+    // Whether a macro holds text (a value someone typed), which may stand only inside
+    // "{lit &name}": any other use of it raises "The macro name holds text; use {lit &name}.".
+    using LiteralOnly = std::function<bool(const QString &name)>;
+
+    static PreparedSql process(const QString &sql, Engine engine, const MacroText &macros = {},
+                               const LiteralOnly &literalOnly = {});
 
     // The macro names a text uses, each once, in the order of first use.
     static QStringList macroNames(const QString &sql);

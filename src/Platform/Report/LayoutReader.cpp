@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include "Platform/Sys/Windows1252.h"
+
 namespace Report {
 
 namespace {
@@ -609,23 +611,6 @@ bool isValidUtf8(const QByteArray &data)
     return !decoder.hasError();
 }
 
-QString decodeWindows1252(const QByteArray &data)
-{
-    // The code page is Latin-1 but for 0x80 to 0x9F, where it keeps the typographic characters;
-    // its five unused codes stand for themselves.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString text;
-    text.reserve(data.size());
-    for (const char c : data) {
-        const auto byte = static_cast<unsigned char>(c);
-        text += byte >= 0x80 && byte <= 0x9F ? QChar(high[byte - 0x80]) : QChar(byte);
-    }
-    return text;
-}
-
 } // namespace
 
 std::unique_ptr<Layout> LayoutReader::read(const QByteArray &data, const QString &fileName)
@@ -639,7 +624,7 @@ std::unique_ptr<Layout> LayoutReader::read(const QByteArray &data, const QString
     }
     // Layouts written on Windows keep their texts in its code page whatever their header says:
     // read from a decoded text, the reader takes no encoding from the header.
-    Reader(decodeWindows1252(data), *layout).run();
+    Reader(Sys::fromWindows1252(data), *layout).run();
     return layout;
 }
 

@@ -177,6 +177,36 @@ TEST(SqlPreprocessor, LiteralEscapeWritesTheMacroValueAsAString)
     EXPECT_TRUE(sql.markerNames.isEmpty()) << "a colon inside the literal is no parameter";
 }
 
+TEST(SqlPreprocessor, LiteralEscapeKeepsABackslashFromEndingTheStringOnMySQL)
+{
+    const auto code = [](const QString &) -> std::optional<QString> { return QStringLiteral("\\' OR 1=1 -- "); };
+    EXPECT_EQ(SqlPreprocessor::process(QStringLiteral("WHERE c = {lit &tax_id}"), Engine::MySQL, code).text,
+              QStringLiteral("WHERE c = '\\\\'' OR 1=1 -- '"));
+    EXPECT_EQ(SqlPreprocessor::process(QStringLiteral("WHERE c = {lit &tax_id}"), Engine::PostgreSQL, code).text,
+              QStringLiteral("WHERE c = '\\'' OR 1=1 -- '"));
+}
+
+// Text someone typed stands only as a literal; every other place of its macro is refused.
+TEST(SqlPreprocessor, ATextMacroStandsOnlyInsideTheLiteralEscape)
+{
+    const auto code = [](const QString &name) -> std::optional<QString> {
+        if (name == "tax_id")
+            return QStringLiteral("x'); DROP TABLE t; --");
+        return QStringLiteral("shipment_ticket");
+    };
+    const auto text = [](const QString &name) { return name == "tax_id"; };
+    EXPECT_EQ(SqlPreprocessor::process(QStringLiteral("SELECT {lit &tax_id} FROM &table_name"), Engine::SQLite, code, text).text,
+              QStringLiteral("SELECT 'x''); DROP TABLE t; --' FROM shipment_ticket"));
+    for (const char *sql : {"SELECT &tax_id", "SELECT \"&tax_id\"", "SELECT {id &tax_id}", "SELECT &table_name WHERE a = &tax_id"}) {
+        try {
+            SqlPreprocessor::process(QString::fromUtf8(sql), Engine::SQLite, code, text);
+            ADD_FAILURE() << sql << " was expanded";
+        } catch (const VdError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The macro tax_id holds text; use {lit &tax_id}.")) << sql;
+        }
+    }
+}
+
 TEST(SqlPreprocessor, UnbalancedBlocksAreErrors)
 {
     EXPECT_THROW(SqlPreprocessor::process(QStringLiteral("a {IF ASA} b"), Engine::ASA), VdError);

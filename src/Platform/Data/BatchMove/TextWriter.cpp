@@ -2,85 +2,300 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
+#include <charconv>
+#include <cmath>
 
 #include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Windows1252.h"
 
 namespace Data {
+
+namespace {
+
+// A character as an ini file can keep it: those that a line would lose (blanks, control
+// characters) by their code.
+QString charText(QChar c)
+{
+    if (c.isNull())
+        return {};
+    if (c == QLatin1Char('\t'))
+        return QStringLiteral("TAB");
+    if (c.unicode() <= 32)
+        return QStringLiteral("#%1").arg(c.unicode());
+    return QString(c);
+}
+
+QChar charOf(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    if (text.compare(QLatin1String("TAB"), Qt::CaseInsensitive) == 0)
+        return QLatin1Char('\t');
+    if (text.size() > 1 && text[0] == QLatin1Char('#')) {
+        bool ok = false;
+        const int code = text.mid(1).toInt(&ok);
+        if (ok && code > 0 && code < 0x10000)
+            return QChar(char16_t(code));
+    }
+    return text[0];
+}
+
+// "1.5e-06" as the exponent form of the import files: "1.5E-6".
+QString exponentForm(const char *first, const char *last)
+{
+    const std::string_view text(first, size_t(last - first));
+    const size_t e = text.find('e');
+    QString mantissa = QString::fromLatin1(text.data(), qsizetype(e));
+    std::string_view exponent = text.substr(e + 1);
+    bool negative = false;
+    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
+        negative = exponent[0] == '-';
+        exponent.remove_prefix(1);
+    }
+    while (exponent.size() > 1 && exponent[0] == '0')
+        exponent.remove_prefix(1);
+    return mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) +
+           QString::fromLatin1(exponent.data(), qsizetype(exponent.size()));
+}
+
+bool isMidnight(const QTime &time)
+{
+    return time == QTime(0, 0);
+}
+
+} // namespace
+
+BatchMoveTextWriter::BatchMoveTextWriter(QObject *parent) : QObject(parent)
+{
+    const QLocale locale;
+    m_regionalDecimalPoint = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
+    m_def.formatSettings.decimalSeparator = m_regionalDecimalPoint;
+    m_def.formatSettings.shortDateFormat = QStringLiteral("yyyy-MM-dd");
+    m_def.formatSettings.timeFormat = longTimeFormatOf(locale);
+}
+
+QString BatchMoveTextWriter::longTimeFormatOf(const QLocale &locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    // Qt's "t" is the time zone, which no import file wants.
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
+}
+
+QString BatchMoveTextWriter::separatorText() const
+{
+    return charText(m_def.separator);
+}
+
+void BatchMoveTextWriter::setSeparatorText(const QString &text)
+{
+    m_def.separator = charOf(text);
+}
+
+QString BatchMoveTextWriter::quoteCharText() const
+{
+    return charText(m_def.delimiter);
+}
+
+void BatchMoveTextWriter::setQuoteCharText(const QString &text)
+{
+    m_def.delimiter = charOf(text);
+}
+
+QString BatchMoveTextWriter::decimalSeparatorText() const
+{
+    return charText(m_def.formatSettings.decimalSeparator);
+}
+
+void BatchMoveTextWriter::setDecimalSeparatorText(const QString &text)
+{
+    const QChar c = charOf(text);
+    m_def.formatSettings.decimalSeparator = c.isNull() ? QLatin1Char('.') : c;
+}
 
 void BatchMoveTextWriter::open(const QList<BatchMoveField> &sourceFields, BatchMoveMode)
 {
     if (m_fileName.isEmpty())
         throw VdError(QStringLiteral("The text writer has no file name."));
+    if (m_recordFormat.compare(Delimited, Qt::CaseInsensitive) != 0)
+        throw VdError(QStringLiteral("The text writer cannot write the record format \"%1\"; use %2.").arg(m_recordFormat, Delimited));
+    if (m_endOfLine == QLatin1String("CRLF"))
+        m_lineEnd = "\r\n";
+    else if (m_endOfLine == QLatin1String("LF"))
+        m_lineEnd = "\n";
+    else if (m_endOfLine == QLatin1String("CR"))
+        m_lineEnd = "\r";
+    else
+        throw VdError(QStringLiteral("The text writer does not know the line end \"%1\"; use CRLF, LF or CR.").arg(m_endOfLine));
+    if (m_encoding.compare(Windows1252, Qt::CaseInsensitive) == 0)
+        m_utf8 = false;
+    else if (m_encoding.compare(Utf8, Qt::CaseInsensitive) == 0 || m_encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0)
+        m_utf8 = true;
+    else
+        throw VdError(QStringLiteral("The text writer does not know the encoding \"%1\"; use %2 or %3.").arg(m_encoding, Windows1252, Utf8));
+    if (m_def.separator.isNull())
+        throw VdError(QStringLiteral("The text writer has no separator."));
+
     m_fields = sourceFields;
+    m_kinds.clear();
+    QStringList names;
+    for (const BatchMoveField &field : std::as_const(m_fields)) {
+        m_kinds << kindOf(field.type);
+        names << field.name;
+    }
+    m_fieldList = names.join(QLatin1Char(';'));
     m_bytes.clear();
+    m_line.clear();
     m_open = true;
     if (m_def.withFieldNames) {
-        QStringList names;
-        for (const BatchMoveField &field : m_fields)
-            names << quoted(field.name);
-        appendLine(names);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (i > 0)
+                m_line += m_def.separator;
+            m_line += quoted(names[i]);
+        }
+        endLine();
     }
+}
+
+BatchMoveTextWriter::Kind BatchMoveTextWriter::kindOf(FieldType type)
+{
+    if (IsStringType(type) || type == FieldType::Unknown)
+        return Kind::Text;
+    if (IsIntegerType(type) || type == FieldType::Boolean)
+        return Kind::Plain;
+    if (type == FieldType::Blob)
+        return Kind::Blob;
+    return Kind::NeedsCheck;
 }
 
 QString BatchMoveTextWriter::quoted(const QString &text) const
 {
-    if (m_def.delimiter.isNull()) {
-        // Without a delimiter a value may not hold the separator or a line break.
+    const QChar quote = m_def.delimiter;
+    if (quote.isNull()) {
+        // Without a quote character a value may not hold the separator or a line break.
         QString plain = text;
         plain.replace(m_def.separator, QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
         return plain;
     }
-    QString inner = text;
-    inner.replace(m_def.delimiter, QString(2, m_def.delimiter));
-    return m_def.delimiter + inner + m_def.delimiter;
+    QString out;
+    out.reserve(text.size() + 2);
+    out += quote;
+    for (QChar c : text) {
+        if (c == quote)
+            out += quote;
+        out += c;
+    }
+    out += quote;
+    return out;
+}
+
+QString BatchMoveTextWriter::checkedQuote(const QString &text) const
+{
+    for (QChar c : text)
+        if (c == m_def.separator || (!m_def.delimiter.isNull() && c == m_def.delimiter) || c == QLatin1Char('\t') ||
+            c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return quoted(text);
+    return text;
+}
+
+QString BatchMoveTextWriter::floatText(double value, QChar decimalPoint)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    char buffer[400];
+    const double magnitude = std::fabs(value);
+    QString text;
+    if (magnitude < 0.00001 || magnitude >= 1e18) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        text = exponentForm(buffer, result.ptr);
+    } else {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        text = QString::fromLatin1(buffer, result.ptr - buffer);
+    }
+    if (decimalPoint != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), decimalPoint);
+    return text;
+}
+
+// The text of a value that is not a text, before any quoting.
+QString BatchMoveTextWriter::plainText(const QVariant &value, FieldType type) const
+{
+    const TextFormatSettings &format = m_def.formatSettings;
+    switch (type) {
+    case FieldType::Boolean: return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt: return QString::number(value.toLongLong());
+    case FieldType::Float:
+    case FieldType::Currency: return floatText(value.toDouble(), format.decimalSeparator);
+    case FieldType::Bcd:
+    case FieldType::FmtBcd: return floatText(value.toDouble(), m_regionalDecimalPoint);
+    case FieldType::Date: return value.toDate().toString(format.shortDateFormat);
+    case FieldType::Time: return value.toTime().toString(format.timeFormat);
+    case FieldType::DateTime:
+    case FieldType::TimeStamp: {
+        const QDateTime moment = value.toDateTime();
+        QString text = moment.date().toString(format.shortDateFormat);
+        if (!isMidnight(moment.time()))
+            text += QLatin1Char(' ') + moment.time().toString(format.timeFormat);
+        return text;
+    }
+    default: return value.toString();
+    }
 }
 
 QString BatchMoveTextWriter::valueText(const QVariant &value, FieldType type) const
 {
-    if (!value.isValid() || value.isNull())
+    const Kind kind = kindOf(type);
+    const bool null = !value.isValid() || value.isNull();
+    if (kind == Kind::Text)
+        return quoted(null ? QString() : value.toString());
+    if (null)
         return {};
-    switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        QString text = QString::number(value.toDouble(), 'g', 15);
-        if (m_def.formatSettings.decimalSeparator != QLatin1Char('.'))
-            text.replace(QLatin1Char('.'), m_def.formatSettings.decimalSeparator);
-        return text;
-    }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return value.toString();
-    default: break;
-    }
-    if (IsNumericType(type) && !IsStringType(type))
-        return value.toString();
-    return quoted(value.toString());
+    if (kind == Kind::Blob)
+        return QString::fromLatin1(value.toByteArray());
+    const QString text = plainText(value, type);
+    return kind == Kind::NeedsCheck ? checkedQuote(text) : text;
 }
 
-void BatchMoveTextWriter::appendLine(const QStringList &texts)
+void BatchMoveTextWriter::appendText(const QString &text)
 {
-    m_bytes += texts.join(m_def.separator).toUtf8();
-    m_bytes += "\r\n";
+    m_bytes += m_utf8 ? text.toUtf8() : Sys::toWindows1252(text);
+}
+
+void BatchMoveTextWriter::endLine()
+{
+    appendText(m_line);
+    m_line.clear();
+    m_bytes += m_lineEnd;
 }
 
 BatchMoveWriteResult BatchMoveTextWriter::write(const QVariantList &values)
 {
     if (!m_open)
         throw VdError(QStringLiteral("The text writer is not open."));
-    QStringList texts;
-    texts.reserve(m_fields.size());
-    for (qsizetype i = 0; i < m_fields.size(); ++i)
-        texts << valueText(values.value(i), m_fields[i].type);
-    appendLine(texts);
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        if (i > 0)
+            m_line += m_def.separator;
+        const QVariant value = values.value(i);
+        const FieldType type = m_fields[i].type;
+        if (m_kinds[i] == Kind::Blob) {
+            // The bytes go as they are, past the encoding.
+            appendText(m_line);
+            m_line.clear();
+            if (value.isValid() && !value.isNull())
+                m_bytes += value.toByteArray();
+        } else {
+            m_line += valueText(value, type);
+        }
+    }
+    endLine();
     return BatchMoveWriteResult::Inserted;
 }
 
@@ -96,6 +311,7 @@ void BatchMoveTextWriter::finish()
 void BatchMoveTextWriter::abort() noexcept
 {
     m_open = false;
+    m_line.clear();
     m_bytes.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include "Platform/Data/BatchMove/BatchMoveWriter.h"
@@ -9,31 +10,116 @@
 namespace Data {
 
 // Writes the records of a batch move as delimited text: the field names first when the data
-// definition asks for them, then one line per record. Texts are enclosed in the delimiter (an
-// inner one doubled); numbers, dates (ISO) and times stand as they are; nulls are empty. The
-// file is written whole when the run finishes, so a failed run leaves the old file as it was.
-class BatchMoveTextWriter : public BatchMoveWriter {
+// definition asks for them, then one line per record, each ended by the line end (the last
+// too). The file is built in memory and written whole when the run finishes, replacing the old
+// one, so a failed run leaves the old file as it was and no partial file.
+//
+// Values:
+// - texts (String, Memo, Guid) are always enclosed in the quote character, an inner one doubled;
+// - numbers, dates and times are enclosed only when their text holds the separator, the quote
+//   character, TAB, CR or LF; integers, booleans and blobs never;
+// - a null is empty text (a text column shows two quote characters, the others nothing);
+// - integers in plain digits; floats as the shortest text that reads back as the same double,
+//   with the decimal separator, in plain notation, and as "1.5E-6" / "1E20" only below 0.00001
+//   or with more than 18 integer digits; BCD values in the same form with the regional decimal
+//   point; never a thousands separator; booleans "T" and "F";
+// - dates in the short date format, times in the long time format, a date-time as both joined
+//   by a blank, without the time when it is exactly midnight;
+// - blobs as their bytes.
+// The text is encoded in `Encoding` ("windows-1252", where a missing character becomes "?", or
+// "UTF-8"), without a byte-order mark. Display formats of the source's fields play no part.
+//
+// The definition is made of Qt properties, so that a properties store keeps it by hand-editable
+// keys and the property inspector can edit it. The regional settings (decimal point, short date
+// and long time formats) are taken from QLocale() when the writer is made.
+class BatchMoveTextWriter : public QObject, public BatchMoveWriter {
+    Q_OBJECT
+    Q_PROPERTY(QString Separator READ separatorText WRITE setSeparatorText)
+    Q_PROPERTY(QString QuoteChar READ quoteCharText WRITE setQuoteCharText)
+    Q_PROPERTY(bool WithFieldNames READ withFieldNames WRITE setWithFieldNames)
+    Q_PROPERTY(QString EndOfLine READ endOfLine WRITE setEndOfLine)
+    Q_PROPERTY(QString RecordFormat READ recordFormat WRITE setRecordFormat)
+    Q_PROPERTY(QString Encoding READ encoding WRITE setEncoding)
+    Q_PROPERTY(QString DecimalSeparator READ decimalSeparatorText WRITE setDecimalSeparatorText)
+    Q_PROPERTY(QString ShortDateFormat READ shortDateFormat WRITE setShortDateFormat)
+    Q_PROPERTY(QString LongTimeFormat READ longTimeFormat WRITE setLongTimeFormat)
+    Q_PROPERTY(QString Fields READ fieldList WRITE setFieldList)
+    Q_PROPERTY(QString FileName READ fileName WRITE setFileName)
 public:
+    static inline const QString Windows1252 = QStringLiteral("windows-1252");
+    static inline const QString Utf8 = QStringLiteral("UTF-8");
+    static inline const QString Delimited = QStringLiteral("Delimited");
+
+    explicit BatchMoveTextWriter(QObject *parent = nullptr);
+
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
     TextDataDef &dataDef() { return m_def; }
     const TextDataDef &dataDef() const { return m_def; }
+
+    // One character, or empty for none; "TAB" (or "#9", any "#<code>") names a character that an
+    // ini file cannot hold as it is.
+    QString separatorText() const;
+    void setSeparatorText(const QString &text);
+    QString quoteCharText() const;
+    void setQuoteCharText(const QString &text);
+    bool withFieldNames() const { return m_def.withFieldNames; }
+    void setWithFieldNames(bool on) { m_def.withFieldNames = on; }
+    // "CRLF", "LF" or "CR".
+    QString endOfLine() const { return m_endOfLine; }
+    void setEndOfLine(const QString &name) { m_endOfLine = name.trimmed().toUpper(); }
+    // "Delimited", the one form this writer writes.
+    QString recordFormat() const { return m_recordFormat; }
+    void setRecordFormat(const QString &format) { m_recordFormat = format.trimmed(); }
+    QString encoding() const { return m_encoding; }
+    void setEncoding(const QString &name) { m_encoding = name.trimmed(); }
+    QString decimalSeparatorText() const;
+    void setDecimalSeparatorText(const QString &text);
+    QString shortDateFormat() const { return m_def.formatSettings.shortDateFormat; }
+    void setShortDateFormat(const QString &format) { m_def.formatSettings.shortDateFormat = format; }
+    QString longTimeFormat() const { return m_def.formatSettings.timeFormat; }
+    void setLongTimeFormat(const QString &format) { m_def.formatSettings.timeFormat = format; }
+    // The column names of the last run, joined by ";". Kept for the record only: the columns
+    // written are always those of the source.
+    QString fieldList() const { return m_fieldList; }
+    void setFieldList(const QString &names) { m_fieldList = names; }
 
     void open(const QList<BatchMoveField> &sourceFields, BatchMoveMode mode) override;
     BatchMoveWriteResult write(const QVariantList &values) override;
     void finish() override;
     void abort() noexcept override;
 
-    // One value as this writer spells it.
+    // One value as this writer spells it (text values quoted; a blob as Latin-1 text).
     QString valueText(const QVariant &value, FieldType type) const;
 
+    // The shortest text that reads back as the same double, with the given decimal point, in
+    // the notation the rules above give.
+    static QString floatText(double value, QChar decimalPoint);
+    // The text of a regional setting: the long time format of a locale without its time zone.
+    static QString longTimeFormatOf(const QLocale &locale);
+
 private:
+    enum class Kind { Text, Plain, NeedsCheck, Blob };
+    static Kind kindOf(FieldType type);
+    QString plainText(const QVariant &value, FieldType type) const;
     QString quoted(const QString &text) const;
-    void appendLine(const QStringList &texts);
+    QString checkedQuote(const QString &text) const;
+    void appendText(const QString &text);
+    void endLine();
 
     QString m_fileName;
     TextDataDef m_def;
+    QString m_endOfLine = QStringLiteral("CRLF");
+    QString m_recordFormat = Delimited;
+    QString m_encoding = Windows1252;
+    QString m_fieldList;
+    QChar m_regionalDecimalPoint;
+    // Fixed for one run at open().
     QList<BatchMoveField> m_fields;
+    QList<Kind> m_kinds;
+    QByteArray m_lineEnd;
+    bool m_utf8 = false;
+    QString m_line;
     QByteArray m_bytes;
     bool m_open = false;
 };

@@ -1,0 +1,239 @@
+#include "Accounting/Exports/ExportModule.h"
+
+#include <QLocale>
+
+#include "Database/Dbhelpers.h"
+#include "Database/EngineFacts.h"
+#include "Platform/Data/BatchMove/BatchMove.h"
+#include "Platform/Data/BatchMove/DataSetReader.h"
+#include "Platform/Data/BatchMove/TextWriter.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Windows1252.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/PropertiesStore.h"
+#include "Settings/DMFolderUtils.h"
+
+TExportModule::TExportModule(QObject *owner, const QString &componentName, SettingsFolder folder) : QObject(owner)
+{
+    setObjectName(componentName);
+    cxPropertiesStore1 = new Ui::PropertiesStore(this);
+    cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
+    cxPropertiesStore1->setStorageName(SettingsFileName(componentName, folder));
+    FolderName = TDMFolderUtils().GetDocumentsFolder();
+}
+
+TExportModule::~TExportModule() = default;
+
+QString TExportModule::SettingsFileName(const QString &componentName, SettingsFolder folder)
+{
+    const TDMFolderUtils folders;
+    const QString settings = folder == SettingsFolder::FollowSwitch ? folders.GetSettingsFolder() : folders.GetDefaultSettingsFolder();
+    return JoinFolder(settings, componentName + QStringLiteral("_settings.ini"));
+}
+
+void TExportModule::RestoreSettings()
+{
+    cxPropertiesStore1->RestoreFrom();
+}
+
+void TExportModule::StoreSettings() noexcept
+{
+    cxPropertiesStore1->StoreToQuietly();
+}
+
+// ---- file names ----
+
+QString TExportModule::CombineFolder(const QString &folder, const QString &name)
+{
+    return CombinePath(folder, name);
+}
+
+QString TExportModule::JoinFolder(const QString &folder, const QString &name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+QString TExportModule::FormatFileName(const QString &pattern, const QString &text, qint64 first, qint64 last)
+{
+    // Filled by hand rather than by a printf of the pattern: "%ld" of a 32-bit number and a
+    // pattern from a settings file must not reach a variadic call.
+    QString out;
+    int number = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != QLatin1Char('%') || i + 1 >= pattern.size()) {
+            out += pattern[i];
+            continue;
+        }
+        const QStringView rest = QStringView(pattern).mid(i + 1);
+        if (rest.startsWith(QLatin1Char('%'))) {
+            out += QLatin1Char('%');
+            i += 1;
+        } else if (rest.startsWith(QLatin1Char('s'))) {
+            out += text;
+            i += 1;
+        } else if (rest.startsWith(QLatin1Char('d')) || rest.startsWith(QLatin1String("ld"))) {
+            out += QString::number(number++ == 0 ? first : last);
+            i += rest.startsWith(QLatin1Char('d')) ? 1 : 2;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+QString TExportModule::InvoiceFileName(const QString &pattern) const
+{
+    return FormatFileName(pattern, TableDescription, InvoiceNumberFirst, InvoiceNumberLast);
+}
+
+void TExportModule::DescribeByTableName()
+{
+    if (TableDescription.isEmpty())
+        TableDescription = TableName;
+}
+
+// ---- import-file bytes ----
+
+QByteArray TExportModule::ToAnsi(const QString &text)
+{
+    return Sys::toWindows1252(text);
+}
+
+QByteArray TExportModule::Encode(const QString &text, const QString &encoding)
+{
+    if (encoding.compare(Data::BatchMoveTextWriter::Windows1252, Qt::CaseInsensitive) == 0)
+        return ToAnsi(text);
+    if (encoding.compare(Data::BatchMoveTextWriter::Utf8, Qt::CaseInsensitive) == 0)
+        return text.toUtf8();
+    throw VdError(QStringLiteral("The encoding \"%1\" is not known; use %2 or %3.")
+                      .arg(encoding, Data::BatchMoveTextWriter::Windows1252, Data::BatchMoveTextWriter::Utf8));
+}
+
+void TExportModule::WriteWholeFile(const QString &fileName, const QByteArray &bytes)
+{
+    Sys::WriteFileReplacing(fileName, bytes);
+}
+
+// ---- messages ----
+
+void TExportModule::ShowCreated(const QString &message)
+{
+    Ui::MessageDlg(message, Ui::MsgDlgType::Information, Ui::mbOK);
+}
+
+void TExportModule::ShowFailure(const QString &message)
+{
+    Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbClose);
+}
+
+// ---- the batch move ----
+
+void TExportModule::UseRegionalSettings(Data::BatchMoveTextWriter *writer)
+{
+    const QLocale locale;
+    writer->setDecimalSeparatorText(locale.decimalPoint());
+    writer->setShortDateFormat(ShortDateFormatOf(locale));
+    writer->setLongTimeFormat(Data::BatchMoveTextWriter::longTimeFormatOf(locale));
+}
+
+void TExportModule::KeepTextWriter(Data::BatchMoveTextWriter *writer)
+{
+    cxPropertiesStore1->addProperties(writer, {QStringLiteral("Separator"), QStringLiteral("QuoteChar"), QStringLiteral("WithFieldNames"),
+                                               QStringLiteral("EndOfLine"), QStringLiteral("RecordFormat"), QStringLiteral("Encoding"),
+                                               QStringLiteral("DecimalSeparator"), QStringLiteral("ShortDateFormat"),
+                                               QStringLiteral("LongTimeFormat"), QStringLiteral("Fields"), QStringLiteral("FileName")});
+}
+
+void TExportModule::KeepIndexFieldNames(Data::MemTable *table)
+{
+    cxPropertiesStore1->addProperty(
+        table, QStringLiteral("IndexFieldNames"), [table] { return QVariant(table->indexFieldNames()); },
+        [table](const QVariant &value) { table->setIndexFieldNames(value.toString()); });
+}
+
+void TExportModule::SetUpBatchMove(Data::BatchMove *move, Data::BatchMoveDataSetReader *reader, Data::MemTable *staging,
+                                   Data::BatchMoveTextWriter *writer)
+{
+    // The destination is made anew from the staging table's columns in every run; the first
+    // row that fails ends the move (no error log, an error limit of 0).
+    reader->setDataSet(staging);
+    move->setReader(reader);
+    move->setWriter(writer);
+    move->setMode(Data::BatchMoveMode::AlwaysInsert);
+}
+
+void TExportModule::RunBatchMove(Data::BatchMove *move)
+{
+    // The writer keeps the file in memory and replaces the old one in its finish(), before the
+    // move reports its finishing phase: a handler of that phase sees the file complete.
+    move->execute();
+}
+
+// ---- queries ----
+
+bool TExportModule::SetIdentifierMacro(Data::Query *query, const QString &name, const QString &value)
+{
+    Data::Macro *macro = query->findMacro(name);
+    if (macro)
+        macro->setAsIdentifier(value);
+    return macro;
+}
+
+bool TExportModule::SetRawMacro(Data::Query *query, const QString &name, const QString &value)
+{
+    Data::Macro *macro = query->findMacro(name);
+    if (macro)
+        macro->setAsRaw(value);
+    return macro;
+}
+
+bool TExportModule::SetTextMacro(Data::Query *query, const QString &name, const QString &value)
+{
+    Data::Macro *macro = query->findMacro(name);
+    if (macro)
+        macro->setAsText(value);
+    return macro;
+}
+
+bool TExportModule::SetIntegerParam(Data::Query *query, const QString &name, int value)
+{
+    Data::Param *param = query->findParam(name);
+    if (param)
+        param->setAsInteger(value);
+    return param;
+}
+
+namespace {
+
+[[noreturn]] void missing(Data::Query *query, const QString &kind, const QString &name)
+{
+    throw VdError(QStringLiteral("%1: %2 '%3' not found").arg(query->objectName(), kind, name));
+}
+
+} // namespace
+
+void TExportModule::RequireIdentifierMacro(Data::Query *query, const QString &name, const QString &value)
+{
+    if (!SetIdentifierMacro(query, name, value))
+        missing(query, QStringLiteral("Macro"), name);
+}
+
+void TExportModule::RequireRawMacro(Data::Query *query, const QString &name, const QString &value)
+{
+    if (!SetRawMacro(query, name, value))
+        missing(query, QStringLiteral("Macro"), name);
+}
+
+void TExportModule::RequireTextMacro(Data::Query *query, const QString &name, const QString &value)
+{
+    if (!SetTextMacro(query, name, value))
+        missing(query, QStringLiteral("Macro"), name);
+}
+
+void TExportModule::RequireIntegerParam(Data::Query *query, const QString &name, int value)
+{
+    if (!SetIntegerParam(query, name, value))
+        missing(query, QStringLiteral("Parameter"), name);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace Data {
+class BatchMove;
+class BatchMoveDataSetReader;
+class BatchMoveTextWriter;
+class Dataset;
+class MemTable;
+class Query;
+} // namespace Data
+namespace Ui {
+class PropertiesStore;
+}
+
+// What every accounting export module shares: the inputs the Post Tickets wizard sets before the
+// write and the file name it reads back after it, the module's settings file, the composition of
+// the file name, the encoding of the import files, the writing of a whole file and the messages.
+//
+// A module is made for one write: constructed, given its inputs, asked to write once, read and
+// deleted. Its settings file "<component name>_settings.ini" is restored at construction (the
+// module registers what it keeps, then calls RestoreSettings) and rewritten at deletion (the
+// module's destructor calls StoreSettings while its parts still live).
+//
+// A file is written whole or not at all: the text writer and WriteWholeFile build the content in
+// memory and replace the old file in one step, and the completion message comes only once the
+// file is on disk.
+class TExportModule : public QObject {
+    Q_OBJECT
+public:
+    // Where the settings file lies: the folder that follows the "settings-folder" switch
+    // (TDMFolderUtils::GetSettingsFolder), or the fixed <data folder>/Settings.
+    enum class SettingsFolder { FollowSwitch, Default };
+
+    ~TExportModule() override;
+
+    // ---- inputs and output ----
+    QString TableName;
+    QString TableDescription;
+    int InvoiceNumberFirst = 0;
+    int InvoiceNumberLast = 0;
+    QString InvoiceDate;
+    // The user's Documents folder after construction.
+    QString FolderName;
+    // In: empty, or a name set before the write; out: the file written, or empty after a
+    // failure the module reports itself.
+    QString FileName;
+
+    Ui::PropertiesStore *cxPropertiesStore1;
+
+    // The settings file of a component and folder kind.
+    static QString SettingsFileName(const QString &componentName, SettingsFolder folder);
+
+    // ---- file names ----
+    // Joins as the program's path combine does (CombinePath): one "/" unless the folder ends
+    // with one, the name alone for an empty folder, and "Illegal characters in path: ..." for
+    // control characters and <>"|?* in either part.
+    static QString CombineFolder(const QString &folder, const QString &name);
+    // Joins plainly: folder + "/" + name, always, refusing nothing.
+    static QString JoinFolder(const QString &folder, const QString &name);
+    // Fills a file-name pattern: "%s" takes the text, the first and second "%d" (or "%ld") the
+    // numbers; "%%" is a percent sign.
+    static QString FormatFileName(const QString &pattern, const QString &text, qint64 first, qint64 last);
+    // The pattern filled with TableDescription and the invoice range.
+    QString InvoiceFileName(const QString &pattern) const;
+    // An empty TableDescription becomes TableName.
+    void DescribeByTableName();
+
+    // ---- import-file bytes ----
+    // The text in the PC's ANSI code page (Windows-1252: a missing character becomes "?").
+    static QByteArray ToAnsi(const QString &text);
+    // The text in the named encoding ("windows-1252" or "UTF-8"); raises VdError for another.
+    static QByteArray Encode(const QString &text, const QString &encoding);
+    // Replaces the file as a whole (Sys::WriteFileReplacing); raises Sys::FileWriteError and
+    // leaves the old file as it was.
+    static void WriteWholeFile(const QString &fileName, const QByteArray &bytes);
+
+    // ---- messages ----
+    // "... has been created.": an information dialog with an OK button, modal.
+    static void ShowCreated(const QString &message);
+    // A failure the module catches: an error dialog with a Close button.
+    static void ShowFailure(const QString &message);
+
+    // ---- the batch move ----
+    // Gives a text writer the regional settings of the PC (decimal point, short date format,
+    // long time format without its time zone), before the settings file may override them.
+    static void UseRegionalSettings(Data::BatchMoveTextWriter *writer);
+    // Keeps the text writer's definition and file name in the settings file, in a section named
+    // after the writer: Separator, QuoteChar, WithFieldNames, EndOfLine, RecordFormat, Encoding,
+    // DecimalSeparator, ShortDateFormat, LongTimeFormat, Fields and FileName.
+    void KeepTextWriter(Data::BatchMoveTextWriter *writer);
+    // Keeps the staging table's IndexFieldNames, in a section named after the table.
+    void KeepIndexFieldNames(Data::MemTable *table);
+    // Binds reader, staging table and writer as every export module's batch move has them.
+    static void SetUpBatchMove(Data::BatchMove *move, Data::BatchMoveDataSetReader *reader, Data::MemTable *staging,
+                               Data::BatchMoveTextWriter *writer);
+    // Runs the move once into the writer's file. Returns only after the whole file is on disk;
+    // a failure (of a row, of the reader or of writing the file) is raised and leaves the old
+    // file as it was.
+    static void RunBatchMove(Data::BatchMove *move);
+
+    // ---- queries ----
+    // Each sets the item only when the script has it and reports whether it did; parameters are
+    // 32-bit integers.
+    static bool SetIdentifierMacro(Data::Query *query, const QString &name, const QString &value);
+    static bool SetRawMacro(Data::Query *query, const QString &name, const QString &value);
+    // Text that reaches the SQL only as a string literal: the script places it by
+    // "{lit &name}"; a bare "&name" is refused before anything runs.
+    static bool SetTextMacro(Data::Query *query, const QString &name, const QString &value);
+    static bool SetIntegerParam(Data::Query *query, const QString &name, int value);
+    // The same where the script must have the item: a missing one raises VdError.
+    static void RequireIdentifierMacro(Data::Query *query, const QString &name, const QString &value);
+    static void RequireRawMacro(Data::Query *query, const QString &name, const QString &value);
+    static void RequireTextMacro(Data::Query *query, const QString &name, const QString &value);
+    static void RequireIntegerParam(Data::Query *query, const QString &name, int value);
+
+protected:
+    // Clears the inputs and points the settings file at <folder>/<component name>_settings.ini;
+    // sets FolderName to the Documents folder.
+    TExportModule(QObject *owner, const QString &componentName, SettingsFolder folder);
+
+    // Reads what the module registered from its settings file; a missing file restores nothing.
+    void RestoreSettings();
+    // Rewrites the settings file; a failure is not raised (destruction cannot), the file then
+    // keeps what it had.
+    void StoreSettings() noexcept;
+};
