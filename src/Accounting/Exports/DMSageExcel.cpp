@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Accounting/DMFlexCelDoc.h"
+#include "Accounting/Exports/ExportModule.h"
 #include "Accounting/XlsxWorkbook.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
@@ -36,20 +37,6 @@ constexpr MacroValue TableMacros[] = {
     {"table_name_image_driver_signature", "_image_driver_signature"},
     {"view_pricing_invoice", "_view_pricing_invoice"},
 };
-
-// The folder and the name joined by the path combine of the exports: one separator between
-// them, the bare name for an empty folder, and no characters a path may not hold.
-QString ComposeExportFileName(const QString &folder, const QString &name)
-{
-    static const QString invalid = QStringLiteral("<>\"|");
-    for (const QString &part : {folder, name})
-        for (const QChar c : part)
-            if (c.unicode() < 32 || invalid.contains(c))
-                throw VdError(QStringLiteral("Illegal characters in path: %1").arg(part));
-    if (folder.isEmpty())
-        return name;
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
 
 } // namespace
 
@@ -137,10 +124,9 @@ void TDMSageExcel::CreateImportFile()
         TableDescription = TableName;
     if (FileName.isEmpty())
         // The extension is added, not set: a description with a point keeps its whole name.
-        FileName = ComposeExportFileName(FolderName, QStringLiteral("%1 Invoice %2 to %3.xlsx")
-                                                         .arg(TableDescription)
-                                                         .arg(InvoiceNumberFirst)
-                                                         .arg(InvoiceNumberLast));
+        FileName = TExportModule::CombineFolder(FolderName, TExportModule::FormatFileName(QStringLiteral("%s Invoice %d to %d.xlsx"),
+                                                                                          TableDescription, InvoiceNumberFirst,
+                                                                                          InvoiceNumberLast));
     CheckSheetNames();
 
     // Every sheet is written into the workbook in memory and the file is saved once, whole, so
