@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "Accounting/Exports/ExportQueryValues.h"
 #include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
@@ -15,20 +16,6 @@
 namespace {
 
 const QString ModuleFolder = QStringLiteral("DMPostTicketsCustom");
-
-// The table-name macros a query may use, each set only when its text has it.
-struct TableMacro {
-    const char *name;
-    const char *suffix;
-};
-constexpr TableMacro TableMacros[] = {
-    {"table_name", ""},
-    {"table_name_attachment", "_attachment"},
-    {"table_name_container", "_container"},
-    {"table_name_deleted", "_deleted"},
-    {"table_name_image_driver_signature", "_image_driver_signature"},
-    {"view_pricing_invoice", "_view_pricing_invoice"},
-};
 
 QString modeText(Data::BatchMoveMode mode)
 {
@@ -122,12 +109,7 @@ void TDMPostTicketsCustom::SetExportFileName(const QString &name)
 
 void TDMPostTicketsCustom::BindQuery(Data::Query *query)
 {
-    for (const TableMacro &macro : TableMacros)
-        SetIdentifierMacro(query, QLatin1String(macro.name), TableName + QLatin1String(macro.suffix));
-    if (Data::Param *param = query->findParam(QStringLiteral("table_name")))
-        param->setAsString(TableName);
-    SetIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
-    SetIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);
+    SetExportQueryValues(query, TableName, InvoiceNumberFirst, InvoiceNumberLast);
     if (query->sql().trimmed().isEmpty())
         throw VdError(QStringLiteral("%1: the query script %1.sql was not found in the folder %2.").arg(query->objectName(), ModuleFolder));
     query->preparedText();

@@ -7,11 +7,11 @@
 
 #include "Accounting/DMFlexCelDoc.h"
 #include "Accounting/Exports/ExportModule.h"
+#include "Accounting/Exports/ExportQueryValues.h"
 #include "Accounting/XlsxWorkbook.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlPreprocessor.h"
 #include "Platform/Sys/VdError.h"
@@ -23,20 +23,6 @@ const QString DefaultName = QStringLiteral("DMSageExcel");
 const QString LabelsFolder = QStringLiteral("DMSageExcel");
 // The longest sheet name a workbook holds.
 constexpr int MaxSheetName = 31;
-
-// The values a query may use, each set only when its text has it.
-struct MacroValue {
-    const char *name;
-    const char *suffix;
-};
-constexpr MacroValue TableMacros[] = {
-    {"table_name", ""},
-    {"table_name_attachment", "_attachment"},
-    {"table_name_container", "_container"},
-    {"table_name_deleted", "_deleted"},
-    {"table_name_image_driver_signature", "_image_driver_signature"},
-    {"view_pricing_invoice", "_view_pricing_invoice"},
-};
 
 } // namespace
 
@@ -81,15 +67,7 @@ void TDMSageExcel::AddExportQuery(const QString &scriptFile)
 
 void TDMSageExcel::PrepareExportQuery(Data::Query *query)
 {
-    for (const MacroValue &value : TableMacros)
-        if (Data::Macro *macro = query->findMacro(QLatin1String(value.name)))
-            macro->setAsIdentifier(TableName + QLatin1String(value.suffix));
-    if (Data::Param *param = query->findParam(QStringLiteral("table_name")))
-        param->setAsString(TableName);
-    if (Data::Param *param = query->findParam(QStringLiteral("invoice_number_first")))
-        param->setAsInteger(InvoiceNumberFirst);
-    if (Data::Param *param = query->findParam(QStringLiteral("invoice_number_last")))
-        param->setAsInteger(InvoiceNumberLast);
+    SetExportQueryValues(query, TableName, InvoiceNumberFirst, InvoiceNumberLast);
     query->preparedText();
 }
 
