@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "Accounting/InvoiceQueries.h"
 #include "Database/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
@@ -162,6 +163,39 @@ void TExportModule::SetUpBatchMove(Data::BatchMove *move, Data::BatchMoveDataSet
     move->setReader(reader);
     move->setWriter(writer);
     move->setMode(Data::BatchMoveMode::AlwaysInsert);
+}
+
+Data::BatchMoveTextWriter *TExportModule::AddTextWriter(const QString &name, bool withFieldNames)
+{
+    auto *writer = new Data::BatchMoveTextWriter(this);
+    writer->setObjectName(name);
+    writer->setWithFieldNames(withFieldNames);
+    UseRegionalSettings(writer);
+    KeepTextWriter(writer);
+    return writer;
+}
+
+Data::MemTable *TExportModule::AddStagingTable(const QString &name)
+{
+    auto *table = new Data::MemTable(this);
+    table->setObjectName(name);
+    table->updateOptions().checkRequired = false;
+    KeepIndexFieldNames(table);
+    return table;
+}
+
+Data::BatchMove *TExportModule::AddBatchMove(const QString &name, Data::BatchMoveDataSetReader *reader, Data::MemTable *staging,
+                                             Data::BatchMoveTextWriter *writer)
+{
+    auto *move = new Data::BatchMove(this);
+    move->setObjectName(name);
+    SetUpBatchMove(move, reader, staging, writer);
+    return move;
+}
+
+Data::Query *TExportModule::AddQuery(const char *name)
+{
+    return InvoiceQueries::Make(this, name, true);
 }
 
 void TExportModule::RunBatchMove(Data::BatchMove *move)

@@ -102,6 +102,17 @@ public:
     // file as it was.
     static void RunBatchMove(Data::BatchMove *move);
 
+    // The parts of a batch-move module, made as children of the module:
+    // a text writer with the regional settings, kept in the settings file;
+    Data::BatchMoveTextWriter *AddTextWriter(const QString &name, bool withFieldNames);
+    // a staging memory table (no required-field test) whose IndexFieldNames the file keeps;
+    Data::MemTable *AddStagingTable(const QString &name);
+    // the batch move from the staging table's reader into the writer.
+    Data::BatchMove *AddBatchMove(const QString &name, Data::BatchMoveDataSetReader *reader, Data::MemTable *staging,
+                                  Data::BatchMoveTextWriter *writer);
+    // A read-only query on the shared connection.
+    Data::Query *AddQuery(const char *name);
+
     // ---- queries ----
     // Each sets the item only when the script has it and reports whether it did; parameters are
     // 32-bit integers.

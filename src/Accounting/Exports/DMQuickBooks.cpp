@@ -1,0 +1,143 @@
+#include "Accounting/Exports/DMQuickBooks.h"
+
+#include "Database/Dbhelpers.h"
+#include "Platform/Data/BatchMove/DataSetReader.h"
+#include "Platform/Data/BatchMove/TextWriter.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+
+namespace {
+
+const QString ComponentName = QStringLiteral("DMQuickBooks");
+const QString FileNamePattern = QStringLiteral("%s Invoice %d to %d.csv");
+
+const Data::MemTable::CopyOptions CopyWhole(Data::MemTable::CopyStructure | Data::MemTable::CopyData | Data::MemTable::CopyCalcFields |
+                                            Data::MemTable::CopyRestart);
+const Data::MemTable::CopyOptions CopyAppendRows(Data::MemTable::CopyData | Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart |
+                                                 Data::MemTable::CopyAppend);
+
+} // namespace
+
+TDMQuickBooks::TDMQuickBooks(QObject *owner, const QString &name)
+    : TExportModule(owner, ComponentName, SettingsFolder::FollowSwitch),
+      FDBatchMoveDataSetReader1(std::make_unique<Data::BatchMoveDataSetReader>())
+{
+    QueryInvoiceMaterialRate = AddQuery("QueryInvoiceMaterialRate");
+    DataSourceInvoice = new Data::DataSource(QueryInvoiceMaterialRate, this);
+    DataSourceInvoice->setObjectName(QStringLiteral("DataSourceInvoice"));
+    FDBatchMoveTextWriter1 = AddTextWriter(QStringLiteral("FDBatchMoveTextWriter1"), true);
+    QueryInvoiceDeliveryFee = AddQuery("QueryInvoiceDeliveryFee");
+    FDMemTableExport = AddStagingTable(QStringLiteral("FDMemTableExport"));
+    FDBatchMove1 = AddBatchMove(QStringLiteral("FDBatchMove1"), FDBatchMoveDataSetReader1.get(), FDMemTableExport, FDBatchMoveTextWriter1);
+    QueryInvoiceDeliveryRate = AddQuery("QueryInvoiceDeliveryRate");
+    QueryInvoiceMaterialFee = AddQuery("QueryInvoiceMaterialFee");
+    QueryInvoiceTaxByWeight = AddQuery("QueryInvoiceTaxByWeight");
+    QueryInvoiceDisc = AddQuery("QueryInvoiceDisc");
+    QueryInvoiceDeliveryTaxByWeight = AddQuery("QueryInvoiceDeliveryTaxByWeight");
+    connect(FDBatchMove1, &Data::BatchMove::progress, this, &TDMQuickBooks::FDBatchMove1Progress);
+    connect(FDBatchMove1, &Data::BatchMove::error, this, &TDMQuickBooks::FDBatchMove1Error);
+
+    SQLFolderName = ComponentName;
+    IndexFieldNames = QStringLiteral("RefNumber;Other1;Other2");
+    RestoreSettings();
+    // The stored order is that of the last run of either target; this run sets its own
+    // (IndexFieldNames) once the staging table has its columns.
+    FDMemTableExport->setIndexFieldNames(QString());
+    if (!name.isEmpty())
+        SQLFolderName = name;
+    for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
+                               QueryInvoiceDisc, QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
+        LoadQuerySQL(SQLFolderName, query);
+}
+
+TDMQuickBooks::~TDMQuickBooks()
+{
+    StoreSettings();
+}
+
+QString TDMQuickBooks::GetFileName()
+{
+    if (FileName.isEmpty())
+        FileName = CombineFolder(FolderName, InvoiceFileName(FileNamePattern));
+    return FileName;
+}
+
+void TDMQuickBooks::CreateImportFile()
+{
+    DescribeByTableName();
+    GetFileName();
+    FDBatchMoveTextWriter1->setFileName(FileName);
+    try {
+        for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
+                                   QueryInvoiceDisc})
+            BindQuery(query);
+        for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee})
+            AppendQueryRows(query);
+    } catch (const std::exception &error) {
+        // A line that cannot be read would be missing from the invoices in the accounting
+        // program: nothing is written.
+        Fail(error);
+        return;
+    }
+    // Not caught: a script without a sort column is a fault of the site's scripts.
+    FDMemTableExport->setIndexFieldNames(IndexFieldNames);
+    try {
+        RunBatchMove(FDBatchMove1);
+    } catch (const std::exception &error) {
+        Fail(error);
+    }
+}
+
+void TDMQuickBooks::Fail(const std::exception &error)
+{
+    FileName.clear();
+    ShowFailure(QString::fromUtf8(error.what()));
+}
+
+void TDMQuickBooks::BindQuery(Data::Query *query)
+{
+    SetIdentifierMacro(query, QStringLiteral("table_name"), TableName);
+    SetIdentifierMacro(query, QStringLiteral("table_name_item"), TableName + QStringLiteral("_item"));
+    SetTextMacro(query, QStringLiteral("tax_id"), TaxId);
+    SetRawMacro(query, QStringLiteral("invoice_date"), InvoiceDate);
+    SetIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
+    SetIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);
+    SetRawMacro(query, QStringLiteral("currency"), QStringLiteral("CAD"));
+}
+
+void TDMQuickBooks::AppendQueryRows(Data::Query *query)
+{
+    // A line kind the site has no script for adds no rows.
+    if (query->sql().trimmed().isEmpty())
+        return;
+    struct Close {
+        Data::Query *query;
+        ~Close() { query->close(); }
+    } close{query};
+    query->open();
+    LoadFieldSettings(query, SQLFolderName);
+    if (FDMemTableExport->fieldCount() == 0) {
+        FDMemTableExport->copyDataSet(query, CopyWhole);
+        // For the screen only: display formats never reach the file.
+        for (const QString &name : {QStringLiteral("ItemRate"), QStringLiteral("Quantity")})
+            SetFieldDisplayFormat(FDMemTableExport->findField(name), nullptr,
+                                  GetFieldDisplayFormat(query->findField(name), QStringLiteral("#0.00")));
+    } else {
+        FDMemTableExport->copyDataSet(query, CopyAppendRows);
+    }
+}
+
+void TDMQuickBooks::FDBatchMove1Progress(Data::BatchMovePhase phase)
+{
+    // The move reports its finishing phase once the whole file is on disk.
+    if (phase == Data::BatchMovePhase::Finishing)
+        ShowCreated(CreatedMessage);
+}
+
+void TDMQuickBooks::FDBatchMove1Error(const Data::BatchMoveRowError &error, Data::BatchMoveErrorAction &)
+{
+    // The action stays Fail: the first row error ends the move.
+    ShowFailure(error.message);
+}

@@ -1,0 +1,89 @@
+#include "Accounting/Exports/DMQuickBooksRetail.h"
+
+#include "Accounting/Exports/DMQuickBooks.h"
+#include "Database/Dbhelpers.h"
+#include "Platform/Data/BatchMove/DataSetReader.h"
+#include "Platform/Data/BatchMove/TextWriter.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+
+namespace {
+
+const QString ComponentName = QStringLiteral("DMQuickBooksRetail");
+const QString SQLFolderName = QStringLiteral("DMQuickBooksRetail");
+const QString FileNamePattern = QStringLiteral("%s Invoice %ld to %ld.csv");
+const QString SortKeys = QStringLiteral("RefNumber;Other1;Other2");
+
+} // namespace
+
+TDMQuickBooksRetail::TDMQuickBooksRetail(QObject *owner)
+    : TExportModule(owner, ComponentName, SettingsFolder::Default),
+      FDBatchMoveDataSetReader1(std::make_unique<Data::BatchMoveDataSetReader>())
+{
+    QueryInvoiceMaterialRate = AddQuery("QueryInvoiceMaterialRate");
+    DataSourceInvoice = new Data::DataSource(QueryInvoiceMaterialRate, this);
+    DataSourceInvoice->setObjectName(QStringLiteral("DataSourceInvoice"));
+    FDBatchMoveTextWriter1 = AddTextWriter(QStringLiteral("FDBatchMoveTextWriter1"), true);
+    QueryInvoiceDeliveryFee = AddQuery("QueryInvoiceDeliveryFee");
+    FDMemTable1 = AddStagingTable(QStringLiteral("FDMemTable1"));
+    FDBatchMove1 = AddBatchMove(QStringLiteral("FDBatchMove1"), FDBatchMoveDataSetReader1.get(), FDMemTable1, FDBatchMoveTextWriter1);
+    QueryInvoiceDeliveryRate = AddQuery("QueryInvoiceDeliveryRate");
+    QueryInvoiceMaterialFee = AddQuery("QueryInvoiceMaterialFee");
+    QueryInvoiceTaxByWeight = AddQuery("QueryInvoiceTaxByWeight");
+    QueryInvoiceDisc = AddQuery("QueryInvoiceDisc");
+    QueryInvoiceDeliveryTaxByWeight = AddQuery("QueryInvoiceDeliveryTaxByWeight");
+    connect(FDBatchMove1, &Data::BatchMove::progress, this, &TDMQuickBooksRetail::FDBatchMove1Progress);
+
+    RestoreSettings();
+    // The sort keys are fixed; they are set once the staging table has its columns.
+    FDMemTable1->setIndexFieldNames(QString());
+    for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
+                               QueryInvoiceDisc, QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
+        LoadQuerySQL(SQLFolderName, query);
+}
+
+TDMQuickBooksRetail::~TDMQuickBooksRetail()
+{
+    StoreSettings();
+}
+
+void TDMQuickBooksRetail::CreateImportFile()
+{
+    DescribeByTableName();
+    if (FileName.isEmpty())
+        FileName = JoinFolder(FolderName, InvoiceFileName(FileNamePattern));
+    FDBatchMoveTextWriter1->setFileName(FileName);
+    BindQuery(QueryInvoiceMaterialRate);
+    {
+        struct Close {
+            Data::Query *query;
+            ~Close() { query->close(); }
+        } close{QueryInvoiceMaterialRate};
+        QueryInvoiceMaterialRate->open();
+        FDMemTable1->copyDataSet(QueryInvoiceMaterialRate,
+                                 Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
+                                                             Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart));
+    }
+    FDMemTable1->setIndexFieldNames(SortKeys);
+    RunBatchMove(FDBatchMove1);
+}
+
+void TDMQuickBooksRetail::BindQuery(Data::Query *query)
+{
+    RequireIdentifierMacro(query, QStringLiteral("table_name"), TableName);
+    SetIdentifierMacro(query, QStringLiteral("table_name_item"), TableName + QStringLiteral("_item"));
+    SetTextMacro(query, QStringLiteral("tax_code"), TaxCode);
+    RequireRawMacro(query, QStringLiteral("invoice_date"), InvoiceDate);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
+    RequireIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);
+    // The macros are expanded and the parameters read here, so that a text macro used bare is
+    // refused before anything is read.
+    query->preparedText();
+}
+
+void TDMQuickBooksRetail::FDBatchMove1Progress(Data::BatchMovePhase phase)
+{
+    if (phase == Data::BatchMovePhase::Finishing)
+        ShowCreated(TDMQuickBooks::CreatedMessage);
+}

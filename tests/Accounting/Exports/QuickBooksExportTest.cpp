@@ -1,0 +1,96 @@
+#include "Accounting/Exports/DMQuickBooks.h"
+#include "Accounting/Exports/DMQuickBooksRetail.h"
+#include "Platform/Sys/IniFile.h"
+#include "QuickBooksFixture.h"
+#include "support/SmallDisk.h"
+
+namespace {
+
+const QString Created = QStringLiteral("The QuickBooks Export file has been created.");
+
+// The shipped scripts on every engine: whole files compared with the expected ones.
+class QuickBooksShippedScripts : public QuickBooksFixture {
+protected:
+    std::unique_ptr<TDMQuickBooks> desktop(const QString &name = {})
+    {
+        auto module = std::make_unique<TDMQuickBooks>(nullptr, name);
+        module->TableName = "shipment_ticket";
+        module->InvoiceNumberFirst = 101;
+        module->InvoiceNumberLast = 140;
+        module->InvoiceDate = "2026-03-31";
+        module->FolderName = exports.path();
+        module->TaxId = "G";
+        return module;
+    }
+};
+
+TEST_P(QuickBooksShippedScripts, DesktopFileInterleavesTheLineQueriesByInvoiceTicketAndLineKind)
+{
+    auto module = desktop();
+    module->CreateImportFile();
+    EXPECT_EQ(module->FileName, exports.filePath("shipment_ticket Invoice 101 to 140.csv")) << "the table names the file";
+    EXPECT_EQ(readFile(module->FileName).toStdString(), expectedFile("QuickBooksDesktop.csv").toStdString());
+    EXPECT_EQ(dialogs(), QStringList{Created}) << dialogs().join("\n").toStdString();
+}
+
+TEST_P(QuickBooksShippedScripts, OnlineFileIsSortedByInvoiceNoAndBothTargetsShareOneSettingsFile)
+{
+    {
+        auto first = desktop();
+        first->CreateImportFile();
+    }
+    const QString settingsFile = settings.filePath("DMQuickBooks_settings.ini");
+    ASSERT_TRUE(QFile::exists(settingsFile)) << "in the --settings-folder folder";
+    EXPECT_TRUE(Sys::IniFile::load(settingsFile).value("FDBatchMoveTextWriter1", "Fields").startsWith("RefNumber;"));
+
+    auto online = std::make_unique<TDMQuickBooks>(nullptr, "DMQuickBooksOnline");
+    online->FolderName = exports.path();
+    online->IndexFieldNames = "InvoiceNo;Other1;Other2";
+    online->InvoiceDate = "2026-03-31";
+    online->InvoiceNumberFirst = 101;
+    online->InvoiceNumberLast = 140;
+    online->TableName = "shipment_ticket";
+    // The wizard composes the name before the description is set.
+    EXPECT_EQ(online->GetFileName(), exports.filePath(" Invoice 101 to 140.csv"));
+    online->TableDescription = "Shipments";
+    online->TaxId = "G";
+    online->CreateImportFile();
+    EXPECT_EQ(online->FileName, exports.filePath(" Invoice 101 to 140.csv")) << "a name set before the call is kept";
+    EXPECT_EQ(readFile(online->FileName).toStdString(), expectedFile("QuickBooksOnline.csv").toStdString());
+    online.reset();
+    const Sys::IniFile ini = Sys::IniFile::load(settingsFile);
+    EXPECT_TRUE(ini.value("FDBatchMoveTextWriter1", "Fields").startsWith("InvoiceNo;")) << "rewritten by the online run";
+    EXPECT_EQ(ini.value("FDMemTableExport", "IndexFieldNames"), "InvoiceNo;Other1;Other2");
+    EXPECT_EQ(dialogs(), (QStringList{Created, Created}));
+
+    // The restored order of the online run does not reach the next desktop run, whose file is
+    // the same as before.
+    auto again = desktop();
+    again->CreateImportFile();
+    EXPECT_EQ(readFile(again->FileName).toStdString(), expectedFile("QuickBooksDesktop.csv").toStdString());
+}
+
+TEST_P(QuickBooksShippedScripts, RetailFileHoldsTheItemsOfItsOneScriptSortedAndItsSettingsStayInTheDataFolder)
+{
+    const QString settingsFile = QDir(TDMFolderUtils().GetDataFolder()).filePath("Settings/DMQuickBooksRetail_settings.ini");
+    QFile::remove(settingsFile);
+    {
+        TDMQuickBooksRetail retail;
+        retail.TableName = "shipment_ticket";
+        retail.InvoiceNumberFirst = 201;
+        retail.InvoiceNumberLast = 201;
+        retail.InvoiceDate = "2026-03-31";
+        retail.FolderName = exports.path() + "/";
+        retail.TaxCode = "S";
+        retail.CreateImportFile();
+        EXPECT_EQ(retail.FileName, exports.path() + "//shipment_ticket Invoice 201 to 201.csv") << "joined plainly";
+        EXPECT_EQ(readFile(retail.FileName).toStdString(), expectedFile("QuickBooksRetail.csv").toStdString());
+    }
+    EXPECT_EQ(dialogs(), QStringList{Created});
+    EXPECT_TRUE(QFile::exists(settingsFile)) << "whatever the settings-folder switch says";
+    EXPECT_FALSE(QFile::exists(settings.filePath("DMQuickBooksRetail_settings.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QuickBooksShippedScripts, testing::Values("SQLite", "PG", "MariaDB"));
+
+} // namespace
