@@ -2,7 +2,6 @@
 
 #include <QAction>
 
-#include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
@@ -30,25 +29,16 @@ QString visible(QString text)
 
 TDMMaestro::TDMMaestro(QObject *owner) : TExportModule(owner, QStringLiteral("DMMaestro"), SettingsFolder::FollowSwitch)
 {
-    QueryInvoiceMaterialRate = InvoiceQueries::Make(this, "QueryInvoiceMaterialRate", true);
-    FDMemTable1 = new Data::MemTable(this);
-    FDMemTable1->setObjectName(QStringLiteral("FDMemTable1"));
-    FDBatchMoveDataSetReader1 = new Data::BatchMoveDataSetReader;
-    FDBatchMoveTextWriter1 = new Data::BatchMoveTextWriter(this);
-    FDBatchMoveTextWriter1->setObjectName(QStringLiteral("FDBatchMoveTextWriter1"));
-    FDBatchMove1 = new Data::BatchMove(this);
-    FDBatchMove1->setObjectName(QStringLiteral("FDBatchMove1"));
-    SetUpBatchMove(FDBatchMove1, FDBatchMoveDataSetReader1, FDMemTable1, FDBatchMoveTextWriter1);
-    connect(FDBatchMove1, &Data::BatchMove::progress, this, &TDMMaestro::FDBatchMove1Progress);
-
+    QueryInvoiceMaterialRate = AddQuery("QueryInvoiceMaterialRate");
+    FDMemTable1 = AddStagingTable(QStringLiteral("FDMemTable1"));
+    FDBatchMoveDataSetReader1 = std::make_unique<Data::BatchMoveDataSetReader>();
     // The designed definition: TAB between values, nothing quoted, no column names, CR LF.
-    UseRegionalSettings(FDBatchMoveTextWriter1);
+    FDBatchMoveTextWriter1 = AddTextWriter(QStringLiteral("FDBatchMoveTextWriter1"), false);
     FDBatchMoveTextWriter1->setSeparatorText(QStringLiteral("TAB"));
     FDBatchMoveTextWriter1->setQuoteCharText(QString());
-    FDBatchMoveTextWriter1->setWithFieldNames(false);
     FDBatchMoveTextWriter1->setEndOfLine(QStringLiteral("CRLF"));
-    KeepTextWriter(FDBatchMoveTextWriter1);
-    KeepIndexFieldNames(FDMemTable1);
+    FDBatchMove1 = AddBatchMove(QStringLiteral("FDBatchMove1"), FDBatchMoveDataSetReader1.get(), FDMemTable1, FDBatchMoveTextWriter1);
+    connect(FDBatchMove1, &Data::BatchMove::progress, this, &TDMMaestro::FDBatchMove1Progress);
     RestoreSettings();
 
     LoadQuerySQL(ModuleFolder, QueryInvoiceMaterialRate);
@@ -57,7 +47,6 @@ TDMMaestro::TDMMaestro(QObject *owner) : TExportModule(owner, QStringLiteral("DM
 TDMMaestro::~TDMMaestro()
 {
     StoreSettings();
-    delete FDBatchMoveDataSetReader1;
 }
 
 void TDMMaestro::BindQuery(Data::Query *query)

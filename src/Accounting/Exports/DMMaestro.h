@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "Accounting/Exports/ExportModule.h"
 
 namespace Data {
@@ -26,7 +28,7 @@ public:
 
     Data::Query *QueryInvoiceMaterialRate;
     Data::MemTable *FDMemTable1;
-    Data::BatchMoveDataSetReader *FDBatchMoveDataSetReader1;
+    std::unique_ptr<Data::BatchMoveDataSetReader> FDBatchMoveDataSetReader1;
     Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
     Data::BatchMove *FDBatchMove1;
 

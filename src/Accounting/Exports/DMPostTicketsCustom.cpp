@@ -3,7 +3,6 @@
 #include <QAction>
 
 #include "Accounting/Exports/ExportQueryValues.h"
-#include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
@@ -27,30 +26,19 @@ QString modeText(Data::BatchMoveMode mode)
 TDMPostTicketsCustom::TDMPostTicketsCustom(QObject *owner)
     : TExportModule(owner, QStringLiteral("DMPostTicketsCustom"), SettingsFolder::Default)
 {
-    QueryInvoiceMaterialRate = InvoiceQueries::Make(this, "QueryInvoiceMaterialRate", true);
-    QueryInvoiceMaterialFee = InvoiceQueries::Make(this, "QueryInvoiceMaterialFee", true);
-    QueryInvoiceDeliveryRate = InvoiceQueries::Make(this, "QueryInvoiceDeliveryRate", true);
-    QueryInvoiceDeliveryFee = InvoiceQueries::Make(this, "QueryInvoiceDeliveryFee", true);
-    FDMemTableExport = new Data::MemTable(this);
-    FDMemTableExport->setObjectName(QStringLiteral("FDMemTableExport"));
-    FDBatchMoveDataSetReader1 = new Data::BatchMoveDataSetReader;
-    FDBatchMoveTextWriter1 = new Data::BatchMoveTextWriter(this);
-    FDBatchMoveTextWriter1->setObjectName(QStringLiteral("FDBatchMoveTextWriter1"));
-    FDBatchMove1 = new Data::BatchMove(this);
-    FDBatchMove1->setObjectName(QStringLiteral("FDBatchMove1"));
-    SetUpBatchMove(FDBatchMove1, FDBatchMoveDataSetReader1, FDMemTableExport, FDBatchMoveTextWriter1);
+    QueryInvoiceMaterialRate = AddQuery("QueryInvoiceMaterialRate");
+    QueryInvoiceMaterialFee = AddQuery("QueryInvoiceMaterialFee");
+    QueryInvoiceDeliveryRate = AddQuery("QueryInvoiceDeliveryRate");
+    QueryInvoiceDeliveryFee = AddQuery("QueryInvoiceDeliveryFee");
+    FDMemTableExport = AddStagingTable(QStringLiteral("FDMemTableExport"));
+    FDBatchMoveDataSetReader1 = std::make_unique<Data::BatchMoveDataSetReader>();
+    // The designed definition: comma, double quotes, a column-name line, CR LF.
+    FDBatchMoveTextWriter1 = AddTextWriter(QStringLiteral("FDBatchMoveTextWriter1"), true);
+    FDBatchMoveTextWriter1->setRecordFormat(QStringLiteral("CommaDoubleQuote"));
+    FDBatchMoveTextWriter1->setEndOfLine(QStringLiteral("CRLF"));
+    FDBatchMove1 = AddBatchMove(QStringLiteral("FDBatchMove1"), FDBatchMoveDataSetReader1.get(), FDMemTableExport, FDBatchMoveTextWriter1);
     connect(FDBatchMove1, &Data::BatchMove::progress, this, &TDMPostTicketsCustom::FDBatchMove1Progress);
     connect(FDBatchMove1, &Data::BatchMove::error, this, &TDMPostTicketsCustom::FDBatchMove1Error);
-
-    // The designed definition: comma, double quotes, a column-name line, CR LF.
-    UseRegionalSettings(FDBatchMoveTextWriter1);
-    FDBatchMoveTextWriter1->setRecordFormat(QStringLiteral("CommaDoubleQuote"));
-    FDBatchMoveTextWriter1->setSeparatorText(QStringLiteral(","));
-    FDBatchMoveTextWriter1->setQuoteCharText(QStringLiteral("\""));
-    FDBatchMoveTextWriter1->setWithFieldNames(true);
-    FDBatchMoveTextWriter1->setEndOfLine(QStringLiteral("CRLF"));
-    KeepTextWriter(FDBatchMoveTextWriter1);
-    KeepIndexFieldNames(FDMemTableExport);
     KeepBatchMove();
     RestoreSettings();
 
@@ -61,7 +49,6 @@ TDMPostTicketsCustom::TDMPostTicketsCustom(QObject *owner)
 TDMPostTicketsCustom::~TDMPostTicketsCustom()
 {
     StoreSettings();
-    delete FDBatchMoveDataSetReader1;
 }
 
 void TDMPostTicketsCustom::KeepBatchMove()

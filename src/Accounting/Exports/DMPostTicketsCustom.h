@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QStringList>
 
 #include "Accounting/Exports/ExportModule.h"
@@ -37,7 +39,7 @@ public:
     Data::Query *QueryInvoiceDeliveryRate;
     Data::Query *QueryInvoiceDeliveryFee;
     Data::MemTable *FDMemTableExport;
-    Data::BatchMoveDataSetReader *FDBatchMoveDataSetReader1;
+    std::unique_ptr<Data::BatchMoveDataSetReader> FDBatchMoveDataSetReader1;
     Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
     Data::BatchMove *FDBatchMove1;
 
