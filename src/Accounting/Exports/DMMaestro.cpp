@@ -79,8 +79,7 @@ void TDMMaestro::CheckValuesFitTheFormat() const
 {
     if (!FDBatchMoveTextWriter1->quoteCharText().isEmpty())
         return;
-    const QString separator = FDBatchMoveTextWriter1->separatorText() == QLatin1String("TAB") ? QStringLiteral("\t")
-                                                                                               : FDBatchMoveTextWriter1->dataDef().separator;
+    const QChar separator = FDBatchMoveTextWriter1->dataDef().separator;
     const Data::Field *ticket = FDMemTable1->fieldByName(TicketKey);
     const QList<Data::Field *> fields = FDMemTable1->fields();
     for (int row = 0; row < FDMemTable1->recordCount(); ++row)
@@ -89,8 +88,10 @@ void TDMMaestro::CheckValuesFitTheFormat() const
                 continue;
             const QString text = FDMemTable1->valueAt(row, field).toString();
             if (text.contains(separator) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
-                throw VdError(QStringLiteral("The maestro* file cannot hold a tab or a line break in a value: %1 of ticket %2 is \"%3\".")
-                                  .arg(field->fieldName(), FDMemTable1->valueAt(row, ticket).toString(), visible(text)));
+                throw VdError(QStringLiteral("The maestro* file cannot hold a value with its separator (%1) or a line break: %2 of "
+                                             "ticket %3 is \"%4\".")
+                                  .arg(visible(QString(separator)), field->fieldName(), FDMemTable1->valueAt(row, ticket).toString(),
+                                       visible(text)));
         }
 }
 

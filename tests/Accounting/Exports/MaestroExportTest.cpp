@@ -105,7 +105,8 @@ TEST_P(MaestroExportTest, AValueThatWouldShiftTheColumnsIsRefusedAndNothingIsWri
         module->CreateImportFile();
         FAIL() << "no error";
     } catch (const VdError &error) {
-        EXPECT_EQ(error.message(), "The maestro* file cannot hold a tab or a line break in a value: WTK_CUSTCODE of ticket 5009 is \"Big<TAB>Rock\".");
+        EXPECT_EQ(error.message(), "The maestro* file cannot hold a value with its separator (<TAB>) or a line break: WTK_CUSTCODE of ticket 5009 is "
+                                   "\"Big<TAB>Rock\".");
     }
     EXPECT_FALSE(QFileInfo::exists(module->FileName));
     EXPECT_EQ(answerer->texts().size(), shown);
