@@ -36,14 +36,28 @@ QString fromWindows1252(const QByteArray &bytes)
 QByteArray toWindows1252(const QString &text)
 {
     QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        bytes += byteOf(c.unicode());
-    }
+    appendWindows1252(bytes, text);
     return bytes;
+}
+
+void appendWindows1252(QByteArray &bytes, QStringView text)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char *out = bytes.data() + start;
+    const QChar *in = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && in[i + 1].isLowSurrogate())
+            ++i;
+        *out++ = byteOf(c);
+    }
+    bytes.truncate(out - bytes.data());
 }
 
 } // namespace Sys

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace Sys {
 
@@ -12,5 +13,7 @@ QString fromWindows1252(const QByteArray &bytes);
 // A character the code page lacks becomes "?", one for each character (a pair of surrogates is
 // one character), as the Windows conversion makes it.
 QByteArray toWindows1252(const QString &text);
+// The same, appended to the bytes (for writers that build a file line by line).
+void appendWindows1252(QByteArray &bytes, QStringView text);
 
 } // namespace Sys

@@ -7,6 +7,7 @@
 #include "Platform/Data/BatchMove/TextFormatGuesser.h"
 #include "Platform/Data/BatchMove/TextValueParser.h"
 #include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Windows1252.h"
 
 namespace Data {
 
@@ -26,10 +27,8 @@ QString BatchMoveTextReader::decodeFile(const QByteArray &bytes)
     const QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder windows1252("Windows-1252");
-    if (windows1252.isValid())
-        return windows1252(bytes);
-    return QString::fromLatin1(bytes);
+    // The ANSI code page the text writer writes by default.
+    return Sys::fromWindows1252(bytes);
 }
 
 QString BatchMoveTextReader::readFile() const

@@ -221,7 +221,7 @@ void BatchMoveTextWriter::open(const QList<BatchMoveField> &sourceFields, BatchM
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (i > 0)
                 m_line += m_def.separator;
-            m_line += quoted(names[i]);
+            appendQuoted(m_line, names[i]);
         }
         endLine();
     }
@@ -288,32 +288,51 @@ BatchMoveTextWriter::Kind BatchMoveTextWriter::kindOf(FieldType type)
 
 QString BatchMoveTextWriter::quoted(const QString &text) const
 {
-    const QChar quote = m_def.delimiter;
-    if (quote.isNull()) {
-        // Without a quote character a value may not hold the separator or a line break.
-        QString plain = text;
-        plain.replace(m_def.separator, QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
-        return plain;
-    }
     QString out;
-    out.reserve(text.size() + 2);
-    out += quote;
-    for (QChar c : text) {
-        if (c == quote)
-            out += quote;
-        out += c;
-    }
-    out += quote;
+    appendQuoted(out, text);
     return out;
 }
 
-QString BatchMoveTextWriter::checkedQuote(const QString &text) const
+void BatchMoveTextWriter::appendQuoted(QString &out, QStringView text) const
+{
+    const QChar quote = m_def.delimiter;
+    if (quote.isNull()) {
+        // Without a quote character a value may not hold the separator or a line break.
+        for (QChar c : text) {
+            if (c == m_def.separator || c == QLatin1Char('\n'))
+                out += QLatin1Char(' ');
+            else if (c != QLatin1Char('\r'))
+                out += c;
+        }
+        return;
+    }
+    out += quote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == quote) {
+            out += text.mid(start, i + 1 - start);
+            out += quote;
+            start = i + 1;
+        }
+    out += text.mid(start);
+    out += quote;
+}
+
+bool BatchMoveTextWriter::needsQuotes(QStringView text) const
 {
     for (QChar c : text)
         if (c == m_def.separator || (!m_def.delimiter.isNull() && c == m_def.delimiter) || c == QLatin1Char('\t') ||
             c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            return quoted(text);
-    return text;
+            return true;
+    return false;
+}
+
+void BatchMoveTextWriter::appendChecked(QString &out, QStringView text) const
+{
+    if (needsQuotes(text))
+        appendQuoted(out, text);
+    else
+        out += text;
 }
 
 QString BatchMoveTextWriter::floatText(double value, QChar decimalPoint)
@@ -368,27 +387,77 @@ QString BatchMoveTextWriter::plainText(const QVariant &value, FieldType type) co
 
 QString BatchMoveTextWriter::valueText(const QVariant &value, FieldType type) const
 {
-    const Kind kind = kindOf(type);
+    QString out;
+    if (kindOf(type) == Kind::Blob)
+        out = value.isNull() ? QString() : QString::fromLatin1(value.toByteArray());
+    else
+        appendValue(out, value, type, kindOf(type));
+    return out;
+}
+
+// The hot path of a run: the value's text goes straight into the line.
+void BatchMoveTextWriter::appendValue(QString &out, const QVariant &value, FieldType type, Kind kind) const
+{
     const bool null = !value.isValid() || value.isNull();
-    if (kind == Kind::Text)
-        return quoted(null ? QString() : value.toString());
+    if (kind == Kind::Text) {
+        if (null)
+            appendQuoted(out, QStringView());
+        else if (value.typeId() == QMetaType::QString)
+            appendQuoted(out, *static_cast<const QString *>(value.constData()));
+        else
+            appendQuoted(out, value.toString());
+        return;
+    }
     if (null)
-        return {};
-    if (kind == Kind::Blob)
-        return QString::fromLatin1(value.toByteArray());
-    const QString text = plainText(value, type);
-    return kind == Kind::NeedsCheck ? checkedQuote(text) : text;
+        return;
+    if (IsIntegerType(type)) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toLongLong());
+        out += QLatin1StringView(buffer, result.ptr - buffer);
+        return;
+    }
+    if (type == FieldType::Boolean) {
+        out += value.toBool() ? QLatin1Char('T') : QLatin1Char('F');
+        return;
+    }
+    if (IsFloatType(type) || IsBcdType(type)) {
+        const double number = value.toDouble();
+        const double magnitude = std::fabs(number);
+        if (std::isfinite(number) && magnitude >= 0.00001 && magnitude < 1e18) {
+            // The plain notation, written in place: most values of an import file take this road.
+            char buffer[400];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
+            const QChar point = IsBcdType(type) ? m_regionalDecimalPoint : m_def.formatSettings.decimalSeparator;
+            const qsizetype start = out.size();
+            out += QLatin1StringView(buffer, result.ptr - buffer);
+            if (point != QLatin1Char('.'))
+                for (qsizetype i = start; i < out.size(); ++i)
+                    if (out[i] == QLatin1Char('.'))
+                        out[i] = point;
+            if (needsQuotes(QStringView(out).mid(start))) {
+                const QString text = out.mid(start);
+                out.truncate(start);
+                appendQuoted(out, text);
+            }
+            return;
+        }
+    }
+    appendChecked(out, plainText(value, type));
 }
 
 void BatchMoveTextWriter::appendText(const QString &text)
 {
-    m_bytes += m_utf8 ? text.toUtf8() : Sys::toWindows1252(text);
+    if (m_utf8)
+        m_bytes += text.toUtf8();
+    else
+        Sys::appendWindows1252(m_bytes, text);
 }
 
 void BatchMoveTextWriter::endLine()
 {
     appendText(m_line);
-    m_line.clear();
+    // Emptied, not freed: the next line reuses the room.
+    m_line.resize(0);
     m_bytes += m_lineEnd;
 }
 
@@ -412,11 +481,11 @@ BatchMoveWriteResult BatchMoveTextWriter::write(const QVariantList &values)
         if (m_kinds[i] == Kind::Blob) {
             // The bytes go as they are, past the encoding.
             appendText(m_line);
-            m_line.clear();
+            m_line.resize(0);
             if (value.isValid() && !value.isNull())
                 m_bytes += value.toByteArray();
         } else {
-            m_line += valueText(value, type);
+            appendValue(m_line, value, type, m_kinds[i]);
         }
     }
     endLine();

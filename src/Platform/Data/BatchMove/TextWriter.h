@@ -119,7 +119,10 @@ private:
     static Kind kindOf(FieldType type);
     QString plainText(const QVariant &value, FieldType type) const;
     QString quoted(const QString &text) const;
-    QString checkedQuote(const QString &text) const;
+    bool needsQuotes(QStringView text) const;
+    void appendQuoted(QString &out, QStringView text) const;
+    void appendChecked(QString &out, QStringView text) const;
+    void appendValue(QString &out, const QVariant &value, FieldType type, Kind kind) const;
     void appendText(const QString &text);
     void endLine();
 
