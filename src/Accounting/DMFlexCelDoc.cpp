@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "Database/EngineFacts.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/MessageDialog.h"
@@ -171,7 +172,8 @@ void TDMFlexCelDoc::WriteCellValue(int row, int index, const Data::Field *field)
     }
     using Data::FieldType;
     const FieldType type = field->dataType();
-    const QLocale locale = QLocale::system();
+    // The program's locale, whose short date is the one the program writes everywhere.
+    const QLocale locale;
     if (field->isAutoIncrement()) {
         cell.kind = Xlsx::Cell::Kind::Text;
         cell.text = value.toString();
@@ -188,10 +190,10 @@ void TDMFlexCelDoc::WriteCellValue(int row, int index, const Data::Field *field)
     } else if (type == FieldType::DateTime || type == FieldType::TimeStamp) {
         cell.kind = Xlsx::Cell::Kind::Text;
         const QDateTime moment = value.toDateTime();
-        cell.text = locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') + moment.time().toString(locale.timeFormat(QLocale::LongFormat).remove(QStringLiteral(" t")).trimmed());
+        cell.text = locale.toString(moment.date(), ShortDateFormatOf(locale)) + QLatin1Char(' ') + moment.time().toString(locale.timeFormat(QLocale::LongFormat).remove(QStringLiteral(" t")).trimmed());
     } else if (type == FieldType::Date) {
         cell.kind = Xlsx::Cell::Kind::Text;
-        cell.text = locale.toString(value.toDate(), QLocale::ShortFormat);
+        cell.text = locale.toString(value.toDate(), ShortDateFormatOf(locale));
     } else if (type == FieldType::Time) {
         cell.kind = Xlsx::Cell::Kind::Number;
         cell.number = value.toTime().msecsSinceStartOfDay() / 86400000.0;

@@ -42,6 +42,7 @@ TEST_F(WorkbookWriterTest, ColumnLetters)
 
 TEST_F(WorkbookWriterTest, ASheetReadsBackWithTypedCellsFormatsAndItsName)
 {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     auto table = threeFields();
     TDMFlexCelDoc writer;
     writer.SheetNameFromDataSet = true;
@@ -70,7 +71,8 @@ TEST_F(WorkbookWriterTest, ASheetReadsBackWithTypedCellsFormatsAndItsName)
     const Xlsx::Cell *day = sheet.cell(1, 2);
     ASSERT_NE(day, nullptr);
     EXPECT_EQ(day->kind, Xlsx::Cell::Kind::Text) << "a date is a text";
-    EXPECT_EQ(day->text, QLocale::system().toString(QDate(2026, 12, 24), QLocale::ShortFormat));
+    EXPECT_EQ(day->text, QStringLiteral("12/24/26")) << "the program's short date";
+    QLocale::setDefault(QLocale::c());
     for (int c = 0; c < 3; ++c) {
         const Xlsx::Cell *empty = sheet.cell(2, c);
         EXPECT_TRUE(!empty || empty->kind == Xlsx::Cell::Kind::Empty) << "an empty value is an empty cell, column " << c;

@@ -19,6 +19,30 @@ void BatchMove::resetCounts()
     m_errorCount = 0;
 }
 
+QList<BatchMoveField> BatchMove::mapFields(const QList<BatchMoveField> &sourceFields)
+{
+    m_mappedFrom.clear();
+    if (m_mappings.isEmpty())
+        return sourceFields;
+    QList<BatchMoveField> fields;
+    for (const QString &mapping : std::as_const(m_mappings)) {
+        const qsizetype equals = mapping.indexOf(QLatin1Char('='));
+        const QString source = (equals < 0 ? mapping : mapping.left(equals)).trimmed();
+        const QString destination = equals < 0 ? source : mapping.mid(equals + 1).trimmed();
+        if (destination.isEmpty())
+            throw VdError(QStringLiteral("The column mapping \"%1\" names no column.").arg(mapping));
+        int from = -1;
+        for (qsizetype i = 0; i < sourceFields.size() && from < 0; ++i)
+            if (sourceFields[i].name.compare(source, Qt::CaseInsensitive) == 0)
+                from = int(i);
+        BatchMoveField field = from >= 0 ? sourceFields[from] : BatchMoveField{};
+        field.name = destination;
+        fields << field;
+        m_mappedFrom.push_back(from);
+    }
+    return fields;
+}
+
 int BatchMove::execute()
 {
     if (!m_reader || !m_writer)
@@ -30,7 +54,7 @@ int BatchMove::execute()
         if (m_reader->fields().isEmpty())
             m_reader->guessFormat();
         m_reader->open();
-        m_writer->open(m_reader->fields(), m_mode);
+        m_writer->open(mapFields(m_reader->fields()), m_mode);
         writing = true;
         emit progress(BatchMovePhase::Starting);
         moveRecords();
@@ -69,6 +93,13 @@ void BatchMove::writeRecord(QVariantList &values)
         if (m_writeValue)
             for (qsizetype i = 0; i < values.size(); ++i)
                 m_writeValue(int(i), values[i]);
+        if (!m_mappedFrom.empty()) {
+            QVariantList mapped;
+            mapped.reserve(qsizetype(m_mappedFrom.size()));
+            for (const int from : m_mappedFrom)
+                mapped << (from >= 0 ? values.value(from) : QVariant());
+            values = std::move(mapped);
+        }
         if (m_writer->write(values) == BatchMoveWriteResult::Inserted)
             ++m_insertCount;
         else

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <vector>
 #include <functional>
 
 #include "Platform/Data/BatchMove/BatchMoveReader.h"
@@ -43,6 +45,11 @@ public:
     void setMode(BatchMoveMode mode) { m_mode = mode; }
     int statisticsInterval() const { return m_statisticsInterval; }
     void setStatisticsInterval(int records) { m_statisticsInterval = records; }
+    // Column mappings, each "source=destination": the writer gets the destination columns in
+    // this order, each filled from the reader's column of the source name (empty when the reader
+    // has none; names without regard to case). Without mappings it gets the reader's columns.
+    QStringList mappings() const { return m_mappings; }
+    void setMappings(const QStringList &mappings) { m_mappings = mappings; }
 
     // Gives a value of each record a last say before it is written: called with the index of
     // the reader's field and the value read. A hook that raises refuses the record, which the
@@ -70,6 +77,7 @@ signals:
 
 private:
     void resetCounts();
+    QList<BatchMoveField> mapFields(const QList<BatchMoveField> &sourceFields);
     void moveRecords();
     void writeRecord(QVariantList &values);
 
@@ -77,6 +85,8 @@ private:
     BatchMoveWriter *m_writer = nullptr;
     BatchMoveMode m_mode = BatchMoveMode::AlwaysInsert;
     WriteValueHook m_writeValue;
+    QStringList m_mappings;
+    std::vector<int> m_mappedFrom; // per written column the reader's field, -1 for none
     int m_statisticsInterval = 1000;
     int m_readCount = 0;
     int m_insertCount = 0;

@@ -14,6 +14,7 @@ struct BatchMoveField {
     QString name;
     FieldType type = FieldType::String;
     int size = 0; // characters, for string fields
+    int displayWidth = 0; // characters a view gives the column; 0 when the source tells none
 };
 
 // The source side of a batch move: yields one record after another as values in field order.

@@ -1,6 +1,7 @@
 #include "Platform/Data/BatchMove/TextWriter.h"
 
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
@@ -65,6 +66,37 @@ bool isMidnight(const QTime &time)
     return time == QTime(0, 0);
 }
 
+// The record formats that fix their separator and quote character.
+struct NamedFormat {
+    const char *name;
+    char16_t separator;
+};
+constexpr NamedFormat namedFormats[] = {{"CommaDoubleQuote", u','}, {"SemicolonDoubleQuote", u';'}, {"TabDoubleQuote", u'\t'}};
+
+const NamedFormat *namedFormat(const QString &recordFormat)
+{
+    for (const NamedFormat &format : namedFormats)
+        if (recordFormat.compare(QLatin1String(format.name), Qt::CaseInsensitive) == 0)
+            return &format;
+    return nullptr;
+}
+
+const QString customFormat = QStringLiteral("Custom");
+
+// "Name=Width" entries of a field list, by name.
+QHash<QString, int> listedWidths(const QString &fieldList)
+{
+    QHash<QString, int> widths;
+    for (const QString &entry : fieldList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = entry.lastIndexOf(QLatin1Char('='));
+        bool ok = false;
+        const int width = equals > 0 ? entry.mid(equals + 1).trimmed().toInt(&ok) : 0;
+        if (ok && width > 0)
+            widths.insert(entry.left(equals).trimmed().toLower(), width);
+    }
+    return widths;
+}
+
 } // namespace
 
 BatchMoveTextWriter::BatchMoveTextWriter(QObject *parent) : QObject(parent)
@@ -92,6 +124,31 @@ QString BatchMoveTextWriter::separatorText() const
 void BatchMoveTextWriter::setSeparatorText(const QString &text)
 {
     m_def.separator = charOf(text);
+    if (const NamedFormat *named = namedFormat(m_recordFormat); named && m_def.separator != QChar(named->separator))
+        m_recordFormat = customFormat;
+}
+
+void BatchMoveTextWriter::setRecordFormat(const QString &format)
+{
+    m_recordFormat = format.trimmed();
+    if (const NamedFormat *named = namedFormat(m_recordFormat)) {
+        m_def.separator = QChar(named->separator);
+        m_def.delimiter = QLatin1Char('"');
+    }
+}
+
+BatchMoveTextWriter::Layout BatchMoveTextWriter::layoutOf(const QString &recordFormat)
+{
+    if (recordFormat.compare(QLatin1String("FixedLength"), Qt::CaseInsensitive) == 0)
+        return Layout::FixedLength;
+    if (recordFormat.compare(QLatin1String("FieldPerLine"), Qt::CaseInsensitive) == 0)
+        return Layout::FieldPerLine;
+    if (recordFormat.compare(Delimited, Qt::CaseInsensitive) == 0 || recordFormat.compare(customFormat, Qt::CaseInsensitive) == 0 ||
+        namedFormat(recordFormat))
+        return Layout::Delimited;
+    throw VdError(QStringLiteral("The text writer cannot write the record format \"%1\"; use Delimited, Custom, CommaDoubleQuote, "
+                                 "SemicolonDoubleQuote, TabDoubleQuote, FixedLength or FieldPerLine.")
+                      .arg(recordFormat));
 }
 
 QString BatchMoveTextWriter::quoteCharText() const
@@ -102,6 +159,8 @@ QString BatchMoveTextWriter::quoteCharText() const
 void BatchMoveTextWriter::setQuoteCharText(const QString &text)
 {
     m_def.delimiter = charOf(text);
+    if (namedFormat(m_recordFormat) && m_def.delimiter != QLatin1Char('"'))
+        m_recordFormat = customFormat;
 }
 
 QString BatchMoveTextWriter::decimalSeparatorText() const
@@ -119,8 +178,7 @@ void BatchMoveTextWriter::open(const QList<BatchMoveField> &sourceFields, BatchM
 {
     if (m_fileName.isEmpty())
         throw VdError(QStringLiteral("The text writer has no file name."));
-    if (m_recordFormat.compare(Delimited, Qt::CaseInsensitive) != 0)
-        throw VdError(QStringLiteral("The text writer cannot write the record format \"%1\"; use %2.").arg(m_recordFormat, Delimited));
+    m_layout = layoutOf(m_recordFormat);
     if (m_endOfLine == QLatin1String("CRLF"))
         m_lineEnd = "\r\n";
     else if (m_endOfLine == QLatin1String("LF"))
@@ -135,7 +193,7 @@ void BatchMoveTextWriter::open(const QList<BatchMoveField> &sourceFields, BatchM
         m_utf8 = true;
     else
         throw VdError(QStringLiteral("The text writer does not know the encoding \"%1\"; use %2 or %3.").arg(m_encoding, Windows1252, Utf8));
-    if (m_def.separator.isNull())
+    if (m_def.separator.isNull() && m_layout == Layout::Delimited)
         throw VdError(QStringLiteral("The text writer has no separator."));
 
     m_fields = sourceFields;
@@ -145,11 +203,21 @@ void BatchMoveTextWriter::open(const QList<BatchMoveField> &sourceFields, BatchM
         m_kinds << kindOf(field.type);
         names << field.name;
     }
-    m_fieldList = names.join(QLatin1Char(';'));
+    fixWidths();
     m_bytes.clear();
     m_line.clear();
     m_open = true;
-    if (m_def.withFieldNames) {
+    if (m_def.withFieldNames && m_layout == Layout::FixedLength) {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            m_line += fixedText(i, names[i]);
+        endLine();
+    } else if (m_def.withFieldNames && m_layout == Layout::FieldPerLine) {
+        for (const QString &name : std::as_const(names)) {
+            m_line = quoted(name);
+            endLine();
+        }
+        endLine();
+    } else if (m_def.withFieldNames) {
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (i > 0)
                 m_line += m_def.separator;
@@ -157,6 +225,54 @@ void BatchMoveTextWriter::open(const QList<BatchMoveField> &sourceFields, BatchM
         }
         endLine();
     }
+}
+
+// The widths of this run's columns, and the field list that records them.
+void BatchMoveTextWriter::fixWidths()
+{
+    const QHash<QString, int> listed = listedWidths(m_fieldList);
+    QStringList entries;
+    m_widths.clear();
+    for (const BatchMoveField &field : std::as_const(m_fields)) {
+        int width = listed.value(field.name.toLower());
+        const bool given = width > 0;
+        if (!given)
+            width = IsStringType(field.type) && field.size > 0 ? field.size : field.displayWidth;
+        if (width <= 0)
+            width = int(field.name.size());
+        m_widths << width;
+        entries << (given || m_layout == Layout::FixedLength ? field.name + QLatin1Char('=') + QString::number(width) : field.name);
+    }
+    m_fieldList = entries.join(QLatin1Char(';'));
+}
+
+QString BatchMoveTextWriter::fixedText(qsizetype column, const QString &text) const
+{
+    const int width = m_widths.value(column);
+    if (text.size() >= width)
+        return text.left(width);
+    return IsNumericType(m_fields.value(column).type) ? text.rightJustified(width) : text.leftJustified(width);
+}
+
+void BatchMoveTextWriter::writeFixedLength(const QVariantList &values)
+{
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const QVariant value = values.value(i);
+        QString text;
+        if (value.isValid() && !value.isNull())
+            text = m_kinds[i] == Kind::Text || m_kinds[i] == Kind::Blob ? value.toString() : plainText(value, m_fields[i].type);
+        m_line += fixedText(i, text);
+    }
+    endLine();
+}
+
+void BatchMoveTextWriter::writeFieldPerLine(const QVariantList &values)
+{
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        m_line = valueText(values.value(i), m_fields[i].type);
+        endLine();
+    }
+    endLine();
 }
 
 BatchMoveTextWriter::Kind BatchMoveTextWriter::kindOf(FieldType type)
@@ -349,6 +465,14 @@ BatchMoveWriteResult BatchMoveTextWriter::write(const QVariantList &values)
 {
     if (!m_open)
         throw VdError(QStringLiteral("The text writer is not open."));
+    if (m_layout == Layout::FixedLength) {
+        writeFixedLength(values);
+        return BatchMoveWriteResult::Inserted;
+    }
+    if (m_layout == Layout::FieldPerLine) {
+        writeFieldPerLine(values);
+        return BatchMoveWriteResult::Inserted;
+    }
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
         if (i > 0)
             m_line += m_def.separator;

@@ -68,9 +68,18 @@ public:
     // "CRLF", "LF" or "CR".
     QString endOfLine() const { return m_endOfLine; }
     void setEndOfLine(const QString &name) { m_endOfLine = name.trimmed().toUpper(); }
-    // "Delimited", the one form this writer writes.
+    // How a record is laid out:
+    // - "Delimited" or "Custom": values between the separator, enclosed in the quote character
+    //   (or in none) as the rules above give;
+    // - "CommaDoubleQuote", "SemicolonDoubleQuote", "TabDoubleQuote": the same with that
+    //   separator and the double quote, which the format sets (a separator or quote character
+    //   set later makes the format "Custom");
+    // - "FixedLength": no separator and no quotes; each value padded with blanks, or cut, to
+    //   its column's width: the width the field list gives the column ("Name=Width"), else a
+    //   text column's size, else its display width; numbers to the right, the rest to the left;
+    // - "FieldPerLine": each value on a line of its own, an empty line after each record.
     QString recordFormat() const { return m_recordFormat; }
-    void setRecordFormat(const QString &format) { m_recordFormat = format.trimmed(); }
+    void setRecordFormat(const QString &format);
     QString encoding() const { return m_encoding; }
     void setEncoding(const QString &name) { m_encoding = name.trimmed(); }
     QString decimalSeparatorText() const;
@@ -79,7 +88,8 @@ public:
     void setShortDateFormat(const QString &format) { m_def.formatSettings.shortDateFormat = format; }
     QString longTimeFormat() const { return m_def.formatSettings.timeFormat; }
     void setLongTimeFormat(const QString &format) { m_def.formatSettings.timeFormat = format; }
-    // The column names of the last run, joined by ";". Kept for the record only: the columns
+    // The column names of the last run, joined by ";", each with "=Width" where a width was
+    // given or, for fixed-length records, used. Only the widths are read back: the columns
     // written are always those of the source.
     QString fieldList() const { return m_fieldList; }
     void setFieldList(const QString &names) { m_fieldList = names; }
@@ -100,6 +110,12 @@ public:
 
 private:
     enum class Kind { Text, Plain, NeedsCheck, Blob };
+    enum class Layout { Delimited, FixedLength, FieldPerLine };
+    static Layout layoutOf(const QString &recordFormat);
+    void fixWidths();
+    QString fixedText(qsizetype column, const QString &text) const;
+    void writeFixedLength(const QVariantList &values);
+    void writeFieldPerLine(const QVariantList &values);
     static Kind kindOf(FieldType type);
     QString plainText(const QVariant &value, FieldType type) const;
     QString quoted(const QString &text) const;
@@ -120,6 +136,8 @@ private:
     // Fixed for one run at open().
     QList<BatchMoveField> m_fields;
     QList<Kind> m_kinds;
+    Layout m_layout = Layout::Delimited;
+    QList<int> m_widths; // per column, for fixed-length records
     QByteArray m_lineEnd;
     bool m_utf8 = false;
     QString m_line;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "Accounting/Exports/ExportModule.h"
+
+namespace Data {
+class BatchMove;
+class BatchMoveDataSetReader;
+class BatchMoveTextWriter;
+class MemTable;
+class Query;
+enum class BatchMovePhase;
+} // namespace Data
+
+// Writes the invoice lines of a range as the tab-separated ".dat" file of the maestro* ticket
+// import: the columns of the site's query, sorted by customer, job and ticket, no column names,
+// no quotes. As the format has no quoting, a value holding a tab or a line break is refused
+// before anything is written: it would shift the columns or split the line in the importer.
+class TDMMaestro : public TExportModule {
+    Q_OBJECT
+public:
+    explicit TDMMaestro(QObject *owner = nullptr);
+    ~TDMMaestro() override;
+
+    void CreateImportFile();
+    void BindQuery(Data::Query *query);
+
+    Data::Query *QueryInvoiceMaterialRate;
+    Data::MemTable *FDMemTable1;
+    std::unique_ptr<Data::BatchMoveDataSetReader> FDBatchMoveDataSetReader1;
+    Data::BatchMoveTextWriter *FDBatchMoveTextWriter1;
+    Data::BatchMove *FDBatchMove1;
+
+public slots:
+    void FDBatchMove1Progress(Data::BatchMovePhase phase);
+
+private:
+    void CheckValuesFitTheFormat() const;
+};
