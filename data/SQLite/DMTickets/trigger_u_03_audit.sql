@@ -1,8 +1,9 @@
--- Version: 2
--- The time of every change of a ticket, and the count and time of edits of a complete ticket.
+-- Version: 3
+-- The time of every change of a ticket, and who edited a complete ticket, when and how often
+-- (the operating-system user, as for weighed_by).
 DROP TRIGGER IF EXISTS "&trigger_name";
 CREATE TRIGGER "&trigger_name" AFTER UPDATE OF
-    ml_uuid, parent_serial_number, invoice_number, ticket_date, time_in,
+    ml_uuid, parent_serial_number, invoice_number, ticket_number, ticket_date, time_in,
     weighed_by, truck_id, vehicle_type, carrier_id, driver, driver_on_scale,
     trailer_1, trailer_2, carrier_id_trailer_1, carrier_id_trailer_2, customer_id, contract_id,
     purchase_order, company_id, item, material_code, source, item_cost_code,
@@ -18,6 +19,7 @@ BEGIN
     UPDATE "&table_name" SET
         last_modified = datetime('now', 'localtime'),
         edit_count = CASE WHEN OLD.parent_serial_number = -2 THEN coalesce(edit_count, 0) + 1 ELSE edit_count END,
-        edit_date = CASE WHEN OLD.parent_serial_number = -2 THEN datetime('now', 'localtime') ELSE edit_date END
+        edit_date = CASE WHEN OLD.parent_serial_number = -2 THEN datetime('now', 'localtime') ELSE edit_date END,
+        edited_by = CASE WHEN OLD.parent_serial_number = -2 THEN vd_os_user() ELSE edited_by END
     WHERE serial_number = NEW.serial_number;
 END;
