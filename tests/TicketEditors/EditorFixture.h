@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +24,56 @@
 #include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
+
+// Answers the next file dialog: chooses the file (of the filter at that place) and accepts, or
+// cancels when no file is given.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(QString file = {}, int filter = 0)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, file, filter] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible()) {
+                    m_timer.stop();
+                    ++shown;
+                    if (file.isEmpty()) {
+                        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                        return;
+                    }
+                    dialog->selectNameFilter(dialog->nameFilters().value(filter));
+                    dialog->selectFile(file);
+                    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                }
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// Closes every modal window of the class named as it opens, counting them.
+class ModalCloser {
+public:
+    explicit ModalCloser(const char *className)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, className] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->inherits(className)) {
+                ++closed;
+                modal->close();
+            }
+        });
+        m_timer.start();
+    }
+    int closed = 0;
+
+private:
+    QTimer m_timer;
+};
 
 // A database with the ticket tables "shipment_ticket" (described "Bulk Tickets", the weigh-out
 // default) and "tickets_b", the master-data tables the ticket grid looks up, mail settings that
