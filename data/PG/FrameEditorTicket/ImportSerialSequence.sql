@@ -1,2 +1,2 @@
--- The sequence that numbers the table's serial_number, as the server named it.
-SELECT pg_get_serial_sequence(:table_name, 'serial_number') AS sequence_name
+-- The sequence that numbers serial_number in the table, as the server named it.
+SELECT pg_get_serial_sequence(:quoted_table, 'serial_number') AS sequence_name

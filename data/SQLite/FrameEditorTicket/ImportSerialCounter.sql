@@ -3,4 +3,4 @@
 UPDATE sqlite_sequence SET seq = MAX(seq,
     COALESCE((SELECT MAX(serial_number) FROM "&table_name"), 0),
     COALESCE((SELECT MAX(serial_number) FROM "&other_table"), 0))
-WHERE name = :table_name
+WHERE name = :counted_table

@@ -60,7 +60,7 @@ void TFrameEditorTicket::setNextTicketNumber(const QString &table)
     Data::Query query;
     prepare(query, QStringLiteral("ImportNextTicketNumber.sql"));
     query.macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
-    query.paramByName(QStringLiteral("table_name")).setValue(table);
+    query.paramByName(QStringLiteral("register_table")).setValue(table);
     query.execute();
 }
 
@@ -80,19 +80,17 @@ void TFrameEditorTicket::raiseSerialCounters(const QString &table)
             Data::Query sequence;
             prepare(sequence, QStringLiteral("ImportSerialSequence.sql"));
             sequence.setSelectOnly(true);
-            sequence.paramByName(QStringLiteral("table_name")).setValue(QStringLiteral("\"%1\"").arg(counted));
+            sequence.paramByName(QStringLiteral("quoted_table")).setValue(QStringLiteral("\"%1\"").arg(counted));
             sequence.open();
             const QVariant name = sequence.fields().isEmpty() ? QVariant() : sequence.fields().first()->value();
             sequence.close();
             if (name.isNull() || name.toString().isEmpty())
                 continue;
+            // setval writes: the statement runs as a command, its result unread.
             raise.paramByName(QStringLiteral("sequence_name")).setValue(name.toString());
-            raise.setSelectOnly(true);
-            raise.open();
-            raise.close();
         } else {
-            raise.paramByName(QStringLiteral("table_name")).setValue(counted);
-            raise.execute();
+            raise.paramByName(QStringLiteral("counted_table")).setValue(counted);
         }
+        raise.execute();
     }
 }
