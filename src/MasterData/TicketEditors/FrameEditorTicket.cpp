@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,6 +18,7 @@
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
+#include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/DateNavigator.h"
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/LayoutControl.h"
@@ -222,9 +224,20 @@ void TFrameEditorTicket::BeforeDestruction()
 
 void TFrameEditorTicket::AddToolButtons()
 {
-    for (QAction *action : {FDMTickets->ActionCashSaleEdit, FDMTickets->ActionCashSaleAdd, FDMTickets->ActionTicketViewImage,
-                            FDMTickets->ActionTicketViewAttachment})
+    // Each button shows a glyph (the shared one, else the style's) and says what it does.
+    const std::tuple<QAction *, QStyle::StandardPixmap, QString> buttons[] = {
+        {FDMTickets->ActionCashSaleEdit, QStyle::SP_FileDialogDetailedView, QString()},
+        {FDMTickets->ActionCashSaleAdd, QStyle::SP_FileDialogNewFolder, QString()},
+        {FDMTickets->ActionTicketViewImage, QStyle::SP_DesktopIcon, QStringLiteral("View Pictures")},
+        {FDMTickets->ActionTicketViewAttachment, QStyle::SP_FileIcon, QStringLiteral("View Attachments")},
+    };
+    for (const auto &[action, glyph, hint] : buttons) {
+        if (action->icon().isNull())
+            action->setIcon(style()->standardIcon(glyph));
+        if (!hint.isEmpty())
+            action->setToolTip(hint);
         AddToolButton(action);
+    }
 }
 
 Ui::GridTableView *TFrameEditorTicket::ticketView() const
@@ -274,8 +287,12 @@ void TFrameEditorTicket::ActionFilterAfterApplyExecute()
     const bool deleted = deletedChosen();
     ActionFileRestore->setEnabled(deleted);
     ActionFileMove->setEnabled(!deleted);
-    // The deleted tickets are a read-only copy: an import and its fix-ups would run on it.
+    // The deleted tickets are a read-only copy: no record buttons, and no import, whose
+    // fix-ups would run on it.
     ActionImport->setEnabled(!deleted);
+    using B = Ui::DBNavigator::Button;
+    for (B button : {B::Insert, B::Append, B::Delete, B::Edit, B::Post, B::Cancel})
+        cxDBNavigatorFrameEditor->setButtonVisible(button, !deleted);
 }
 
 void TFrameEditorTicket::refreshInspector()
