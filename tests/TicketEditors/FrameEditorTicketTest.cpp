@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTest>
 
 #include "EditorFixture.h"
@@ -151,6 +152,20 @@ TEST_P(TicketEditor, TheInspectorHasRowsOnlyWhileItShows)
     EXPECT_EQ(inspector->rowCount(), 0) << "an apply builds no rows for a hidden inspector";
     show(editor->ActionLayoutVisibleInspector, true);
     EXPECT_GT(inspector->rowCount(), 0);
+}
+
+TEST_P(TicketEditor, AnApplyThatFailsOnItsWayLeavesTheGridWorking)
+{
+    openEditor();
+    QComboBox *tables = filter()->cxLookupComboBoxTicketTable;
+    const QVariant table = tables->currentData();
+    tables->setItemData(tables->currentIndex(), "no such; table");
+    EXPECT_ANY_THROW(filter()->ActionFilterApplyExecute());
+    tables->setItemData(tables->currentIndex(), table);
+    QApplication::processEvents();
+    EXPECT_FALSE(view()->updating()) << "the update begun before the apply ended";
+    chooseDay(QDate(2024, 3, 3));
+    EXPECT_EQ(listedNumbers(), (QList<int>{101, 102}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -211,6 +211,11 @@ TEST_P(TicketEditorActions, AnEmptyListMovesAndRestoresNothing)
     EXPECT_EQ(answerer->texts().size(), asked);
     EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_b"), 0);
+
+    filter()->RadioButtonActive->click();
+    ASSERT_EQ(list()->recordCount(), 0);
+    editor->ActionFilePrint->trigger();
+    EXPECT_EQ(answerer->texts().value(int(asked)), "There are no Tickets to print.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketEditorActions, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

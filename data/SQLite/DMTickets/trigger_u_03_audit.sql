@@ -1,6 +1,6 @@
 -- Version: 3
--- The time of every change of a ticket, and who edited a complete ticket, when and how often
--- (the operating-system user, as for weighed_by).
+-- The time of every change of a ticket, and the count and time of edits of a complete ticket
+-- (who edited it the program writes: SQLite knows no user). Numbering a new ticket is no edit.
 DROP TRIGGER IF EXISTS "&trigger_name";
 CREATE TRIGGER "&trigger_name" AFTER UPDATE OF
     ml_uuid, parent_serial_number, invoice_number, ticket_number, ticket_date, time_in,
@@ -15,11 +15,11 @@ CREATE TRIGGER "&trigger_name" AFTER UPDATE OF
     shipto_province, shipto_postal_code, shipto_phone1_description, shipto_phone1, shipto_phone2_description, shipto_phone2,
     shipto_contact_name, shipto_contact_email, shipto_contact_other, shipto_note, note
 ON "&table_name"
+WHEN OLD.ticket_number IS NOT NULL OR NEW.ticket_number IS NULL
 BEGIN
     UPDATE "&table_name" SET
         last_modified = datetime('now', 'localtime'),
         edit_count = CASE WHEN OLD.parent_serial_number = -2 THEN coalesce(edit_count, 0) + 1 ELSE edit_count END,
-        edit_date = CASE WHEN OLD.parent_serial_number = -2 THEN datetime('now', 'localtime') ELSE edit_date END,
-        edited_by = CASE WHEN OLD.parent_serial_number = -2 THEN vd_os_user() ELSE edited_by END
+        edit_date = CASE WHEN OLD.parent_serial_number = -2 THEN datetime('now', 'localtime') ELSE edit_date END
     WHERE serial_number = NEW.serial_number;
 END;

@@ -322,7 +322,6 @@ void Connection::registerSqliteFunctions()
         return;
     sqlite3_create_function_v2(db, "pg_notify", 2, SQLITE_UTF8, this, &Connection::sqliteNotify, nullptr, nullptr, nullptr);
     RegisterSqliteNumericFunctions(db);
-    RegisterSqliteSessionFunctions(db);
 }
 
 void Connection::onDriverNotification(const QString &name, QSqlDriver::NotificationSource, const QVariant &payload)

@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include "Platform/Data/Decimal.h"
-#include "Platform/Sys/ComputerInfo.h"
 
 namespace Data {
 
@@ -56,21 +55,7 @@ void roundProduct(sqlite3_context *context, int, sqlite3_value **argv)
     }
 }
 
-void osUser(sqlite3_context *context, int, sqlite3_value **)
-{
-    const QByteArray name = Sys::CurrentUserName().toUtf8();
-    if (name.isEmpty())
-        sqlite3_result_null(context);
-    else
-        sqlite3_result_text(context, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-}
-
 } // namespace
-
-void RegisterSqliteSessionFunctions(sqlite3 *db)
-{
-    sqlite3_create_function_v2(db, "vd_os_user", 0, SQLITE_UTF8, nullptr, &osUser, nullptr, nullptr, nullptr);
-}
 
 void RegisterSqliteNumericFunctions(sqlite3 *db)
 {

@@ -15,9 +15,4 @@ namespace Data {
 // scripts.
 void RegisterSqliteNumericFunctions(sqlite3 *db);
 
-// What a SQLite database cannot know of its session: vd_os_user() is the operating-system user
-// the program runs for (NULL when the system cannot tell), the name the program stamps on the
-// tickets of this computer; the server engines use their session user instead.
-void RegisterSqliteSessionFunctions(sqlite3 *db);
-
 } // namespace Data
