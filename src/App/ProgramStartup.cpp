@@ -21,6 +21,7 @@
 #include "Database/DMLookupTables.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "MasterData/Editors/EditorTileScreens.h"
+#include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSkinController.h"
@@ -96,6 +97,7 @@ void applyFonts()
 void RegisterTileScreens()
 {
     RegisterRecordEditorScreens();
+    RegisterTicketEditorScreen();
     RegisterTicketPrinterEditorScreen();
     RegisterReportScreens();
     RegisterTicketScreen();

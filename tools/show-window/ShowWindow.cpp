@@ -3,6 +3,9 @@
 //   manual-weight   the manual weight dialog; prints the weight and the Manual box on OK
 //   compact-screen  the compact weighing screen in a main window as wide as the screen
 //   ticket-screen   the standard weighing screen in such a window
+//   ticket-editor   the ticket editor of the Tickets tile over "shipment_ticket" (tickets of
+//                   yesterday and today); "deleted" after it lists the deleted tickets (one is
+//                   deleted first), "editing" leaves the first ticket being edited
 //   pivot-grid      the pivot table frame in a window of its own over invoice lines, with the
 //                   print and export buttons a summary screen gives it
 //   invoice-editor  the Invoices tile's page in a main window as large as the screen, over
@@ -60,7 +63,12 @@
 #include "Accounting/FramePivotGrid.h"
 #include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
 #include "MasterData/Modules/DMOrder.h"
+#include "MasterData/TicketEditors/FrameEditorTicket.h"
+#include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "Shell/TileScreens.h"
+#include "Platform/Data/Query.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
+#include <QRadioButton>
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
@@ -192,6 +200,50 @@ int showTileScreen(QApplication &app, const QString &screenClass)
     Ui::SetMainForm(nullptr);
     delete page;
     delete context.dataModule;
+    return result;
+}
+
+// The ticket editor as the Tickets tile opens it, in a main window as large as the screen.
+int showTicketEditor(QApplication &app, const QStringList &options)
+{
+    MenuImages = new TMenuImages;
+    prepareDatabase();
+    Data::Connection *db = DMDatabase->GetConnection();
+    for (int number : {2001, 2002})
+        db->execSQL(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_number, ticket_date, parent_serial_number, truck_id, "
+                                   "material_code, gross, tare) VALUES (:u, :n, datetime('now', 'localtime', '-1 day'), -2, 'T4', 'SAND', 31250, 12100)"),
+                    {QUuid::createUuid().toString(), number});
+    if (options.contains(QStringLiteral("deleted")))
+        db->execSQL(QStringLiteral("DELETE FROM shipment_ticket WHERE ticket_number = 2002"));
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Vendrel - Tickets"));
+    Ui::SetMainForm(&main);
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RegisterTicketEditorScreen();
+    TTileScreenContext context;
+    context.mainWindow = &main;
+    auto *editor = static_cast<TFrameEditorTicket *>(TileScreens::Find(QStringLiteral("TFrameEditorTicket"))->create(context));
+    layout->addWidget(editor);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    if (options.contains(QStringLiteral("deleted"))) {
+        editor->GetFrameTicketDateFilter()->RadioButtonDeleted->click();
+        editor->GetFrameTicketDateFilter()->SelectDays(QDate::currentDate().addDays(-1), 2);
+    }
+    if (options.contains(QStringLiteral("editing"))) {
+        Data::Query *tickets = editor->GetDMTickets()->QueryTicket;
+        tickets->first();
+        tickets->edit();
+        tickets->fieldByName(QStringLiteral("truck_id"))->setAsString(QStringLiteral("T9"));
+        QTimer::singleShot(0, editor->ActionFilePrint, &QAction::trigger);
+    }
+    const int result = app.exec();
+    Ui::SetMainForm(nullptr);
+    // A look leaves nothing to save.
+    if (editor->GetDMTickets()->QueryTicket->state() != Data::DatasetState::Browse)
+        editor->GetDMTickets()->QueryTicket->cancel();
+    delete editor;
     return result;
 }
 
@@ -355,8 +407,10 @@ int main(int argc, char *argv[])
         return showInvoiceEditor(app);
     if (window == QLatin1String("ticket-table-editor"))
         return showTileScreen(app, QStringLiteral("TFrameEditorTicketNumber"));
+    if (window == QLatin1String("ticket-editor"))
+        return showTicketEditor(app, plain.mid(1));
     out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor|"
-           "ticket-table-editor [weights...]"
+           "ticket-table-editor|ticket-editor [weights...|deleted|editing]"
         << Qt::endl;
     return 2;
 }

@@ -1,8 +1,9 @@
--- Version: 2
--- The time of every change of a ticket, and the count and time of edits of a complete ticket.
+-- Version: 3
+-- The time of every change of a ticket, and the count and time of edits of a complete ticket
+-- (who edited it the program writes: SQLite knows no user). Numbering a new ticket is no edit.
 DROP TRIGGER IF EXISTS "&trigger_name";
 CREATE TRIGGER "&trigger_name" AFTER UPDATE OF
-    ml_uuid, parent_serial_number, invoice_number, ticket_date, time_in,
+    ml_uuid, parent_serial_number, invoice_number, ticket_number, ticket_date, time_in,
     weighed_by, truck_id, vehicle_type, carrier_id, driver, driver_on_scale,
     trailer_1, trailer_2, carrier_id_trailer_1, carrier_id_trailer_2, customer_id, contract_id,
     purchase_order, company_id, item, material_code, source, item_cost_code,
@@ -14,6 +15,7 @@ CREATE TRIGGER "&trigger_name" AFTER UPDATE OF
     shipto_province, shipto_postal_code, shipto_phone1_description, shipto_phone1, shipto_phone2_description, shipto_phone2,
     shipto_contact_name, shipto_contact_email, shipto_contact_other, shipto_note, note
 ON "&table_name"
+WHEN OLD.ticket_number IS NOT NULL OR NEW.ticket_number IS NULL
 BEGIN
     UPDATE "&table_name" SET
         last_modified = datetime('now', 'localtime'),

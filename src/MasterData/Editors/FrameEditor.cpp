@@ -610,8 +610,14 @@ void TFrameEditor::AddToolButton(QAction *action)
 {
     auto *button = new QToolButton(this);
     button->setDefaultAction(action);
-    button->setFixedSize(25, 25);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Glyph only where the action has one; else its caption at its own width, never clipped.
+    if (action->icon().isNull()) {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setFixedHeight(25);
+    } else {
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setFixedSize(25, 25);
+    }
     Ui::LayoutItem *item = dxLayoutGroupUserButtons->addItem(
         QStringLiteral("dxLayoutItemUserButton%1").arg(dxLayoutGroupUserButtons->count() + 1), action->text(), button);
     item->setCaptionVisible(false);

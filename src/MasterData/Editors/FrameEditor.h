@@ -164,9 +164,11 @@ public:
     QAction *ActionOnRestored;
 
 public slots:
+    // The view toggles, printing, e-mail and the table export are virtual: an editor that does
+    // them its own way overrides them and may call the frame's.
     void ActionLayoutVisibleEditControlsExecute();
-    void ActionLayoutVisibleInspectorExecute();
-    void ActionLayoutVisibleGridExecute();
+    virtual void ActionLayoutVisibleInspectorExecute();
+    virtual void ActionLayoutVisibleGridExecute();
     void ActionLayoutSaveExecute();
     void ActionLayoutCustomizeExecute();
     void ActionLayoutAllowCustomizationExecute();
@@ -185,14 +187,14 @@ public slots:
     void ActionQGridEmailExecute();
     void ActionQGridImmediateEditorExecute();
     void ActionQGridShowRulesManagerDialogExecute();
-    void ActionFilePrintExecute();
+    virtual void ActionFilePrintExecute();
     void ActionFileNewExecute();
     virtual void ActionFileSaveExecute();
     void ActionFileDeleteExecute();
     void ActionFileCancelExecute();
     void ActionUndoExecute();
     void ActionAutoRefreshEnabledExecute();
-    void ActionEmailExecute();
+    virtual void ActionEmailExecute();
     void ActionImportExecute();
     void ActionImportProgressExecute();
     virtual void ActionExportExecute();

@@ -154,6 +154,7 @@ void TDMTickets::createComponents()
     connect(QueryTicket, &Data::Dataset::afterClose, this, &TDMTickets::QueryTicketAfterClose);
     connect(QueryTicket, &Data::Dataset::beforeInsert, this, &TDMTickets::QueryTicketBeforeInsert);
     connect(QueryTicket, &Data::Dataset::afterInsert, this, &TDMTickets::QueryTicketAfterInsert);
+    connect(QueryTicket, &Data::Dataset::beforePost, this, &TDMTickets::QueryTicketBeforePost);
     connect(QueryTicket, &Data::Dataset::afterPost, this, &TDMTickets::QueryTicketAfterPost);
     connect(QueryTicket, &Data::Dataset::afterDelete, this, &TDMTickets::QueryTicketAfterDelete);
     connect(QueryTicket, &Data::Dataset::afterRefresh, this, &TDMTickets::QueryTicketAfterRefresh);
@@ -500,6 +501,15 @@ void TDMTickets::QueryTicketAfterInsert(Data::Dataset *)
     f("item_uom")->setAsString(WeighOutSettings->DefaultInvoiceUnit);
     QueryTicket->fieldByName(QStringLiteral("item_qty"))->clear();
     QueryTicket->fieldByName(QStringLiteral("driver_on_scale"))->setAsInteger(1);
+}
+
+void TDMTickets::QueryTicketBeforePost(Data::Dataset *dataset)
+{
+    const Data::Connection *connection = QueryTicket->connection();
+    if (dataset->state() != Data::DatasetState::Edit || !connection || connection->rdbmsKind() != Data::Engine::SQLite)
+        return;
+    if (f("parent_serial_number")->oldValue().toInt() == -2)
+        QueryTicket->fieldByName(QStringLiteral("edited_by"))->setAsString(Sys::CurrentUserName());
 }
 
 void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)

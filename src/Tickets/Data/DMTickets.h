@@ -158,6 +158,9 @@ public slots:
     void QueryTicketAfterClose(Data::Dataset *dataset);
     void QueryTicketBeforeInsert(Data::Dataset *dataset);
     void QueryTicketAfterInsert(Data::Dataset *dataset);
+    // On SQLite, which knows no user, an edit of a complete ticket is signed here with the
+    // operating-system user (the database's own audit counts it and stamps its time).
+    void QueryTicketBeforePost(Data::Dataset *dataset);
     void QueryTicketAfterPost(Data::Dataset *dataset);
     void QueryTicketAfterDelete(Data::Dataset *dataset);
     void QueryTicketAfterRefresh(Data::Dataset *dataset);

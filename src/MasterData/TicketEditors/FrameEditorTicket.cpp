@@ -1,0 +1,434 @@
+#include "MasterData/TicketEditors/FrameEditorTicket.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Accounting/DMImportExport.h"
+#include "Grids/FrameQGrid.h"
+#include "Grids/InitQGridTickets.h"
+#include "Grids/InitVerticalGrid.h"
+#include "MasterData/TicketEditors/TicketEditorSelection.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/DateNavigator.h"
+#include "Platform/Ui/Grid.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
+
+namespace {
+
+// The filter panel's width beside the list.
+constexpr int filterPanelWidth = 380;
+// The share of the main window's height that the grid takes below the inspector.
+constexpr double gridShareBelowInspector = 0.4;
+
+void information(const QString &text)
+{
+    Ui::MessageDlg(text, Ui::MsgDlgType::Information, Ui::mbOK);
+}
+
+} // namespace
+
+TFrameEditorTicket::TFrameEditorTicket(QWidget *owner) : TFrameEditor(owner, QStringLiteral("TFrameEditorTicket"))
+{
+    setProperty("HelpContext", 6042);
+    FDMTickets.reset(Ui::Create<TDMTickets>(nullptr));
+    FFrameTicketDateFilter = Ui::Create<TFrameTicketDateFilter>(owner);
+    createActions();
+    createControls();
+    arrangeLayout();
+}
+
+TFrameEditorTicket::~TFrameEditorTicket()
+{
+    if (!FBeforeDestructionRun) {
+        try {
+            BeforeDestruction();
+        } catch (const std::exception &error) {
+            // A destructor cannot raise; the user sees why the ticket was not saved.
+            Ui::ShowException(error);
+        }
+    }
+    if (FApplyUpdate)
+        FApplyUpdate.reset();
+    // Nothing may show or keep the ticket list once its module is gone.
+    SetDataSource(nullptr);
+    if (FFrameQGrid)
+        FFrameQGrid->cxGridFrameQGridDBTableView1->setDataSource(nullptr);
+    cxDBVerticalGridFrameEditor->setDataSource(nullptr);
+    delete FFrameTicketDateFilter.data();
+    FDMTickets.reset();
+}
+
+void TFrameEditorTicket::createActions()
+{
+    auto add = [this](const char *name, const QString &caption, const QString &hint, void (TFrameEditorTicket::*handler)()) {
+        QAction *action = ActionListUser->add(QString::fromLatin1(name), caption, hint);
+        connect(action, &QAction::triggered, this, [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception &error) {
+                Ui::ShowException(error);
+            }
+        });
+        return action;
+    };
+    ActionFilterBeforeApply = add("ActionFilterBeforeApply", QStringLiteral("ActionFilterBeforeApply"), QString(),
+                                  &TFrameEditorTicket::ActionFilterBeforeApplyExecute);
+    ActionFilterAfterApply = add("ActionFilterAfterApply", QStringLiteral("ActionFilterAfterApply"), QString(),
+                                 &TFrameEditorTicket::ActionFilterAfterApplyExecute);
+    ActionBeforeImport_ = add("ActionBeforeImport_", QStringLiteral("ActionBeforeImport_"), QString(),
+                              &TFrameEditorTicket::ActionBeforeImport_Execute);
+    // The fix-ups' errors reach the import's caller, which shows them.
+    ActionAfterImport_ = ActionListUser->add(QStringLiteral("ActionAfterImport_"), QStringLiteral("ActionAfterImport_"));
+    connect(ActionAfterImport_, &QAction::triggered, this, [this] {
+        try {
+            ActionAfterImport_Execute();
+        } catch (const std::exception &error) {
+            Ui::ShowException(error);
+        }
+    });
+    for (QAction *hook : {ActionFilterBeforeApply, ActionFilterAfterApply, ActionBeforeImport_, ActionAfterImport_})
+        hook->setVisible(false);
+    ActionFileMove = add("ActionFileMove", QStringLiteral("Move..."), QStringLiteral("Move"), &TFrameEditorTicket::ActionFileMoveExecute);
+    ActionFileRestore = add("ActionFileRestore", QStringLiteral("Restore"), QStringLiteral("Restore"),
+                            &TFrameEditorTicket::ActionFileRestoreExecute);
+    ActionFileMove->setEnabled(false);
+    ActionFileRestore->setEnabled(false);
+    ActionEmail->setText(QStringLiteral("Ticket"));
+}
+
+void TFrameEditorTicket::createControls()
+{
+    cxCheckBoxUseSelectedDate = new QCheckBox(QStringLiteral("Use selected date for new Tickets"), this);
+    cxCheckBoxUseSelectedDate->setObjectName(QStringLiteral("cxCheckBoxUseSelectedDate"));
+    cxCheckBoxUseSelectedDate->setChecked(true);
+    connect(cxCheckBoxUseSelectedDate, &QCheckBox::clicked, this, &TFrameEditorTicket::cxCheckBoxUseSelectedDateClick);
+    cxPropertiesStore1->addProperty(cxCheckBoxUseSelectedDate, QStringLiteral("cxCheckBoxUseSelectedDate.Checked"), "checked");
+
+    // The frame's print and e-mail buttons open a menu of the grid and the chosen tickets.
+    cxButtonFilePrint = findChild<QToolButton *>(QStringLiteral("cxButtonFilePrint"));
+    cxButtonEmail = findChild<QToolButton *>(QStringLiteral("cxButtonEmail"));
+    PopupMenuPrint = new QMenu(this);
+    PopupMenuPrint->setObjectName(QStringLiteral("PopupMenuPrint"));
+    PopupMenuItemPrintGrid = PopupMenuPrint->addAction(ActionQGridExport->icon(), QStringLiteral("Grid"));
+    PopupMenuItemPrintGrid->setObjectName(QStringLiteral("PopupMenuItemPrintGrid"));
+    connect(PopupMenuItemPrintGrid, &QAction::triggered, this, &TFrameEditorTicket::PopupMenuItemPrintGridClick);
+    PopupMenuItemPrintTicket = PopupMenuPrint->addAction(QStringLiteral("Ticket"));
+    PopupMenuItemPrintTicket->setObjectName(QStringLiteral("PopupMenuItemPrintTicket"));
+    connect(PopupMenuItemPrintTicket, &QAction::triggered, ActionFilePrint, &QAction::trigger);
+    PopupMenuEmail = new QMenu(this);
+    PopupMenuEmail->setObjectName(QStringLiteral("PopupMenuEmail"));
+    EmailGrid1 = PopupMenuEmail->addAction(QStringLiteral("Grid"));
+    EmailGrid1->setObjectName(QStringLiteral("EmailGrid1"));
+    connect(EmailGrid1, &QAction::triggered, ActionQGridEmail, &QAction::trigger);
+    TicketEmail = PopupMenuEmail->addAction(QStringLiteral("Ticket"));
+    TicketEmail->setObjectName(QStringLiteral("TicketEmail"));
+    connect(TicketEmail, &QAction::triggered, ActionEmail, &QAction::trigger);
+    connect(ActionEmail, &QAction::changed, this, [this] { TicketEmail->setEnabled(ActionEmail->isEnabled()); });
+    TicketEmail->setEnabled(ActionEmail->isEnabled());
+    for (auto [button, menu] : {std::pair{cxButtonFilePrint, PopupMenuPrint}, std::pair{cxButtonEmail, PopupMenuEmail}}) {
+        if (!button)
+            continue;
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setFixedWidth(40);
+    }
+}
+
+// The filter panel at the left, the inspector above the grid at the right and the navigator row
+// below them; the edit controls have no place here.
+void TFrameEditorTicket::arrangeLayout()
+{
+    Ui::LayoutControl *layout = dxLayoutControl1;
+    Ui::LayoutGroup *root = dxLayoutControl1Group_Root;
+    layout->beginUpdate();
+    root->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    dxLayoutGroup1 = root->addGroup(QStringLiteral("dxLayoutGroup1"), QString());
+    dxLayoutGroup1->setCaptionVisible(false);
+    dxLayoutItemFrameTicketDateFilter = dxLayoutGroup1->addItem(QStringLiteral("dxLayoutItemFrameTicketDateFilter"),
+                                                                QStringLiteral("Ticket Date Filter"), nullptr);
+    dxLayoutItem9 = dxLayoutGroup1->addItem(QStringLiteral("dxLayoutItem9"), QString(), cxCheckBoxUseSelectedDate);
+    dxLayoutItem9->setCaptionVisible(false);
+    dxLayoutSplitterItemFilterControls = root->addItem(QStringLiteral("dxLayoutSplitterItemFilterControls"), QString(), nullptr);
+    dxLayoutSplitterItemFilterControls->setVisible(false);
+    dxLayoutGroup2 = root->addGroup(QStringLiteral("dxLayoutGroup2"), QString());
+    dxLayoutGroup2->setCaptionVisible(false);
+    dxLayoutGroup2->setShowBorder(false);
+    layout->moveItem(dxLayoutControl1GroupGridControls, dxLayoutGroup2, 0);
+    layout->moveItem(dxLayoutControl1GroupNavigator, dxLayoutGroup2, 1);
+    dxLayoutControl1GroupGridControls->setDirection(Ui::LayoutGroup::Direction::Vertical);
+    layout->moveItem(dxLayoutControl1GroupEditControls, dxLayoutGroupFrameEditor, 0);
+    dxLayoutGroupFrameEditor->setVisible(false);
+    dxLayoutControl1SplitterItemGridControls->setVisible(false);
+    layout->clearUndoHistory();
+    layout->endUpdate();
+    cxDBVerticalGridFrameEditor->setRowHeaderWidth(510);
+}
+
+void TFrameEditorTicket::placeDateFilter()
+{
+    TFrameTicketDateFilter *filter = FFrameTicketDateFilter;
+    dxLayoutItemFrameTicketDateFilter->setCaptionVisible(false);
+    dxLayoutItemFrameTicketDateFilter->replaceControl(nullptr);
+    dxLayoutItemFrameTicketDateFilter->replaceControl(filter);
+    dxLayoutItemFrameTicketDateFilter->setVisible(true);
+    filter->setFont(font());
+    filter->setFixedWidth(filterPanelWidth);
+    filter->ActionAfterApply = ActionFilterAfterApply;
+    filter->ActionBeforeApply = ActionFilterBeforeApply;
+}
+
+void TFrameEditorTicket::AfterConstruction()
+{
+    TFrameEditor::AfterConstruction();
+    FFrameTicketDateFilter->setObjectName(QStringLiteral("TFrameEditorTicket_TFrameTicketDateFilter"));
+    FDMTickets->UseSelectedDate = cxCheckBoxUseSelectedDate->isChecked();
+    if (QWidget *editButton = findChild<QWidget *>(QStringLiteral("cxButtonLayoutVisibleEditControls")))
+        editButton->hide();
+    if (Ui::LayoutItemBase *item = dxLayoutControl1->findItem(QStringLiteral("dxLayoutItemLayoutVisibleEditControls")))
+        item->setVisible(false);
+    dxLayoutControl1GroupEditControls->setVisible(false);
+    ActionLayoutVisibleEditControls->setChecked(false);
+    showGridSplitter();
+    SetDataSource(FDMTickets->DataSourceTicket);
+    if (FFrameQGrid)
+        FFrameQGrid->ColumnSetupRoutine = InitQGridTicket;
+    FFrameTicketDateFilter->SetDataSet(FDMTickets->DataSourceTicket->dataSet());
+    placeDateFilter();
+    FBeforeImportAction = ActionBeforeImport_;
+    FAfterImportAction = ActionAfterImport_;
+    AddToolButtons();
+}
+
+void TFrameEditorTicket::BeforeDestruction()
+{
+    FBeforeDestructionRun = true;
+    TFrameEditor::BeforeDestruction();
+    if (FFrameTicketDateFilter)
+        dxLayoutItemFrameTicketDateFilter->replaceControl(nullptr);
+}
+
+void TFrameEditorTicket::AddToolButtons()
+{
+    // Each button shows a glyph (the shared one, else the style's) and says what it does.
+    const std::tuple<QAction *, QStyle::StandardPixmap, QString> buttons[] = {
+        {FDMTickets->ActionCashSaleEdit, QStyle::SP_FileDialogDetailedView, QString()},
+        {FDMTickets->ActionCashSaleAdd, QStyle::SP_FileDialogNewFolder, QString()},
+        {FDMTickets->ActionTicketViewImage, QStyle::SP_DesktopIcon, QStringLiteral("View Pictures")},
+        {FDMTickets->ActionTicketViewAttachment, QStyle::SP_FileIcon, QStringLiteral("View Attachments")},
+    };
+    for (const auto &[action, glyph, hint] : buttons) {
+        if (action->icon().isNull())
+            action->setIcon(style()->standardIcon(glyph));
+        if (!hint.isEmpty())
+            action->setToolTip(hint);
+        AddToolButton(action);
+    }
+}
+
+Ui::GridTableView *TFrameEditorTicket::ticketView() const
+{
+    return FFrameQGrid ? FFrameQGrid->cxGridFrameQGridDBTableView1 : nullptr;
+}
+
+Data::Dataset *TFrameEditorTicket::ticketData() const
+{
+    return FDMTickets ? FDMTickets->DataSourceTicket->dataSet() : nullptr;
+}
+
+bool TFrameEditorTicket::deletedChosen() const
+{
+    return FFrameTicketDateFilter && FFrameTicketDateFilter->RadioButtonDeleted->isChecked();
+}
+
+// ---- the date filter's hooks ----
+
+void TFrameEditorTicket::ActionFilterBeforeApplyExecute()
+{
+    Ui::GridTableView *view = ticketView();
+    if (!view)
+        return;
+    FApplyUpdate.reset();
+    FApplyUpdate.emplace(view);
+    // An apply that fails before its last step never runs the after-apply hook; the grid must
+    // not stay frozen then.
+    QTimer::singleShot(0, this, [this] { endApplyUpdate(); });
+}
+
+void TFrameEditorTicket::endApplyUpdate()
+{
+    FApplyUpdate.reset();
+}
+
+void TFrameEditorTicket::ActionFilterAfterApplyExecute()
+{
+    refreshInspector();
+    if (FFrameQGrid && FFrameQGrid->cxGridFrameQGridDBTableView1->columnCount() == 0 && FFrameQGrid->ColumnSetupRoutine) {
+        FFrameQGrid->ColumnSetupRoutine(FFrameQGrid->cxGridFrameQGrid, FFrameQGrid->cxGridFrameQGridDBTableView1, FDMTickets.get(),
+                                        QStringLiteral("DataSourceTicket"));
+        FFrameQGrid->RestoreLayout(QString());
+    }
+    endApplyUpdate();
+    FDMTickets->SelectedDate = QDateTime(FFrameTicketDateFilter->GetStartDate(), QTime(0, 0));
+    const bool deleted = deletedChosen();
+    ActionFileRestore->setEnabled(deleted);
+    ActionFileMove->setEnabled(!deleted);
+    // The deleted tickets are a read-only copy: no record buttons, and no import, whose
+    // fix-ups would run on it.
+    ActionImport->setEnabled(!deleted);
+    using B = Ui::DBNavigator::Button;
+    for (B button : {B::Insert, B::Append, B::Delete, B::Edit, B::Post, B::Cancel})
+        cxDBNavigatorFrameEditor->setButtonVisible(button, !deleted);
+}
+
+void TFrameEditorTicket::refreshInspector()
+{
+    if (ActionLayoutVisibleInspector->isChecked()) {
+        InitVerticalGridTicket(cxDBVerticalGridFrameEditor, FDMTickets.get(), QString());
+    } else if (cxDBVerticalGridFrameEditor->rowCount() > 0) {
+        cxDBVerticalGridFrameEditor->clearRows();
+        cxDBVerticalGridFrameEditor->setDataSource(nullptr);
+    }
+}
+
+// ---- layout ----
+
+void TFrameEditorTicket::showGridSplitter()
+{
+    dxLayoutControl1SplitterItemGridControls->setVisible(ActionLayoutVisibleGrid->isChecked() && ActionLayoutVisibleInspector->isChecked());
+}
+
+void TFrameEditorTicket::ActionLayoutVisibleInspectorExecute()
+{
+    TFrameEditor::ActionLayoutVisibleInspectorExecute();
+    refreshInspector();
+    showGridSplitter();
+    FrameResize();
+}
+
+void TFrameEditorTicket::ActionLayoutVisibleGridExecute()
+{
+    TFrameEditor::ActionLayoutVisibleGridExecute();
+    showGridSplitter();
+    FrameResize();
+}
+
+void TFrameEditorTicket::FrameResize()
+{
+    TFrameEditor::FrameResize();
+    if (!FFrameQGrid)
+        return;
+    QWidget *grid = FFrameQGrid->cxGridFrameQGrid;
+    const QWidget *main = Ui::MainForm() ? Ui::MainForm() : window();
+    dxLayoutControl1->beginUpdate();
+    if (dxLayoutControl1SplitterItemGridControls->isVisible()) {
+        FGridGroupHeight = int(main->height() * gridShareBelowInspector);
+        grid->setFixedHeight(FGridGroupHeight);
+    } else {
+        FGridGroupHeight = 0;
+        grid->setMinimumHeight(0);
+        grid->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    dxLayoutControl1->endUpdate();
+}
+
+void TFrameEditorTicket::cxCheckBoxUseSelectedDateClick()
+{
+    if (FDMTickets)
+        FDMTickets->UseSelectedDate = cxCheckBoxUseSelectedDate->isChecked();
+}
+
+// ---- printing and e-mail ----
+
+void TFrameEditorTicket::PopupMenuItemPrintGridClick()
+{
+    if (FFrameQGrid)
+        FFrameQGrid->GridPrint->trigger();
+}
+
+void TFrameEditorTicket::ActionFilePrintExecute()
+{
+    Data::Dataset *dataset = ticketData();
+    if (!dataset || dataset->state() != Data::DatasetState::Browse) {
+        information(QStringLiteral("The current Ticket must be saved before printing."));
+        return;
+    }
+    if (deletedChosen()) {
+        TFrameEditor::ActionFilePrintExecute();
+        return;
+    }
+    FSelectedSerialNumbers = CollectSelectedTickets(ticketView(), TTicketSelectionRule::Chosen).Tickets;
+    if (FSelectedSerialNumbers.isEmpty()) {
+        information(QStringLiteral("There are no Tickets to print."));
+        return;
+    }
+    FDMTickets->DMReportCustomTicket->SetReprint(true);
+    FDMTickets->PrintTickets(TTicketSelection{FSelectedSerialNumbers}.SerialNumbers());
+}
+
+void TFrameEditorTicket::ActionEmailExecute()
+{
+    Data::Dataset *dataset = ticketData();
+    if (!dataset || !dataset->isActive() || dataset->isEmpty()) {
+        information(QStringLiteral("There are no Tickets to email."));
+        return;
+    }
+    if (dataset->state() != Data::DatasetState::Browse) {
+        information(QStringLiteral("The current Ticket must be saved before emailing."));
+        return;
+    }
+    if (deletedChosen()) {
+        TFrameEditor::ActionEmailExecute();
+        return;
+    }
+    FSelectedSerialNumbers = CollectSelectedTickets(ticketView(), TTicketSelectionRule::Chosen).Tickets;
+    FDMTickets->EmailTickets(TTicketSelection{FSelectedSerialNumbers}.SerialNumbers());
+}
+
+// ---- move and restore ----
+
+void TFrameEditorTicket::ActionFileMoveExecute()
+{
+    FSelectedSerialNumbers = CollectSelectedTickets(ticketView(), TTicketSelectionRule::StandardMove).Tickets;
+    if (!FSelectedSerialNumbers.isEmpty())
+        FDMTickets->MoveTickets(FSelectedSerialNumbers, false);
+}
+
+void TFrameEditorTicket::ActionFileRestoreExecute()
+{
+    FSelectedSerialNumbers = CollectSelectedTickets(ticketView(), TTicketSelectionRule::StandardMove).Tickets;
+    if (!FSelectedSerialNumbers.isEmpty())
+        FDMTickets->RestoreTickets(FSelectedSerialNumbers, FFrameTicketDateFilter->GetTicketTableName(), true);
+}
+
+// ---- export ----
+
+QString TFrameEditorTicket::ExportFileName(const QString &description, const QString &firstDay, const QString &lastDay)
+{
+    QString name = QStringLiteral("%1 %2 to %3").arg(description, firstDay, lastDay);
+    for (const QString &unfit : {QStringLiteral("/"), QStringLiteral(" "), QStringLiteral("-")})
+        name.replace(unfit, QStringLiteral("_"), Qt::CaseInsensitive);
+    return name;
+}
+
+void TFrameEditorTicket::ActionExportExecute()
+{
+    TFrameTicketDateFilter *filter = FFrameTicketDateFilter;
+    FImportExport->FileName =
+        ExportFileName(filter->GetLookupTicketTableName(), filter->GetStartDateText(), filter->GetEndDateText());
+    TFrameEditor::ActionExportExecute();
+}

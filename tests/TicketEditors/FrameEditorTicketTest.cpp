@@ -1,0 +1,186 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+
+#include "EditorFixture.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Ui/DateNavigator.h"
+#include "Platform/Ui/Grid.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid.h"
+
+namespace {
+
+class TicketEditor : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        if (IsSkipped())
+            return;
+        addTicket(101, "2024-03-03 08:00:00");
+        addTicket(102, "2024-03-03 09:00:00");
+        addTicket(201, "2024-03-05 10:15:00");
+        addTicket(202, "2024-03-05 11:30:00");
+    }
+};
+
+TEST_P(TicketEditor, OpensOnTheNewestDayAndSwapsMoveAndRestoreWithDeleted)
+{
+    openEditor();
+    EXPECT_EQ(filter()->GetTicketTableName(), "shipment_ticket");
+    EXPECT_EQ(filter()->GetStartDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(listedNumbers(), (QList<int>{201, 202}));
+    EXPECT_TRUE(editor->ActionFileMove->isEnabled());
+    EXPECT_FALSE(editor->ActionFileRestore->isEnabled());
+    EXPECT_TRUE(editor->ActionImport->isEnabled());
+    EXPECT_FALSE(view()->updating()) << "the apply ended the grid's update";
+
+    chooseDeleted();
+    EXPECT_FALSE(editor->ActionFileMove->isEnabled());
+    EXPECT_TRUE(editor->ActionFileRestore->isEnabled());
+    EXPECT_FALSE(editor->ActionImport->isEnabled()) << "no import into the deleted tickets";
+    EXPECT_EQ(list()->macroByName("table_name").value(), "shipment_ticket_deleted");
+}
+
+TEST_P(TicketEditor, TheGridIsTheTicketGridSetUpOnceAndKeepsTheUsersOrder)
+{
+    openEditor();
+    Ui::GridTableView *grid = view();
+    for (const char *locked : {"net", "total_tare", "ticket_net"}) {
+        Ui::GridColumn *column = grid->findColumnByFieldName(locked);
+        ASSERT_NE(column, nullptr) << locked;
+        EXPECT_FALSE(column->properties.editing) << locked;
+    }
+    Ui::GridColumn *date = grid->findColumnByFieldName("ticket_date");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->repositoryItem, editor->GetDMTickets()->cxEditRepositoryTicketDateEditTicketDate);
+    EXPECT_EQ(grid->keyFieldNames, "serial_number");
+
+    const int columns = grid->columnCount();
+    Ui::GridColumn *number = grid->findColumnByFieldName("ticket_number");
+    grid->moveColumn(number, 0);
+    chooseDay(QDate(2024, 3, 3));
+    EXPECT_EQ(listedNumbers(), (QList<int>{101, 102}));
+    EXPECT_EQ(grid->columnCount(), columns) << "no column was made again";
+    EXPECT_EQ(grid->columnVisualIndex(grid->findColumnByFieldName("ticket_number")), 0);
+    EXPECT_EQ(grid->findColumnByFieldName("ticket_number"), number);
+}
+
+TEST_P(TicketEditor, NewTicketsTakeTheChosenDayWhileAsked)
+{
+    openEditor();
+    QCheckBox *useSelected = editor->cxCheckBoxUseSelectedDate;
+    ASSERT_TRUE(useSelected->isChecked());
+    chooseDay(QDate(2024, 3, 5));
+    editor->ActionFileNew->trigger();
+    EXPECT_EQ(list()->fieldByName("ticket_date")->asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    editor->ActionFileCancel->trigger();
+
+    useSelected->click();
+    EXPECT_FALSE(editor->GetDMTickets()->UseSelectedDate);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    editor->ActionFileNew->trigger();
+    const QDateTime stamped = list()->fieldByName("ticket_date")->asDateTime();
+    editor->ActionFileCancel->trigger();
+    EXPECT_GE(stamped, before);
+    EXPECT_LE(stamped, QDateTime::currentDateTime().addSecs(1));
+
+    useSelected->click();
+    filter()->cxDateNavigator1->clearDaySelection();
+    filter()->ActionFilterApply->trigger();
+    EXPECT_EQ(editor->GetDMTickets()->SelectedDate, QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+TEST_P(TicketEditor, ACorrectedDateMovesTheTicketToItsDay)
+{
+    openEditor();
+    ASSERT_TRUE(list()->locate("ticket_number", 201));
+    list()->edit();
+    list()->fieldByName("ticket_date")->setAsDateTime(QDateTime(QDate(2024, 3, 7), QTime(9, 0)));
+    list()->post();
+    chooseDay(QDate(2024, 3, 7));
+    EXPECT_EQ(listedNumbers(), QList<int>{201});
+    chooseDay(QDate(2024, 3, 5));
+    EXPECT_EQ(listedNumbers(), QList<int>{202});
+}
+
+TEST_P(TicketEditor, AnEditOfACompleteTicketIsAudited)
+{
+    openEditor();
+    const int serial = count("SELECT serial_number FROM shipment_ticket WHERE ticket_number = 202");
+    const int before = count("SELECT COALESCE(edit_count, 0) FROM shipment_ticket WHERE serial_number = :s", {serial});
+    ASSERT_TRUE(list()->locate("ticket_number", 202));
+    list()->edit();
+    list()->fieldByName("ticket_number")->setAsInteger(2202);
+    list()->post();
+    EXPECT_EQ(count("SELECT edit_count FROM shipment_ticket WHERE serial_number = :s", {serial}), before + 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = :s AND edit_date IS NOT NULL", {serial}), 1);
+    const QString editedBy = db()->execSQLScalar("SELECT edited_by FROM shipment_ticket WHERE serial_number = :s", {serial}).toString();
+    EXPECT_FALSE(editedBy.isEmpty());
+    if (GetParam() == TicketEngine::SQLite) {
+        EXPECT_EQ(editedBy, Sys::CurrentUserName());
+    }
+}
+
+TEST_P(TicketEditor, TheInspectorHasRowsOnlyWhileItShows)
+{
+    openEditor();
+    Ui::VerticalGrid *inspector = editor->cxDBVerticalGridFrameEditor;
+    auto show = [this](QAction *view, bool shown) {
+        if (view->isChecked() != shown)
+            view->trigger();
+    };
+    show(editor->ActionLayoutVisibleInspector, true);
+    EXPECT_GT(inspector->rowCount(), 0);
+    EXPECT_TRUE(editor->dxLayoutControl1SplitterItemGridControls->isVisible());
+    EXPECT_EQ(editor->GridGroupHeight(), 400) << "0.4 of the 1000-pixel main window";
+    EXPECT_EQ(editor->GetFrameQGrid()->cxGridFrameQGrid->maximumHeight(), 400);
+
+    show(editor->ActionLayoutVisibleGrid, false);
+    EXPECT_FALSE(editor->dxLayoutControl1SplitterItemGridControls->isVisible());
+    EXPECT_EQ(editor->GridGroupHeight(), 0);
+    show(editor->ActionLayoutVisibleGrid, true);
+    EXPECT_TRUE(editor->dxLayoutControl1SplitterItemGridControls->isVisible());
+
+    show(editor->ActionLayoutVisibleInspector, false);
+    EXPECT_EQ(inspector->rowCount(), 0);
+    EXPECT_FALSE(editor->dxLayoutControl1SplitterItemGridControls->isVisible());
+    EXPECT_EQ(editor->GetFrameQGrid()->cxGridFrameQGrid->maximumHeight(), QWIDGETSIZE_MAX) << "the grid fills again";
+    chooseDay(QDate(2024, 3, 3));
+    EXPECT_EQ(inspector->rowCount(), 0) << "an apply builds no rows for a hidden inspector";
+    show(editor->ActionLayoutVisibleInspector, true);
+    EXPECT_GT(inspector->rowCount(), 0);
+}
+
+TEST_P(TicketEditor, AnApplyThatFailsOnItsWayLeavesTheGridWorking)
+{
+    openEditor();
+    QComboBox *tables = filter()->cxLookupComboBoxTicketTable;
+    const QVariant table = tables->currentData();
+    tables->setItemData(tables->currentIndex(), "no such; table");
+    EXPECT_ANY_THROW(filter()->ActionFilterApplyExecute());
+    tables->setItemData(tables->currentIndex(), table);
+    QApplication::processEvents();
+    EXPECT_FALSE(view()->updating()) << "the update begun before the apply ended";
+    chooseDay(QDate(2024, 3, 3));
+    EXPECT_EQ(listedNumbers(), (QList<int>{101, 102}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// The export name from the day texts as the test locale writes them.
+TEST(TicketEditorExportName, IsTheDescriptionAndTheDaysWithUnderscores)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString first = QLocale().toString(QDate(2024, 3, 1), QLocale::ShortFormat);
+    const QString last = QLocale().toString(QDate(2024, 3, 31), QLocale::ShortFormat);
+    EXPECT_EQ(TFrameEditorTicket::ExportFileName("Bulk Tickets", first, last), "Bulk_Tickets_3_1_24_to_3_31_24");
+    EXPECT_EQ(TFrameEditorTicket::ExportFileName("Bulk Tickets", QString(), QString()), "Bulk_Tickets__to_");
+    EXPECT_EQ(TFrameEditorTicket::ExportFileName("Yard-B Bulk", "2024-03-01", "2024-03-31"), "Yard_B_Bulk_2024_03_01_to_2024_03_31");
+    QLocale::setDefault(previous);
+}
+
+} // namespace
