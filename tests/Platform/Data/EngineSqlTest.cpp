@@ -45,6 +45,22 @@ TEST_P(EngineSql, EscapesGiveTheSameResultsEverywhere)
     EXPECT_EQ(f("today")->asDate(), QDate::currentDate());
 }
 
+// The drivers look for "?" markers past quotes but know no comments: an apostrophe in a
+// comment of a site's script must not hide the parameters after it.
+TEST_P(EngineSql, ParametersAfterACommentWithAnApostropheAreBound)
+{
+    connection->execSQL(QStringLiteral("CREATE TABLE yard (v INTEGER, w VARCHAR(10))"));
+    connection->execSQL(QStringLiteral("INSERT INTO yard VALUES (7, 'it''s'), (8, 'x')"));
+    Data::Query query;
+    query.setConnection(connection.get());
+    query.setSql(QStringLiteral("SELECT v FROM yard -- the site's own list\nWHERE v = :a /* the yard's */ AND w = :b"));
+    query.paramByName(QStringLiteral("a")).setAsInteger(7);
+    query.paramByName(QStringLiteral("b")).setAsString(QStringLiteral("it's"));
+    query.open();
+    ASSERT_EQ(query.recordCount(), 1);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("v"))->asInteger(), 7);
+}
+
 TEST_P(EngineSql, DateParametersCompareWithStoredDates)
 {
     connection->execSQL(QStringLiteral("CREATE TABLE t (d {IF PG}TIMESTAMP{FI}{IF SQLITE}DATETIME{FI}{IF MYSQL}DATETIME{FI})"));
