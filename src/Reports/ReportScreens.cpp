@@ -12,28 +12,12 @@
 #include "Tickets/Data/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
-namespace {
-
-// The date filter reads the registered ticket tables as it starts: on a new database they are
-// made first, as the weighing screen makes them.
-void ensureRegisteredTicketTables()
-{
-    if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
-        return;
-    std::unique_ptr<TDMTicketNumber> register_(Ui::Create<TDMTicketNumber>(nullptr));
-    Data::Query *tables = register_->QueryTicketNumber;
-    if (!tables->isActive())
-        tables->open();
-    TicketTableFamily::Update(tables);
-}
-
-} // namespace
-
 void RegisterReportScreens()
 {
     TTileScreen reports;
     reports.create = [](TTileScreenContext &context) -> QWidget * {
-        ensureRegisteredTicketTables();
+        // The date filter reads the registered ticket tables as it starts.
+        EnsureRegisteredTicketTables();
         auto *page = Ui::Create<TFrameLayoutFastReport>(context.mainWindow);
         page->FDateFilter->SetTicketTableName(TWeighOutSettings().DefaultTicketTable);
         page->FDateFilter->ActionFilterDateLast->trigger();

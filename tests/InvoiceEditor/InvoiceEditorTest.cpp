@@ -67,6 +67,19 @@ TEST_P(InvoiceEditorTest, AnEmptyInvoiceTableLeavesTheSummaryHidden)
     EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('\n').toStdString();
 }
 
+// A new database has the ticket table in its register only, until the weighing screen first
+// opens: the Invoices tile makes it as that screen does, and opens without an error.
+TEST_P(InvoiceEditorTest, OnANewDatabaseTheTileMakesTheTicketTablesItReads)
+{
+    db()->execSQL("DROP TABLE vndrel30_invoice");
+    db()->execSQL("DROP TABLE shipment_ticket");
+    DMDatabase->SchemaUpdateEnabled = true;
+    open();
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('\n').toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0);
+    EXPECT_EQ(list()->recordCount(), 0);
+}
+
 TEST_P(InvoiceEditorTest, TheListedInvoicesMakeTheLineItemsWhereClause)
 {
     addInvoices();

@@ -8,12 +8,17 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Shell/TileScreens.h"
+#include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 void RegisterInvoiceEditorScreen()
 {
     TTileScreen screen;
-    screen.createDataModule = [](TTileScreenContext &) -> QObject * { return new TDMInvoice(nullptr); };
+    screen.createDataModule = [](TTileScreenContext &) -> QObject * {
+        // The invoices' line items read the ticket tables, which a new database does not have yet.
+        EnsureRegisteredTicketTables();
+        return new TDMInvoice(nullptr);
+    };
     screen.create = [](TTileScreenContext &context) -> QWidget * {
         auto *module = static_cast<TDMInvoice *>(context.dataModule);
         auto *editor = Ui::Create<TFrameEditorInvoice>(context.mainWindow);

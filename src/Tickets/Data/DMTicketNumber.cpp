@@ -21,6 +21,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MessageDialog.h"
@@ -555,4 +556,15 @@ void TDMTicketNumber::DataSourceTicketNumberStateChange(Data::DataSource *)
 void TDMTicketNumber::QueryTicketNumberAfterRefresh(Data::Dataset *)
 {
     FRefreshPending = false;
+}
+
+void EnsureRegisteredTicketTables()
+{
+    if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
+        return;
+    std::unique_ptr<TDMTicketNumber> register_(Ui::Create<TDMTicketNumber>(nullptr));
+    Data::Query *tables = register_->QueryTicketNumber;
+    if (!tables->isActive())
+        tables->open();
+    TicketTableFamily::Update(tables);
 }

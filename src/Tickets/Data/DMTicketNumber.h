@@ -119,6 +119,12 @@ private:
         FInvoiceFileName;
 };
 
+// Makes the tables of every registered ticket table that are missing (a new database has only
+// the register), as the weighing screen does when it opens; the screens that read ticket tables
+// before anything was weighed call it first. Nothing happens while schema updates are off.
+void EnsureRegisteredTicketTables();
+
+
 // The edit mask of a ticket table name: a letter and up to 39 letters, digits or underscores.
 QString GetTableNamePattern();
 // The alerter that every register module shares; it lives until the program ends.
