@@ -107,8 +107,6 @@ public slots:
     void FDQueryCompanyInfoAfterOpen(Data::Dataset *dataSet);
     void FDQueryContractAfterOpen(Data::Dataset *dataSet);
     void frxReport1BeginDoc();
-    void frxReport1Preview();
-    void frxReport1ClosePreview();
 
 private:
     void createReport();
@@ -118,14 +116,10 @@ private:
     Data::Query *makeQuery(const char *name, const char *userName);
     Data::MemTable *makeTable(const char *name, const char *userName);
     void bindConnection();
-    void LoadMailExportSettings();
     void RestorePdfFolder();
     void StorePdfFolder() noexcept;
     void selectInvoices(const QString &tableName, const QString &whereClause);
     void preparePages(bool thumbnails);
     void openDetailQuery(Data::Query *query);
     void buildLineItems();
-    void runTaxTotal(const QStringList &statement, Data::MemTable *target);
-
-    QList<Report::ReportDataset *> m_reportDatasets;
 };
