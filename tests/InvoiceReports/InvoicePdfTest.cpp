@@ -5,6 +5,7 @@
 
 #include "Helper/VersionHelpers.h"
 #include "InvoiceReportFixture.h"
+#include "InvoiceReportTools.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/ReportEngine.h"
@@ -13,38 +14,6 @@
 #include "Platform/Ui/BrowseForFolderAction.h"
 
 namespace {
-
-// The text of each page of a PDF file.
-QStringList PdfPages(const QString &path)
-{
-    QPdfDocument doc;
-    if (doc.load(path) != QPdfDocument::Error::None)
-        return {};
-    QStringList pages;
-    for (int page = 0; page < doc.pageCount(); ++page)
-        pages << doc.getAllText(page).text();
-    return pages;
-}
-
-// A folder that not even root can write into: a read-only RAM disk of its own.
-class ReadOnlyFolder {
-public:
-    ReadOnlyFolder()
-    {
-        m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", m_dir.path()}) == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_mounted)
-            QProcess::execute("umount", {m_dir.path()});
-    }
-    bool isMounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
 
 // Two invoices of Acme Aggregates with their lines and taxes, in the shipped layout.
 class InvoicePdf : public InvoiceReportFixture {

@@ -7,6 +7,7 @@
 
 #include "Grids/FrameQGrid.h"
 #include "InvoiceReportFixture.h"
+#include "InvoiceReportTools.h"
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/ReportEngine.h"
@@ -40,16 +41,6 @@ public:
 private:
     QTimer m_timer;
 };
-
-// Where the screens are photographed when the test runs on a real X server for that.
-void Photograph(const char *name)
-{
-    const QString folder = qEnvironmentVariable("VENDREL_SHOTS_DIR");
-    if (folder.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    QDir().mkpath(folder);
-    QProcess::execute("import", {"-window", "root", QDir(folder).filePath(QLatin1String(name))});
-}
 
 class InvoiceScreens : public InvoiceReportFixture {
 protected:

@@ -11,38 +11,10 @@
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Report/ReportPreview.h"
 #include "Platform/Sys/VdError.h"
+#include "InvoiceReportTools.h"
 #include "RetailInvoiceReportFixture.h"
 
 namespace {
-
-// The text of each page of a PDF file.
-QStringList PdfPages(const QString &path)
-{
-    QPdfDocument doc;
-    if (doc.load(path) != QPdfDocument::Error::None)
-        return {};
-    QStringList pages;
-    for (int page = 0; page < doc.pageCount(); ++page)
-        pages << doc.getAllText(page).text();
-    return pages;
-}
-
-// A folder that not even root can write into: a read-only RAM disk of its own.
-class ReadOnlyFolder {
-public:
-    ReadOnlyFolder() { m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", m_dir.path()}) == 0; }
-    ~ReadOnlyFolder()
-    {
-        if (m_mounted)
-            QProcess::execute("umount", {m_dir.path()});
-    }
-    bool isMounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
 
 class RetailInvoicePdf : public RetailInvoiceReportFixture {
 protected:
@@ -112,16 +84,6 @@ TEST_P(RetailInvoicePdf, TheShippedLayoutPrintsEachInvoiceWithItsItemsAndTaxes)
     ASSERT_EQ(single.size(), 1);
     EXPECT_TRUE(single[0].contains("Page 1 of 1")) << single[0].toStdString();
     EXPECT_TRUE(single[0].contains("Invoice 2002"));
-}
-
-// Where the screens are photographed when the test runs on a real X server for that.
-void Photograph(const char *name)
-{
-    const QString folder = qEnvironmentVariable("VENDREL_SHOTS_DIR");
-    if (folder.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    QDir().mkpath(folder);
-    QProcess::execute("import", {"-window", "root", QDir(folder).filePath(QLatin1String(name))});
 }
 
 TEST_P(RetailInvoicePdf, ThePreviewOfTwoInvoicesShowsThumbnailsAndWholePages)
