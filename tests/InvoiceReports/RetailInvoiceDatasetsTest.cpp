@@ -129,6 +129,11 @@ TEST_P(RetailInvoiceDatasets, TheDesignerGetsTheHighestInvoiceOrTheOneByItsParam
     EXPECT_EQ(column(retail->FDMemTableInvoiceItem, "Material ID"), (QStringList{"GRAVEL", "SAND", "GRAVEL"}));
     EXPECT_EQ(column(retail->FDMemTableInvoiceItemTaxSum, "Invoice"), QStringList{"2001"});
     EXPECT_EQ(dialogs(), QStringList()) << "the designer asks nothing";
+
+    // The parameter goes with the where clause that named it.
+    retail->PrepareInvoice("shipment_ticket", 2002);
+    EXPECT_EQ(column(retail->FDQueryCompanyInfo, "invoice_number"), QStringList{"2002"});
+    EXPECT_EQ(column(retail->FDQueryContract, "contract_id"), QStringList{"C2"});
 }
 
 TEST_P(RetailInvoiceDatasets, AMissingFormatLeavesTheReportEmptyWithoutAWord)
