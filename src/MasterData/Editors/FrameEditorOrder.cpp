@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTabBar>
@@ -30,6 +31,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Privileges.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/Application.h"
@@ -40,6 +42,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/VerticalGrid.h"
+#include "Reports/Quotes/DMReportCustomQuote.h"
 #include "Settings/DMFolderUtils.h"
 
 namespace {
@@ -295,12 +298,8 @@ void TFrameEditorOrder::createActions()
     ActionExport = ActionList1->add(QStringLiteral("ActionExport"), QStringLiteral("Export..."), QStringLiteral("Export"));
     ActionImport = ActionList1->add(QStringLiteral("ActionImport"), QStringLiteral("Import..."), QStringLiteral("Import..."));
     ActionLayoutReset = ActionList1->add(QStringLiteral("ActionLayoutReset"), QStringLiteral("Reset"));
-    // The order and quote layouts print through a report module this version does not have.
-    for (QAction *unavailable : {ActionFilePrint, ActionPrintQuote, ActionPrintOrder, ActionReportDesigner}) {
-        unavailable->setVisible(false);
-        unavailable->setEnabled(false);
-    }
-    for (QAction *action : ActionList1->findChildren<QAction *>()) {
+    // The list's actions are the frame's children: the frame carries their shortcuts.
+    for (QAction *action : ActionList1->actions()) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
@@ -312,6 +311,19 @@ void TFrameEditorOrder::createActions()
     connect(ActionExport, &QAction::triggered, this, [this] { guarded([this] { OrderModule->ExportTables(); }); });
     connect(ActionImport, &QAction::triggered, this, [this] { guarded([this] { OrderModule->ImportTables(); }); });
     connect(ActionLayoutReset, &QAction::triggered, this, [this] { guarded([this] { ActionLayoutResetExecute(); }); });
+    connect(ActionFilePrint, &QAction::triggered, this, [this] { ActionPrintQuote->trigger(); });
+    connect(ActionPrintQuote, &QAction::triggered, this, [this] { guarded([this] { PreviewWithFormat(QuoteFormatFileName); }); });
+    connect(ActionPrintOrder, &QAction::triggered, this, [this] { guarded([this] { PreviewWithFormat(OrderFormatFileName); }); });
+    connect(ActionReportDesigner, &QAction::triggered, this, [this] { guarded([this] { ActionReportDesignerExecute(); }); });
+
+    // The frame's own actions that the main window's side bar does not carry.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addActions({ActionPrintOrder, ActionPrintQuote});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(ActionLayoutReset);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) { PopupMenu1->popup(mapToGlobal(position)); });
 }
 
 void TFrameEditorOrder::AfterConstruction()
@@ -344,6 +356,7 @@ void TFrameEditorOrder::AfterConstruction()
             cxGridCustomerDBTableView1FocusedRecordChanged();
     });
     cxGridCustomerDBTableView1FocusedRecordChanged();
+    ActionReportDesigner->setEnabled(Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated());
 }
 
 void TFrameEditorOrder::setLayoutFolder()
@@ -794,6 +807,35 @@ void TFrameEditorOrder::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     FrameResize();
+}
+
+// ---- order and quote layouts ----
+
+int TFrameEditorOrder::focusedOrderRowId() const
+{
+    const Data::Dataset *orders = OrderModule->DataSourceOrder->dataSet();
+    const Data::Field *rowId = orders && orders->isActive() && !orders->isEmpty() ? orders->findField(QStringLiteral("row_id")) : nullptr;
+    return rowId ? rowId->asInteger() : 0;
+}
+
+void TFrameEditorOrder::PreviewWithFormat(QString &formatFile)
+{
+    TDMReportCustomQuote quote;
+    quote.LoadQuoteFormat(formatFile);
+    // The file chosen in the module's dialog is the format from now on, also when the preview
+    // fails.
+    formatFile = quote.QuoteFormatFileName;
+    quote.PreviewQuote(focusedOrderRowId(), QString());
+}
+
+void TFrameEditorOrder::ActionReportDesignerExecute()
+{
+    TDMReportCustomQuote quote;
+    quote.LoadQuoteFormat(QuoteFormatFileName);
+    QuoteFormatFileName = quote.QuoteFormatFileName;
+    quote.DesignQuote(focusedOrderRowId(), QString());
+    // The designer may have saved the layout under another name.
+    QuoteFormatFileName = quote.QuoteFormatFileName;
 }
 
 // ---- file actions ----

@@ -7,6 +7,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QTabBar;
 class QToolButton;
@@ -117,6 +118,8 @@ public:
     QAction *ActionExport;
     QAction *ActionImport;
     QAction *ActionLayoutReset;
+    // Order..., Quote... and Reset, on the frame's right-click menu.
+    QMenu *PopupMenu1;
 
     void ShowCustomerInspector();
     void ShowOrderInspector();
@@ -142,6 +145,11 @@ public:
     void ActionFileNewExecute();
     void ActionFileSaveExecute();
     void ActionLayoutResetExecute();
+    // Previews the focused order through the format file (the quote's or the order's); the
+    // file the quote module used, perhaps chosen in its dialog, is put back into formatFile.
+    void PreviewWithFormat(QString &formatFile);
+    // Opens the quote format for the focused order in the layout designer.
+    void ActionReportDesignerExecute();
 
     void LoadGridLayout(Ui::GridTableView *view);
     void SaveGridLayout(Ui::GridTableView *view);
@@ -171,5 +179,7 @@ private:
     QList<Ui::GridTableView *> views() const;
     // Runs an action's work; an error is shown, never thrown through the event loop.
     void guarded(const std::function<void()> &work);
+    // The row_id of the order list's current row; 0 without one.
+    int focusedOrderRowId() const;
     bool FBeforeDestructionDone = false;
 };

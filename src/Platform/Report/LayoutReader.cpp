@@ -565,6 +565,8 @@ QColor ParseLayoutColor(const QString &text)
     if (n < 0 || (v & 0xFF000000) == 0xFF000000) {
         // The desktop's colours, by their index.
         switch (v & 0xFF) {
+        case 2: return QColor(153, 180, 209);          // active caption
+        case 3: return QColor(191, 205, 219);          // inactive caption
         case 4: case 15: return QColor(240, 240, 240); // menu, button face
         case 5: case 14: case 20: return Qt::white;    // window, highlighted text, button highlight
         case 13: return QColor(0, 120, 215);            // highlight

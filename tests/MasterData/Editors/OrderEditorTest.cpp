@@ -1,4 +1,7 @@
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -10,7 +13,12 @@
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Platform/Report/PreviewControl.h"
+#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/ReportPreview.h"
+#include "Platform/Sys/Privileges.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "support/FileDialogAnswer.h"
 
 namespace {
 
@@ -143,7 +151,100 @@ TEST_P(OrderEditorTest, TheFormatFilesDefaultAtTheFirstStartAndResetRemovesTheLa
     editor->ActionLayoutReset->trigger();
     EXPECT_FALSE(QFileInfo::exists(layoutFile));
     EXPECT_TRUE(QFileInfo::exists(gridFile)) << "Reset leaves the grid files";
-    EXPECT_FALSE(editor->ActionFilePrint->isVisible()) << "the quote layouts are not part of this version";
+    leaveTile(tile);
+}
+
+// Notes the texts of each report preview that opens, then closes it.
+class PreviewCloser {
+public:
+    PreviewCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *preview = qobject_cast<Report::ReportPreview *>(QApplication::activeModalWidget());
+            if (!preview || !preview->isVisible())
+                return;
+            QStringList texts;
+            for (const Report::PreparedPage &page : preview->control()->engine()->preparedPages())
+                for (const Report::PreparedItem &item : page.items)
+                    texts << item.text;
+            shown << texts.join(QLatin1Char('\n'));
+            preview->close();
+        });
+        m_timer.start(20);
+    }
+    QStringList shown;
+
+private:
+    QTimer m_timer;
+};
+
+// Stands in for the desktop's layout editor.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { files << url.toLocalFile(); }
+
+public:
+    QStringList files;
+};
+
+TEST_P(OrderEditorTest, CtrlPPreviewsTheQuoteThroughTheFormatChosenAndTheEditorKeepsIt)
+{
+    REQUIRE_READY();
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    const QString reports = QDir(TDMFolderUtils().GetDataFolder()).filePath("Report");
+    const QString shipped = QDir(reports).filePath("Quote-2026.fr3");
+    const QString orderFormat = editor->OrderFormatFileName;
+    ASSERT_FALSE(QFileInfo::exists(editor->QuoteFormatFileName)) << "a first start names a Quote.fr3 the site has not made";
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    editor->cxGridOrderDBTableView1->setFocus();
+    QApplication::processEvents();
+    {
+        FileDialogAnswer answer(shipped);
+        PreviewCloser previews;
+        QTest::keyClick(editor->cxGridOrderDBTableView1, Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(answer.shown.size(), 1);
+        EXPECT_EQ(answer.shown[0].title, "Select a Quote Format");
+        EXPECT_EQ(answer.shown[0].folder, QDir(reports).absolutePath());
+        ASSERT_EQ(previews.shown.size(), 1);
+        EXPECT_TRUE(previews.shown[0].contains("Quote # O-1")) << previews.shown[0].toStdString();
+        EXPECT_TRUE(previews.shown[0].contains("\nSAND\n"));
+    }
+    EXPECT_EQ(editor->QuoteFormatFileName, shipped);
+    EXPECT_EQ(editor->OrderFormatFileName, orderFormat) << "printing the quote leaves the order's format";
+    leaveTile(tile);
+
+    // The next start prints with the file chosen, without a question.
+    editor = open(tile);
+    EXPECT_EQ(editor->QuoteFormatFileName, shipped);
+    {
+        FileDialogAnswer answer;
+        PreviewCloser previews;
+        editor->ActionPrintQuote->trigger();
+        EXPECT_TRUE(answer.shown.isEmpty());
+        EXPECT_EQ(previews.shown.size(), 1);
+    }
+    // The order's format the same way: a cancelled dialog prints nothing and keeps the path.
+    {
+        FileDialogAnswer answer;
+        PreviewCloser previews;
+        editor->ActionPrintOrder->trigger();
+        EXPECT_EQ(answer.shown.size(), 1);
+        ASSERT_EQ(previews.shown.size(), 1);
+        EXPECT_TRUE(previews.shown[0].isEmpty());
+    }
+    EXPECT_EQ(editor->OrderFormatFileName, orderFormat);
+
+    // The designer opens the quote's format for the order.
+    EXPECT_TRUE(editor->ActionReportDesigner->isVisible());
+    EXPECT_EQ(editor->ActionReportDesigner->isEnabled(), Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated());
+    UrlCatcher opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    editor->ActionReportDesignerExecute();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(opened.files, QStringList{shipped});
     leaveTile(tile);
 }
 
@@ -157,3 +258,5 @@ TEST(OrderEditorSizes, TheGroupsTakeTheirShareOfTheMainWindow)
 }
 
 } // namespace
+
+#include "OrderEditorTest.moc"
