@@ -79,6 +79,10 @@ void TFrameLayoutPostTickets::PostAndExport()
         FirstInvoiceNumber = 0;
 
     FRunFailed = false;
+    if (!CheckExportChoices()) {
+        FRunFailed = true;
+        return;
+    }
     int count = 0;
     if (cxCheckBoxGroupByTicket->isChecked())
         count = PostTicketsByTicket();
@@ -90,6 +94,9 @@ void TFrameLayoutPostTickets::PostAndExport()
         count = PostTicketsByOrder();
     cxFormattedLabelInvoiceCount->setMarkup(countText(count));
     cxFormattedLabelInvoiceCount->show();
+    if (count < 1)
+        return;
+    ExportImportFiles();
 }
 
 int TFrameLayoutPostTickets::PostTicketsByTicket()
