@@ -171,13 +171,13 @@ void TFrameLayoutPostTickets::ProposeNextInvoiceNumber()
     WaitCursor wait;
     qint64 next = 1;
     try {
-        bool whole = false;
-        const qint64 value =
+        const QVariant value =
             connection->execSQLScalar(QStringLiteral("SELECT MAX(invoice_number) + 1 FROM %1vndrel30_invoice WHERE table_name = :table_name").arg(Dba),
-                                      {table})
-                .toLongLong(&whole);
-        if (whole)
-            next = value;
+                                      {table});
+        bool whole = false;
+        const qint64 number = value.toLongLong(&whole);
+        if (!value.isNull() && whole)
+            next = number;
     } catch (const std::exception &) {
         // No invoice of the table yet, or no invoice table: the first number.
     }

@@ -20,7 +20,6 @@ protected:
         PostTicketsWizardFixture::SetUp();
         if (!prepare(GetParam()))
             GTEST_SKIP() << "no server for this engine";
-        addCustomer("ACME", 0);
         answerer = std::make_unique<DialogAnswerer>();
     }
 

@@ -34,7 +34,6 @@ protected:
         PostTicketsWizardFixture::SetUp();
         if (!prepare(GetParam()))
             GTEST_SKIP() << "no server for this engine";
-        addCustomer("ACME", 0);
         answerer = std::make_unique<DialogAnswerer>();
     }
 
@@ -52,11 +51,11 @@ protected:
     }
 };
 
-// The receipts file exists only with PostgreSQL, where "Create AR import file" is offered.
-TEST_P(PostTicketsTools, Sage300WithTheReceiptsFileListsBothFilesAsLinksOneALine)
+// The receipts file: "Create AR import file" is offered with PostgreSQL only.
+class PostTicketsReceipts : public PostTicketsTools {};
+
+TEST_P(PostTicketsReceipts, Sage300WithTheReceiptsFileListsBothFilesAsLinksOneALine)
 {
-    if (GetParam() != TicketEngine::PostgreSQL)
-        GTEST_SKIP() << "the receipts file is offered on PostgreSQL only";
     TFrameLayoutPostTickets *f = sageWithReceipts();
     const QString main = out("Yard A Invoice 500 to 500.csv");
     const QString receipts = out("Yard A Invoice 500 to 500-AR.csv");
@@ -67,10 +66,8 @@ TEST_P(PostTicketsTools, Sage300WithTheReceiptsFileListsBothFilesAsLinksOneALine
     EXPECT_TRUE(answerer->texts().contains("The Sage 300 import files have been created."));
 }
 
-TEST_P(PostTicketsTools, EmailImportFileSendsEveryFileOfTheRun)
+TEST_P(PostTicketsReceipts, EmailImportFileSendsEveryFileOfTheRun)
 {
-    if (GetParam() != TicketEngine::PostgreSQL)
-        GTEST_SKIP() << "the receipts file is offered on PostgreSQL only";
     SmtpSink sink;
     QFile::remove(TDMEmailSettings::SettingsFileName());
     DMAlertWindowHelpers = new TDMAlertWindowHelpers;
@@ -151,6 +148,7 @@ TEST_P(PostTicketsTools, SettingsEditsTheCustomLayoutThatTheNextExportUses)
     EXPECT_TRUE(header.startsWith("\"Invoice\";\"Invoice Date\";")) << header.toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(Engines, PostTicketsReceipts, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, PostTicketsTools, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

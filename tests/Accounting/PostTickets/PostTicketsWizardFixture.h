@@ -53,8 +53,10 @@ protected:
                                  "DMSage50", "DMSage50Retail", "DMMaestro", "DMPostTicketsCustom"})
             for (auto folder : {TExportModule::SettingsFolder::Default, TExportModule::SettingsFolder::FollowSwitch})
                 QFile::remove(TExportModule::SettingsFileName(QLatin1String(name), folder));
-        // The order whose item prices the tickets' sand.
-        db()->execSQL("INSERT INTO vndrel30_contract (contract_id, customer_id, description) VALUES ('O1', 'ACME', 'Main Street')");
+        // The customer ACME with the order whose item prices the tickets' sand.
+        addCustomer("ACME", 0);
+        db()->execSQL("INSERT INTO vndrel30_contract (contract_id, customer_id, customer_row_id, description) "
+                      "SELECT 'O1', 'ACME', row_id, 'Main Street' FROM vndrel30_customer WHERE customer_id = 'ACME'");
         db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, additional_fee, "
                       "minimum_charge, taxes_payable) VALUES ('O1', 'SAND', 'SAND', 'Washed sand', 12.5, 0, 0, '')");
         setIndustry(1);
