@@ -15,6 +15,7 @@
 #include "Accounting/TicketPosting.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
+#include "Database/EngineFacts.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
 
@@ -66,7 +67,8 @@ void TFrameLayoutPostTickets::PostAndExport()
     TableName = DMLookupTables ? DMLookupTables->GetTicketTableName() : cxLookupComboBoxTableName->currentData().toString();
     StartDate = isoOrEmpty(cxDateEditStartDate->date());
     EndDate = isoOrEmpty(cxDateEditEndDate->date());
-    InvoiceDate = QLocale().toString(cxDateEditInvoiceDate->date(), QLocale::ShortFormat);
+    // The program's short date form, which the export modules read back (ISO on the C locale).
+    InvoiceDate = QLocale().toString(cxDateEditInvoiceDate->date(), ShortDateFormatOf(QLocale()));
     TaxCode = cxComboBoxQuickBooksTaxCode->currentText();
     PaymentTermIds.clear();
     // The items' tags are the payment-term codes, kept as integers.

@@ -293,6 +293,19 @@ TEST_P(PostTicketsExport, AFileAfterATicketDateRunCarriesTheChosenInvoiceDate)
     }
 }
 
+// On the C locale the program writes short dates in the ISO form, and the modules read the
+// invoice date back in that form.
+TEST_P(PostTicketsExport, UnderTheCLocaleTheInvoiceDateReachesTheFile)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    TFrameLayoutPostTickets *f = postAndExport(&TFrameLayoutPostTickets::cxRadioButtonSage300);
+    QLocale::setDefault(before);
+    EXPECT_EQ(f->InvoiceDate, "2026-04-30");
+    EXPECT_EQ(f->CreatedFiles, QStringList{out("Yard A Invoice 500 to 500.csv")});
+    EXPECT_TRUE(bytesOf(out("Yard A Invoice 500 to 500.csv")).contains("\"20260430\""));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostTicketsExport, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace
