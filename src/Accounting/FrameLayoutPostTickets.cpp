@@ -160,8 +160,7 @@ void TFrameLayoutPostTickets::buildPages()
     connect(w, &Ui::WizardControl::pageChanging, this, &TFrameLayoutPostTickets::dxWizardControlPostTicketsPageChanging);
     connect(w, &Ui::WizardControl::buttonClick, this, &TFrameLayoutPostTickets::dxWizardControlPostTicketsButtonClick);
     connect(ButtonRestart, &QPushButton::clicked, this, &TFrameLayoutPostTickets::ButtonRestartClick);
-    // The Custom target's settings come with the export; until then the button says so.
-    connect(ButtonSettings, &QPushButton::clicked, this, [] { Ui::ShowErrorMessage(NotAvailableText()); });
+    connect(ButtonSettings, &QPushButton::clicked, this, &TFrameLayoutPostTickets::ButtonSettingsClick);
 
     // The wizard stands centred in the frame.
     auto *centre = new QWidget(this);
@@ -332,10 +331,8 @@ QWidget *TFrameLayoutPostTickets::buildDatesPage()
     cxButtonFirstDate->setToolTip(QStringLiteral("First date"));
     cxButtonLastDate = named(new QPushButton(QStringLiteral(">|"), page), "cxButtonLastDate");
     cxButtonLastDate->setToolTip(QStringLiteral("Last date"));
-    // The first and last unposted dates come with the date proposals; until then the buttons
-    // stay off rather than do nothing.
-    cxButtonFirstDate->setEnabled(false);
-    cxButtonLastDate->setEnabled(false);
+    connect(cxButtonFirstDate, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonFirstDateClick);
+    connect(cxButtonLastDate, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonLastDateClick);
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Start:"), page), 0, 0);
     grid->addWidget(cxDateEditStartDate, 0, 1);
@@ -461,6 +458,8 @@ QWidget *TFrameLayoutPostTickets::buildNumberPage()
     dxFormattedLabelExportFileName = named(new Ui::MarkupLabel(page), "dxFormattedLabelExportFileName");
     cxButtonEmailImportFile = named(new QPushButton(QStringLiteral("Email Import File..."), page), "cxButtonEmailImportFile");
     cxButtonOpenFolder = named(new QPushButton(QStringLiteral("Browse Folder"), page), "cxButtonOpenFolder");
+    connect(cxButtonEmailImportFile, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonEmailImportFileClick);
+    connect(cxButtonOpenFolder, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonOpenFolderClick);
     layout->addWidget(cxLabelViewContents);
     layout->addWidget(dxFormattedLabelExportFileName);
     auto *buttons = new QHBoxLayout;

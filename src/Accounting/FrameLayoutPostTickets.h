@@ -23,6 +23,8 @@ class TDMOrder;
 class TWeighOutSettings;
 struct TTicketPostingChoices;
 class TTicketPosting;
+class TPostTicketsExport;
+enum class TPostTicketsExportTarget;
 namespace Ui {
 class MarkupLabel;
 }
@@ -42,12 +44,34 @@ public:
     ~TFrameLayoutPostTickets() override;
     void AfterConstruction() override;
 
-    // The Finish step's posting: copies the choices, runs one posting run, shows the count.
+    static inline const QString NoTicketsToPostMessage = QStringLiteral("There are no complete tickets to post for this selection.");
+    static inline const QString CustomFileNameMissingMessage = QStringLiteral("Enter a file name for the Custom import file.");
+
+    // The Finish step: copies the choices, runs one posting run, shows the count, then writes
+    // the import file of the chosen target and lists the files written.
     void PostAndExport();
     int PostTicketsByTicket();
     int PostTicketsAll();
     int PostTicketsByCustomer();
     int PostTicketsByOrder();
+
+    // The export half of Finish.
+    std::optional<TPostTicketsExportTarget> ChosenExportTarget() const;
+    bool CheckExportChoices();
+    void ExportImportFiles();
+    void ExportChosenTarget();
+    bool MayWriteImportFile(TPostTicketsExport &job);
+    void ShowImportFiles();
+
+    // The proposals: the first and last date of the complete, unposted tickets of the current
+    // choice of which tickets (no date when there is none), and the starting number.
+    QDate GetUnpostedTicketDate(const QString &tableName, const QString &columnName, const QString &aggregateName);
+    QDate GetFirstTicketDate(const QString &tableName);
+    QDate GetLastTicketDate(const QString &tableName);
+    void ProposeTicketDates();
+    void ProposeNextInvoiceNumber();
+    // The import files of the last run as attachments of a new e-mail.
+    void EmailImportFiles();
 
     // The engine kind the enabling rules of the export page go by (the shared connection's
     // unless set).
@@ -147,6 +171,11 @@ public slots:
     void cxCheckBoxGroupByTicketPropertiesChange();
     void cxCheckBoxGroupByOrderPropertiesChange();
     void cxDateEditStartDateEnter();
+    void cxButtonFirstDateClick();
+    void cxButtonLastDateClick();
+    void cxButtonOpenFolderClick();
+    void cxButtonEmailImportFileClick();
+    void ButtonSettingsClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -171,6 +200,9 @@ private:
     QList<QRadioButton *> exportTargets() const;
     TTicketPostingChoices postingChoices() const;
     int runPosting(const std::function<int(TTicketPosting &)> &run);
+    QString CurrentTicketTable() const;
+    void proposeOneDate(QDateEdit *edit, bool latest);
+    QList<QWidget *> resultControls() const;
 
     bool FFillingCombos = false;
     // The last Finish was refused or failed: nothing was posted, and Back stays available.

@@ -15,6 +15,7 @@
 #include "Accounting/TicketPosting.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
+#include "Database/EngineFacts.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
 
@@ -66,7 +67,8 @@ void TFrameLayoutPostTickets::PostAndExport()
     TableName = DMLookupTables ? DMLookupTables->GetTicketTableName() : cxLookupComboBoxTableName->currentData().toString();
     StartDate = isoOrEmpty(cxDateEditStartDate->date());
     EndDate = isoOrEmpty(cxDateEditEndDate->date());
-    InvoiceDate = QLocale().toString(cxDateEditInvoiceDate->date(), QLocale::ShortFormat);
+    // The program's short date form, which the export modules read back (ISO on the C locale).
+    InvoiceDate = QLocale().toString(cxDateEditInvoiceDate->date(), ShortDateFormatOf(QLocale()));
     TaxCode = cxComboBoxQuickBooksTaxCode->currentText();
     PaymentTermIds.clear();
     // The items' tags are the payment-term codes, kept as integers.
@@ -79,6 +81,10 @@ void TFrameLayoutPostTickets::PostAndExport()
         FirstInvoiceNumber = 0;
 
     FRunFailed = false;
+    if (!CheckExportChoices()) {
+        FRunFailed = true;
+        return;
+    }
     int count = 0;
     if (cxCheckBoxGroupByTicket->isChecked())
         count = PostTicketsByTicket();
@@ -90,6 +96,9 @@ void TFrameLayoutPostTickets::PostAndExport()
         count = PostTicketsByOrder();
     cxFormattedLabelInvoiceCount->setMarkup(countText(count));
     cxFormattedLabelInvoiceCount->show();
+    if (count < 1)
+        return;
+    ExportImportFiles();
 }
 
 int TFrameLayoutPostTickets::PostTicketsByTicket()

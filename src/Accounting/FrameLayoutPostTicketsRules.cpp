@@ -66,6 +66,14 @@ void TFrameLayoutPostTickets::dxWizardControlPostTicketsPageChanging(int newInde
         FFillingCombos = false;
         break;
     }
+    case 4:
+        // A proposal that cannot be read leaves the dates as they are; the page still opens.
+        try {
+            ProposeTicketDates();
+        } catch (const std::exception &error) {
+            Ui::ShowException(error);
+        }
+        break;
     case 6:
         applyExportPageEntryRules();
         if (cxButtonEditImportFileFolderName->text().isEmpty())
@@ -74,6 +82,11 @@ void TFrameLayoutPostTickets::dxWizardControlPostTicketsPageChanging(int newInde
         ButtonSettings->setVisible(cxCheckBoxExport->isChecked());
         break;
     case 7:
+        try {
+            ProposeNextInvoiceNumber();
+        } catch (const std::exception &error) {
+            Ui::ShowException(error);
+        }
         cxFormattedLabelInvoiceCount->hide();
         cxProgressBar1->setValue(0);
         ButtonRestart->show();

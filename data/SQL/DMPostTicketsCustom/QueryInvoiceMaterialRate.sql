@@ -2,7 +2,7 @@
 -- The tickets are those of the invoices of the range. The site may change the columns: the
 -- export file takes those of the material-rate query.
 SELECT t1.invoice_number AS "Invoice",
-       inv.invoice_date AS "Invoice Date",
+       {lit &invoice_date} AS "Invoice Date",
        t1.ticket_date_date AS "Ship Date",
        t1.truck_id AS "Truck ID",
        t1.customer_id AS "Customer ID",

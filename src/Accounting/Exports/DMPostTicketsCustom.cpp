@@ -1,5 +1,7 @@
 #include "Accounting/Exports/DMPostTicketsCustom.h"
 
+#include <QDir>
+
 #include <QAction>
 
 #include "Accounting/Exports/ExportQueryValues.h"
@@ -91,12 +93,15 @@ void TDMPostTicketsCustom::KeepBatchMove()
 void TDMPostTicketsCustom::SetExportFileName(const QString &name)
 {
     // As typed: a sub-folder in the name is the user's choice, and no extension is added.
-    FileName = JoinFolder(FolderName, name);
+    FileName = QDir(FolderName).filePath(name);
 }
 
 void TDMPostTicketsCustom::BindQuery(Data::Query *query)
 {
     SetExportQueryValues(query, TableName, InvoiceNumberFirst, InvoiceNumberLast);
+    // The date the operator chose for the run, also where posting dated each invoice by its
+    // tickets' day; a typed date reaches the script only as a literal.
+    SetTextMacro(query, QStringLiteral("invoice_date"), InvoiceDate);
     if (query->sql().trimmed().isEmpty())
         throw VdError(QStringLiteral("%1: the query script %1.sql was not found in the folder %2.").arg(query->objectName(), ModuleFolder));
     query->preparedText();

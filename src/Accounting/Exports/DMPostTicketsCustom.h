@@ -28,7 +28,7 @@ public:
     explicit TDMPostTicketsCustom(QObject *owner = nullptr);
     ~TDMPostTicketsCustom() override;
 
-    // FileName becomes FolderName, "/" and the name as typed.
+    // FileName becomes the name as typed, in FolderName (an absolute name stands as it is).
     void SetExportFileName(const QString &name);
     void CreateImportFile();
     void BindQuery(Data::Query *query);

@@ -73,7 +73,8 @@ void TDMQuickBooksRetail::BindQuery(Data::Query *query)
 {
     RequireIdentifierMacro(query, QStringLiteral("table_name"), TableName);
     SetIdentifierMacro(query, QStringLiteral("table_name_item"), TableName + QStringLiteral("_item"));
-    SetTextMacro(query, QStringLiteral("tax_code"), TaxCode);
+    // The tax code the operator chose must reach the file: a script without it would drop it.
+    RequireTextMacro(query, QStringLiteral("tax_code"), TaxCode);
     RequireRawMacro(query, QStringLiteral("invoice_date"), InvoiceDate);
     RequireIntegerParam(query, QStringLiteral("invoice_number_first"), InvoiceNumberFirst);
     RequireIntegerParam(query, QStringLiteral("invoice_number_last"), InvoiceNumberLast);

@@ -27,8 +27,8 @@ public:
     QString TaxCode;
 
     void CreateImportFile();
-    // Sets table_name, invoice_date and both invoice-number parameters, which the script must
-    // have, and table_name_item and tax_code where it has them; then prepares the query.
+    // Sets table_name, invoice_date, tax_code and both invoice-number parameters, which the
+    // script must have, and table_name_item where it has it; then prepares the query.
     void BindQuery(Data::Query *query);
 
     Data::DataSource *DataSourceInvoice;

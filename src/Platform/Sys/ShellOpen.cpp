@@ -10,6 +10,11 @@ namespace Sys {
 
 bool OpenFolder(const QString &folder)
 {
+    // The desktop's opener shows a folder in its file manager; without it, what Qt knows of the
+    // desktop.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty())
+        return QProcess::startDetached(opener, {QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// The accounting packages the Post Tickets wizard writes an import file for, in the order the
+// wizard tries them.
+enum class TPostTicketsExportTarget {
+    QuickBooks,
+    QuickBooksOnline,
+    Sage300,
+    Maestro,
+    Custom,
+    Sage50SalesOrder,
+    Sage50SalesInvoice,
+    SageExcel,
+    Sage300InternalTransfer,
+};
+
+// What the wizard hands every export module after a posting run.
+struct TPostTicketsExportInputs {
+    QString TableName;
+    QString TableDescription;
+    qint32 FirstInvoiceNumber = 0;
+    qint32 LastInvoiceNumber = 0;
+    // The invoice date as regional short date text, and as a date value.
+    QString InvoiceDate;
+    QDate InvoiceDateValue;
+    QString FolderName;
+    QString TaxCode;
+    bool SummarizeTaxByWeight = false;
+    bool CreateARFile = false;
+    // The file name typed for the Custom target.
+    QString CustomFileName;
+};
+
+// One export module made for one target and one run: created with its inputs, asked for the
+// file name it will write where that is known beforehand, run once, read back and freed with
+// this object (also when its export raised an error).
+class TPostTicketsExport {
+public:
+    // What the wizard asks before writing over a file of the planned name.
+    enum class ExistingFileCheck { None, Overwrite, ReadOnlyAndOverwrite };
+
+    // The module of the target for the industry setting (WeighOutViewType); none when the
+    // target has no module for that industry.
+    static std::unique_ptr<TPostTicketsExport> Create(TPostTicketsExportTarget target, int industry,
+                                                      const TPostTicketsExportInputs &inputs);
+    ~TPostTicketsExport();
+
+    ExistingFileCheck Check() const { return m_check; }
+    // The name of the file the export will write, for the existing-file check.
+    QString PlannedFileName() const { return m_planned ? m_planned() : QString(); }
+    void Export() { m_export(); }
+    // The module's FileName after the export: empty when it wrote nothing.
+    QString FileName() const { return m_files().value(0); }
+    // Every file the export reported, main file first.
+    QStringList ReportedFiles() const { return m_files(); }
+
+private:
+    TPostTicketsExport() = default;
+
+    std::unique_ptr<QObject> m_module;
+    ExistingFileCheck m_check = ExistingFileCheck::None;
+    std::function<QString()> m_planned;
+    std::function<void()> m_export;
+    std::function<QStringList()> m_files;
+};

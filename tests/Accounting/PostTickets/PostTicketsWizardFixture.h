@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "../PostingFixture.h"
+#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Exports/ExportModule.h"
+#include "Database/Dbhelpers.h"
+#include "MasterData/Modules/DMOrder.h"
+#include "MasterData/Modules/MasterDataSchema.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Settings/DMFolderUtils.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Data/WeighOutSettings.h"
+#include "support/Dialogs.h"
+
+// Readable failures: texts and lists of texts as text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '{' << list.join(QStringLiteral(" | ")).toStdString() << '}';
+}
+
+// The Post Tickets tile's screen over the ticket table "tickets_a" ("Yard A") of the engine of
+// the test, opened as the main window opens it, with an output folder for the import files.
+class PostTicketsWizardFixture : public PostingFixture {
+protected:
+    using Button = Ui::WizardControl::Button;
+
+    bool prepare(TicketEngine engine)
+    {
+        if (!makeTables(engine))
+            return false;
+        UpdateMasterDataSchemas();
+        TDMOrder::UpdateSchema();
+        DMLookupTables->LoadTicketTables();
+        DMLookupTables->LoadPaymentTerms();
+        QDir(TDMFolderUtils().GetLayoutFolder()).removeRecursively();
+        // Each test starts from the modules' designed settings.
+        for (const char *name : {"DMQuickBooks", "DMQuickBooksOnline", "DMQuickBooksRetail", "DMSage", "DMSage300InternalTransfer",
+                                 "DMSage50", "DMSage50Retail", "DMMaestro", "DMPostTicketsCustom"})
+            for (auto folder : {TExportModule::SettingsFolder::Default, TExportModule::SettingsFolder::FollowSwitch})
+                QFile::remove(TExportModule::SettingsFileName(QLatin1String(name), folder));
+        // The customer ACME with the order whose item prices the tickets' sand.
+        addCustomer("ACME", 0);
+        db()->execSQL("INSERT INTO vndrel30_contract (contract_id, customer_id, customer_row_id, description) "
+                      "SELECT 'O1', 'ACME', row_id, 'Main Street' FROM vndrel30_customer WHERE customer_id = 'ACME'");
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, additional_fee, "
+                      "minimum_charge, taxes_payable) VALUES ('O1', 'SAND', 'SAND', 'Washed sand', 12.5, 0, 0, '')");
+        setIndustry(1);
+        RegisterPostTicketsScreen();
+        host = std::make_unique<QWidget>();
+        host->resize(1366, 768);
+        return true;
+    }
+
+    void TearDown() override
+    {
+        frame.reset();
+        host.reset();
+        TileScreens::Unregister("TFrameLayoutPostTickets");
+        for (const QString &folder : customFolders)
+            QDir(folder).removeRecursively();
+        PostingFixture::TearDown();
+    }
+
+    static void setIndustry(int viewType)
+    {
+        TWeighOutSettings settings;
+        settings.DefaultTicketTable = QStringLiteral("tickets_a");
+        settings.WeighOutViewType = viewType;
+    }
+
+    TFrameLayoutPostTickets *open()
+    {
+        const TTileScreen *screen = TileScreens::Find("TFrameLayoutPostTickets");
+        EXPECT_NE(screen, nullptr);
+        TTileScreenContext context;
+        context.mainWindow = host.get();
+        frame.reset(qobject_cast<TFrameLayoutPostTickets *>(screen->create(context)));
+        return frame.get();
+    }
+
+    Ui::WizardControl *wizard() { return frame->dxWizardControlPostTickets; }
+    void click(Button kind) { wizard()->button(kind)->click(); }
+
+    // A complete, unposted ticket with a material line the shipped scripts can price.
+    int addSale(int ticketNumber, const QString &customer, const QString &date, int net = 10000,
+                const std::optional<QString> &contract = QStringLiteral("O1"))
+    {
+        const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number, parent_serial_number, ticket_date, customer_id, contract_id, "
+                      "material_code, truck_id, gross, tare, net, ticket_net, item_qty, item_rate, item_sub_total, item_total) "
+                      "VALUES (:u, :n, -2, :d, :c, :o, 'SAND', 'T1', :g, 0, :net, :tn, :q, 12.5, :s, :t)",
+                      {uuid, ticketNumber, date + QStringLiteral(" 09:00:00"), customer,
+                       contract ? QVariant(*contract) : QVariant(QMetaType(QMetaType::QString)), net, net, net / 1000.0, net / 1000.0,
+                       net / 1000.0 * 12.5, net / 1000.0 * 12.5});
+        return db()->execSQLScalar("SELECT serial_number FROM tickets_a WHERE ml_uuid = :u", {uuid}).toInt();
+    }
+
+    // Another run over new tickets: the earlier tickets and invoices are gone.
+    void freshRun()
+    {
+        frame.reset();
+        db()->execSQL("DELETE FROM tickets_a");
+        db()->execSQL("DELETE FROM vndrel30_invoice");
+    }
+
+    // Chooses the export and its target on the export page, and the output folder.
+    void chooseExport(QRadioButton *target)
+    {
+        wizard()->setActivePageIndex(6);
+        frame->cxCheckBoxExport->setChecked(true);
+        target->setChecked(true);
+        frame->cxButtonEditImportFileFolderName->setText(outFolder.path());
+    }
+
+    // Page 7 with all dates and the invoice date, then Finish.
+    void finish(const QString &start = QStringLiteral("500"), QDate invoiceDate = QDate(2026, 4, 30))
+    {
+        frame->cxRadioButtonPostAllDates->setChecked(true);
+        frame->cxDateEditInvoiceDate->setDate(invoiceDate);
+        wizard()->setActivePageIndex(7);
+        frame->cxTextEditNextInvoiceNumber->setText(start);
+        click(Button::Finish);
+    }
+
+    bool resultsHidden() const
+    {
+        return frame->cxButtonOpenFolder->isHidden() && frame->cxButtonEmailImportFile->isHidden() &&
+               frame->cxLabelViewContents->isHidden() && frame->dxFormattedLabelExportFileName->isHidden() &&
+               frame->dxFormattedLabelExportFileName->markup().isEmpty();
+    }
+
+    bool resultsShown() const
+    {
+        return !frame->cxButtonOpenFolder->isHidden() && !frame->cxButtonEmailImportFile->isHidden() &&
+               !frame->cxLabelViewContents->isHidden() && !frame->dxFormattedLabelExportFileName->isHidden();
+    }
+
+    QString out(const QString &name) const { return outFolder.filePath(name); }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A site's own script for a module's query, found before the shipped one.
+    void writeCustomScript(const QString &moduleFolder, const QString &query, const QString &sql)
+    {
+        const QString folder = QDir(CurrentSQLFolder()).filePath(moduleFolder + QStringLiteral("/Custom"));
+        QDir().mkpath(folder);
+        if (!customFolders.contains(folder))
+            customFolders << folder;
+        QFile file(QDir(folder).filePath(query + QStringLiteral(".sql")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(sql.toUtf8());
+    }
+
+    std::unique_ptr<QWidget> host;
+    std::unique_ptr<TFrameLayoutPostTickets> frame;
+    QTemporaryDir outFolder;
+    QStringList customFolders;
+};
