@@ -108,6 +108,15 @@ void TFrameEditorInvoice::createInvoiceActions()
     ActionDebug->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(ActionDebug);
 
+    // The base leaves the designer to the editors that have a layout to design.
+    connect(ActionReportDesigner, &QAction::triggered, this, [this] {
+        try {
+            ActionReportDesignerExecute();
+        } catch (const std::exception &error) {
+            Ui::ShowException(error);
+        }
+    });
+
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
     ActionExportDMInvoicing = ActionList1->add(QStringLiteral("ActionExportDMInvoicing"), QStringLiteral("ActionExportDMInvoicing"));
     ActionExportDMInvoicing->setVisible(false);

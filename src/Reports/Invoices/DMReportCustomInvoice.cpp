@@ -63,7 +63,27 @@ bool IsPlainFileName(const QString &name)
     return !name.isEmpty() && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
+// The desktop's editor for the layout file's type; it edits the file in place.
+QString OpenInDesktopEditor(const QString &file)
+{
+    if (!file.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    return file;
+}
+
 } // namespace
+
+TDMReportCustomInvoice::Designer &TDMReportCustomInvoice::InvoiceDesigner()
+{
+    static Designer designer;
+    return designer;
+}
+
+std::function<bool(QString &folder)> &TDMReportCustomInvoice::PdfFolderPrompt()
+{
+    static std::function<bool(QString &folder)> prompt;
+    return prompt;
+}
 
 TDMReportCustomInvoice::TDMReportCustomInvoice(QObject *owner) : QObject(owner)
 {
@@ -147,6 +167,7 @@ void TDMReportCustomInvoice::createActions()
     connect(ActionBrowseForFolder, &Ui::BrowseForFolderAction::beforeExecute, this, [this] { ActionBrowseForFolder->Tag = 1; });
     connect(ActionBrowseForFolder, &Ui::BrowseForFolderAction::cancelled, this, [this] { ActionBrowseForFolder->Tag = 0; });
     cxPropertiesStore1->addProperty(ActionBrowseForFolder, QStringLiteral("Hint"), "Hint");
+    ActionBrowseForFolder->Prompt = PdfFolderPrompt();
 }
 
 Data::Query *TDMReportCustomInvoice::makeQuery(const char *name, const char *userName)
@@ -315,6 +336,8 @@ void TDMReportCustomInvoice::PreviewInvoiceList(const QString &tableName, const 
 
 void TDMReportCustomInvoice::DesignInvoice(const QString &tableName, int invoiceNumber)
 {
+    m_designTable = tableName;
+    m_designInvoice = invoiceNumber;
     FDQueryInvoice->close();
     FDQueryInvoice->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
     if (invoiceNumber == -1) {
@@ -332,11 +355,14 @@ void TDMReportCustomInvoice::ActionReportDesignerExecute()
         frxReport1->loadFromFile(InvoiceFormatFileName);
     if (!FDQueryInvoice->isActive())
         FDQueryInvoice->open();
-    // The layout designer is a program of its own: the desktop opens the file with the editor
-    // it keeps for the type, and the file it leaves is the current format from now on.
-    if (!frxReport1->fileName().isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(frxReport1->fileName()));
-    LoadInvoiceFormat(frxReport1->fileName());
+    // The layout designer is a program of its own; the file it leaves is the current format
+    // from now on. It was chosen already, so a file that is not there is not asked for again.
+    const QString shown = InvoiceFormatFileName.isEmpty() ? frxReport1->fileName() : InvoiceFormatFileName;
+    const QString saved = InvoiceDesigner() ? InvoiceDesigner()(*this, m_designTable, m_designInvoice) : OpenInDesktopEditor(shown);
+    if (!saved.isEmpty())
+        InvoiceFormatFileName = saved;
+    if (QFileInfo::exists(InvoiceFormatFileName))
+        frxReport1->loadFromFile(InvoiceFormatFileName);
 }
 
 // ---- PDF ----
