@@ -295,7 +295,8 @@ TEST_P(InvoicePdfMailTest, TheDefaultMailProgramTakesTheMessageInsteadOfTheDialo
     const QString log = tools.filePath("args.txt");
     QFile script(tools.filePath("xdg-email"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n").arg(log).toUtf8());
+    // The list appears whole, once every argument is in it.
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1.part'; done\n/bin/mv '%1.part' '%1'\n").arg(log).toUtf8());
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -304,7 +305,7 @@ TEST_P(InvoicePdfMailTest, TheDefaultMailProgramTakesTheMessageInsteadOfTheDialo
     focusInvoice(12);
     ComposeAnswer send(true);
     editor->ActionEmail->trigger();
-    const bool handed = WaitFor([&] { return alertTexts().size() > 0; }, 5000);
+    const bool handed = WaitFor([&] { return QFileInfo::exists(log); }, 5000);
     qputenv("PATH", path);
     ASSERT_TRUE(handed);
     EXPECT_EQ(send.shown, 0);
