@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 #include "MasterData/Editors/FrameEditor.h"
@@ -38,12 +37,6 @@ public:
     static const QString PdfPerInvoiceQuestion;
     // The category text shown above the summary and printed as its footnotes.
     static const QString CategoriesText;
-
-    // Whether the user may design invoice layouts: an administrator, or a process with
-    // administrator rights; decided once, after construction. Tests replace the answer; none
-    // restores the system's.
-    using RightsCheck = std::function<bool()>;
-    static void SetRightsCheck(RightsCheck check);
 
     // Fills the list with the invoice numbers of the ticked rows; with fewer than two ticked
     // rows it stays empty (one invoice is the current row's).
