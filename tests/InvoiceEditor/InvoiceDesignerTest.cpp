@@ -4,6 +4,7 @@
 #include "InvoicePrintFixture.h"
 #include "MasterData/TicketEditors/FrameEditorTicketNumber.h"
 #include "MasterData/TicketEditors/TicketNumberTileScreen.h"
+#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "support/FileDialogAnswer.h"
 
@@ -17,6 +18,7 @@ protected:
         QString table;
         int invoice = 0;
         QString layout;
+        QString module;
     };
 
     void SetUp() override
@@ -28,9 +30,11 @@ protected:
         TFrameEditor::DesignerRightsCheck() = [] { return true; };
         for (int number : {12, 13})
             addInvoiceOf(number, "NY", "North Yard Inc.");
-        TDMReportCustomInvoice::InvoiceDesigner() = [this](TDMReportCustomInvoice &module, const QString &table, int invoice) {
-            designed << Designed{table, invoice, module.InvoiceFormatFileName};
-            return saveAs.isEmpty() ? module.InvoiceFormatFileName : saveAs;
+        InvoiceReport::InvoiceDesigner() = [this](QObject &module, const QString &file, const QString &table, int invoice) {
+            designed << Designed{table, invoice, file, module.metaObject()->className()};
+            if (auto *retail = qobject_cast<TDMReportCustomInvoiceRetail *>(&module))
+                restrictions = retail->frxDesigner1.Restrictions;
+            return saveAs.isEmpty() ? file : saveAs;
         };
         RegisterTicketNumberEditorScreen();
     }
@@ -69,6 +73,7 @@ protected:
 
     QList<Designed> designed;
     QString saveAs;
+    unsigned restrictions = 0;
     TTileScreenContext tablesContext;
     TFrameEditorTicketNumber *tables = nullptr;
     bool (*savedCheck)() = nullptr;
@@ -132,6 +137,32 @@ TEST_P(InvoiceDesignerTest, TicketTablesAskForAMissingFileFirstAndOpenTheChosenO
     EXPECT_EQ(registerText("invoice_file_name"), "picked.fr3");
 }
 
+// A retail site designs its table's layout in the retail module; other kinds open nothing here.
+TEST_P(InvoiceDesignerTest, TicketTablesDesignInTheModuleOfTheSitesKind)
+{
+    struct Case {
+        int viewType;
+        const char *module;
+    };
+    for (const Case &c : {Case{6, "TDMReportCustomInvoice"}, Case{5, "TDMReportCustomInvoiceRetail"}, Case{0, nullptr}, Case{8, nullptr}}) {
+        SCOPED_TRACE(c.viewType);
+        setViewType(c.viewType);
+        designed.clear();
+        openTicketTables();
+        tables->ActionReportDesigner->trigger();
+        if (c.module) {
+            ASSERT_EQ(designed.size(), 1);
+            EXPECT_EQ(designed[0].module, c.module);
+            EXPECT_EQ(designed[0].invoice, -1);
+            EXPECT_EQ(designed[0].layout, tableLayout);
+        } else {
+            EXPECT_TRUE(designed.isEmpty());
+        }
+        leaveTicketTables();
+    }
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('|').toStdString();
+}
+
 TEST_P(InvoiceDesignerTest, WithoutAdministratorRightsBothEditorsKeepTheDesignerShut)
 {
     TFrameEditor::DesignerRightsCheck() = [] { return false; };
@@ -170,6 +201,30 @@ TEST_P(InvoiceDesignerTest, InvoicesDesignTheFocusedInvoiceInItsRowsOrTheTablesL
         EXPECT_EQ(designed[0].layout, c.layout);
     }
     EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('|').toStdString();
+}
+
+// Retail: the table's layout, whatever the row names, in a designer that may only edit it.
+TEST_P(InvoiceDesignerTest, InvoicesOfARetailSiteDesignTheTablesLayoutWithRestrictions)
+{
+    setViewType(5);
+    setOwnLayout(13, formats.path(), "own.fr3");
+    copyLayout("own.fr3");
+    open();
+    focusInvoice(13);
+    editor->ActionReportDesigner->trigger();
+    ASSERT_EQ(designed.size(), 1);
+    EXPECT_EQ(designed[0].module, "TDMReportCustomInvoiceRetail");
+    EXPECT_EQ(designed[0].layout, tableLayout);
+    EXPECT_EQ(designed[0].invoice, 13);
+    EXPECT_EQ(restrictions, InvoiceReport::drDontCreateReport | InvoiceReport::drDontLoadReport | InvoiceReport::drDontShowRecentFiles);
+
+    // Beyond the known kinds nothing opens.
+    leave();
+    setViewType(9);
+    designed.clear();
+    open();
+    editor->ActionReportDesigner->trigger();
+    EXPECT_TRUE(designed.isEmpty());
 }
 
 TEST_P(InvoiceDesignerTest, InvoicesOpenNoDesignerForSeveralTickedInvoices)

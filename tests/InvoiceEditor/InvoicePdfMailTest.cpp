@@ -196,6 +196,43 @@ TEST_P(InvoicePdfMailTest, AFailedExportListsNothingEvenWithAnOldFileOfThatName)
     EXPECT_TRUE(sink.messages().empty());
 }
 
+// Retail files go to the Documents folder, named by number, without a prompt or an alert.
+TEST_P(InvoicePdfMailTest, ARetailSiteWritesToTheDocumentsFolderWithoutAsking)
+{
+    setViewType(5);
+    const QString documents = TDMFolderUtils().GetDocumentsFolder();
+    for (const char *file : {"Invoice 12.pdf", "Invoice 13.pdf", "Invoices 12 to 13.pdf"})
+        QFile::remove(documents + "/" + file);
+    open();
+    tick({12, 13});
+    answerQuestion(Ui::mbYes);
+    editor->ActionExportPDF->trigger();
+    answerQuestion(Ui::mbNo);
+    editor->ActionExportPDF->trigger();
+    EXPECT_EQ(prompts, 0);
+    EXPECT_TRUE(pdfAlerts().isEmpty());
+    for (const char *file : {"Invoice 12.pdf", "Invoice 13.pdf", "Invoices 12 to 13.pdf"}) {
+        EXPECT_EQ(PdfPages(documents + "/" + file).size(), QString(file).startsWith("Invoices") ? 2 : 1) << file;
+        QFile::remove(documents + "/" + file);
+    }
+    EXPECT_EQ(shownMessages().filter(FolderIntro), (QStringList{FolderMessage(documents), FolderMessage(documents)}));
+}
+
+TEST_P(InvoicePdfMailTest, AnsweringNoWritesOneRetailFileNamedInTextOrder)
+{
+    setViewType(5);
+    addInvoiceOf(99, "NY", "North Yard Inc.");
+    addInvoiceOf(100, "NY", "North Yard Inc.");
+    const QString file = TDMFolderUtils().GetDocumentsFolder() + "/Invoices 100 to 99.pdf";
+    QFile::remove(file);
+    open();
+    tick({99, 100});
+    answerQuestion(Ui::mbNo);
+    editor->ActionExportPDF->trigger();
+    EXPECT_EQ(PdfPages(file).size(), 2);
+    QFile::remove(file);
+}
+
 // ---- e-mail ----
 
 TEST_P(InvoicePdfMailTest, TwoInvoicesGoOutInOneMailWithTheirFilesNamedInTheText)

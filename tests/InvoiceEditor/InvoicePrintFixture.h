@@ -13,6 +13,7 @@
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
+#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 // Invoices of shipment_ticket in the Invoices tile, the ticket table's invoice layout (a copy of
@@ -23,6 +24,7 @@ protected:
     struct Preview {
         QString layout;
         QStringList invoices;
+        bool retail = false;
     };
 
     void SetUp() override
@@ -41,7 +43,7 @@ protected:
     void TearDown() override
     {
         m_closer.stop();
-        TDMReportCustomInvoice::InvoiceDesigner() = nullptr;
+        InvoiceReport::InvoiceDesigner() = nullptr;
         TDMReportCustomInvoice::PdfFolderPrompt() = nullptr;
         InvoiceEditorFixture::TearDown();
     }
@@ -113,11 +115,17 @@ private:
             return;
         if (modal->inherits("Report::ReportPreview")) {
             Preview seen;
-            if (TDMReportCustomInvoice *module = openModule()) {
+            const auto note = [&seen](auto *module) {
                 seen.layout = module->InvoiceFormatFileName;
                 Data::Dataset *invoices = module->FDQueryInvoice;
                 for (int row = 0; row < invoices->recordCount(); ++row)
                     seen.invoices << invoices->valueAt(row, invoices->fieldByName("invoice_number")).toString();
+            };
+            if (TDMReportCustomInvoice *module = openModule())
+                note(module);
+            if (auto *retail = editor->findChild<TDMReportCustomInvoiceRetail *>()) {
+                note(retail);
+                seen.retail = true;
             }
             previews << seen;
         } else {

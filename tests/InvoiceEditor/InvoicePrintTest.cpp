@@ -64,6 +64,26 @@ TEST_P(InvoicePrintTest, ASingleInvoiceUsesTheLayoutItsRowNames)
     EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('\n').toStdString();
 }
 
+// A retail site prints through the table's layout, also where the row names its own.
+TEST_P(InvoicePrintTest, ARetailSitePrintsThroughTheTablesRetailLayout)
+{
+    setViewType(5);
+    copyLayout("own.fr3");
+    setOwnLayout(13, formats.path(), "own.fr3");
+    open();
+    focusInvoice(13);
+    editor->ActionFilePrint->trigger();
+    tick({12, 14});
+    editor->ActionFilePrint->trigger();
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_TRUE(previews[0].retail);
+    EXPECT_EQ(previews[0].invoices, QStringList{"13"});
+    EXPECT_EQ(previews[0].layout, tableLayout);
+    EXPECT_EQ(previews[1].invoices, (QStringList{"12", "14"}));
+    EXPECT_EQ(previews[1].layout, tableLayout);
+    EXPECT_TRUE(otherWindows.isEmpty());
+}
+
 TEST_P(InvoicePrintTest, AViewTypeBeyondTheKnownOnesPrintsAndShowsNothing)
 {
     setViewType(9);

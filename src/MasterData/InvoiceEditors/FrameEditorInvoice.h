@@ -133,6 +133,8 @@ private:
     int CurrentInvoiceNumber() const;
     // Rows ticked in the grid's view.
     int SelectedRowCount() const;
+    // The retail invoice PDF files of CreateInvoicePDFs, in the user's Documents folder.
+    void CreateRetailInvoicePDFs(QStringList *pdfList, const TInvoiceNumberList *invoiceNumbers, bool onePdfPerInvoice);
 
     // The category text with its tax words as links to the help pages.
     static QString CategoriesMarkup();

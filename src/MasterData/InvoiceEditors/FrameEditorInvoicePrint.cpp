@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <memory>
 
@@ -25,6 +26,8 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
+#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
+#include "Settings/DMFolderUtils.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
@@ -32,6 +35,11 @@ namespace {
 
 constexpr int RetailViewType = 5;
 constexpr int LastViewType = 8;
+
+bool isRetail(int viewType)
+{
+    return viewType == RetailViewType;
+}
 
 bool isStandard(int viewType)
 {
@@ -126,6 +134,16 @@ void TFrameEditorInvoice::ActionFilePrintExecute()
     const QString tableLayout = DMLookupTables ? DMLookupTables->GetInvoicePath() : QString();
     const int viewType = FWeighOutSettings->WeighOutViewType;
     const QString table = ListTableName();
+    if (isRetail(viewType)) {
+        // Retail invoices always print through the ticket table's layout.
+        const std::unique_ptr<TDMReportCustomInvoiceRetail> report = std::make_unique<TDMReportCustomInvoiceRetail>(this);
+        report->LoadInvoiceFormat(tableLayout);
+        if (FInvoiceNumbers.Count() < 2)
+            report->PreviewInvoice(table, CurrentInvoiceNumber());
+        else
+            report->PreviewInvoiceList(table, FInvoiceNumbers.Texts());
+        return;
+    }
     if (!isStandard(viewType))
         return;
     const std::unique_ptr<TDMReportCustomInvoice> report = std::make_unique<TDMReportCustomInvoice>(this);
@@ -154,7 +172,36 @@ int TFrameEditorInvoice::CreateInvoicePDFs(QStringList *pdfList, const TInvoiceN
     const int viewType = FWeighOutSettings->WeighOutViewType;
     if (isStandard(viewType))
         CreateStandardInvoicePDFs(pdfList, invoiceNumbers, perInvoice);
+    else if (isRetail(viewType))
+        CreateRetailInvoicePDFs(pdfList, invoiceNumbers, perInvoice);
     return int(pdfList->size());
+}
+
+void TFrameEditorInvoice::CreateRetailInvoicePDFs(QStringList *pdfList, const TInvoiceNumberList *invoiceNumbers, bool onePdfPerInvoice)
+{
+    LocateFilterTicketTable();
+    const QString table = DMLookupTables ? DMLookupTables->GetTicketTableName() : QString();
+    const std::unique_ptr<TDMReportCustomInvoiceRetail> report = std::make_unique<TDMReportCustomInvoiceRetail>(this);
+    report->LoadInvoiceFormat(DMLookupTables ? DMLookupTables->GetInvoicePath() : QString());
+    report->SetShowPrintDialog(false);
+    const BusyCursor busy;
+    // Retail files always go to the user's documents, which a new account may not have yet.
+    const QString documents = TDMFolderUtils().GetDocumentsFolder();
+    QDir().mkpath(documents);
+    const auto write = [&](const QString &name) {
+        if (report->ExportInvoicePDF(InvoiceFormatPath::Join(documents, name), false))
+            pdfList->append(report->GetPDFFileName());
+    };
+    if (onePdfPerInvoice) {
+        for (int i = 0; i < invoiceNumbers->Count(); ++i) {
+            const qint64 number = invoiceNumbers->At(i).number;
+            report->PrepareInvoice(table, int(number));
+            write(QStringLiteral("Invoice %1.pdf").arg(number));
+        }
+    } else {
+        report->PrepareInvoiceList(table, invoiceNumbers->Texts());
+        write(QStringLiteral("Invoices %1 to %2.pdf").arg(invoiceNumbers->At(0).number).arg(invoiceNumbers->At(invoiceNumbers->Count() - 1).number));
+    }
 }
 
 int TFrameEditorInvoice::CreateStandardInvoicePDFs(QStringList *pdfList, const TInvoiceNumberList *invoiceNumbers, bool onePdfPerInvoice)
@@ -281,6 +328,14 @@ void TFrameEditorInvoice::ActionReportDesignerExecute()
     const QString table = ListTableName();
     const int invoiceNumber = CurrentInvoiceNumber();
     const int viewType = FWeighOutSettings->WeighOutViewType;
+    if (isRetail(viewType)) {
+        const std::unique_ptr<TDMReportCustomInvoiceRetail> report = std::make_unique<TDMReportCustomInvoiceRetail>(this);
+        report->LoadInvoiceFormat(formatPath);
+        // A retail layout is edited, never replaced by another report.
+        report->frxDesigner1.Restrictions = InvoiceReport::drDontCreateReport | InvoiceReport::drDontLoadReport | InvoiceReport::drDontShowRecentFiles;
+        report->DesignInvoice(table, invoiceNumber);
+        return;
+    }
     if (!isStandard(viewType))
         return;
     const std::unique_ptr<TDMReportCustomInvoice> report = std::make_unique<TDMReportCustomInvoice>(this);

@@ -35,6 +35,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
+#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Settings/DMFolderUtils.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
@@ -376,6 +377,12 @@ void TFrameEditorTicketNumber::ActionReportDesignerExecute()
     bool designed = false;
     if (viewType == 1 || viewType == 6) {
         const std::unique_ptr<TDMReportCustomInvoice> report = std::make_unique<TDMReportCustomInvoice>(this);
+        report->LoadInvoiceFormat(formatPath);
+        report->DesignInvoice(tableName->asString(), -1);
+        loadedPath = report->InvoiceFormatFileName;
+        designed = true;
+    } else if (viewType == 5) {
+        const std::unique_ptr<TDMReportCustomInvoiceRetail> report = std::make_unique<TDMReportCustomInvoiceRetail>(this);
         report->LoadInvoiceFormat(formatPath);
         report->DesignInvoice(tableName->asString(), -1);
         loadedPath = report->InvoiceFormatFileName;

@@ -1,28 +1,23 @@
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "Database/DMDatabase.h"
 #include "Database/Dbhelpers.h"
 #include "Helper/MenuImages.h"
-#include "Media/DMEmailSettings.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/PdfExportFilter.h"
-#include "Platform/Report/ReportDataset.h"
 #include "Platform/Report/ReportEngine.h"
-#include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/BrowseForFolderAction.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
+#include "Reports/Invoices/InvoiceReportCommon.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketFormatChooser.h"
 #include "Reports/TicketPdfFacts.h"
@@ -32,52 +27,8 @@
 namespace {
 
 const QString ModuleFolder = QStringLiteral("DMReportInvoice");
-const QString OneInvoiceWhere = QStringLiteral("WHERE t1.invoice_number = %1");
-const QString DesignedInvoiceWhere = QStringLiteral("WHERE t1.invoice_number = :invoice_number");
-
-QString HighestInvoiceWhere()
-{
-    return QStringLiteral("WHERE t1.invoice_number = (SELECT MAX(invoice_number) FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\")");
-}
-
-// Invoice numbers come from rows the operator chose; anything that is not a whole number is
-// refused before it can reach the statement, which is written from the parsed numbers.
-QStringList InvoiceNumbers(const QStringList &entries)
-{
-    if (entries.isEmpty())
-        throw VdError(QStringLiteral("No invoice numbers are given."));
-    QStringList numbers;
-    for (const QString &entry : entries) {
-        bool ok = false;
-        const qint64 number = entry.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw VdError(QStringLiteral("\"%1\" is not an invoice number.").arg(entry));
-        numbers << QString::number(number);
-    }
-    return numbers;
-}
-
-// A last path component that can name a file in its folder.
-bool IsPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
-// The desktop's editor for the layout file's type; it edits the file in place.
-QString OpenInDesktopEditor(const QString &file)
-{
-    if (!file.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-    return file;
-}
 
 } // namespace
-
-TDMReportCustomInvoice::Designer &TDMReportCustomInvoice::InvoiceDesigner()
-{
-    static Designer designer;
-    return designer;
-}
 
 std::function<bool(QString &folder)> &TDMReportCustomInvoice::PdfFolderPrompt()
 {
@@ -98,7 +49,6 @@ TDMReportCustomInvoice::TDMReportCustomInvoice(QObject *owner) : QObject(owner)
     cxPropertiesStore1->setStorageName(
         QDir(folders.GetDefaultSettingsFolder()).filePath(QLatin1String(metaObject()->className()) + QStringLiteral("_settings.ini")));
     ReportFolder = QDir(folders.GetDataFolder()).filePath(QStringLiteral("Report"));
-    LoadMailExportSettings();
     for (Data::Query *query : {FDQueryCompanyInfo, FDQueryContract, FDQueryInvoice, FDQueryTicket})
         LoadQuerySQL(ModuleFolder, query);
     bindConnection();
@@ -121,8 +71,6 @@ void TDMReportCustomInvoice::createReport()
     frxReport1->printOptions().printer = QStringLiteral("Default");
     frxReport1->previewOptions().zoom = 1.0;
     connect(frxReport1, &Report::ReportEngine::beginDoc, this, &TDMReportCustomInvoice::frxReport1BeginDoc);
-    connect(frxReport1, &Report::ReportEngine::preview, this, &TDMReportCustomInvoice::frxReport1Preview);
-    connect(frxReport1, &Report::ReportEngine::closePreview, this, &TDMReportCustomInvoice::frxReport1ClosePreview);
     dxOpenFileDialog1 = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("dxOpenFileDialog1"), this);
     cxPropertiesStore1 = new Ui::PropertiesStore(this);
     cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
@@ -130,22 +78,8 @@ void TDMReportCustomInvoice::createReport()
 
 void TDMReportCustomInvoice::createExports()
 {
-    frxPDFExport1 = new Report::PdfExportFilter(this);
-    frxPDFExport1->setObjectName(QStringLiteral("frxPDFExport1"));
-    frxPDFExport1->Info.author = QStringLiteral("Vendrel");
-    frxPDFExport1->Info.subject = QStringLiteral("Vendrel PDF export");
-    frxReport1->setPdfExport(frxPDFExport1);
-
-    frxMailExport1 = new Report::MailExportFilter(this);
-    frxMailExport1->setObjectName(QStringLiteral("frxMailExport1"));
-    frxMailExport1->UseMAPI = false;
-    frxMailExport1->TimeOut = 60;
-    frxMailExport1->ShowDialog = true;
-    frxMailExport1->ShowExportDialog = true;
-    // What the mail form keeps between runs is its own fields; the account never goes there.
-    frxMailExport1->UseIniFile = true;
-    frxMailExport1->Info.author = QStringLiteral("Vendrel");
-    frxReport1->setMailExport(frxMailExport1);
+    frxPDFExport1 = InvoiceReport::MakePdfExport(this, frxReport1);
+    frxMailExport1 = InvoiceReport::MakeMailExport(this, frxReport1);
 }
 
 void TDMReportCustomInvoice::createActions()
@@ -172,28 +106,12 @@ void TDMReportCustomInvoice::createActions()
 
 Data::Query *TDMReportCustomInvoice::makeQuery(const char *name, const char *userName)
 {
-    auto *query = new Data::Query(this);
-    query->setObjectName(QString::fromLatin1(name));
-    query->setCachedUpdates(true);
-    query->updateOptions().enableInsert = false;
-    query->updateOptions().enableUpdate = false;
-    query->updateOptions().enableDelete = false;
-    auto *dataset = new Report::ReportDataset(QString::fromLatin1(userName), query, this);
-    dataset->setOpenOnRead(false);
-    m_reportDatasets << dataset;
-    frxReport1->addDataset(dataset);
-    return query;
+    return InvoiceReport::MakeReportQuery(this, frxReport1, name, userName);
 }
 
 Data::MemTable *TDMReportCustomInvoice::makeTable(const char *name, const char *userName)
 {
-    auto *table = new Data::MemTable(this);
-    table->setObjectName(QString::fromLatin1(name));
-    auto *dataset = new Report::ReportDataset(QString::fromLatin1(userName), table, this);
-    dataset->setOpenOnRead(false);
-    m_reportDatasets << dataset;
-    frxReport1->addDataset(dataset);
-    return table;
+    return InvoiceReport::MakeReportTable(this, frxReport1, name, userName);
 }
 
 void TDMReportCustomInvoice::createDatasets()
@@ -233,21 +151,7 @@ void TDMReportCustomInvoice::bindConnection()
 
 Report::ReportDataset *TDMReportCustomInvoice::reportDatasetOf(const Data::Dataset *dataset) const
 {
-    for (Report::ReportDataset *reportDataset : m_reportDatasets)
-        if (reportDataset->dataSet() == dataset)
-            return reportDataset;
-    return nullptr;
-}
-
-void TDMReportCustomInvoice::LoadMailExportSettings()
-{
-    // Taken afresh at every construction, so a changed account is used at once.
-    const TDMEmailSettings settings;
-    frxMailExport1->FromMail = settings.IdMessageSettings.FromAddress;
-    frxMailExport1->Login = settings.IdSMTPSettings.Username;
-    frxMailExport1->Password = settings.IdSMTPSettings.Password;
-    frxMailExport1->SmtpHost = settings.IdSMTPSettings.Host;
-    frxMailExport1->SmtpPort = settings.IdSMTPSettings.Port;
+    return InvoiceReport::ReportDatasetOf(this, dataset);
 }
 
 // ---- PDF folder ----
@@ -300,29 +204,26 @@ void TDMReportCustomInvoice::selectInvoices(const QString &tableName, const QStr
 
 void TDMReportCustomInvoice::preparePages(bool thumbnails)
 {
-    frxReport1->prepareReport(true);
-    frxReport1->previewOptions().thumbnailVisible = thumbnails;
-    frxReport1->previewOptions().zoomMode = Report::ZoomMode::WholePage;
+    InvoiceReport::PreparePages(frxReport1, thumbnails);
 }
 
 void TDMReportCustomInvoice::PrepareInvoice(const QString &tableName, int invoiceNumber)
 {
-    selectInvoices(tableName, OneInvoiceWhere.arg(invoiceNumber));
+    selectInvoices(tableName, InvoiceReport::OneInvoiceWhere(invoiceNumber));
     preparePages(false);
 }
 
 void TDMReportCustomInvoice::PreviewInvoice(const QString &tableName, int invoiceNumber)
 {
     PrepareInvoice(tableName, invoiceNumber);
-    frxReport1->previewOptions().modal = true;
-    frxReport1->showPreparedReport();
+    InvoiceReport::ShowPreview(frxReport1);
 }
 
 void TDMReportCustomInvoice::PrepareInvoiceList(const QString &tableName, const QStringList &invoiceNumbers)
 {
-    const QStringList numbers = InvoiceNumbers(invoiceNumbers);
-    const QString where = numbers.size() == 1 ? OneInvoiceWhere.arg(numbers.first())
-                                              : QStringLiteral("WHERE t1.invoice_number IN (%1)").arg(numbers.join(QLatin1Char(',')));
+    const QStringList numbers = InvoiceReport::InvoiceNumbers(invoiceNumbers);
+    const QString where = numbers.size() == 1 ? InvoiceReport::OneInvoiceWhere(numbers.first().toLongLong())
+                                              : InvoiceReport::InvoiceListWhere(numbers);
     selectInvoices(tableName, where);
     preparePages(numbers.size() > 1);
 }
@@ -330,8 +231,7 @@ void TDMReportCustomInvoice::PrepareInvoiceList(const QString &tableName, const 
 void TDMReportCustomInvoice::PreviewInvoiceList(const QString &tableName, const QStringList &invoiceNumbers)
 {
     PrepareInvoiceList(tableName, invoiceNumbers);
-    frxReport1->previewOptions().modal = true;
-    frxReport1->showPreparedReport();
+    InvoiceReport::ShowPreview(frxReport1);
 }
 
 void TDMReportCustomInvoice::DesignInvoice(const QString &tableName, int invoiceNumber)
@@ -341,9 +241,9 @@ void TDMReportCustomInvoice::DesignInvoice(const QString &tableName, int invoice
     FDQueryInvoice->close();
     FDQueryInvoice->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
     if (invoiceNumber == -1) {
-        FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(HighestInvoiceWhere());
+        FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(InvoiceReport::HighestInvoiceWhere());
     } else {
-        FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(DesignedInvoiceWhere);
+        FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(InvoiceReport::DesignedInvoiceWhere());
         FDQueryInvoice->paramByName(QStringLiteral("invoice_number")).setAsInteger(invoiceNumber);
     }
     ActionReportDesigner->trigger();
@@ -355,10 +255,10 @@ void TDMReportCustomInvoice::ActionReportDesignerExecute()
         frxReport1->loadFromFile(InvoiceFormatFileName);
     if (!FDQueryInvoice->isActive())
         FDQueryInvoice->open();
-    // The layout designer is a program of its own; the file it leaves is the current format
-    // from now on. It was chosen already, so a file that is not there is not asked for again.
+    // The file the designer leaves is the current format from now on. It was chosen already, so
+    // a file that is not there is not asked for again.
     const QString shown = InvoiceFormatFileName.isEmpty() ? frxReport1->fileName() : InvoiceFormatFileName;
-    const QString saved = InvoiceDesigner() ? InvoiceDesigner()(*this, m_designTable, m_designInvoice) : OpenInDesktopEditor(shown);
+    const QString saved = InvoiceReport::RunDesigner(*this, shown, m_designTable, m_designInvoice);
     if (!saved.isEmpty())
         InvoiceFormatFileName = saved;
     if (QFileInfo::exists(InvoiceFormatFileName))
@@ -369,9 +269,8 @@ void TDMReportCustomInvoice::ActionReportDesignerExecute()
 
 bool TDMReportCustomInvoice::ExportInvoicePDF(const QString &path, bool openAfterExport)
 {
+    InvoiceReport::CheckPdfPath(path);
     const QFileInfo info(path);
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || !IsPlainFileName(info.fileName()))
-        throw VdError(QStringLiteral("\"%1\" is not a valid PDF file path.").arg(path));
     // The whole last component stays in the name: "A.B. Ltd - Invoice 7" is not cut at its
     // first period, so two invoices of one customer never share a file.
     NameTicketPdf(*frxPDFExport1, WithPdfExtension(info.fileName()));
@@ -382,12 +281,7 @@ bool TDMReportCustomInvoice::ExportInvoicePDF(const QString &path, bool openAfte
 
 bool TDMReportCustomInvoice::ExportPDF()
 {
-    const bool written = frxPDFExport1->exportReportTellingFailure(*frxReport1);
-    // A file that was not written is not handed on: the caller would list or mail an older file
-    // of that name, or none.
-    if (!written)
-        frxPDFExport1->FileName.clear();
-    return written;
+    return InvoiceReport::ExportPdf(frxPDFExport1, frxReport1);
 }
 
 QString TDMReportCustomInvoice::GetPDFFileName() const
@@ -410,15 +304,4 @@ void TDMReportCustomInvoice::frxReport1BeginDoc()
     const bool single = FDQueryInvoice->isActive() && FDQueryInvoice->recordCount() == 1;
     SetReportObjectVisible(frxReport1, QStringLiteral("MemoPageCount"), single);
     SetReportObjectVisible(frxReport1, QStringLiteral("MemoFooterInvoiceNumber"), single);
-}
-
-void TDMReportCustomInvoice::frxReport1Preview()
-{
-    // A user exporting from the preview chooses the file; the module's own exports never ask.
-    frxPDFExport1->ShowDialog = true;
-}
-
-void TDMReportCustomInvoice::frxReport1ClosePreview()
-{
-    frxPDFExport1->ShowDialog = false;
 }

@@ -53,15 +53,11 @@ public:
     void PreviewInvoice(const QString &tableName, int invoiceNumber);
     void PrepareInvoiceList(const QString &tableName, const QStringList &invoiceNumbers);
     void PreviewInvoiceList(const QString &tableName, const QStringList &invoiceNumbers);
-    // The invoice (-1: the table's highest invoice number) in the designer. Afterwards the file
-    // the layout was saved under is the format (InvoiceFormatFileName) and is loaded.
+    // The invoice (-1: the table's highest invoice number) in the designer
+    // (InvoiceReport::RunDesigner). Afterwards the file the layout was saved under is the format
+    // (InvoiceFormatFileName) and is loaded.
     void DesignInvoice(const QString &tableName, int invoiceNumber);
 
-    // The layout designer: opens the format file over the selected invoice and answers the file
-    // the layout was saved under. Unset, the desktop's editor for the file's type edits the file
-    // in place. Tests stand in for a designer.
-    using Designer = std::function<QString(TDMReportCustomInvoice &module, const QString &tableName, int invoiceNumber)>;
-    static Designer &InvoiceDesigner();
     // Asked instead of the "Select PDF Folder" dialog by every module made while it is set.
     static std::function<bool(QString &folder)> &PdfFolderPrompt();
 
@@ -117,8 +113,6 @@ public slots:
     void FDQueryCompanyInfoAfterOpen(Data::Dataset *dataSet);
     void FDQueryContractAfterOpen(Data::Dataset *dataSet);
     void frxReport1BeginDoc();
-    void frxReport1Preview();
-    void frxReport1ClosePreview();
 
 private:
     void createReport();
@@ -128,16 +122,12 @@ private:
     Data::Query *makeQuery(const char *name, const char *userName);
     Data::MemTable *makeTable(const char *name, const char *userName);
     void bindConnection();
-    void LoadMailExportSettings();
     void RestorePdfFolder();
     void StorePdfFolder() noexcept;
     void selectInvoices(const QString &tableName, const QString &whereClause);
     void preparePages(bool thumbnails);
     void openDetailQuery(Data::Query *query);
     void buildLineItems();
-    void runTaxTotal(const QStringList &statement, Data::MemTable *target);
-
-    QList<Report::ReportDataset *> m_reportDatasets;
     // What DesignInvoice selected, for the designer.
     QString m_designTable;
     int m_designInvoice = -1;

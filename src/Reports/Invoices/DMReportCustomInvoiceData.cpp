@@ -9,11 +9,11 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Decimal.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Data/LocalSql.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
+#include "Reports/Invoices/InvoiceReportCommon.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Tickets/Pricing/TaxList.h"
 #include "Tickets/Pricing/VdTaxRate.h"
@@ -121,27 +121,9 @@ void TDMReportCustomInvoice::buildLineItems()
 
 void TDMReportCustomInvoice::BuildTaxTotals()
 {
-    FDConnectionLocalSQL->setDriverName(QStringLiteral("SQLite"));
-    if (!FDConnectionLocalSQL->isConnected())
-        FDConnectionLocalSQL->open();
-    runTaxTotal(MaterialTotalStatement, FDMemTableTaxByWeightMaterialTotal);
-    runTaxTotal(ItemTotalStatement, FDMemTableTaxByWeightItemTotal);
-    runTaxTotal(InvoiceTotalStatement, FDMemTableTaxByWeightInvoiceTotal);
-}
-
-void TDMReportCustomInvoice::runTaxTotal(const QStringList &statement, Data::MemTable *target)
-{
-    Data::LocalSql engine(FDConnectionLocalSQL);
-    engine.addDataSet(FDMemTableInvoiceItem);
-    Data::Query query;
-    query.setConnection(FDConnectionLocalSQL);
-    query.setSql(statement.join(QLatin1Char('\n')));
-    query.open();
-    target->close();
-    target->copyDataSet(&query, Data::MemTable::CopyStructure | Data::MemTable::CopyData | Data::MemTable::CopyRestart);
-    query.close();
-    if (!target->isActive())
-        target->open();
+    InvoiceReport::RunLocalSql(FDConnectionLocalSQL, FDMemTableInvoiceItem, MaterialTotalStatement, FDMemTableTaxByWeightMaterialTotal);
+    InvoiceReport::RunLocalSql(FDConnectionLocalSQL, FDMemTableInvoiceItem, ItemTotalStatement, FDMemTableTaxByWeightItemTotal);
+    InvoiceReport::RunLocalSql(FDConnectionLocalSQL, FDMemTableInvoiceItem, InvoiceTotalStatement, FDMemTableTaxByWeightInvoiceTotal);
 }
 
 void TDMReportCustomInvoice::FDQueryTicketAfterOpen(Data::Dataset *dataSet)

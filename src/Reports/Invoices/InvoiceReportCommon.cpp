@@ -1,0 +1,198 @@
+#include "Reports/Invoices/InvoiceReportCommon.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "Media/DMEmailSettings.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/LocalSql.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Report/MailExportFilter.h"
+#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/ReportDataset.h"
+#include "Platform/Report/ReportEngine.h"
+#include "Platform/Sys/VdError.h"
+
+namespace InvoiceReport {
+
+namespace {
+
+// A last path component that can name a file in its folder.
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+void Offer(QObject *owner, Report::ReportEngine *report, Data::Dataset *dataset, const char *userName)
+{
+    auto *offered = new Report::ReportDataset(QString::fromLatin1(userName), dataset, owner);
+    // The module opens every dataset before the pages are prepared; a layout never opens one.
+    offered->setOpenOnRead(false);
+    report->addDataset(offered);
+}
+
+} // namespace
+
+QString OneInvoiceWhere(qint64 number)
+{
+    return QStringLiteral("WHERE t1.invoice_number = %1").arg(number);
+}
+
+QString InvoiceListWhere(const QStringList &numbers)
+{
+    return QStringLiteral("WHERE t1.invoice_number IN (%1)").arg(numbers.join(QLatin1Char(',')));
+}
+
+QString HighestInvoiceWhere()
+{
+    return QStringLiteral("WHERE t1.invoice_number = (SELECT MAX(invoice_number) FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\")");
+}
+
+QString DesignedInvoiceWhere()
+{
+    return QStringLiteral("WHERE t1.invoice_number = :invoice_number");
+}
+
+QStringList InvoiceNumbers(const QStringList &entries)
+{
+    if (entries.isEmpty())
+        throw VdError(QStringLiteral("No invoice numbers are given."));
+    QStringList numbers;
+    for (const QString &entry : entries) {
+        bool ok = false;
+        const qint64 number = entry.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw VdError(QStringLiteral("\"%1\" is not an invoice number.").arg(entry));
+        numbers << QString::number(number);
+    }
+    return numbers;
+}
+
+Data::Query *MakeReportQuery(QObject *owner, Report::ReportEngine *report, const char *name, const char *userName)
+{
+    auto *query = new Data::Query(owner);
+    query->setObjectName(QString::fromLatin1(name));
+    query->setCachedUpdates(true);
+    query->updateOptions().enableInsert = false;
+    query->updateOptions().enableUpdate = false;
+    query->updateOptions().enableDelete = false;
+    Offer(owner, report, query, userName);
+    return query;
+}
+
+Data::MemTable *MakeReportTable(QObject *owner, Report::ReportEngine *report, const char *name, const char *userName)
+{
+    auto *table = new Data::MemTable(owner);
+    table->setObjectName(QString::fromLatin1(name));
+    Offer(owner, report, table, userName);
+    return table;
+}
+
+Report::ReportDataset *ReportDatasetOf(const QObject *owner, const Data::Dataset *dataset)
+{
+    for (Report::ReportDataset *offered : owner->findChildren<Report::ReportDataset *>(QString(), Qt::FindDirectChildrenOnly))
+        if (offered->dataSet() == dataset)
+            return offered;
+    return nullptr;
+}
+
+Report::PdfExportFilter *MakePdfExport(QObject *owner, Report::ReportEngine *report)
+{
+    auto *pdfExport = new Report::PdfExportFilter(owner);
+    pdfExport->setObjectName(QStringLiteral("frxPDFExport1"));
+    pdfExport->Info.author = QStringLiteral("Vendrel");
+    pdfExport->Info.subject = QStringLiteral("Vendrel PDF export");
+    report->setPdfExport(pdfExport);
+    // A user exporting from the preview chooses the file; the module's own exports never ask.
+    QObject::connect(report, &Report::ReportEngine::preview, pdfExport, [pdfExport] { pdfExport->ShowDialog = true; });
+    QObject::connect(report, &Report::ReportEngine::closePreview, pdfExport, [pdfExport] { pdfExport->ShowDialog = false; });
+    return pdfExport;
+}
+
+Report::MailExportFilter *MakeMailExport(QObject *owner, Report::ReportEngine *report)
+{
+    auto *mail = new Report::MailExportFilter(owner);
+    mail->setObjectName(QStringLiteral("frxMailExport1"));
+    mail->UseMAPI = false;
+    mail->TimeOut = 60;
+    mail->ShowDialog = true;
+    mail->ShowExportDialog = true;
+    // What the mail form keeps between runs is its own fields; the account never goes there.
+    mail->UseIniFile = true;
+    mail->Info.author = QStringLiteral("Vendrel");
+    const TDMEmailSettings settings;
+    mail->FromMail = settings.IdMessageSettings.FromAddress;
+    mail->Login = settings.IdSMTPSettings.Username;
+    mail->Password = settings.IdSMTPSettings.Password;
+    mail->SmtpHost = settings.IdSMTPSettings.Host;
+    mail->SmtpPort = settings.IdSMTPSettings.Port;
+    report->setMailExport(mail);
+    return mail;
+}
+
+void CheckPdfPath(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || !IsPlainFileName(QFileInfo(path).fileName()))
+        throw VdError(QStringLiteral("\"%1\" is not a valid PDF file path.").arg(path));
+}
+
+bool ExportPdf(Report::PdfExportFilter *pdfExport, Report::ReportEngine *report)
+{
+    const bool written = pdfExport->exportReportTellingFailure(*report);
+    if (!written)
+        pdfExport->FileName.clear();
+    return written;
+}
+
+void PreparePages(Report::ReportEngine *report, bool thumbnails)
+{
+    report->prepareReport(true);
+    report->previewOptions().thumbnailVisible = thumbnails;
+    report->previewOptions().zoomMode = Report::ZoomMode::WholePage;
+}
+
+void ShowPreview(Report::ReportEngine *report)
+{
+    report->previewOptions().modal = true;
+    report->showPreparedReport();
+}
+
+void RunLocalSql(Data::Connection *connection, Data::MemTable *table, const QStringList &statement, Data::MemTable *target)
+{
+    connection->setDriverName(QStringLiteral("SQLite"));
+    if (!connection->isConnected())
+        connection->open();
+    Data::LocalSql engine(connection);
+    engine.addDataSet(table);
+    engine.setActive(true);
+    Data::Query query;
+    query.setConnection(connection);
+    query.setSql(statement.join(QLatin1Char('\n')));
+    query.open();
+    target->close();
+    target->copyDataSet(&query, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
+                                                            Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart |
+                                                            Data::MemTable::CopyAppend));
+    query.close();
+    if (!target->isActive())
+        target->open();
+}
+
+Designer &InvoiceDesigner()
+{
+    static Designer designer;
+    return designer;
+}
+
+QString RunDesigner(QObject &module, const QString &formatFile, const QString &tableName, int invoiceNumber)
+{
+    if (InvoiceDesigner())
+        return InvoiceDesigner()(module, formatFile, tableName, invoiceNumber);
+    if (!formatFile.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(formatFile));
+    return formatFile;
+}
+
+} // namespace InvoiceReport
