@@ -41,6 +41,18 @@ TEST_P(InvoicePrintTest, TickedRowsShareOnePreviewThroughTheTablesLayout)
     EXPECT_TRUE(otherWindows.isEmpty()) << "no line items without the debug toggle";
 }
 
+// A new register names the shipped layout without a folder: it is the report folder's.
+TEST_P(InvoicePrintTest, ALayoutNamedWithoutAFolderIsTheReportFoldersWithoutAQuestion)
+{
+    setTableLayout(QString(), "Invoice-2026-2.fr3");
+    open();
+    focusInvoice(12);
+    editor->ActionFilePrint->trigger();
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews[0].layout, TDMFolderUtils().GetDataFolder() + "/Report/Invoice-2026-2.fr3");
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('|').toStdString();
+}
+
 // A single invoice uses its row's layout when the row names a file, else the table's.
 TEST_P(InvoicePrintTest, ASingleInvoiceUsesTheLayoutItsRowNames)
 {
