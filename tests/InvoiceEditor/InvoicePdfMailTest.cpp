@@ -291,6 +291,19 @@ TEST_P(InvoicePdfMailTest, ARowBeingEditedIsToldAndNothingIsWrittenOrSent)
     EXPECT_TRUE(writtenFiles().isEmpty());
 }
 
+TEST_P(InvoicePdfMailTest, AnEmptyListMailsNothing)
+{
+    open();
+    showDays(QDate(2026, 3, 10), 1);
+    ASSERT_EQ(list()->recordCount(), 0);
+    ComposeAnswer send(true);
+    editor->ActionEmail->trigger();
+    QTest::qWait(50);
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(send.shown, 0);
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('|').toStdString();
+}
+
 TEST_P(InvoicePdfMailTest, ACancelledFolderPromptEndsTheMail)
 {
     cancelPrompt = true;

@@ -118,10 +118,14 @@ void TFrameEditorInvoice::CollectInvoiceNumbers()
 {
     FInvoiceNumbers.Clear();
     TFrameQGrid *frame = GetFrameQGrid();
-    if (frame && SelectedRowCount() >= 2)
+    if (frame && SelectedRowCount() >= 2) {
         CollectSelectedInvoiceNumbers(frame->cxGridFrameQGridDBTableView1, FInvoiceNumbers);
-    else
-        AddSelectedRowInvoiceNumber(FInvoiceNumbers, CurrentInvoiceNumber());
+        return;
+    }
+    // An empty list has no current invoice to write or mail.
+    const QString current = CurrentRowText(QStringLiteral("invoice_number"));
+    if (!current.isEmpty())
+        AddSelectedRowInvoiceNumber(FInvoiceNumbers, current);
 }
 
 // ---- printing ----
