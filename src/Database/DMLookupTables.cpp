@@ -518,6 +518,10 @@ QString TDMLookupTables::GetInvoicePath() const
 {
     const QString path = textOf(FDMemTableTicketNumber, "invoice_path");
     const QString file = textOf(FDMemTableTicketNumber, "invoice_file_name");
+    // A file named without a folder (a new register's shipped layout) is one of the report
+    // folder's: the program's working folder says nothing about where layouts are.
+    if (path.isEmpty() && !file.isEmpty() && QDir::isRelativePath(file))
+        return QDir(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"))).filePath(file);
     if (path.isEmpty() || file.isEmpty())
         return path + file;
     return QDir(path).filePath(file);

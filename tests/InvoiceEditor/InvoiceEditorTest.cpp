@@ -200,15 +200,16 @@ TEST_P(InvoiceEditorTest, TheListIsCorrectedAndDeletedButNeverAddedTo)
 
 TEST_P(InvoiceEditorTest, TheReportDesignerFollowsTheUsersRights)
 {
+    bool (*const saved)() = TFrameEditor::DesignerRightsCheck();
     for (const bool mayDesign : {true, false}) {
-        TFrameEditorInvoice::SetRightsCheck([mayDesign] { return mayDesign; });
+        TFrameEditor::DesignerRightsCheck() = mayDesign ? +[] { return true; } : +[] { return false; };
         open();
         EXPECT_EQ(editor->ActionReportDesigner->isEnabled(), mayDesign);
         EXPECT_FALSE(editor->ActionDebug->isVisible());
         EXPECT_TRUE(editor->ActionDebug->isCheckable());
         leave();
     }
-    TFrameEditorInvoice::SetRightsCheck({});
+    TFrameEditor::DesignerRightsCheck() = saved;
 }
 
 TEST_P(InvoiceEditorTest, ASavedColumnWidthSurvivesThePostOfAnEdit)

@@ -200,7 +200,7 @@ public slots:
     virtual void ActionExportExecute();
     void ActionExportProgressExecute();
     void ActionExportExcelExecute();
-    void ActionExportPDFExecute();
+    virtual void ActionExportPDFExecute();
     void ActionBestFitExecute();
     void ActionZoomInExecute();
     void ActionZoomOutExecute();

@@ -16,7 +16,6 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Sys/Privileges.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/DBNavigator.h"
@@ -29,19 +28,6 @@
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 namespace {
-
-TFrameEditorInvoice::RightsCheck &rightsCheck()
-{
-    static TFrameEditorInvoice::RightsCheck check;
-    return check;
-}
-
-bool userMayDesign()
-{
-    if (rightsCheck())
-        return rightsCheck()();
-    return Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated();
-}
 
 const QString InvoiceNumberField = QStringLiteral("invoice_number");
 
@@ -66,11 +52,6 @@ struct BusyCursor {
 
 const QString TFrameEditorInvoice::PdfPerInvoiceQuestion =
     QStringLiteral("Would you like to create a PDF file for each Invoice?\n\nIf you choose No, all Invoices will be saved in a single PDF file.\n\n");
-
-void TFrameEditorInvoice::SetRightsCheck(RightsCheck check)
-{
-    rightsCheck() = std::move(check);
-}
 
 TFrameEditorInvoice::TFrameEditorInvoice(QWidget *owner) : TFrameEditor(owner, QStringLiteral("TFrameEditorInvoice")), FMainWindow(owner)
 {
@@ -107,6 +88,15 @@ void TFrameEditorInvoice::createInvoiceActions()
     ActionDebug->setVisible(false);
     ActionDebug->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(ActionDebug);
+
+    // The base leaves the designer to the editors that have a layout to design.
+    connect(ActionReportDesigner, &QAction::triggered, this, [this] {
+        try {
+            ActionReportDesignerExecute();
+        } catch (const std::exception &error) {
+            Ui::ShowException(error);
+        }
+    });
 
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
     ActionExportDMInvoicing = ActionList1->add(QStringLiteral("ActionExportDMInvoicing"), QStringLiteral("ActionExportDMInvoicing"));
@@ -247,7 +237,7 @@ void TFrameEditorInvoice::AfterConstruction()
     filter->DateRangeTableName = QStringLiteral("vndrel30_invoice");
     filter->DateFieldName = QStringLiteral("invoice_date");
     ActionImport->setEnabled(false);
-    ActionReportDesigner->setEnabled(userMayDesign());
+    ActionReportDesigner->setEnabled(DesignerRightsCheck()());
 }
 
 void TFrameEditorInvoice::DataSourceChanged(Data::DataSource *dataSource)

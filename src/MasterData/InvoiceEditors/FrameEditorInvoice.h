@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QPointer>
-#include <functional>
 #include <memory>
 
 #include "MasterData/Editors/FrameEditor.h"
 #include "MasterData/InvoiceEditors/InvoiceNumberList.h"
 
 class QLabel;
+#include <QStringList>
 class TDMInvoicing;
 class TFramePivotGrid;
 class TFrameTicketDateFilter;
@@ -38,15 +38,19 @@ public:
     // The category text shown above the summary and printed as its footnotes.
     static const QString CategoriesText;
 
-    // Whether the user may design invoice layouts: an administrator, or a process with
-    // administrator rights; decided once, after construction. Tests replace the answer; none
-    // restores the system's.
-    using RightsCheck = std::function<bool()>;
-    static void SetRightsCheck(RightsCheck check);
-
     // Fills the list with the invoice numbers of the ticked rows; with fewer than two ticked
     // rows it stays empty (one invoice is the current row's).
     void CollectSelectedInvoiceNumbers(Ui::GridTableView *dataController, TInvoiceNumberList &list);
+    // Fills FInvoiceNumbers for the PDF files and the e-mail: the ticked rows' invoices with two
+    // or more ticked, else the current row's.
+    void CollectInvoiceNumbers();
+    // Writes the invoices as PDF files by the site's report kind, appending each file written to
+    // `pdfList`, one per invoice or one for all; returns the list's length.
+    int CreateInvoicePDFs(QStringList *pdfList, const TInvoiceNumberList *invoiceNumbers, bool onePdfPerInvoice);
+    // The wholesale PDF files in a folder the user chooses; 0 when the choice is cancelled.
+    int CreateStandardInvoicePDFs(QStringList *pdfList, const TInvoiceNumberList *invoiceNumbers, bool onePdfPerInvoice);
+    // The invoices' PDF files in a new e-mail that the user addresses.
+    void EmailInvoices(const TInvoiceNumberList &invoiceNumbers, bool onePdfPerInvoice);
     // Fills FInvoiceNumbers with the invoices of every listed row and leaves the list on its
     // first row.
     void CollectListedInvoiceNumbers();
@@ -96,6 +100,10 @@ public slots:
     void ActionFilterAfterApplyExecute();
     void ActionExportExecute() override;
     void ActionExportDMInvoicingExecute();
+    void ActionFilePrintExecute() override;
+    void ActionEmailExecute() override;
+    void ActionExportPDFExecute() override;
+    void ActionReportDesignerExecute();
     void PopupMenuItemPrintGridClick();
     void PopupMenuItemPrintPivotGridClick();
     void MenuItemExportPivotGridClick();
@@ -116,6 +124,18 @@ private:
     void updatePivotMenus();
     // The after-apply steps: the listed invoices' line items and their summary.
     void summariseListedInvoices();
+    // The lookup's current ticket table is the one chosen in the date filter.
+    void LocateFilterTicketTable() const;
+    // The raw text of the list query's table_name macro.
+    QString ListTableName() const;
+    // A text or integer field of the current invoice row; empty or 0 without one.
+    QString CurrentRowText(const QString &fieldName) const;
+    int CurrentInvoiceNumber() const;
+    // Rows ticked in the grid's view.
+    int SelectedRowCount() const;
+    // The retail invoice PDF files of CreateInvoicePDFs, in the user's Documents folder.
+    void CreateRetailInvoicePDFs(QStringList *pdfList, const TInvoiceNumberList *invoiceNumbers, bool onePdfPerInvoice);
+
     // The category text with its tax words as links to the help pages.
     static QString CategoriesMarkup();
 

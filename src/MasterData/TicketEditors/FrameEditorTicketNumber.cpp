@@ -13,12 +13,14 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
+#include <memory>
 
 #include "Grids/FrameQGrid.h"
 #include "Helper/DMSkinController.h"
 #include "Helper/DMSystem.h"
 #include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"
+#include "MasterData/InvoiceEditors/InvoiceFormatPath.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -32,7 +34,10 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Reports/Invoices/DMReportCustomInvoice.h"
+#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Settings/DMFolderUtils.h"
+#include "Tickets/Data/WeighOutSettings.h"
 
 using namespace EditorControls;
 
@@ -87,6 +92,13 @@ TFrameEditorTicketNumber::TFrameEditorTicketNumber(QWidget *owner) : TFrameEdito
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
     Action2 = ActionList1->add(QStringLiteral("Action2"), QStringLiteral("Action2"));
     connect(Action2, &QAction::triggered, this, &TFrameEditorTicketNumber::Action2Execute);
+    connect(ActionReportDesigner, &QAction::triggered, this, [this] {
+        try {
+            ActionReportDesignerExecute();
+        } catch (const std::exception &error) {
+            Ui::ShowException(error);
+        }
+    });
     ActionSkinForm = ActionListUser->add(QStringLiteral("ActionSkinForm"), QStringLiteral("ActionSkinForm"));
     connect(ActionSkinForm, &QAction::triggered, this, &TFrameEditorTicketNumber::ActionSkinFormExecute);
 
@@ -342,6 +354,47 @@ void TFrameEditorTicketNumber::Action2Execute()
         dataset->edit();
     path->setAsString(chosen.absolutePath());
     fileName->setAsString(chosen.fileName());
+}
+
+void TFrameEditorTicketNumber::ActionReportDesignerExecute()
+{
+    Data::Dataset *dataset = DataSourceFrameEditor->dataSet();
+    Data::Field *path = boundField(QStringLiteral("invoice_path"));
+    Data::Field *fileName = boundField(QStringLiteral("invoice_file_name"));
+    Data::Field *tableName = boundField(QStringLiteral("table_name"));
+    if (!path || !fileName || !tableName)
+        return;
+    QString formatPath = InvoiceFormatPath::Join(path->asString(), fileName->asString());
+    QString loadedPath = formatPath;
+    if (!QFileInfo(formatPath).isFile()) {
+        Action2->trigger();
+        formatPath = InvoiceFormatPath::Join(path->asString(), fileName->asString());
+    }
+    if (!QFileInfo(formatPath).isFile())
+        return;
+    const TWeighOutSettings settings;
+    const int viewType = settings.WeighOutViewType;
+    bool designed = false;
+    if (viewType == 1 || viewType == 6) {
+        const std::unique_ptr<TDMReportCustomInvoice> report = std::make_unique<TDMReportCustomInvoice>(this);
+        report->LoadInvoiceFormat(formatPath);
+        report->DesignInvoice(tableName->asString(), -1);
+        loadedPath = report->InvoiceFormatFileName;
+        designed = true;
+    } else if (viewType == 5) {
+        const std::unique_ptr<TDMReportCustomInvoiceRetail> report = std::make_unique<TDMReportCustomInvoiceRetail>(this);
+        report->LoadInvoiceFormat(formatPath);
+        report->DesignInvoice(tableName->asString(), -1);
+        loadedPath = report->InvoiceFormatFileName;
+        designed = true;
+    }
+    // Saved under another name: that file is the table's format from now on.
+    if (!designed || loadedPath == formatPath)
+        return;
+    if (dataset->state() == Data::DatasetState::Browse)
+        dataset->edit();
+    path->setAsString(InvoiceFormatPath::FolderPart(loadedPath));
+    fileName->setAsString(InvoiceFormatPath::FileNamePart(loadedPath));
 }
 
 void TFrameEditorTicketNumber::DataSourceFrameEditorDataChange(Data::Field *field)

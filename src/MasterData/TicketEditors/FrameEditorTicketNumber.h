@@ -71,6 +71,9 @@ public slots:
     void cxDBMaskEditTableNameExit();
     void ActionSkinFormExecute();
     void Action2Execute();
+    // Opens the row's invoice format file in the designer; a layout saved there under another
+    // name becomes the row's format file (left in edit for the user to save).
+    void ActionReportDesignerExecute();
 
 protected:
     void DataSourceFrameEditorStateChange() override;

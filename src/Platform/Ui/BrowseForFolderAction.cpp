@@ -15,6 +15,16 @@ BrowseForFolderAction::BrowseForFolderAction(const QString &name, const QString 
 void BrowseForFolderAction::executeDialog()
 {
     emit beforeExecute();
+    if (Prompt) {
+        QString folder = Folder;
+        if (Prompt(folder)) {
+            Folder = folder;
+            emit accepted();
+        } else {
+            emit cancelled();
+        }
+        return;
+    }
     m_dialog->setTitle(DialogCaption);
     m_dialog->setInitialDir(Folder);
     m_dialog->setFileName(Folder);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QString>
+#include <functional>
 
 namespace Ui {
 
@@ -23,6 +24,9 @@ public:
     // A text the owner may keep with the action (QAction's tool tip falls back to its caption).
     QString Hint;
     int Tag = 0;
+    // Asked instead of the dialog when set: true with the chosen folder in `folder` (which holds
+    // Folder when asked), false for a cancel.
+    std::function<bool(QString &folder)> Prompt;
 
     FileDialog *dialog() const { return m_dialog; }
 

@@ -30,6 +30,12 @@ const QString ModuleFolder = QStringLiteral("DMReportInvoice");
 
 } // namespace
 
+std::function<bool(QString &folder)> &TDMReportCustomInvoice::PdfFolderPrompt()
+{
+    static std::function<bool(QString &folder)> prompt;
+    return prompt;
+}
+
 TDMReportCustomInvoice::TDMReportCustomInvoice(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DMReportCustomInvoice"));
@@ -95,6 +101,7 @@ void TDMReportCustomInvoice::createActions()
     connect(ActionBrowseForFolder, &Ui::BrowseForFolderAction::beforeExecute, this, [this] { ActionBrowseForFolder->Tag = 1; });
     connect(ActionBrowseForFolder, &Ui::BrowseForFolderAction::cancelled, this, [this] { ActionBrowseForFolder->Tag = 0; });
     cxPropertiesStore1->addProperty(ActionBrowseForFolder, QStringLiteral("Hint"), "Hint");
+    ActionBrowseForFolder->Prompt = PdfFolderPrompt();
 }
 
 Data::Query *TDMReportCustomInvoice::makeQuery(const char *name, const char *userName)
@@ -229,6 +236,8 @@ void TDMReportCustomInvoice::PreviewInvoiceList(const QString &tableName, const 
 
 void TDMReportCustomInvoice::DesignInvoice(const QString &tableName, int invoiceNumber)
 {
+    m_designTable = tableName;
+    m_designInvoice = invoiceNumber;
     FDQueryInvoice->close();
     FDQueryInvoice->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
     if (invoiceNumber == -1) {
@@ -246,9 +255,14 @@ void TDMReportCustomInvoice::ActionReportDesignerExecute()
         frxReport1->loadFromFile(InvoiceFormatFileName);
     if (!FDQueryInvoice->isActive())
         FDQueryInvoice->open();
-    // The file the designer leaves is the current format from now on.
-    InvoiceReport::OpenInDesigner(frxReport1);
-    LoadInvoiceFormat(frxReport1->fileName());
+    // The file the designer leaves is the current format from now on. It was chosen already, so
+    // a file that is not there is not asked for again.
+    const QString shown = InvoiceFormatFileName.isEmpty() ? frxReport1->fileName() : InvoiceFormatFileName;
+    const QString saved = InvoiceReport::RunDesigner(*this, shown, m_designTable, m_designInvoice);
+    if (!saved.isEmpty())
+        InvoiceFormatFileName = saved;
+    if (QFileInfo::exists(InvoiceFormatFileName))
+        frxReport1->loadFromFile(InvoiceFormatFileName);
 }
 
 // ---- PDF ----

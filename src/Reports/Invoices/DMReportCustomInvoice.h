@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 
@@ -52,8 +53,13 @@ public:
     void PreviewInvoice(const QString &tableName, int invoiceNumber);
     void PrepareInvoiceList(const QString &tableName, const QStringList &invoiceNumbers);
     void PreviewInvoiceList(const QString &tableName, const QStringList &invoiceNumbers);
-    // The invoice (-1: the table's highest invoice number) in the designer.
+    // The invoice (-1: the table's highest invoice number) in the designer
+    // (InvoiceReport::RunDesigner). Afterwards the file the layout was saved under is the format
+    // (InvoiceFormatFileName) and is loaded.
     void DesignInvoice(const QString &tableName, int invoiceNumber);
+
+    // Asked instead of the "Select PDF Folder" dialog by every module made while it is set.
+    static std::function<bool(QString &folder)> &PdfFolderPrompt();
 
     // Writes the prepared pages as "<folder of path>/<last component>.pdf" (its extension, if
     // any, replaced) with the document facts of an invoice. Raises VdError for a path that names
@@ -122,4 +128,7 @@ private:
     void preparePages(bool thumbnails);
     void openDetailQuery(Data::Query *query);
     void buildLineItems();
+    // What DesignInvoice selected, for the designer.
+    QString m_designTable;
+    int m_designInvoice = -1;
 };

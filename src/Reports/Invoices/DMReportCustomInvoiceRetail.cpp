@@ -197,6 +197,8 @@ void TDMReportCustomInvoiceRetail::PreviewInvoiceList(const QString &tableName, 
 
 void TDMReportCustomInvoiceRetail::DesignInvoice(const QString &tableName, int invoiceNumber)
 {
+    m_designTable = tableName;
+    m_designInvoice = invoiceNumber;
     FDQueryInvoice->close();
     FDQueryInvoice->macroByName(TableName).setAsIdentifier(tableName);
     if (invoiceNumber == -1) {
@@ -215,8 +217,9 @@ void TDMReportCustomInvoiceRetail::ActionReportDesignerExecute()
     if (!FDQueryInvoice->isActive())
         FDQueryInvoice->open();
     // The file the designer leaves is the current format from now on.
-    InvoiceReport::OpenInDesigner(frxReport1);
-    LoadInvoiceFormat(frxReport1->fileName());
+    const QString shown = InvoiceFormatFileName.isEmpty() ? frxReport1->fileName() : InvoiceFormatFileName;
+    const QString saved = InvoiceReport::RunDesigner(*this, shown, m_designTable, m_designInvoice);
+    LoadInvoiceFormat(saved.isEmpty() ? InvoiceFormatFileName : saved);
 }
 
 // ---- PDF ----

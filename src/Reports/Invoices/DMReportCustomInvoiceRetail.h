@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Reports/Invoices/InvoiceReportCommon.h"
+
 class QAction;
 
 namespace Data {
@@ -48,7 +50,9 @@ public:
     void PreviewInvoice(const QString &tableName, int invoiceNumber);
     void PrepareInvoiceList(const QString &tableName, const QStringList &invoiceNumbers);
     void PreviewInvoiceList(const QString &tableName, const QStringList &invoiceNumbers);
-    // The invoice (-1: the table's highest invoice number) in the designer.
+    // The invoice (-1: the table's highest invoice number) in the designer
+    // (InvoiceReport::RunDesigner). Afterwards the file the layout was saved under is the format
+    // (InvoiceFormatFileName) and is loaded.
     void DesignInvoice(const QString &tableName, int invoiceNumber);
 
     // Writes the prepared pages to the file the path names, with its name without folder and
@@ -69,6 +73,8 @@ public:
 
     QString InvoiceFormatFileName;
     bool ShowPrintDialog = false;
+    // Kept for a designer of the program's own; the desktop's editor is not bound by them.
+    InvoiceReport::ReportDesigner frxDesigner1;
 
     Report::ReportEngine *frxReport1 = nullptr;
     Report::PdfExportFilter *frxPDFExport1 = nullptr;
@@ -99,4 +105,8 @@ private:
     void selectInvoices(const QString &tableName, const QString &whereClause, bool single);
     void openGuarded(Data::Query *query) noexcept;
     void buildInvoiceItems();
+
+    // What DesignInvoice selected, for the designer.
+    QString m_designTable;
+    int m_designInvoice = -1;
 };

@@ -180,10 +180,19 @@ void RunLocalSql(Data::Connection *connection, Data::MemTable *table, const QStr
         target->open();
 }
 
-void OpenInDesigner(Report::ReportEngine *report)
+Designer &InvoiceDesigner()
 {
-    if (!report->fileName().isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(report->fileName()));
+    static Designer designer;
+    return designer;
+}
+
+QString RunDesigner(QObject &module, const QString &formatFile, const QString &tableName, int invoiceNumber)
+{
+    if (InvoiceDesigner())
+        return InvoiceDesigner()(module, formatFile, tableName, invoiceNumber);
+    if (!formatFile.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(formatFile));
+    return formatFile;
 }
 
 } // namespace InvoiceReport

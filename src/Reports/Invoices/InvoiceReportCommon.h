@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QObject;
 
@@ -70,8 +71,20 @@ void ShowPreview(Report::ReportEngine *report);
 // structure and rows with the result.
 void RunLocalSql(Data::Connection *connection, Data::MemTable *table, const QStringList &statement, Data::MemTable *target);
 
-// The layout designer is a program of its own: the desktop opens the report's file with the
-// editor it keeps for the type. The caller loads the file it leaves again.
-void OpenInDesigner(Report::ReportEngine *report);
+// The layout designer of an invoice module: shows the format file over the invoice selected for
+// designing and answers the file the layout was saved under. Unset, the layout designer is a
+// program of its own: the desktop opens the file with the editor it keeps for the type, which
+// edits it in place. Tests stand in for a designer.
+using Designer = std::function<QString(QObject &module, const QString &formatFile, const QString &tableName, int invoiceNumber)>;
+Designer &InvoiceDesigner();
+// Runs the designer; the caller loads the file it answers.
+QString RunDesigner(QObject &module, const QString &formatFile, const QString &tableName, int invoiceNumber);
+
+// What a layout designer of the program's own may not offer: creating a report, opening
+// another report file, the recent files. The desktop's editor cannot be bound by them.
+enum DesignerRestriction : unsigned { drDontCreateReport = 1u << 0, drDontLoadReport = 1u << 1, drDontShowRecentFiles = 1u << 2 };
+struct ReportDesigner {
+    unsigned Restrictions = 0;
+};
 
 } // namespace InvoiceReport
