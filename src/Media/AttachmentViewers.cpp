@@ -48,7 +48,8 @@ void postPendingInsert(Data::Dataset *dataset)
 
 // Fills a new attachment row from a file the operator picks: its full path, its type by the
 // file's extension and its bytes. A cancelled dialog leaves the row empty (the navigator's Cancel
-// drops it); a file that cannot be read is told and leaves the row empty too.
+// drops it); a file that cannot be read or a path longer than its column is told and leaves the
+// row empty too.
 void fillFromChosenFile(Data::Dataset *dataset)
 {
     Data::Field *content = dataset->findField(QStringLiteral("attachment_data"));
@@ -62,17 +63,15 @@ void fillFromChosenFile(Data::Dataset *dataset)
     Data::Field *sourceFileName = dataset->findField(QStringLiteral("source_file_name"));
     Data::Field *mimeType = dataset->findField(QStringLiteral("mime_type"));
     const auto forget = [&] {
-        if (sourceFileName)
-            sourceFileName->clear();
-        if (mimeType)
-            mimeType->clear();
-        content->clear();
+        for (Data::Field *field : {sourceFileName, mimeType, content})
+            if (field)
+                field->clear();
     };
-    if (sourceFileName)
-        sourceFileName->setAsString(fileName);
-    if (mimeType)
-        mimeType->setAsString(GetMimeTypeFromFileName(fileName));
     try {
+        if (sourceFileName)
+            sourceFileName->setAsString(fileName);
+        if (mimeType)
+            mimeType->setAsString(GetMimeTypeFromFileName(fileName));
         if (!LoadBlobFieldFromFile(content, fileName))
             forget();
     } catch (const VdError &error) {

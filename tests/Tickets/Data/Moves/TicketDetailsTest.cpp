@@ -276,19 +276,29 @@ TEST_P(AttachmentViewerWindows, AppendAsksForTheFileStoresItAndShowsItsPdf)
               bytes);
 }
 
-TEST_P(AttachmentViewerWindows, AnOtherFileIsTypedByItsExtensionAndACancelledPickLeavesAnEmptyRow)
+TEST_P(AttachmentViewerWindows, AnOtherFileIsTypedByItsExtensionAndAPickThatFailsLeavesAnEmptyRow)
 {
     QTemporaryDir dir;
+    // A path longer than its column (255 characters) is told, not cut.
+    const QString longFolder = QString(130, 'f') + "/" + QString(130, 'g');
     struct Case {
-        const char *fileName; // empty: the dialog is cancelled
-        const char *type;
+        QString file; // empty: the dialog is cancelled
+        const char *type; // empty: the row stays empty
+        const char *told;
     };
-    for (const Case &c : {Case{"readings.csv", "text/csv"}, Case{"scale.dump", "application/octet-stream"}, Case{"", ""}}) {
-        SCOPED_TRACE(c.fileName);
+    const Case cases[] = {
+        {"readings.csv", "text/csv", ""},
+        {"scale.dump", "application/octet-stream", ""},
+        {"", "", ""},
+        {longFolder + "/note.pdf", "", "holds at most 255 characters"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
         db()->execSQL("DELETE FROM tickets_a_attachment");
         QString path;
-        if (*c.fileName) {
-            path = dir.filePath(QString::fromLatin1(c.fileName));
+        if (!c.file.isEmpty()) {
+            path = dir.filePath(c.file);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("1;40000;15000\n");
@@ -298,21 +308,25 @@ TEST_P(AttachmentViewerWindows, AnOtherFileIsTypedByItsExtensionAndACancelledPic
         attachments->SetSerialNumber(serials.at(0));
         FileDialogAnswer answer(path);
         Data::Dataset *rows = attachments->QueryTicketAttachment;
+        const qsizetype toldBefore = answerer->texts().size();
         WhenModalShows([&](QDialog *window) {
             navigatorButton(window, "ButtonAppend")->click();
             ASSERT_TRUE(WaitFor([&] { return !answer.shown.isEmpty() && QApplication::activeModalWidget() == window; }, 8000));
-            QCoreApplication::processEvents();
             EXPECT_FALSE(window->findChild<QPdfView *>("dxPDFViewer1")->isVisible());
             EXPECT_EQ(rows->state(), Data::DatasetState::Insert);
-            if (path.isEmpty()) {
-                EXPECT_TRUE(rows->fieldByName("source_file_name")->isNull());
-                EXPECT_TRUE(rows->fieldByName("attachment_data")->isNull());
+            if (!*c.type) {
+                for (const char *name : {"source_file_name", "mime_type", "attachment_data"})
+                    EXPECT_TRUE(rows->fieldByName(name)->isNull()) << name;
                 navigatorButton(window, "ButtonCancel")->click();
             }
         });
         attachments->ActionViewAttachment->trigger();
-        if (path.isEmpty()) {
-            EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment"), 0) << "the cancelled row is dropped";
+        if (*c.told) {
+            ASSERT_GT(answerer->texts().size(), toldBefore);
+            EXPECT_TRUE(answerer->texts().last().contains(c.told)) << answerer->texts().last().toStdString();
+        }
+        if (!*c.type) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment"), 0) << "the empty row is dropped with Cancel";
             continue;
         }
         EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment WHERE mime_type = :t AND source_file_name = :p", {QString::fromLatin1(c.type), path}), 1);
