@@ -57,6 +57,8 @@ void fillFromChosenFile(Data::Dataset *dataset)
         return;
     TDMFolderUtils folderUtils;
     folderUtils.SetFileDialogFilter(QStringLiteral("All files (*.*)|*.*"));
+    // Where a user keeps documents, not the folder the program was started from.
+    folderUtils.SetFileDialogInitialDir(folderUtils.GetDocumentsFolder());
     if (!folderUtils.ExecuteFileDialog())
         return;
     const QString fileName = folderUtils.GetFileName();
@@ -268,6 +270,8 @@ void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &o
                 if (dataset->state() != Data::DatasetState::Insert)
                     return;
                 fillFromChosenFile(dataset);
+                // The columns were fitted to the rows there were; the new path and type show whole.
+                view->applyBestFit();
                 showCurrent();
                 open->setEnabled(bool(openAttachment) && !dataset->isEmpty());
             });
