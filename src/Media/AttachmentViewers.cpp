@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPdfDocument>
@@ -57,8 +59,10 @@ void fillFromChosenFile(Data::Dataset *dataset)
         return;
     TDMFolderUtils folderUtils;
     folderUtils.SetFileDialogFilter(QStringLiteral("All files (*.*)|*.*"));
-    // Where a user keeps documents, not the folder the program was started from.
-    folderUtils.SetFileDialogInitialDir(folderUtils.GetDocumentsFolder());
+    // Where a user keeps documents (the home folder when there is no Documents folder), not the
+    // folder the program was started from.
+    const QString documents = folderUtils.GetDocumentsFolder();
+    folderUtils.SetFileDialogInitialDir(QFileInfo(documents).isDir() ? documents : QDir::homePath());
     if (!folderUtils.ExecuteFileDialog())
         return;
     const QString fileName = folderUtils.GetFileName();
