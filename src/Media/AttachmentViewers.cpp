@@ -3,23 +3,32 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Grids/FrameQGrid.h"
+#include "Database/Dbhelpers.h"
 #include "Grids/InitQGrid.h"
+#include "Grids/QGridHelpers.h"
+#include "Helper/FileMimeType.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MessageDialog.h"
+#include "Settings/DMFolderUtils.h"
 
 namespace {
 
@@ -37,6 +46,44 @@ void postPendingInsert(Data::Dataset *dataset)
 {
     if (dataset && dataset->state() == Data::DatasetState::Insert)
         dataset->post();
+}
+
+// Fills a new attachment row from a file the operator picks: its full path, its type by the
+// file's extension and its bytes. A cancelled dialog leaves the row empty (the navigator's Cancel
+// drops it); a file that cannot be read or a path longer than its column is told and leaves the
+// row empty too.
+void fillFromChosenFile(Data::Dataset *dataset)
+{
+    Data::Field *content = dataset->findField(QStringLiteral("attachment_data"));
+    if (!content || content->dataType() != Data::FieldType::Blob)
+        return;
+    TDMFolderUtils folderUtils;
+    folderUtils.SetFileDialogFilter(QStringLiteral("All files (*.*)|*.*"));
+    // Where a user keeps documents (the home folder when there is no Documents folder), not the
+    // folder the program was started from.
+    const QString documents = folderUtils.GetDocumentsFolder();
+    folderUtils.SetFileDialogInitialDir(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    if (!folderUtils.ExecuteFileDialog())
+        return;
+    const QString fileName = folderUtils.GetFileName();
+    Data::Field *sourceFileName = dataset->findField(QStringLiteral("source_file_name"));
+    Data::Field *mimeType = dataset->findField(QStringLiteral("mime_type"));
+    const auto forget = [&] {
+        for (Data::Field *field : {sourceFileName, mimeType, content})
+            if (field)
+                field->clear();
+    };
+    try {
+        if (sourceFileName)
+            sourceFileName->setAsString(fileName);
+        if (mimeType)
+            mimeType->setAsString(GetMimeTypeFromFileName(fileName));
+        if (!LoadBlobFieldFromFile(content, fileName))
+            forget();
+    } catch (const VdError &error) {
+        forget();
+        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    }
 }
 
 QPixmap pictureOf(Data::Dataset *dataset, int row, const Data::Field *field)
@@ -155,9 +202,22 @@ void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &o
     InitQGridFromFieldsPlain(nullptr, view, grid->DataSourceFrameQGrid);
     if (Ui::GridColumn *content = view->findColumnByFieldName(QStringLiteral("attachment_data")))
         view->removeColumn(content);
+    // What the program and the database fill in is shown, not typed over.
+    for (const char *name : {"last_modified", "serial_number", "ticket_number", "mime_type", "created"})
+        if (Ui::GridColumn *column = view->findColumnByFieldName(QLatin1String(name)))
+            SetColumnReadOnly(column);
     view->setNavigatorVisible(true);
     view->navigator()->setInfoPanelVisible(true);
     grid->HideCustomNavigatorButtons();
+    // Rows are added with Append, which asks for the file; typing a row in (Insert, Edit) is not
+    // offered.
+    using Button = Ui::DBNavigator::Button;
+    for (Button button : {Button::First, Button::Prior, Button::Next, Button::Last, Button::Append, Button::Delete, Button::Post,
+                          Button::Cancel, Button::Refresh})
+        view->navigator()->setButtonVisible(button, true);
+    for (Button button : {Button::Insert, Button::Edit, Button::PriorPage, Button::NextPage, Button::SaveBookmark, Button::GotoBookmark,
+                          Button::Filter})
+        view->navigator()->setButtonVisible(button, false);
     view->options.appending = false;
     view->optionsChanged();
     view->applyBestFit();
@@ -176,6 +236,11 @@ void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &o
     open->setObjectName(QStringLiteral("ActionAttachmentView"));
     open->setEnabled(bool(openAttachment) && dataset && !dataset->isEmpty());
     QObject::connect(open, &QPushButton::clicked, &window, [&] { openAttachment(); });
+    // A double click on a row opens it as the button does.
+    QObject::connect(view->table(), &QTableView::doubleClicked, &window, [&] {
+        if (open->isEnabled())
+            openAttachment();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
     layout->addWidget(buttons);
 
@@ -198,6 +263,25 @@ void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &o
             showCurrent();
     });
     showCurrent();
+
+    // The navigator's Append asks for the file of the new row once the row is made; a PDF shows
+    // at once.
+    bool inserting = false;
+    QObject::connect(&source, &Data::DataSource::stateChange, &window, [&](Data::DataSource *) {
+        const bool nowInserting = dataset && dataset->state() == Data::DatasetState::Insert;
+        if (nowInserting && !inserting) {
+            QTimer::singleShot(0, &window, [&] {
+                if (dataset->state() != Data::DatasetState::Insert)
+                    return;
+                fillFromChosenFile(dataset);
+                // The columns were fitted to the rows there were; the new path and type show whole.
+                view->applyBestFit();
+                showCurrent();
+                open->setEnabled(bool(openAttachment) && !dataset->isEmpty());
+            });
+        }
+        inserting = nowInserting;
+    });
 
     window.exec();
     postPendingInsert(dataset);

@@ -107,7 +107,10 @@ void TFormSendEmail::createControls()
     cxMemoMessage = new QPlainTextEdit;
     cxMemoMessage->setObjectName(QStringLiteral("cxMemoMessage"));
     MessageGroup->addTab(cxMemoMessage, QStringLiteral("Message"));
-    WebBrowser1 = new QTextBrowser;
+    // Owned by the window even while it is not one of the tabs (a mail without HTML content):
+    // it was left behind with every such mail.
+    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1->hide();
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setOpenLinks(false);
     dxLayoutItemBrowser = WebBrowser1;

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -99,6 +100,29 @@ TEST_F(FormSendEmailTest, TheDialogShowsTheModuleAndHandsEveryFieldBackWhenItClo
     EXPECT_EQ(mail.GetCcList(), (QStringList{"d@z.example", "e@z.example"}));
     EXPECT_EQ(mail.GetPlainText(), (QStringList{"one", "two"}));
     EXPECT_EQ(mail.GetAttachments(), QStringList{files.filePath("t17.csv")});
+}
+
+// The HTML view is a tab only for an HTML mail; without one it still goes with its window.
+TEST_F(FormSendEmailTest, ClosingTheWindowLeavesNoPartOfItBehind)
+{
+    const auto browsers = [] {
+        int found = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            found += qobject_cast<QTextBrowser *>(widget) != nullptr;
+        return found;
+    };
+    const int before = browsers();
+    TDMSendMail mail;
+    for (bool html : {false, true}) {
+        SCOPED_TRACE(html);
+        std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
+        if (html)
+            dialog->ShowHtmlContent(file("totals.html", "<html><body>12 t</body></html>"));
+        dialog->show();
+        EXPECT_EQ(dialog->WebBrowser1->isVisible(), html) << "the HTML view shows only with HTML content";
+        dialog.reset();
+        EXPECT_EQ(browsers(), before);
+    }
 }
 
 TEST(FormSendEmail, AttachmentsGetTheImageOfTheirExtension)

@@ -13,7 +13,6 @@
 #include "../Media/SmtpSinkMail.h"
 #include "Database/DMLog.h"
 #include "Grids/FrameQGrid.h"
-#include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "Media/DMEmailSettings.h"
@@ -104,7 +103,6 @@ protected:
             settings.Save();
         }
         QFile::remove(TDMEmailSettings::SettingsFileName());
-        DMAlertWindowHelpers = new TDMAlertWindowHelpers;
         DMLog = new TDMLog;
         SendMailToSink(sink);
         RegisterTicketEditorScreen();
@@ -122,7 +120,6 @@ protected:
         TileScreens::Unregister("TFrameEditorTicket");
         delete DMLog;
         DMLog = nullptr;
-        FreeDMAlertWindowHelpers();
         QFile::remove(TDMEmailSettings::SettingsFileName());
         TicketsFixture::TearDown();
     }

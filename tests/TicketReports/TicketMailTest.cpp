@@ -14,7 +14,6 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMLog.h"
 #include "Helper/CustomMessageDialogForm.h"
-#include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Report/MailExportFilter.h"
@@ -57,7 +56,6 @@ protected:
         if (IsSkipped())
             return;
         QFile::remove(TDMEmailSettings::SettingsFileName());
-        DMAlertWindowHelpers = new TDMAlertWindowHelpers;
         DMLog = new TDMLog;
         {
             TDMEmailSettings settings;
@@ -96,7 +94,6 @@ protected:
         tickets.reset();
         delete DMLog;
         DMLog = nullptr;
-        FreeDMAlertWindowHelpers();
         QFile::remove(TDMEmailSettings::SettingsFileName());
         TicketReportFixture::TearDown();
     }

@@ -1,7 +1,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 #include "Grids/FrameQGrid.h"
 #include "Media/AttachmentViewers.h"
@@ -11,6 +17,8 @@
 #include "Tickets/Data/CashSaleDialog.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/TicketsFixture.h"
+#include "support/FileDialogAnswer.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -205,6 +213,124 @@ TEST_P(AttachmentViewerWindows, DocumentsOpenAsAPrivateCopyOfTheStoredBytes)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), pdfBytes);
     EXPECT_TRUE(opened.endsWith(".pdf"));
+}
+
+// A one-page PDF, as the operator has it on disk.
+QByteArray writeOnePagePdf(const QString &path)
+{
+    {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        painter.drawText(200, 200, QStringLiteral("Weigh note 4711"));
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QToolButton *navigatorButton(QDialog *window, const char *name)
+{
+    return window->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1->navigator()->findChild<QToolButton *>(name);
+}
+
+TEST_P(AttachmentViewerWindows, AppendAsksForTheFileStoresItAndShowsItsPdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("weigh note.pdf");
+    const QByteArray bytes = writeOnePagePdf(path);
+    ASSERT_FALSE(bytes.isEmpty());
+    std::unique_ptr<TDMAttachment> attachments(Ui::Create<TDMAttachment>(nullptr));
+    attachments->TableName = "tickets_a";
+    attachments->SetSerialNumber(serials.at(1));
+    FileDialogAnswer answer(path);
+    Data::Dataset *rows = attachments->QueryTicketAttachment;
+    QString type;
+    QByteArray content;
+    bool previewShown = false;
+    int pages = 0;
+    WhenModalShows([&](QDialog *window) {
+        QToolButton *append = navigatorButton(window, "ButtonAppend");
+        ASSERT_TRUE(append && append->isVisible()) << "rows are added with the navigator's Append";
+        EXPECT_FALSE(navigatorButton(window, "ButtonInsert")->isVisible());
+        append->click();
+        ASSERT_TRUE(WaitFor([&] { return !rows->fieldByName("source_file_name")->isNull(); }, 8000)) << "no file was asked for";
+        EXPECT_EQ(rows->state(), Data::DatasetState::Insert);
+        EXPECT_EQ(rows->fieldByName("source_file_name")->asString(), path);
+        type = rows->fieldByName("mime_type")->asString();
+        content = rows->fieldByName("attachment_data")->asBytes();
+        auto *preview = window->findChild<QPdfView *>("dxPDFViewer1");
+        previewShown = preview->isVisible();
+        pages = preview->document()->pageCount();
+    });
+    attachments->ActionViewAttachment->trigger();
+    ASSERT_EQ(answer.shown.size(), 1);
+    EXPECT_EQ(type, "application/pdf");
+    EXPECT_EQ(content, bytes);
+    EXPECT_TRUE(previewShown) << "the new PDF shows below the list";
+    EXPECT_EQ(pages, 1);
+    // The window closed with the row still new: it was stored for the ticket.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment WHERE serial_number = :s AND mime_type = 'application/pdf' "
+                    "AND source_file_name = :p",
+                    {serials.at(1), path}),
+              1);
+    EXPECT_EQ(db()->execSQLScalar("SELECT attachment_data FROM tickets_a_attachment WHERE serial_number = :s", {serials.at(1)}).toByteArray(),
+              bytes);
+}
+
+TEST_P(AttachmentViewerWindows, AnOtherFileIsTypedByItsExtensionAndAPickThatFailsLeavesAnEmptyRow)
+{
+    QTemporaryDir dir;
+    // A path longer than its column (255 characters) is told, not cut.
+    const QString longFolder = QString(130, 'f') + "/" + QString(130, 'g');
+    struct Case {
+        QString file; // empty: the dialog is cancelled
+        const char *type; // empty: the row stays empty
+        const char *told;
+    };
+    const Case cases[] = {
+        {"readings.csv", "text/csv", ""},
+        {"scale.dump", "application/octet-stream", ""},
+        {"", "", ""},
+        {longFolder + "/note.pdf", "", "holds at most 255 characters"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        db()->execSQL("DELETE FROM tickets_a_attachment");
+        QString path;
+        if (!c.file.isEmpty()) {
+            path = dir.filePath(c.file);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("1;40000;15000\n");
+        }
+        std::unique_ptr<TDMAttachment> attachments(Ui::Create<TDMAttachment>(nullptr));
+        attachments->TableName = "tickets_a";
+        attachments->SetSerialNumber(serials.at(0));
+        FileDialogAnswer answer(path);
+        Data::Dataset *rows = attachments->QueryTicketAttachment;
+        const qsizetype toldBefore = answerer->texts().size();
+        WhenModalShows([&](QDialog *window) {
+            navigatorButton(window, "ButtonAppend")->click();
+            ASSERT_TRUE(WaitFor([&] { return !answer.shown.isEmpty() && QApplication::activeModalWidget() == window; }, 8000));
+            EXPECT_FALSE(window->findChild<QPdfView *>("dxPDFViewer1")->isVisible());
+            EXPECT_EQ(rows->state(), Data::DatasetState::Insert);
+            if (!*c.type) {
+                for (const char *name : {"source_file_name", "mime_type", "attachment_data"})
+                    EXPECT_TRUE(rows->fieldByName(name)->isNull()) << name;
+                navigatorButton(window, "ButtonCancel")->click();
+            }
+        });
+        attachments->ActionViewAttachment->trigger();
+        if (*c.told) {
+            ASSERT_GT(answerer->texts().size(), toldBefore);
+            EXPECT_TRUE(answerer->texts().last().contains(c.told)) << answerer->texts().last().toStdString();
+        }
+        if (!*c.type) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment"), 0) << "the empty row is dropped with Cancel";
+            continue;
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_attachment WHERE mime_type = :t AND source_file_name = :p", {QString::fromLatin1(c.type), path}), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AttachmentViewerWindows, testing::Values(TicketEngine::SQLite), ticketEngineName);
