@@ -25,7 +25,9 @@ void Apply(Data::Dataset *dataset)
     case 1033: province = "State", postalCode = "Zip Code"; break;
     case 3084: province = "Province", postalCode = "Code postal"; break;
     case 4105: province = "Province", postalCode = "Postal Code"; break;
-    default: return;
+    // Any other locale gets general captions: a grid header reading "postal_code" tells a user
+    // nothing. A site's label files still win over these.
+    default: province = "Province/State", postalCode = "Postal/Zip Code"; break;
     }
     dataset->fieldByName(QStringLiteral("province"))->setDisplayLabel(QLatin1String(province));
     dataset->fieldByName(QStringLiteral("postal_code"))->setDisplayLabel(QLatin1String(postalCode));

@@ -8,7 +8,8 @@ class Dataset;
 
 // The labels of the address columns "province" and "postal_code" follow the computer's default
 // locale: "State" and "Zip Code" in the United States, "Province" with "Code postal" or "Postal
-// Code" in French and English Canada; elsewhere the query's own labels stay.
+// Code" in French and English Canada; elsewhere the general "Province/State" and "Postal/Zip
+// Code". The module's label files are read afterwards and win over all of these.
 namespace AddressLabels {
 
 // The locale's Windows identifier as the label rule knows it (1033, 3084, 4105), else 0.

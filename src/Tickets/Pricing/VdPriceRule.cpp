@@ -35,6 +35,8 @@ bool TVdPriceRule::open()
     if (FQuery->sql().trimmed().isEmpty())
         return false;
     FQuery->open();
+    // The price rule editor's grid and inspector show these rows: captions, not column names.
+    LoadFieldLabels(FQuery, QStringLiteral("DMCustomer"));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
@@ -27,8 +28,10 @@
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid.h"
 #include "Settings/AppSettings.h"
 #include "Tickets/Data/WeighOutSettings.h"
+#include "support/DataFolder.h"
 #include "support/Dialogs.h"
 
 namespace {
@@ -112,6 +115,52 @@ TEST_P(MasterDataEditorsTest, EachEditorTileUsesItsTablesOwnColumnSetUp)
             if (expected.item)
                 EXPECT_EQ(column->repositoryItem ? column->repositoryItem->objectName() : QString(), QLatin1String(expected.item));
         }
+        leaveTile(tile);
+    }
+}
+
+// A header or inspector row that shows a column's own name ("postal_code") instead of its caption.
+bool IsRawColumnName(const QString &caption)
+{
+    static const QRegularExpression raw(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)*$"));
+    return raw.match(caption).hasMatch();
+}
+
+TEST_P(MasterDataEditorsTest, NoEditorShowsARawColumnNameInItsGridsOrInspectors)
+{
+    REQUIRE_READY();
+    // The label files the program installs into its data folder.
+    PrepareTestDataFolder();
+    const char *const screens[] = {"TFrameEditorCustomer", "TFrameEditorTruck", "TFrameEditorMaterial", "TFrameEditorZone",
+                                   "TFrameEditorVehicleType", "TFrameEditorPriceRule", "TFrameEditorTaxRate",
+                                   "TFrameEditorMeasurementUnit", "TFrameEditorCarrier", "TFrameEditorDestination",
+                                   "TFrameEditorSource", "TFrameEditorCompany"};
+    for (const char *screen : screens) {
+        SCOPED_TRACE(screen);
+        OpenTile tile = openTile(QLatin1String(screen));
+        ASSERT_NE(tile.page, nullptr);
+        tile.page->setParent(host.get());
+        host->show();
+        tile.page->show();
+        QCoreApplication::processEvents();
+        QStringList raw;
+        for (const Ui::GridTableView *view : tile.page->findChildren<Ui::GridTableView *>()) {
+            for (const Ui::GridColumn *column : view->columns()) {
+                if (column->visible && IsRawColumnName(column->shownCaption()))
+                    raw << (view->dataSet() ? view->dataSet()->objectName() : view->objectName()) + QLatin1Char('.') + column->shownCaption();
+            }
+        }
+        for (const Ui::VerticalGrid *inspector : tile.page->findChildren<Ui::VerticalGrid *>()) {
+            for (const Ui::VerticalGridRow *row : inspector->allRows()) {
+                if (!row->visible || row->kind() != Ui::VerticalGridRow::Kind::Editor || !row->caption.isEmpty())
+                    continue;
+                const Data::Field *field = inspector->dataSet() ? inspector->dataSet()->findField(row->fieldName) : nullptr;
+                const QString shown = field ? field->displayLabel() : row->fieldName;
+                if (IsRawColumnName(shown))
+                    raw << (inspector->dataSet() ? inspector->dataSet()->objectName() : inspector->objectName()) + QLatin1Char('.') + shown;
+            }
+        }
+        EXPECT_TRUE(raw.isEmpty()) << raw.join(QStringLiteral(", ")).toStdString();
         leaveTile(tile);
     }
 }
@@ -466,7 +515,7 @@ TEST_P(MasterDataEditorsTest, CancellingAnInsertIntoAnEmptyListStoresNothing)
     }
 }
 
-TEST_P(MasterDataEditorsTest, AddressCaptionsTakeTheLocalesLabelsOrKeepTheirOwn)
+TEST_P(MasterDataEditorsTest, AddressCaptionsTakeTheLocalesLabelsOrGeneralOnes)
 {
     REQUIRE_READY();
     const QLocale before;
@@ -476,16 +525,31 @@ TEST_P(MasterDataEditorsTest, AddressCaptionsTakeTheLocalesLabelsOrKeepTheirOwn)
         const char *postalCode;
     } cases[] = {
         {QLocale(QLocale::English, QLocale::UnitedStates), "State:", "Zip Code:"},
-        {QLocale::c(), "Province:", "Postal Code:"}, // no labels of its own: not the column names
+        {QLocale(QLocale::French, QLocale::Canada), "Province:", "Code postal:"},
+        {QLocale::c(), "Province/State:", "Postal/Zip Code:"}, // no labels of its own: not the column names
+    };
+    // The province and postal code boxes of the three address editors.
+    const auto addressOf = [](QWidget *page) -> std::pair<QWidget *, QWidget *> {
+        if (auto *company = qobject_cast<TFrameEditorCompany *>(page))
+            return {company->Address.Province, company->Address.PostalCode};
+        if (auto *carrier = qobject_cast<TFrameEditorCarrier *>(page))
+            return {carrier->Address.Province, carrier->Address.PostalCode};
+        auto *customer = qobject_cast<TFrameEditorCustomer *>(page);
+        return {customer ? customer->cxDBComboBoxProvince : nullptr, customer ? customer->cxDBTextEditPostalCode : nullptr};
     };
     for (const auto &c : cases) {
         QLocale::setDefault(c.locale);
-        OpenTile tile = openTile(QStringLiteral("TFrameEditorCompany"));
-        auto *editor = qobject_cast<TFrameEditorCompany *>(tile.page);
-        ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(EditorControls::ItemOf(editor, editor->Address.Province)->caption(), QLatin1String(c.province)) << c.locale.name().toStdString();
-        EXPECT_EQ(EditorControls::ItemOf(editor, editor->Address.PostalCode)->caption(), QLatin1String(c.postalCode));
-        leaveTile(tile);
+        for (const char *screen : {"TFrameEditorCompany", "TFrameEditorCustomer", "TFrameEditorCarrier"}) {
+            SCOPED_TRACE(screen);
+            OpenTile tile = openTile(QLatin1String(screen));
+            auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+            ASSERT_NE(editor, nullptr);
+            const auto [province, postalCode] = addressOf(tile.page);
+            ASSERT_TRUE(province && postalCode);
+            EXPECT_EQ(EditorControls::ItemOf(editor, province)->caption(), QLatin1String(c.province)) << c.locale.name().toStdString();
+            EXPECT_EQ(EditorControls::ItemOf(editor, postalCode)->caption(), QLatin1String(c.postalCode));
+            leaveTile(tile);
+        }
     }
     QLocale::setDefault(before);
 }

@@ -234,7 +234,7 @@ TEST_F(ReferenceTableTest, CarrierAddressLabelsFollowTheLocale)
     for (const Case &c : {Case{QLocale(QLocale::English, QLocale::UnitedStates), "State", "Zip Code"},
                           Case{QLocale(QLocale::French, QLocale::Canada), "Province", "Code postal"},
                           Case{QLocale(QLocale::English, QLocale::Canada), "Province", "Postal Code"},
-                          Case{QLocale(QLocale::English, QLocale::UnitedKingdom), "province", "postal_code"}}) {
+                          Case{QLocale(QLocale::English, QLocale::UnitedKingdom), "Province/State", "Postal/Zip Code"}}) {
         QLocale::setDefault(c.locale);
         auto carriers = make<TDMCarrier>();
         for (Data::Query *list : {carriers->QueryCarrier, carriers->QueryDriver}) {
