@@ -300,6 +300,20 @@ TEST_P(GridLoadSummaryTest, LabelSettingsRenameColumnsWhileTicked)
     EXPECT_EQ(screen->ReportQuery->fieldByName("net_total")->displayLabel(), "net_total");
 }
 
+TEST_P(GridLoadSummaryTest, TheShippedReportShowsCaptionsNotItsColumnAliases)
+{
+    // The engine's own reports folder, as the program installs it.
+    const QDir shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports").arg(QLatin1String(GetParam())));
+    for (const QString &name : shipped.entryList({QStringLiteral("*.sql"), QStringLiteral("*.ini")}, QDir::Files))
+        write(name, bytesOf(shipped.filePath(name)));
+    open();
+    ASSERT_TRUE(screen->ReportQuery->isActive()) << processed().toStdString();
+    QStringList captions;
+    for (const Ui::GridColumn *column : screen->FrameEditor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->columns())
+        captions << column->shownCaption();
+    EXPECT_EQ(captions, (QStringList{"Material", "Loads", "Net Total"}));
+}
+
 TEST_P(GridLoadSummaryTest, EachReportKeepsItsOwnLayoutFilesAndTitle)
 {
     write("Sub/a.b.sql", "SELECT t1.net, t1.material_code FROM shipment_ticket t1");
