@@ -63,6 +63,14 @@ public:
     // The caption shown: `caption`, else the display label of the bound field, else the field name.
     QString shownCaption() const;
 
+    // Whether the cells show a check box: the column's own check-box editor or a check-box item
+    // of a repository. The values that stand for ticked and cleared, and whether a click posts
+    // at once, come from whichever of the two it is.
+    bool showsCheckBox() const;
+    QVariant checkedValue() const;
+    QVariant uncheckedValue() const;
+    bool checkPostsAtOnce() const;
+
 private:
     friend class GridTableView;
     friend class GridLayoutView;

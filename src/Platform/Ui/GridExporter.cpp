@@ -63,7 +63,7 @@ GridExportTable CollectGridExportTable(const GridTableView *view, bool selectedO
         shown << column;
         table.headers << column->shownCaption();
         const Data::Field *field = view->fieldOf(column);
-        table.numeric << (field && Data::IsNumericType(field->dataType()) && column->properties.editClass != EditPropertiesClass::CheckBox);
+        table.numeric << (field && Data::IsNumericType(field->dataType()) && !column->showsCheckBox());
     }
     const QList<int> records = selectedOnly ? view->selectedRecordIndexes() : view->recordsInViewOrder();
     for (int record : records) {

@@ -15,7 +15,7 @@ namespace {
 
 bool isCheckColumn(const GridColumn *column)
 {
-    return column && !column->repositoryItem && column->properties.editClass == EditPropertiesClass::CheckBox;
+    return column && column->showsCheckBox();
 }
 
 // A value as grouping compares it: dates without their time when the view groups by date.
@@ -399,7 +399,7 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
     if (isCheckColumn(column)) {
         if (role == Qt::CheckStateRole) {
             const QVariant value = m_source->data(source, Qt::EditRole);
-            return Data::SameValue(Data::ConvertValue(column->properties.valueChecked, Data::FieldTypeOfMetaType(value.metaType())), value)
+            return Data::SameValue(Data::ConvertValue(column->checkedValue(), Data::FieldTypeOfMetaType(value.metaType())), value)
                        ? Qt::Checked
                        : Qt::Unchecked;
         }
@@ -472,9 +472,9 @@ bool GridGroupingModel::setData(const QModelIndex &index, const QVariant &value,
         return false;
     if (role == Qt::CheckStateRole && isCheckColumn(column)) {
         const bool checked = value.toInt() == Qt::Checked;
-        if (!m_source->setData(source, checked ? column->properties.valueChecked : column->properties.valueUnchecked, Qt::EditRole))
+        if (!m_source->setData(source, checked ? column->checkedValue() : column->uncheckedValue(), Qt::EditRole))
             return false;
-        if (column->properties.immediatePost)
+        if (column->checkPostsAtOnce())
             m_source->submit();
         return true;
     }

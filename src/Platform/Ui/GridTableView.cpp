@@ -720,9 +720,9 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
     Data::Field *field = fieldOf(c);
     if (!dataset || !field)
         return {};
-    if (c->properties.editClass == EditPropertiesClass::CheckBox && !c->repositoryItem) {
+    if (c->showsCheckBox()) {
         const QVariant value = dataset->valueAt(recordIndex, field);
-        return Data::SameValue(Data::ConvertValue(c->properties.valueChecked, field->dataType()), value) ? QStringLiteral("True")
+        return Data::SameValue(Data::ConvertValue(c->checkedValue(), field->dataType()), value) ? QStringLiteral("True")
                                                                                                           : QStringLiteral("False");
     }
     return dataset->displayTextAt(recordIndex, field);

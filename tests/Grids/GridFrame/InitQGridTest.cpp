@@ -6,6 +6,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridTableView.h"
@@ -86,6 +87,31 @@ TEST_F(InitQGridTest, SystemColumnsAreReadOnlyInAnyLetterCaseAndOnlyThey)
     const QModelIndex systemCell = view->table()->model()->index(row, 0);
     EXPECT_FALSE(view->table()->model()->flags(systemCell) & Qt::ItemIsEditable);
     EXPECT_TRUE(view->table()->model()->flags(view->table()->model()->index(row, 4)) & Qt::ItemIsEditable);
+}
+
+// A column whose editor is a repository's check box (printer rows store "1" and "0" in an
+// integer) shows a check box, not the stored number, and a click stores the item's values.
+TEST_F(InitQGridTest, ARepositoryCheckBoxShowsATickAndStoresItsOwnValues)
+{
+    InitQGridFromFields(&form, view, &source);
+    Ui::EditRepository repository;
+    Ui::EditRepositoryItem *item = repository.createItem(Ui::EditRepositoryItem::Kind::CheckBox, QStringLiteral("cxEditRepositoryCheck"));
+    item->valueChecked = QStringLiteral("100");
+    item->valueUnchecked = QStringLiteral("0");
+    item->immediatePost = true;
+    GridColumn *net = col("net");
+    net->repositoryItem = item;
+    view->columnsChanged();
+    QAbstractItemModel *model = view->table()->model();
+    const int column = int(view->columns().indexOf(net));
+    const QModelIndex hundred = model->index(1, column);
+    EXPECT_EQ(model->data(hundred, Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(model->data(hundred, Qt::DisplayRole).isValid()) << "no number beside the tick";
+    EXPECT_EQ(model->data(model->index(2, column), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    ASSERT_TRUE(model->flags(hundred) & Qt::ItemIsUserCheckable);
+    ASSERT_TRUE(model->setData(model->index(2, column), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(table.state(), Data::DatasetState::Browse) << "the item posts at once";
+    EXPECT_EQ(table.fieldByName(QStringLiteral("net"))->value().toInt(), 100);
 }
 
 TEST_F(InitQGridTest, ACheckBoxStoresOneAndZeroAndPostsAtOnce)
