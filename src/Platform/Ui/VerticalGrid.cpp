@@ -12,6 +12,31 @@
 
 namespace Ui {
 
+namespace {
+
+// An editor row shows a check box for its own check-box editor or a repository's check box; the
+// ticked and cleared values are those of whichever it is.
+bool ShowsCheckBox(const VerticalGridRow *row)
+{
+    if (row->kind() != VerticalGridRow::Kind::Editor)
+        return false;
+    if (row->repositoryItem)
+        return row->repositoryItem->kind() == EditRepositoryItem::Kind::CheckBox;
+    return row->properties.editClass == EditPropertiesClass::CheckBox;
+}
+
+QVariant CheckedValueOf(const VerticalGridRow *row)
+{
+    return row->repositoryItem ? row->repositoryItem->valueChecked : row->properties.valueChecked;
+}
+
+QVariant UncheckedValueOf(const VerticalGridRow *row)
+{
+    return row->repositoryItem ? row->repositoryItem->valueUnchecked : row->properties.valueUnchecked;
+}
+
+} // namespace
+
 // The rows as a tree: column 0 the caption, column 1 the value of the current record.
 class VerticalGridModel : public QAbstractItemModel {
 public:
@@ -82,11 +107,11 @@ public:
         }
         if (row->kind() == VerticalGridRow::Kind::Category)
             return {};
-        const bool isCheck = row->kind() == VerticalGridRow::Kind::Editor
-            && row->properties.editClass == EditPropertiesClass::CheckBox;
+        const bool isCheck = ShowsCheckBox(row);
         const QVariant value = m_grid->rowValue(row);
         if (isCheck && role == Qt::CheckStateRole)
-            return Data::SameValue(value, row->properties.valueChecked) ? Qt::Checked
+            return !value.isNull() && Data::SameValue(Data::ConvertValue(CheckedValueOf(row), Data::FieldTypeOfMetaType(value.metaType())), value)
+                ? Qt::Checked
                 : value.isNull() && row->properties.allowGrayed ? Qt::PartiallyChecked : Qt::Unchecked;
         if (isCheck)
             return {};
@@ -130,7 +155,7 @@ public:
                     return f | Qt::ItemIsEditable;
         }
         if (index.column() == 1 && row->kind() == VerticalGridRow::Kind::Editor && row->properties.editing) {
-            if (row->properties.editClass == EditPropertiesClass::CheckBox)
+            if (ShowsCheckBox(row))
                 f |= Qt::ItemIsUserCheckable;
             else if (row->properties.editClass != EditPropertiesClass::Image
                      && row->properties.editClass != EditPropertiesClass::ProgressBar)
@@ -147,7 +172,7 @@ public:
         if (role == Qt::CheckStateRole) {
             // No grayed state can be entered: a click ticks or clears.
             const bool checked = value.toInt() == Qt::Checked;
-            return m_grid->setRowValue(row, checked ? row->properties.valueChecked : row->properties.valueUnchecked);
+            return m_grid->setRowValue(row, checked ? CheckedValueOf(row) : UncheckedValueOf(row));
         }
         if (role == Qt::EditRole)
             return m_grid->setRowValue(row, value);

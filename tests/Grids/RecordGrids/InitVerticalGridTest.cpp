@@ -122,6 +122,35 @@ TEST_F(InitVerticalGridTest, CheckBoxRowsStoreOneAndZeroAtOnce)
     EXPECT_EQ(grid->rowValue(row), QVariant(0));
 }
 
+// A row whose editor is a repository's check box (a contact's "E-mail Ticket") shows a tick for
+// the item's ticked value, not the stored text, and a click stores the item's values.
+TEST_F(InitVerticalGridTest, ARepositoryCheckBoxRowShowsATickAndStoresItsOwnValues)
+{
+    Data::MemTable table;
+    defineTable(table, {QStringLiteral("email_ticket")});
+    table.edit();
+    table.fieldByName(QStringLiteral("email_ticket"))->setValue(QStringLiteral("T"));
+    table.post();
+    Data::DataSource source(&table);
+    grid->setDataSource(&source);
+    Ui::EditRepository repository;
+    Ui::EditRepositoryItem *item = repository.createItem(Ui::EditRepositoryItem::Kind::CheckBox, QStringLiteral("cxEditRepositoryCheck"));
+    item->valueChecked = QStringLiteral("T");
+    item->valueUnchecked = QStringLiteral("F");
+    Ui::VerticalGridRow *row = AddEditorRow(grid, AddCategoryRow(grid, QStringLiteral("General")), table.fields().at(0), Edit::Text);
+    row->repositoryItem = item;
+    grid->rowsChanged();
+    QAbstractItemModel *model = grid->model();
+    const QModelIndex cell = model->index(0, 1, model->index(0, 0));
+    ASSERT_TRUE(model->flags(cell) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model->flags(cell) & Qt::ItemIsEditable) << "a click ticks; no text editor opens";
+    EXPECT_EQ(model->data(cell, Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(model->data(cell, Qt::DisplayRole).isValid()) << "no \"T\" beside the tick";
+    ASSERT_TRUE(model->setData(cell, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("email_ticket"))->value(), QVariant(QStringLiteral("F")));
+    EXPECT_EQ(model->data(cell, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
 TEST_F(InitVerticalGridTest, TheGenericInspectorShowsTheVisibleFields)
 {
     Data::MemTable table;
