@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "Accounting/DMInvoicing.h"
@@ -148,6 +149,21 @@ protected:
             .arg(method, item, quantity.fixed(4), price.fixed(4), amount.fixed(4));
     }
 
+    // Every invoice's lines as the program's line builder gives them, and its total to the cent.
+    void expectProgramLines(const QList<OfficeBooks::Invoice> &books)
+    {
+        for (const OfficeBooks::Invoice &invoice : books) {
+            SCOPED_TRACE(invoice.number);
+            EXPECT_EQ(invoice.date, InvoiceDate);
+            QStringList expected;
+            for (const OfficeBooks::Line &line : invoice.lines)
+                expected << lineText(line.ticketNumber, line.category, line.shipMethod, line.item, line.quantity, line.price, line.amount);
+            Exact programTotal;
+            EXPECT_EQ(programLines(invoice.number, programTotal), expected) << OfficeBooks::Describe({invoice}).toStdString();
+            EXPECT_EQ(programTotal.fixed(2), invoice.totalInCents().fixed(2));
+        }
+    }
+
     QSqlDatabase sql() { return db()->database(); }
 
     const QDate InvoiceDate{2026, 4, 30};
@@ -162,16 +178,7 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
     EXPECT_EQ(customers, QStringList({"ACME", "BOLT", "CPAV"}));
     EXPECT_EQ(books[1].ticketNumbers, QList<int>({104, 105, 106, 111}));
     EXPECT_EQ(books[2].ticketNumbers, QList<int>({107, 108, 109})) << "the weighed-in ticket stays unposted";
-    for (const OfficeBooks::Invoice &invoice : books) {
-        SCOPED_TRACE(invoice.number);
-        EXPECT_EQ(invoice.date, InvoiceDate);
-        QStringList expected;
-        for (const OfficeBooks::Line &line : invoice.lines)
-            expected << lineText(line.ticketNumber, line.category, line.shipMethod, line.item, line.quantity, line.price, line.amount);
-        Exact programTotal;
-        EXPECT_EQ(programLines(invoice.number, programTotal), expected) << OfficeBooks::Describe({invoice}).toStdString();
-        EXPECT_EQ(programTotal.fixed(2), invoice.totalInCents().fixed(2));
-    }
+    expectProgramLines(books);
     // What a reader of the invoices can check by hand: Bolt's sand at the material's 10.01 for
     // 12.5 units is 125.125, billed 125.13; its gravel carries the customer's levy and GST; the
     // rock has no price anywhere and bills nothing.
@@ -199,6 +206,33 @@ TEST_P(OfficeBooksCheck, TheImportFilesAreTheBooksByteForByte)
               OfficeBooks::ExpectedSage50File(sql(), 1000, 1002, InvoiceDate, OfficeBooks::Sage50File::SalesInvoice,
                                               QStringLiteral("tickets_a"))
                   .toStdString());
+    EXPECT_EQ(exportAgain(TPostTicketsExportTarget::Sage50SalesOrder).toStdString(),
+              OfficeBooks::ExpectedSage50File(sql(), 1000, 1002, InvoiceDate, OfficeBooks::Sage50File::SalesOrder,
+                                              QStringLiteral("tickets_a"))
+                  .toStdString());
+}
+
+// Surcharges on the same day: a fuel surcharge on gravel shown as lines of its own (taxable, so
+// its lines keep the other taxes) and a haul surcharge folded into the haul rate. The import
+// files bill no surcharge; the Sage 50 order headers list them with nothing charged.
+TEST_P(OfficeBooksCheck, SurchargedLinesAreTheBooksToo)
+{
+    db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('FUEL', 'Fuel', 0.08, 4, 6)");
+    db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('HSUR', 'Haul surcharge', 0.1, 3, 0)");
+    DMLookupTables->LoadTaxRates();
+    db()->execSQL("UPDATE vndrel30_contract_item SET taxes_payable = ';3:GST4:LEVY4:FUEL' WHERE item = 'GRAVEL-34'");
+    db()->execSQL("UPDATE vndrel30_haul_rate SET taxes_payable = ';3:GST4:HSUR'");
+    postWithQuickBooks();
+    const QList<OfficeBooks::Invoice> books = OfficeBooks::ExpectedInvoices(sql(), 1000, 1002, QStringLiteral("tickets_a"));
+    ASSERT_EQ(books.size(), 3);
+    expectProgramLines(books);
+    // 13.37 of gravel at 18.75: a fuel line of 13.37 x 1.50 = 20.055, billed 20.06; the haul rate
+    // 2.10 becomes 2.31 (28.08 becomes 30.88); a fee is no rate and keeps its 15.
+    const QStringList surcharges = OfficeBooks::Describe({books[0]}).split('\n').filter(QRegularExpression("Surcharge|Delivery"));
+    EXPECT_EQ(surcharges, (QStringList{"  102 [3] Delivery Z1 \"Haul to zone 1\": 13.37 x 2.31 = 30.88 taxes ;3:GST4:HSUR",
+                                       "  102 [4] Delivery Fee Z1 \"Haul to zone 1\": 1 x 15 = 15 taxes ;3:GST4:HSUR",
+                                       "  102 [5] Surcharge FUEL \"Fuel (8%)\": 13.37 x 1.5 = 20.06 taxes ;3:GST4:LEVY"}))
+        << OfficeBooks::Describe({books[0]}).toStdString();
     EXPECT_EQ(exportAgain(TPostTicketsExportTarget::Sage50SalesOrder).toStdString(),
               OfficeBooks::ExpectedSage50File(sql(), 1000, 1002, InvoiceDate, OfficeBooks::Sage50File::SalesOrder,
                                               QStringLiteral("tickets_a"))
