@@ -22,8 +22,10 @@
 //   taxes are the customer's material taxes when the customer has any, else the material's own.
 //   Haulage is billed from the haul rate of the ticket's order, zone and vehicle type. A ticket
 //   whose material has no price source gets no material line.
-// - The quantity of a ticket is its item quantity, else its net weight; a line's amount is the
-//   quantity times the price rounded to the cent, halves away from zero.
+// - The quantity of a ticket is its item quantity, else (none stored) its net weight in the scale
+//   unit; a line's amount is the quantity times the price rounded to the cent, halves away from
+//   zero. The weighing screen stores an item quantity of 0 whenever it sets the ticket's sell
+//   unit, and such a ticket is billed a quantity of 0, here as by the program.
 // - Invoice lines (as the invoice prints them, ordered by ticket, then line category): material
 //   (category 1), material fee (2, when the fee is not 0), delivery (3, when the rate is not 0),
 //   delivery fee (4, when not 0); minimum charges raise a rate line to its minimum (price 0);
