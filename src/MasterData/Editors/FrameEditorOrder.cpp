@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QResizeEvent>
-#include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Database/DMLookupTables.h"
 #include "Helper/DMSystem.h"
+#include "Helper/LayoutControlHelpers.h"
 #include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"
 #include "Media/DMEmailSettings.h"
@@ -37,6 +37,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/Grid.h"
+#include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/MarkupLabel.h"
@@ -56,7 +57,10 @@ const char *const hiddenCustomerColumns[] = {
     "phone2", "contact_name", "contact_email", "contact_other", "ticket_table", "ticket_unit", "company_id", "print_ticket",
     "print_barcode", "print_daily_total", "print_contract_total", "print_cash_sale_details", "location_latitude", "location_longitude"};
 
-const QString layoutSection = QStringLiteral("Layout");
+// The two items of the layout file whose captions are the format files; they have no place on
+// the screen.
+const QString orderFileItem = QStringLiteral("dxLayoutLabeledItemOrderFileName");
+const QString quoteFileItem = QStringLiteral("dxLayoutLabeledItemQuoteFileName");
 
 QFrame *separator(QWidget *parent)
 {
@@ -67,28 +71,52 @@ QFrame *separator(QWidget *parent)
     return line;
 }
 
-// One list area: the separator mark on the left, then the title line (mark image and the
-// caption label) over the grid.
-QWidget *listArea(QWidget *parent, QFrame *&mark, QLabel *&image, Ui::MarkupLabel *&title, QWidget *grid, QWidget *above = nullptr)
+// A list's title line: its caption label and, right of it, the mark image of the active list.
+QWidget *titleLine(QWidget *parent, Ui::MarkupLabel *&title, QLabel *&image)
 {
-    auto *area = new QWidget(parent);
-    auto *row = new QHBoxLayout(area);
+    auto *line = new QWidget(parent);
+    auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    mark = separator(area);
-    row->addWidget(mark);
-    auto *column = new QVBoxLayout;
-    auto *titleLine = new QHBoxLayout;
-    title = new Ui::MarkupLabel(area);
-    image = new QLabel(QStringLiteral("\u25C0"), area);
-    titleLine->addWidget(title);
-    titleLine->addWidget(image);
-    titleLine->addStretch();
-    column->addLayout(titleLine);
-    if (above)
-        column->addWidget(above);
-    column->addWidget(grid, 1);
-    row->addLayout(column, 1);
-    return area;
+    title = new Ui::MarkupLabel(line);
+    image = new QLabel(QStringLiteral("\u25C0"), line);
+    row->addWidget(title);
+    row->addWidget(image);
+    row->addStretch();
+    return line;
+}
+
+// A group that only arranges its items: no border and no caption on the screen; the caption
+// names it in the customisation form.
+Ui::LayoutGroup *plainGroup(Ui::LayoutGroup *parent, const char *name, const QString &caption,
+                            Ui::LayoutGroup::Direction direction = Ui::LayoutGroup::Direction::Vertical)
+{
+    Ui::LayoutGroup *group = parent->addGroup(QLatin1String(name), caption);
+    group->setCaptionVisible(false);
+    group->setShowBorder(false);
+    group->setDirection(direction);
+    group->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    return group;
+}
+
+Ui::LayoutItem *plainItem(Ui::LayoutGroup *group, const char *name, const QString &caption, QWidget *control)
+{
+    Ui::LayoutItem *item = group->addItem(QLatin1String(name), caption, control);
+    item->setCaptionVisible(false);
+    return item;
+}
+
+// Gives an inspector row a shared editor; a check box editor makes the row a check box with the
+// editor's values.
+void useEditor(Ui::VerticalGridRow *row, Ui::EditRepositoryItem *item)
+{
+    row->repositoryItem = item;
+    if (item->kind() != Ui::EditRepositoryItem::Kind::CheckBox)
+        return;
+    row->properties.editClass = Ui::EditPropertiesClass::CheckBox;
+    row->properties.valueChecked = item->valueChecked;
+    row->properties.valueUnchecked = item->valueUnchecked;
+    row->properties.immediatePost = item->immediatePost;
+    row->properties.allowGrayed = false;
 }
 
 Ui::GridTableView *makeView(const QString &name, QWidget *parent)
@@ -117,6 +145,8 @@ void readOnlyList(Ui::GridTableView *view)
     view->options.groupByBox = false;
     view->options.incrementalSearch = true;
     view->options.quickCustomization = true;
+    // A squeezed header ends in an ellipsis rather than losing both ends of its caption.
+    view->options.headerEllipsis = true;
     view->optionsChanged();
 }
 
@@ -174,32 +204,23 @@ void TFrameEditorOrder::guarded(const std::function<void()> &work)
 
 void TFrameEditorOrder::buildLayout()
 {
-    auto *root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    dxLayoutSplitterInspector = new QSplitter(Qt::Horizontal, this);
-    dxLayoutSplitterInspector->setObjectName(QStringLiteral("dxLayoutSplitterInspector"));
-    root->addWidget(dxLayoutSplitterInspector);
-
-    dxLayoutSplitterItemCustomers = new QSplitter(Qt::Vertical, dxLayoutSplitterInspector);
-    dxLayoutSplitterItemCustomers->setObjectName(QStringLiteral("dxLayoutGroupGrids"));
+    auto *frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    dxLayoutControl1 = new Ui::LayoutControl(this);
+    dxLayoutControl1->setObjectName(QStringLiteral("dxLayoutControl1"));
+    frameLayout->addWidget(dxLayoutControl1);
 
     cxGridCustomer = new Ui::Grid(this);
     cxGridCustomer->setObjectName(QStringLiteral("cxGridCustomer"));
     cxGridCustomer->setToolTip(QStringLiteral("List of Customers"));
     cxGridCustomerDBTableView1 = makeView(QStringLiteral("cxGridCustomerDBTableView1"), cxGridCustomer);
     cxGridCustomer->addLevel(QStringLiteral("cxGridCustomerLevel1"), cxGridCustomerDBTableView1);
-    dxLayoutSplitterItemCustomers->addWidget(
-        listArea(this, dxLayoutSeparatorItem1, dxLayoutItemCustomersImage, dxFormattedLabelCustomers, cxGridCustomer));
 
-    dxLayoutGroupOrders = dxLayoutSplitterOrderDetail = new QSplitter(Qt::Vertical, dxLayoutSplitterItemCustomers);
-    dxLayoutSplitterOrderDetail->setObjectName(QStringLiteral("dxLayoutGroupOrders"));
     cxGridOrder = new Ui::Grid(this);
     cxGridOrder->setObjectName(QStringLiteral("cxGridOrder"));
     cxGridOrder->setToolTip(QStringLiteral("List of Orders for current Customer"));
     cxGridOrderDBTableView1 = makeView(QStringLiteral("cxGridOrderDBTableView1"), cxGridOrder);
     cxGridOrder->addLevel(QStringLiteral("cxGridOrderLevel1"), cxGridOrderDBTableView1);
-    dxLayoutSplitterOrderDetail->addWidget(
-        listArea(this, dxLayoutSeparatorItem2, dxLayoutItemOrdersImage, dxFormattedLabelOrders, cxGridOrder));
 
     cxGridOrderDetail = new Ui::Grid(this);
     cxGridOrderDetail->setObjectName(QStringLiteral("cxGridOrderDetail"));
@@ -211,35 +232,31 @@ void TFrameEditorOrder::buildLayout()
     cxGridOrderDetailDBTableViewPlacedAt = makeView(QStringLiteral("cxGridOrderDetailDBTableViewPlacedAt"), cxGridOrderDetail);
     cxGridOrderDetailDBTableViewStation = makeView(QStringLiteral("cxGridOrderDetailDBTableViewStation"), cxGridOrderDetail);
     cxGridOrderDetailDBTableViewContact = makeView(QStringLiteral("cxGridOrderDetailDBTableViewContact"), cxGridOrderDetail);
-    const Ui::GridTableView *detailViews[] = {cxGridOrderDetailDBTableViewItems, cxGridOrderDetailDBTableViewHaulRate,
+    Ui::GridTableView *const detailViews[] = {cxGridOrderDetailDBTableViewItems, cxGridOrderDetailDBTableViewHaulRate,
                                               cxGridOrderDetailDBTableViewPlacedAt, cxGridOrderDetailDBTableViewStation,
                                               cxGridOrderDetailDBTableViewContact};
     for (int level = 0; level < 5; ++level) {
-        cxGridOrderDetail->addLevel(QStringLiteral("cxGridOrderDetailLevel%1").arg(level + 1), const_cast<Ui::GridTableView *>(detailViews[level]));
+        cxGridOrderDetail->addLevel(QStringLiteral("cxGridOrderDetailLevel%1").arg(level + 1), detailViews[level]);
         cxGridOrderDetail->setLevelVisible(level, level == 0);
         cxGridOrderDetailTabs->addTab(QLatin1String(detailCaptions[level]));
     }
+    // The tabs over the grid, as the grid's own level tabs.
     auto *detailsArea = new QWidget(this);
     auto *detailsColumn = new QVBoxLayout(detailsArea);
     detailsColumn->setContentsMargins(0, 0, 0, 0);
     detailsColumn->setSpacing(0);
     detailsColumn->addWidget(cxGridOrderDetailTabs);
     detailsColumn->addWidget(cxGridOrderDetail, 1);
-    dxLayoutGroupOrderDetailsGrid = listArea(this, dxLayoutSeparatorItem3, dxLayoutItemOrderDetailsImage, dxFormattedLabelOrderDetails, detailsArea);
-    dxLayoutSplitterOrderDetail->addWidget(dxLayoutGroupOrderDetailsGrid);
 
-    dxLayoutGroupRight = new QWidget(dxLayoutSplitterInspector);
-    dxLayoutGroupRight->setObjectName(QStringLiteral("dxLayoutGroupRight"));
-    auto *right = new QVBoxLayout(dxLayoutGroupRight);
-    right->setContentsMargins(4, 0, 0, 0);
-    cxLabelTableName = new QLabel(dxLayoutGroupRight);
-    cxLabelTableName->setVisible(false);
-    dxLayoutGroupInspector = new Ui::MarkupLabel(dxLayoutGroupRight);
-    dxLayoutGroupInspector->setObjectName(QStringLiteral("dxLayoutGroupInspector"));
-    right->addWidget(dxLayoutGroupInspector);
-    auto *buttons = new QHBoxLayout;
-    const auto button = [this, buttons](const char *name, const QString &hint, int index) {
-        auto *tool = new QToolButton(dxLayoutGroupRight);
+    cxLabelTableName = new QLabel(this);
+    cxLabelTableName->setObjectName(QStringLiteral("cxLabelTableName"));
+    dxLayoutGroupInspectorTitle = new Ui::MarkupLabel(this);
+    dxLayoutGroupInspectorTitle->setObjectName(QStringLiteral("dxLayoutGroupInspectorTitle"));
+    auto *buttonRow = new QWidget(this);
+    auto *buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const auto button = [this, buttonRow, buttons](const char *name, const QString &hint, int index) {
+        auto *tool = new QToolButton(buttonRow);
         tool->setObjectName(QLatin1String(name));
         tool->setText(hint);
         tool->setToolTip(hint);
@@ -252,23 +269,23 @@ void TFrameEditorOrder::buildLayout()
     InspectorButtonAddZones = button("InspectorButtonAddZones", QStringLiteral("Add Zones..."), 17);
     InspectorButtonResetTotals = button("InspectorButtonResetTotals", QStringLiteral("Reset Daily Totals"), 18);
     buttons->addStretch();
-    right->addLayout(buttons);
-    dxLayoutItemVerticalGrid = new QWidget(dxLayoutGroupRight);
+    dxLayoutItemVerticalGrid = new QWidget(this);
     dxLayoutItemVerticalGrid->setObjectName(QStringLiteral("dxLayoutItemVerticalGrid"));
+    dxLayoutItemVerticalGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *inspectorPlace = new QVBoxLayout(dxLayoutItemVerticalGrid);
     inspectorPlace->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(dxLayoutItemVerticalGrid, 1);
-    dxLayoutGroupRight->setMaximumWidth(std::max(640, dxLayoutGroupRight->maximumWidth()));
 
     // The lists scroll sideways rather than widen the window past the screen.
     for (QWidget *grid : {static_cast<QWidget *>(cxGridCustomer), static_cast<QWidget *>(cxGridOrder), static_cast<QWidget *>(cxGridOrderDetail),
-                          static_cast<QWidget *>(cxGridOrderDetailTabs)}) {
+                          static_cast<QWidget *>(cxGridOrderDetailTabs), detailsArea}) {
         grid->setMinimumWidth(0);
         grid->setSizePolicy(QSizePolicy::Ignored, grid->sizePolicy().verticalPolicy());
     }
-    dxLayoutSplitterItemCustomers->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    arrangeLayout(detailsArea, buttonRow);
+
     connect(cxGridOrderDetailTabs, &QTabBar::currentChanged, this, &TFrameEditorOrder::cxGridOrderDetailActiveTabChanged);
     connect(DataSource1, &Data::DataSource::stateChange, this, &TFrameEditorOrder::DataSource1StateChange);
+    connect(dxLayoutControl1, &Ui::LayoutControl::customization, this, &TFrameEditorOrder::dxLayoutControl1Customization);
     // Entering a grid shows its list's inspector.
     for (QWidget *grid : {static_cast<QWidget *>(cxGridCustomerDBTableView1), static_cast<QWidget *>(cxGridOrderDBTableView1)}) {
         grid->installEventFilter(this);
@@ -281,6 +298,56 @@ void TFrameEditorOrder::buildLayout()
         for (QWidget *child : view->findChildren<QWidget *>())
             child->installEventFilter(this);
     }
+}
+
+// The designed layout: the three list areas one under the other on the left, each a separator
+// beside its title and grid, with splitters between them; a splitter; the inspector on the right.
+// The map of the Location 1 rows has no place here: this build has no map.
+void TFrameEditorOrder::arrangeLayout(QWidget *detailsArea, QWidget *inspectorButtons)
+{
+    using Direction = Ui::LayoutGroup::Direction;
+    Ui::LayoutControl *layout = dxLayoutControl1;
+    layout->beginUpdate();
+    Ui::LayoutGroup *root = layout->root();
+    root->setDirection(Direction::Horizontal);
+
+    dxLayoutGroupGrids = plainGroup(root, "dxLayoutGroupGrids", QStringLiteral("Lists"));
+    Ui::LayoutGroup *customerArea = plainGroup(dxLayoutGroupGrids, "dxLayoutGroupCustomerArea", QStringLiteral("Customer Area"), Direction::Horizontal);
+    dxLayoutSeparatorItem1 = plainItem(customerArea, "dxLayoutSeparatorItem1", QStringLiteral("Customer Mark"), separator(this));
+    dxLayoutGroupCustomerGrid = plainGroup(customerArea, "dxLayoutGroupCustomerGrid", QStringLiteral("Customers"));
+    dxLayoutItemCustomers = plainItem(dxLayoutGroupCustomerGrid, "dxLayoutItemCustomers", QStringLiteral("Customer Title"),
+                                      titleLine(this, dxFormattedLabelCustomers, dxLayoutItemCustomersImage));
+    plainItem(dxLayoutGroupCustomerGrid, "dxLayoutItemGridCustomer", QStringLiteral("List of Customers"), cxGridCustomer);
+    dxLayoutSplitterItemCustomers = dxLayoutGroupGrids->addSplitter(QStringLiteral("dxLayoutSplitterItemCustomers"));
+
+    dxLayoutGroupOrders = plainGroup(dxLayoutGroupGrids, "dxLayoutGroupOrders", QStringLiteral("Orders and Details"));
+    Ui::LayoutGroup *orderArea = plainGroup(dxLayoutGroupOrders, "dxLayoutGroupOrderArea", QStringLiteral("Order Area"), Direction::Horizontal);
+    dxLayoutSeparatorItem2 = plainItem(orderArea, "dxLayoutSeparatorItem2", QStringLiteral("Order Mark"), separator(this));
+    dxLayoutGroupOrderGrid = plainGroup(orderArea, "dxLayoutGroupOrderGrid", QStringLiteral("Orders"));
+    dxLayoutItemOrders = plainItem(dxLayoutGroupOrderGrid, "dxLayoutItemOrders", QStringLiteral("Orders Title"),
+                                   titleLine(this, dxFormattedLabelOrders, dxLayoutItemOrdersImage));
+    plainItem(dxLayoutGroupOrderGrid, "dxLayoutItemGridOrder", QStringLiteral("List of Orders"), cxGridOrder);
+    dxLayoutSplitterOrderDetail = dxLayoutGroupOrders->addSplitter(QStringLiteral("dxLayoutSplitterOrderDetail"));
+    Ui::LayoutGroup *detailArea = plainGroup(dxLayoutGroupOrders, "dxLayoutGroupOrderDetailsArea", QStringLiteral("Details Area"), Direction::Horizontal);
+    dxLayoutSeparatorItem3 = plainItem(detailArea, "dxLayoutSeparatorItem3", QStringLiteral("Details Mark"), separator(this));
+    dxLayoutGroupOrderDetailsGrid = plainGroup(detailArea, "dxLayoutGroupOrderDetailsGrid", QStringLiteral("Order Details"));
+    dxLayoutItemOrderDetails = plainItem(dxLayoutGroupOrderDetailsGrid, "dxLayoutItemOrderDetails", QStringLiteral("Details Title"),
+                                         titleLine(this, dxFormattedLabelOrderDetails, dxLayoutItemOrderDetailsImage));
+    plainItem(dxLayoutGroupOrderDetailsGrid, "dxLayoutItemGridOrderDetail", QStringLiteral("Details for the Order"), detailsArea);
+
+    dxLayoutSplitterInspector = root->addSplitter(QStringLiteral("dxLayoutSplitterInspector"));
+    dxLayoutGroupRight = plainGroup(root, "dxLayoutGroupRight", QStringLiteral("Inspector Area"));
+    // The label only carries the inspector's title.
+    dxLayoutItemTableName = plainItem(dxLayoutGroupRight, "dxLayoutItemTableName", QStringLiteral("Inspector Table Name"), cxLabelTableName);
+    dxLayoutItemTableName->setVisible(false);
+    dxLayoutGroupInspector = dxLayoutGroupRight->addGroup(QStringLiteral("dxLayoutGroupInspector"), QStringLiteral("Inspector"));
+    dxLayoutGroupInspector->setCaptionVisible(false);
+    dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorTitle", QStringLiteral("Inspector Title"), dxLayoutGroupInspectorTitle);
+    plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorButtons", QStringLiteral("Inspector Buttons"), inspectorButtons);
+    plainItem(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", QStringLiteral("Record Inspector"), dxLayoutItemVerticalGrid);
+    layout->clearUndoHistory();
+    layout->endUpdate();
 }
 
 void TFrameEditorOrder::createActions()
@@ -297,6 +364,7 @@ void TFrameEditorOrder::createActions()
     ActionAddZonesToOrder = ActionList1->add(QStringLiteral("ActionAddZonesToOrder"), QStringLiteral("Add Zones..."));
     ActionExport = ActionList1->add(QStringLiteral("ActionExport"), QStringLiteral("Export..."), QStringLiteral("Export"));
     ActionImport = ActionList1->add(QStringLiteral("ActionImport"), QStringLiteral("Import..."), QStringLiteral("Import..."));
+    ActionLayoutCustomize = ActionList1->add(QStringLiteral("ActionLayoutCustomize"), QStringLiteral("Customize"));
     ActionLayoutReset = ActionList1->add(QStringLiteral("ActionLayoutReset"), QStringLiteral("Reset"));
     // The list's actions are the frame's children: the frame carries their shortcuts.
     for (QAction *action : ActionList1->actions()) {
@@ -310,6 +378,7 @@ void TFrameEditorOrder::createActions()
     connect(ActionAddZonesToOrder, &QAction::triggered, this, [this] { guarded([this] { OrderModule->AddZonesToOrder(); }); });
     connect(ActionExport, &QAction::triggered, this, [this] { guarded([this] { OrderModule->ExportTables(); }); });
     connect(ActionImport, &QAction::triggered, this, [this] { guarded([this] { OrderModule->ImportTables(); }); });
+    connect(ActionLayoutCustomize, &QAction::triggered, this, [this] { guarded([this] { ActionLayoutCustomizeExecute(); }); });
     connect(ActionLayoutReset, &QAction::triggered, this, [this] { guarded([this] { ActionLayoutResetExecute(); }); });
     connect(ActionFilePrint, &QAction::triggered, this, [this] { ActionPrintQuote->trigger(); });
     connect(ActionPrintQuote, &QAction::triggered, this, [this] { guarded([this] { PreviewWithFormat(QuoteFormatFileName); }); });
@@ -321,7 +390,7 @@ void TFrameEditorOrder::createActions()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addActions({ActionPrintOrder, ActionPrintQuote});
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(ActionLayoutReset);
+    PopupMenu1->addActions({ActionLayoutCustomize, ActionLayoutReset});
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) { PopupMenu1->popup(mapToGlobal(position)); });
 }
@@ -332,6 +401,7 @@ void TFrameEditorOrder::AfterConstruction()
     LayoutFileName = QDir(LayoutFolder).filePath(objectName() + QStringLiteral("_layout.ini"));
     loadLayout();
     UIFileName = QDir(LayoutFolder).filePath(objectName() + QStringLiteral("_ui.ini"));
+    HideLayoutGroupBorders(dxLayoutControl1);
     OrderModule->OpenQueries();
     setupCustomerGrid();
     setupDetailViews();
@@ -369,39 +439,21 @@ void TFrameEditorOrder::setLayoutFolder()
 
 QByteArray TFrameEditorOrder::layoutState() const
 {
-    Sys::IniFile ini;
-    ini.setValue(layoutSection, QStringLiteral("Inspector"), QString::fromLatin1(dxLayoutSplitterInspector->saveState().toBase64()));
-    ini.setValue(layoutSection, QStringLiteral("Customers"), QString::fromLatin1(dxLayoutSplitterItemCustomers->saveState().toBase64()));
-    ini.setValue(layoutSection, QStringLiteral("OrderDetail"), QString::fromLatin1(dxLayoutSplitterOrderDetail->saveState().toBase64()));
-    ini.setValue(layoutSection, QStringLiteral("OrderFileName"), OrderFormatFileName);
-    ini.setValue(layoutSection, QStringLiteral("QuoteFileName"), QuoteFormatFileName);
+    Sys::IniFile ini = Sys::IniFile::parse(dxLayoutControl1->saveLayout());
+    ini.setValue(orderFileItem, QStringLiteral("Caption"), OrderFormatFileName);
+    ini.setValue(quoteFileItem, QStringLiteral("Caption"), QuoteFormatFileName);
     return ini.toText();
 }
 
-void TFrameEditorOrder::applyLayoutState(const QByteArray &state)
+void TFrameEditorOrder::applyFormatFiles(const QByteArray &state)
 {
     const Sys::IniFile ini = Sys::IniFile::parse(state);
-    const auto restore = [&ini](QSplitter *splitter, const char *key) {
-        const QString text = ini.value(layoutSection, QLatin1String(key));
-        if (!text.isEmpty())
-            splitter->restoreState(QByteArray::fromBase64(text.toLatin1()));
-    };
-    restore(dxLayoutSplitterInspector, "Inspector");
-    restore(dxLayoutSplitterItemCustomers, "Customers");
-    restore(dxLayoutSplitterOrderDetail, "OrderDetail");
-    OrderFormatFileName = ini.value(layoutSection, QStringLiteral("OrderFileName"));
-    QuoteFormatFileName = ini.value(layoutSection, QStringLiteral("QuoteFileName"));
+    OrderFormatFileName = ini.value(orderFileItem, QStringLiteral("Caption"));
+    QuoteFormatFileName = ini.value(quoteFileItem, QStringLiteral("Caption"));
 }
 
-void TFrameEditorOrder::loadLayout()
+void TFrameEditorOrder::defaultFormatFiles()
 {
-    LayoutStream = layoutState();
-    if (QFileInfo(LayoutFileName).isFile()) {
-        // A file that cannot be read leaves the designed layout.
-        QFile file(LayoutFileName);
-        if (file.open(QIODevice::ReadOnly))
-            applyLayoutState(file.readAll());
-    }
     const QString reports = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"));
     if (OrderFormatFileName.isEmpty())
         OrderFormatFileName = QDir(reports).filePath(QStringLiteral("Order.fr3"));
@@ -409,19 +461,56 @@ void TFrameEditorOrder::loadLayout()
         QuoteFormatFileName = QDir(reports).filePath(QStringLiteral("Quote.fr3"));
 }
 
+void TFrameEditorOrder::loadLayout()
+{
+    const bool hasItems = !dxLayoutControl1->absoluteItems().isEmpty();
+    ActionLayoutCustomize->setEnabled(hasItems);
+    ActionLayoutReset->setEnabled(hasItems);
+    LayoutStream = layoutState();
+    if (QFileInfo(LayoutFileName).isFile()) {
+        // A file that cannot be read leaves the designed layout.
+        try {
+            const QByteArray state = Sys::IniFile::load(LayoutFileName).toText();
+            dxLayoutControl1->loadLayout(state);
+            applyFormatFiles(state);
+        } catch (const std::exception &) {
+            dxLayoutControl1->loadLayout(LayoutStream);
+        }
+        dxLayoutControl1->clearUndoHistory();
+    }
+    defaultFormatFiles();
+}
+
 void TFrameEditorOrder::saveLayout() const
 {
-    if (LayoutFileName.isEmpty())
+    if (LayoutFileName.isEmpty() || dxLayoutControl1->absoluteItems().isEmpty())
         return;
     QString error;
     if (!Sys::IniFile::parse(layoutState()).save(LayoutFileName, &error))
         throw VdError(QStringLiteral("The screen layout could not be saved to %1: %2").arg(QDir::toNativeSeparators(LayoutFileName), error));
 }
 
+void TFrameEditorOrder::ActionLayoutCustomizeExecute()
+{
+    dxLayoutControl1->setCustomization(true);
+}
+
+void TFrameEditorOrder::dxLayoutControl1Customization()
+{
+    if (!dxLayoutControl1->isCustomization())
+        guarded([this] { saveLayout(); });
+}
+
 void TFrameEditorOrder::ActionLayoutResetExecute()
 {
     QFile::remove(LayoutFileName);
-    applyLayoutState(LayoutStream);
+    dxLayoutControl1->beginUpdate();
+    dxLayoutControl1->loadLayout(LayoutStream);
+    dxLayoutControl1->clearUndoHistory();
+    dxLayoutControl1->endUpdate();
+    // The designed layout names no format files; the files of a first start are taken again.
+    applyFormatFiles(LayoutStream);
+    defaultFormatFiles();
     FrameResize();
 }
 
@@ -519,6 +608,7 @@ Ui::VerticalGrid *TFrameEditorOrder::makeInspector(Ui::VerticalGrid *&inspector,
         inspector = new Ui::VerticalGrid(nullptr);
         rows(inspector);
         SetVerticalGridStandardOptions(inspector);
+        inspector->installEventFilter(this);
     }
     return inspector;
 }
@@ -526,7 +616,7 @@ Ui::VerticalGrid *TFrameEditorOrder::makeInspector(Ui::VerticalGrid *&inspector,
 void TFrameEditorOrder::trackInspector(Ui::VerticalGrid *inspector, const QString &title)
 {
     cxLabelTableName->setText(title);
-    dxLayoutGroupInspector->setMarkup(FormatInspectorTitle(title));
+    dxLayoutGroupInspectorTitle->setMarkup(FormatInspectorTitle(title));
     DataSource1->setDataSet(inspector->dataSet());
     ShownInspector = inspector;
     updateInspectorButtons();
@@ -599,7 +689,7 @@ void TFrameEditorOrder::ShowContactInspector()
                                      for (Ui::VerticalGridRow *row : grid->allRows()) {
                                          for (const auto &[fieldName, item] : editors) {
                                              if (item && row->fieldName == QLatin1String(fieldName))
-                                                 row->repositoryItem = item;
+                                                 useEditor(row, item);
                                          }
                                      }
                                      grid->rowsChanged();
@@ -609,13 +699,15 @@ void TFrameEditorOrder::ShowContactInspector()
 
 void TFrameEditorOrder::markArea(Area area)
 {
-    const std::tuple<Area, QLabel *, QFrame *> marks[] = {{Area::Customers, dxLayoutItemCustomersImage, dxLayoutSeparatorItem1},
-                                                          {Area::Orders, dxLayoutItemOrdersImage, dxLayoutSeparatorItem2},
-                                                          {Area::Details, dxLayoutItemOrderDetailsImage, dxLayoutSeparatorItem3}};
-    for (const auto &[which, image, line] : marks) {
+    const std::tuple<Area, QLabel *, Ui::LayoutItem *> marks[] = {{Area::Customers, dxLayoutItemCustomersImage, dxLayoutSeparatorItem1},
+                                                                  {Area::Orders, dxLayoutItemOrdersImage, dxLayoutSeparatorItem2},
+                                                                  {Area::Details, dxLayoutItemOrderDetailsImage, dxLayoutSeparatorItem3}};
+    for (const auto &[which, image, separatorItem] : marks) {
         image->setVisible(which == area);
-        // The separator keeps its place so the lists do not move; only its colour tells.
-        line->setStyleSheet(which == area ? QStringLiteral("color: palette(highlight);") : QStringLiteral("color: transparent;"));
+        // The separator keeps its place so the lists do not move; only its colour tells. The
+        // layout is not rebuilt for it.
+        separatorItem->control()->setStyleSheet(which == area ? QStringLiteral("color: palette(highlight);")
+                                                              : QStringLiteral("color: transparent;"));
     }
 }
 
@@ -637,7 +729,6 @@ void TFrameEditorOrder::showInspector(Area area, void (TFrameEditorOrder::*show)
     (this->*show)();
     ShownInspector->setParent(dxLayoutItemVerticalGrid);
     place->addWidget(ShownInspector);
-    ShownInspector->setRowHeaderWidth(std::max(120, dxLayoutItemVerticalGrid->width() / 2));
     ShownInspector->show();
 }
 
@@ -649,8 +740,9 @@ void TFrameEditorOrder::updateInspectorButtons()
     InspectorButtonAddMaterials->setVisible(withButtons);
     InspectorButtonAddZones->setVisible(withButtons);
     InspectorButtonResetTotals->setVisible(withButtons && ShownInspector != HaulRateInspector);
-    InspectorButtonResetTotals->setToolTip(ShownInspector == ItemsInspector ? QStringLiteral("Reset Daily Total")
-                                                                             : QStringLiteral("Reset Daily Totals"));
+    const QString reset = ShownInspector == ItemsInspector ? QStringLiteral("Reset Daily Total") : QStringLiteral("Reset Daily Totals");
+    InspectorButtonResetTotals->setText(reset);
+    InspectorButtonResetTotals->setToolTip(reset);
     for (QToolButton *button : {InspectorButtonAddMaterials, InspectorButtonAddZones, InspectorButtonResetTotals})
         button->setEnabled(browsing);
 }
@@ -715,8 +807,17 @@ void TFrameEditorOrder::cxGridOrderDetailActiveTabChanged(int level)
     cxGridOrderDetailEnter();
 }
 
+void TFrameEditorOrder::cxDBVerticalGrid1Resize(Ui::VerticalGrid *inspector)
+{
+    inspector->setRowHeaderWidth(inspector->width() / 2);
+}
+
 bool TFrameEditorOrder::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize) {
+        if (auto *inspector = qobject_cast<Ui::VerticalGrid *>(watched))
+            cxDBVerticalGrid1Resize(inspector);
+    }
     if (event->type() == QEvent::FocusIn) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && (widget == cxGridCustomerDBTableView1 || cxGridCustomerDBTableView1->isAncestorOf(widget)))
@@ -795,12 +896,11 @@ void TFrameEditorOrder::FrameResize()
 {
     const QWidget *main = Ui::MainForm();
     const QSize client = main ? main->size() : size();
-    const int right = RightGroupWidth(client.width());
-    dxLayoutSplitterInspector->setSizes({std::max(0, width() - right), right});
-    const int orders = OrdersGroupHeight(client.height());
-    const int details = DetailsGroupHeight(client.height());
-    dxLayoutSplitterItemCustomers->setSizes({std::max(0, height() - orders), orders});
-    dxLayoutSplitterOrderDetail->setSizes({std::max(0, orders - details), details});
+    // Each splitter sizes what follows it: the inspector side, the orders with their details,
+    // the details.
+    dxLayoutSplitterInspector->setPosition(RightGroupWidth(client.width()));
+    dxLayoutSplitterItemCustomers->setPosition(OrdersGroupHeight(client.height()));
+    dxLayoutSplitterOrderDetail->setPosition(DetailsGroupHeight(client.height()));
 }
 
 void TFrameEditorOrder::resizeEvent(QResizeEvent *event)
