@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QResizeEvent>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,54 +56,6 @@ const char *const hiddenCustomerColumns[] = {
     "phone2", "contact_name", "contact_email", "contact_other", "ticket_table", "ticket_unit", "company_id", "print_ticket",
     "print_barcode", "print_daily_total", "print_contract_total", "print_cash_sale_details", "location_latitude", "location_longitude"};
 
-// The two items of the layout file whose captions are the format files; they have no place on
-// the screen.
-const QString orderFileItem = QStringLiteral("dxLayoutLabeledItemOrderFileName");
-const QString quoteFileItem = QStringLiteral("dxLayoutLabeledItemQuoteFileName");
-
-QFrame *separator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setLineWidth(3);
-    line->setStyleSheet(QStringLiteral("color: palette(highlight);"));
-    return line;
-}
-
-// A list's title line: its caption label and, right of it, the mark image of the active list.
-QWidget *titleLine(QWidget *parent, Ui::MarkupLabel *&title, QLabel *&image)
-{
-    auto *line = new QWidget(parent);
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    title = new Ui::MarkupLabel(line);
-    image = new QLabel(QStringLiteral("\u25C0"), line);
-    row->addWidget(title);
-    row->addWidget(image);
-    row->addStretch();
-    return line;
-}
-
-// A group that only arranges its items: no border and no caption on the screen; the caption
-// names it in the customisation form.
-Ui::LayoutGroup *plainGroup(Ui::LayoutGroup *parent, const char *name, const QString &caption,
-                            Ui::LayoutGroup::Direction direction = Ui::LayoutGroup::Direction::Vertical)
-{
-    Ui::LayoutGroup *group = parent->addGroup(QLatin1String(name), caption);
-    group->setCaptionVisible(false);
-    group->setShowBorder(false);
-    group->setDirection(direction);
-    group->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
-    return group;
-}
-
-Ui::LayoutItem *plainItem(Ui::LayoutGroup *group, const char *name, const QString &caption, QWidget *control)
-{
-    Ui::LayoutItem *item = group->addItem(QLatin1String(name), caption, control);
-    item->setCaptionVisible(false);
-    return item;
-}
-
 // Gives an inspector row a shared editor; a check box editor makes the row a check box with the
 // editor's values.
 void useEditor(Ui::VerticalGridRow *row, Ui::EditRepositoryItem *item)
@@ -145,8 +96,6 @@ void readOnlyList(Ui::GridTableView *view)
     view->options.groupByBox = false;
     view->options.incrementalSearch = true;
     view->options.quickCustomization = true;
-    // A squeezed header ends in an ellipsis rather than losing both ends of its caption.
-    view->options.headerEllipsis = true;
     view->optionsChanged();
 }
 
@@ -300,56 +249,6 @@ void TFrameEditorOrder::buildLayout()
     }
 }
 
-// The designed layout: the three list areas one under the other on the left, each a separator
-// beside its title and grid, with splitters between them; a splitter; the inspector on the right.
-// The map of the Location 1 rows has no place here: this build has no map.
-void TFrameEditorOrder::arrangeLayout(QWidget *detailsArea, QWidget *inspectorButtons)
-{
-    using Direction = Ui::LayoutGroup::Direction;
-    Ui::LayoutControl *layout = dxLayoutControl1;
-    layout->beginUpdate();
-    Ui::LayoutGroup *root = layout->root();
-    root->setDirection(Direction::Horizontal);
-
-    dxLayoutGroupGrids = plainGroup(root, "dxLayoutGroupGrids", QStringLiteral("Lists"));
-    Ui::LayoutGroup *customerArea = plainGroup(dxLayoutGroupGrids, "dxLayoutGroupCustomerArea", QStringLiteral("Customer Area"), Direction::Horizontal);
-    dxLayoutSeparatorItem1 = plainItem(customerArea, "dxLayoutSeparatorItem1", QStringLiteral("Customer Mark"), separator(this));
-    dxLayoutGroupCustomerGrid = plainGroup(customerArea, "dxLayoutGroupCustomerGrid", QStringLiteral("Customers"));
-    dxLayoutItemCustomers = plainItem(dxLayoutGroupCustomerGrid, "dxLayoutItemCustomers", QStringLiteral("Customer Title"),
-                                      titleLine(this, dxFormattedLabelCustomers, dxLayoutItemCustomersImage));
-    plainItem(dxLayoutGroupCustomerGrid, "dxLayoutItemGridCustomer", QStringLiteral("List of Customers"), cxGridCustomer);
-    dxLayoutSplitterItemCustomers = dxLayoutGroupGrids->addSplitter(QStringLiteral("dxLayoutSplitterItemCustomers"));
-
-    dxLayoutGroupOrders = plainGroup(dxLayoutGroupGrids, "dxLayoutGroupOrders", QStringLiteral("Orders and Details"));
-    Ui::LayoutGroup *orderArea = plainGroup(dxLayoutGroupOrders, "dxLayoutGroupOrderArea", QStringLiteral("Order Area"), Direction::Horizontal);
-    dxLayoutSeparatorItem2 = plainItem(orderArea, "dxLayoutSeparatorItem2", QStringLiteral("Order Mark"), separator(this));
-    dxLayoutGroupOrderGrid = plainGroup(orderArea, "dxLayoutGroupOrderGrid", QStringLiteral("Orders"));
-    dxLayoutItemOrders = plainItem(dxLayoutGroupOrderGrid, "dxLayoutItemOrders", QStringLiteral("Orders Title"),
-                                   titleLine(this, dxFormattedLabelOrders, dxLayoutItemOrdersImage));
-    plainItem(dxLayoutGroupOrderGrid, "dxLayoutItemGridOrder", QStringLiteral("List of Orders"), cxGridOrder);
-    dxLayoutSplitterOrderDetail = dxLayoutGroupOrders->addSplitter(QStringLiteral("dxLayoutSplitterOrderDetail"));
-    Ui::LayoutGroup *detailArea = plainGroup(dxLayoutGroupOrders, "dxLayoutGroupOrderDetailsArea", QStringLiteral("Details Area"), Direction::Horizontal);
-    dxLayoutSeparatorItem3 = plainItem(detailArea, "dxLayoutSeparatorItem3", QStringLiteral("Details Mark"), separator(this));
-    dxLayoutGroupOrderDetailsGrid = plainGroup(detailArea, "dxLayoutGroupOrderDetailsGrid", QStringLiteral("Order Details"));
-    dxLayoutItemOrderDetails = plainItem(dxLayoutGroupOrderDetailsGrid, "dxLayoutItemOrderDetails", QStringLiteral("Details Title"),
-                                         titleLine(this, dxFormattedLabelOrderDetails, dxLayoutItemOrderDetailsImage));
-    plainItem(dxLayoutGroupOrderDetailsGrid, "dxLayoutItemGridOrderDetail", QStringLiteral("Details for the Order"), detailsArea);
-
-    dxLayoutSplitterInspector = root->addSplitter(QStringLiteral("dxLayoutSplitterInspector"));
-    dxLayoutGroupRight = plainGroup(root, "dxLayoutGroupRight", QStringLiteral("Inspector Area"));
-    // The label only carries the inspector's title.
-    dxLayoutItemTableName = plainItem(dxLayoutGroupRight, "dxLayoutItemTableName", QStringLiteral("Inspector Table Name"), cxLabelTableName);
-    dxLayoutItemTableName->setVisible(false);
-    dxLayoutGroupInspector = dxLayoutGroupRight->addGroup(QStringLiteral("dxLayoutGroupInspector"), QStringLiteral("Inspector"));
-    dxLayoutGroupInspector->setCaptionVisible(false);
-    dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
-    plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorTitle", QStringLiteral("Inspector Title"), dxLayoutGroupInspectorTitle);
-    plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorButtons", QStringLiteral("Inspector Buttons"), inspectorButtons);
-    plainItem(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", QStringLiteral("Record Inspector"), dxLayoutItemVerticalGrid);
-    layout->clearUndoHistory();
-    layout->endUpdate();
-}
-
 void TFrameEditorOrder::createActions()
 {
     ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
@@ -427,91 +326,6 @@ void TFrameEditorOrder::AfterConstruction()
     });
     cxGridCustomerDBTableView1FocusedRecordChanged();
     ActionReportDesigner->setEnabled(Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated());
-}
-
-void TFrameEditorOrder::setLayoutFolder()
-{
-    const QString base = TDMFolderUtils().GetLayoutFolder();
-    LayoutFolder = QDir(base).filePath(objectName());
-    if (!QFileInfo(LayoutFolder).isDir() && !QDir(base).mkdir(objectName()))
-        LayoutFolder = base;
-}
-
-QByteArray TFrameEditorOrder::layoutState() const
-{
-    Sys::IniFile ini = Sys::IniFile::parse(dxLayoutControl1->saveLayout());
-    ini.setValue(orderFileItem, QStringLiteral("Caption"), OrderFormatFileName);
-    ini.setValue(quoteFileItem, QStringLiteral("Caption"), QuoteFormatFileName);
-    return ini.toText();
-}
-
-void TFrameEditorOrder::applyFormatFiles(const QByteArray &state)
-{
-    const Sys::IniFile ini = Sys::IniFile::parse(state);
-    OrderFormatFileName = ini.value(orderFileItem, QStringLiteral("Caption"));
-    QuoteFormatFileName = ini.value(quoteFileItem, QStringLiteral("Caption"));
-}
-
-void TFrameEditorOrder::defaultFormatFiles()
-{
-    const QString reports = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"));
-    if (OrderFormatFileName.isEmpty())
-        OrderFormatFileName = QDir(reports).filePath(QStringLiteral("Order.fr3"));
-    if (QuoteFormatFileName.isEmpty())
-        QuoteFormatFileName = QDir(reports).filePath(QStringLiteral("Quote.fr3"));
-}
-
-void TFrameEditorOrder::loadLayout()
-{
-    const bool hasItems = !dxLayoutControl1->absoluteItems().isEmpty();
-    ActionLayoutCustomize->setEnabled(hasItems);
-    ActionLayoutReset->setEnabled(hasItems);
-    LayoutStream = layoutState();
-    if (QFileInfo(LayoutFileName).isFile()) {
-        // A file that cannot be read leaves the designed layout.
-        try {
-            const QByteArray state = Sys::IniFile::load(LayoutFileName).toText();
-            dxLayoutControl1->loadLayout(state);
-            applyFormatFiles(state);
-        } catch (const std::exception &) {
-            dxLayoutControl1->loadLayout(LayoutStream);
-        }
-        dxLayoutControl1->clearUndoHistory();
-    }
-    defaultFormatFiles();
-}
-
-void TFrameEditorOrder::saveLayout() const
-{
-    if (LayoutFileName.isEmpty() || dxLayoutControl1->absoluteItems().isEmpty())
-        return;
-    QString error;
-    if (!Sys::IniFile::parse(layoutState()).save(LayoutFileName, &error))
-        throw VdError(QStringLiteral("The screen layout could not be saved to %1: %2").arg(QDir::toNativeSeparators(LayoutFileName), error));
-}
-
-void TFrameEditorOrder::ActionLayoutCustomizeExecute()
-{
-    dxLayoutControl1->setCustomization(true);
-}
-
-void TFrameEditorOrder::dxLayoutControl1Customization()
-{
-    if (!dxLayoutControl1->isCustomization())
-        guarded([this] { saveLayout(); });
-}
-
-void TFrameEditorOrder::ActionLayoutResetExecute()
-{
-    QFile::remove(LayoutFileName);
-    dxLayoutControl1->beginUpdate();
-    dxLayoutControl1->loadLayout(LayoutStream);
-    dxLayoutControl1->clearUndoHistory();
-    dxLayoutControl1->endUpdate();
-    // The designed layout names no format files; the files of a first start are taken again.
-    applyFormatFiles(LayoutStream);
-    defaultFormatFiles();
-    FrameResize();
 }
 
 void TFrameEditorOrder::setupCustomerGrid()
@@ -871,42 +685,6 @@ void TFrameEditorOrder::cxGridOrderDetailDBTableViewStationColumnPosChanged(Ui::
     if (Data::Field *item = stations->findField(QStringLiteral("item")))
         item->setVisible(column->visible);
     stations->setFiltered(column->visible);
-}
-
-// ---- sizes ----
-
-int TFrameEditorOrder::OrdersGroupHeight(int clientHeight)
-{
-    // Single-precision factors, the product truncated: 1000 gives 600.
-    return int(double(clientHeight) * double(0.6f));
-}
-
-int TFrameEditorOrder::DetailsGroupHeight(int clientHeight)
-{
-    return OrdersGroupHeight(clientHeight) / 2;
-}
-
-int TFrameEditorOrder::RightGroupWidth(int clientWidth)
-{
-    // 0.45 in single precision is a little under 0.45: 1000 gives 449.
-    return int(double(clientWidth) * double(0.45f));
-}
-
-void TFrameEditorOrder::FrameResize()
-{
-    const QWidget *main = Ui::MainForm();
-    const QSize client = main ? main->size() : size();
-    // Each splitter sizes what follows it: the inspector side, the orders with their details,
-    // the details.
-    dxLayoutSplitterInspector->setPosition(RightGroupWidth(client.width()));
-    dxLayoutSplitterItemCustomers->setPosition(OrdersGroupHeight(client.height()));
-    dxLayoutSplitterOrderDetail->setPosition(DetailsGroupHeight(client.height()));
-}
-
-void TFrameEditorOrder::resizeEvent(QResizeEvent *event)
-{
-    QFrame::resizeEvent(event);
-    FrameResize();
 }
 
 // ---- order and quote layouts ----
