@@ -9,8 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QResizeEvent>
-#include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +20,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Database/DMLookupTables.h"
 #include "Helper/DMSystem.h"
+#include "Helper/LayoutControlHelpers.h"
 #include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"
 #include "Media/DMEmailSettings.h"
@@ -37,6 +36,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/Grid.h"
+#include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/MarkupLabel.h"
@@ -56,39 +56,18 @@ const char *const hiddenCustomerColumns[] = {
     "phone2", "contact_name", "contact_email", "contact_other", "ticket_table", "ticket_unit", "company_id", "print_ticket",
     "print_barcode", "print_daily_total", "print_contract_total", "print_cash_sale_details", "location_latitude", "location_longitude"};
 
-const QString layoutSection = QStringLiteral("Layout");
-
-QFrame *separator(QWidget *parent)
+// Gives an inspector row a shared editor; a check box editor makes the row a check box with the
+// editor's values.
+void useEditor(Ui::VerticalGridRow *row, Ui::EditRepositoryItem *item)
 {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setLineWidth(3);
-    line->setStyleSheet(QStringLiteral("color: palette(highlight);"));
-    return line;
-}
-
-// One list area: the separator mark on the left, then the title line (mark image and the
-// caption label) over the grid.
-QWidget *listArea(QWidget *parent, QFrame *&mark, QLabel *&image, Ui::MarkupLabel *&title, QWidget *grid, QWidget *above = nullptr)
-{
-    auto *area = new QWidget(parent);
-    auto *row = new QHBoxLayout(area);
-    row->setContentsMargins(0, 0, 0, 0);
-    mark = separator(area);
-    row->addWidget(mark);
-    auto *column = new QVBoxLayout;
-    auto *titleLine = new QHBoxLayout;
-    title = new Ui::MarkupLabel(area);
-    image = new QLabel(QStringLiteral("\u25C0"), area);
-    titleLine->addWidget(title);
-    titleLine->addWidget(image);
-    titleLine->addStretch();
-    column->addLayout(titleLine);
-    if (above)
-        column->addWidget(above);
-    column->addWidget(grid, 1);
-    row->addLayout(column, 1);
-    return area;
+    row->repositoryItem = item;
+    if (item->kind() != Ui::EditRepositoryItem::Kind::CheckBox)
+        return;
+    row->properties.editClass = Ui::EditPropertiesClass::CheckBox;
+    row->properties.valueChecked = item->valueChecked;
+    row->properties.valueUnchecked = item->valueUnchecked;
+    row->properties.immediatePost = item->immediatePost;
+    row->properties.allowGrayed = false;
 }
 
 Ui::GridTableView *makeView(const QString &name, QWidget *parent)
@@ -174,32 +153,23 @@ void TFrameEditorOrder::guarded(const std::function<void()> &work)
 
 void TFrameEditorOrder::buildLayout()
 {
-    auto *root = new QHBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    dxLayoutSplitterInspector = new QSplitter(Qt::Horizontal, this);
-    dxLayoutSplitterInspector->setObjectName(QStringLiteral("dxLayoutSplitterInspector"));
-    root->addWidget(dxLayoutSplitterInspector);
-
-    dxLayoutSplitterItemCustomers = new QSplitter(Qt::Vertical, dxLayoutSplitterInspector);
-    dxLayoutSplitterItemCustomers->setObjectName(QStringLiteral("dxLayoutGroupGrids"));
+    auto *frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    dxLayoutControl1 = new Ui::LayoutControl(this);
+    dxLayoutControl1->setObjectName(QStringLiteral("dxLayoutControl1"));
+    frameLayout->addWidget(dxLayoutControl1);
 
     cxGridCustomer = new Ui::Grid(this);
     cxGridCustomer->setObjectName(QStringLiteral("cxGridCustomer"));
     cxGridCustomer->setToolTip(QStringLiteral("List of Customers"));
     cxGridCustomerDBTableView1 = makeView(QStringLiteral("cxGridCustomerDBTableView1"), cxGridCustomer);
     cxGridCustomer->addLevel(QStringLiteral("cxGridCustomerLevel1"), cxGridCustomerDBTableView1);
-    dxLayoutSplitterItemCustomers->addWidget(
-        listArea(this, dxLayoutSeparatorItem1, dxLayoutItemCustomersImage, dxFormattedLabelCustomers, cxGridCustomer));
 
-    dxLayoutGroupOrders = dxLayoutSplitterOrderDetail = new QSplitter(Qt::Vertical, dxLayoutSplitterItemCustomers);
-    dxLayoutSplitterOrderDetail->setObjectName(QStringLiteral("dxLayoutGroupOrders"));
     cxGridOrder = new Ui::Grid(this);
     cxGridOrder->setObjectName(QStringLiteral("cxGridOrder"));
     cxGridOrder->setToolTip(QStringLiteral("List of Orders for current Customer"));
     cxGridOrderDBTableView1 = makeView(QStringLiteral("cxGridOrderDBTableView1"), cxGridOrder);
     cxGridOrder->addLevel(QStringLiteral("cxGridOrderLevel1"), cxGridOrderDBTableView1);
-    dxLayoutSplitterOrderDetail->addWidget(
-        listArea(this, dxLayoutSeparatorItem2, dxLayoutItemOrdersImage, dxFormattedLabelOrders, cxGridOrder));
 
     cxGridOrderDetail = new Ui::Grid(this);
     cxGridOrderDetail->setObjectName(QStringLiteral("cxGridOrderDetail"));
@@ -211,35 +181,31 @@ void TFrameEditorOrder::buildLayout()
     cxGridOrderDetailDBTableViewPlacedAt = makeView(QStringLiteral("cxGridOrderDetailDBTableViewPlacedAt"), cxGridOrderDetail);
     cxGridOrderDetailDBTableViewStation = makeView(QStringLiteral("cxGridOrderDetailDBTableViewStation"), cxGridOrderDetail);
     cxGridOrderDetailDBTableViewContact = makeView(QStringLiteral("cxGridOrderDetailDBTableViewContact"), cxGridOrderDetail);
-    const Ui::GridTableView *detailViews[] = {cxGridOrderDetailDBTableViewItems, cxGridOrderDetailDBTableViewHaulRate,
+    Ui::GridTableView *const detailViews[] = {cxGridOrderDetailDBTableViewItems, cxGridOrderDetailDBTableViewHaulRate,
                                               cxGridOrderDetailDBTableViewPlacedAt, cxGridOrderDetailDBTableViewStation,
                                               cxGridOrderDetailDBTableViewContact};
     for (int level = 0; level < 5; ++level) {
-        cxGridOrderDetail->addLevel(QStringLiteral("cxGridOrderDetailLevel%1").arg(level + 1), const_cast<Ui::GridTableView *>(detailViews[level]));
+        cxGridOrderDetail->addLevel(QStringLiteral("cxGridOrderDetailLevel%1").arg(level + 1), detailViews[level]);
         cxGridOrderDetail->setLevelVisible(level, level == 0);
         cxGridOrderDetailTabs->addTab(QLatin1String(detailCaptions[level]));
     }
+    // The tabs over the grid, as the grid's own level tabs.
     auto *detailsArea = new QWidget(this);
     auto *detailsColumn = new QVBoxLayout(detailsArea);
     detailsColumn->setContentsMargins(0, 0, 0, 0);
     detailsColumn->setSpacing(0);
     detailsColumn->addWidget(cxGridOrderDetailTabs);
     detailsColumn->addWidget(cxGridOrderDetail, 1);
-    dxLayoutGroupOrderDetailsGrid = listArea(this, dxLayoutSeparatorItem3, dxLayoutItemOrderDetailsImage, dxFormattedLabelOrderDetails, detailsArea);
-    dxLayoutSplitterOrderDetail->addWidget(dxLayoutGroupOrderDetailsGrid);
 
-    dxLayoutGroupRight = new QWidget(dxLayoutSplitterInspector);
-    dxLayoutGroupRight->setObjectName(QStringLiteral("dxLayoutGroupRight"));
-    auto *right = new QVBoxLayout(dxLayoutGroupRight);
-    right->setContentsMargins(4, 0, 0, 0);
-    cxLabelTableName = new QLabel(dxLayoutGroupRight);
-    cxLabelTableName->setVisible(false);
-    dxLayoutGroupInspector = new Ui::MarkupLabel(dxLayoutGroupRight);
-    dxLayoutGroupInspector->setObjectName(QStringLiteral("dxLayoutGroupInspector"));
-    right->addWidget(dxLayoutGroupInspector);
-    auto *buttons = new QHBoxLayout;
-    const auto button = [this, buttons](const char *name, const QString &hint, int index) {
-        auto *tool = new QToolButton(dxLayoutGroupRight);
+    cxLabelTableName = new QLabel(this);
+    cxLabelTableName->setObjectName(QStringLiteral("cxLabelTableName"));
+    dxLayoutGroupInspectorTitle = new Ui::MarkupLabel(this);
+    dxLayoutGroupInspectorTitle->setObjectName(QStringLiteral("dxLayoutGroupInspectorTitle"));
+    auto *buttonRow = new QWidget(this);
+    auto *buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const auto button = [this, buttonRow, buttons](const char *name, const QString &hint, int index) {
+        auto *tool = new QToolButton(buttonRow);
         tool->setObjectName(QLatin1String(name));
         tool->setText(hint);
         tool->setToolTip(hint);
@@ -252,23 +218,23 @@ void TFrameEditorOrder::buildLayout()
     InspectorButtonAddZones = button("InspectorButtonAddZones", QStringLiteral("Add Zones..."), 17);
     InspectorButtonResetTotals = button("InspectorButtonResetTotals", QStringLiteral("Reset Daily Totals"), 18);
     buttons->addStretch();
-    right->addLayout(buttons);
-    dxLayoutItemVerticalGrid = new QWidget(dxLayoutGroupRight);
+    dxLayoutItemVerticalGrid = new QWidget(this);
     dxLayoutItemVerticalGrid->setObjectName(QStringLiteral("dxLayoutItemVerticalGrid"));
+    dxLayoutItemVerticalGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *inspectorPlace = new QVBoxLayout(dxLayoutItemVerticalGrid);
     inspectorPlace->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(dxLayoutItemVerticalGrid, 1);
-    dxLayoutGroupRight->setMaximumWidth(std::max(640, dxLayoutGroupRight->maximumWidth()));
 
     // The lists scroll sideways rather than widen the window past the screen.
     for (QWidget *grid : {static_cast<QWidget *>(cxGridCustomer), static_cast<QWidget *>(cxGridOrder), static_cast<QWidget *>(cxGridOrderDetail),
-                          static_cast<QWidget *>(cxGridOrderDetailTabs)}) {
+                          static_cast<QWidget *>(cxGridOrderDetailTabs), detailsArea}) {
         grid->setMinimumWidth(0);
         grid->setSizePolicy(QSizePolicy::Ignored, grid->sizePolicy().verticalPolicy());
     }
-    dxLayoutSplitterItemCustomers->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    arrangeLayout(detailsArea, buttonRow);
+
     connect(cxGridOrderDetailTabs, &QTabBar::currentChanged, this, &TFrameEditorOrder::cxGridOrderDetailActiveTabChanged);
     connect(DataSource1, &Data::DataSource::stateChange, this, &TFrameEditorOrder::DataSource1StateChange);
+    connect(dxLayoutControl1, &Ui::LayoutControl::customization, this, &TFrameEditorOrder::dxLayoutControl1Customization);
     // Entering a grid shows its list's inspector.
     for (QWidget *grid : {static_cast<QWidget *>(cxGridCustomerDBTableView1), static_cast<QWidget *>(cxGridOrderDBTableView1)}) {
         grid->installEventFilter(this);
@@ -297,6 +263,7 @@ void TFrameEditorOrder::createActions()
     ActionAddZonesToOrder = ActionList1->add(QStringLiteral("ActionAddZonesToOrder"), QStringLiteral("Add Zones..."));
     ActionExport = ActionList1->add(QStringLiteral("ActionExport"), QStringLiteral("Export..."), QStringLiteral("Export"));
     ActionImport = ActionList1->add(QStringLiteral("ActionImport"), QStringLiteral("Import..."), QStringLiteral("Import..."));
+    ActionLayoutCustomize = ActionList1->add(QStringLiteral("ActionLayoutCustomize"), QStringLiteral("Customize"));
     ActionLayoutReset = ActionList1->add(QStringLiteral("ActionLayoutReset"), QStringLiteral("Reset"));
     // The list's actions are the frame's children: the frame carries their shortcuts.
     for (QAction *action : ActionList1->actions()) {
@@ -310,6 +277,7 @@ void TFrameEditorOrder::createActions()
     connect(ActionAddZonesToOrder, &QAction::triggered, this, [this] { guarded([this] { OrderModule->AddZonesToOrder(); }); });
     connect(ActionExport, &QAction::triggered, this, [this] { guarded([this] { OrderModule->ExportTables(); }); });
     connect(ActionImport, &QAction::triggered, this, [this] { guarded([this] { OrderModule->ImportTables(); }); });
+    connect(ActionLayoutCustomize, &QAction::triggered, this, [this] { guarded([this] { ActionLayoutCustomizeExecute(); }); });
     connect(ActionLayoutReset, &QAction::triggered, this, [this] { guarded([this] { ActionLayoutResetExecute(); }); });
     connect(ActionFilePrint, &QAction::triggered, this, [this] { ActionPrintQuote->trigger(); });
     connect(ActionPrintQuote, &QAction::triggered, this, [this] { guarded([this] { PreviewWithFormat(QuoteFormatFileName); }); });
@@ -321,7 +289,7 @@ void TFrameEditorOrder::createActions()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addActions({ActionPrintOrder, ActionPrintQuote});
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(ActionLayoutReset);
+    PopupMenu1->addActions({ActionLayoutCustomize, ActionLayoutReset});
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) { PopupMenu1->popup(mapToGlobal(position)); });
 }
@@ -332,6 +300,7 @@ void TFrameEditorOrder::AfterConstruction()
     LayoutFileName = QDir(LayoutFolder).filePath(objectName() + QStringLiteral("_layout.ini"));
     loadLayout();
     UIFileName = QDir(LayoutFolder).filePath(objectName() + QStringLiteral("_ui.ini"));
+    HideLayoutGroupBorders(dxLayoutControl1);
     OrderModule->OpenQueries();
     setupCustomerGrid();
     setupDetailViews();
@@ -357,72 +326,6 @@ void TFrameEditorOrder::AfterConstruction()
     });
     cxGridCustomerDBTableView1FocusedRecordChanged();
     ActionReportDesigner->setEnabled(Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated());
-}
-
-void TFrameEditorOrder::setLayoutFolder()
-{
-    const QString base = TDMFolderUtils().GetLayoutFolder();
-    LayoutFolder = QDir(base).filePath(objectName());
-    if (!QFileInfo(LayoutFolder).isDir() && !QDir(base).mkdir(objectName()))
-        LayoutFolder = base;
-}
-
-QByteArray TFrameEditorOrder::layoutState() const
-{
-    Sys::IniFile ini;
-    ini.setValue(layoutSection, QStringLiteral("Inspector"), QString::fromLatin1(dxLayoutSplitterInspector->saveState().toBase64()));
-    ini.setValue(layoutSection, QStringLiteral("Customers"), QString::fromLatin1(dxLayoutSplitterItemCustomers->saveState().toBase64()));
-    ini.setValue(layoutSection, QStringLiteral("OrderDetail"), QString::fromLatin1(dxLayoutSplitterOrderDetail->saveState().toBase64()));
-    ini.setValue(layoutSection, QStringLiteral("OrderFileName"), OrderFormatFileName);
-    ini.setValue(layoutSection, QStringLiteral("QuoteFileName"), QuoteFormatFileName);
-    return ini.toText();
-}
-
-void TFrameEditorOrder::applyLayoutState(const QByteArray &state)
-{
-    const Sys::IniFile ini = Sys::IniFile::parse(state);
-    const auto restore = [&ini](QSplitter *splitter, const char *key) {
-        const QString text = ini.value(layoutSection, QLatin1String(key));
-        if (!text.isEmpty())
-            splitter->restoreState(QByteArray::fromBase64(text.toLatin1()));
-    };
-    restore(dxLayoutSplitterInspector, "Inspector");
-    restore(dxLayoutSplitterItemCustomers, "Customers");
-    restore(dxLayoutSplitterOrderDetail, "OrderDetail");
-    OrderFormatFileName = ini.value(layoutSection, QStringLiteral("OrderFileName"));
-    QuoteFormatFileName = ini.value(layoutSection, QStringLiteral("QuoteFileName"));
-}
-
-void TFrameEditorOrder::loadLayout()
-{
-    LayoutStream = layoutState();
-    if (QFileInfo(LayoutFileName).isFile()) {
-        // A file that cannot be read leaves the designed layout.
-        QFile file(LayoutFileName);
-        if (file.open(QIODevice::ReadOnly))
-            applyLayoutState(file.readAll());
-    }
-    const QString reports = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"));
-    if (OrderFormatFileName.isEmpty())
-        OrderFormatFileName = QDir(reports).filePath(QStringLiteral("Order.fr3"));
-    if (QuoteFormatFileName.isEmpty())
-        QuoteFormatFileName = QDir(reports).filePath(QStringLiteral("Quote.fr3"));
-}
-
-void TFrameEditorOrder::saveLayout() const
-{
-    if (LayoutFileName.isEmpty())
-        return;
-    QString error;
-    if (!Sys::IniFile::parse(layoutState()).save(LayoutFileName, &error))
-        throw VdError(QStringLiteral("The screen layout could not be saved to %1: %2").arg(QDir::toNativeSeparators(LayoutFileName), error));
-}
-
-void TFrameEditorOrder::ActionLayoutResetExecute()
-{
-    QFile::remove(LayoutFileName);
-    applyLayoutState(LayoutStream);
-    FrameResize();
 }
 
 void TFrameEditorOrder::setupCustomerGrid()
@@ -519,6 +422,7 @@ Ui::VerticalGrid *TFrameEditorOrder::makeInspector(Ui::VerticalGrid *&inspector,
         inspector = new Ui::VerticalGrid(nullptr);
         rows(inspector);
         SetVerticalGridStandardOptions(inspector);
+        inspector->installEventFilter(this);
     }
     return inspector;
 }
@@ -526,7 +430,7 @@ Ui::VerticalGrid *TFrameEditorOrder::makeInspector(Ui::VerticalGrid *&inspector,
 void TFrameEditorOrder::trackInspector(Ui::VerticalGrid *inspector, const QString &title)
 {
     cxLabelTableName->setText(title);
-    dxLayoutGroupInspector->setMarkup(FormatInspectorTitle(title));
+    dxLayoutGroupInspectorTitle->setMarkup(FormatInspectorTitle(title));
     DataSource1->setDataSet(inspector->dataSet());
     ShownInspector = inspector;
     updateInspectorButtons();
@@ -599,7 +503,7 @@ void TFrameEditorOrder::ShowContactInspector()
                                      for (Ui::VerticalGridRow *row : grid->allRows()) {
                                          for (const auto &[fieldName, item] : editors) {
                                              if (item && row->fieldName == QLatin1String(fieldName))
-                                                 row->repositoryItem = item;
+                                                 useEditor(row, item);
                                          }
                                      }
                                      grid->rowsChanged();
@@ -609,13 +513,15 @@ void TFrameEditorOrder::ShowContactInspector()
 
 void TFrameEditorOrder::markArea(Area area)
 {
-    const std::tuple<Area, QLabel *, QFrame *> marks[] = {{Area::Customers, dxLayoutItemCustomersImage, dxLayoutSeparatorItem1},
-                                                          {Area::Orders, dxLayoutItemOrdersImage, dxLayoutSeparatorItem2},
-                                                          {Area::Details, dxLayoutItemOrderDetailsImage, dxLayoutSeparatorItem3}};
-    for (const auto &[which, image, line] : marks) {
+    const std::tuple<Area, QLabel *, Ui::LayoutItem *> marks[] = {{Area::Customers, dxLayoutItemCustomersImage, dxLayoutSeparatorItem1},
+                                                                  {Area::Orders, dxLayoutItemOrdersImage, dxLayoutSeparatorItem2},
+                                                                  {Area::Details, dxLayoutItemOrderDetailsImage, dxLayoutSeparatorItem3}};
+    for (const auto &[which, image, separatorItem] : marks) {
         image->setVisible(which == area);
-        // The separator keeps its place so the lists do not move; only its colour tells.
-        line->setStyleSheet(which == area ? QStringLiteral("color: palette(highlight);") : QStringLiteral("color: transparent;"));
+        // The separator keeps its place so the lists do not move; only its colour tells. The
+        // layout is not rebuilt for it.
+        separatorItem->control()->setStyleSheet(which == area ? QStringLiteral("color: palette(highlight);")
+                                                              : QStringLiteral("color: transparent;"));
     }
 }
 
@@ -637,7 +543,6 @@ void TFrameEditorOrder::showInspector(Area area, void (TFrameEditorOrder::*show)
     (this->*show)();
     ShownInspector->setParent(dxLayoutItemVerticalGrid);
     place->addWidget(ShownInspector);
-    ShownInspector->setRowHeaderWidth(std::max(120, dxLayoutItemVerticalGrid->width() / 2));
     ShownInspector->show();
 }
 
@@ -649,8 +554,9 @@ void TFrameEditorOrder::updateInspectorButtons()
     InspectorButtonAddMaterials->setVisible(withButtons);
     InspectorButtonAddZones->setVisible(withButtons);
     InspectorButtonResetTotals->setVisible(withButtons && ShownInspector != HaulRateInspector);
-    InspectorButtonResetTotals->setToolTip(ShownInspector == ItemsInspector ? QStringLiteral("Reset Daily Total")
-                                                                             : QStringLiteral("Reset Daily Totals"));
+    const QString reset = ShownInspector == ItemsInspector ? QStringLiteral("Reset Daily Total") : QStringLiteral("Reset Daily Totals");
+    InspectorButtonResetTotals->setText(reset);
+    InspectorButtonResetTotals->setToolTip(reset);
     for (QToolButton *button : {InspectorButtonAddMaterials, InspectorButtonAddZones, InspectorButtonResetTotals})
         button->setEnabled(browsing);
 }
@@ -715,8 +621,17 @@ void TFrameEditorOrder::cxGridOrderDetailActiveTabChanged(int level)
     cxGridOrderDetailEnter();
 }
 
+void TFrameEditorOrder::cxDBVerticalGrid1Resize(Ui::VerticalGrid *inspector)
+{
+    inspector->setRowHeaderWidth(inspector->width() / 2);
+}
+
 bool TFrameEditorOrder::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize) {
+        if (auto *inspector = qobject_cast<Ui::VerticalGrid *>(watched))
+            cxDBVerticalGrid1Resize(inspector);
+    }
     if (event->type() == QEvent::FocusIn) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && (widget == cxGridCustomerDBTableView1 || cxGridCustomerDBTableView1->isAncestorOf(widget)))
@@ -770,43 +685,6 @@ void TFrameEditorOrder::cxGridOrderDetailDBTableViewStationColumnPosChanged(Ui::
     if (Data::Field *item = stations->findField(QStringLiteral("item")))
         item->setVisible(column->visible);
     stations->setFiltered(column->visible);
-}
-
-// ---- sizes ----
-
-int TFrameEditorOrder::OrdersGroupHeight(int clientHeight)
-{
-    // Single-precision factors, the product truncated: 1000 gives 600.
-    return int(double(clientHeight) * double(0.6f));
-}
-
-int TFrameEditorOrder::DetailsGroupHeight(int clientHeight)
-{
-    return OrdersGroupHeight(clientHeight) / 2;
-}
-
-int TFrameEditorOrder::RightGroupWidth(int clientWidth)
-{
-    // 0.45 in single precision is a little under 0.45: 1000 gives 449.
-    return int(double(clientWidth) * double(0.45f));
-}
-
-void TFrameEditorOrder::FrameResize()
-{
-    const QWidget *main = Ui::MainForm();
-    const QSize client = main ? main->size() : size();
-    const int right = RightGroupWidth(client.width());
-    dxLayoutSplitterInspector->setSizes({std::max(0, width() - right), right});
-    const int orders = OrdersGroupHeight(client.height());
-    const int details = DetailsGroupHeight(client.height());
-    dxLayoutSplitterItemCustomers->setSizes({std::max(0, height() - orders), orders});
-    dxLayoutSplitterOrderDetail->setSizes({std::max(0, orders - details), details});
-}
-
-void TFrameEditorOrder::resizeEvent(QResizeEvent *event)
-{
-    QFrame::resizeEvent(event);
-    FrameResize();
 }
 
 // ---- order and quote layouts ----

@@ -8,7 +8,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QSplitter;
 class QTabBar;
 class QToolButton;
 class TDMOrder;
@@ -20,6 +19,10 @@ class ActionList;
 class Grid;
 class GridColumn;
 class GridTableView;
+class LayoutControl;
+class LayoutGroup;
+class LayoutItem;
+class LayoutSplitterItem;
 class MarkupLabel;
 class VerticalGrid;
 } // namespace Ui
@@ -55,16 +58,31 @@ public:
     QString UIFileName;
     // The layout as designed, before any layout file: what Reset brings back.
     QByteArray LayoutStream;
-    // The order and quote format files, kept with the layout.
+    // The order and quote format files, kept with the layout as the captions of two items that
+    // have no place on the screen.
     QString OrderFormatFileName;
     QString QuoteFormatFileName;
 
-    QSplitter *dxLayoutSplitterInspector;
-    QSplitter *dxLayoutSplitterItemCustomers;
-    QSplitter *dxLayoutSplitterOrderDetail;
-    QWidget *dxLayoutGroupRight;
-    QWidget *dxLayoutGroupOrders;
-    QWidget *dxLayoutGroupOrderDetailsGrid;
+    // The lists on the left, the inspector on the right, each list area with its title and the
+    // separator that marks the active one; the user rearranges them in customisation mode.
+    Ui::LayoutControl *dxLayoutControl1;
+    Ui::LayoutGroup *dxLayoutGroupGrids;
+    Ui::LayoutGroup *dxLayoutGroupCustomerGrid;
+    Ui::LayoutSplitterItem *dxLayoutSplitterItemCustomers;
+    Ui::LayoutGroup *dxLayoutGroupOrders;
+    Ui::LayoutGroup *dxLayoutGroupOrderGrid;
+    Ui::LayoutSplitterItem *dxLayoutSplitterOrderDetail;
+    Ui::LayoutGroup *dxLayoutGroupOrderDetailsGrid;
+    Ui::LayoutSplitterItem *dxLayoutSplitterInspector;
+    Ui::LayoutGroup *dxLayoutGroupRight;
+    Ui::LayoutItem *dxLayoutItemTableName;
+    Ui::LayoutGroup *dxLayoutGroupInspector;
+    Ui::LayoutItem *dxLayoutItemCustomers;
+    Ui::LayoutItem *dxLayoutItemOrders;
+    Ui::LayoutItem *dxLayoutItemOrderDetails;
+    Ui::LayoutItem *dxLayoutSeparatorItem1;
+    Ui::LayoutItem *dxLayoutSeparatorItem2;
+    Ui::LayoutItem *dxLayoutSeparatorItem3;
     Ui::MarkupLabel *dxFormattedLabelCustomers;
     Ui::MarkupLabel *dxFormattedLabelOrders;
     Ui::MarkupLabel *dxFormattedLabelOrderDetails;
@@ -72,9 +90,6 @@ public:
     QLabel *dxLayoutItemCustomersImage;
     QLabel *dxLayoutItemOrdersImage;
     QLabel *dxLayoutItemOrderDetailsImage;
-    QFrame *dxLayoutSeparatorItem1;
-    QFrame *dxLayoutSeparatorItem2;
-    QFrame *dxLayoutSeparatorItem3;
     Ui::Grid *cxGridCustomer;
     Ui::GridTableView *cxGridCustomerDBTableView1;
     Ui::Grid *cxGridOrder;
@@ -87,7 +102,9 @@ public:
     Ui::GridTableView *cxGridOrderDetailDBTableViewStation;
     Ui::GridTableView *cxGridOrderDetailDBTableViewContact;
     QLabel *cxLabelTableName;
-    Ui::MarkupLabel *dxLayoutGroupInspector;
+    // The inspector's title, in the skin's link colour.
+    Ui::MarkupLabel *dxLayoutGroupInspectorTitle;
+    // Holds the inspector shown.
     QWidget *dxLayoutItemVerticalGrid;
     // The inspector's own buttons: add materials, add zones, reset today's figures.
     QToolButton *InspectorButtonAddMaterials;
@@ -117,8 +134,9 @@ public:
     QAction *ActionAddZonesToOrder;
     QAction *ActionExport;
     QAction *ActionImport;
+    QAction *ActionLayoutCustomize;
     QAction *ActionLayoutReset;
-    // Order..., Quote... and Reset, on the frame's right-click menu.
+    // Order..., Quote..., Customize and Reset, on the frame's right-click menu.
     QMenu *PopupMenu1;
 
     void ShowCustomerInspector();
@@ -140,10 +158,15 @@ public:
     // The inspector's custom button 16 (add materials), 17 (add zones) or 18 (reset totals).
     void cxDBVerticalGrid1NavigatorButtonsButtonClick(int buttonIndex);
     void DataSource1StateChange();
+    // The inspector's row headers take half its width.
+    void cxDBVerticalGrid1Resize(Ui::VerticalGrid *inspector);
     void FrameResize();
 
     void ActionFileNewExecute();
     void ActionFileSaveExecute();
+    void ActionLayoutCustomizeExecute();
+    // Customisation began or ended; at its end the layout is saved.
+    void dxLayoutControl1Customization();
     void ActionLayoutResetExecute();
     // Previews the focused order through the format file (the quote's or the order's); the
     // file the quote module used, perhaps chosen in its dialog, is put back into formatFile.
@@ -160,12 +183,15 @@ protected:
 
 private:
     void buildLayout();
+    void arrangeLayout(QWidget *detailsArea, QWidget *inspectorButtons);
     void createActions();
     void setLayoutFolder();
     void loadLayout();
     void saveLayout() const;
+    // The layout control's layout with the two format files.
     QByteArray layoutState() const;
-    void applyLayoutState(const QByteArray &state);
+    void applyFormatFiles(const QByteArray &state);
+    void defaultFormatFiles();
     void setupCustomerGrid();
     void setupDetailViews();
     // Shows the list's inspector in the inspector place, with its area marked.

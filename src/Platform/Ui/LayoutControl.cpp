@@ -20,6 +20,7 @@
 
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/IniFile.h"
+#include "Platform/Ui/LayoutSplitterPanes.h"
 
 namespace Ui {
 namespace {
@@ -639,6 +640,8 @@ QByteArray LayoutControl::saveLayout() const
             ini.setValue(section, QStringLiteral("ShowBorder"), boolText(group->showBorder()));
             ini.setValue(section, QStringLiteral("Hidden"), boolText(group->isHidden()));
         }
+        if (const auto *splitter = qobject_cast<const LayoutSplitterItem *>(item))
+            ini.setValue(section, QStringLiteral("Position"), QString::number(splitter->position()));
     }
     return ini.toText();
 }
@@ -682,6 +685,8 @@ void LayoutControl::loadLayout(const QByteArray &layout)
             group->m_showBorder = textBool(ini.value(section, QStringLiteral("ShowBorder")), group->m_showBorder);
             group->m_hidden = textBool(ini.value(section, QStringLiteral("Hidden")), group->m_hidden);
         }
+        if (auto *splitter = qobject_cast<LayoutSplitterItem *>(item); splitter && ini.contains(section, QStringLiteral("Position")))
+            splitter->m_position = std::max(0, ini.value(section, QStringLiteral("Position")).toInt());
         const QString parentName = ini.value(section, QStringLiteral("Parent"));
         LayoutItemBase *parent = parentName.compare(rootSection, Qt::CaseInsensitive) == 0 ? m_root : findItem(parentName);
         if (parent && parent->isGroup())
@@ -887,7 +892,7 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
     auto *tabs = new QTabWidget(parent);
     tabs->setObjectName(group->objectName());
     for (LayoutItemBase *child : group->items()) {
-        if (!child->isVisible())
+        if (!child->isVisible() || qobject_cast<LayoutSplitterItem *>(child))
             continue;
         QWidget *page;
         if (child->isGroup()) {
@@ -981,9 +986,23 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         container->setFixedWidth(group->width());
     if (group->alignVert() == LayoutGroup::AlignVert::Fixed && group->height() > 0)
         container->setFixedHeight(group->height());
+    // Splitters divide the group into panes the user resizes; the items between two splitters
+    // go into one pane.
+    const QList<LayoutSplitterItem *> splitters = LayoutSplitterPanes::dividing(group);
+    LayoutSplitterPanes *panes = nullptr;
+    if (!splitters.isEmpty()) {
+        panes = new LayoutSplitterPanes(group, splitters, holder);
+        layout->addWidget(panes, 1);
+        layout = panes->addPane(holder);
+    }
     for (LayoutItemBase *child : group->items()) {
         if (!child->isVisible())
             continue;
+        if (auto *splitter = qobject_cast<LayoutSplitterItem *>(child)) {
+            if (splitters.contains(splitter))
+                layout = panes->addPane(holder);
+            continue;
+        }
         if (child->isGroup()) {
             auto *childGroup = static_cast<LayoutGroup *>(child);
             const bool fills = childGroup->alignVert() == LayoutGroup::AlignVert::Client && group->direction() == LayoutGroup::Direction::Vertical;
@@ -1020,6 +1039,8 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         }
         layout->addWidget(row);
     }
+    if (panes)
+        panes->finish();
     // Unticked, the box disables what it holds (after it holds it, so that ticking enables
     // them again).
     if (auto *box = qobject_cast<QGroupBox *>(container); checkable && box && !group->isCaptionChecked()) {

@@ -19,6 +19,7 @@ namespace Ui {
 class LayoutControl;
 class LayoutGroup;
 class LayoutCustomizationForm;
+class LayoutSplitterItem;
 
 class LayoutItemBase : public QObject {
     Q_OBJECT
@@ -72,6 +73,26 @@ private:
     QIcon m_image;
     bool m_imagePlace = false;
     QPointer<QLabel> m_imageLabel;
+};
+
+// A splitter between what comes before it and what comes after it in its group, which the user
+// drags to share the group's room between them. Its position is the length, along the group,
+// of the part after it (up to the group's next splitter or end); the part before the group's
+// first splitter takes the rest, and grows when the group grows. 0 leaves the share to the items.
+// The position is kept with the layout. A splitter with nothing shown on one side is left out.
+class LayoutSplitterItem : public LayoutItem {
+    Q_OBJECT
+public:
+    LayoutSplitterItem(LayoutControl *control, const QString &name);
+    int position() const { return m_position; }
+    // Takes effect at once where the splitter is shown; nothing is rebuilt.
+    void setPosition(int position);
+
+private:
+    friend class LayoutControl;
+    friend class LayoutSplitterPanes;
+    int m_position = 0;
+    QPointer<QWidget> m_panes;
 };
 
 class LayoutGroup : public LayoutItemBase {
@@ -133,6 +154,7 @@ public:
     // Design-time building; not recorded in the undo history.
     LayoutItem *addItem(const QString &name, const QString &caption, QWidget *control);
     LayoutGroup *addGroup(const QString &name, const QString &caption);
+    LayoutSplitterItem *addSplitter(const QString &name);
 
 private:
     friend class LayoutControl;

@@ -1,5 +1,9 @@
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
+#include <QMenu>
+#include <QSplitter>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QTabBar>
@@ -13,9 +17,13 @@
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid.h"
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Report/ReportPreview.h"
+#include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/Privileges.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "support/FileDialogAnswer.h"
@@ -130,6 +138,147 @@ TEST_P(OrderEditorTest, TheInspectorButtonsWaitWhileARecordIsEditedAndLeavingAsk
     ASSERT_EQ(dialogs().size(), shown + 1);
     EXPECT_EQ(dialogs().last(), "Save changes?");
     EXPECT_EQ(scalar(module->GetConnection(), "SELECT description FROM vndrel30_contract").toString(), "Changed") << "Yes posts";
+
+    editor = open(tile);
+    chooseCustomer(editor, "ACME");
+    editor->cxGridOrderEnter();
+    editor->OrderModule->QueryOrder->edit();
+    editor->OrderModule->QueryOrder->fieldByName("description")->setAsString("Dropped");
+    answerer->setButton(Ui::mbNo);
+    leaveTile(tile);
+    EXPECT_EQ(dialogs().last(), "Save changes?");
+    EXPECT_EQ(scalar(module->GetConnection(), "SELECT description FROM vndrel30_contract").toString(), "Changed") << "No cancels";
+}
+
+// Each detail tab shows its list's inspector, built whole, with its area marked; no tab brings a
+// map, which this build does not have.
+TEST_P(OrderEditorTest, EachDetailTabShowsItsInspectorAndNoneShowsAMap)
+{
+    REQUIRE_READY();
+    run("INSERT INTO vndrel30_contract_contact (contract_row_id, first_name, email_ticket) VALUES ((SELECT row_id FROM vndrel30_contract), 'Dana', 1)");
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    chooseCustomer(editor, "ACME");
+    host->show();
+    QApplication::processEvents();
+    struct Case {
+        int tab;
+        const char *title;
+        Ui::VerticalGrid *TFrameEditorOrder::*inspector;
+        bool withButtons;
+    };
+    for (const Case &c : {Case{1, "Zones", &TFrameEditorOrder::HaulRateInspector, true},
+                          Case{2, "Location 1", &TFrameEditorOrder::PlacedAtInspector, false},
+                          Case{3, "Location 2", &TFrameEditorOrder::StationInspector, false},
+                          Case{4, "Contacts", &TFrameEditorOrder::ContactInspector, false},
+                          Case{0, "Materials", &TFrameEditorOrder::ItemsInspector, true}}) {
+        editor->cxGridOrderDetailTabs->setCurrentIndex(c.tab);
+        QApplication::processEvents();
+        EXPECT_EQ(editor->cxLabelTableName->text(), c.title);
+        Ui::VerticalGrid *shown = editor->*c.inspector;
+        ASSERT_NE(shown, nullptr) << c.title;
+        EXPECT_EQ(editor->ShownInspector.data(), shown) << c.title;
+        EXPECT_GT(shown->rowCount(), 1) << c.title << ": every row built";
+        EXPECT_TRUE(shown->isVisibleTo(editor)) << c.title;
+        EXPECT_TRUE(editor->dxLayoutItemOrderDetailsImage->isVisibleTo(editor)) << c.title << ": the details are marked";
+        EXPECT_FALSE(editor->dxLayoutItemCustomersImage->isVisibleTo(editor));
+        EXPECT_EQ(editor->InspectorButtonAddMaterials->isVisibleTo(editor), c.withButtons) << c.title;
+    }
+    EXPECT_EQ(editor->InspectorButtonResetTotals->text(), "Reset Daily Total") << "one material's figures";
+    for (Ui::LayoutItemBase *item : editor->dxLayoutControl1->absoluteItems())
+        EXPECT_FALSE(item->objectName().contains("Map") || item->caption().contains("Map")) << item->objectName().toStdString();
+    // The contact's e-mail ticket flag is a check box.
+    int checkBoxes = 0;
+    for (const Ui::VerticalGridRow *row : editor->ContactInspector->allRows())
+        checkBoxes += row->fieldName == "email_ticket" && row->properties.editClass == Ui::EditPropertiesClass::CheckBox;
+    EXPECT_EQ(checkBoxes, 1);
+    leaveTile(tile);
+}
+
+// The customisation form changes the layout; its end writes the layout file, which the next
+// start reads; Reset deletes it and shows the layout as designed.
+TEST_P(OrderEditorTest, CustomizeIsKeptForTheNextStartAndResetBringsBackTheDesign)
+{
+    REQUIRE_READY();
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    host->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->ActionLayoutCustomize->isEnabled());
+    ASSERT_TRUE(editor->PopupMenu1->actions().contains(editor->ActionLayoutCustomize));
+    editor->ActionLayoutCustomize->trigger();
+    QDialog *form = editor->dxLayoutControl1->customizationForm();
+    ASSERT_TRUE(form && form->isVisible());
+    auto *tree = form->findChild<QTreeWidget *>();
+    ASSERT_NE(tree, nullptr);
+    const QList<QTreeWidgetItem *> nodes = tree->findItems("Customer Title", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(nodes.size(), 1);
+    nodes[0]->setCheckState(0, Qt::Unchecked); // the user's click
+    EXPECT_FALSE(editor->dxLayoutItemCustomers->isVisible());
+    const QString layoutFile = editor->LayoutFileName;
+    EXPECT_FALSE(QFileInfo::exists(layoutFile));
+    form->close();
+    EXPECT_FALSE(editor->dxLayoutControl1->isCustomization());
+    ASSERT_TRUE(QFileInfo::exists(layoutFile)) << "saved when the customisation ends";
+    const Sys::IniFile saved = Sys::IniFile::load(layoutFile);
+    EXPECT_EQ(saved.value("dxLayoutItemCustomers", "Visible"), "False");
+    EXPECT_EQ(saved.value("dxLayoutLabeledItemQuoteFileName", "Caption"), editor->QuoteFormatFileName) << "the format files go with the layout";
+    EXPECT_EQ(saved.value("dxLayoutLabeledItemOrderFileName", "Caption"), editor->OrderFormatFileName);
+    leaveTile(tile);
+
+    editor = open(tile);
+    EXPECT_FALSE(editor->dxLayoutItemCustomers->isVisible()) << "the next start reads the layout file";
+    editor->ActionLayoutReset->trigger();
+    EXPECT_FALSE(QFileInfo::exists(layoutFile));
+    EXPECT_TRUE(editor->dxLayoutItemCustomers->isVisible());
+    const QString reports = QDir(TDMFolderUtils().GetDataFolder()).filePath("Report");
+    EXPECT_EQ(editor->QuoteFormatFileName, QDir(reports).filePath("Quote.fr3")) << "the format files of a first start";
+    leaveTile(tile);
+}
+
+// The splitters give the inspector side 0.45 of the main window's width, the orders with their
+// details 0.6 of its height and the details half of that.
+TEST_P(OrderEditorTest, TheSplittersSizeTheAreasFromTheMainWindow)
+{
+    REQUIRE_READY();
+    host->resize(1000, 1000);
+    Ui::SetMainForm(host.get());
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    editor->resize(1000, 1000);
+    host->show();
+    QApplication::processEvents();
+    const auto paneAfter = [editor](const char *group) {
+        auto *panes = editor->findChild<QSplitter *>(QLatin1String(group) + "Panes");
+        return panes && panes->count() == 2 ? panes->sizes().at(1) : -1;
+    };
+    EXPECT_EQ(paneAfter("Root"), 449);
+    EXPECT_EQ(paneAfter("dxLayoutGroupGrids"), 600);
+    EXPECT_EQ(paneAfter("dxLayoutGroupOrders"), 300);
+    Ui::SetMainForm(nullptr);
+    leaveTile(tile);
+}
+
+// The customer list leaves out the address and terms, whatever the case of the column's name.
+TEST_P(OrderEditorTest, TheCustomerListHidesItsColumnsWhateverTheirCase)
+{
+    REQUIRE_READY();
+    run("ALTER TABLE vndrel30_customer RENAME COLUMN city TO \"City\"");
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    Ui::GridTableView *view = editor->cxGridCustomerDBTableView1;
+    QStringList shown;
+    bool cityFound = false;
+    for (int index = 0; index < view->columnCount(); ++index) {
+        const Ui::GridColumn *column = view->column(index);
+        cityFound = cityFound || column->fieldName == "City";
+        if (column->visible)
+            shown << column->fieldName;
+    }
+    EXPECT_TRUE(cityFound);
+    EXPECT_FALSE(shown.contains("City", Qt::CaseInsensitive)) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.contains("customer_id"));
+    leaveTile(tile);
 }
 
 TEST_P(OrderEditorTest, TheFormatFilesDefaultAtTheFirstStartAndResetRemovesTheLayoutFile)

@@ -15,6 +15,7 @@
 #include "MasterDataFixture.h"
 #include "Platform/Ui/Component.h"
 #include "support/FakeOpener.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ TEST_P(OrderActionsTest, TheOrderTablesGoToFiveFilesAndComeBackBetweenTheSitesSc
     EXPECT_TRUE(result.contains(QDir::toNativeSeparators(QDir(folder.path()).filePath("Item Table.csv")) + " does not exist."))
         << result.toStdString();
     EXPECT_GE(result.count("Import complete"), 4) << result.toStdString();
+    EXPECT_EQ(result.left(result.indexOf(" does not exist.")).count("Import complete"), 1) << "the orders are read before the items";
 }
 
 TEST_P(OrderActionsTest, DirectionsRunFromTheCompanyToTheLocationAndNeedItsPosition)
@@ -286,5 +288,81 @@ TEST_P(OrderActionsTest, EmailOpensTheMailProgramWithTheEncodedAddress)
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderActionsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
                          EngineName);
+
+// The five files one site writes on SQLite come into another site's PostgreSQL database whole,
+// in the order orders, items, zones, Location 1, Location 2, between that site's scripts.
+class OrderTablesBetweenEnginesTest : public MasterDataFixture {
+protected:
+    void exec(const char *sql) const { module->GetConnection()->execSQL(QString::fromUtf8(sql)); }
+    ChooserAnswerer chooser;
+};
+
+TEST_F(OrderTablesBetweenEnginesTest, TheFilesOfASQLiteSiteComeIntoPostgreSQL)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useEngine(TestEngine::SQLite));
+    connected();
+    UpdateMasterDataSchemas();
+    exec("INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('ACME', 'Acme Gravel', 'C1')");
+    exec("INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES ('SAND', 'Washed sand', 12.5)");
+    exec("INSERT INTO vndrel30_zone (zone, vehicle_type, description, charge_rate) VALUES ('NORTH', 'TRI', 'North tri-axle', 40)");
+    QTemporaryDir folder;
+    {
+        std::unique_ptr<TDMOrder> orders(Ui::Create<TDMOrder>(nullptr));
+        orders->OpenQueries();
+        ASSERT_TRUE(orders->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("ACME")));
+        chooser.tick("material_code", {"SAND"});
+        orders->QueryOrder->append();
+        orders->QueryOrder->fieldByName("contract_id")->setAsString("O-1");
+        orders->QueryOrder->post();
+        chooser.tick("zone", {"NORTH"});
+        orders->AddZonesToOrder();
+        for (Data::Query *list : {orders->QueryPlacedAt, orders->QueryStation}) {
+            list->append();
+            list->fieldByName("description")->setAsString("Gate 4");
+            list->post();
+        }
+        const FolderAnswer answer(folder.path());
+        orders->ExportTables();
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.csv"}, QDir::Files, QDir::Name),
+              (QStringList{"Haul Rate Table.csv", "Item Table.csv", "Order Table.csv", "Placed At Table.csv", "Station Table.csv"}));
+
+    module->ActionDatabaseDisconnectExecute();
+    module.reset();
+    DMDatabase = nullptr;
+    ASSERT_TRUE(useEngine(TestEngine::PostgreSQL));
+    connected();
+    UpdateMasterDataSchemas();
+    const QString scripts = QDir(module->GetSQLFolderName()).filePath("DMOrder");
+    // Each script notes what the tables held when it ran.
+    const QList<QPair<const char *, const char *>> siteScripts = {
+        {"import_prepare.sql", "CREATE TABLE import_marker (step VARCHAR(20), orders INTEGER, stations INTEGER);\n"
+                               "INSERT INTO import_marker SELECT 'prepare', (SELECT COUNT(*) FROM vndrel30_contract), "
+                               "(SELECT COUNT(*) FROM vndrel30_station);\n"},
+        {"import_clean_up.sql", "INSERT INTO import_marker SELECT 'clean_up', (SELECT COUNT(*) FROM vndrel30_contract), "
+                                "(SELECT COUNT(*) FROM vndrel30_station);\n"}};
+    for (const auto &[name, text] : siteScripts) {
+        QFile file(QDir(scripts).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const qsizetype shown = dialogs().size();
+    {
+        std::unique_ptr<TDMOrder> orders(Ui::Create<TDMOrder>(nullptr));
+        orders->OpenQueries();
+        const FolderAnswer answer(folder.path());
+        orders->ImportTables();
+    }
+    for (const auto &[name, text] : siteScripts)
+        QFile::remove(QDir(scripts).filePath(QLatin1String(name)));
+    EXPECT_EQ(count("SELECT orders + stations FROM import_marker WHERE step = 'prepare'"), 0) << "the prepare script runs first";
+    EXPECT_EQ(count("SELECT orders + stations FROM import_marker WHERE step = 'clean_up'"), 2) << "the clean-up script runs last";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item WHERE item = 'SAND' AND unit_price = 12.5"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_haul_rate WHERE zone = 'NORTH' AND charge_rate = 40"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_placed_at"), 1);
+    ASSERT_EQ(dialogs().size(), shown + 1);
+    EXPECT_EQ(dialogs().last().count("Import complete: [B][COLOR=#"), 5) << dialogs().last().toStdString();
+}
 
 } // namespace
