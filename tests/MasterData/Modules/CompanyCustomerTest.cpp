@@ -1,3 +1,5 @@
+#include <QFile>
+
 #include "MasterData/Modules/DMCompanyInfo.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
@@ -207,6 +209,52 @@ TEST_F(CompanyCustomerTest, SettingTheMeasurementSystemRunsItsUnitSetAndStoresIt
 
     std::unique_ptr<TDMMeasurementUnit> units(Ui::Create<TDMMeasurementUnit>(nullptr));
     EXPECT_EQ(column(units->FDMemTableUnitType, "Description"), (QStringList{"1: Weight", "2: Quantity"}));
+}
+
+// A load weighed in a system's default ticket unit is totalled and billed (its net_3) in that
+// system's default invoice unit: the weight units' second measure is the ton or the tonne.
+TEST_F(CompanyCustomerTest, TheDefaultTicketUnitsSecondMeasureIsTheDefaultInvoiceUnit)
+{
+    const struct {
+        int system;
+        const char *ticketUnit;
+        const char *invoiceUnit;
+        const char *label;
+        double factor;
+    } cases[] = {{1, "lb", "IT", "ton", 0.0005}, {0, "kg", "MT", "MT", 0.001}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ticketUnit);
+        ASSERT_TRUE(SetMeasurementSystem(c.system));
+        const auto value = [&](const char *column, const char *unit) {
+            return scalar(module->GetConnection(),
+                          QStringLiteral("SELECT %1 FROM vndrel30_measurement_unit WHERE unit_id = '%2'").arg(QLatin1String(column), QLatin1String(unit)));
+        };
+        EXPECT_EQ(value("unit_label_2", c.ticketUnit).toString(), QLatin1String(c.label));
+        EXPECT_DOUBLE_EQ(value("conversion_factor_2", c.ticketUnit).toDouble(), c.factor);
+        EXPECT_EQ(value("unit_label_1", c.invoiceUnit).toString(), QLatin1String(c.label));
+        EXPECT_DOUBLE_EQ(value("conversion_factor_1", c.invoiceUnit).toDouble(), c.factor);
+        EXPECT_DOUBLE_EQ(value("rounding_precision_2", c.ticketUnit).toDouble(), 0.01);
+    }
+}
+
+// Every engine's unit sets carry the same units with the same values as SQLite's.
+TEST(MeasurementUnitSets, EveryEngineShipsTheSameUnits)
+{
+    const auto values = [](const QString &engine, const char *system) {
+        QFile file(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/DMDb/%2/vndrel30_measurement_unit_Alter.sql").arg(engine, QLatin1String(system)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QStringList rows;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("SELECT '")))
+                rows << QString(line).remove(QLatin1String(" FROM dummy")).remove(QLatin1String(" FROM DUAL")).trimmed();
+        return rows;
+    };
+    for (const char *system : {"en-US", "en-CA"}) {
+        const QStringList sqlite = values(QStringLiteral("SQLite"), system);
+        EXPECT_EQ(sqlite.size(), 5) << system;
+        for (const char *engine : {"PG", "MySQL", "MSSQL", "ASA"})
+            EXPECT_EQ(values(QLatin1String(engine), system), sqlite) << engine << " " << system;
+    }
 }
 
 TEST_F(CompanyCustomerTest, AUnitSetThatGivesNoUnitsWarnsAndKeepsTheSettings)
