@@ -6,6 +6,9 @@
 -- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
 -- (unit type 2: a load, a cubic yard sold by volume), else its net in the ticket unit (net_3),
 -- never the weight in the scale unit.
+-- The line-item table takes its columns from this query, so "Ship Method" is as wide as the
+-- longest kind of line ("Material Fee", "Tax: Weight"); a bare literal would be only as wide as
+-- 'Material' on some engines.
 SELECT t1.invoice_number AS "Invoice",
        inv.invoice_date AS "Invoice Date",
        t1.ticket_date_date AS "Ship Date",
@@ -13,7 +16,7 @@ SELECT t1.invoice_number AS "Invoice",
        t1.customer_id AS "Customer ID",
        cu.name AS "Customer Name",
        t1.customer_id AS "Account",
-       'Material' AS "Ship Method",
+       {fn CONVERT('Material', SQL_VARCHAR(20))} AS "Ship Method",
        t1.ticket_number AS "Other1",
        1 AS "Other2",
        CASE WHEN ci.row_id IS NULL THEN mt.material_code ELSE ci.item END AS "Item",

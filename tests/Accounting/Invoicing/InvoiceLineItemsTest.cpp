@@ -390,8 +390,11 @@ TEST_P(InvoiceLineItemsTest, ATicketWithoutAnOrderItemIsPricedFromItsMaterial)
 
 // The quantity a ticket is billed on, as the weighing screen leaves the ticket: a material sold by
 // a weight unit on its net in the ticket unit (the item quantity is 0 there), one sold by a
-// quantity unit on the item quantity; haulage and the tax by weight always on the net.
-TEST_P(InvoiceLineItemsTest, ATicketIsBilledOnItsQuantityInTheInvoiceUnitNeverOnTheScaleWeight)
+// quantity unit on the item quantity; haulage and the tax by weight always on the net. The query
+// files join the unit table on every engine.
+class InvoiceQuantityTest : public InvoiceLineItemsTest {};
+
+TEST_P(InvoiceQuantityTest, ATicketIsBilledOnItsQuantityInTheInvoiceUnitNeverOnTheScaleWeight)
 {
     setTaxes({{"ENV", 0.5, 1, 0, "Environment"}});
     setUnit("MT", 1);
@@ -501,5 +504,6 @@ TEST_P(InvoiceLineItemsTest, TheViewerShowsTheLatestLinesInAWindowOfFourFifthsOf
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLineItemsTest, testing::Values("SQLite", "PG"));
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceQuantityTest, testing::Values("SQLite", "PG", "MariaDB"));
 
 } // namespace

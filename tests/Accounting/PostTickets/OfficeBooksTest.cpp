@@ -266,6 +266,7 @@ TEST_P(OfficeBooksCheck, SurchargedLinesAreTheBooksToo)
                   .toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OfficeBooksCheck, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OfficeBooksCheck, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace
