@@ -44,9 +44,9 @@ void bareInvoiceToPdf(benchmark::State &state, OfficeSite::Engine engine)
         return;
     }
     const bool pg = engine == OfficeSite::Engine::PostgreSQL;
-    const QString amount = pg ? QStringLiteral("ROUND(CAST(t.item_qty * COALESCE(ci.unit_price, m.unit_price) AS NUMERIC), 2)")
-                              : QStringLiteral("ROUND(t.item_qty * COALESCE(ci.unit_price, m.unit_price), 2)");
-    const QString sql = QStringLiteral("SELECT t.ticket_date_date, t.ticket_number, t.material_code, m.description, t.item_qty, "
+    const QString amount = pg ? QStringLiteral("ROUND(CAST(t.net_3 * COALESCE(ci.unit_price, m.unit_price) AS NUMERIC), 2)")
+                              : QStringLiteral("ROUND(t.net_3 * COALESCE(ci.unit_price, m.unit_price), 2)");
+    const QString sql = QStringLiteral("SELECT t.ticket_date_date, t.ticket_number, t.material_code, m.description, t.net_3, "
                                        "COALESCE(ci.unit_price, m.unit_price), %1 FROM shipment_ticket t "
                                        "LEFT JOIN vndrel30_contract_item ci ON ci.contract_id = t.contract_id AND ci.material_code = t.material_code "
                                        "LEFT JOIN vndrel30_material m ON m.material_code = t.material_code "

@@ -186,12 +186,14 @@ private:
             const QString id = QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
             for (int k = 0; k < count; ++k, ++number) {
                 const int net = 20000 + 37 * number;
+                // Weighed in pounds and sold by the ton, as the weighing screen leaves a ticket: net_3
+                // (the net in tons) is billed, the item quantity stays 0.
                 exec("INSERT INTO shipment_ticket (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, customer_id, "
-                     "contract_id, material_code, zone, vehicle_type, truck_id, gross, tare, net, item_qty) "
-                     "VALUES (:u, :n, -2, :d, :dd, :c, :o, :m, 'Z1', 'TRI', 'T1', :g, 12000, :net, :q)",
+                     "contract_id, material_code, zone, vehicle_type, truck_id, gross, tare, net, conversion_factor_2, item_qty) "
+                     "VALUES (:u, :n, -2, :d, :dd, :c, :o, :m, 'Z1', 'TRI', 'T1', :g, 12000, :net, 0.0005, 0)",
                      {QUuid::createUuid().toString(QUuid::WithoutBraces), number, QDateTime(QDate(2026, 4, 3), QTime(7, 0).addSecs(60 * number)),
                       QDate(2026, 4, 3), id, i % 2 == 0 ? QVariant(QStringLiteral("O%1").arg(i)) : QVariant(QMetaType(QMetaType::QString)),
-                      QLatin1String(materials[number % 3][0]), net + 12000, net, net / 2000.0});
+                      QLatin1String(materials[number % 3][0]), net + 12000, net});
             }
         }
         c->commit();

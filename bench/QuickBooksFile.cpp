@@ -93,13 +93,13 @@ void bareQuickBooksFile(benchmark::State &state, OfficeSite::Engine engine)
     const QString haul = QStringLiteral("JOIN vndrel30_haul_rate hr ON hr.contract_id = t.contract_id AND hr.zone = t.zone AND hr.vehicle_type = t.vehicle_type ");
     const QString range = QStringLiteral("WHERE t.invoice_number BETWEEN ? AND ? ");
     const QString sql =
-        QStringLiteral("SELECT t.invoice_number, cu.name, %1, m.description, t.item_qty, %2, %3, t.ticket_number, 1%4%5%6"
+        QStringLiteral("SELECT t.invoice_number, cu.name, %1, m.description, t.net_3, %2, %3, t.ticket_number, 1%4%5%6"
                        "UNION ALL SELECT t.invoice_number, cu.name, %1, m.description, 1.0, %7, %7, t.ticket_number, 2%4%5%6AND %7 <> 0 "
-                       "UNION ALL SELECT t.invoice_number, cu.name, hr.zone, hr.description, t.item_qty, hr.charge_rate, %8, t.ticket_number, 3%4%9%6"
+                       "UNION ALL SELECT t.invoice_number, cu.name, hr.zone, hr.description, t.net_3, hr.charge_rate, %8, t.ticket_number, 3%4%9%6"
                        "UNION ALL SELECT t.invoice_number, cu.name, hr.zone, hr.description, 1.0, hr.charge_fee, hr.charge_fee, t.ticket_number, 4%4%9%6"
                        "ORDER BY 1, 8, 9")
-            .arg(item, price, round2(QStringLiteral("t.item_qty * ") + price), from, material, range, fee,
-                 round2(QStringLiteral("t.item_qty * hr.charge_rate")), haul);
+            .arg(item, price, round2(QStringLiteral("t.net_3 * ") + price), from, material, range, fee,
+                 round2(QStringLiteral("t.net_3 * hr.charge_rate")), haul);
     const QString path = site->folder() + QStringLiteral("/bare.csv");
     for (auto _ : state) {
         QSqlQuery q(site->connection()->database());

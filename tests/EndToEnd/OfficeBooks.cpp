@@ -256,7 +256,9 @@ struct Ticket {
     QDate date;
     QString customer, contract, material, zone, vehicleType, paymentMethod, paymentReference;
     bool hasCustomer = false;
-    Exact quantity;
+    // What the ticket is billed on: the material on its quantity in the invoice unit, the haulage
+    // and the taxes by weight on its net in the ticket unit.
+    Exact materialQuantity, netQuantity;
 };
 
 QString text(const QVariant &v)
@@ -293,6 +295,7 @@ public:
     Site(QSqlDatabase db, int first, int last, const QString &tableName)
     {
         readTaxRates(db);
+        readUnitTypes(db);
         readCustomers(db);
         readPriceSources(db);
         readHaulRates(db);
@@ -368,6 +371,13 @@ private:
         }
     }
 
+    void readUnitTypes(QSqlDatabase db)
+    {
+        QSqlQuery q = run(db, QStringLiteral("SELECT unit_id, unit_type FROM vndrel30_measurement_unit"));
+        while (q.next())
+            m_unitTypes.insert(text(q.value(0)), q.value(1).toInt());
+    }
+
     void readCustomers(QSqlDatabase db)
     {
         QSqlQuery q = run(db, QStringLiteral("SELECT customer_id, name, material_taxes_payable, contact_name, addr1, addr2, city, province, "
@@ -426,7 +436,7 @@ private:
         table.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         QSqlQuery q = run(db,
                           QStringLiteral("SELECT ticket_number, invoice_number, ticket_date_date, customer_id, contract_id, material_code, zone, "
-                                         "vehicle_type, item_qty, net, payment_method, payment_reference, parent_serial_number FROM \"%1\" "
+                                         "vehicle_type, item_qty, item_uom, net_3, payment_method, payment_reference, parent_serial_number FROM \"%1\" "
                                          "WHERE invoice_number BETWEEN ? AND ? ORDER BY invoice_number, ticket_number")
                               .arg(table),
                           {first, last});
@@ -442,14 +452,22 @@ private:
             t.material = q.value(5).isNull() ? QString() : q.value(5).toString();
             t.zone = q.value(6).isNull() ? QString() : q.value(6).toString();
             t.vehicleType = q.value(7).isNull() ? QString() : q.value(7).toString();
-            t.quantity = q.value(8).isNull() ? Exact::fromValue(q.value(9)) : Exact::fromValue(q.value(8));
-            t.paymentMethod = text(q.value(10));
-            t.paymentReference = text(q.value(11));
-            t.parent = q.value(12).toInt();
+            // A material sold by a quantity unit (a load, a cubic yard) is billed the item quantity
+            // the operator entered; one sold by weight its net in the ticket unit, whatever the
+            // weighing screen left in the item quantity (0). A unit the table does not hold is no
+            // quantity unit.
+            constexpr int QuantityUnit = 2;
+            const bool soldByQuantity = !q.value(9).isNull() && m_unitTypes.value(text(q.value(9)), 0) == QuantityUnit;
+            t.netQuantity = Exact::fromValue(q.value(10));
+            t.materialQuantity = soldByQuantity ? Exact::fromValue(q.value(8)) : t.netQuantity;
+            t.paymentMethod = text(q.value(11));
+            t.paymentReference = text(q.value(12));
+            t.parent = q.value(13).toInt();
             ticketsByInvoice[t.invoice] << t;
         }
     }
 
+    QHash<QString, int> m_unitTypes; // unit_type by unit_id: 1 weight, 2 quantity
     QHash<QString, QList<PriceSource>> m_orderItems; // by order and material
     QHash<QString, PriceSource> m_materials;
     QList<HaulRate> m_haulRates;
@@ -478,7 +496,7 @@ TicketLines linesOf(const Site &site, const Ticket &t)
     };
     for (const PriceSource &source : site.materialSources(t)) {
         Line rate = line(1, "Material", source.item, source.description);
-        rate.quantity = t.quantity;
+        rate.quantity = t.materialQuantity;
         rate.price = source.unitPrice;
         rate.amount = (rate.quantity * rate.price).rounded(2);
         rate.minimumCharge = source.minimumCharge;
@@ -495,7 +513,7 @@ TicketLines linesOf(const Site &site, const Ticket &t)
     for (const HaulRate &haul : site.haulRates(t)) {
         if (haul.hasChargeRate && !haul.chargeRate.isZero()) {
             Line rate = line(3, "Delivery", haul.zone, haul.description);
-            rate.quantity = t.quantity;
+            rate.quantity = t.netQuantity;
             rate.price = haul.chargeRate;
             rate.amount = (rate.quantity * rate.price).rounded(2);
             rate.minimumCharge = haul.minimumCharge;
@@ -613,8 +631,9 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
                 applySurcharge(*rates, tax, category);
     QList<Line> lines = materialRates + materialFees + deliveryRates + deliveryFees;
 
-    // Net-weight taxes: a line per ticket whose material (then whose haulage) names the tax, at
-    // the ticket's quantity; every such tax uses up a category, lines or not.
+    // Net-weight taxes: a line per ticket whose material (then whose haulage) names the tax, on the
+    // ticket's net in the ticket unit, also for a material sold by a quantity unit; every such tax
+    // uses up a category, lines or not.
     for (bool delivery : {false, true}) {
         for (const TaxRate &tax : site.taxRates) {
             if (tax.type != 1)
@@ -638,9 +657,9 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
                     line.item = tax.id;
                     line.description = tax.description;
                     line.materialCode = t.material;
-                    line.quantity = t.quantity;
+                    line.quantity = t.netQuantity;
                     line.price = tax.rate;
-                    line.amount = (t.quantity * tax.rate).rounded(2);
+                    line.amount = (t.netQuantity * tax.rate).rounded(2);
                     lines << line;
                 }
             }

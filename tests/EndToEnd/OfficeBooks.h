@@ -22,10 +22,13 @@
 //   taxes are the customer's material taxes when the customer has any, else the material's own.
 //   Haulage is billed from the haul rate of the ticket's order, zone and vehicle type. A ticket
 //   whose material has no price source gets no material line.
-// - The quantity of a ticket is its item quantity, else (none stored) its net weight in the scale
-//   unit; a line's amount is the quantity times the price rounded to the cent, halves away from
-//   zero. The weighing screen stores an item quantity of 0 whenever it sets the ticket's sell
-//   unit, and such a ticket is billed a quantity of 0, here as by the program.
+// - Quantities. A ticket's material is billed on its item quantity (item_qty) when its sell unit
+//   (item_uom) is a quantity unit (unit_type 2 in vndrel30_measurement_unit: loads, cubic yards),
+//   else on its net in the ticket unit (net_3), whatever the item quantity holds (the weighing
+//   screen leaves 0 there whenever it sets a weight sell unit). Haulage and net-weight taxes are
+//   always billed on net_3. The net in the scale unit is never billed. A quantity that is not
+//   stored is 0. A line's amount is the quantity times the price rounded to the cent, halves away
+//   from zero.
 // - Invoice lines (as the invoice prints them, ordered by ticket, then line category): material
 //   (category 1), material fee (2, when the fee is not 0), delivery (3, when the rate is not 0),
 //   delivery fee (4, when not 0); minimum charges raise a rate line to its minimum (price 0);
@@ -35,7 +38,9 @@
 //   tax lines count from 5 as the invoice report numbers them.
 // - The QuickBooks file lists the four rate and fee lines of each ticket (no minimum charge, no
 //   surcharge, no tax lines), sorted by invoice, ticket and line kind; the Sage 50 file follows
-//   the import file's grammar with its tax groups, tax-by-weight lines and totals.
+//   the import file's grammar with its tax groups, tax-by-weight lines and totals. The file's
+//   tax-by-weight lines take the quantity of the item line they follow, so a material sold by a
+//   quantity unit is taxed there on its item quantity, where the invoice taxes its net.
 //
 // A ticket table other than the new database's "shipment_ticket" is named by tableName.
 namespace OfficeBooks {

@@ -37,12 +37,12 @@ protected:
         InvoiceEditorFixture::TearDown();
     }
 
-    // Invoice 1043 with one load of 10 units at 10.00.
+    // Invoice 1043 with one load of 10 units (20 on the scale) at 10.00.
     void openOneInvoice()
     {
         addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, "");
         addInvoiceOn(1043, March2);
-        addLoad(1043, "GRAVEL", 10);
+        addLoad(1043, "GRAVEL", 20);
         open();
     }
     Ui::PivotGrid *pivot() const { return editor->GetFramePivotGrid()->DBPivotGrid; }
@@ -99,9 +99,10 @@ TEST_P(InvoiceSummaryTest, OneRowPerInvoiceAndAColumnPerCategoryWithTheQuantityU
         const char *itemTotal;
         const char *quantity;
     };
-    // The row total has no quantity column: quantities stay out of grand-total cells.
+    // 25 on the scale are 12.50 units, billed 12.50 x 10.00 and a levy of 12.50 x 0.50. The row
+    // total has no quantity column: quantities stay out of grand-total cells.
     const Expected cases[] = {
-        {"1", "$250.00", "12.50"}, {"2", "$5.00", ""}, {"5", "$12.50", ""}, {"", "$267.50", "<none>"},
+        {"1", "$125.00", "12.50"}, {"2", "$5.00", ""}, {"5", "$6.25", ""}, {"", "$136.25", "<none>"},
     };
     for (const char *invoice : {"1043", "1044"})
         for (const Expected &e : cases) {
@@ -120,9 +121,9 @@ TEST_P(InvoiceSummaryTest, TheQuantityStandsUnderTheFirstCategoryThereIs)
     addLoad(1043, "SAND", 25, "Z1");
     open();
     EXPECT_EQ(categories(), (QStringList{"3", "5"}));
-    EXPECT_EQ(cell("1043", "3", 0), "$50.00");
+    EXPECT_EQ(cell("1043", "3", 0), "$25.00");
     EXPECT_EQ(cell("1043", "3", 1), "12.50");
-    EXPECT_EQ(cell("1043", "5", 0, ""), "$2.50") << "the tax line, without a customer name";
+    EXPECT_EQ(cell("1043", "5", 0, ""), "$1.25") << "the tax line, without a customer name";
     EXPECT_EQ(cell("1043", "5", 1, ""), "");
 }
 
@@ -131,11 +132,11 @@ TEST_P(InvoiceSummaryTest, AmountsAndQuantitiesReadWithTheLocalesSeparators)
     addOrderItem("O-1", "GRAVEL", 49.38, -12.0, 0.0, "");
     setTaxes({});
     addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 25);
+    addLoad(1043, "GRAVEL", 50);
     open();
     EXPECT_EQ(cell("1043", "1", 0), "$1,234.50");
     EXPECT_EQ(cell("1043", "2", 0), "(-$12.00)");
-    EXPECT_EQ(cell("1043", "1", 1), "12.50");
+    EXPECT_EQ(cell("1043", "1", 1), "25.00");
 }
 
 TEST_P(InvoiceSummaryTest, AppliesRebuildTheSummaryAndEditsDoNot)
@@ -221,7 +222,7 @@ TEST_P(InvoiceSummaryTest, ExportingTheSummaryToCsvWritesItsCells)
 {
     addOrderItem("O-1", "GRAVEL", 49.38, 0.0, 0.0, "");
     addInvoiceOn(1043, March2);
-    addLoad(1043, "GRAVEL", 25);
+    addLoad(1043, "GRAVEL", 50);
     open();
     answerer->setButton(Ui::mbNo);
     QTemporaryDir folder;

@@ -87,6 +87,26 @@ TEST_P(InvoiceDatasets, SurchargesCompoundIntoTicketPricesInTheCacheOnly)
     EXPECT_DOUBLE_EQ(ticketValue(5, "Material: Discounted Unit Price"), 10.71);
 }
 
+// Three loads of 18 t sold by the load: the material's surcharge grows the price of three loads,
+// the haul surcharge the price of the 18 t hauled.
+TEST_P(InvoiceDatasets, AHaulSurchargeChargesTheWeightOfALoadSoldByTheLoad)
+{
+    setTaxes({{"FUEL", 0.05, 4, 0, "Fuel"}, {"HAUL", 0.10, 3, 0, "Haul fuel"}});
+    setUnit("LOAD", 2);
+    addOrderItem("C1", "M1", 10.0, 0, 0, ";4:FUEL");
+    addHaulRate("C1", 2.0, 0, 0, ";4:HAUL");
+    InvoicingFixture::addInvoice("shipment_ticket", 5, QDate(2026, 3, 31));
+    addSoldTicket("shipment_ticket", 5, "C1", "M1", 18000, 0.001, "LOAD", 3);
+    makeReportWithShippedLayout()->PrepareInvoice("shipment_ticket", 5);
+
+    EXPECT_DOUBLE_EQ(ticketValue(5, "Quantity"), 3.0);
+    EXPECT_DOUBLE_EQ(ticketValue(5, "Delivery Quantity"), 18.0);
+    EXPECT_DOUBLE_EQ(ticketValue(5, "Material: Discounted Unit Price"), 10.5);
+    EXPECT_DOUBLE_EQ(ticketValue(5, "Material Sub-total"), 31.5);
+    EXPECT_DOUBLE_EQ(ticketValue(5, "Delivery: Discounted Unit Price"), 2.2);
+    EXPECT_DOUBLE_EQ(ticketValue(5, "Delivery Sub-total"), 39.6);
+}
+
 TEST_P(InvoiceDatasets, LineItemsAreTheBuildersWithEveryCategoryInOrder)
 {
     setTaxes({{"SEP", 0.25, 4, 2, "Separate"}, {"W1", 0.5, 1, 0, "Weight one"}, {"W2", 0.25, 1, 0, "Weight two"},

@@ -122,6 +122,30 @@ TEST_P(InvoicePdf, TheShippedLayoutPrintsEachInvoiceWithItsLinesAndTaxes)
     EXPECT_TRUE(single[0].contains("Invoice 7"));
 }
 
+// A ticket weighed in tonnes as the weighing screen leaves it (item quantity 0) prints its tonnes,
+// a ticket sold by the load its loads; the levy by weight and the haulage go by the tonnes of both.
+// With VENDREL_SCREENSHOT_DIR set the invoice is kept there for a look.
+TEST_P(InvoicePdf, AWeighedTicketPrintsItsTonnesAndALoadItsLoads)
+{
+    setUnit("MT", 1);
+    setUnit("LOAD", 2);
+    InvoicingFixture::addInvoice("shipment_ticket", 9, QDate(2026, 3, 31));
+    addSoldTicket("shipment_ticket", 9, "C1", "GRAVEL", 22000, 0.001, "MT", 0);
+    addSoldTicket("shipment_ticket", 9, "C1", "GRAVEL", 18000, 0.001, "LOAD", 3);
+    makeReportWithShippedLayout()->PrepareInvoice("shipment_ticket", 9);
+    ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Acme - Invoice 9", false));
+    const QStringList pages = PdfPages(report->GetPDFFileName());
+    ASSERT_EQ(pages.size(), 1);
+    // 22 t at 10 and 3 loads at 10; the levy of 0.25 a tonne on 22 and 18 t; GST 5 % of 250.
+    for (const char *text : {"22.00", "220.00", "3.00", "30.00", "5.50", "4.50", "12.50", "Invoice Total", "272.50"})
+        EXPECT_TRUE(pages[0].contains(QLatin1String(text))) << text << " missing from\n" << pages[0].toStdString();
+    const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QFile::remove(shots + "/Acme - Invoice 9.pdf");
+        QFile::copy(report->GetPDFFileName(), shots + "/Acme - Invoice 9.pdf");
+    }
+}
+
 TEST_P(InvoicePdf, ThePdfFolderChosenIsOfferedByTheNextModule)
 {
     // No settings file yet: the Documents folder.

@@ -1,4 +1,5 @@
--- Haul lines: the net quantity of each ticket at the haul rate of its order, zone and vehicle type.
+-- Haul lines: the net of each ticket in the ticket unit (net_3) at the haul rate of its order,
+-- zone and vehicle type; haulage is charged on the weight whatever unit the material is sold by.
 -- The tickets are those that the where clause selects (alias t1); the invoice number parameter is
 -- there for the callers that hand one on.
 SELECT t1.invoice_number AS "Invoice",
@@ -13,9 +14,9 @@ SELECT t1.invoice_number AS "Invoice",
        3 AS "Other2",
        hr.zone AS "Item",
        hr.description AS "Description",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       {fn IFNULL(t1.net_3, 0)} AS "Quantity",
        {fn IFNULL(hr.charge_rate, 0)} AS "Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS "Item Total",
+       {fn ROUND({fn IFNULL(t1.net_3, 0)} * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS "Item Total",
        {fn IFNULL(hr.minimum_charge, 0)} AS "Minimum Charge",
        hr.taxes_payable AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",

@@ -1,4 +1,5 @@
--- The lines of one net-weight tax on haulage: the net quantity at the tax rate per unit, for the
+-- The lines of one net-weight tax on haulage: the net in the ticket unit (net_3, whatever unit the
+-- material is sold by) at the tax rate per unit, for the
 -- tickets whose haul rate is taxed with it ("Source Taxes" lets the module check the id exactly).
 -- The tickets are those that the where clause selects (alias t1); the invoice number parameter is
 -- there for the callers that hand one on.
@@ -14,9 +15,9 @@ SELECT t1.invoice_number AS "Invoice",
        &line_item_category AS "Other2",
        &tax_id AS "Item",
        &description AS "Description",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       {fn IFNULL(t1.net_3, 0)} AS "Quantity",
        &rate AS "Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * &rate, 2)} AS "Item Total",
+       {fn ROUND({fn IFNULL(t1.net_3, 0)} * &rate, 2)} AS "Item Total",
        0.0 AS "Minimum Charge",
        NULL AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",

@@ -1,4 +1,5 @@
--- Haul lines: the net quantity of each ticket at the haul rate of its order, zone and vehicle type.
+-- Haul lines: the net of each ticket in the ticket unit (net_3) at the haul rate of its order,
+-- zone and vehicle type; haulage is charged on the weight whatever unit the material is sold by.
 -- One row of the import file for the Transaction Pro importer of QuickBooks Desktop per line of
 -- the posted invoices of the range; Other1 (the ticket) and Other2 (the line kind) order the lines
 -- of an invoice.
@@ -7,9 +8,9 @@ SELECT t1.invoice_number AS "RefNumber",
        {lit &invoice_date} AS "TxnDate",
        hr.zone AS "Item",
        hr.description AS "Description",
-       CAST({fn IFNULL(t1.item_qty, t1.net)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
+       CAST({fn IFNULL(t1.net_3, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
        CAST({fn IFNULL(hr.charge_rate, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
-       CAST({fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
+       CAST({fn ROUND({fn IFNULL(t1.net_3, 0)} * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_id} AS "SalesTaxCode",
        t1.ticket_number AS "Other1",
        3 AS "Other2"

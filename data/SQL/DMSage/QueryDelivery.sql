@@ -1,10 +1,10 @@
--- The delivery lines: per invoice and haul zone, the quantity of its tickets that the order
--- charges a haul rate for.
+-- The delivery lines: per invoice and haul zone, the net in the ticket unit (net_3) of its tickets
+-- that the order charges a haul rate for.
 SELECT 2 AS "RECTYPE",
        t1.invoice_number AS "ORDUNIQ",
        MIN(t1.ticket_number) AS "LINENUM",
        hr.zone AS "ITEM",
-       SUM({fn IFNULL(t1.item_qty, t1.net)}) AS "QTYORDERED",
+       SUM({fn IFNULL(t1.net_3, 0)}) AS "QTYORDERED",
        '' AS "SHIPTRACK",
        '' AS "CUSTITEMNO",
        '' AS "CONTRACT",

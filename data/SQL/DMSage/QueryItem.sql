@@ -1,9 +1,12 @@
 -- The item lines: one per ticket of the range, its material at the quantity of the ticket.
+-- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
+-- (unit type 2: a load, a cubic yard sold by volume), else its net in the ticket unit (net_3),
+-- never the weight in the scale unit.
 SELECT 2 AS "RECTYPE",
        t1.invoice_number AS "ORDUNIQ",
        t1.ticket_number AS "LINENUM",
        t1.material_code AS "ITEM",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "QTYORDERED",
+       CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END AS "QTYORDERED",
        '' AS "SHIPTRACK",
        '' AS "CUSTITEMNO",
        '' AS "CONTRACT",
@@ -13,6 +16,7 @@ SELECT 2 AS "RECTYPE",
        t1.invoice_number AS invoice_number,
        t1.ticket_number AS ticket_number
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
 WHERE t1.invoice_number >= :invoice_number_first AND t1.invoice_number <= :invoice_number_last
 AND t1.parent_serial_number = -2
 ORDER BY t1.invoice_number, t1.ticket_number

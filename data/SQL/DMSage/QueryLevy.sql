@@ -1,10 +1,11 @@
--- The levies of each ticket: the net-weight taxes (type 1) of its material, on the quantity of the ticket.
+-- The levies of each ticket: the net-weight taxes (type 1) of its material, on the net of the
+-- ticket in the ticket unit (net_3).
 -- A tax belongs to a material when its taxes list holds "<length of the id>:<id>".
 SELECT 2 AS "RECTYPE",
        t1.invoice_number AS "ORDUNIQ",
        t1.ticket_number AS "LINENUM",
        tr.tax_id AS "ITEM",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "QTYORDERED",
+       {fn IFNULL(t1.net_3, 0)} AS "QTYORDERED",
        '' AS "SHIPTRACK",
        '' AS "CUSTITEMNO",
        '' AS "CONTRACT",

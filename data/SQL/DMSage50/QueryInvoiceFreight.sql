@@ -1,14 +1,14 @@
 -- Freight lines of the posted tickets of the invoice range, for the Sage 50 import file: the
--- net quantity at the haul rate of the order, zone and vehicle type of the ticket, and the haul
+-- net in the ticket unit (net_3) at the haul rate of the order, zone and vehicle type of the ticket, and the haul
 -- fee once per ticket; line_kind keeps a ticket's rate line before its fee line.
 SELECT t1.invoice_number AS "Invoice No",
        t1.ticket_number AS "ticket_number",
        t1.contract_id AS "Order No",
        {lit &invoice_date} AS "Entry Date",
        hr.zone AS "Item Number",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       {fn IFNULL(t1.net_3, 0)} AS "Quantity",
        hr.charge_rate AS "Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * hr.charge_rate, 2)} AS "Amount",
+       {fn ROUND({fn IFNULL(t1.net_3, 0)} * hr.charge_rate, 2)} AS "Amount",
        hr.taxes_payable AS "taxes_payable",
        1 AS "line_kind"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1

@@ -171,6 +171,9 @@ QString convertTo(Engine engine, const QString &value, const QString &type)
             return value;
         if (t == QLatin1String("VARCHAR"))
             return cast(QStringLiteral("CHAR"));
+        // A text of a given width (a literal would take its own length as the column's).
+        if (t.startsWith(QLatin1String("VARCHAR(")))
+            return cast(t.mid(3));
         return cast(t);
     case Engine::MSSQL:
         if (isDate || isTime)
@@ -243,6 +246,12 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
             QStringList args = a;
             args[0] = QStringLiteral("CAST(%1 AS NUMERIC)").arg(a[0]);
             return QStringLiteral("ROUND(") + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        if (e == Engine::MySQL && n == 2) {
+            // MySQL and MariaDB round a double by its binary value: 12.5 x 10.01 is 125.1249999...
+            // there and would lose its half cent. Rounded as a decimal, as PostgreSQL does, and
+            // handed back as the double the script had.
+            return QStringLiteral("CAST(ROUND(CAST(%1 AS DECIMAL(38,10)), %2) AS DOUBLE)").arg(a[0], a[1]);
         }
         if (e == Engine::MSSQL && n == 1)
             return QStringLiteral("ROUND(%1, 0)").arg(a[0]);

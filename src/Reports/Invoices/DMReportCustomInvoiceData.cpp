@@ -52,6 +52,9 @@ const QStringList InvoiceTotalStatement = {
     QStringLiteral("FDMemTableInvoiceItem"), QStringLiteral("WHERE Other2 > 4"),
     QStringLiteral("GROUP BY Invoice, Description, Price, Other2"), QStringLiteral("ORDER BY Invoice, Other2")};
 
+const QString MaterialQuantity = QStringLiteral("Quantity");
+const QString DeliveryQuantity = QStringLiteral("Delivery Quantity");
+
 // a x b, exact, rounded to cents with halves away from zero: 1.50 x 1.15 is 1.725 and gives
 // 1.73, where the binary product 1.7249999... would give 1.72.
 Data::Decimal Cents(const Data::Decimal &a, const Data::Decimal &b)
@@ -60,8 +63,9 @@ Data::Decimal Cents(const Data::Decimal &a, const Data::Decimal &b)
 }
 
 // Folds a surcharge into one price of the ticket's row: the unit price grows by the rate, the
-// sub-total follows from the quantity.
-void AddSurcharge(Data::Dataset *tickets, const TVdTaxRate &tax, const char *taxesField, const char *priceField, const char *subTotalField)
+// sub-total follows from the line's quantity.
+void AddSurcharge(Data::Dataset *tickets, const TVdTaxRate &tax, const char *taxesField, const char *priceField, const char *subTotalField,
+                  const QString &quantityField)
 {
     // The ids are read whole, as the invoice lines read them: "GST" is not found in ";4:GST2",
     // and an empty id in no text.
@@ -70,7 +74,7 @@ void AddSurcharge(Data::Dataset *tickets, const TVdTaxRate &tax, const char *tax
     Data::Field *price = tickets->fieldByName(QLatin1String(priceField));
     const Data::Decimal factor = Data::Decimal(1) + Data::Decimal::fromDouble(tax.Rate);
     const Data::Decimal newPrice = Cents(Data::Decimal::fromVariant(price->value()), factor);
-    const Data::Decimal quantity = Data::Decimal::fromVariant(tickets->fieldByName(QStringLiteral("Quantity"))->value());
+    const Data::Decimal quantity = Data::Decimal::fromVariant(tickets->fieldByName(quantityField)->value());
     tickets->edit();
     price->setAsFloat(newPrice.toDouble());
     tickets->fieldByName(QLatin1String(subTotalField))->setAsFloat(Cents(quantity, newPrice).toDouble());
@@ -136,6 +140,10 @@ void TDMReportCustomInvoice::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
 
 void TDMReportCustomInvoice::AddSurchargesToTicketPrices(Data::Dataset *tickets)
 {
+    // A load sold by a quantity unit is billed its item quantity for the material and its net in
+    // the ticket unit for the haulage; a ticket query of a site that gives only one quantity
+    // bills both on it.
+    const QString deliveryQuantity = tickets->findField(DeliveryQuantity) ? DeliveryQuantity : MaterialQuantity;
     if (DMLookupTables) {
         // Several surcharges on one ticket compound in list order, each rounding its result.
         for (const TTaxRateEntry &entry : DMLookupTables->TaxRateList) {
@@ -145,8 +153,8 @@ void TDMReportCustomInvoice::AddSurchargesToTicketPrices(Data::Dataset *tickets)
             if (!tickets->isActive())
                 tickets->open();
             for (tickets->first(); !tickets->eof(); tickets->next()) {
-                AddSurcharge(tickets, tax, "Material: Taxes Payable", "Material: Discounted Unit Price", "Material Sub-total");
-                AddSurcharge(tickets, tax, "Delivery: Taxes Payable", "Delivery: Discounted Unit Price", "Delivery Sub-total");
+                AddSurcharge(tickets, tax, "Material: Taxes Payable", "Material: Discounted Unit Price", "Material Sub-total", MaterialQuantity);
+                AddSurcharge(tickets, tax, "Delivery: Taxes Payable", "Delivery: Discounted Unit Price", "Delivery Sub-total", deliveryQuantity);
             }
         }
     }

@@ -208,12 +208,20 @@ TEST_P(CustomExportTest, TheShippedQueriesRunOnAFreshDatabase)
 {
     module->GetConnectionSettings()->SetSQLFolderName(shippedSqlFolder);
     addOrderItem("J1", "SAND", 10.5, 2.0, 0, "");
+    // 21 000 kg sold by the tonne as the weighing screen leaves it, and two loads sold by the load.
+    setUnit("MT", 1);
+    setUnit("LOAD", 2);
+    db()->execSQL("UPDATE shipment_ticket SET conversion_factor_2 = 0.001, item_uom = 'MT', item_qty = 0 WHERE ticket_number = 5002");
+    db()->execSQL("UPDATE shipment_ticket SET conversion_factor_2 = 0.001, item_uom = 'LOAD', item_qty = 2 WHERE ticket_number = 5001");
     auto module = make();
     module->SetExportFileName(QStringLiteral("shipped.csv"));
     module->CreateImportFile();
     const QList<QByteArray> lines = bytesOf(module->FileName).split('\n');
     ASSERT_EQ(lines.size(), 6) << "the header, two material and two fee lines";
     EXPECT_TRUE(lines[0].startsWith("\"Invoice\",\"Invoice Date\",")) << lines[0].toStdString();
+    const QString all = QString::fromUtf8(bytesOf(module->FileName));
+    EXPECT_TRUE(all.contains(QStringLiteral(",\"Material\",5001,1,\"SAND\",\"SAND stone\",2,10.5,21,"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral(",\"Material\",5002,1,\"SAND\",\"SAND stone\",21,10.5,220.5,"))) << all.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomExportTest, testing::Values("SQLite", "PG"), [](const auto &info) { return std::string(info.param); });

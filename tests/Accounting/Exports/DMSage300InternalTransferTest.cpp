@@ -58,16 +58,21 @@ TEST_P(DMSage300InternalTransferRefusalTest, RefusedOffPostgreSql)
 
 TEST_P(DMSage300InternalTransferTest, TransfersOfPostedTickets)
 {
-    auto add = [&](const QVariant &material, int invoice) {
+    // 12 500 kg weighed in tonnes and sold by the tonne (the weighing screen leaves the item
+    // quantity 0), or sold by the load.
+    setUnit("MT", 1);
+    setUnit("LOAD", 2);
+    auto add = [&](const QVariant &material, int invoice, const QString &sellUnit = "MT", double itemQty = 0) {
         db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
-                      "material_code, source, placed_at, truck_id, item_qty, net, ticket_unit) "
-                      "VALUES (:u, :d, :dd, -2, :i, :m, 'YARD', 'SITE', 'T7', 12.5, 12, 't')",
-                      {QUuid::createUuid().toString(), QDateTime(QDate(2025, 3, 7), QTime(9, 0)), QDate(2025, 3, 7), invoice, material});
+                      "material_code, source, placed_at, truck_id, gross, tare, net, conversion_factor_2, ticket_unit, item_uom, item_qty) "
+                      "VALUES (:u, :d, :dd, -2, :i, :m, 'YARD', 'SITE', 'T7', 12500, 0, 12500, 0.001, 't', :uom, :q)",
+                      {QUuid::createUuid().toString(), QDateTime(QDate(2025, 3, 7), QTime(9, 0)), QDate(2025, 3, 7), invoice, material,
+                       sellUnit, itemQty});
         return db()->execSQLScalar("SELECT MAX(ticket_number) FROM shipment_ticket").toInt();
     };
     const int first = add(QVariant(QMetaType(QMetaType::QString)), 100); // moves no material
     const int sand = add(QStringLiteral("SAND"), 101);
-    const int gravel = add(QStringLiteral("GRAVEL"), 120);
+    const int gravel = add(QStringLiteral("GRAVEL"), 120, "LOAD", 3);
     add(QStringLiteral("ROCK"), 121); // outside the range
     auto transfer = makeModule();
     DialogAnswerer &dialogs = freshDialogs();
@@ -75,10 +80,15 @@ TEST_P(DMSage300InternalTransferTest, TransfersOfPostedTickets)
 
     EXPECT_EQ(transfer->FileName, outPath(QStringLiteral("Scale 1.5 %1 to %2.csv").arg(first).arg(gravel)));
     auto lines = FieldNameLines;
-    for (const auto &[number, item] : {std::pair{sand, "SAND"}, std::pair{gravel, "GRAVEL"}}) {
-        const QString n = QString::number(number);
+    const struct {
+        int number;
+        const char *item, *quantity, *unit;
+    } moved[] = {{sand, "SAND", "12.5", "t"}, {gravel, "GRAVEL", "3", "LOAD"}};
+    for (const auto &m : moved) {
+        const QString n = QString::number(m.number);
         lines << QStringLiteral(R"("1","%1","Ticket %1","20250307","T7","1","","","","")").arg(n)
-              << QStringLiteral(R"("2","%1","1","%2","YARD","SITE","12.5","t","12.5","t")").arg(n, QLatin1String(item));
+              << QStringLiteral(R"("2","%1","1","%2","YARD","SITE","%3","%4","%3","%4")")
+                     .arg(n, QLatin1String(m.item), QLatin1String(m.quantity), QLatin1String(m.unit));
     }
     EXPECT_EQ(readAll(transfer->FileName), crlfLines(lines));
     EXPECT_EQ(dialogs.texts(), QStringList{"The Sage 300 Internal Transfer Export file has been created."});

@@ -22,21 +22,28 @@ protected:
                       "VALUES ('C1', 'Z1', 'TRUCK', 'Haul Z1', 3)");
         for (int number : {1001, 1002})
             addInvoice("shipment_ticket", number, QDate(2025, 3, 7));
-        addTicket(1001, "SAND", 12.5, "C1");
-        addTicket(1001, "GRAVEL", 8, "C1");
-        addTicket(1002, "SAND", 3, {}, "CASH", 50.25);
-        addTicket({}, "SAND", 99, "C1"); // not posted
+        // Weighed in kilograms and sold by the tonne, as the weighing screen leaves a ticket (item
+        // quantity 0); the cash sale of 1002 is sold by the load, three loads weighing 18 t.
+        setUnit("MT", 1);
+        setUnit("LOAD", 2);
+        addTicket(1001, "SAND", 12500, "C1");
+        addTicket(1001, "GRAVEL", 8000, "C1");
+        addTicket(1002, "SAND", 18000, {}, "CASH", 50.25, "LOAD", 3);
+        addTicket({}, "SAND", 99000, "C1"); // not posted
     }
 
-    void addTicket(const QVariant &invoice, const QString &material, double quantity, const QVariant &contract,
-                   const QVariant &paymentMethod = QVariant(QMetaType(QMetaType::QString)), const QVariant &total = QVariant(QMetaType(QMetaType::Double)))
+    void addTicket(const QVariant &invoice, const QString &material, int kilograms, const QVariant &contract,
+                   const QVariant &paymentMethod = QVariant(QMetaType(QMetaType::QString)), const QVariant &total = QVariant(QMetaType(QMetaType::Double)),
+                   const QString &sellUnit = "MT", double itemQty = 0)
     {
         db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
-                      "customer_id, contract_id, material_code, source, purchase_order, zone, vehicle_type, item_qty, net, "
-                      "payment_method, item_total) VALUES (:u, :d, :dd, -2, :i, 'ACME', :c, :m, 'YARD', 'PO-7', 'Z1', 'TRUCK', :q, 1, :p, :t)",
+                      "customer_id, contract_id, material_code, source, purchase_order, zone, vehicle_type, gross, tare, net, "
+                      "conversion_factor_2, item_uom, item_qty, payment_method, item_total) "
+                      "VALUES (:u, :d, :dd, -2, :i, 'ACME', :c, :m, 'YARD', 'PO-7', 'Z1', 'TRUCK', :g, 0, :n, 0.001, :uom, :q, :p, :t)",
                       {QUuid::createUuid().toString(), QDateTime(QDate(2025, 3, 6), QTime(9, 0)), QDate(2025, 3, 6),
                        invoice.isValid() ? invoice : QVariant(QMetaType(QMetaType::Int)),
-                       contract.isValid() ? contract : QVariant(QMetaType(QMetaType::QString)), material, quantity, paymentMethod, total});
+                       contract.isValid() ? contract : QVariant(QMetaType(QMetaType::QString)), material, kilograms, kilograms, sellUnit,
+                       itemQty, paymentMethod, total});
     }
 };
 
@@ -77,7 +84,7 @@ TEST_P(DMSageShippedScriptsTest, OrdersAndReceiptsOfPostedTickets)
                         line({"5", "1001", "6"}, 11),
                         line({"1", "1002", "ACME", "Acme Ltd", "20250307", "YARD", "Invoice 1002", "0", "PO-7"}, 11),
                         line({"2", "1002", "7", "SAND", "3"}, 11),
-                        line({"2", "1002", "8", "LEVY", "3"}, 11),
+                        line({"2", "1002", "8", "LEVY", "18"}, 11), // a levy by weight: on the 18 t of the three loads
                         line({"2", "1002", "9", "ENV", "1"}, 11),
                         line({"5", "1002", "10"}, 11),
                     }));

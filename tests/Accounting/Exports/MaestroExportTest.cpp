@@ -147,11 +147,22 @@ TEST_P(MaestroExportTest, TheShippedQueryRunsOnAFreshDatabase)
 {
     module->GetConnectionSettings()->SetSQLFolderName(shippedSqlFolder);
     addOrderItem("J1", "SAND", 10.5, 0, 0, "");
+    // 15 000 kg sold by the tonne as the weighing screen leaves it, and two loads sold by the load.
+    setUnit("MT", 1);
+    setUnit("LOAD", 2);
+    db()->execSQL("UPDATE shipment_ticket SET conversion_factor_2 = 0.001, item_uom = 'MT', item_qty = 0 WHERE ticket_number = 509");
+    db()->execSQL("UPDATE shipment_ticket SET conversion_factor_2 = 0.001, item_uom = 'LOAD', item_qty = 2 WHERE ticket_number = 5010");
     auto module = make();
     module->CreateImportFile();
     const QList<QByteArray> lines = bytesOf(module->FileName).split('\n');
     ASSERT_EQ(lines.size(), 6);
     EXPECT_TRUE(lines[0].startsWith("A\tJ1\t509\t100\t")) << lines[0].toStdString();
+    auto quantityAndAmount = [](const QByteArray &line) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        return fields.size() < 3 ? QByteArray() : fields[fields.size() - 3] + ' ' + fields.last();
+    };
+    EXPECT_EQ(quantityAndAmount(lines[0]), "15 157.5") << lines[0].toStdString();
+    EXPECT_EQ(quantityAndAmount(lines[1]), "2 21") << lines[1].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MaestroExportTest, testing::Values("SQLite", "PG"), [](const auto &info) { return std::string(info.param); });

@@ -226,8 +226,10 @@ TEST_P(Sage50ExportTest, ShippedScriptsReadThePostedTickets)
                   "VALUES ('CU', 'Acme Ltd', '1 Main St', 'Springfield', 'ON', 'K1A 0B1', '555-1234', 'Jo Smith')");
     addOrderItem("O-1", "SAND", 10.0, 0.0, 0.0, ";3:GST;3:NWT");
     addHaulRate("O-1", 4.0, 0.0, 0.0, ";3:GST");
-    addPostedTicket("shipment_ticket", 1001, "O-1", "SAND", 12500);
-    db()->execSQL("UPDATE shipment_ticket SET ticket_number = 5001, item_qty = 12.5, payment_method = 'Cash'");
+    // 12 500 kg sold by the tonne, as the weighing screen leaves it.
+    setUnit("MT", 1);
+    addSoldTicket("shipment_ticket", 1001, "O-1", "SAND", 12500, 0.001, "MT", 0);
+    db()->execSQL("UPDATE shipment_ticket SET ticket_number = 5001, payment_method = 'Cash'");
     auto sage = makeModule();
     sage->CreateSalesInvoiceFile();
     const QStringList lines = fileLines(sage->FileName);

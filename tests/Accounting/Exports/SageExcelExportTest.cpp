@@ -221,6 +221,11 @@ TEST_P(SageExcelExportTest, TheShippedScriptsGiveTheInvoicesAndTheirLines)
     module->GetConnectionSettings()->SetSQLFolderName(shippedSqlFolder);
     addInvoice("shipment_ticket", 100, QDate(2026, 3, 31));
     addInvoice("shipment_ticket", 101, QDate(2026, 3, 31));
+    // 20 000 kg sold by the tonne as the weighing screen leaves it, and four loads sold by the load.
+    setUnit("MT", 1);
+    setUnit("LOAD", 2);
+    db()->execSQL("UPDATE shipment_ticket SET conversion_factor_2 = 0.001, item_uom = 'MT', item_qty = 0 WHERE ticket_number = 5001");
+    db()->execSQL("UPDATE shipment_ticket SET conversion_factor_2 = 0.001, item_uom = 'LOAD', item_qty = 4 WHERE ticket_number = 5002");
     auto module = make();
     module->CreateImportFile();
     const Xlsx::Workbook book = Xlsx::Workbook::load(module->FileName);
@@ -230,6 +235,14 @@ TEST_P(SageExcelExportTest, TheShippedScriptsGiveTheInvoicesAndTheirLines)
                                                      "n:100 t:3/31/26 t:CU n:2 n:41000 n:1244.75|#,##0.00");
     EXPECT_EQ(book.sheets[1].name, "Lines");
     EXPECT_EQ(book.sheets[1].rowCount(), 4);
+    // The net weight in the scale unit; the quantity the ticket is billed on.
+    QStringList netAndQuantity;
+    for (const QString &row : dump(book.sheets[1])) {
+        const QStringList cells = row.split(QLatin1Char(' '));
+        netAndQuantity << cells.value(6) + QLatin1Char(' ') + cells.value(7);
+    }
+    EXPECT_EQ(netAndQuantity, (QStringList{"t:NetWeight t:Quantity", "n:20000 n:20|#,##0.00", "n:21000 n:4|#,##0.00", "n:15000 n:15000|#,##0.00"}))
+        << lines(book.sheets[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SageExcelExportTest, testing::Values("SQLite", "PG"), [](const auto &info) { return std::string(info.param); });

@@ -388,6 +388,49 @@ TEST_P(InvoiceLineItemsTest, ATicketWithoutAnOrderItemIsPricedFromItsMaterial)
     EXPECT_EQ(summaryOf().filter(QRegularExpression("^3 ")), (QStringList{"3 Material GRAVEL 5x8=40 ;3:PST", "3 Tax: Amount PST 40x0.07=2.8 "}));
 }
 
+// The quantity a ticket is billed on, as the weighing screen leaves the ticket: a material sold by
+// a weight unit on its net in the ticket unit (the item quantity is 0 there), one sold by a
+// quantity unit on the item quantity; haulage and the tax by weight always on the net. The query
+// files join the unit table on every engine.
+class InvoiceQuantityTest : public InvoiceLineItemsTest {};
+
+TEST_P(InvoiceQuantityTest, ATicketIsBilledOnItsQuantityInTheInvoiceUnitNeverOnTheScaleWeight)
+{
+    setTaxes({{"ENV", 0.5, 1, 0, "Environment"}});
+    setUnit("MT", 1);
+    setUnit("LOAD", 2);
+    addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, ";3:ENV");
+    addHaulRate("O-1", 2.0, 0.0, 0.0, "");
+    addInvoice("shipment_ticket", 1001, QDate(2026, 3, 31));
+    addSoldTicket("shipment_ticket", 1001, "O-1", "GRAVEL", 22000, 0.001, "MT", 0);   // 22 000 kg in tonnes
+    addSoldTicket("shipment_ticket", 1001, "O-1", "GRAVEL", 18000, 0.001, "LOAD", 3); // three loads of 18 t
+    addSoldTicket("shipment_ticket", 1001, "O-1", "GRAVEL", 5000, 0.001, "ZZ", 7);    // a unit no row describes
+    db()->execSQL("UPDATE shipment_ticket SET ticket_number = serial_number");
+
+    invoicing->SetTableName("shipment_ticket");
+    invoicing->SetWhereClause("WHERE t1.invoice_number = 1001");
+    Data::MemTable *lines = build();
+    QStringList summary;
+    for (int row = 0; row < lines->recordCount(); ++row)
+        summary << QStringLiteral("%1 %2 %3x%4=%5")
+                       .arg(text(lines, row, "Other1"), text(lines, row, "Ship Method"))
+                       .arg(number(lines, row, "Quantity"))
+                       .arg(number(lines, row, "Price"))
+                       .arg(number(lines, row, "Item Total"));
+    EXPECT_EQ(summary, (QStringList{
+                           "1 Material 22x10=220",
+                           "1 Delivery 22x2=44",
+                           "1 Tax: Weight 22x0.5=11",
+                           "2 Material 3x10=30",
+                           "2 Delivery 18x2=36",
+                           "2 Tax: Weight 18x0.5=9",
+                           "3 Material 5x10=50",
+                           "3 Delivery 5x2=10",
+                           "3 Tax: Weight 5x0.5=2.5",
+                       }))
+        << summary.join('\n').toStdString();
+}
+
 TEST_P(InvoiceLineItemsTest, MacrosAndParametersReachEveryQueryThatDeclaresThem)
 {
     Data::MacroList macros;
@@ -461,5 +504,6 @@ TEST_P(InvoiceLineItemsTest, TheViewerShowsTheLatestLinesInAWindowOfFourFifthsOf
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLineItemsTest, testing::Values("SQLite", "PG"));
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceQuantityTest, testing::Values("SQLite", "PG", "MariaDB"));
 
 } // namespace

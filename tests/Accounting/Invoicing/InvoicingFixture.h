@@ -68,6 +68,31 @@ protected:
                        material, zone, vehicleType, net, net});
     }
 
+    // A unit of the measurement-unit table: type 1 a weight unit (tonnes), 2 a quantity unit (loads,
+    // cubic yards sold by volume).
+    void setUnit(const QString &id, int type)
+    {
+        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = :u", {id});
+        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, unit_label_2) "
+                      "VALUES (:u, :d, :t, :u1, :u2)",
+                      {id, id + " unit", type, id.toLower(), id.toLower()});
+    }
+
+    // A posted ticket as the weighing screen leaves it: weighed in kilograms in a ticket unit whose
+    // second factor makes net_3 (0.001: tonnes), sold by the unit sellUnit with the item quantity
+    // itemQty (0 for a weight unit, the loads or yards for a quantity unit).
+    void addSoldTicket(const QString &table, int invoice, const QString &contract, const QString &material, int net, double factor2,
+                       const QString &sellUnit, double itemQty)
+    {
+        db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
+                                     "contract_id, material_code, customer_id, zone, vehicle_type, gross, tare, net, truck_id, "
+                                     "conversion_factor_2, item_uom, item_qty) "
+                                     "VALUES (:u, :d, :dd, -2, :i, :c, :m, 'CU', 'Z1', 'TRUCK', :g, 0, :n, 'T1', :f, :uom, :q)")
+                          .arg(table),
+                      {QUuid::createUuid().toString(), QDateTime(QDate(2026, 3, 2), QTime(8, 0)), QDate(2026, 3, 2), invoice, contract,
+                       material, net, net, factor2, sellUnit, itemQty});
+    }
+
     void addOrderItem(const QString &contract, const QString &material, double price, double fee, double minimum, const QString &taxes)
     {
         db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, additional_fee, "

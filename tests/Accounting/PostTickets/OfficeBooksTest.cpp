@@ -14,6 +14,12 @@ namespace {
 
 using OfficeBooks::Exact;
 
+// The sell unit of a ticket and its item quantity.
+struct Sale {
+    const char *unit = "TON";
+    double quantity = 0;
+};
+
 // A small day at an aggregate yard, posted by the Post Tickets wizard and written by the real
 // export modules, against what the office's books say it must come to. Three customers: ACME
 // buys on an order with item prices and haulage, Bolt without an order (priced from the
@@ -63,31 +69,45 @@ protected:
                       "minimum_charge, taxes_payable) VALUES ('O3', 'SAND', 'SAND', 'Sand on order', 9.8, 0, 0, ';3:GST')");
     }
 
-    // A ticket of the day: item quantity (none: the net weight is the quantity), order, zone.
-    void addTicket(int number, const char *customer, const char *material, int net, std::optional<double> quantity,
-                   const char *contract = nullptr, const char *zone = nullptr, int parent = -2)
+    // A ticket of the day as the weighing screen leaves it: weighed in pounds in the ticket unit
+    // TON, whose second factor makes its net in tons (net_3), and sold by the ton with the item
+    // quantity 0, or sold by a quantity unit with the quantity the operator entered.
+    void addTicket(int number, const char *customer, const char *material, int pounds, const char *contract = nullptr,
+                   const char *zone = nullptr, int parent = -2, Sale sale = {})
     {
         auto text = [](const char *v) { return v ? QVariant(QString::fromLatin1(v)) : QVariant(QMetaType(QMetaType::QString)); };
         db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number, parent_serial_number, ticket_date, customer_id, contract_id, "
-                      "material_code, zone, vehicle_type, truck_id, gross, tare, net, item_qty) "
-                      "VALUES (:u, :n, :p, '2026-04-03 09:00:00', :c, :o, :m, :z, 'TRI', 'T1', :g, 0, :net, :q)",
+                      "material_code, zone, vehicle_type, truck_id, gross, tare, net, ticket_unit, conversion_factor_1, "
+                      "conversion_factor_2, item_uom, item_qty) "
+                      "VALUES (:u, :n, :p, '2026-04-03 09:00:00', :c, :o, :m, :z, 'TRI', 'T1', :g, 0, :net, 'TON', 0.0005, 0.0005, "
+                      ":uom, :q)",
                       {QUuid::createUuid().toString(QUuid::WithoutBraces), number, parent, text(customer), text(contract), text(material),
-                       text(zone), net, net, quantity ? QVariant(*quantity) : QVariant(QMetaType(QMetaType::Double))});
+                       text(zone), pounds, pounds, QString::fromLatin1(sale.unit), sale.quantity});
+    }
+
+    void addUnit(const char *id, int type)
+    {
+        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = :u", {QString::fromLatin1(id)});
+        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, conversion_factor_1, "
+                      "unit_label_2, conversion_factor_2) VALUES (:u, :u, :t, 'ton', 0.0005, 'ton', 0.0005)",
+                      {QString::fromLatin1(id), type});
     }
 
     void addDay()
     {
-        addTicket(101, "ACME", "SAND", 24000, 12, "O1");
-        addTicket(102, "ACME", "GRAVEL", 26740, 13.37, "O1", "Z1");
-        addTicket(103, "ACME", "SAND", 21000, 10.5, "O1", "Z9");
-        addTicket(104, "BOLT", "SAND", 25000, 12.5);
-        addTicket(105, "BOLT", "GRAVEL", 40000, 20);
-        addTicket(106, "BOLT", "GRAVEL", 1600, std::nullopt);
-        addTicket(107, "CPAV", "SAND", 16500, 8.25, "O3");
-        addTicket(108, "CPAV", "TOPSOIL", 10000, 5, "O3");
-        addTicket(109, "CPAV", "TOPSOIL", 19980, 9.99);
-        addTicket(110, "CPAV", "SAND", 0, std::nullopt, "O3", nullptr, -1);
-        addTicket(111, "BOLT", "ROCK", 30000, 15);
+        addUnit("TON", 1);
+        addUnit("YD3", 2);
+        addTicket(101, "ACME", "SAND", 24000, "O1");
+        addTicket(102, "ACME", "GRAVEL", 26740, "O1", "Z1");
+        addTicket(103, "ACME", "SAND", 21000, "O1", "Z9");
+        addTicket(104, "BOLT", "SAND", 25000);
+        addTicket(105, "BOLT", "GRAVEL", 40000);
+        addTicket(106, "BOLT", "GRAVEL", 1600);
+        addTicket(107, "CPAV", "SAND", 16500, "O3");
+        addTicket(108, "CPAV", "TOPSOIL", 10000, "O3");
+        addTicket(109, "CPAV", "TOPSOIL", 19980, nullptr, nullptr, -2, {"YD3", 12}); // 12 cubic yards, 9.99 t
+        addTicket(110, "CPAV", "SAND", 0, "O3", nullptr, -1);
+        addTicket(111, "BOLT", "ROCK", 30000);
     }
 
     // The wizard posts every customer's tickets from 1000 and writes the QuickBooks file.
@@ -180,11 +200,18 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
     EXPECT_EQ(books[2].ticketNumbers, QList<int>({107, 108, 109})) << "the weighed-in ticket stays unposted";
     expectProgramLines(books);
     // What a reader of the invoices can check by hand: Bolt's sand at the material's 10.01 for
-    // 12.5 units is 125.125, billed 125.13; its gravel carries the customer's levy and GST; the
-    // rock has no price anywhere and bills nothing.
-    EXPECT_EQ(books[1].subTotal().text(), "27665.13");
-    EXPECT_EQ(books[1].total.text(), "29456.5165");
-    EXPECT_EQ(books[1].totalInCents().text(), "29456.52");
+    // 12.5 t is 125.125, billed 125.13; its gravel of 20 t and of 1600 lb (0.8 t) 340.00 and
+    // 13.60; the rock has no price anywhere and bills nothing. Levies of 0.25 a ton on 12.5, 20
+    // and 0.8 t: 3.13, 5.00, 0.20; GST of 5 % on the three material lines.
+    EXPECT_EQ(books[1].subTotal().text(), "478.73");
+    EXPECT_EQ(books[1].total.text(), "510.9965");
+    EXPECT_EQ(books[1].totalInCents().text(), "511");
+    // Topsoil sold by the cubic yard bills its 12 yards; its levy by weight the 9.99 t it weighed.
+    const QStringList yards = OfficeBooks::Describe({books[2]}).split('\n').filter(QRegularExpression("^  109 "));
+    EXPECT_EQ(yards, (QStringList{"  109 [1] Material TOPSOIL \"Screened topsoil\": 12 x 22.4 = 268.8 taxes ;4:LEVY",
+                                  "  109 [2] Material Fee TOPSOIL \"Screened topsoil\": 1 x 7.5 = 7.5 taxes ;4:LEVY",
+                                  "  109 [5] Tax: Weight LEVY \"Aggregate levy\": 9.99 x 0.25 = 2.5"}))
+        << OfficeBooks::Describe({books[2]}).toStdString();
 }
 
 TEST_P(OfficeBooksCheck, TheImportFilesAreTheBooksByteForByte)
@@ -239,6 +266,7 @@ TEST_P(OfficeBooksCheck, SurchargedLinesAreTheBooksToo)
                   .toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OfficeBooksCheck, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OfficeBooksCheck, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

@@ -45,6 +45,25 @@ TEST_P(EngineSql, EscapesGiveTheSameResultsEverywhere)
     EXPECT_EQ(f("today")->asDate(), QDate::currentDate());
 }
 
+// Money is rounded halves away from zero as a decimal: 12.5 x 10.01 is 125.125, though its
+// double is a hair below. A text literal given a width gives a column of that width, which longer
+// values appended later fit.
+TEST_P(EngineSql, RoundingAndTextWidthsMeanTheSameEverywhere)
+{
+    connection->execSQL(QStringLiteral("CREATE TABLE \"dbl\" (\"q\" {IF PG}DOUBLE PRECISION{FI}{IF SQLITE}REAL{FI}{IF MYSQL}DOUBLE{FI}, "
+                                       "\"p\" {IF PG}DOUBLE PRECISION{FI}{IF SQLITE}REAL{FI}{IF MYSQL}DOUBLE{FI})"));
+    connection->execSQL(QStringLiteral("INSERT INTO \"dbl\" VALUES (:q, :p)"), {12.5, 10.01});
+    Data::Query query;
+    query.setConnection(connection.get());
+    query.setSql(QStringLiteral("SELECT { fn ROUND(\"q\" * \"p\", 2) } r, { fn CONVERT('Material', SQL_VARCHAR(20)) } sm FROM \"dbl\""));
+    query.open();
+    ASSERT_EQ(query.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(query.fieldByName(QStringLiteral("r"))->asFloat(), 125.13);
+    EXPECT_EQ(query.fieldByName(QStringLiteral("sm"))->asString(), QStringLiteral("Material")) << "not padded";
+    const int width = query.fieldByName(QStringLiteral("sm"))->size();
+    EXPECT_TRUE(width == 0 || width >= 20) << width;
+}
+
 // The drivers look for "?" markers past quotes but know no comments: an apostrophe in a
 // comment of a site's script must not hide the parameters after it.
 TEST_P(EngineSql, ParametersAfterACommentWithAnApostropheAreBound)
