@@ -35,6 +35,8 @@ GridFrozenColumns::GridFrozenColumns(GridTableView *view, QTableView *table) : Q
     connect(table->model(), &QAbstractItemModel::modelReset, this, &GridFrozenColumns::refresh);
     connect(table->model(), &QAbstractItemModel::columnsInserted, this, &GridFrozenColumns::refresh);
     table->installEventFilter(this);
+    // The rows' check boxes, when shown, push the table's cells to the right.
+    table->viewport()->installEventFilter(this);
     hide();
 }
 
@@ -81,6 +83,8 @@ bool GridFrozenColumns::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         place();
+    else if (watched == m_table->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        place();
     return QTableView::eventFilter(watched, event);
 }
 
@@ -93,7 +97,7 @@ void GridFrozenColumns::place()
     }
     const int frame = m_table->frameWidth();
     horizontalHeader()->setFixedHeight(m_table->horizontalHeader()->height());
-    setGeometry(frame, frame, width, m_table->viewport()->height() + m_table->horizontalHeader()->height());
+    setGeometry(m_table->viewport()->x(), frame, width, m_table->viewport()->height() + m_table->horizontalHeader()->height());
     verticalScrollBar()->setValue(m_table->verticalScrollBar()->value());
     show();
     raise();

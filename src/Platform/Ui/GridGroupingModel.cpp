@@ -323,6 +323,17 @@ QString GridGroupingModel::groupText(int row) const
     return isGroupRow(row) ? m_groups[m_entries[row].group].text : QString();
 }
 
+QList<int> GridGroupingModel::groupRecords(int row) const
+{
+    QList<int> records;
+    if (!isGroupRow(row))
+        return records;
+    const Group &g = m_groups[m_entries[row].group];
+    for (int position = g.begin; position < g.end; ++position)
+        records << m_sorted[position];
+    return records;
+}
+
 const std::vector<int> &GridGroupingModel::passingRecords() const
 {
     if (m_identity) {

@@ -32,6 +32,8 @@ public:
     int sourceRow(int row) const; // -1 for a group row
     int rowOfSource(int sourceRow) const;
     QString groupText(int row) const;
+    // The dataset rows of a group row's group that pass, in view order (open or closed).
+    QList<int> groupRecords(int row) const;
     const std::vector<int> &passingRecords() const; // in view order
     int passingCount() const;
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include "Platform/Ui/GridFrozenColumns.h"
 #include "Platform/Ui/GridGroupingModel.h"
 #include "Platform/Ui/GridItemDelegate.h"
+#include "Platform/Ui/GridRowCheckBoxes.h"
 
 namespace Ui {
 
@@ -75,6 +77,7 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(m_table, 1);
+    m_rowChecks = new GridRowCheckBoxes(this, m_table);
     m_frozen = new GridFrozenColumns(this, m_table);
 
     m_footer = new GridFooter(this);
@@ -114,8 +117,11 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     connect(header, &QHeaderView::sectionMoved, m_filterRow, &GridFilterRow::place);
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_filterRow, &GridFilterRow::place);
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        if (isGroupRow(index.row()))
-            setGroupExpanded(index.row(), !isGroupExpanded(index.row()));
+        if (!isGroupRow(index.row()))
+            return;
+        // A click on a group row opens or closes it; the group's rows are ticked by its check box.
+        m_table->selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        setGroupExpanded(index.row(), !isGroupExpanded(index.row()));
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateGroupSpans();
@@ -128,7 +134,11 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridTableView::invalidateSummaries);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GridTableView::invalidateSummaries);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { onTableCurrentChanged(current.row()); });
+            [this](const QModelIndex &current) {
+                // The focused row's mark moves along the whole row.
+                m_table->viewport()->update();
+                onTableCurrentChanged(current.row());
+            });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridTableView::selectionChanged);
     applyOptionsToTable();
 }
@@ -367,7 +377,31 @@ void GridTableView::refreshRows()
     const bool identityWanted = m_gridMode || (sortedColumns().isEmpty() && groupedColumns().isEmpty() && m_filter.isEmpty() && m_findText.isEmpty());
     if (identityWanted && m_model->isIdentity() && dataset && m_model->rowCount() == m_sourceModel->rowCount())
         return;
-    m_model->rebuild();
+    rebuildKeepingSelection([this] { m_model->rebuild(); });
+}
+
+void GridTableView::rebuildKeepingSelection(const std::function<void()> &rebuild)
+{
+    const QList<int> kept = selectedRecordIndexes();
+    rebuild();
+    if (kept.isEmpty())
+        return;
+    const QSet<int> keptSet(kept.begin(), kept.end());
+    QItemSelection selection;
+    const int lastColumn = std::max(0, m_model->columnCount() - 1);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        bool keep = false;
+        if (!m_model->isGroupRow(row)) {
+            keep = keptSet.contains(m_model->sourceRow(row));
+        } else if (!m_model->isExpanded(row)) {
+            // A closed group stays ticked when every one of its rows was.
+            const QList<int> records = m_model->groupRecords(row);
+            keep = !records.isEmpty() && std::all_of(records.begin(), records.end(), [&](int record) { return keptSet.contains(record); });
+        }
+        if (keep)
+            selection.select(m_model->index(row, 0), m_model->index(row, lastColumn));
+    }
+    m_table->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 // ---- sorting and grouping ----
@@ -465,12 +499,12 @@ void GridTableView::clearGrouping()
 
 void GridTableView::expandAll()
 {
-    m_model->setAllExpanded(true);
+    rebuildKeepingSelection([this] { m_model->setAllExpanded(true); });
 }
 
 void GridTableView::collapseAll()
 {
-    m_model->setAllExpanded(false);
+    rebuildKeepingSelection([this] { m_model->setAllExpanded(false); });
 }
 
 bool GridTableView::isGroupExpanded(int row) const
@@ -480,7 +514,7 @@ bool GridTableView::isGroupExpanded(int row) const
 
 void GridTableView::setGroupExpanded(int row, bool expanded)
 {
-    m_model->setExpanded(row, expanded);
+    rebuildKeepingSelection([this, row, expanded] { m_model->setExpanded(row, expanded); });
 }
 
 void GridTableView::updateGroupSpans()
@@ -655,7 +689,12 @@ const GridIconSetRule *GridTableView::iconSetRuleOf(const GridColumn *column) co
 
 void GridTableView::applyOptionsToTable()
 {
-    m_table->setSelectionMode(options.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    // A persistent selection keeps the chosen rows while the user moves on: a click adds its row
+    // or takes it out again.
+    m_table->setSelectionMode(!options.multiSelect            ? QAbstractItemView::SingleSelection
+                              : options.persistentMultiSelect ? QAbstractItemView::MultiSelection
+                                                              : QAbstractItemView::ExtendedSelection);
+    m_rowChecks->setVisible(options.checkBoxesOnRows);
     m_table->setShowGrid(options.gridLines != GridLines::None);
     m_table->setGridStyle(Qt::SolidLine);
     const QAbstractItemView::EditTriggers onDemand = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
@@ -737,9 +776,21 @@ QList<int> GridTableView::selectedRecordIndexes() const
         rows << index.row();
     std::sort(rows.begin(), rows.end());
     QList<int> records;
-    for (int row : rows)
-        if (const int record = m_model->sourceRow(row); record >= 0)
+    QSet<int> taken;
+    auto take = [&](int record) {
+        if (record >= 0 && !taken.contains(record)) {
+            taken.insert(record);
             records << record;
+        }
+    };
+    for (int row : rows) {
+        if (!m_model->isGroupRow(row))
+            take(m_model->sourceRow(row));
+        else if (!m_model->isExpanded(row))
+            // A chosen closed group stands for all its rows.
+            for (int record : m_model->groupRecords(row))
+                take(record);
+    }
     return records;
 }
 

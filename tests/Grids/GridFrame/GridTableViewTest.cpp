@@ -187,7 +187,7 @@ TEST_F(GridTableViewTest, FixedColumnsStayAtTheLeftWhileTheGridScrollsSideways)
 
     view->table()->horizontalScrollBar()->setValue(view->table()->horizontalScrollBar()->maximum());
     EXPECT_LT(header->sectionViewportPosition(fixedSection), 0) << "the table itself scrolled";
-    EXPECT_EQ(frozen->x(), view->table()->frameWidth()) << "the fixed column did not";
+    EXPECT_EQ(frozen->x(), view->table()->viewport()->x()) << "the fixed column did not";
     // A row chosen in the fixed column is the row of the whole grid.
     view->setFocusedRecordIndex(4);
     EXPECT_EQ(frozen->currentIndex().row(), view->table()->currentIndex().row());
