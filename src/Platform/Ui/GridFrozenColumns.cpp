@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "Platform/Ui/GridHeaderView.h"
 #include "Platform/Ui/GridTableView.h"
 
 namespace Ui {
@@ -11,6 +12,7 @@ namespace Ui {
 GridFrozenColumns::GridFrozenColumns(GridTableView *view, QTableView *table) : QTableView(table), m_view(view), m_table(table)
 {
     setObjectName(QStringLiteral("GridFrozenColumns"));
+    setHorizontalHeader(new GridHeaderView(view, this));
     setModel(table->model());
     setSelectionModel(table->selectionModel());
     setItemDelegate(table->itemDelegate());
@@ -56,6 +58,7 @@ void GridFrozenColumns::refresh()
         }
     }
     QHeaderView *own = horizontalHeader();
+    own->setTextElideMode(header->textElideMode());
     for (int visual = 0; visual < header->count() && visual < own->count(); ++visual)
         own->moveSection(own->visualIndex(header->logicalIndex(visual)), visual);
     for (int logical = 0; logical < header->count(); ++logical) {

@@ -22,6 +22,7 @@
 #include "Platform/Ui/GridFooter.h"
 #include "Platform/Ui/GridFrozenColumns.h"
 #include "Platform/Ui/GridGroupingModel.h"
+#include "Platform/Ui/GridHeaderView.h"
 #include "Platform/Ui/GridItemDelegate.h"
 #include "Platform/Ui/GridRowCheckBoxes.h"
 
@@ -67,6 +68,7 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("GridTable"));
+    m_table->setHorizontalHeader(new GridHeaderView(this, m_table));
     m_table->setModel(m_model);
     m_table->setItemDelegate(new GridItemDelegate(this));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
