@@ -422,6 +422,10 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
             return rule->iconFor(m_source->data(source, Qt::EditRole));
     if (role == Qt::TextAlignmentRole && column && column->properties.horzAlignment)
         return QVariant(column->properties.horzAlignment | Qt::AlignVCenter);
+    // A lookup column shows the list's text of its key, as its editor does.
+    if (role == Qt::DisplayRole && column && column->repositoryItem)
+        if (QString text; column->repositoryItem->lookupText(m_source->data(source, Qt::EditRole), text))
+            return text;
     if (column && column->contentStyle.isSet()) {
         if (role == Qt::BackgroundRole && column->contentStyle.color.isValid())
             return column->contentStyle.color;
