@@ -70,6 +70,14 @@ Qt::CheckState GridRowCheckBoxes::rowState(int row) const
 
 Qt::CheckState GridRowCheckBoxes::allState() const
 {
+    const QItemSelectionModel *selection = m_table->selectionModel();
+    if (!selection->hasSelection())
+        return Qt::Unchecked;
+    // Without groups every row has a box of its own: counting the ticked ones tells.
+    if (m_view->groupedColumnCount() == 0) {
+        const qsizetype ticked = selection->selectedRows().size();
+        return ticked == m_view->visibleRowCount() ? Qt::Checked : Qt::PartiallyChecked;
+    }
     int ticked = 0;
     int boxes = 0;
     for (int row = 0; row < m_view->visibleRowCount(); ++row) {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QTableView>
@@ -118,13 +119,10 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     connect(header, &QHeaderView::sectionResized, m_filterRow, &GridFilterRow::place);
     connect(header, &QHeaderView::sectionMoved, m_filterRow, &GridFilterRow::place);
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_filterRow, &GridFilterRow::place);
-    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        if (!isGroupRow(index.row()))
-            return;
-        // A click on a group row opens or closes it; the group's rows are ticked by its check box.
-        m_table->selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-        setGroupExpanded(index.row(), !isGroupExpanded(index.row()));
-    });
+    // A click on a group row opens or closes it and leaves the selection as it is: the group's
+    // rows are ticked by its check box.
+    m_table->viewport()->installEventFilter(this);
+    m_frozen->viewport()->installEventFilter(this);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateGroupSpans();
         invalidateSummaries();
@@ -149,6 +147,17 @@ GridTableView::~GridTableView() = default;
 
 bool GridTableView::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_table->viewport() || watched == m_frozen->viewport()) &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QTableView *table = watched == m_table->viewport() ? m_table : m_frozen;
+        const int row = table->rowAt(mouse->position().toPoint().y());
+        if (mouse->button() != Qt::LeftButton || !isGroupRow(row))
+            return QWidget::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonPress)
+            setGroupExpanded(row, !isGroupExpanded(row));
+        return true;
+    }
     if (watched == m_table->horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
             m_headerPressed = true;

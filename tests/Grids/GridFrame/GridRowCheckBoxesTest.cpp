@@ -115,11 +115,22 @@ TEST_F(GridRowCheckBoxesTest, AGroupRowsBoxTicksItsRowsOpenOrClosed)
     clickBox(1);
     EXPECT_TRUE(view->selectedRecordIndexes().isEmpty());
 
-    // Opening a group by a click on its row does not tick it.
-    const QRect groupCell = view->table()->visualRect(view->table()->model()->index(0, 1));
-    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, groupCell.center());
+    // Opening a group by a click on its row neither ticks it nor clears its ticks.
+    const auto clickGroup = [this](int row) {
+        const QRect cell = view->table()->visualRect(view->table()->model()->index(row, 1));
+        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    clickGroup(0);
     EXPECT_TRUE(view->isGroupExpanded(0));
     EXPECT_TRUE(view->selectedRecordIndexes().isEmpty());
+    view->collapseAll();
+    clickBox(2); // CORA, closed
+    clickGroup(2);
+    EXPECT_TRUE(view->isGroupExpanded(2));
+    EXPECT_EQ(view->selectedRecordIndexes(), (QList<int>{2, 5, 8}));
+    clickGroup(2);
+    EXPECT_FALSE(view->isGroupExpanded(2));
+    EXPECT_EQ(view->selectedRecordIndexes(), (QList<int>{2, 5, 8}));
 }
 
 TEST_F(GridRowCheckBoxesTest, TickedRowsStayTickedWhenTheViewIsSortedOrFiltered)
