@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Platform/Data/DatasetModel.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridExpression.h"
 #include "Platform/Ui/GridTableView.h"
 
@@ -217,6 +218,19 @@ QString GridGroupingModel::groupValueText(int level, int record) const
     return dataset->displayTextAt(record, field);
 }
 
+QString GridGroupingModel::groupShownText(int level, int record, const QString &value) const
+{
+    // The rows are grouped by their values; a lookup column's group is captioned with the text
+    // its cells show.
+    const GridColumn *column = m_view->groupedColumns().value(level);
+    Data::Field *field = m_view->fieldOf(column);
+    Data::Dataset *dataset = m_source->dataSet();
+    QString text;
+    if (column && column->repositoryItem && field && dataset && column->repositoryItem->lookupText(dataset->valueAt(record, field), text))
+        return text;
+    return value;
+}
+
 void GridGroupingModel::buildGroups()
 {
     m_groups.clear();
@@ -243,7 +257,7 @@ void GridGroupingModel::buildGroups()
             group.parent = level > 0 ? open[level - 1] : -1;
             group.begin = position;
             group.key = (group.parent >= 0 ? m_groups[group.parent].key + QChar(0x1f) : QString()) + value;
-            group.text = grouped[level]->shownCaption() + QStringLiteral(" : ") + value;
+            group.text = grouped[level]->shownCaption() + QStringLiteral(" : ") + groupShownText(level, record, value);
             const int id = int(m_groups.size());
             m_groups.push_back(group);
             if (group.parent >= 0)

@@ -72,6 +72,7 @@ private:
     void buildEntries();
     void appendGroupEntries(int group);
     QString groupValueText(int level, int record) const;
+    QString groupShownText(int level, int record, const QString &value) const;
     QModelIndex sourceIndex(const QModelIndex &index) const;
     // The cell of a column that shows an expression over the row's fields.
     QVariant expressionData(int row, const GridColumn *column, int role) const;

@@ -294,6 +294,9 @@ TEST_F(GridTableViewTest, ALookupColumnShowsTheListsTextOfItsKey)
     EXPECT_EQ(view->displayText(0, col("customer_id")), QStringLiteral("Acme Sand & Gravel"));
     EXPECT_EQ(view->displayText(1, col("customer_id")), QStringLiteral("Beta Haulage"));
     EXPECT_EQ(view->displayText(2, col("customer_id")), QStringLiteral("CORA")) << "a key the list does not hold shows as stored";
+    view->setGroupIndex(col("customer_id"), 0);
+    EXPECT_EQ(rows(), (QStringList{"G0:customer_id : Acme Sand & Gravel", "G0:customer_id : Beta Haulage", "G0:customer_id : CORA"}))
+        << "the groups are captioned as the cells show";
 }
 
 } // namespace
