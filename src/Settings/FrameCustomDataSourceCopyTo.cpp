@@ -3,12 +3,10 @@
 #include <QAction>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "Grids/InitQGrid.h"
@@ -57,17 +55,6 @@ TFrameCustomDataSourceCopyTo::TFrameCustomDataSourceCopyTo(QWidget *owner) : QWi
     cxGrid1DBTableView1->optionsChanged();
     cxGrid1DBTableView1->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
     cxGrid1DBTableView1->setMinimumHeight(200);
-    // The first column's header ticks every row, or none when all are ticked.
-    connect(cxGrid1DBTableView1->table()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section != cxGrid1DBTableView1->firstVisibleColumn())
-            return;
-        QTableView *table = cxGrid1DBTableView1->table();
-        const int rows = table->model() ? table->model()->rowCount() : 0;
-        if (table->selectionModel() && table->selectionModel()->selectedRows().size() == rows)
-            table->clearSelection();
-        else
-            table->selectAll();
-    });
     root->addItem(QStringLiteral("dxLayoutItemGrid"), QString(), cxGrid1DBTableView1)->setCaptionVisible(false);
     cxMemo1 = new QPlainTextEdit(this);
     root->addItem(QStringLiteral("dxLayoutItem1"), QString(), cxMemo1)->setVisible(false);

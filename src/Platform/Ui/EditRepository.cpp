@@ -180,6 +180,30 @@ void EditRepositoryItem::fillFromListSource(QComboBox *combo) const
         combo->addItem(dataset->displayTextAt(row, shown), dataset->valueAt(row, key));
 }
 
+bool EditRepositoryItem::lookupText(const QVariant &key, QString &text) const
+{
+    if (m_kind != Kind::LookupComboBox || !key.isValid() || key.isNull())
+        return false;
+    for (const auto &[itemKey, itemText] : lookupItems)
+        if (Data::SameValue(itemKey, key)) {
+            text = itemText;
+            return true;
+        }
+    Data::Dataset *dataset = listSource ? listSource->dataSet() : nullptr;
+    if (!dataset || !dataset->isActive() || listColumns.isEmpty())
+        return false;
+    const Data::Field *keyField = dataset->findField(keyFieldNames);
+    const Data::Field *shown = dataset->findField(listColumns.value(listFieldIndex).fieldName);
+    if (!keyField || !shown)
+        return false;
+    for (int row = 0; row < dataset->recordCount(); ++row)
+        if (Data::SameValue(dataset->valueAt(row, keyField), key)) {
+            text = dataset->displayTextAt(row, shown);
+            return true;
+        }
+    return false;
+}
+
 EditRepositoryItem::ListColumn *EditRepositoryItem::findListColumn(const QString &fieldName)
 {
     for (ListColumn &column : listColumns) {

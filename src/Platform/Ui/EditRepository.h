@@ -85,6 +85,9 @@ public:
     bool dropDownAutoSize = false;
     bool gridLines = true;
     ListColumn *findListColumn(const QString &fieldName);
+    // The text a lookup combo box shows for a key: the text of its item, or the list field's text
+    // in the list's row of that key. False when the item is no lookup or no row holds the key.
+    bool lookupText(const QVariant &key, QString &text) const;
 
     // Check combo box: items ticked in the drop-down; its value names the ticked items.
     struct CheckItem {

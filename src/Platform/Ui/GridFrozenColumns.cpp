@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "Platform/Ui/GridHeaderView.h"
 #include "Platform/Ui/GridTableView.h"
 
 namespace Ui {
@@ -11,6 +12,7 @@ namespace Ui {
 GridFrozenColumns::GridFrozenColumns(GridTableView *view, QTableView *table) : QTableView(table), m_view(view), m_table(table)
 {
     setObjectName(QStringLiteral("GridFrozenColumns"));
+    setHorizontalHeader(new GridHeaderView(view, this));
     setModel(table->model());
     setSelectionModel(table->selectionModel());
     setItemDelegate(table->itemDelegate());
@@ -35,6 +37,8 @@ GridFrozenColumns::GridFrozenColumns(GridTableView *view, QTableView *table) : Q
     connect(table->model(), &QAbstractItemModel::modelReset, this, &GridFrozenColumns::refresh);
     connect(table->model(), &QAbstractItemModel::columnsInserted, this, &GridFrozenColumns::refresh);
     table->installEventFilter(this);
+    // The rows' check boxes, when shown, push the table's cells to the right.
+    table->viewport()->installEventFilter(this);
     hide();
 }
 
@@ -54,6 +58,7 @@ void GridFrozenColumns::refresh()
         }
     }
     QHeaderView *own = horizontalHeader();
+    own->setTextElideMode(header->textElideMode());
     for (int visual = 0; visual < header->count() && visual < own->count(); ++visual)
         own->moveSection(own->visualIndex(header->logicalIndex(visual)), visual);
     for (int logical = 0; logical < header->count(); ++logical) {
@@ -81,6 +86,8 @@ bool GridFrozenColumns::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         place();
+    else if (watched == m_table->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        place();
     return QTableView::eventFilter(watched, event);
 }
 
@@ -93,7 +100,7 @@ void GridFrozenColumns::place()
     }
     const int frame = m_table->frameWidth();
     horizontalHeader()->setFixedHeight(m_table->horizontalHeader()->height());
-    setGeometry(frame, frame, width, m_table->viewport()->height() + m_table->horizontalHeader()->height());
+    setGeometry(m_table->viewport()->x(), frame, width, m_table->viewport()->height() + m_table->horizontalHeader()->height());
     verticalScrollBar()->setValue(m_table->verticalScrollBar()->value());
     show();
     raise();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Platform/Data/DatasetModel.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridExpression.h"
 #include "Platform/Ui/GridTableView.h"
 
@@ -217,6 +218,19 @@ QString GridGroupingModel::groupValueText(int level, int record) const
     return dataset->displayTextAt(record, field);
 }
 
+QString GridGroupingModel::groupShownText(int level, int record, const QString &value) const
+{
+    // The rows are grouped by their values; a lookup column's group is captioned with the text
+    // its cells show.
+    const GridColumn *column = m_view->groupedColumns().value(level);
+    Data::Field *field = m_view->fieldOf(column);
+    Data::Dataset *dataset = m_source->dataSet();
+    QString text;
+    if (column && column->repositoryItem && field && dataset && column->repositoryItem->lookupText(dataset->valueAt(record, field), text))
+        return text;
+    return value;
+}
+
 void GridGroupingModel::buildGroups()
 {
     m_groups.clear();
@@ -243,7 +257,7 @@ void GridGroupingModel::buildGroups()
             group.parent = level > 0 ? open[level - 1] : -1;
             group.begin = position;
             group.key = (group.parent >= 0 ? m_groups[group.parent].key + QChar(0x1f) : QString()) + value;
-            group.text = grouped[level]->shownCaption() + QStringLiteral(" : ") + value;
+            group.text = grouped[level]->shownCaption() + QStringLiteral(" : ") + groupShownText(level, record, value);
             const int id = int(m_groups.size());
             m_groups.push_back(group);
             if (group.parent >= 0)
@@ -321,6 +335,17 @@ int GridGroupingModel::rowOfSource(int sourceRow) const
 QString GridGroupingModel::groupText(int row) const
 {
     return isGroupRow(row) ? m_groups[m_entries[row].group].text : QString();
+}
+
+QList<int> GridGroupingModel::groupRecords(int row) const
+{
+    QList<int> records;
+    if (!isGroupRow(row))
+        return records;
+    const Group &g = m_groups[m_entries[row].group];
+    for (int position = g.begin; position < g.end; ++position)
+        records << m_sorted[position];
+    return records;
 }
 
 const std::vector<int> &GridGroupingModel::passingRecords() const
@@ -411,6 +436,10 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
             return rule->iconFor(m_source->data(source, Qt::EditRole));
     if (role == Qt::TextAlignmentRole && column && column->properties.horzAlignment)
         return QVariant(column->properties.horzAlignment | Qt::AlignVCenter);
+    // A lookup column shows the list's text of its key, as its editor does.
+    if (role == Qt::DisplayRole && column && column->repositoryItem)
+        if (QString text; column->repositoryItem->lookupText(m_source->data(source, Qt::EditRole), text))
+            return text;
     if (column && column->contentStyle.isSet()) {
         if (role == Qt::BackgroundRole && column->contentStyle.color.isValid())
             return column->contentStyle.color;

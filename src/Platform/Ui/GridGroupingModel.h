@@ -32,6 +32,8 @@ public:
     int sourceRow(int row) const; // -1 for a group row
     int rowOfSource(int sourceRow) const;
     QString groupText(int row) const;
+    // The dataset rows of a group row's group that pass, in view order (open or closed).
+    QList<int> groupRecords(int row) const;
     const std::vector<int> &passingRecords() const; // in view order
     int passingCount() const;
 
@@ -70,6 +72,7 @@ private:
     void buildEntries();
     void appendGroupEntries(int group);
     QString groupValueText(int level, int record) const;
+    QString groupShownText(int level, int record, const QString &value) const;
     QModelIndex sourceIndex(const QModelIndex &index) const;
     // The cell of a column that shows an expression over the row's fields.
     QVariant expressionData(int row, const GridColumn *column, int role) const;

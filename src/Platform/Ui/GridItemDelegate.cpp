@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTableView>
 
 #include "Platform/Data/FieldType.h"
 #include "Platform/Ui/EditRepository.h"
@@ -87,6 +88,7 @@ void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 {
     if (!m_view->isGroupRow(index.row())) {
         QStyledItemDelegate::paint(painter, option, index);
+        paintFocusedRow(painter, option, index);
         return;
     }
     const int level = m_view->groupLevelOf(index.row());
@@ -104,6 +106,27 @@ void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QString mark = m_view->isGroupExpanded(index.row()) ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ");
     const QRect text = option.rect.adjusted(4 + level * 16, 0, -4, 0);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, mark + index.data(Qt::DisplayRole).toString());
+    painter->restore();
+}
+
+void GridItemDelegate::paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // A persistent selection leaves the focused row unmarked by it: the row the inspector and the
+    // record's editors show is framed, so it can be told from the ticked ones.
+    const QTableView *table = m_view->table();
+    if (table->selectionMode() != QAbstractItemView::MultiSelection || table->currentIndex().row() != index.row())
+        return;
+    painter->save();
+    QColor tint = option.palette.highlight().color();
+    if (!(option.state & QStyle::State_Selected)) {
+        tint.setAlpha(48);
+        painter->fillRect(option.rect, tint);
+    }
+    const QRect frame = option.rect.adjusted(0, 1, 0, -1);
+    painter->setPen(QPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color() : option.palette.highlight().color(), 1,
+                         Qt::DotLine));
+    painter->drawLine(frame.topLeft(), frame.topRight());
+    painter->drawLine(frame.bottomLeft(), frame.bottomRight());
     painter->restore();
 }
 

@@ -21,6 +21,7 @@ public:
 
 private:
     bool accepts(const QModelIndex &index, const QVariant &value) const;
+    void paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     GridTableView *m_view;
 };
 

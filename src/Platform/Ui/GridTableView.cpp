@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -21,7 +22,9 @@
 #include "Platform/Ui/GridFooter.h"
 #include "Platform/Ui/GridFrozenColumns.h"
 #include "Platform/Ui/GridGroupingModel.h"
+#include "Platform/Ui/GridHeaderView.h"
 #include "Platform/Ui/GridItemDelegate.h"
+#include "Platform/Ui/GridRowCheckBoxes.h"
 
 namespace Ui {
 
@@ -65,6 +68,7 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("GridTable"));
+    m_table->setHorizontalHeader(new GridHeaderView(this, m_table));
     m_table->setModel(m_model);
     m_table->setItemDelegate(new GridItemDelegate(this));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -75,6 +79,7 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(m_table, 1);
+    m_rowChecks = new GridRowCheckBoxes(this, m_table);
     m_frozen = new GridFrozenColumns(this, m_table);
 
     m_footer = new GridFooter(this);
@@ -113,10 +118,10 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     connect(header, &QHeaderView::sectionResized, m_filterRow, &GridFilterRow::place);
     connect(header, &QHeaderView::sectionMoved, m_filterRow, &GridFilterRow::place);
     connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_filterRow, &GridFilterRow::place);
-    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        if (isGroupRow(index.row()))
-            setGroupExpanded(index.row(), !isGroupExpanded(index.row()));
-    });
+    // A click on a group row opens or closes it and leaves the selection as it is: the group's
+    // rows are ticked by its check box.
+    m_table->viewport()->installEventFilter(this);
+    m_frozen->viewport()->installEventFilter(this);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateGroupSpans();
         invalidateSummaries();
@@ -128,7 +133,11 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridTableView::invalidateSummaries);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GridTableView::invalidateSummaries);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { onTableCurrentChanged(current.row()); });
+            [this](const QModelIndex &current) {
+                // The focused row's mark moves along the whole row.
+                m_table->viewport()->update();
+                onTableCurrentChanged(current.row());
+            });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridTableView::selectionChanged);
     applyOptionsToTable();
 }
@@ -137,6 +146,17 @@ GridTableView::~GridTableView() = default;
 
 bool GridTableView::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_table->viewport() || watched == m_frozen->viewport()) &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QTableView *table = watched == m_table->viewport() ? m_table : m_frozen;
+        const int row = table->rowAt(mouse->position().toPoint().y());
+        if (mouse->button() != Qt::LeftButton || !isGroupRow(row))
+            return QWidget::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonPress)
+            setGroupExpanded(row, !isGroupExpanded(row));
+        return true;
+    }
     if (watched == m_table->horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
             m_headerPressed = true;
@@ -367,7 +387,7 @@ void GridTableView::refreshRows()
     const bool identityWanted = m_gridMode || (sortedColumns().isEmpty() && groupedColumns().isEmpty() && m_filter.isEmpty() && m_findText.isEmpty());
     if (identityWanted && m_model->isIdentity() && dataset && m_model->rowCount() == m_sourceModel->rowCount())
         return;
-    m_model->rebuild();
+    rebuildKeepingSelection([this] { m_model->rebuild(); });
 }
 
 // ---- sorting and grouping ----
@@ -465,12 +485,12 @@ void GridTableView::clearGrouping()
 
 void GridTableView::expandAll()
 {
-    m_model->setAllExpanded(true);
+    rebuildKeepingSelection([this] { m_model->setAllExpanded(true); });
 }
 
 void GridTableView::collapseAll()
 {
-    m_model->setAllExpanded(false);
+    rebuildKeepingSelection([this] { m_model->setAllExpanded(false); });
 }
 
 bool GridTableView::isGroupExpanded(int row) const
@@ -480,7 +500,7 @@ bool GridTableView::isGroupExpanded(int row) const
 
 void GridTableView::setGroupExpanded(int row, bool expanded)
 {
-    m_model->setExpanded(row, expanded);
+    rebuildKeepingSelection([this, row, expanded] { m_model->setExpanded(row, expanded); });
 }
 
 void GridTableView::updateGroupSpans()
@@ -655,7 +675,12 @@ const GridIconSetRule *GridTableView::iconSetRuleOf(const GridColumn *column) co
 
 void GridTableView::applyOptionsToTable()
 {
-    m_table->setSelectionMode(options.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    // A persistent selection keeps the chosen rows while the user moves on: a click adds its row
+    // or takes it out again.
+    m_table->setSelectionMode(!options.multiSelect            ? QAbstractItemView::SingleSelection
+                              : options.persistentMultiSelect ? QAbstractItemView::MultiSelection
+                                                              : QAbstractItemView::ExtendedSelection);
+    m_rowChecks->setVisible(options.checkBoxesOnRows);
     m_table->setShowGrid(options.gridLines != GridLines::None);
     m_table->setGridStyle(Qt::SolidLine);
     const QAbstractItemView::EditTriggers onDemand = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
@@ -726,87 +751,6 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
                                                                                                           : QStringLiteral("False");
     }
     return dataset->displayTextAt(recordIndex, field);
-}
-
-// ---- selection and focus ----
-
-QList<int> GridTableView::selectedRecordIndexes() const
-{
-    QList<int> rows;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    QList<int> records;
-    for (int row : rows)
-        if (const int record = m_model->sourceRow(row); record >= 0)
-            records << record;
-    return records;
-}
-
-void GridTableView::selectRecords(const QList<int> &recordIndexes)
-{
-    QItemSelection selection;
-    for (int record : recordIndexes) {
-        const int row = m_model->rowOfSource(record);
-        if (row >= 0)
-            selection.select(m_model->index(row, 0), m_model->index(row, std::max(0, m_model->columnCount() - 1)));
-    }
-    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-void GridTableView::clearSelection()
-{
-    m_table->clearSelection();
-}
-
-int GridTableView::focusedRecordIndex() const
-{
-    Data::Dataset *dataset = dataSet();
-    return dataset ? dataset->currentRow() : -1;
-}
-
-void GridTableView::setFocusedRecordIndex(int recordIndex)
-{
-    Data::Dataset *dataset = dataSet();
-    if (dataset && dataset->isActive() && recordIndex >= 0 && recordIndex < dataset->recordCount())
-        dataset->setRecNo(recordIndex + 1);
-}
-
-void GridTableView::onTableCurrentChanged(int row)
-{
-    if (m_syncing)
-        return;
-    Data::Dataset *dataset = dataSet();
-    const int record = m_model->sourceRow(row);
-    if (!dataset || !dataset->isActive() || record < 0 || record == dataset->currentRow())
-        return;
-    m_syncing = true;
-    try {
-        dataset->setRecNo(record + 1);
-    } catch (const VdError &error) {
-        emit errorOccurred(error.message());
-    }
-    m_syncing = false;
-    emit focusedRecordChanged(dataset->currentRow());
-    if (dataset->currentRow() != record)
-        syncCurrentFromDataset(dataset->currentRow());
-}
-
-void GridTableView::syncCurrentFromDataset(int datasetRow)
-{
-    if (m_syncing)
-        return;
-    const int row = m_model->rowOfSource(datasetRow);
-    if (row < 0)
-        return;
-    m_syncing = true;
-    const int columnIndex = std::max(m_table->currentIndex().column(), std::max(firstVisibleColumn(), 0));
-    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Current | QItemSelectionModel::Rows;
-    if (!options.persistentMultiSelect)
-        flags |= QItemSelectionModel::ClearAndSelect;
-    m_table->selectionModel()->setCurrentIndex(m_model->index(row, columnIndex), flags);
-    m_syncing = false;
-    emit focusedRecordChanged(datasetRow);
 }
 
 // ---- best fit ----

@@ -36,6 +36,7 @@ class GridFilterRow;
 class GridFooter;
 class GridFrozenColumns;
 class GridGroupingModel;
+class GridRowCheckBoxes;
 
 enum class GridFindPanelDisplayMode { Never, Manual, Always };
 enum class GridFilterBoxVisible { Never, NonEmpty, Always };
@@ -242,6 +243,7 @@ public:
     GridFooter *footer() const { return m_footer; }
     GridFrozenColumns *frozenColumns() const { return m_frozen; }
     GridFilterRow *filterRow() const { return m_filterRow; }
+    GridRowCheckBoxes *rowCheckBoxes() const { return m_rowChecks; }
 
 signals:
     void groupingChanged();
@@ -264,6 +266,9 @@ private:
     void applyColumnsToTable();
     void applyOptionsToTable();
     void refreshRows();
+    // Builds the rows again (a change of order, grouping, filter or open groups) with the same
+    // records selected where they still show.
+    void rebuildKeepingSelection(const std::function<void()> &rebuild);
     void updateGroupSpans();
     void updatePanels();
     void updateFilterRow();
@@ -285,6 +290,7 @@ private:
     QTableView *m_table;
     GridFooter *m_footer;
     GridFrozenColumns *m_frozen;
+    GridRowCheckBoxes *m_rowChecks;
     QLabel *m_groupByBox;
     QWidget *m_findPanel;
     QLineEdit *m_findEdit;

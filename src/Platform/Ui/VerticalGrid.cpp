@@ -128,10 +128,8 @@ public:
             if (role == Qt::EditRole)
                 return field->value();
             // A lookup shows the text of its key.
-            if (row->repositoryItem)
-                for (const auto &[key, text] : std::as_const(row->repositoryItem->lookupItems))
-                    if (Data::SameValue(key, field->value()))
-                        return text;
+            if (QString text; row->repositoryItem && row->repositoryItem->lookupText(field->value(), text))
+                return text;
             return field->displayText();
         }
         if (role == Qt::TextAlignmentRole && row->properties.horzAlignment)

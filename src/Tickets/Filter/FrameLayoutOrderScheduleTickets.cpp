@@ -116,6 +116,13 @@ void TFrameLayoutOrderScheduleTickets::createEditors()
     cxSpinEditTicketCount = new QSpinBox(this);
     cxSpinEditTicketCount->setRange(0, MaximumTickets);
     cxDateEditTicketDate = qobject_cast<QDateTimeEdit *>(DMTickets->cxEditRepositoryTicketDateEditTicketDate->createEditor(this));
+    // A date without a time of day (the order gives today's) shows as the date alone.
+    connect(cxDateEditTicketDate, &QDateTimeEdit::dateTimeChanged, this, [edit = cxDateEditTicketDate](const QDateTime &value) {
+        const QString format = value.time() == QTime(0, 0) ? QLocale().dateFormat(QLocale::ShortFormat)
+                                                           : QLocale().dateTimeFormat(QLocale::ShortFormat);
+        if (edit->displayFormat() != format)
+            edit->setDisplayFormat(format);
+    });
     Ui::EditRepositoryItem *company = DMLookupTables ? DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxCompanyID : nullptr;
     Ui::EditRepositoryItem *vehicleType = DMLookupTables ? DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType : nullptr;
     cxLookupComboBoxCustomerID = lookupEditor("CustomerID");
@@ -192,6 +199,15 @@ void TFrameLayoutOrderScheduleTickets::placeEditors()
     Ui::LayoutGroup *details = root->addGroup(QStringLiteral("dxLayoutGroupDetails"), QStringLiteral("New Group"));
     details->setCaptionVisible(false);
     details->setShowBorder(false);
+    // The details stand in two columns, the note under them, so that the page and its buttons
+    // fit the window on a screen of 768 pixels.
+    details->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    Ui::LayoutGroup *column = nullptr;
+    const auto newColumn = [&](const char *name) {
+        column = details->addGroup(QLatin1String(name), QStringLiteral("New Group"));
+        column->setCaptionVisible(false);
+        column->setShowBorder(false);
+    };
     const QList<std::tuple<const char *, QString, QWidget *>> rows = {
         {"dxLayoutItemTicketDate", QStringLiteral("Date:"), cxDateEditTicketDate},
         {"dxLayoutItemCustomerID", QStringLiteral("Customer ID:"), cxLookupComboBoxCustomerID},
@@ -208,10 +224,13 @@ void TFrameLayoutOrderScheduleTickets::placeEditors()
         {"dxLayoutItemVehicleType", QStringLiteral("Vehicle type:"), cxLookupComboBoxVehicleType},
         {"dxLayoutItemPlacedAt", QStringLiteral("Location 1:"), cxLookupComboBoxPlacedAt},
         {"dxLayoutItemStation", QStringLiteral("Location 2:"), cxLookupComboBoxStation},
-        {"dxLayoutItemNote", QStringLiteral("Note:"), cxMemoNote},
     };
-    for (const auto &[name, caption, control] : rows)
-        item(details, name, caption, control);
+    for (const auto &[name, caption, control] : rows) {
+        if (!column || control == cxTextEditTare)
+            newColumn(column ? "dxLayoutGroupDetailsRight" : "dxLayoutGroupDetailsLeft");
+        item(column, name, caption, control);
+    }
+    item(root, "dxLayoutItemNote", QStringLiteral("Note:"), cxMemoNote);
     Ui::LayoutGroup *buttons = root->addGroup(QStringLiteral("dxLayoutGroupButtons"), QStringLiteral("New Group"));
     buttons->setCaptionVisible(false);
     buttons->setShowBorder(false);

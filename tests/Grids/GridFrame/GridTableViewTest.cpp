@@ -9,6 +9,7 @@
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/IniFile.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridFilterRow.h"
 #include "Platform/Ui/GridFrozenColumns.h"
 #include "Platform/Ui/GridTableView.h"
@@ -187,7 +188,7 @@ TEST_F(GridTableViewTest, FixedColumnsStayAtTheLeftWhileTheGridScrollsSideways)
 
     view->table()->horizontalScrollBar()->setValue(view->table()->horizontalScrollBar()->maximum());
     EXPECT_LT(header->sectionViewportPosition(fixedSection), 0) << "the table itself scrolled";
-    EXPECT_EQ(frozen->x(), view->table()->frameWidth()) << "the fixed column did not";
+    EXPECT_EQ(frozen->x(), view->table()->viewport()->x()) << "the fixed column did not";
     // A row chosen in the fixed column is the row of the whole grid.
     view->setFocusedRecordIndex(4);
     EXPECT_EQ(frozen->currentIndex().row(), view->table()->currentIndex().row());
@@ -267,6 +268,35 @@ TEST_F(GridTableViewTest, TheFilterRowKeepsRowsWhoseColumnHoldsTheTypedText)
     EXPECT_TRUE(customer->text().isEmpty()) << "a cleared filter empties the row";
     view->setFilterRowVisible(false);
     EXPECT_FALSE(row->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridTableViewTest, ALookupColumnShowsTheListsTextOfItsKey)
+{
+    Data::MemTable customers;
+    customers.addFieldDef(QStringLiteral("id"), Data::FieldType::String, 20);
+    customers.addFieldDef(QStringLiteral("name"), Data::FieldType::String, 40);
+    customers.open();
+    customers.appendRecord({QStringLiteral("ACME"), QStringLiteral("Acme Sand & Gravel")});
+    customers.appendRecord({QStringLiteral("BETA"), QStringLiteral("Beta Haulage")});
+    Data::DataSource list(&customers);
+    Ui::EditRepository repository;
+    Ui::EditRepositoryItem *lookup = repository.createItem(Ui::EditRepositoryItem::Kind::LookupComboBox, QStringLiteral("Customers"));
+    lookup->listSource = &list;
+    lookup->keyFieldNames = QStringLiteral("id");
+    lookup->listColumns = {{QStringLiteral("id")}, {QStringLiteral("name")}};
+    lookup->listFieldIndex = 1;
+    col("customer_id")->repositoryItem = lookup;
+    view->columnsChanged();
+    EXPECT_EQ(view->displayText(0, col("customer_id")), QStringLiteral("Acme Sand & Gravel"));
+    EXPECT_EQ(view->displayText(1, col("customer_id")), QStringLiteral("Beta Haulage"));
+    EXPECT_EQ(view->displayText(2, col("customer_id")), QStringLiteral("CORA")) << "a key the list does not hold shows as stored";
+    view->setGroupIndex(col("customer_id"), 0);
+    EXPECT_EQ(rows(), (QStringList{"G0:customer_id : Acme Sand & Gravel", "G0:customer_id : Beta Haulage", "G0:customer_id : CORA"}))
+        << "the groups are captioned as the cells show";
 }
 
 } // namespace

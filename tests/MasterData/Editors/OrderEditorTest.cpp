@@ -26,6 +26,8 @@
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/Privileges.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Data/TicketTableFamily.h"
 #include "support/FileDialogAnswer.h"
 
 namespace {
@@ -66,6 +68,7 @@ protected:
     }
 
     ChooserAnswerer chooser;
+    std::unique_ptr<TDMTicketNumber> numbers;
 };
 
 TEST_P(OrderEditorTest, ACustomerWithoutOrdersLeavesTheDetailsEmptyAndDisabled)
@@ -192,6 +195,63 @@ TEST_P(OrderEditorTest, EachDetailTabShowsItsInspectorAndNoneShowsAMap)
     for (const Ui::VerticalGridRow *row : editor->ContactInspector->allRows())
         checkBoxes += row->fieldName == "email_ticket" && row->properties.editClass == Ui::EditPropertiesClass::CheckBox;
     EXPECT_EQ(checkBoxes, 1);
+    leaveTile(tile);
+}
+
+// The text an inspector shows in the value cell of its row bound to the field.
+QString InspectorText(Ui::VerticalGrid *inspector, const char *fieldName)
+{
+    QAbstractItemModel *model = inspector->model();
+    std::function<QString(const QModelIndex &)> find = [&](const QModelIndex &parent) -> QString {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex caption = model->index(row, 0, parent);
+            const auto *gridRow = static_cast<const Ui::VerticalGridRow *>(caption.internalPointer());
+            if (gridRow && gridRow->fieldName == QLatin1String(fieldName))
+                return model->index(row, 1, parent).data(Qt::DisplayRole).toString();
+            if (const QString inner = find(caption); !inner.isNull())
+                return inner;
+        }
+        return QString();
+    };
+    return find(QModelIndex());
+}
+
+TEST_P(OrderEditorTest, InspectorLookupsShowTheListsTextOfTheirKeys)
+{
+    REQUIRE_READY();
+    numbers.reset(Ui::Create<TDMTicketNumber>(nullptr));
+    run("DELETE FROM vndrel30_ticket_number");
+    run("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES ('shipment_ticket', 'Shipment Tickets', 1)");
+    numbers->QueryTicketNumber->open();
+    TicketTableFamily::Update(numbers->QueryTicketNumber);
+    DMLookupTables->LoadTicketTables();
+    run("UPDATE vndrel30_customer SET ticket_table = 'shipment_ticket' WHERE customer_id = 'ACME'");
+    run("UPDATE vndrel30_contract SET ticket_table = 'shipment_ticket'");
+    run("INSERT INTO vndrel30_contract_contact (contract_row_id, first_name, email_ticket, email_ticket_via) VALUES "
+        "((SELECT row_id FROM vndrel30_contract), 'Dana', 1, 0), ((SELECT row_id FROM vndrel30_contract), 'Eli', 1, 2)");
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    chooseCustomer(editor, "ACME");
+    host->show();
+    QApplication::processEvents();
+    ASSERT_NE(editor->CustomerInspector, nullptr);
+    EXPECT_EQ(InspectorText(editor->CustomerInspector, "ticket_table"), "Shipment Tickets");
+    editor->cxGridOrderEnter(); // the order list takes the focus
+    ASSERT_NE(editor->OrderInspector, nullptr);
+    EXPECT_EQ(InspectorText(editor->OrderInspector, "ticket_table"), "Shipment Tickets");
+    editor->cxGridOrderDetailTabs->setCurrentIndex(4);
+    QApplication::processEvents();
+    Data::Dataset *contacts = editor->ContactInspector->dataSet();
+    ASSERT_NE(contacts, nullptr);
+    ASSERT_TRUE(contacts->locate(QStringLiteral("first_name"), QStringLiteral("Dana")));
+    EXPECT_EQ(InspectorText(editor->ContactInspector, "email_ticket_via"), "To");
+    ASSERT_TRUE(contacts->locate(QStringLiteral("first_name"), QStringLiteral("Eli")));
+    EXPECT_EQ(InspectorText(editor->ContactInspector, "email_ticket_via"), "Bcc");
+    // A key the list does not hold shows as it is stored.
+    run("UPDATE vndrel30_customer SET ticket_table = 'old_ticket' WHERE customer_id = 'ACME'");
+    editor->OrderModule->CustomerModule->QueryCustomer->refresh();
+    chooseCustomer(editor, "ACME");
+    EXPECT_EQ(InspectorText(editor->CustomerInspector, "ticket_table"), "old_ticket");
     leaveTile(tile);
 }
 

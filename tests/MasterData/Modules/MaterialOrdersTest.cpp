@@ -1,8 +1,9 @@
 #include <QApplication>
 #include <QDialog>
-#include <QHeaderView>
+#include <QAbstractButton>
 #include <QTableView>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "MasterData/Modules/DMMaterial.h"
@@ -10,6 +11,7 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/Field.h"
+#include "Platform/Ui/GridRowCheckBoxes.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Settings/FrameCustomDataSourceCopyTo.h"
 
@@ -39,7 +41,7 @@ protected:
     }
 
     // Saves a new material while the window is answered: the orders named are ticked ("*": the
-    // first column's header is clicked), then OK, or Cancel when `ok` is false.
+    // header's check box is clicked), then OK, or Cancel when `ok` is false.
     void addMaterial(const QString &code, const QStringList &tickedOrders, bool ok = true)
     {
         shownTitle.clear();
@@ -59,9 +61,17 @@ protected:
             for (int row = 0; row < orders->recordCount(); ++row)
                 if (tickedOrders.contains(orders->valueAt(row, orders->fieldByName("contract_id")).toString()))
                     records << row;
-            view->selectRecords(records);
-            if (tickedOrders == QStringList{"*"})
-                emit view->table()->horizontalHeader()->sectionClicked(view->firstVisibleColumn());
+            // The orders are ticked by their check boxes, as the window asks.
+            Ui::GridRowCheckBoxes *boxes = view->rowCheckBoxes();
+            for (int record : records) {
+                const int row = view->rowOfRecord(record);
+                QTest::mouseClick(boxes->viewport(), Qt::LeftButton, {},
+                                  QPoint(boxes->width() / 2, boxes->sectionViewportPosition(row) + boxes->sectionSize(row) / 2));
+            }
+            if (tickedOrders == QStringList{"*"}) {
+                auto *corner = view->table()->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+                QTest::mouseClick(corner, Qt::LeftButton, {}, corner->rect().center());
+            }
             (ok ? chooser->cxButtonOK : chooser->cxButtonCancel)->click();
         });
         Data::Query *query = materials->QueryMaterial;

@@ -3,7 +3,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include "ChooserAnswerer.h"
@@ -13,6 +17,7 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Ui/Component.h"
+#include "Platform/Ui/LayoutControl.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/TicketTableFamily.h"
 #include "Tickets/Filter/FrameLayoutOrderScheduleTickets.h"
@@ -143,6 +148,32 @@ TEST_P(OrderScheduleTest, NoTicketTableAtAnyLevelIsToldAndWritesNothing)
     ASSERT_EQ(dialogs().size(), shown + 1);
     EXPECT_TRUE(dialogs().last().startsWith("No ticket table is set for this item")) << dialogs().last().toStdString();
     EXPECT_EQ(tickets("receipt_ticket") + tickets("shipment_ticket"), 0);
+}
+
+TEST_P(OrderScheduleTest, OnSmallScreensTheButtonsShowWithoutScrollingAndTheDateShowsNoTime)
+{
+    for (const QRect workArea : {QRect(0, 0, 1366, 768), QRect(0, 0, 1280, 800)}) {
+        QString dateText, failures;
+        schedule([&](TFrameLayoutOrderScheduleTickets *page) {
+            QWidget *window = page->window();
+            window->resize(TDMOrder::ScheduleDialogSize(workArea));
+            QApplication::processEvents();
+            // VENDREL_LOOK_SECONDS keeps the window open for a look under a real X server.
+            QTest::qWait(qEnvironmentVariableIntValue("VENDREL_LOOK_SECONDS") * 1000);
+            const auto *scroll = page->dxLayoutControlFrameLayout->verticalScrollBar();
+            if (scroll->maximum() > 0)
+                failures += QStringLiteral("the page scrolls by %1 pixels; ").arg(scroll->maximum());
+            for (QPushButton *button : {page->cxButtonOK, page->cxButtonCancel}) {
+                const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+                if (!button->isVisible() || !window->rect().contains(shown))
+                    failures += button->text() + QStringLiteral(" is out of sight; ");
+            }
+            dateText = page->cxDateEditTicketDate->text();
+            page->cxButtonCancel->click();
+        });
+        EXPECT_TRUE(failures.isEmpty()) << workArea.width() << " x " << workArea.height() << ": " << failures.toStdString();
+        EXPECT_EQ(dateText, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)) << "today, without a time of day";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderScheduleTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

@@ -195,7 +195,9 @@ TEST_P(DriverSignature, KilledAfterTheTicketRow)
     const QSqlDatabase database = db()->database();
     printf("HOME %s\nDATABASE %s\n", qPrintable(QDir::homePath()), qPrintable(database.databaseName()));
     fflush(stdout);
-    TTicketTransaction::SetCompanionRowsHook([] {
+    TTicketTransaction::SetCompanionRowsHook([this] {
+        // What this process started ends before it is killed.
+        indicator.reset();
         printf("KILLED\n");
         fflush(stdout);
         std::raise(SIGKILL);

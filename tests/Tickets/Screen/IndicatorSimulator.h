@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#ifdef __linux__
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 // The indicator simulator as a child process: it sends its strings over TCP (listening on a
 // port of its choosing) or a pseudo-terminal, and says where on its first line.
 class IndicatorSimulator {
@@ -13,6 +18,11 @@ public:
     {
         m_process.setProgram(QStringLiteral(VENDREL_INDICATOR_SIM));
         m_process.setArguments(arguments);
+#ifdef __linux__
+        // A test program that is killed (or kills itself, as the signature test's child does)
+        // runs no destructor: the simulator ends with it instead of playing on.
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
         m_process.start();
     }
     ~IndicatorSimulator() { stop(); }
