@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QTest>
 
 #include "EditorFixture.h"
@@ -169,6 +170,60 @@ TEST_P(TicketEditor, AnApplyThatFailsOnItsWayLeavesTheGridWorking)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// The lists an apply reads beside the tickets, each from an index of the table: the years of
+// the "Jump to year" menu and the weighed-by names of the grid's look-up.
+class TicketEditorLookups : public EditorFixture {
+protected:
+    bool hasIndex(const QString &name)
+    {
+        switch (GetParam()) {
+        case TicketEngine::SQLite: return count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n", {name}) == 1;
+        case TicketEngine::PostgreSQL: return count("SELECT COUNT(*) FROM pg_indexes WHERE indexname = :n", {name}) == 1;
+        case TicketEngine::MariaDB:
+            return count("SELECT COUNT(DISTINCT index_name) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                         "AND index_name = :n",
+                         {name}) == 1;
+        }
+        return false;
+    }
+};
+
+TEST_P(TicketEditorLookups, YearsAndWeighedByNamesComeOnceEachInOrder)
+{
+    for (const char *table : {"shipment_ticket", "shipment_ticket_deleted"}) {
+        EXPECT_TRUE(hasIndex(QStringLiteral("%1_by_date").arg(table))) << table;
+        EXPECT_TRUE(hasIndex(QStringLiteral("%1_by_weighed_by").arg(table))) << table;
+    }
+    const struct {
+        int number;
+        const char *date;
+        QVariant weighedBy;
+    } tickets[] = {
+        {1, "2019-06-01 08:00:00", "bob"},  {2, "2019-07-01 08:00:00", "amy"},
+        {3, "2022-02-02 08:00:00", "bob"},  {4, "2022-12-31 23:59:00", QVariant()},
+        {5, "2024-03-05 10:00:00", "carl"},
+    };
+    for (const auto &ticket : tickets) {
+        const int serial = addTicket(ticket.number, ticket.date);
+        db()->execSQL("UPDATE shipment_ticket SET weighed_by = :w WHERE serial_number = :s", {ticket.weighedBy, serial});
+    }
+    openEditor();
+    QStringList years;
+    for (QAction *item : filter()->PopupMenuItemJumpToYear->actions())
+        years << item->text();
+    EXPECT_EQ(years, (QStringList{"2019", "2022", "2024"})) << "the years with tickets, a gap left out";
+
+    QStringList names;
+    Data::Query *weighedBy = editor->GetDMTickets()->QueryWeighedBy;
+    ASSERT_TRUE(weighedBy->isActive());
+    for (weighedBy->first(); !weighedBy->eof(); weighedBy->next())
+        names << weighedBy->fieldByName("weighed_by")->asString();
+    EXPECT_EQ(names, (QStringList{"amy", "bob", "carl"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketEditorLookups,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 // The export name from the day texts as the test locale writes them.
 TEST(TicketEditorExportName, IsTheDescriptionAndTheDaysWithUnderscores)

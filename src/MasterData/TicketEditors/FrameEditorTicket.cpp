@@ -62,8 +62,7 @@ TFrameEditorTicket::~TFrameEditorTicket()
             Ui::ShowException(error);
         }
     }
-    if (FApplyUpdate)
-        FApplyUpdate.reset();
+    endApplyUpdate();
     // Nothing may show or keep the ticket list once its module is gone.
     SetDataSource(nullptr);
     if (FFrameQGrid)
@@ -262,8 +261,11 @@ void TFrameEditorTicket::ActionFilterBeforeApplyExecute()
     Ui::GridTableView *view = ticketView();
     if (!view)
         return;
-    FApplyUpdate.reset();
+    endApplyUpdate();
     FApplyUpdate.emplace(view);
+    // The inspector's rows are made anew after the apply: it is laid out once then, not at each
+    // step of the list's reopening.
+    FApplyInspectorUpdate.emplace(cxDBVerticalGridFrameEditor);
     // An apply that fails before its last step never runs the after-apply hook; the grid must
     // not stay frozen then.
     QTimer::singleShot(0, this, [this] { endApplyUpdate(); });
@@ -272,6 +274,7 @@ void TFrameEditorTicket::ActionFilterBeforeApplyExecute()
 void TFrameEditorTicket::endApplyUpdate()
 {
     FApplyUpdate.reset();
+    FApplyInspectorUpdate.reset();
 }
 
 void TFrameEditorTicket::ActionFilterAfterApplyExecute()

@@ -6,6 +6,7 @@
 
 #include "MasterData/Editors/FrameEditor.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/VerticalGrid.h"
 #include "Tickets/Data/DMTickets.h"
 
 class QMenu;
@@ -102,6 +103,7 @@ private:
     TTicketList FSelectedSerialNumbers;
     QPointer<TFrameTicketDateFilter> FFrameTicketDateFilter;
     std::optional<Ui::GridBatchUpdate> FApplyUpdate;
+    std::optional<Ui::VerticalGridBatchUpdate> FApplyInspectorUpdate;
     int FGridGroupHeight = 0;
     bool FBeforeDestructionRun = false;
 };

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "Tickets/Filter/TicketDateClause.h"
 #include "Tickets/Filter/TicketDateRanges.h"
 
 class QComboBox;
@@ -140,13 +141,16 @@ private:
     void quickRange(TicketDateRanges::Range range);
     void firstOrLastDay(bool last);
     void FillJumpToYearMenu();
-    QString buildCondition(Data::Query &probe) const;
+    QString buildCondition() const;
     void showTimes(bool shown);
     QDate dateOfDayText(const QString &text) const;
 
     QPointer<Data::Dataset> FDataSet;
     QStringList SelectedDayList;
     QString WhereClause;
+    // The list text the columns were last probed for, and what they were.
+    QString FProbedText;
+    TicketDateClause::Columns FProbedColumns = TicketDateClause::Columns::Ticket;
     QString FTicketTableName;
     bool SavedReadOnly = false;
     bool SavedEnableDelete = true;
