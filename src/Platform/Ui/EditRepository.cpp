@@ -167,6 +167,26 @@ QWidget *EditRepositoryItem::createEditor(QWidget *parent)
     return nullptr;
 }
 
+std::optional<QString> EditRepositoryItem::shownText(const QVariant &value) const
+{
+    if (m_kind != Kind::LookupComboBox || value.isNull())
+        return std::nullopt;
+    for (const auto &[key, text] : lookupItems)
+        if (Data::SameValue(key, value))
+            return text;
+    Data::Dataset *dataset = listSource ? listSource->dataSet() : nullptr;
+    if (!dataset || !dataset->isActive() || listColumns.isEmpty())
+        return std::nullopt;
+    const QString shown = listColumns.value(listFieldIndex).fieldName;
+    if (shown.isEmpty() || shown.compare(keyFieldNames, Qt::CaseInsensitive) == 0 || !dataset->findField(keyFieldNames) ||
+        !dataset->findField(shown))
+        return std::nullopt;
+    const QVariant text = dataset->lookup(keyFieldNames, value, shown);
+    if (!text.isValid())
+        return std::nullopt;
+    return text.toString();
+}
+
 void EditRepositoryItem::fillFromListSource(QComboBox *combo) const
 {
     Data::Dataset *dataset = listSource ? listSource->dataSet() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <functional>
+#include <optional>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -85,6 +86,10 @@ public:
     bool dropDownAutoSize = false;
     bool gridLines = true;
     ListColumn *findListColumn(const QString &fieldName);
+    // What a lookup combo box shows for a value it holds: the text of its key among the lookup
+    // items, else the shown list column of the list row with that key. None when the item is no
+    // lookup, shows its key itself, or the key is not in its list.
+    std::optional<QString> shownText(const QVariant &value) const;
 
     // Check combo box: items ticked in the drop-down; its value names the ticked items.
     struct CheckItem {

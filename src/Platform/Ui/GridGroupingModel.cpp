@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Platform/Data/DatasetModel.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridExpression.h"
 #include "Platform/Ui/GridTableView.h"
 
@@ -411,6 +412,10 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
             return rule->iconFor(m_source->data(source, Qt::EditRole));
     if (role == Qt::TextAlignmentRole && column && column->properties.horzAlignment)
         return QVariant(column->properties.horzAlignment | Qt::AlignVCenter);
+    // A lookup shows the text its list gives the key, not the key.
+    if (role == Qt::DisplayRole && column && column->repositoryItem)
+        if (const std::optional<QString> text = column->repositoryItem->shownText(m_source->data(source, Qt::EditRole)))
+            return *text;
     if (column && column->contentStyle.isSet()) {
         if (role == Qt::BackgroundRole && column->contentStyle.color.isValid())
             return column->contentStyle.color;

@@ -17,6 +17,7 @@
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridFilterRow.h"
 #include "Platform/Ui/GridFooter.h"
 #include "Platform/Ui/GridFrozenColumns.h"
@@ -304,12 +305,18 @@ void GridTableView::beginUpdate()
 
 void GridTableView::endUpdate()
 {
-    if (m_updateCount == 0 || --m_updateCount > 0 || !m_pendingRefresh)
+    if (m_updateCount == 0 || --m_updateCount > 0)
         return;
-    m_pendingRefresh = false;
-    rebuildModelColumns();
-    applyOptionsToTable();
-    updatePanels();
+    if (m_pendingRefresh) {
+        m_pendingRefresh = false;
+        rebuildModelColumns();
+        applyOptionsToTable();
+        updatePanels();
+    }
+    if (m_pendingBestFit) {
+        m_pendingBestFit = false;
+        applyBestFit();
+    }
 }
 
 // ---- data ----
@@ -725,6 +732,9 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
         return Data::SameValue(Data::ConvertValue(c->properties.valueChecked, field->dataType()), value) ? QStringLiteral("True")
                                                                                                           : QStringLiteral("False");
     }
+    if (c->repositoryItem)
+        if (const std::optional<QString> text = c->repositoryItem->shownText(dataset->valueAt(recordIndex, field)))
+            return *text;
     return dataset->displayTextAt(recordIndex, field);
 }
 
@@ -813,6 +823,11 @@ void GridTableView::syncCurrentFromDataset(int datasetRow)
 
 void GridTableView::applyBestFit()
 {
+    // Asked during an update (a list being reopened), the fit waits for the rows it brings.
+    if (updating() && !m_columns.isEmpty()) {
+        m_pendingBestFit = true;
+        return;
+    }
     QHeaderView *header = m_table->horizontalHeader();
     const QFontMetrics metrics(m_table->font());
     const QFontMetrics headerMetrics(header->font());

@@ -119,9 +119,8 @@ public:
                 return field->value();
             // A lookup shows the text of its key.
             if (row->repositoryItem)
-                for (const auto &[key, text] : std::as_const(row->repositoryItem->lookupItems))
-                    if (Data::SameValue(key, field->value()))
-                        return text;
+                if (const std::optional<QString> text = row->repositoryItem->shownText(field->value()))
+                    return *text;
             return field->displayText();
         }
         if (role == Qt::TextAlignmentRole && row->properties.horzAlignment)
