@@ -77,6 +77,8 @@ public slots:
     void FrameResize() override;
     void PopupMenuItemPrintGridClick();
     void cxCheckBoxUseSelectedDateClick();
+    void dxLayoutGroup1Collapsed();
+    void dxLayoutGroup1Expanded();
 
 protected:
     void AddToolButtons() override;

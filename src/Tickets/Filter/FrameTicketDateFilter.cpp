@@ -539,6 +539,18 @@ void TFrameTicketDateFilter::SetTicketTableParams(const QString &tableName, Data
     });
 }
 
+void TFrameTicketDateFilter::SetPreferredWidth(int width)
+{
+    FPreferredWidth = width;
+    updateGeometry();
+}
+
+QSize TFrameTicketDateFilter::sizeHint() const
+{
+    const QSize own = QFrame::sizeHint();
+    return QSize(std::max(own.width(), FPreferredWidth), own.height());
+}
+
 void TFrameTicketDateFilter::ActionFilterApplyExecute()
 {
     Data::Dataset *dataset = FDataSet;

@@ -46,6 +46,11 @@ public:
     void AfterConstruction();
     void BeforeDestruction();
 
+    // The width a host's panel gives the filter where it has the room (0: what its controls
+    // need); a narrower screen may still take the filter down to its minimum.
+    void SetPreferredWidth(int width);
+    QSize sizeHint() const override;
+
     Data::Dataset *GetDataSet() const;
     void SetDataSet(Data::Dataset *dataset);
     QString GetTicketTableName() const;
@@ -159,5 +164,6 @@ private:
     bool FApplyOnSelection = true;
     bool FTableChangeHandled = true;
     bool FDestructionDone = false;
+    int FPreferredWidth = 0;
     std::function<QDate()> FToday = [] { return QDate::currentDate(); };
 };
