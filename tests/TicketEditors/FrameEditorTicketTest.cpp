@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -370,6 +371,7 @@ TEST_P(TicketEditorLookups, TheStatusShowsTheStateByName)
         editor->ActionLayoutVisibleInspector->trigger();
     Ui::GridColumn *status = view()->findColumnByFieldName("parent_serial_number");
     ASSERT_NE(status, nullptr);
+    EXPECT_GE(status->width, view()->table()->fontMetrics().horizontalAdvance("Scheduled")) << "fitted to the day's rows";
     for (const auto &ticket : states) {
         ASSERT_TRUE(list()->locate("ticket_number", ticket.number));
         const int record = list()->currentRow();
