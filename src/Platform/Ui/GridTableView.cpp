@@ -841,7 +841,7 @@ void GridTableView::applyBestFit()
     for (int row = first; row < std::min(rows, first + inSight); ++row)
         sample.push_back(row);
     const int rest = rows - (first + inSight);
-    constexpr int spread = 40;
+    constexpr int spread = 20;
     for (int i = 0; rest > 0 && i < std::min(rest, spread); ++i)
         sample.push_back(first + inSight + int(qint64(i) * rest / std::min(rest, spread)));
     std::erase_if(sample, [this](int row) { return m_model->isGroupRow(row); });
