@@ -52,7 +52,7 @@ void run(Data::Connection *db, const QString &sql)
 }
 
 // Written with the table's triggers off, as a bulk load does; the day column is filled as the
-// triggers would.
+// triggers would, and four operators share the weighing.
 void fill(Data::Connection *db)
 {
     if (db->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() >= ticketCount)
@@ -64,8 +64,9 @@ void fill(Data::Connection *db)
         run(db, QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
     run(db, QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < %1 - 1) "
                            "INSERT INTO shipment_ticket (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, "
-                           "truck_id, customer_id, material_code, gross, tare, net) "
+                           "truck_id, customer_id, material_code, weighed_by, gross, tare, net) "
                            "SELECT 'u' || n, n + 1, -2, d, substr(d, 1, 10), 'T' || (n % 300), 'C' || (n % 120), 'M' || (n % 40), "
+                           "'operator' || (n % 4), "
                            "30000, 12000, 18000 FROM (SELECT n, strftime('%Y-%m-%dT%H:%M:%S', '%2', printf('+%d days', n / %3), "
                            "printf('+%d seconds', (n % %3) * 60)) AS d FROM s)")
                 .arg(ticketCount)
@@ -86,7 +87,7 @@ struct Program {
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
             settings.SetDriverID(QStringLiteral("SQLite"));
-            settings.DatabaseFile = QDir::temp().filePath(QStringLiteral("vendrel-bench-100k-tickets.sqlite"));
+            settings.DatabaseFile = QDir::temp().filePath(QStringLiteral("vendrel-bench-100k-tickets-v2.sqlite"));
         }
         DMAlertWindowHelpers = new TDMAlertWindowHelpers;
         DMFireDACDrivers = new TDMFireDACDrivers;

@@ -1,5 +1,7 @@
 #include "Grids/InitVerticalGrid.h"
 
+#include <QScopeGuard>
+
 #include "Grids/RecordGridRows.h"
 
 #include "Database/DMLookupTables.h"
@@ -97,6 +99,8 @@ void InitVerticalGridFromFields(Ui::VerticalGrid *grid, Data::DataSource *dataSo
 {
     if (!grid)
         return;
+    grid->beginUpdate();
+    const auto laidOutOnce = qScopeGuard([grid] { grid->endUpdate(); });
     ClearVerticalGrid(grid);
     // A list that was never loaded (no company entered yet, a lookup list not read) has no
     // fields to show: the grid stays empty rather than failing on the first row.
@@ -133,6 +137,8 @@ Ui::EditRepositoryItem *FindRepositoryItem(QObject *owner, const QString &name)
 VerticalGridSetup::VerticalGridSetup(Ui::VerticalGrid *grid, Data::DataSource *dataSource, bool cellAutoHeight)
     : m_grid(grid)
 {
+    // The rows are laid out once, when the set-up ends, not once per row added.
+    m_grid->beginUpdate();
     ClearVerticalGrid(grid);
     // A list that was never loaded (no company entered yet, a lookup list not read) has no
     // fields to show: the grid stays empty rather than failing on the first row.
@@ -149,6 +155,7 @@ VerticalGridSetup::~VerticalGridSetup()
 {
     if (m_bound && m_grid->dataSet())
         m_grid->dataSet()->enableControls();
+    m_grid->endUpdate();
 }
 
 Data::Field *VerticalGridSetup::field(const QString &fieldName) const

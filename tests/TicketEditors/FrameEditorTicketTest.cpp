@@ -1,8 +1,15 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "EditorFixture.h"
+#include "Helper/MenuImages.h"
+#include "Platform/Ui/DBNavigator.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/DateNavigator.h"
 #include "Platform/Ui/Grid.h"
@@ -132,6 +139,8 @@ TEST_P(TicketEditor, TheInspectorHasRowsOnlyWhileItShows)
         if (view->isChecked() != shown)
             view->trigger();
     };
+    // Whatever an earlier run left shown, the inspector is shown here by the user's click.
+    show(editor->ActionLayoutVisibleInspector, false);
     show(editor->ActionLayoutVisibleInspector, true);
     EXPECT_GT(inspector->rowCount(), 0);
     EXPECT_TRUE(editor->dxLayoutControl1SplitterItemGridControls->isVisible());
@@ -169,6 +178,227 @@ TEST_P(TicketEditor, AnApplyThatFailsOnItsWayLeavesTheGridWorking)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// The Tickets page as the main window gives it room on a 1280 x 800 and a 1366 x 768 screen
+// (beside the navigation bar, below the caption), with the program's glyphs and 10-point font.
+class TicketEditorPage : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        if (IsSkipped())
+            return;
+        addTicket(201, "2024-03-05 10:15:00");
+        font = QApplication::font();
+        QFont program = font;
+        program.setPointSize(10);
+        QApplication::setFont(program);
+        if (!MenuImages)
+            MenuImages = images = new TMenuImages;
+    }
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        QApplication::setFont(font);
+        if (images) {
+            delete images;
+            MenuImages = nullptr;
+        }
+    }
+    void openOn(const QSize &page)
+    {
+        mainWindow = std::make_unique<QWidget>();
+        openEditor();
+        mainWindow->resize(page);
+        auto *host = new QVBoxLayout(mainWindow.get());
+        host->setContentsMargins(0, 0, 0, 0);
+        host->addWidget(editor);
+        mainWindow->show();
+        QApplication::processEvents();
+    }
+    void click(const char *button)
+    {
+        auto *expand = editor->findChild<QToolButton *>(QLatin1String(button));
+        ASSERT_NE(expand, nullptr) << button;
+        expand->click();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    void closeEditor()
+    {
+        screen()->beforeFree(editor, context);
+        delete editor;
+        editor = nullptr;
+    }
+    QWidget *built(const char *group) const { return editor->findChild<QWidget *>(QLatin1String(group)); }
+    // Nothing of the page lies beyond its right edge, and it does not scroll sideways.
+    void expectWhole(const std::string &state)
+    {
+        EXPECT_EQ(editor->dxLayoutControl1->horizontalScrollBar()->maximum(), 0) << state;
+        QWidget *row = built("dxLayoutControl1GroupNavigator");
+        ASSERT_NE(row, nullptr) << state;
+        for (QWidget *control : row->findChildren<QWidget *>())
+            if (control->isVisible() && (qobject_cast<QToolButton *>(control) || qobject_cast<Ui::DBNavigator *>(control)))
+                EXPECT_LE(control->mapTo(editor, QPoint(control->width() - 1, 0)).x(), editor->width() - 1)
+                    << state << control->objectName().toStdString();
+    }
+
+    QFont font;
+    TMenuImages *images = nullptr;
+};
+
+TEST_P(TicketEditorPage, FitsTheSmallScreensWithTheFilterPanelOpenOrClosed)
+{
+    const struct {
+        QSize page;
+        int filterWidth; // 0: between the narrowest and the designed width
+    } screens[] = {{{1207, 720}, 0}, {{1293, 690}, 380}};
+    for (const auto &screen : screens) {
+        const std::string size = std::to_string(screen.page.width()) + " wide: ";
+        openOn(screen.page);
+        QWidget *filter = built("dxLayoutGroup1");
+        ASSERT_NE(filter, nullptr);
+        if (screen.filterWidth)
+            EXPECT_EQ(filter->width(), screen.filterWidth) << size;
+        EXPECT_GE(filter->width(), 300) << size;
+        EXPECT_LE(filter->width(), 380) << size;
+        expectWhole(size + "filter panel open");
+
+        click("dxLayoutGroup1ExpandButton");
+        EXPECT_FALSE(editor->dxLayoutGroup1->isExpanded());
+        EXPECT_FALSE(editor->dxLayoutControlFrameEditorSplitterItem1->isVisible()) << "collapsed: the handler hides it";
+        EXPECT_LT(built("dxLayoutGroup1")->width(), 60) << size << "collapsed, the panel keeps to its button";
+        EXPECT_FALSE(editor->GetFrameTicketDateFilter()->isVisible());
+        expectWhole(size + "filter panel closed");
+        click("dxLayoutGroup1ExpandButton");
+        EXPECT_TRUE(editor->dxLayoutGroup1->isExpanded());
+        EXPECT_TRUE(editor->dxLayoutControlFrameEditorSplitterItem1->isVisible()) << "expanded: the handler shows it";
+        EXPECT_TRUE(editor->GetFrameTicketDateFilter()->isVisible());
+
+        closeEditor();
+    }
+}
+
+TEST_P(TicketEditorPage, TheCollapsedInspectorLeavesTheHeightToTheGrid)
+{
+    openOn({1293, 690});
+    if (editor->ActionLayoutVisibleInspector->isChecked())
+        editor->ActionLayoutVisibleInspector->trigger();
+    editor->ActionLayoutVisibleInspector->trigger();
+    QApplication::processEvents();
+    QWidget *grid = editor->GetFrameQGrid()->cxGridFrameQGrid;
+    EXPECT_EQ(editor->GridGroupHeight(), int(mainWindow->height() * 0.4));
+    EXPECT_GT(editor->cxDBVerticalGridFrameEditor->rowCount(), 0);
+
+    click("dxLayoutControl1GroupInspectorExpandButton");
+    EXPECT_FALSE(editor->dxLayoutControl1GroupInspector->isExpanded());
+    EXPECT_EQ(editor->GridGroupHeight(), 0);
+    EXPECT_EQ(grid->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_GT(grid->height(), mainWindow->height() / 2) << "the grid takes the height";
+    expectWhole("inspector collapsed");
+
+    click("dxLayoutControl1GroupInspectorExpandButton");
+    EXPECT_TRUE(editor->dxLayoutControl1GroupInspector->isExpanded());
+    EXPECT_EQ(editor->GridGroupHeight(), int(mainWindow->height() * 0.4));
+    EXPECT_TRUE(editor->cxDBVerticalGridFrameEditor->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, TicketEditorPage, testing::Values(TicketEngine::SQLite), ticketEngineName);
+
+// The lists an apply reads beside the tickets, each from an index of the table: the years of
+// the "Jump to year" menu and the weighed-by names of the grid's look-up.
+class TicketEditorLookups : public EditorFixture {
+protected:
+    bool hasIndex(const QString &name)
+    {
+        switch (GetParam()) {
+        case TicketEngine::SQLite: return count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n", {name}) == 1;
+        case TicketEngine::PostgreSQL: return count("SELECT COUNT(*) FROM pg_indexes WHERE indexname = :n", {name}) == 1;
+        case TicketEngine::MariaDB:
+            return count("SELECT COUNT(DISTINCT index_name) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                         "AND index_name = :n",
+                         {name}) == 1;
+        }
+        return false;
+    }
+};
+
+TEST_P(TicketEditorLookups, YearsAndWeighedByNamesComeOnceEachInOrder)
+{
+    for (const char *table : {"shipment_ticket", "shipment_ticket_deleted"}) {
+        EXPECT_TRUE(hasIndex(QStringLiteral("%1_by_date").arg(table))) << table;
+        EXPECT_TRUE(hasIndex(QStringLiteral("%1_by_weighed_by").arg(table))) << table;
+    }
+    const struct {
+        int number;
+        const char *date;
+        QVariant weighedBy;
+    } tickets[] = {
+        {1, "2019-06-01 08:00:00", "bob"},  {2, "2019-07-01 08:00:00", "amy"},
+        {3, "2022-02-02 08:00:00", "bob"},  {4, "2022-12-31 23:59:00", QVariant()},
+        {5, "2024-03-05 10:00:00", "carl"},
+    };
+    for (const auto &ticket : tickets) {
+        const int serial = addTicket(ticket.number, ticket.date);
+        db()->execSQL("UPDATE shipment_ticket SET weighed_by = :w WHERE serial_number = :s", {ticket.weighedBy, serial});
+    }
+    openEditor();
+    QStringList years;
+    for (QAction *item : filter()->PopupMenuItemJumpToYear->actions())
+        years << item->text();
+    EXPECT_EQ(years, (QStringList{"2019", "2022", "2024"})) << "the years with tickets, a gap left out";
+
+    QStringList names;
+    Data::Query *weighedBy = editor->GetDMTickets()->QueryWeighedBy;
+    ASSERT_TRUE(weighedBy->isActive());
+    for (weighedBy->first(); !weighedBy->eof(); weighedBy->next())
+        names << weighedBy->fieldByName("weighed_by")->asString();
+    EXPECT_EQ(names, (QStringList{"amy", "bob", "carl"}));
+}
+
+// The state of a ticket shows by its name in the grid, its print and the inspector.
+TEST_P(TicketEditorLookups, TheStatusShowsTheStateByName)
+{
+    const struct {
+        int number;
+        int state;
+        const char *name;
+    } states[] = {{1, -1, "Inbound"}, {2, -2, "Complete"}, {3, -4, "Scheduled"}};
+    for (const auto &ticket : states)
+        addTicket(ticket.number, "2024-03-05 10:00:00", "shipment_ticket", ticket.state);
+    openEditor();
+    if (!editor->ActionLayoutVisibleInspector->isChecked())
+        editor->ActionLayoutVisibleInspector->trigger();
+    Ui::GridColumn *status = view()->findColumnByFieldName("parent_serial_number");
+    ASSERT_NE(status, nullptr);
+    EXPECT_GE(status->width, view()->table()->fontMetrics().horizontalAdvance("Scheduled")) << "fitted to the day's rows";
+    for (const auto &ticket : states) {
+        ASSERT_TRUE(list()->locate("ticket_number", ticket.number));
+        const int record = list()->currentRow();
+        int row = -1;
+        for (int shown = 0; shown < list()->recordCount(); ++shown)
+            if (view()->recordIndexOf(shown) == record)
+                row = shown;
+        EXPECT_EQ(view()->displayText(row, status), ticket.name) << ticket.state;
+        EXPECT_EQ(view()->recordText(record, status), ticket.name) << "printed and exported as shown";
+        Ui::VerticalGrid *inspector = editor->cxDBVerticalGridFrameEditor;
+        QModelIndex value;
+        const std::function<void(const QModelIndex &)> find = [&](const QModelIndex &parent) {
+            for (int i = 0; i < inspector->model()->rowCount(parent); ++i) {
+                const QModelIndex caption = inspector->model()->index(i, 0, parent);
+                if (caption.data().toString() == status->shownCaption())
+                    value = inspector->model()->index(i, 1, parent);
+                find(caption);
+            }
+        };
+        find({});
+        ASSERT_TRUE(value.isValid());
+        EXPECT_EQ(value.data().toString(), ticket.name) << "the inspector";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketEditorLookups,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 // The export name from the day texts as the test locale writes them.
 TEST(TicketEditorExportName, IsTheDescriptionAndTheDaysWithUnderscores)

@@ -8,13 +8,18 @@ namespace {
 // after every import attempt: through "Import Table..." with its file dialog cancelled.
 class ImportFixUps : public EditorFixture {
 protected:
-    void imported(int serial, int number, const QString &date, const QVariant &state)
+    void imported(int serial, int number, const QString &date, const QVariant &state, const QString &table = "shipment_ticket")
     {
         const QString uuid = GetParam() == TicketEngine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces)
                                                                      : QUuid::createUuid().toString();
-        db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, parent_serial_number) "
-                      "VALUES (:s, { fn CONVERT(:u, uuid) }, :n, :d, :p)",
-                      {serial, uuid, number, date, state});
+        Data::Query insert;
+        insert.setConnection(db());
+        insert.setSql("INSERT INTO \"&table_name\" (serial_number, ml_uuid, ticket_number, ticket_date, parent_serial_number) "
+                      "VALUES (:s, { fn CONVERT(:u, uuid) }, :n, :d, :p)");
+        insert.macroByName("table_name").setAsIdentifier(table);
+        for (const auto &[name, value] : {std::pair<const char *, QVariant>{"s", serial}, {"u", uuid}, {"n", number}, {"d", date}, {"p", state}})
+            insert.paramByName(name).setValue(value);
+        insert.execute();
     }
     // Imports wait until the operator has switched event alerts off (they are on by default on
     // PostgreSQL).
@@ -87,6 +92,28 @@ TEST_P(ImportFixUps, CountersNeverFallBelowTheDeletedTickets)
     editor->GetDMTickets()->QueryTicket->macroByName("table_name").setAsIdentifier("shipment_ticket_deleted");
     editor->GetDMTickets()->RestoreTickets({TTicketRef{900, 900}}, "shipment_ticket", true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = 900"), 1);
+}
+
+// A table name of the longest kind: its sequences (PostgreSQL shortens the deleted table's) are
+// the ones the catalogue names.
+TEST_P(ImportFixUps, TheLongestTableNameFindsItsOwnCounters)
+{
+    // MariaDB refuses the triggers of such a table: their names pass its 64 characters.
+    if (GetParam() == TicketEngine::MariaDB)
+        GTEST_SKIP() << "trigger names of a 40-character ticket table are too long for MariaDB";
+    const QString table = "yard_tickets_of_the_north_gravel_pit_202";
+    ASSERT_EQ(table.size(), 40);
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES (:t, 'North Pit', 1)", {table});
+    TicketTableFamily::UpdateFamily(table);
+    DMLookupTables->LoadTicketTables();
+    openEditor();
+    filter()->SetTicketTableName(table);
+    const qsizetype told = answerer->texts().size();
+    for (int serial = 898; serial <= 900; ++serial)
+        imported(serial, serial, "2024-03-02 08:00:00", 0, table);
+    importCancelled();
+    EXPECT_EQ(answerer->texts().size(), told) << "no error: " << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(addTicket(9001, "2024-03-20 12:00:00", table), 901);
 }
 
 TEST_P(ImportFixUps, WithEventAlertsOnOnlyTheWarningShows)

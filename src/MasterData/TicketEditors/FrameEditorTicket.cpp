@@ -30,8 +30,13 @@
 
 namespace {
 
-// The filter panel's width beside the list.
+// The filter panel's width beside the list, the narrowest it gets on a small screen, and what
+// its frame takes of it.
 constexpr int filterPanelWidth = 380;
+constexpr int filterPanelNarrowest = 300;
+constexpr int filterPanelFrame = 24;
+// Pixels between the buttons of the navigator row.
+constexpr int navigatorRowSpacing = 2;
 // The share of the main window's height that the grid takes below the inspector.
 constexpr double gridShareBelowInspector = 0.4;
 
@@ -62,8 +67,7 @@ TFrameEditorTicket::~TFrameEditorTicket()
             Ui::ShowException(error);
         }
     }
-    if (FApplyUpdate)
-        FApplyUpdate.reset();
+    endApplyUpdate();
     // Nothing may show or keep the ticket list once its module is gone.
     SetDataSource(nullptr);
     if (FFrameQGrid)
@@ -159,6 +163,11 @@ void TFrameEditorTicket::arrangeLayout()
     root->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     dxLayoutGroup1 = root->addGroup(QStringLiteral("dxLayoutGroup1"), QString());
     dxLayoutGroup1->setCaptionVisible(false);
+    dxLayoutGroup1->setShowBorder(true);
+    // Collapsed, the filter panel keeps to its button and the list takes the width.
+    dxLayoutGroup1->setExpandButton(true);
+    connect(dxLayoutGroup1, &Ui::LayoutGroup::expandedChanged, this,
+            [this](bool expanded) { expanded ? dxLayoutGroup1Expanded() : dxLayoutGroup1Collapsed(); });
     dxLayoutItemFrameTicketDateFilter = dxLayoutGroup1->addItem(QStringLiteral("dxLayoutItemFrameTicketDateFilter"),
                                                                 QStringLiteral("Ticket Date Filter"), nullptr);
     dxLayoutItem9 = dxLayoutGroup1->addItem(QStringLiteral("dxLayoutItem9"), QString(), cxCheckBoxUseSelectedDate);
@@ -170,7 +179,13 @@ void TFrameEditorTicket::arrangeLayout()
     dxLayoutGroup2->setShowBorder(false);
     layout->moveItem(dxLayoutControl1GroupGridControls, dxLayoutGroup2, 0);
     layout->moveItem(dxLayoutControl1GroupNavigator, dxLayoutGroup2, 1);
+    // The navigator row beside the filter panel fits a 1280-pixel screen as a tool bar does.
+    dxLayoutControl1GroupNavigator->setItemSpacing(navigatorRowSpacing);
+    dxLayoutGroupUserButtons->setItemSpacing(navigatorRowSpacing);
     dxLayoutControl1GroupGridControls->setDirection(Ui::LayoutGroup::Direction::Vertical);
+    dxLayoutControl1GroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    dxLayoutControl1GroupInspector->setExpandButton(true);
+    connect(dxLayoutControl1GroupInspector, &Ui::LayoutGroup::expandedChanged, this, [this] { FrameResize(); });
     layout->moveItem(dxLayoutControl1GroupEditControls, dxLayoutGroupFrameEditor, 0);
     dxLayoutGroupFrameEditor->setVisible(false);
     dxLayoutControl1SplitterItemGridControls->setVisible(false);
@@ -187,7 +202,11 @@ void TFrameEditorTicket::placeDateFilter()
     dxLayoutItemFrameTicketDateFilter->replaceControl(filter);
     dxLayoutItemFrameTicketDateFilter->setVisible(true);
     filter->setFont(font());
-    filter->setFixedWidth(filterPanelWidth);
+    // The panel is 380 wide where the screen has the room; on a narrower one it gives up to 80
+    // pixels so that the list's navigator row still shows whole beside it.
+    filter->SetPreferredWidth(filterPanelWidth - filterPanelFrame);
+    filter->setMinimumWidth(filterPanelNarrowest - filterPanelFrame);
+    dxLayoutGroup1->setMaximumWidth(filterPanelWidth);
     filter->ActionAfterApply = ActionFilterAfterApply;
     filter->ActionBeforeApply = ActionFilterBeforeApply;
 }
@@ -262,8 +281,11 @@ void TFrameEditorTicket::ActionFilterBeforeApplyExecute()
     Ui::GridTableView *view = ticketView();
     if (!view)
         return;
-    FApplyUpdate.reset();
+    endApplyUpdate();
     FApplyUpdate.emplace(view);
+    // The inspector's rows are made anew after the apply: it is laid out once then, not at each
+    // step of the list's reopening.
+    FApplyInspectorUpdate.emplace(cxDBVerticalGridFrameEditor);
     // An apply that fails before its last step never runs the after-apply hook; the grid must
     // not stay frozen then.
     QTimer::singleShot(0, this, [this] { endApplyUpdate(); });
@@ -272,6 +294,7 @@ void TFrameEditorTicket::ActionFilterBeforeApplyExecute()
 void TFrameEditorTicket::endApplyUpdate()
 {
     FApplyUpdate.reset();
+    FApplyInspectorUpdate.reset();
 }
 
 void TFrameEditorTicket::ActionFilterAfterApplyExecute()
@@ -335,7 +358,8 @@ void TFrameEditorTicket::FrameResize()
     QWidget *grid = FFrameQGrid->cxGridFrameQGrid;
     const QWidget *main = Ui::MainForm() ? Ui::MainForm() : window();
     dxLayoutControl1->beginUpdate();
-    if (dxLayoutControl1SplitterItemGridControls->isVisible()) {
+    // A collapsed inspector keeps to its caption row: the grid takes the height then.
+    if (dxLayoutControl1SplitterItemGridControls->isVisible() && dxLayoutControl1GroupInspector->isExpanded()) {
         FGridGroupHeight = int(main->height() * gridShareBelowInspector);
         grid->setFixedHeight(FGridGroupHeight);
     } else {
@@ -344,6 +368,16 @@ void TFrameEditorTicket::FrameResize()
         grid->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     dxLayoutControl1->endUpdate();
+}
+
+void TFrameEditorTicket::dxLayoutGroup1Collapsed()
+{
+    dxLayoutControlFrameEditorSplitterItem1->setVisible(false);
+}
+
+void TFrameEditorTicket::dxLayoutGroup1Expanded()
+{
+    dxLayoutControlFrameEditorSplitterItem1->setVisible(true);
 }
 
 void TFrameEditorTicket::cxCheckBoxUseSelectedDateClick()

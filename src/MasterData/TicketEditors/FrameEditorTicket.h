@@ -6,6 +6,7 @@
 
 #include "MasterData/Editors/FrameEditor.h"
 #include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/VerticalGrid.h"
 #include "Tickets/Data/DMTickets.h"
 
 class QMenu;
@@ -76,6 +77,8 @@ public slots:
     void FrameResize() override;
     void PopupMenuItemPrintGridClick();
     void cxCheckBoxUseSelectedDateClick();
+    void dxLayoutGroup1Collapsed();
+    void dxLayoutGroup1Expanded();
 
 protected:
     void AddToolButtons() override;
@@ -102,6 +105,7 @@ private:
     TTicketList FSelectedSerialNumbers;
     QPointer<TFrameTicketDateFilter> FFrameTicketDateFilter;
     std::optional<Ui::GridBatchUpdate> FApplyUpdate;
+    std::optional<Ui::VerticalGridBatchUpdate> FApplyInspectorUpdate;
     int FGridGroupHeight = 0;
     bool FBeforeDestructionRun = false;
 };

@@ -138,6 +138,8 @@ void TFrameEditorTicketNumber::createGeneralTab(Ui::LayoutGroup *tabs)
     dxLayoutGroupGeneral->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     Ui::LayoutGroup *fields = dxLayoutGroupGeneral->addGroup(QStringLiteral("dxLayoutGroupGeneralFields"), QString());
     fields->setShowBorder(false);
+    // The boxes stand in one column, after the widest caption.
+    fields->setAlignCaptions(true);
 
     cxEditRepositoryFrameEditorMaskEditTableName =
         cxEditRepositoryFrameEditor->createItem(Ui::EditRepositoryItem::Kind::MaskEdit, QStringLiteral("cxEditRepositoryFrameEditorMaskEditTableName"));

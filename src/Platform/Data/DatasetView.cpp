@@ -95,8 +95,12 @@ void Dataset::rebuildView(bool keepCurrent)
     for (const auto &row : m_rows)
         if (plain || rowPasses(row.get()))
             m_view.push_back(row.get());
-    if (!m_order.empty())
-        std::stable_sort(m_view.begin(), m_view.end(), [this](const Row *a, const Row *b) { return rowCompare(a, b) < 0; });
+    if (!m_order.empty()) {
+        const auto before = [this](const Row *a, const Row *b) { return rowCompare(a, b) < 0; };
+        // Rows most often arrive in the order asked for already (the key is the table's own).
+        if (!std::is_sorted(m_view.begin(), m_view.end(), before))
+            std::stable_sort(m_view.begin(), m_view.end(), before);
+    }
     m_cur = -1;
     if (current)
         m_cur = rowIndex(current);

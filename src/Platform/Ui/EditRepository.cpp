@@ -192,16 +192,18 @@ bool EditRepositoryItem::lookupText(const QVariant &key, QString &text) const
     Data::Dataset *dataset = listSource ? listSource->dataSet() : nullptr;
     if (!dataset || !dataset->isActive() || listColumns.isEmpty())
         return false;
-    const Data::Field *keyField = dataset->findField(keyFieldNames);
-    const Data::Field *shown = dataset->findField(listColumns.value(listFieldIndex).fieldName);
-    if (!keyField || !shown)
+    // A list that shows its key itself needs no look-up.
+    const QString shown = listColumns.value(listFieldIndex).fieldName;
+    if (shown.isEmpty() || shown.compare(keyFieldNames, Qt::CaseInsensitive) == 0 || !dataset->findField(keyFieldNames) ||
+        !dataset->findField(shown))
         return false;
-    for (int row = 0; row < dataset->recordCount(); ++row)
-        if (Data::SameValue(dataset->valueAt(row, keyField), key)) {
-            text = dataset->displayTextAt(row, shown);
-            return true;
-        }
-    return false;
+    // The keyed look-up goes through the dataset's index of the key: a cell is painted often, and
+    // the lists (customers, trucks) can hold thousands of rows.
+    const QVariant found = dataset->lookup(keyFieldNames, key, shown);
+    if (!found.isValid())
+        return false;
+    text = found.toString();
+    return true;
 }
 
 EditRepositoryItem::ListColumn *EditRepositoryItem::findListColumn(const QString &fieldName)

@@ -52,8 +52,15 @@ QWidget *Grid::activeView() const
 
 void Grid::showActive()
 {
-    if (QWidget *view = activeView())
-        m_stack->setCurrentWidget(view);
+    QWidget *active = activeView();
+    if (!active)
+        return;
+    // Only the view shown asks for room: a hidden card view with its wide navigator must not
+    // make the page wider than the screen.
+    for (const Level &level : std::as_const(m_levels))
+        level.view->setSizePolicy(level.view == active ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                                       : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    m_stack->setCurrentWidget(active);
 }
 
 } // namespace Ui

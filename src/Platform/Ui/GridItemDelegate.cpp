@@ -16,6 +16,15 @@ GridItemDelegate::GridItemDelegate(GridTableView *view) : QStyledItemDelegate(vi
 
 QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    QWidget *editor = makeEditor(parent, option, index);
+    // The cell's own painting must not show through an editor's buttons (a spin box's arrows).
+    if (editor)
+        editor->setAutoFillBackground(true);
+    return editor;
+}
+
+QWidget *GridItemDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
     const GridColumn *column = m_view->column(index.column());
     if (!column)
         return QStyledItemDelegate::createEditor(parent, option, index);

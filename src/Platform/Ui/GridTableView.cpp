@@ -18,6 +18,7 @@
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridFilterRow.h"
 #include "Platform/Ui/GridFooter.h"
 #include "Platform/Ui/GridFrozenColumns.h"
@@ -324,12 +325,18 @@ void GridTableView::beginUpdate()
 
 void GridTableView::endUpdate()
 {
-    if (m_updateCount == 0 || --m_updateCount > 0 || !m_pendingRefresh)
+    if (m_updateCount == 0 || --m_updateCount > 0)
         return;
-    m_pendingRefresh = false;
-    rebuildModelColumns();
-    applyOptionsToTable();
-    updatePanels();
+    if (m_pendingRefresh) {
+        m_pendingRefresh = false;
+        rebuildModelColumns();
+        applyOptionsToTable();
+        updatePanels();
+    }
+    if (m_pendingBestFit) {
+        m_pendingBestFit = false;
+        applyBestFit();
+    }
 }
 
 // ---- data ----
@@ -750,6 +757,8 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
         return Data::SameValue(Data::ConvertValue(c->checkedValue(), field->dataType()), value) ? QStringLiteral("True")
                                                                                                           : QStringLiteral("False");
     }
+    if (QString text; c->repositoryItem && c->repositoryItem->lookupText(dataset->valueAt(recordIndex, field), text))
+        return text;
     return dataset->displayTextAt(recordIndex, field);
 }
 
@@ -757,30 +766,53 @@ QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
 
 void GridTableView::applyBestFit()
 {
+    // Asked during an update (a list being reopened), the fit waits for the rows it brings.
+    if (updating() && !m_columns.isEmpty()) {
+        m_pendingBestFit = true;
+        return;
+    }
     QHeaderView *header = m_table->horizontalHeader();
     const QFontMetrics metrics(m_table->font());
     const QFontMetrics headerMetrics(header->font());
-    // Measuring every row of a large dataset would stall the screen: the rows in sight and a
-    // sample beyond them tell the width as well.
+    // Measuring every row of a large dataset would stall the screen (a fit follows every
+    // reopening of a list): the rows in sight and a sample spread over the rest tell the width
+    // as well.
     const int rows = m_model->rowCount();
     const int first = std::max(0, m_table->rowAt(0));
+    const int inSight = m_table->viewport()->height() / std::max(1, m_table->verticalHeader()->defaultSectionSize()) + 1;
+    std::vector<int> sample;
+    for (int row = first; row < std::min(rows, first + inSight); ++row)
+        sample.push_back(row);
+    const int rest = rows - (first + inSight);
+    constexpr int spread = 20;
+    for (int i = 0; rest > 0 && i < std::min(rest, spread); ++i)
+        sample.push_back(first + inSight + int(qint64(i) * rest / std::min(rest, spread)));
+    std::erase_if(sample, [this](int row) { return m_model->isGroupRow(row); });
+    // The same text (a truck, a material, a state) comes again and again down a column.
+    QHash<QString, int> measured;
+    const auto textWidth = [&](const QString &text) {
+        auto found = measured.constFind(text);
+        if (found == measured.constEnd())
+            found = measured.insert(text, metrics.horizontalAdvance(text));
+        return found.value();
+    };
     for (int logical = 0; logical < m_columns.size(); ++logical) {
         if (header->isSectionHidden(logical))
             continue;
         int width = headerMetrics.horizontalAdvance(m_columns[logical]->shownCaption()) + 24;
-        for (int row = first; row < std::min(rows, first + 200); ++row)
-            if (!m_model->isGroupRow(row))
-                width = std::max(width, metrics.horizontalAdvance(m_model->data(m_model->index(row, logical)).toString()) + 12);
+        for (int row : sample)
+            width = std::max(width, textWidth(m_model->data(m_model->index(row, logical)).toString()) + 12);
         if (m_footerVisible)
             width = std::max(width, metrics.horizontalAdvance(footerText(m_columns[logical])) + 12);
         if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
             width = std::max(width, 28);
         // A column whose cells carry icons needs the icon's room beside the widest text.
-        for (int row = first; row < std::min(rows, first + 200); ++row)
-            if (!m_model->isGroupRow(row) && m_model->data(m_model->index(row, logical), Qt::DecorationRole).isValid()) {
-                width += m_table->iconSize().isValid() ? m_table->iconSize().width() + 6 : 22;
-                break;
-            }
+        if (iconSetRuleOf(m_columns[logical]))
+            for (int row : sample)
+                if (m_model->data(m_model->index(row, logical), Qt::DecorationRole).isValid()) {
+                    width += m_table->iconSize().isValid() ? m_table->iconSize().width() + 6 : 22;
+                    break;
+                }
         width = std::max(width, m_columns[logical]->minWidth);
         header->resizeSection(logical, width);
         m_columns[logical]->width = width;

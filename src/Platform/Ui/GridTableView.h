@@ -301,6 +301,7 @@ private:
     QList<QToolButton *> m_customButtons;
     int m_updateCount = 0;
     bool m_pendingRefresh = false;
+    bool m_pendingBestFit = false;
     bool m_gridMode = false;
     bool m_footerVisible = false;
     bool m_syncing = false;

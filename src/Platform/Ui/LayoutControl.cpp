@@ -415,6 +415,30 @@ void LayoutGroup::setHeight(int height)
         layoutControl()->itemChanged();
 }
 
+void LayoutGroup::setMaximumWidth(int width)
+{
+    if (m_maximumWidth == width)
+        return;
+    m_maximumWidth = width;
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setAlignCaptions(bool align)
+{
+    if (m_alignCaptions == align)
+        return;
+    m_alignCaptions = align;
+    layoutControl()->itemChanged();
+}
+
+void LayoutGroup::setItemSpacing(int spacing)
+{
+    if (m_itemSpacing == spacing)
+        return;
+    m_itemSpacing = spacing;
+    layoutControl()->itemChanged();
+}
+
 void LayoutGroup::setWidth(int width)
 {
     m_width = width;
@@ -887,6 +911,37 @@ QWidget *LayoutControl::expandHeader(LayoutGroup *group, bool captioned, QWidget
     return header;
 }
 
+void LayoutControl::alignCaptions(const LayoutGroup *group, QWidget *container)
+{
+    QList<QLabel *> captions;
+    const auto captionOf = [container](const LayoutItemBase *item) {
+        return container->findChild<QLabel *>(item->objectName() + QStringLiteral("Caption"));
+    };
+    for (const LayoutItemBase *child : group->items()) {
+        if (!child->isVisible())
+            continue;
+        if (!child->isGroup()) {
+            if (QLabel *caption = captionOf(child))
+                captions << caption;
+            continue;
+        }
+        const auto *row = static_cast<const LayoutGroup *>(child);
+        if (row->direction() != LayoutGroup::Direction::Horizontal)
+            continue;
+        for (const LayoutItemBase *first : row->items())
+            if (first->isVisible()) {
+                if (QLabel *caption = first->isGroup() ? nullptr : captionOf(first))
+                    captions << caption;
+                break;
+            }
+    }
+    int width = 0;
+    for (const QLabel *caption : std::as_const(captions))
+        width = std::max(width, caption->sizeHint().width());
+    for (QLabel *caption : std::as_const(captions))
+        caption->setMinimumWidth(width);
+}
+
 QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enabled)
 {
     auto *tabs = new QTabWidget(parent);
@@ -961,9 +1016,10 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
             // Collapsed, the group keeps to its caption row: beside others at their top, below
             // others at its own height.
             const LayoutGroup *parentGroup = group->parentGroup();
-            if (parentGroup && parentGroup->direction() == LayoutGroup::Direction::Horizontal)
+            if (parentGroup && parentGroup->direction() == LayoutGroup::Direction::Horizontal) {
                 rows->addStretch(1);
-            else
+                container->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+            } else
                 container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
             return container;
         }
@@ -975,6 +1031,8 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
                              : static_cast<QBoxLayout *>(new QVBoxLayout(holder));
     if (!framed || collapsible)
         layout->setContentsMargins(0, 0, 0, 0);
+    if (group->itemSpacing() >= 0)
+        layout->setSpacing(group->itemSpacing());
     if (!collapsible && !framed && captioned) {
         auto *title = new QLabel(group->caption());
         QFont font = title->font();
@@ -984,6 +1042,8 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
     }
     if (group->width() > 0)
         container->setFixedWidth(group->width());
+    else if (group->maximumWidth() > 0)
+        container->setMaximumWidth(group->maximumWidth());
     if (group->alignVert() == LayoutGroup::AlignVert::Fixed && group->height() > 0)
         container->setFixedHeight(group->height());
     // Splitters divide the group into panes the user resizes; the items between two splitters
@@ -1027,8 +1087,11 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
             item->setImage(item->m_image);
             rowLayout->addWidget(item->m_imageLabel);
         }
-        if (showCaption)
-            rowLayout->addWidget(new QLabel(child->caption(), row));
+        if (showCaption) {
+            auto *caption = new QLabel(child->caption(), row);
+            caption->setObjectName(child->objectName() + QStringLiteral("Caption"));
+            rowLayout->addWidget(caption);
+        }
         if (control) {
             control->setParent(row);
             control->setEnabled(enabled && child->isEnabled());
@@ -1041,6 +1104,8 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
     }
     if (panes)
         panes->finish();
+    if (group->alignsCaptions())
+        alignCaptions(group, container);
     // Unticked, the box disables what it holds (after it holds it, so that ticking enables
     // them again).
     if (auto *box = qobject_cast<QGroupBox *>(container); checkable && box && !group->isCaptionChecked()) {

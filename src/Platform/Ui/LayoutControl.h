@@ -141,6 +141,18 @@ public:
     // A width the expanded group keeps; 0 leaves it to the items.
     int width() const { return m_width; }
     void setWidth(int width);
+    // The widest the expanded group gets, while a narrower screen may take it down to what its
+    // items need; 0 sets no bound.
+    int maximumWidth() const { return m_maximumWidth; }
+    void setMaximumWidth(int width);
+    // The captions of the group's items, and of the first item of each row group in it, take
+    // one width, so that their boxes start in one column.
+    bool alignsCaptions() const { return m_alignCaptions; }
+    void setAlignCaptions(bool align);
+    // Pixels between the group's items; -1 leaves it to the style. A row of tool buttons sits
+    // closer than a column of labelled boxes.
+    int itemSpacing() const { return m_itemSpacing; }
+    void setItemSpacing(int spacing);
 
 signals:
     void captionCheckStateChanged(bool checked);
@@ -174,6 +186,9 @@ private:
     AlignVert m_alignVert = AlignVert::Top;
     int m_height = 0;
     int m_width = 0;
+    int m_itemSpacing = -1;
+    int m_maximumWidth = 0;
+    bool m_alignCaptions = false;
     QList<LayoutItemBase *> m_items;
 };
 
@@ -254,6 +269,8 @@ private:
     void itemDestroyed(LayoutItemBase *item);
     QWidget *buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled, bool asPage = false);
     QWidget *buildTabs(LayoutGroup *group, QWidget *parent, bool enabled);
+    // The captions of a group that aligns them take the widest one's width.
+    void alignCaptions(const LayoutGroup *group, QWidget *container);
     // The caption row of a group that collapses: its expand button and its caption.
     QWidget *expandHeader(LayoutGroup *group, bool captioned, QWidget *parent);
     QString uniqueName(const QString &base) const;

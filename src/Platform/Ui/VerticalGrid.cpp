@@ -44,12 +44,27 @@ public:
 
     void resetRows()
     {
+        // Inside a grid's update the reset is already under way: the view asks nothing until
+        // it ends.
+        if (m_resetting)
+            return;
         beginResetModel();
+        endResetModel();
+    }
+    void beginRowsReset()
+    {
+        m_resetting = true;
+        beginResetModel();
+    }
+    void endRowsReset()
+    {
+        m_resetting = false;
         endResetModel();
     }
     void valuesChanged()
     {
-        emitChanged(m_grid->m_rows);
+        if (!m_resetting)
+            emitChanged(m_grid->m_rows);
     }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
@@ -219,6 +234,7 @@ private:
     }
 
     VerticalGrid *m_grid;
+    bool m_resetting = false;
 };
 
 int VerticalGridRow::index() const
@@ -232,6 +248,16 @@ bool VerticalGridRow::setName(const QString &name)
     if (!identifier.match(name).hasMatch())
         return false;
     // Row names are unique in the window that holds the grid, as components of one owner are.
+    if (m_grid && m_grid->m_updateCount > 0) {
+        // While rows are made in one batch the window's names are read once, not per row.
+        QSet<QString> &taken = m_grid->namesInWindow();
+        if (taken.contains(name) && objectName() != name)
+            return false;
+        taken.remove(objectName());
+        taken.insert(name);
+        setObjectName(name);
+        return true;
+    }
     QObject *scope = m_grid ? static_cast<QObject *>(m_grid->window()) : parent();
     if (scope) {
         for (QObject *other : scope->findChildren<QObject *>(name, Qt::FindChildrenRecursively))
@@ -296,6 +322,8 @@ VerticalGridRow *VerticalGrid::addMultiEditorRow(VerticalGridRow *parent)
 
 void VerticalGrid::clearRows()
 {
+    // The names of the rows that go are free again.
+    m_namesInWindow.reset();
     const QList<VerticalGridRow *> rows = m_allRows;
     m_rows.clear();
     m_allRows.clear();
@@ -311,8 +339,36 @@ VerticalGridRow *VerticalGrid::findRow(const QString &name) const
     return nullptr;
 }
 
+void VerticalGrid::beginUpdate()
+{
+    if (m_updateCount++ == 0)
+        m_model->beginRowsReset();
+}
+
+void VerticalGrid::endUpdate()
+{
+    if (m_updateCount == 0 || --m_updateCount > 0)
+        return;
+    m_namesInWindow.reset();
+    m_model->endRowsReset();
+    rowsChanged();
+}
+
+QSet<QString> &VerticalGrid::namesInWindow()
+{
+    if (!m_namesInWindow) {
+        m_namesInWindow.emplace();
+        for (const QObject *object : window()->findChildren<QObject *>(Qt::FindChildrenRecursively))
+            if (QString name = object->objectName(); !name.isEmpty())
+                m_namesInWindow->insert(name);
+    }
+    return *m_namesInWindow;
+}
+
 void VerticalGrid::rowsChanged()
 {
+    if (m_updateCount > 0)
+        return;
     m_model->resetRows();
     expandAll();
     std::function<void(const QList<VerticalGridRow *> &, const QModelIndex &)> hide =

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTreeView>
 #include <QVariant>
+#include <optional>
 
 #include "Platform/Ui/EditRepository.h"
 
@@ -114,6 +115,10 @@ public:
     VerticalGridRow *findRow(const QString &name) const;
     // Tell the view that rows or their settings changed.
     void rowsChanged();
+    // Between these two the view is laid out once, at the last endUpdate, however many rows
+    // are added or changed.
+    void beginUpdate();
+    void endUpdate();
 
     // Data
     Data::DataSource *dataSource() const;
@@ -156,6 +161,22 @@ private:
     QPointer<Data::DataSource> m_dataSource;
     VerticalGridModel *m_model;
     QList<QMetaObject::Connection> m_sourceConnections;
+    int m_updateCount = 0;
+    // The names the grid's window holds, read once for a batch of rows.
+    QSet<QString> &namesInWindow();
+    std::optional<QSet<QString>> m_namesInWindow;
+};
+
+// One layout pass for the rows changed while it lives.
+class VerticalGridBatchUpdate {
+public:
+    explicit VerticalGridBatchUpdate(VerticalGrid *grid) : m_grid(grid) { m_grid->beginUpdate(); }
+    ~VerticalGridBatchUpdate() { m_grid->endUpdate(); }
+    VerticalGridBatchUpdate(const VerticalGridBatchUpdate &) = delete;
+    VerticalGridBatchUpdate &operator=(const VerticalGridBatchUpdate &) = delete;
+
+private:
+    VerticalGrid *m_grid;
 };
 
 } // namespace Ui

@@ -18,6 +18,7 @@
 #include "Accounting/MinMaxTicketDate.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
+#include "Database/Dbhelpers.h"
 #include "Helper/FormHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Platform/Data/Field.h"
@@ -538,6 +539,18 @@ void TFrameTicketDateFilter::SetTicketTableParams(const QString &tableName, Data
     });
 }
 
+void TFrameTicketDateFilter::SetPreferredWidth(int width)
+{
+    FPreferredWidth = width;
+    updateGeometry();
+}
+
+QSize TFrameTicketDateFilter::sizeHint() const
+{
+    const QSize own = QFrame::sizeHint();
+    return QSize(std::max(own.width(), FPreferredWidth), own.height());
+}
+
 void TFrameTicketDateFilter::ActionFilterApplyExecute()
 {
     Data::Dataset *dataset = FDataSet;
@@ -591,16 +604,25 @@ void TFrameTicketDateFilter::ActionWhereClauseConstructExecute()
     WhereClause = QStringLiteral("WHERE 1 = 2");
     if (Data::Macro *where = probe.findMacro(QStringLiteral("where_clause")))
         where->setAsRaw(WhereClause);
-    probe.open();
+    // The columns of one list text over one table stay what they are: the probe runs again only
+    // when the text or the table is another.
+    const QString probeText = probe.preparedText();
+    if (probeText != FProbedText) {
+        FProbedText.clear();
+        probe.open();
+        FProbedColumns = probe.findField(QStringLiteral("invoice_date")) ? TicketDateClause::Columns::Invoice
+                         : probe.findField(QStringLiteral("tare_date"))  ? TicketDateClause::Columns::Tare
+                                                                          : TicketDateClause::Columns::Ticket;
+        probe.close();
+        FProbedText = probeText;
+    }
     // Without a selected day the list stays empty.
     if (SelectedDayList.isEmpty())
         return;
-    const QString condition = buildCondition(probe);
-    probe.close();
-    WhereClause = QStringLiteral("WHERE ") + condition;
+    WhereClause = QStringLiteral("WHERE ") + buildCondition();
 }
 
-QString TFrameTicketDateFilter::buildCondition(Data::Query &probe) const
+QString TFrameTicketDateFilter::buildCondition() const
 {
     TicketDateClause::Selection selection;
     selection.days = SelectedDayList;
@@ -608,10 +630,11 @@ QString TFrameTicketDateFilter::buildCondition(Data::Query &probe) const
     selection.times = PopupMenuItemIncludeStartandEndTimes->isChecked();
     selection.startTime = TimeEditStart->time();
     selection.endTime = TimeEditEnd->time();
-    if (probe.findField(QStringLiteral("invoice_date")))
-        return TicketDateClause::InvoiceCondition(selection);
-    if (probe.findField(QStringLiteral("tare_date")))
-        return TicketDateClause::TareCondition(selection);
+    switch (FProbedColumns) {
+    case TicketDateClause::Columns::Invoice: return TicketDateClause::InvoiceCondition(selection);
+    case TicketDateClause::Columns::Tare: return TicketDateClause::TareCondition(selection);
+    case TicketDateClause::Columns::Ticket: break;
+    }
     return TicketDateClause::TicketCondition(selection);
 }
 
@@ -620,21 +643,33 @@ void TFrameTicketDateFilter::FillJumpToYearMenu()
     PopupMenuItemJumpToYear->clear();
     if (!DMDatabase || !DMDatabase->IsConnected() || GetTicketTableName().isEmpty())
         return;
+    // The years are found one after the other from the index on the ticket day, rather than by
+    // grouping every ticket of the table at each apply.
     Data::Query years;
     years.setConnection(DMDatabase->GetConnection());
-    years.setSql(QStringLiteral("SELECT { fn YEAR(ticket_date) } c1 FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" t1 "
-                                "GROUP BY { fn YEAR(ticket_date) } ORDER BY { fn YEAR(ticket_date) }"));
+    years.setSelectOnly(true);
+    LoadQuerySQLFromFile(&years, QStringLiteral("FrameTicketDateFilter"), QStringLiteral("QueryTicketYearFrom.sql"));
     years.macroByName(QStringLiteral("table_name")).setAsIdentifier(GetTicketTableName());
-    years.open();
-    Data::Field *year = years.fields().value(0);
-    for (years.first(); year && !years.eof(); years.next()) {
-        if (year->isNull())
-            continue;
-        const QString text = QString::number(year->asInteger());
+    Data::Param &fromDay = years.paramByName(QStringLiteral("from_day"));
+    // The earliest day every engine keeps in a date column.
+    QDate from(1000, 1, 1);
+    while (true) {
+        fromDay.setAsDate(from);
+        years.open();
+        Data::Field *year = years.fields().value(0);
+        const bool found = year && !years.isEmpty() && !year->isNull();
+        const int value = found ? year->asInteger() : 0;
+        years.close();
+        // A year at or before the last one found would never end the walk.
+        if (!found || value < from.year())
+            break;
+        const QString text = QString::number(value);
         QAction *item = PopupMenuItemJumpToYear->addAction(text);
         item->setObjectName(QStringLiteral("PopupMenuItemJumpToYear") + text);
         item->setToolTip(text);
         connect(item, &QAction::triggered, this, [this, item] { ActionFilterDateChangeYearExecute(item); });
+        if (value >= 9999)
+            break;
+        from = QDate(value + 1, 1, 1);
     }
-    years.close();
 }

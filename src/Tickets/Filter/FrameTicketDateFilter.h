@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "Tickets/Filter/TicketDateClause.h"
 #include "Tickets/Filter/TicketDateRanges.h"
 
 class QComboBox;
@@ -44,6 +45,11 @@ public:
     ~TFrameTicketDateFilter() override;
     void AfterConstruction();
     void BeforeDestruction();
+
+    // The width a host's panel gives the filter where it has the room (0: what its controls
+    // need); a narrower screen may still take the filter down to its minimum.
+    void SetPreferredWidth(int width);
+    QSize sizeHint() const override;
 
     Data::Dataset *GetDataSet() const;
     void SetDataSet(Data::Dataset *dataset);
@@ -140,13 +146,16 @@ private:
     void quickRange(TicketDateRanges::Range range);
     void firstOrLastDay(bool last);
     void FillJumpToYearMenu();
-    QString buildCondition(Data::Query &probe) const;
+    QString buildCondition() const;
     void showTimes(bool shown);
     QDate dateOfDayText(const QString &text) const;
 
     QPointer<Data::Dataset> FDataSet;
     QStringList SelectedDayList;
     QString WhereClause;
+    // The list text the columns were last probed for, and what they were.
+    QString FProbedText;
+    TicketDateClause::Columns FProbedColumns = TicketDateClause::Columns::Ticket;
     QString FTicketTableName;
     bool SavedReadOnly = false;
     bool SavedEnableDelete = true;
@@ -155,5 +164,6 @@ private:
     bool FApplyOnSelection = true;
     bool FTableChangeHandled = true;
     bool FDestructionDone = false;
+    int FPreferredWidth = 0;
     std::function<QDate()> FToday = [] { return QDate::currentDate(); };
 };

@@ -15,6 +15,9 @@ struct Selection {
     bool contiguous() const { return days.size() == spannedDays; }
 };
 
+// Which date the list's columns are filtered on.
+enum class Columns { Ticket, Invoice, Tare };
+
 // The text in single quotes, with any single quote inside doubled.
 QString Quoted(const QString &text);
 // Ticket lists (alias t1): one day, a run of days (by date or, with times, by date and time), or

@@ -222,6 +222,34 @@ TEST_P(TicketNumberEditorTest, InsertingShowsTheHintAndTheStartingNumberAndPosti
     EXPECT_FALSE(editor->dxLayoutGroupTableNameHints->isVisible());
 }
 
+// The boxes of the General tab start in one column after the widest caption, whole, while a
+// row is shown and while a new one is entered (whose number caption is the longer one).
+TEST_P(TicketNumberEditorTest, TheBoxesStandInOneColumn)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    const auto checkColumn = [editor](const char *state) {
+        QList<QWidget *> boxes = {editor->cxDBMaskEditTableName, editor->cxDBTextEditDescription, editor->cxDBTextEditLabel,
+                                  editor->cxDBTextEditPrefix, editor->cxDBTextEditSeperator, editor->cxDBTextEditNextTicketNumber};
+        const int left = boxes.first()->mapTo(editor, QPoint(0, 0)).x();
+        for (QWidget *box : boxes) {
+            ASSERT_TRUE(box->isVisible()) << state << box->objectName().toStdString();
+            EXPECT_EQ(box->mapTo(editor, QPoint(0, 0)).x(), left) << state << box->objectName().toStdString();
+            EXPECT_GE(box->width(), box->minimumWidth()) << state << box->objectName().toStdString();
+            EXPECT_LE(box->mapTo(editor, QPoint(box->width(), 0)).x(), editor->width()) << state << box->objectName().toStdString();
+        }
+        for (QLabel *caption : editor->findChildren<QLabel *>())
+            if (caption->isVisible() && caption->text().endsWith(':'))
+                EXPECT_LE(caption->sizeHint().width(), caption->width()) << state << caption->text().toStdString() << " is cut";
+    };
+    checkColumn("browsing ");
+    click(editor, B::Insert);
+    settle();
+    checkColumn("inserting ");
+    click(editor, B::Cancel);
+}
+
 TEST_P(TicketNumberEditorTest, RecalculateTakesOneMoreThanTheHighestTicketNumber)
 {
     REQUIRE_READY();
