@@ -22,6 +22,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "Platform/Ui/Gauge.h"
+
 namespace {
 
 // Texts as a person reads them: no mnemonic marks, no markup, runs of white space as one blank.
@@ -53,6 +55,13 @@ QString widgetText(const QWidget *widget)
         return edit->toPlainText();
     if (const auto *edit = qobject_cast<const QPlainTextEdit *>(widget))
         return edit->toPlainText();
+    if (const auto *gauge = qobject_cast<const Ui::GaugeControl *>(widget)) {
+        // What its digital display shows: the live weight of a scale.
+        for (const Ui::GaugeScale *scale : gauge->scales())
+            if (scale->isDigital())
+                return scale->text();
+        return QString();
+    }
     if (widget->isWindow())
         return widget->windowTitle();
     for (const char *property : {"text", "caption", "title"}) {

@@ -107,6 +107,11 @@ void XDisplay::key(const QString &keys, qulonglong window) const
     run(QStringLiteral("xdotool"), arguments << keys);
 }
 
+void XDisplay::activate(qulonglong window) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
+}
+
 bool XDisplay::screenshot(const QString &path) const
 {
     QFile::remove(path);

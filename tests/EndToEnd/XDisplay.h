@@ -28,6 +28,8 @@ public:
     // Types at an operator's pace: msPerKey between the keys.
     void typeKeyByKey(const QString &text, int msPerKey) const;
     void key(const QString &keys, qulonglong window = 0) const;
+    // Asks the window manager to make the window active, as a click on its frame would.
+    void activate(qulonglong window) const;
     // A picture of the whole screen; true when the file was written.
     bool screenshot(const QString &path) const;
 
