@@ -2,6 +2,8 @@
 -- tickets whose haul rate is taxed with it ("Source Taxes" lets the module check the id exactly).
 -- The tickets are those that the where clause selects (alias t1); the invoice number parameter is
 -- there for the callers that hand one on.
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT t1.invoice_number AS "Invoice",
        inv.invoice_date AS "Invoice Date",
        t1.ticket_date_date AS "Ship Date",
@@ -14,9 +16,9 @@ SELECT t1.invoice_number AS "Invoice",
        &line_item_category AS "Other2",
        &tax_id AS "Item",
        &description AS "Description",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS "Quantity",
        &rate AS "Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * &rate, 2)} AS "Item Total",
+       {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * &rate, 2)} AS "Item Total",
        0.0 AS "Minimum Charge",
        NULL AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",

@@ -1,6 +1,8 @@
 -- Material lines: the net quantity of each ticket at its order line unit price.
 -- The tickets are those that the where clause selects (alias t1); the invoice number parameter is
 -- there for the callers that hand one on.
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT t1.invoice_number AS "Invoice",
        inv.invoice_date AS "Invoice Date",
        t1.ticket_date_date AS "Ship Date",
@@ -13,9 +15,9 @@ SELECT t1.invoice_number AS "Invoice",
        1 AS "Other2",
        ci.item AS "Item",
        ci.description AS "Description",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS "Quantity",
        {fn IFNULL(ci.unit_price, 0)} AS "Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * {fn IFNULL(ci.unit_price, 0)}, 2)} AS "Item Total",
+       {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * {fn IFNULL(ci.unit_price, 0)}, 2)} AS "Item Total",
        {fn IFNULL(ci.minimum_charge, 0)} AS "Minimum Charge",
        ci.taxes_payable AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",

@@ -1,6 +1,8 @@
 -- Haul lines: the net quantity of each ticket at the haul rate of its order, zone and vehicle type.
 -- The tickets are those of the invoices of the range. The site may change the columns: the
 -- export file takes those of the material-rate query.
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT t1.invoice_number AS "Invoice",
        {lit &invoice_date} AS "Invoice Date",
        t1.ticket_date_date AS "Ship Date",
@@ -13,9 +15,9 @@ SELECT t1.invoice_number AS "Invoice",
        3 AS "Other2",
        hr.zone AS "Item",
        hr.description AS "Description",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS "Quantity",
        {fn IFNULL(hr.charge_rate, 0)} AS "Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS "Item Total",
+       {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS "Item Total",
        {fn IFNULL(hr.minimum_charge, 0)} AS "Minimum Charge",
        hr.taxes_payable AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",

@@ -2,14 +2,16 @@
 -- One row of the import file for the Transaction Pro importer of QuickBooks Desktop per line of
 -- the posted invoices of the range; Other1 (the ticket) and Other2 (the line kind) order the lines
 -- of an invoice.
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT t1.invoice_number AS "RefNumber",
        {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        {lit &invoice_date} AS "TxnDate",
        hr.zone AS "Item",
        hr.description AS "Description",
-       CAST({fn IFNULL(t1.item_qty, t1.net)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
+       CAST(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
        CAST({fn IFNULL(hr.charge_rate, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
-       CAST({fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
+       CAST({fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_id} AS "SalesTaxCode",
        t1.ticket_number AS "Other1",
        3 AS "Other2"

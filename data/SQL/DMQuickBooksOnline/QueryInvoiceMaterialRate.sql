@@ -1,14 +1,16 @@
 -- Material lines: the net quantity of each ticket at its order line unit price.
 -- One row of the import file for QuickBooks Online per line of the posted invoices of the range;
 -- Other1 (the ticket) and Other2 (the line kind) order the lines of an invoice.
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT t1.invoice_number AS "InvoiceNo",
        {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        {lit &invoice_date} AS "InvoiceDate",
        ci.item AS "Item",
        ci.description AS "Description",
-       CAST({fn IFNULL(t1.item_qty, t1.net)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
+       CAST(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
        CAST({fn IFNULL(ci.unit_price, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
-       CAST({fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * {fn IFNULL(ci.unit_price, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
+       CAST({fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * {fn IFNULL(ci.unit_price, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_id} AS "TaxCode",
        {lit &currency} AS "Currency",
        t1.ticket_number AS "Other1",

@@ -2,16 +2,18 @@
 -- order, with the prices they are billed at: the material at the unit price of its order line, the
 -- haulage at the haul rate of its order, zone and vehicle type, as the invoice lines bill them.
 -- The quantity is the item quantity of the ticket, else its net weight.
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT t1.*,
-       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS "Quantity",
        {fn IFNULL(ci.unit_price, 0)} AS "Material Rate",
        {fn IFNULL(ci.unit_price, 0)} AS "Material: Discounted Unit Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * {fn IFNULL(ci.unit_price, 0)}, 2)} AS "Material Sub-total",
+       {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * {fn IFNULL(ci.unit_price, 0)}, 2)} AS "Material Sub-total",
        {fn IFNULL(ci.minimum_charge, 0)} AS "Material Minimum Charge",
        ci.taxes_payable AS "Material: Taxes Payable",
        {fn IFNULL(hr.charge_rate, 0)} AS "Delivery Rate",
        {fn IFNULL(hr.charge_rate, 0)} AS "Delivery: Discounted Unit Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS "Delivery Sub-total",
+       {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * {fn IFNULL(hr.charge_rate, 0)}, 2)} AS "Delivery Sub-total",
        {fn IFNULL(hr.minimum_charge, 0)} AS "Delivery Minimum Charge",
        hr.taxes_payable AS "Delivery: Taxes Payable",
        ci.description AS "Material Description",

@@ -1,10 +1,12 @@
 -- The delivery lines: per invoice and haul zone, the quantity of its tickets that the order
 -- charges a haul rate for.
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT 2 AS "RECTYPE",
        t1.invoice_number AS "ORDUNIQ",
        MIN(t1.ticket_number) AS "LINENUM",
        hr.zone AS "ITEM",
-       SUM({fn IFNULL(t1.item_qty, t1.net)}) AS "QTYORDERED",
+       SUM(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END) AS "QTYORDERED",
        '' AS "SHIPTRACK",
        '' AS "CUSTITEMNO",
        '' AS "CONTRACT",

@@ -1,10 +1,12 @@
 -- The levies of each ticket: the net-weight taxes (type 1) of its material, on the quantity of the ticket.
 -- A tax belongs to a material when its taxes list holds "<length of the id>:<id>".
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT 2 AS "RECTYPE",
        t1.invoice_number AS "ORDUNIQ",
        t1.ticket_number AS "LINENUM",
        tr.tax_id AS "ITEM",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "QTYORDERED",
+       CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS "QTYORDERED",
        '' AS "SHIPTRACK",
        '' AS "CUSTITEMNO",
        '' AS "CONTRACT",

@@ -1,14 +1,16 @@
 -- Freight lines of the posted tickets of the invoice range, for the Sage 50 import file: the
 -- net quantity at the haul rate of the order, zone and vehicle type of the ticket, and the haul
 -- fee once per ticket.
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT t1.invoice_number AS "Invoice No",
        t1.ticket_number AS "ticket_number",
        t1.contract_id AS "Order No",
        {lit &invoice_date} AS "Entry Date",
        hr.zone AS "Item Number",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS "Quantity",
        hr.charge_rate AS "Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * hr.charge_rate, 2)} AS "Amount",
+       {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * hr.charge_rate, 2)} AS "Amount",
        hr.taxes_payable AS "taxes_payable"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_id = t1.contract_id AND hr.zone = t1.zone AND hr.vehicle_type = t1.vehicle_type

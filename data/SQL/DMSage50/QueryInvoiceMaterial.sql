@@ -1,6 +1,8 @@
 -- Material lines of the posted tickets of the invoice range, for the Sage 50 import file: the
 -- net quantity at the order line unit price, and the additional fee of the order line once per
 -- ticket. The invoice date is the text the export writes into the file.
+-- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
+-- load keeps an item quantity of 0.
 SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        t1.invoice_number AS "Invoice No",
        0 AS "OneTimeFlag",
@@ -21,9 +23,9 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        t1.ticket_number AS "ticket_number",
        t1.contract_id AS "Order No",
        ci.item AS "Item Number",
-       {fn IFNULL(t1.item_qty, t1.net)} AS "Quantity",
+       CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS "Quantity",
        {fn IFNULL(ci.unit_price, 0)} AS "Price",
-       {fn ROUND({fn IFNULL(t1.item_qty, t1.net)} * {fn IFNULL(ci.unit_price, 0)}, 2)} AS "Amount",
+       {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * {fn IFNULL(ci.unit_price, 0)}, 2)} AS "Amount",
        ci.taxes_payable AS "taxes_payable"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code

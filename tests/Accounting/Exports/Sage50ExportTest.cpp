@@ -238,6 +238,23 @@ TEST_P(Sage50ExportTest, ShippedScriptsReadThePostedTickets)
     EXPECT_EQ(lines[6], "<! Ticket # 5001\n\"Z1\",\"12.5000\",\"4.0000\",\"50.00\",\"GST\",\"0\",\"1\",\"5.00\",\"2.50\"");
 }
 
+// A load weighed at the scale counts no item quantity (0): the file bills its net weight, as the
+// ticket above bills the quantity counted on it.
+TEST_P(Sage50ExportTest, AWeighedLoadIsBilledByItsNetWeight)
+{
+    dropCustom();
+    exampleTaxes();
+    addOrderItem("O-1", "SAND", 0.0075, 0.0, 0.0, ";3:GST");
+    addPostedTicket("shipment_ticket", 1001, "O-1", "SAND", 24820);
+    db()->execSQL("UPDATE shipment_ticket SET ticket_number = 5001");
+    auto sage = makeModule();
+    sage->CreateSalesInvoiceFile();
+    const QStringList lines = fileLines(sage->FileName);
+    ASSERT_GE(lines.size(), 5) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[4], "<! Ticket # 5001\n\"SAND\",\"24820.0000\",\"0.0075\",\"186.15\",\"GST\",\"0\",\"1\",\"5.00\",\"9.31\"")
+        << lines.join('|').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Sage50ExportTest, testing::Values("SQLite", "PG", "MySQL"));
 
 } // namespace

@@ -56,13 +56,14 @@ protected:
         db()->execSQL("INSERT INTO vndrel30_invoice (invoice_number, invoice_date, table_name) VALUES (:n, :d, :t)", {number, date, table});
     }
 
-    // A posted ticket of the table.
+    // A posted ticket of the table, as the weighing screen leaves a weighed load: its item
+    // quantity is 0, the net weight is what it bills.
     void addPostedTicket(const QString &table, const QVariant &invoice, const QString &contract, const QString &material, int net,
                          const QString &zone = "Z1", const QString &vehicleType = "TRUCK")
     {
         db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
-                                     "contract_id, material_code, customer_id, zone, vehicle_type, gross, tare, net, truck_id) "
-                                     "VALUES (:u, :d, :dd, -2, :i, :c, :m, 'CU', :z, :v, :g, 0, :n, 'T1')")
+                                     "contract_id, material_code, customer_id, zone, vehicle_type, gross, tare, net, truck_id, item_qty) "
+                                     "VALUES (:u, :d, :dd, -2, :i, :c, :m, 'CU', :z, :v, :g, 0, :n, 'T1', 0)")
                           .arg(table),
                       {QUuid::createUuid().toString(), QDateTime(QDate(2026, 3, 2), QTime(8, 0)), QDate(2026, 3, 2), invoice, contract,
                        material, zone, vehicleType, net, net});
