@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocumentFragment>
@@ -118,7 +120,12 @@ QJsonObject describeWidget(const QWidget *widget)
         checked = button->isChecked();
     else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
         checked = group->isChecked();
-    return describe(widget, QStringLiteral("widget"), widgetText(widget), shownRect(widget), widget->isEnabled(), checked);
+    QRect rect = shownRect(widget);
+    // A check box or radio button takes a click only on its box and its text, not in the rest of
+    // a row it is stretched over: the place to click is that part.
+    if (qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget))
+        rect.setWidth(qMin(rect.width(), widget->sizeHint().width()));
+    return describe(widget, QStringLiteral("widget"), widgetText(widget), rect, widget->isEnabled(), checked);
 }
 
 // The visible top-level windows whose title matches the pattern (every one without a pattern).
@@ -218,7 +225,9 @@ QJsonObject find(const QJsonObject &request)
     criteria.contains = request.value(QStringLiteral("contains")).toBool();
     QJsonArray found;
     for (QWidget *widget : shownWidgets(request.value(QStringLiteral("window")).toString())) {
-        if (criteria.widgetMatches(widget) && criteria.textMatches(widgetText(widget)) && !shownRect(widget).isEmpty())
+        // A window's title is what "windows" tells; a text names the things inside it.
+        const bool titleOnly = widget->isWindow() && !criteria.text.isNull();
+        if (!titleOnly && criteria.widgetMatches(widget) && criteria.textMatches(widgetText(widget)) && !shownRect(widget).isEmpty())
             found << describeWidget(widget);
         findParts(widget, criteria, found);
     }
@@ -228,6 +237,11 @@ QJsonObject find(const QJsonObject &request)
 // The item view that the name stands for: the view itself, or the largest view shown inside it.
 QAbstractItemView *viewNamed(const QString &name, const QString &windowPattern)
 {
+    // Without a name: the list of the drop-down that is open (a combo box's).
+    if (name.isEmpty()) {
+        QWidget *popup = QApplication::activePopupWidget();
+        return popup ? popup->findChild<QAbstractItemView *>() : nullptr;
+    }
     for (QWidget *widget : shownWidgets(windowPattern)) {
         if (widget->objectName() != name)
             continue;
@@ -259,6 +273,31 @@ QJsonObject error(const QString &text)
     return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}};
 }
 
+// The rows of a view's model in the order they show, the rows of a tree's branches below their
+// branch (the categories of an inspector and their fields).
+QList<QModelIndex> allRows(const QAbstractItemModel *model, const QModelIndex &parent = QModelIndex())
+{
+    QList<QModelIndex> found;
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex row = model->index(r, 0, parent);
+        found << row;
+        if (model->hasChildren(row))
+            found << allRows(model, row);
+    }
+    return found;
+}
+
+int columnOf(const QAbstractItemView *view, const QString &header)
+{
+    const QAbstractItemModel *model = view->model();
+    const QString wanted = shownText(header);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (columnShown(view, c) && shownText(model->headerData(c, Qt::Horizontal).toString()) == wanted)
+            return c;
+    }
+    return -1;
+}
+
 QJsonObject cell(const QJsonObject &request)
 {
     QAbstractItemView *view = viewNamed(request.value(QStringLiteral("name")).toString(), request.value(QStringLiteral("window")).toString());
@@ -266,36 +305,39 @@ QJsonObject cell(const QJsonObject &request)
         return error(QStringLiteral("no item view of that name is shown"));
     const QAbstractItemModel *model = view->model();
     int column = request.value(QStringLiteral("column")).toInt(-1);
-    if (request.contains(QStringLiteral("header"))) {
-        const QString header = shownText(request.value(QStringLiteral("header")).toString());
-        column = -1;
-        for (int c = 0; c < model->columnCount() && column < 0; ++c) {
-            if (columnShown(view, c) && shownText(model->headerData(c, Qt::Horizontal).toString()) == header)
-                column = c;
-        }
-    }
+    if (request.contains(QStringLiteral("header")))
+        column = columnOf(view, request.value(QStringLiteral("header")).toString());
     if (column < 0 || column >= model->columnCount())
         return error(QStringLiteral("no such column"));
+    const QList<QModelIndex> rows = allRows(model);
     int row = request.value(QStringLiteral("row")).toInt(-1);
     if (request.contains(QStringLiteral("match"))) {
         const QString wanted = shownText(request.value(QStringLiteral("match")).toString());
         row = -1;
-        for (int r = 0; r < model->rowCount() && row < 0; ++r) {
-            if (shownText(model->index(r, column).data().toString()) == wanted)
+        for (int r = 0; r < rows.size() && row < 0; ++r) {
+            if (shownText(rows.at(r).siblingAtColumn(column).data().toString()) == wanted)
                 row = r;
         }
     }
-    if (row < 0 || row >= model->rowCount())
+    if (row < 0 || row >= rows.size())
         return error(QStringLiteral("no such row"));
-    const QModelIndex index = model->index(row, column);
+    // The cell of that row in another column: the value beside an inspector's caption.
+    if (request.contains(QStringLiteral("of")))
+        column = columnOf(view, request.value(QStringLiteral("of")).toString());
+    if (column < 0)
+        return error(QStringLiteral("no such column"));
+    const QModelIndex index = rows.at(row).siblingAtColumn(column);
     const QRect local = view->visualRect(index);
     QJsonObject item = describe(view, QStringLiteral("cell"), index.data().toString(),
                                 QRect(view->viewport()->mapToGlobal(local.topLeft()), local.size()), view->isEnabled(),
                                 view->selectionModel() && view->selectionModel()->isSelected(index));
     item.insert(QStringLiteral("row"), row);
     item.insert(QStringLiteral("column"), column);
-    item.insert(QStringLiteral("inView"), view->viewport()->rect().intersects(local));
+    item.insert(QStringLiteral("inView"), !local.isEmpty() && view->viewport()->rect().contains(local.center()));
     item.insert(QStringLiteral("current"), view->currentIndex() == index);
+    // A ticked item of a check list.
+    if (const QVariant check = index.data(Qt::CheckStateRole); check.isValid())
+        item.insert(QStringLiteral("ticked"), check.toInt() == Qt::Checked);
     return {{QStringLiteral("ok"), true}, {QStringLiteral("items"), QJsonArray{item}}};
 }
 
@@ -309,10 +351,10 @@ QJsonObject rows(const QJsonObject &request)
     for (int c = 0; c < model->columnCount(); ++c)
         header << (columnShown(view, c) ? shownText(model->headerData(c, Qt::Horizontal).toString()) : QString());
     QJsonArray lines;
-    for (int r = 0; r < model->rowCount(); ++r) {
+    for (const QModelIndex &row : allRows(model)) {
         QJsonArray line;
         for (int c = 0; c < model->columnCount(); ++c)
-            line << model->index(r, c).data().toString();
+            line << row.siblingAtColumn(c).data().toString();
         lines << line;
     }
     return {{QStringLiteral("ok"), true}, {QStringLiteral("header"), header}, {QStringLiteral("rows"), lines}};

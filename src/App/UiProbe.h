@@ -22,10 +22,14 @@ class QWidget;
 //                                         visible widgets (and tool bar and menu actions, tab bar
 //                                         tabs, window titles) by object name, shown text and class,
 //                                         within windows whose title matches the regular expression W
-//   {"q": "cell", "name": N, "window": W, "row": R, "column": C, "header": H, "match": M}
+//   {"q": "cell", "name": N, "window": W, "row": R, "column": C, "header": H, "match": M, "of": O}
 //                                         the cell of an item view (N names the view or a widget
 //                                         around it); the column by number or header text, the
-//                                         row by number or by the text M shown in that column
+//                                         row by number or by the text M shown in that column (a
+//                                         tree's rows count in the order they show, branches
+//                                         included), and with O the cell of that row under the
+//                                         header O; without N, the list of the drop-down
+//                                         that is open
 //   {"q": "rows", "name": N, "window": W} the header texts and every row's shown texts of a view
 class UiProbe : public QObject {
     Q_OBJECT

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -6,11 +8,13 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -95,6 +99,11 @@ TEST_F(ProbedWindow, FindsAWidgetByItsNameOrItsShownTextWhereItIsOnTheScreen)
                                   {QStringLiteral("contains"), true}});
     ASSERT_EQ(box.size(), 1);
     EXPECT_TRUE(box.first().toObject().value(QStringLiteral("checked")).toBool());
+    // A check box stretched over the window is clicked on its box and text, where it takes clicks.
+    const int middle = box.first().toObject().value(QStringLiteral("cx")).toInt();
+    EXPECT_LT(middle, export_->mapToGlobal(QPoint(export_->sizeHint().width(), 0)).x());
+    QTest::mouseClick(export_, Qt::LeftButton, {}, export_->mapFromGlobal(QPoint(middle, box.first().toObject().value(QStringLiteral("cy")).toInt())));
+    EXPECT_FALSE(export_->isChecked()) << "a click at the place the probe names toggles it";
 }
 
 TEST_F(ProbedWindow, SeesOnlyWhatIsShownTabsIncluded)
@@ -130,6 +139,72 @@ TEST_F(ProbedWindow, FindsACellByItsColumnHeaderAndTheTextShownInIt)
                       {QStringLiteral("header"), QStringLiteral("Ticket #")}, {QStringLiteral("match"), QStringLiteral("99")}})
                      .value(QStringLiteral("ok"))
                      .toBool());
+}
+
+TEST_F(ProbedWindow, FindsTheValueBesideACaptionInATreesBranch)
+{
+    QStandardItemModel inspector;
+    inspector.setHorizontalHeaderLabels({QStringLiteral("Field"), QStringLiteral("Value")});
+    for (const char *category : {"General", "Material", "Weights"}) {
+        auto *branch = new QStandardItem(QLatin1String(category));
+        inspector.appendRow({branch, new QStandardItem});
+        if (QLatin1String(category) == QLatin1String("Weights"))
+            branch->appendRow({new QStandardItem(QStringLiteral("Gross")), new QStandardItem(QStringLiteral("36100"))});
+    }
+    auto *tree = new QTreeView(window.get());
+    tree->setObjectName(QStringLiteral("cxDBVerticalGrid"));
+    tree->setModel(&inspector);
+    tree->expandAll();
+    window->layout()->addWidget(tree);
+    QTRY_VERIFY(tree->isVisible());
+
+    const QJsonObject answer = ask({{QStringLiteral("q"), QStringLiteral("cell")}, {QStringLiteral("name"), QStringLiteral("cxDBVerticalGrid")},
+                                    {QStringLiteral("header"), QStringLiteral("Field")}, {QStringLiteral("match"), QStringLiteral("Gross")},
+                                    {QStringLiteral("of"), QStringLiteral("Value")}});
+    ASSERT_TRUE(answer.value(QStringLiteral("ok")).toBool()) << answer.value(QStringLiteral("error")).toString().toStdString();
+    const QJsonObject gross = answer.value(QStringLiteral("items")).toArray().first().toObject();
+    EXPECT_EQ(gross.value(QStringLiteral("text")).toString(), QStringLiteral("36100"));
+    const QRect value = tree->visualRect(inspector.item(2)->child(0, 1)->index());
+    EXPECT_EQ(gross.value(QStringLiteral("cx")).toInt(), tree->viewport()->mapToGlobal(value.center()).x());
+
+    const QJsonArray lines = ask({{QStringLiteral("q"), QStringLiteral("rows")}, {QStringLiteral("name"), QStringLiteral("cxDBVerticalGrid")}})
+                                 .value(QStringLiteral("rows"))
+                                 .toArray();
+    ASSERT_EQ(lines.size(), 4) << "the branches and their field";
+    EXPECT_EQ(lines.at(3).toArray().at(0).toString(), QStringLiteral("Gross"));
+}
+
+TEST_F(ProbedWindow, FindsTheItemsOfAnOpenDropDownAndOfACheckList)
+{
+    auto *customers = new QComboBox(window.get());
+    customers->addItems({QStringLiteral("C100"), QStringLiteral("C200"), QStringLiteral("C300")});
+    auto *terms = new QListWidget(window.get());
+    terms->setObjectName(QStringLiteral("cxCheckListBoxPaymentTerms"));
+    for (const char *term : {"Invoice", "Net 30 days"}) {
+        auto *item = new QListWidgetItem(QLatin1String(term), terms);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(QLatin1String(term) == QLatin1String("Net 30 days") ? Qt::Checked : Qt::Unchecked);
+    }
+    window->layout()->addWidget(customers);
+    window->layout()->addWidget(terms);
+    QTRY_VERIFY(terms->isVisible());
+    const auto cellOf = [](const QString &view, const QString &text) {
+        return ask({{QStringLiteral("q"), QStringLiteral("cell")}, {QStringLiteral("name"), view}, {QStringLiteral("column"), 0},
+                    {QStringLiteral("match"), text}})
+            .value(QStringLiteral("items"))
+            .toArray()
+            .first()
+            .toObject();
+    };
+    EXPECT_TRUE(cellOf(QStringLiteral("cxCheckListBoxPaymentTerms"), QStringLiteral("Net 30 days")).value(QStringLiteral("ticked")).toBool());
+    EXPECT_FALSE(cellOf(QStringLiteral("cxCheckListBoxPaymentTerms"), QStringLiteral("Invoice")).value(QStringLiteral("ticked")).toBool(true));
+
+    EXPECT_TRUE(cellOf(QString(), QStringLiteral("C300")).isEmpty()) << "no drop-down is open";
+    customers->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    const QJsonObject item = cellOf(QString(), QStringLiteral("C300"));
+    EXPECT_EQ(item.value(QStringLiteral("row")).toInt(), 2) << "the open drop-down's list";
+    customers->hidePopup();
 }
 
 TEST_F(ProbedWindow, NamesTheWindowsAndTheOneWithTheFocus)

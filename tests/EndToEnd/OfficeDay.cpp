@@ -1,6 +1,8 @@
 #include "OfficeDay.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -104,8 +106,9 @@ void OfficeDay::pauseForALook(const QString &step)
 {
     if (qEnvironmentVariable("VENDREL_ROAD_PAUSE") != step)
         return;
-    std::cout << "[ PAUSED   ] at " << step.toStdString() << "; home " << home.path().toStdString() << std::endl;
-    QTest::qWait(qEnvironmentVariableIntValue("VENDREL_ROAD_PAUSE_SECONDS") * 1000);
+    const QString goOn = home.filePath(QStringLiteral("continue"));
+    std::cout << "[ PAUSED   ] at " << step.toStdString() << " until " << goOn.toStdString() << " is made" << std::endl;
+    QTest::qWaitFor([&] { return QFile::exists(goOn); }, qEnvironmentVariableIntValue("VENDREL_ROAD_PAUSE_SECONDS") * 1000);
 }
 
 void OfficeDay::startTheOfficeComputer()
@@ -121,6 +124,14 @@ void OfficeDay::startTheOfficeComputer()
     ASSERT_TRUE(screen.waitForWindow(wizard, 30000)) << fails(*office);
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), wizard))) << fails(*office);
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Imperial (lb, tons)"), wizard))) << fails(*office);
+    shot(*office, QStringLiteral("00-imperial"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ShownThing> imperial = screen.probe().find(Look::showing(QStringLiteral("Imperial (lb, tons)"), wizard));
+            return !imperial.isEmpty() && imperial.first().checked;
+        },
+        5000))
+        << "Imperial is not chosen";
     for (int page = 0; page < 10 && screen.isShown(wizard); ++page) {
         const QList<ShownThing> finish = screen.probe().find(Look::showing(QStringLiteral("Finish"), wizard));
         if (!finish.isEmpty()) {

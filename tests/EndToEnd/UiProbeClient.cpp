@@ -21,6 +21,8 @@ ShownThing ShownThing::from(const QJsonObject &item)
     thing.row = item.value(QStringLiteral("row")).toInt(-1);
     thing.column = item.value(QStringLiteral("column")).toInt(-1);
     thing.inView = item.value(QStringLiteral("inView")).toBool(true);
+    if (item.contains(QStringLiteral("ticked")))
+        thing.ticked = item.value(QStringLiteral("ticked")).toBool() ? 1 : 0;
     return thing;
 }
 
@@ -146,13 +148,17 @@ std::optional<ShownThing> UiProbeClient::focusWidget()
     return ShownThing::from(answer.value(QStringLiteral("widget")).toObject());
 }
 
-std::optional<ShownThing> UiProbeClient::cell(const QString &view, const QString &window, const QString &header, const QString &shown)
+std::optional<ShownThing> UiProbeClient::cell(const QString &view, const QString &window, const QString &header, const QString &shown,
+                                              const QString &besideHeader)
 {
-    const QJsonObject answer = ask({{QStringLiteral("q"), QStringLiteral("cell")},
-                                    {QStringLiteral("name"), view},
-                                    {QStringLiteral("window"), window},
-                                    {QStringLiteral("header"), header},
-                                    {QStringLiteral("match"), shown}});
+    QJsonObject request{{QStringLiteral("q"), QStringLiteral("cell")},
+                        {QStringLiteral("name"), view},
+                        {QStringLiteral("window"), window},
+                        {QStringLiteral("header"), header},
+                        {QStringLiteral("match"), shown}};
+    if (!besideHeader.isEmpty())
+        request.insert(QStringLiteral("of"), besideHeader);
+    const QJsonObject answer = ask(request);
     const QJsonArray items = answer.value(QStringLiteral("items")).toArray();
     if (items.isEmpty())
         return std::nullopt;

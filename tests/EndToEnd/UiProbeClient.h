@@ -25,6 +25,7 @@ struct ShownThing {
     int row = -1;
     int column = -1;
     bool inView = true;
+    int ticked = -1; // a check list's item: 1 ticked, 0 not; -1 no check box
 
     QPoint center() const { return rect.center(); }
     static ShownThing from(const QJsonObject &item);
@@ -73,7 +74,9 @@ public:
     std::optional<ShownThing> focusWidget();
     // A cell of the item view named (or shown inside the widget named), the column by its header
     // text and the row by the text shown in that column.
-    std::optional<ShownThing> cell(const QString &view, const QString &window, const QString &header, const QString &shown);
+    // With besideHeader, the cell of that row under that other header (an inspector's value).
+    std::optional<ShownThing> cell(const QString &view, const QString &window, const QString &header, const QString &shown,
+                                   const QString &besideHeader = QString());
     std::optional<ShownThing> cellAt(const QString &view, const QString &window, int row, int column);
     // The header texts and shown rows of an item view.
     struct Rows {
