@@ -1,8 +1,10 @@
 #include "OfficeDay.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -45,6 +47,36 @@ void OfficeDay::SetUp()
     files = OfficeMasterData::Write(home.filePath(QStringLiteral("Documents/From the old system")));
     office = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());
     ASSERT_TRUE(office->error().isEmpty()) << office->error().toStdString();
+    if (postgres())
+        ASSERT_NO_FATAL_FAILURE(makeTheSecondComputer());
+}
+
+// A second office computer set up like the first (a copy of its folders, made before either
+// ever ran the program), on a screen of its own and the same database.
+void OfficeDay::makeTheSecondComputer()
+{
+    const QString second = home.filePath(QStringLiteral("second-office"));
+    for (const char *sub : {"share", "config", "cache", "machine", "odbc", "Documents"}) {
+        const QDir from(home.filePath(QLatin1String(sub)));
+        QDirIterator it(from.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString copy = QDir(second).filePath(QLatin1String(sub) + QLatin1Char('/') + from.relativeFilePath(file));
+            QDir().mkpath(QFileInfo(copy).path());
+            ASSERT_TRUE(QFile::copy(file, copy)) << file.toStdString();
+        }
+    }
+    QDir().mkpath(second + QStringLiteral("/runtime"));
+    QFile::setPermissions(second + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    secondOffice = std::make_unique<OfficeComputer>(QStringLiteral("second"), second);
+    ASSERT_TRUE(secondOffice->error().isEmpty()) << secondOffice->error().toStdString();
+}
+
+QString OfficeDay::folder(const QString &name) const
+{
+    const QString path = home.filePath(QStringLiteral("Documents/") + name);
+    QDir().mkpath(path);
+    return path;
 }
 
 void OfficeDay::TearDown()
@@ -85,6 +117,35 @@ QSqlDatabase OfficeDay::siteDatabase()
     return db;
 }
 
+QStringList OfficeDay::siteTexts(const QString &sql)
+{
+    QStringList texts;
+    QSqlQuery query(siteDatabase());
+    if (!query.exec(sql))
+        ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+    while (query.next())
+        texts << query.value(0).toString();
+    return texts;
+}
+
+QList<int> OfficeDay::invoiceNumbers()
+{
+    QList<int> numbers;
+    for (const QString &number : siteTexts(QStringLiteral("SELECT invoice_number FROM vndrel30_invoice WHERE table_name = 'shipment_ticket' "
+                                                           "ORDER BY invoice_number")))
+        numbers << number.toInt();
+    return numbers;
+}
+
+QString OfficeDay::pdfText(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
 QVariant OfficeDay::siteValue(const QString &sql)
 {
     QSqlQuery query(siteDatabase());
@@ -96,6 +157,8 @@ QVariant OfficeDay::siteValue(const QString &sql)
 
 QString OfficeDay::shot(OfficeComputer &computer, const QString &name)
 {
+    // A window that has just come up paints a moment after the probe sees it.
+    QTest::qWait(400);
     const QString path =
         QDir(shots).filePath(QStringLiteral("office-%1-%2-%3.png").arg(QString::fromStdString(EngineName(GetParam())), computer.name(), name));
     EXPECT_TRUE(computer.display().screenshot(path)) << computer.display().lastError().toStdString();
@@ -113,18 +176,28 @@ void OfficeDay::pauseForALook(const QString &step)
 
 void OfficeDay::startTheOfficeComputer()
 {
-    ASSERT_TRUE(office->start()) << office->error().toStdString();
-    ProbedScreen &screen = office->screen();
-    // The first connect to the new database names the measurement system once.
-    const std::optional<QString> notice = screen.answerBox(QStringLiteral("^Information$"), QStringLiteral("OK"), 90000);
-    ASSERT_TRUE(notice) << fails(*office);
-    EXPECT_TRUE(notice->contains(QStringLiteral("Measurement System"))) << notice->toStdString();
-    // The first-run wizard: Imperial units (the indicator weighs in pounds), the default printer.
+    ASSERT_NO_FATAL_FAILURE(startComputer(*office));
+    shot(*office, QStringLiteral("01-home"));
+}
+
+void OfficeDay::startComputer(OfficeComputer &computer)
+{
+    ASSERT_TRUE(computer.start()) << computer.error().toStdString();
+    ProbedScreen &screen = computer.screen();
+    // The first connect to a new database names the measurement system once; a second computer
+    // on the same database is not told again.
     const QString wizard = QStringLiteral("^Getting Started$");
-    ASSERT_TRUE(screen.waitForWindow(wizard, 30000)) << fails(*office);
-    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), wizard))) << fails(*office);
-    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Imperial (lb, tons)"), wizard))) << fails(*office);
-    shot(*office, QStringLiteral("00-imperial"));
+    std::optional<ShownThing> first = screen.waitForWindow(QStringLiteral("^(Information|Getting Started)$"), 90000);
+    ASSERT_TRUE(first) << fails(computer);
+    if (first->text == QLatin1String("Information")) {
+        const std::optional<QString> notice = screen.answerBox(QStringLiteral("^Information$"), QStringLiteral("OK"));
+        ASSERT_TRUE(notice) << fails(computer);
+        EXPECT_TRUE(notice->contains(QStringLiteral("Measurement System"))) << notice->toStdString();
+    }
+    // The first-run wizard: Imperial units (the indicator weighs in pounds), the default printer.
+    ASSERT_TRUE(screen.waitForWindow(wizard, 30000)) << fails(computer);
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), wizard))) << fails(computer);
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Imperial (lb, tons)"), wizard))) << fails(computer);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QList<ShownThing> imperial = screen.probe().find(Look::showing(QStringLiteral("Imperial (lb, tons)"), wizard));
@@ -138,13 +211,12 @@ void OfficeDay::startTheOfficeComputer()
             screen.click(finish.first());
             break;
         }
-        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), wizard))) << fails(*office);
+        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), wizard))) << fails(computer);
         // The next page shows before Next is clicked again.
         QTest::qWait(300);
     }
-    ASSERT_TRUE(screen.waitUntilGone(wizard, 15000)) << fails(*office);
-    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), mainWindow()), 60000)) << fails(*office);
-    shot(*office, QStringLiteral("01-home"));
+    ASSERT_TRUE(screen.waitUntilGone(wizard, 15000)) << fails(computer);
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), mainWindow()), 60000)) << fails(computer);
 }
 
 void OfficeDay::openTile(OfficeComputer &computer, const QString &tileName)
@@ -159,7 +231,16 @@ void OfficeDay::backHome(OfficeComputer &computer)
 {
     ProbedScreen &screen = computer.screen();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), mainWindow()))) << fails(computer);
-    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), mainWindow()), 30000)) << fails(computer);
+    // Leaving a screen asks nothing when nothing was left unsaved.
+    const QString box = QStringLiteral("^(Confirm|Information|Warning|Error)$");
+    const bool home = QTest::qWaitFor(
+        [&] { return screen.isShown(box) || !screen.probe().find(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), mainWindow())).isEmpty(); },
+        30000);
+    if (screen.isShown(box)) {
+        shot(computer, QStringLiteral("99-leaving-asks"));
+        FAIL() << "leaving the screen asks: " << screen.boxText(box).toStdString() << "; " << screen.shownWindows().toStdString();
+    }
+    ASSERT_TRUE(home) << "no home screen; " << screen.shownWindows().toStdString();
 }
 
 QString OfficeDay::importThroughTheEditor(OfficeComputer &computer, const QString &file)
@@ -206,91 +287,3 @@ void OfficeDay::importTheMasterData()
     ASSERT_NO_FATAL_FAILURE(backHome(*office));
 }
 
-// The weighing screen shows the indicator's weight on its display.
-bool OfficeDay::scaleShows(int pounds)
-{
-    ProbedScreen &screen = office->screen();
-    return QTest::qWaitFor(
-        [&] {
-            const QList<ShownThing> gauge = screen.probe().find(Look::named(QStringLiteral("dxGaugeControl1"), mainWindow()));
-            return !gauge.isEmpty() && gauge.first().text.trimmed() == QString::number(pounds);
-        },
-        15000);
-}
-
-void OfficeDay::chooseTheTruck(const QString &truck)
-{
-    ProbedScreen &screen = office->screen();
-    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), mainWindow()), truck, QStringLiteral("Return")))
-        << fails(*office);
-    // The truck brings its stored tare, customer and order.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QList<ShownThing> tare = screen.probe().find(Look::named(QStringLiteral("cxDBTextEditTare"), mainWindow()));
-            return !tare.isEmpty() && tare.first().text == QString::number(OfficeMasterData::StoredTare(truck));
-        },
-        10000))
-        << truck.toStdString() << ": the stored tare does not show; " << screen.shownWindows().toStdString();
-}
-
-int OfficeDay::completedTickets()
-{
-    return siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -2"));
-}
-
-void OfficeDay::weighInAndOut(const OfficeMasterData::Load &load)
-{
-    ProbedScreen &screen = office->screen();
-    ASSERT_TRUE(indicator.playWeight(load.emptyWeight));
-    ASSERT_TRUE(scaleShows(load.emptyWeight)) << "the display does not show " << load.emptyWeight;
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonTicketNew"), mainWindow()))) << fails(*office);
-    ASSERT_NO_FATAL_FAILURE(chooseTheTruck(load.truck));
-    const int incomplete = siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -1"));
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), mainWindow()))) << fails(*office);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -1")) == incomplete + 1; }, 15000))
-        << load.truck.toStdString() << " was not weighed in; " << screen.shownWindows().toStdString();
-    const QString ticket =
-        siteValue(QStringLiteral("SELECT ticket_number FROM shipment_ticket WHERE serial_number = (SELECT MAX(serial_number) FROM shipment_ticket)"))
-            .toString();
-
-    // Loaded, the truck comes back: its ticket is chosen in the list of incomplete tickets.
-    ASSERT_TRUE(indicator.playWeight(load.loadedWeight));
-    ASSERT_TRUE(scaleShows(load.loadedWeight)) << "the display does not show " << load.loadedWeight;
-    ASSERT_TRUE(screen.clickCell(QStringLiteral("IncompleteGrid"), mainWindow(), QStringLiteral("Ticket Number"), ticket)) << fails(*office);
-    const int completed = completedTickets();
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), mainWindow()))) << fails(*office);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completedTickets() == completed + 1; }, 20000))
-        << "ticket " << ticket.toStdString() << " was not completed; " << screen.shownWindows().toStdString();
-    // The list of incomplete tickets lets it go.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.probe().cell(QStringLiteral("IncompleteGrid"), mainWindow(), QStringLiteral("Ticket Number"), ticket); },
-                                15000))
-        << "the completed ticket " << ticket.toStdString() << " stays in the list of incomplete tickets";
-}
-
-void OfficeDay::weighInOnePass(const OfficeMasterData::Load &load)
-{
-    ProbedScreen &screen = office->screen();
-    ASSERT_TRUE(indicator.playWeight(load.loadedWeight));
-    ASSERT_TRUE(scaleShows(load.loadedWeight)) << "the display does not show " << load.loadedWeight;
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonTicketNew"), mainWindow()))) << fails(*office);
-    ASSERT_NO_FATAL_FAILURE(chooseTheTruck(load.truck));
-    const int completed = completedTickets();
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonPrint"), mainWindow()))) << fails(*office);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completedTickets() == completed + 1; }, 20000))
-        << load.truck.toStdString() << ": no one-pass ticket; " << screen.shownWindows().toStdString();
-}
-
-void OfficeDay::weighTheDaysLoads()
-{
-    ASSERT_NO_FATAL_FAILURE(openTile(*office, QStringLiteral("dxTileControl1ItemTicket")));
-    ASSERT_TRUE(scaleShows(14000)) << "the weighing screen shows no live weight; " << office->screen().shownWindows().toStdString();
-    shot(*office, QStringLiteral("03-weighing"));
-    for (const OfficeMasterData::Load &load : OfficeMasterData::Loads()) {
-        if (load.onePass())
-            ASSERT_NO_FATAL_FAILURE(weighInOnePass(load));
-        else
-            ASSERT_NO_FATAL_FAILURE(weighInAndOut(load));
-    }
-    shot(*office, QStringLiteral("04-weighed"));
-    EXPECT_EQ(completedTickets(), int(OfficeMasterData::Loads().size()));
-}

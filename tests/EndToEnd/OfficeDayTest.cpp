@@ -21,6 +21,16 @@ TEST_P(OfficeDay, ADaysTicketsArePostedPrintedExportedCorrectedAndSummarised)
     ASSERT_NO_FATAL_FAILURE(importTheMasterData());
     ASSERT_NO_FATAL_FAILURE(weighTheDaysLoads());
     pauseForALook(QStringLiteral("weighed"));
+    ASSERT_NO_FATAL_FAILURE(correctTheWrongTicket());
+    ASSERT_NO_FATAL_FAILURE(postTheDay());
+    pauseForALook(QStringLiteral("posted"));
+    ASSERT_NO_FATAL_FAILURE(printAndWriteTheInvoices());
+    ASSERT_NO_FATAL_FAILURE(renumberAndTakeBackInvoices());
+    ASSERT_NO_FATAL_FAILURE(postTheTakenBackTickets());
+    ASSERT_NO_FATAL_FAILURE(readTheLoadSummaries());
+    ASSERT_NO_FATAL_FAILURE(previewAndExportAReport());
+    ASSERT_NO_FATAL_FAILURE(exportTheTicketListToExcel());
+    pauseForALook(QStringLiteral("end"));
     std::cout << "[ FIGURE   ] the office road on " << EngineName(GetParam()) << ": " << road.elapsed() / 1000 << " s" << std::endl;
 }
 

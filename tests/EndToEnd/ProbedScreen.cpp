@@ -106,16 +106,55 @@ bool ProbedScreen::click(const Look &look, int timeoutMs)
     return true;
 }
 
-bool ProbedScreen::clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice)
+bool ProbedScreen::clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice,
+                             const QString &besideHeader)
 {
     std::optional<ShownThing> cell;
-    if (!QTest::qWaitFor([&] { return (cell = m_probe.cell(view, window, header, shown)).has_value() && cell->inView; }, 15000))
-        return fail(QStringLiteral("no cell \"%1\" under \"%2\" in %3").arg(shown, header, view));
+    if (!QTest::qWaitFor([&] { return (cell = m_probe.cell(view, window, header, shown, besideHeader)).has_value() && cell->inView; }, 15000))
+        return fail(QStringLiteral("no cell \"%1\" under \"%2\" in %3%4")
+                        .arg(shown, header, view, cell ? QStringLiteral(" in view") : QString()));
     activate(window, 3000);
     if (twice)
         doubleClick(*cell);
     else
         click(*cell);
+    return true;
+}
+
+void ProbedScreen::clickAt(const ShownThing &thing, int dx)
+{
+    m_x.click(thing.rect.x() + dx, thing.center().y());
+}
+
+std::optional<ShownThing> ProbedScreen::waitForIn(const Look &look, const QRect &area, int timeoutMs)
+{
+    std::optional<ShownThing> found;
+    const bool came = QTest::qWaitFor(
+        [&] {
+            for (const ShownThing &thing : m_probe.find(look))
+                if (area.contains(thing.center()))
+                    return (found = thing).has_value();
+            return false;
+        },
+        timeoutMs);
+    if (!came)
+        fail(QStringLiteral("nothing %1 came at %2,%3").arg(look.describe()).arg(area.x()).arg(area.y()));
+    return found;
+}
+
+bool ProbedScreen::typeHere(const QString &titlePattern, const QString &text, const QString &then)
+{
+    if (!activate(titlePattern))
+        return false;
+    static const QStringList takesText{QStringLiteral("QLineEdit"), QStringLiteral("QComboBox"), QStringLiteral("QSpinBox"),
+                                       QStringLiteral("QDoubleSpinBox"), QStringLiteral("QDateEdit"), QStringLiteral("QPlainTextEdit")};
+    std::optional<ShownThing> focus;
+    if (!QTest::qWaitFor([&] { return (focus = m_probe.focusWidget()) && takesText.contains(focus->className); }, 5000))
+        return fail(QStringLiteral("no field takes text (the focus is on %1)").arg(focus ? focus->className : QStringLiteral("nothing")));
+    m_x.key(QStringLiteral("ctrl+a"));
+    m_x.type(text);
+    if (!then.isEmpty())
+        m_x.key(then);
     return true;
 }
 

@@ -31,8 +31,14 @@ public:
     bool click(const Look &look, int timeoutMs = 15000);
     void click(const ShownThing &thing);
     void doubleClick(const ShownThing &thing);
-    // Clicks the item in a view's row (the cell of that column showing that text).
-    bool clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice = false);
+    // Clicks the item in a view's row (the cell of that column showing that text), or, with
+    // besideHeader, the cell of that row under the other header (an inspector's value).
+    bool clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice = false,
+                   const QString &besideHeader = QString());
+    // Clicks a point inside the thing, dx from its left edge (the first of several editors in a row).
+    void clickAt(const ShownThing &thing, int dx);
+    // The first thing of that look whose middle lies inside the area (an editor opened in a cell).
+    std::optional<ShownThing> waitForIn(const Look &look, const QRect &area, int timeoutMs = 10000);
 
     // Makes the window active the window manager's way; true once the program says it is.
     bool activate(const QString &titlePattern, int timeoutMs = 5000);
@@ -41,6 +47,9 @@ public:
     // Types into a field: a click on it, its focus awaited, what it holds selected, the text
     // typed; Enter (or Tab) after it when asked.
     bool typeInto(const Look &field, const QString &text, const QString &then = QString());
+    // Types into the widget that has the focus in that window (an editor a click opened), once
+    // there is one that takes text.
+    bool typeHere(const QString &titlePattern, const QString &text, const QString &then = QString());
     // Waits for a box of that title, keeps its text (the message), clicks its button; the text,
     // or nothing when no such box came.
     std::optional<QString> answerBox(const QString &titlePattern, const QString &button, int timeoutMs = 15000);

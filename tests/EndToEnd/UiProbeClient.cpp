@@ -154,8 +154,12 @@ std::optional<ShownThing> UiProbeClient::cell(const QString &view, const QString
     QJsonObject request{{QStringLiteral("q"), QStringLiteral("cell")},
                         {QStringLiteral("name"), view},
                         {QStringLiteral("window"), window},
-                        {QStringLiteral("header"), header},
                         {QStringLiteral("match"), shown}};
+    // A list without headers (a check list, a drop-down) has its one column.
+    if (header.isEmpty())
+        request.insert(QStringLiteral("column"), 0);
+    else
+        request.insert(QStringLiteral("header"), header);
     if (!besideHeader.isEmpty())
         request.insert(QStringLiteral("of"), besideHeader);
     const QJsonObject answer = ask(request);

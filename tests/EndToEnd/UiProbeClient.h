@@ -72,8 +72,9 @@ public:
     // The active window's title and the widget with the focus.
     QString activeWindow(qulonglong *windowId = nullptr);
     std::optional<ShownThing> focusWidget();
-    // A cell of the item view named (or shown inside the widget named), the column by its header
-    // text and the row by the text shown in that column.
+    // A cell of the item view named (or shown inside the widget named; no name: the open
+    // drop-down's list), the column by its header text (none: the first column) and the row by
+    // the text shown in that column.
     // With besideHeader, the cell of that row under that other header (an inspector's value).
     std::optional<ShownThing> cell(const QString &view, const QString &window, const QString &header, const QString &shown,
                                    const QString &besideHeader = QString());

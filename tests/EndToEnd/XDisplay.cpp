@@ -80,6 +80,17 @@ void XDisplay::click(int x, int y) const
                                     QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
+std::unique_ptr<QProcess> XDisplay::startClick(int x, int y) const
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    process->setProcessEnvironment(environment);
+    process->start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                                               QStringLiteral("click"), QStringLiteral("1")});
+    return process;
+}
+
 void XDisplay::doubleClick(int x, int y) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // What a person does at the screen of an X display, through xdotool and ImageMagick: find the
 // windows shown, click, type, and take a picture of the whole screen.
@@ -22,6 +24,9 @@ public:
     bool waitForWindow(const QString &namePattern, int timeoutMs, Window *found = nullptr, int minWidth = 1) const;
 
     void click(int x, int y) const;
+    // A click that runs while the caller goes on (two people pressing their buttons at once);
+    // the caller waits for the process it gets.
+    std::unique_ptr<QProcess> startClick(int x, int y) const;
     void doubleClick(int x, int y) const;
     // Types into the window that has the focus (the window is focused first when given).
     void type(const QString &text, qulonglong window = 0) const;
