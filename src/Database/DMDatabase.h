@@ -178,6 +178,9 @@ public:
     int GetFieldNames(const QString &tableName, QStringList &list);
     int GetIndexNames(const QString &tableName, QStringList &list);
     int GetKeyFieldNames(const QString &tableName, QStringList &list);
+    // A date in the engine's date format kept after connect (DateFormat: "yyyy-mm-dd" on SQLite,
+    // PostgreSQL and MySQL, the connection's own on SQL Anywhere); the user's short date format
+    // where none is kept.
     QString FormatDateForSQL(const QDateTime &date) const;
     QString FormatDateTextForSQL(const QString &dateText) const;
     // Needs no connection: the main window stamps the log with it before the first log-in.

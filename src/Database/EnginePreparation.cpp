@@ -19,6 +19,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Data/SqlDialect.h"
 #include "Platform/Data/SqliteBackup.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/FDConnectionSettings.h"
@@ -232,7 +233,9 @@ void PrepareMySqlConnection(TDMDatabase &module, Data::Connection &connection)
     showConnectedAlert(QStringLiteral("%1ed to: %2").arg(ConnectionCaption, settings.Database));
     PrepareEngineSession(module, connection);
     module.HasDBAAuthority = false;
-    module.DateFormat.clear();
+    // Dates are written in the engine's own form, so that a file or statement that carries one
+    // reads the same whatever the computer's regional settings.
+    module.DateFormat = Data::SqlDialect::of(Data::Engine::MySQL).dateLiteralFormat();
     module.TimeFormat.clear();
     prepareSchemaRegister(module);
     const bool hadMeasurementUnits = ConnectionHasTable(&connection, QStringLiteral("vndrel30_measurement_unit"));
@@ -260,7 +263,7 @@ void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connecti
         // New identifiers then come from the engine's own gen_random_uuid().
     }
     PrepareEngineSession(module, connection);
-    module.DateFormat.clear();
+    module.DateFormat = Data::SqlDialect::of(Data::Engine::PostgreSQL).dateLiteralFormat();
     module.TimeFormat.clear();
     prepareSchemaRegister(module);
     module.UpdateDbModuleSchema();
@@ -274,7 +277,7 @@ void PreparePostgreSqlConnection(TDMDatabase &module, Data::Connection &connecti
 void PrepareSQLiteConnection(TDMDatabase &module)
 {
     module.HasDBAAuthority = true;
-    module.DateFormat = QStringLiteral("yyyy-mm-dd");
+    module.DateFormat = Data::SqlDialect::of(Data::Engine::SQLite).dateLiteralFormat();
     module.TimeFormat = QStringLiteral("HH:MM:SS");
     if (DMFireDACDrivers) {
         const QString file = GetDatabaseFileName(module.FDConnection1);

@@ -32,6 +32,38 @@ protected:
     };
 };
 
+// The date literals the program writes for an engine (the invoice date of the QuickBooks files
+// among them) are the engine's own form, and the engine reads them back as the same day under
+// the regional settings of either side of the ocean.
+class EngineDateLiteralTest : public ServerConnectTest, public testing::WithParamInterface<const char *> {};
+
+TEST_P(EngineDateLiteralTest, EveryEngineWritesTheDateItReadsBack)
+{
+    const QString engine = QString::fromLatin1(GetParam());
+    if (engine == "SQLite") {
+        useFreshSqliteFile();
+    } else {
+        const bool pg = engine == "PG";
+        VENDREL_REQUIRE_SERVER(pg ? TestEnvironment::postgres() : TestEnvironment::mariadb());
+        ASSERT_TRUE(useServer(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
+    }
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        module.reset();
+        TDMDatabase *db = connect();
+        ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+        const QDate day(2026, 3, 4);
+        const QString literal = db->FormatDateForSQL(QDateTime(day, QTime(0, 0)));
+        EXPECT_EQ(literal, "2026-03-04");
+        const QVariant read = db->GetConnection()->execSQLScalar("SELECT { fn CONVERT(:d, DATE) }", {literal});
+        EXPECT_EQ(read.typeId() == QMetaType::QDate ? read.toDate() : QDate::fromString(read.toString().left(10), Qt::ISODate), day)
+            << read.toString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineDateLiteralTest, testing::Values("SQLite", "PG", "MariaDB"));
+
 TEST_F(ServerConnectTest, AFreshPostgreSqlDatabaseGetsSchemaDbaTheExtensionAndTheRegister)
 {
     VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());

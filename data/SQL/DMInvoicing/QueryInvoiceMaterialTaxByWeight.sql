@@ -1,7 +1,9 @@
 -- The lines of one net-weight tax on material: the net quantity at the tax rate per unit, for the
--- tickets whose order line is taxed with it ("Source Taxes" lets the module check the id exactly).
+-- tickets whose price source is taxed with it ("Source Taxes" lets the module check the id exactly).
 -- The tickets are those that the where clause selects (alias t1); the invoice number parameter is
 -- there for the callers that hand one on.
+-- A ticket's material is priced from the item of its order that lists the material, else from
+-- the material itself (taxed then with the customer's material taxes, else the material's own).
 -- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
 -- load keeps an item quantity of 0.
 SELECT t1.invoice_number AS "Invoice",
@@ -23,11 +25,13 @@ SELECT t1.invoice_number AS "Invoice",
        NULL AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",
        t1.material_code AS "Material ID",
-       ci.taxes_payable AS "Source Taxes"
+       CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "Source Taxes"
 FROM (SELECT * FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1 &where_clause) t1
-JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_invoice inv ON inv.invoice_number = t1.invoice_number AND inv.table_name = {lit &table_name}
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
 WHERE t1.invoice_number = {fn IFNULL(:invoice_number, t1.invoice_number)}
-AND ci.taxes_payable LIKE {fn CONCAT('%', {fn LENGTH(&tax_id)}, ':', &tax_id, '%')}
+AND (ci.row_id IS NOT NULL OR mt.row_id IS NOT NULL)
+AND CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END LIKE {fn CONCAT('%', {fn LENGTH(&tax_id)}, ':', &tax_id, '%')}
 ORDER BY t1.invoice_number, t1.ticket_number

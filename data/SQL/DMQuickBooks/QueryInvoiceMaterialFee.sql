@@ -1,20 +1,24 @@
--- Material fee lines: the order line additional fee, once per ticket.
+-- Material fee lines: the additional fee of the ticket's price source, once per ticket.
+-- A ticket's material is priced from the item of its order that lists the material, else from
+-- the material itself (taxed then with the customer's material taxes, else the material's own).
 -- One row of the import file for the Transaction Pro importer of QuickBooks Desktop per line of
 -- the posted invoices of the range; Other1 (the ticket) and Other2 (the line kind) order the lines
 -- of an invoice.
 SELECT t1.invoice_number AS "RefNumber",
        {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        {lit &invoice_date} AS "TxnDate",
-       ci.item AS "Item",
-       ci.description AS "Description",
+       CASE WHEN ci.row_id IS NULL THEN mt.material_code ELSE ci.item END AS "Item",
+       CASE WHEN ci.row_id IS NULL THEN mt.description ELSE ci.description END AS "Description",
        CAST(1 AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
-       CAST(ci.additional_fee AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
-       CAST(ci.additional_fee AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
+       CAST(CASE WHEN ci.row_id IS NULL THEN mt.additional_fee ELSE ci.additional_fee END AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
+       CAST(CASE WHEN ci.row_id IS NULL THEN mt.additional_fee ELSE ci.additional_fee END AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_id} AS "SalesTaxCode",
        t1.ticket_number AS "Other1",
        2 AS "Other2"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
-JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
-AND ci.additional_fee <> 0
+AND (ci.row_id IS NOT NULL OR mt.row_id IS NOT NULL)
+AND CASE WHEN ci.row_id IS NULL THEN mt.additional_fee ELSE ci.additional_fee END <> 0

@@ -1,6 +1,6 @@
 -- Freight lines of the posted tickets of the invoice range, for the Sage 50 import file: the
 -- net quantity at the haul rate of the order, zone and vehicle type of the ticket, and the haul
--- fee once per ticket.
+-- fee once per ticket; line_kind keeps a ticket's rate line before its fee line.
 -- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
 -- load keeps an item quantity of 0.
 SELECT t1.invoice_number AS "Invoice No",
@@ -11,7 +11,8 @@ SELECT t1.invoice_number AS "Invoice No",
        CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS "Quantity",
        hr.charge_rate AS "Price",
        {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * hr.charge_rate, 2)} AS "Amount",
-       hr.taxes_payable AS "taxes_payable"
+       hr.taxes_payable AS "taxes_payable",
+       1 AS "line_kind"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_id = t1.contract_id AND hr.zone = t1.zone AND hr.vehicle_type = t1.vehicle_type
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
@@ -26,10 +27,11 @@ SELECT t1.invoice_number AS "Invoice No",
        1.0 AS "Quantity",
        hr.charge_fee AS "Price",
        hr.charge_fee AS "Amount",
-       hr.taxes_payable AS "taxes_payable"
+       hr.taxes_payable AS "taxes_payable",
+       2 AS "line_kind"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_id = t1.contract_id AND hr.zone = t1.zone AND hr.vehicle_type = t1.vehicle_type
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
 AND t1.parent_serial_number = -2
 AND hr.charge_fee <> 0
-ORDER BY 1, 2
+ORDER BY 1, 2, 10

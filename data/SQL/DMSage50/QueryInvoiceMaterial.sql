@@ -1,6 +1,9 @@
 -- Material lines of the posted tickets of the invoice range, for the Sage 50 import file: the
--- net quantity at the order line unit price, and the additional fee of the order line once per
--- ticket. The invoice date is the text the export writes into the file.
+-- net quantity at the unit price of the ticket's price source, and its additional fee once per
+-- ticket. The invoice date is the text the export writes into the file. line_kind keeps a
+-- ticket's rate line before its fee line.
+-- A ticket's material is priced from the item of its order that lists the material, else from
+-- the material itself (taxed then with the customer's material taxes, else the material's own).
 -- A ticket's quantity is its item quantity where one was counted, else its net weight: a weighed
 -- load keeps an item quantity of 0.
 SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
@@ -22,15 +25,18 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        {fn IFNULL(t1.payment_reference, '')} AS "Paid by Source",
        t1.ticket_number AS "ticket_number",
        t1.contract_id AS "Order No",
-       ci.item AS "Item Number",
+       CASE WHEN ci.row_id IS NULL THEN mt.material_code ELSE ci.item END AS "Item Number",
        CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END AS "Quantity",
-       {fn IFNULL(ci.unit_price, 0)} AS "Price",
-       {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * {fn IFNULL(ci.unit_price, 0)}, 2)} AS "Amount",
-       ci.taxes_payable AS "taxes_payable"
+       {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS "Price",
+       {fn ROUND(CASE WHEN t1.item_qty IS NULL OR t1.item_qty = 0 THEN t1.net ELSE t1.item_qty END * {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Amount",
+       CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "taxes_payable",
+       1 AS "line_kind"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
-JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
+AND (ci.row_id IS NOT NULL OR mt.row_id IS NOT NULL)
 AND t1.parent_serial_number = -2
 UNION ALL
 SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
@@ -52,15 +58,18 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        {fn IFNULL(t1.payment_reference, '')} AS "Paid by Source",
        t1.ticket_number AS "ticket_number",
        t1.contract_id AS "Order No",
-       ci.item AS "Item Number",
+       CASE WHEN ci.row_id IS NULL THEN mt.material_code ELSE ci.item END AS "Item Number",
        1.0 AS "Quantity",
-       ci.additional_fee AS "Price",
-       ci.additional_fee AS "Amount",
-       ci.taxes_payable AS "taxes_payable"
+       CASE WHEN ci.row_id IS NULL THEN mt.additional_fee ELSE ci.additional_fee END AS "Price",
+       CASE WHEN ci.row_id IS NULL THEN mt.additional_fee ELSE ci.additional_fee END AS "Amount",
+       CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "taxes_payable",
+       2 AS "line_kind"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
-JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
+LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
+AND (ci.row_id IS NOT NULL OR mt.row_id IS NOT NULL)
 AND t1.parent_serial_number = -2
-AND ci.additional_fee <> 0
-ORDER BY 2, 18
+AND CASE WHEN ci.row_id IS NULL THEN mt.additional_fee ELSE ci.additional_fee END <> 0
+ORDER BY 2, 18, 25

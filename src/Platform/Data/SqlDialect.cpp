@@ -289,6 +289,20 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
     return std::nullopt;
 }
 
+QString SqlDialect::dateLiteralFormat() const
+{
+    switch (m_engine) {
+    case Engine::SQLite:
+    case Engine::PostgreSQL:
+    case Engine::MySQL: return QStringLiteral("yyyy-mm-dd");
+    case Engine::MSSQL:
+    case Engine::ASA:
+    case Engine::Other:
+    case Engine::Unknown: break;
+    }
+    return {};
+}
+
 QString SqlDialect::pingStatement() const
 {
     return QStringLiteral("SELECT 1");

@@ -59,6 +59,10 @@ public:
     static QString odbcTypeName(const QString &type);
 
     QString pingStatement() const;
+    // The form in which the program writes a date for the engine to read as a date literal
+    // (the letters of the engines' own formats: "yyyy-mm-dd"), whatever the user's regional
+    // settings; empty where the connection tells its own (SQL Anywhere) or the engine is not known.
+    QString dateLiteralFormat() const;
     // The statement that begins a transaction, where the driver's own will not do; empty for
     // the driver's.
     QString beginTransaction() const;

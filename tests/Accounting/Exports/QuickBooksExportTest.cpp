@@ -1,4 +1,5 @@
 #include "Accounting/Exports/DMQuickBooks.h"
+#include "Database/DMDatabase.h"
 #include "Accounting/Exports/DMQuickBooksRetail.h"
 #include "Platform/Sys/IniFile.h"
 #include "QuickBooksFixture.h"
@@ -68,6 +69,23 @@ TEST_P(QuickBooksShippedScripts, OnlineFileIsSortedByInvoiceNoAndBothTargetsShar
     auto again = desktop();
     again->CreateImportFile();
     EXPECT_EQ(readFile(again->FileName).toStdString(), expectedFile("QuickBooksDesktop.csv").toStdString());
+}
+
+// The wizard hands the invoice date as the database module writes dates for the engine: every
+// engine gives the same text, whatever the computer's regional settings.
+TEST_P(QuickBooksShippedScripts, TheInvoiceDateIsTheSameTextOnEveryEngine)
+{
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        auto module = desktop();
+        module->InvoiceDate = DMDatabase->FormatDateForSQL(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+        QLocale::setDefault(QLocale::c());
+        module->CreateImportFile();
+        const QList<QByteArray> lines = readFile(module->FileName).split('\n');
+        ASSERT_GT(lines.size(), 2);
+        EXPECT_TRUE(lines[1].contains(",\"2026-03-04\",\"GRAVEL\",")) << lines[1].toStdString();
+    }
 }
 
 TEST_P(QuickBooksShippedScripts, RetailFileHoldsTheItemsOfItsOneScriptSortedAndItsSettingsStayInTheDataFolder)

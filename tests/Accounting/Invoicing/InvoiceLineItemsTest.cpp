@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QScreen>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTimer>
 #include <cmath>
 
@@ -363,6 +364,48 @@ TEST_P(InvoiceLineItemsTest, ATaxLineTaxesTheCentsOfTheLineItTaxes)
     EXPECT_EQ(text(lines, 1, "Ship Method"), "Tax: Amount");
     EXPECT_EQ(number(lines, 1, "Quantity"), 209.19) << "the amount taxed, cents and all";
     EXPECT_EQ(number(lines, 1, "Item Total"), 10.4595);
+}
+
+// A ticket is billed from the item of its order that lists its material, else from the material
+// itself: a ticket without an order, or on an order without that material, is no free load.
+TEST_P(InvoiceLineItemsTest, ATicketWithoutAnOrderItemIsPricedFromItsMaterial)
+{
+    setTaxes({{"ENV", 0.5, 1, 0, "Environment"}, {"GST", 0.05, 0, 0, "Goods tax"}, {"PST", 0.07, 0, 0, "Provincial tax"}});
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                  "VALUES ('GRAVEL', 'Gravel', 8, 0, 0, ';3:GST'), ('SAND', 'Sand', 6.5, 2, 0, ';3:ENV3:PST')");
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, material_taxes_payable) VALUES ('CU', 'Customer', '')");
+    addOrderItem("O-1", "GRAVEL", 10.0, 0.0, 0.0, ";3:PST");
+    addInvoice("shipment_ticket", 1001, QDate(2026, 3, 31));
+    addPostedTicket("shipment_ticket", 1001, "O-1", "GRAVEL", 20); // the order's price and taxes
+    addPostedTicket("shipment_ticket", 1001, "O-1", "SAND", 10);   // not on the order: the material's
+    addPostedTicket("shipment_ticket", 1001, QString(), "GRAVEL", 5); // no order
+    addPostedTicket("shipment_ticket", 1001, QString(), "ROCK", 7);   // no price anywhere: no line
+    db()->execSQL("UPDATE shipment_ticket SET contract_id = NULL WHERE contract_id = ''");
+    db()->execSQL("UPDATE shipment_ticket SET ticket_number = serial_number");
+
+    auto summaryOf = [this] {
+        invoicing->CloseQueries();
+        invoicing->SetTableName("shipment_ticket");
+        invoicing->SetWhereClause("WHERE t1.invoice_number = 1001");
+        Data::MemTable *lines = build();
+        QStringList summary;
+        for (int row = 0; row < lines->recordCount(); ++row)
+            summary << QStringLiteral("%1 %2 %3 %4x%5=%6 %7")
+                           .arg(text(lines, row, "Other1"), text(lines, row, "Ship Method"), text(lines, row, "Item"))
+                           .arg(number(lines, row, "Quantity"))
+                           .arg(number(lines, row, "Price"))
+                           .arg(number(lines, row, "Item Total"))
+                           .arg(text(lines, row, "Taxes"));
+        return summary;
+    };
+    EXPECT_EQ(summaryOf(), (QStringList{"1 Material GRAVEL 20x10=200 ;3:PST", "1 Tax: Amount PST 200x0.07=14 ",
+                                        "2 Material SAND 10x6.5=65 ;3:ENV3:PST", "2 Material Fee SAND 1x2=2 ;3:ENV3:PST",
+                                        "2 Tax: Weight ENV 10x0.5=5 ", "2 Tax: Amount PST 65x0.07=4.55 ", "2 Tax: Amount PST 2x0.07=0.14 ",
+                                        "3 Material GRAVEL 5x8=40 ;3:GST", "3 Tax: Amount GST 40x0.05=2 "}));
+
+    // A customer's material taxes stand for the material's own, as they do for a new order.
+    db()->execSQL("UPDATE vndrel30_customer SET material_taxes_payable = ';3:PST' WHERE customer_id = 'CU'");
+    EXPECT_EQ(summaryOf().filter(QRegularExpression("^3 ")), (QStringList{"3 Material GRAVEL 5x8=40 ;3:PST", "3 Tax: Amount PST 40x0.07=2.8 "}));
 }
 
 TEST_P(InvoiceLineItemsTest, MacrosAndParametersReachEveryQueryThatDeclaresThem)

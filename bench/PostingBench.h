@@ -1,0 +1,170 @@
+#pragma once
+
+// The database of the posting benchmarks, on SQLite or on PostgreSQL: a bare ticket table of
+// complete, unposted tickets of a number of customers, the customer, invoice and invoice_number
+// tables, and the bare form of a grouped run (one invoice per customer) issued through QSqlQuery
+// in one transaction with prepared statements, as the yardstick of the program's posting.
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Accounting/TicketPosting.h"
+#include "Platform/Data/Connection.h"
+
+namespace PostingBench {
+
+inline void run(QSqlQuery &query, const QString &sql)
+{
+    if (!query.exec(sql)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+        std::exit(1);
+    }
+}
+
+inline void check(QSqlQuery &query)
+{
+    if (!query.exec()) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(query.lastQuery()), qPrintable(query.lastError().text()));
+        std::exit(1);
+    }
+}
+
+class Tickets {
+public:
+    // Makes the tables on the open connection and customers x ticketsPerCustomer tickets, the
+    // customers' tickets interleaved over 28 days.
+    Tickets(Data::Connection &connection, int customers, int ticketsPerCustomer)
+        : m_connection(connection), m_customers(customers), m_postgres(connection.rdbmsKind() == Data::Engine::PostgreSQL)
+    {
+        QSqlQuery q(connection.database());
+        const QString key = m_postgres ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        run(q, QStringLiteral("CREATE TABLE tickets (serial_number %1, ticket_number INTEGER, parent_serial_number INTEGER DEFAULT -2, "
+                              "invoice_number INTEGER, ticket_date_date DATE, customer_id VARCHAR(20), contract_id VARCHAR(30), "
+                              "item VARCHAR(30), purchase_order VARCHAR(40), placed_at VARCHAR(60))")
+                   .arg(key));
+        run(q, "CREATE INDEX tickets_invoice ON tickets (invoice_number)");
+        run(q, "CREATE TABLE vndrel30_customer (customer_id VARCHAR(24) UNIQUE, payment_terms INTEGER)");
+        run(q, QStringLiteral("CREATE TABLE vndrel30_invoice (row_id %1, invoice_number INTEGER NOT NULL, invoice_date DATE, "
+                              "table_name VARCHAR(128) NOT NULL)")
+                   .arg(key));
+        run(q, "CREATE UNIQUE INDEX vndrel30_invoice_table_number ON vndrel30_invoice (table_name, invoice_number)");
+        run(q, "CREATE TABLE invoice_number (next_invoice_number INTEGER)");
+        run(q, "INSERT INTO invoice_number VALUES (1)");
+        const int last = customers * ticketsPerCustomer - 1;
+        if (m_postgres)
+            run(q, QStringLiteral("INSERT INTO tickets (ticket_number, ticket_date_date, customer_id) "
+                                  "SELECT n + 1, DATE '2023-01-01' + (n % 28), 'C' || lpad((n % %2)::text, 4, '0') "
+                                  "FROM generate_series(0, %1) AS s(n)")
+                       .arg(last)
+                       .arg(customers));
+        else
+            run(q, QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < %1) "
+                                  "INSERT INTO tickets (ticket_number, ticket_date_date, customer_id) "
+                                  "SELECT n + 1, date('2023-01-01', '+' || (n % 28) || ' days'), printf('C%04d', n % %2) FROM s")
+                       .arg(last)
+                       .arg(customers));
+        if (m_postgres)
+            run(q, "ANALYZE tickets");
+    }
+
+    int customers() const { return m_customers; }
+
+    // Every ticket unposted again and no invoice row: the state before a run.
+    void reset()
+    {
+        QSqlQuery q(m_connection.database());
+        run(q, "UPDATE tickets SET invoice_number = NULL");
+        run(q, "DELETE FROM vndrel30_invoice");
+    }
+
+    // The choices of a grouped run of all customers from the number.
+    static TTicketPostingChoices choices(int first)
+    {
+        TTicketPostingChoices choices;
+        choices.TableName = QStringLiteral("tickets");
+        choices.InvoiceDate = QDate(2023, 2, 1);
+        choices.FirstInvoiceNumberText = QString::number(first);
+        return choices;
+    }
+
+    // The program's run, timed; the reset is not.
+    void benchmarkProgram(benchmark::State &state, int first)
+    {
+        for (auto _ : state) {
+            state.PauseTiming();
+            reset();
+            TTicketPosting posting(m_connection, choices(first));
+            state.ResumeTiming();
+            if (posting.Run() != m_customers)
+                state.SkipWithError("wrong count");
+        }
+    }
+
+    // The same statements issued bare, timed the same way.
+    void benchmarkBare(benchmark::State &state, int first)
+    {
+        for (auto _ : state) {
+            state.PauseTiming();
+            reset();
+            state.ResumeTiming();
+            if (postBare(first) != m_customers)
+                state.SkipWithError("wrong count");
+        }
+    }
+
+    int postBare(int first)
+    {
+        QSqlDatabase db = m_connection.database();
+        QSqlQuery q(db);
+        run(q, m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        run(q, m_postgres ? QStringLiteral("SELECT next_invoice_number FROM invoice_number FOR UPDATE")
+                          : QStringLiteral("UPDATE invoice_number SET next_invoice_number = next_invoice_number"));
+        QSqlQuery select(db);
+        select.setForwardOnly(true);
+        run(select, "SELECT DISTINCT(t1.customer_id), t2.payment_terms FROM tickets t1 LEFT OUTER JOIN vndrel30_customer t2 "
+                    "ON t2.customer_id = t1.customer_id WHERE t1.parent_serial_number = -2 AND t1.invoice_number IS NULL "
+                    "AND t1.customer_id IS NOT NULL ORDER BY t1.customer_id");
+        QStringList groups;
+        while (select.next())
+            groups << select.value(0).toString();
+        const int last = first + int(groups.size()) - 1;
+        QSqlQuery used(db);
+        used.prepare("SELECT invoice_number FROM vndrel30_invoice WHERE table_name = ? AND invoice_number BETWEEN ? AND ? "
+                     "UNION SELECT invoice_number FROM tickets WHERE invoice_number BETWEEN ? AND ?");
+        for (const QVariant &v : {QVariant(QStringLiteral("tickets")), QVariant(first), QVariant(last), QVariant(first), QVariant(last)})
+            used.addBindValue(v);
+        check(used);
+        while (used.next()) {
+        }
+        QSqlQuery update(db), insert(db);
+        update.prepare("UPDATE tickets SET invoice_number = ? WHERE parent_serial_number = -2 AND invoice_number IS NULL AND customer_id = ?");
+        insert.prepare(m_postgres ? QStringLiteral("INSERT INTO vndrel30_invoice (invoice_number, invoice_date, table_name) VALUES (?, CAST(? AS DATE), ?)")
+                                  : QStringLiteral("INSERT INTO vndrel30_invoice (invoice_number, invoice_date, table_name) VALUES (?, DATE(?), ?)"));
+        for (int i = 0; i < groups.size(); ++i) {
+            update.bindValue(0, first + i);
+            update.bindValue(1, groups.at(i));
+            check(update);
+            insert.bindValue(0, first + i);
+            insert.bindValue(1, QStringLiteral("2023-02-01"));
+            insert.bindValue(2, QStringLiteral("tickets"));
+            check(insert);
+        }
+        QSqlQuery next(db);
+        next.prepare("UPDATE invoice_number SET next_invoice_number = ?");
+        next.addBindValue(last + 1);
+        check(next);
+        run(q, "COMMIT");
+        return int(groups.size());
+    }
+
+private:
+    Data::Connection &m_connection;
+    int m_customers;
+    bool m_postgres;
+};
+
+} // namespace PostingBench

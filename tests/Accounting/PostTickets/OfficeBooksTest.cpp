@@ -1,0 +1,244 @@
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "Accounting/DMInvoicing.h"
+#include "Accounting/PostTickets/PostTicketsExport.h"
+#include "EndToEnd/OfficeBooks.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+
+#include "PostTicketsWizardFixture.h"
+
+namespace {
+
+using OfficeBooks::Exact;
+
+// A small day at an aggregate yard, posted by the Post Tickets wizard and written by the real
+// export modules, against what the office's books say it must come to. Three customers: ACME
+// buys on an order with item prices and haulage, Bolt without an order (priced from the
+// materials, taxed by the customer's material taxes), Côte on an order that lists only one of
+// the materials it takes. Two taxes: GST on the amount and a levy per unit of quantity.
+class OfficeBooksCheck : public PostTicketsWizardFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        PostTicketsWizardFixture::SetUp();
+        if (!prepare(GetParam()))
+            GTEST_SKIP() << "no server for this engine";
+        answerer = std::make_unique<DialogAnswerer>();
+        addMasterData();
+        addDay();
+    }
+
+    void addMasterData()
+    {
+        db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('GST', 'GST', 0.05, 0, 1)");
+        db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('LEVY', 'Aggregate levy', 0.25, 1, 0)");
+        DMLookupTables->LoadTaxRates();
+        db()->execSQL("UPDATE vndrel30_customer SET name = 'Acme Aggregates', addr1 = '1 Quarry Rd', city = 'Springfield' "
+                      "WHERE customer_id = 'ACME'");
+        db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms, material_taxes_payable, contact_name) "
+                      "VALUES ('BOLT', 'Bolt & Sons, Paving', 0, ';4:LEVY3:GST', 'Jo Bolt')");
+        db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, payment_terms, city) VALUES ('CPAV', :n, 0, 'Montréal')",
+                      {QStringLiteral("Côte Paving")});
+        for (const char *sql : {
+                 "INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                 "VALUES ('SAND', 'Washed sand', 10.01, 0, 0, ';3:GST')",
+                 "INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                 "VALUES ('GRAVEL', 'Gravel 3/4 in.', 17, 0, 0, ';3:GST')",
+                 "INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                 "VALUES ('TOPSOIL', 'Screened topsoil', 22.4, 7.5, 150, ';4:LEVY')",
+             })
+            db()->execSQL(QString::fromLatin1(sql));
+        // The order of ACME (made by the fixture with its sand at 12.50) also lists gravel with a
+        // fee and is hauled to zone Z1; Côte's order lists only sand.
+        db()->execSQL("UPDATE vndrel30_contract_item SET taxes_payable = ';3:GST' WHERE contract_id = 'O1'");
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, additional_fee, "
+                      "minimum_charge, taxes_payable) VALUES ('O1', 'GRAVEL-34', 'GRAVEL', 'Gravel on order', 18.75, 5, 0, ';3:GST4:LEVY')");
+        db()->execSQL("INSERT INTO vndrel30_haul_rate (contract_id, zone, vehicle_type, description, charge_rate, charge_fee, "
+                      "minimum_charge, taxes_payable) VALUES ('O1', 'Z1', 'TRI', 'Haul to zone 1', 2.1, 15, 0, ';3:GST')");
+        db()->execSQL("INSERT INTO vndrel30_contract (contract_id, customer_id, description) VALUES ('O3', 'CPAV', 'Rue Principale')");
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, additional_fee, "
+                      "minimum_charge, taxes_payable) VALUES ('O3', 'SAND', 'SAND', 'Sand on order', 9.8, 0, 0, ';3:GST')");
+    }
+
+    // A ticket of the day: item quantity (none: the net weight is the quantity), order, zone.
+    void addTicket(int number, const char *customer, const char *material, int net, std::optional<double> quantity,
+                   const char *contract = nullptr, const char *zone = nullptr, int parent = -2)
+    {
+        auto text = [](const char *v) { return v ? QVariant(QString::fromLatin1(v)) : QVariant(QMetaType(QMetaType::QString)); };
+        db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number, parent_serial_number, ticket_date, customer_id, contract_id, "
+                      "material_code, zone, vehicle_type, truck_id, gross, tare, net, item_qty) "
+                      "VALUES (:u, :n, :p, '2026-04-03 09:00:00', :c, :o, :m, :z, 'TRI', 'T1', :g, 0, :net, :q)",
+                      {QUuid::createUuid().toString(QUuid::WithoutBraces), number, parent, text(customer), text(contract), text(material),
+                       text(zone), net, net, quantity ? QVariant(*quantity) : QVariant(QMetaType(QMetaType::Double))});
+    }
+
+    void addDay()
+    {
+        addTicket(101, "ACME", "SAND", 24000, 12, "O1");
+        addTicket(102, "ACME", "GRAVEL", 26740, 13.37, "O1", "Z1");
+        addTicket(103, "ACME", "SAND", 21000, 10.5, "O1", "Z9");
+        addTicket(104, "BOLT", "SAND", 25000, 12.5);
+        addTicket(105, "BOLT", "GRAVEL", 40000, 20);
+        addTicket(106, "BOLT", "GRAVEL", 1600, std::nullopt);
+        addTicket(107, "CPAV", "SAND", 16500, 8.25, "O3");
+        addTicket(108, "CPAV", "TOPSOIL", 10000, 5, "O3");
+        addTicket(109, "CPAV", "TOPSOIL", 19980, 9.99);
+        addTicket(110, "CPAV", "SAND", 0, std::nullopt, "O3", nullptr, -1);
+        addTicket(111, "BOLT", "ROCK", 30000, 15);
+    }
+
+    // The wizard posts every customer's tickets from 1000 and writes the QuickBooks file.
+    QString postWithQuickBooks()
+    {
+        TFrameLayoutPostTickets *f = open();
+        chooseExport(f->cxRadioButtonQuickBooks);
+        finish(QStringLiteral("1000"), InvoiceDate);
+        EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]3[/b]");
+        return f->LastImportFileName;
+    }
+
+    // Another target's file for the same invoices, made as the wizard's export step makes it.
+    QByteArray exportAgain(TPostTicketsExportTarget target)
+    {
+        TPostTicketsExportInputs in;
+        in.TableName = QStringLiteral("tickets_a");
+        in.TableDescription = QStringLiteral("Yard A");
+        in.FirstInvoiceNumber = 1000;
+        in.LastInvoiceNumber = 1002;
+        in.InvoiceDate = QLocale().toString(InvoiceDate, QLocale::ShortFormat);
+        in.InvoiceDateValue = InvoiceDate;
+        in.FolderName = QDir(outFolder.path()).filePath(QString::number(int(target)));
+        QDir().mkpath(in.FolderName);
+        std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(target, 1, in);
+        if (!job)
+            return {};
+        job->Export();
+        return bytesOf(job->FileName());
+    }
+
+    // The lines the program's line builder gives an invoice, as the invoice prints them.
+    QStringList programLines(int invoice, Exact &total)
+    {
+        TDMInvoicing invoicing;
+        invoicing.SetTableName(QStringLiteral("tickets_a"));
+        invoicing.SetWhereClause(QStringLiteral("WHERE t1.invoice_number = %1").arg(invoice));
+        invoicing.BuildInvoiceLineItems();
+        Data::MemTable *items = invoicing.InvoiceLineItems();
+        QStringList lines;
+        for (items->first(); !items->eof(); items->next()) {
+            const Exact amount = Exact::fromValue(items->fieldByName("Item Total")->value());
+            total += amount;
+            lines << lineText(items->fieldByName("Other1")->asInteger(), items->fieldByName("Other2")->asInteger(),
+                              items->fieldByName("Ship Method")->asString(), items->fieldByName("Item")->asString(),
+                              Exact::fromValue(items->fieldByName("Quantity")->value()),
+                              Exact::fromValue(items->fieldByName("Price")->value()), amount);
+        }
+        return lines;
+    }
+
+    static QString lineText(int ticket, int category, const QString &method, const QString &item, const Exact &quantity,
+                            const Exact &price, const Exact &amount)
+    {
+        // Amounts to the cent (tax lines carry 4 decimals), prices and quantities to 4 places.
+        return QStringLiteral("%1/%2 %3 %4: %5 x %6 = %7")
+            .arg(ticket)
+            .arg(category)
+            .arg(method, item, quantity.fixed(4), price.fixed(4), amount.fixed(4));
+    }
+
+    // Every invoice's lines as the program's line builder gives them, and its total to the cent.
+    void expectProgramLines(const QList<OfficeBooks::Invoice> &books)
+    {
+        for (const OfficeBooks::Invoice &invoice : books) {
+            SCOPED_TRACE(invoice.number);
+            EXPECT_EQ(invoice.date, InvoiceDate);
+            QStringList expected;
+            for (const OfficeBooks::Line &line : invoice.lines)
+                expected << lineText(line.ticketNumber, line.category, line.shipMethod, line.item, line.quantity, line.price, line.amount);
+            Exact programTotal;
+            EXPECT_EQ(programLines(invoice.number, programTotal), expected) << OfficeBooks::Describe({invoice}).toStdString();
+            EXPECT_EQ(programTotal.fixed(2), invoice.totalInCents().fixed(2));
+        }
+    }
+
+    QSqlDatabase sql() { return db()->database(); }
+
+    const QDate InvoiceDate{2026, 4, 30};
+};
+
+TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
+{
+    postWithQuickBooks();
+    const QList<OfficeBooks::Invoice> books = OfficeBooks::ExpectedInvoices(sql(), 1000, 1002, QStringLiteral("tickets_a"));
+    ASSERT_EQ(books.size(), 3) << OfficeBooks::Describe(books).toStdString();
+    const QStringList customers{books[0].customerId, books[1].customerId, books[2].customerId};
+    EXPECT_EQ(customers, QStringList({"ACME", "BOLT", "CPAV"}));
+    EXPECT_EQ(books[1].ticketNumbers, QList<int>({104, 105, 106, 111}));
+    EXPECT_EQ(books[2].ticketNumbers, QList<int>({107, 108, 109})) << "the weighed-in ticket stays unposted";
+    expectProgramLines(books);
+    // What a reader of the invoices can check by hand: Bolt's sand at the material's 10.01 for
+    // 12.5 units is 125.125, billed 125.13; its gravel carries the customer's levy and GST; the
+    // rock has no price anywhere and bills nothing.
+    EXPECT_EQ(books[1].subTotal().text(), "27665.13");
+    EXPECT_EQ(books[1].total.text(), "29456.5165");
+    EXPECT_EQ(books[1].totalInCents().text(), "29456.52");
+}
+
+TEST_P(OfficeBooksCheck, TheImportFilesAreTheBooksByteForByte)
+{
+    const QString quickBooks = postWithQuickBooks();
+    ASSERT_FALSE(quickBooks.isEmpty());
+    const QByteArray expected =
+        OfficeBooks::ExpectedQuickBooksFile(sql(), 1000, 1002, InvoiceDate, QString(), OfficeBooks::QuickBooksTarget::DesktopOrOnline,
+                                            QStringLiteral("tickets_a"));
+    EXPECT_EQ(bytesOf(quickBooks).toStdString(), expected.toStdString());
+    EXPECT_TRUE(expected.contains("\"2026-04-30\"")) << "the engine's date literal";
+    EXPECT_TRUE(expected.contains("\"C\xF4te Paving\"")) << "Windows-1252";
+
+    EXPECT_EQ(exportAgain(TPostTicketsExportTarget::QuickBooksOnline).toStdString(),
+              OfficeBooks::ExpectedQuickBooksFile(sql(), 1000, 1002, InvoiceDate, QString(), OfficeBooks::QuickBooksTarget::Online,
+                                                  QStringLiteral("tickets_a"))
+                  .toStdString());
+    EXPECT_EQ(exportAgain(TPostTicketsExportTarget::Sage50SalesInvoice).toStdString(),
+              OfficeBooks::ExpectedSage50File(sql(), 1000, 1002, InvoiceDate, OfficeBooks::Sage50File::SalesInvoice,
+                                              QStringLiteral("tickets_a"))
+                  .toStdString());
+    EXPECT_EQ(exportAgain(TPostTicketsExportTarget::Sage50SalesOrder).toStdString(),
+              OfficeBooks::ExpectedSage50File(sql(), 1000, 1002, InvoiceDate, OfficeBooks::Sage50File::SalesOrder,
+                                              QStringLiteral("tickets_a"))
+                  .toStdString());
+}
+
+// Surcharges on the same day: a fuel surcharge on gravel shown as lines of its own (taxable, so
+// its lines keep the other taxes) and a haul surcharge folded into the haul rate. The import
+// files bill no surcharge; the Sage 50 order headers list them with nothing charged.
+TEST_P(OfficeBooksCheck, SurchargedLinesAreTheBooksToo)
+{
+    db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('FUEL', 'Fuel', 0.08, 4, 6)");
+    db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('HSUR', 'Haul surcharge', 0.1, 3, 0)");
+    DMLookupTables->LoadTaxRates();
+    db()->execSQL("UPDATE vndrel30_contract_item SET taxes_payable = ';3:GST4:LEVY4:FUEL' WHERE item = 'GRAVEL-34'");
+    db()->execSQL("UPDATE vndrel30_haul_rate SET taxes_payable = ';3:GST4:HSUR'");
+    postWithQuickBooks();
+    const QList<OfficeBooks::Invoice> books = OfficeBooks::ExpectedInvoices(sql(), 1000, 1002, QStringLiteral("tickets_a"));
+    ASSERT_EQ(books.size(), 3);
+    expectProgramLines(books);
+    // 13.37 of gravel at 18.75: a fuel line of 13.37 x 1.50 = 20.055, billed 20.06; the haul rate
+    // 2.10 becomes 2.31 (28.08 becomes 30.88); a fee is no rate and keeps its 15.
+    const QStringList surcharges = OfficeBooks::Describe({books[0]}).split('\n').filter(QRegularExpression("Surcharge|Delivery"));
+    EXPECT_EQ(surcharges, (QStringList{"  102 [3] Delivery Z1 \"Haul to zone 1\": 13.37 x 2.31 = 30.88 taxes ;3:GST4:HSUR",
+                                       "  102 [4] Delivery Fee Z1 \"Haul to zone 1\": 1 x 15 = 15 taxes ;3:GST4:HSUR",
+                                       "  102 [5] Surcharge FUEL \"Fuel (8%)\": 13.37 x 1.5 = 20.06 taxes ;3:GST4:LEVY"}))
+        << OfficeBooks::Describe({books[0]}).toStdString();
+    EXPECT_EQ(exportAgain(TPostTicketsExportTarget::Sage50SalesOrder).toStdString(),
+              OfficeBooks::ExpectedSage50File(sql(), 1000, 1002, InvoiceDate, OfficeBooks::Sage50File::SalesOrder,
+                                              QStringLiteral("tickets_a"))
+                  .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OfficeBooksCheck, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// What the office's books must say about a day's posted tickets, worked out by the test on its
+// own: the invoices with their lines, tax totals and totals, and the QuickBooks and Sage 50 import
+// files byte for byte, from the site's database rows. Nothing here runs the program's modules or
+// its query scripts; the rows are read with plain SELECTs and every amount is computed in exact
+// decimals from the rules the invoices and the import files follow:
+//
+// - Which tickets an invoice holds, and the invoice's date, are what posting chose: the tickets'
+//   invoice_number and the row of vndrel30_invoice. Everything else is computed.
+// - Pricing. A ticket's material is billed from the item of the ticket's order (contract_id) that
+//   lists the ticket's material; when the ticket has no order, or its order does not list the
+//   material, from the material itself. The line takes the source's item (the material code for a
+//   material), description, unit price, additional fee, minimum charge and taxes; a material's
+//   taxes are the customer's material taxes when the customer has any, else the material's own.
+//   Haulage is billed from the haul rate of the ticket's order, zone and vehicle type. A ticket
+//   whose material has no price source gets no material line.
+// - The quantity of a ticket is its item quantity where one was counted, else (none stored, or 0:
+//   the weighing screen stores 0 for a weighed load whenever it sets the ticket's sell unit) its
+//   net weight in the scale unit; a line's amount is the quantity times the price rounded to the
+//   cent, halves away from zero.
+// - Invoice lines (as the invoice prints them, ordered by ticket, then line category): material
+//   (category 1), material fee (2, when the fee is not 0), delivery (3, when the rate is not 0),
+//   delivery fee (4, when not 0); minimum charges raise a rate line to its minimum (price 0);
+//   surcharges (tax types 3 and 4) are folded into the price or, with the Summary bit, shown as
+//   lines of their own; net-weight taxes (type 1) give a line per taxed rate line; invoice-amount
+//   taxes (type 0) give a line per taxed line, rounded to 4 decimals. Categories of surcharge and
+//   tax lines count from 5 as the invoice report numbers them.
+// - The QuickBooks file lists the four rate and fee lines of each ticket (no minimum charge, no
+//   surcharge, no tax lines), sorted by invoice, ticket and line kind; the Sage 50 file follows
+//   the import file's grammar with its tax groups, tax-by-weight lines and totals.
+//
+// A ticket table other than the new database's "shipment_ticket" is named by tableName.
+namespace OfficeBooks {
+
+// An exact decimal number (up to 12 decimal places): quantities, prices, rates and amounts.
+class Exact {
+public:
+    Exact() = default;
+    static Exact fromInt(qint64 value);
+    // "12.5", "-0.05"; an empty text is 0. Raises std::invalid_argument for anything else.
+    static Exact parse(const QString &text);
+    // A database value: an integer, a text, or a double read as its shortest decimal form (the
+    // number as it was typed: 37.02, not 37.0200000000000031). Null is 0.
+    static Exact fromValue(const QVariant &value);
+
+    Exact operator+(const Exact &other) const;
+    Exact operator-(const Exact &other) const;
+    // Raises std::overflow_error when the product needs more than 12 decimal places.
+    Exact operator*(const Exact &other) const;
+    Exact &operator+=(const Exact &other) { return *this = *this + other; }
+    bool operator==(const Exact &other) const { return m_units == other.m_units; }
+    bool operator!=(const Exact &other) const { return m_units != other.m_units; }
+    bool operator<(const Exact &other) const { return m_units < other.m_units; }
+    bool isZero() const { return m_units == 0; }
+    bool isNegative() const { return m_units < 0; }
+    Exact abs() const;
+
+    // Rounded to that many places, halves away from zero (or to the even neighbour).
+    Exact rounded(int places) const;
+    Exact roundedHalfEven(int places) const;
+    // The plain text with no trailing zeros ("444.24", "740.4", "30", "-0.05"): the text a
+    // double of that value prints in its shortest form.
+    QString text() const;
+    // Exactly that many decimals, rounded halves away from zero ("12.5000").
+    QString fixed(int places) const;
+    double toDouble() const;
+
+private:
+    __int128 m_units = 0; // the value times 10^12
+};
+
+// One line of an invoice, in the invoice's order.
+struct Line {
+    int ticketNumber = 0; // the ticket the line bills (copied onto surcharge and tax lines)
+    int category = 0;     // 1 material, 2 material fee, 3 delivery, 4 delivery fee, 5 and up surcharges and taxes
+    // "Material", "Material Fee", "Delivery", "Delivery Fee", "Surcharge", "Tax: Weight", "Tax: Amount"
+    QString shipMethod;
+    QDate shipDate; // the ticket's date; none on invoice-amount tax lines
+    QString item;   // the order item, material code or zone; the tax id on surcharge and tax lines
+    QString description;
+    QString materialCode;
+    Exact quantity, price, amount;
+    Exact minimumCharge; // not 0 only on a rate line billed at its minimum
+    QString taxes;       // the taxes the line carries (";3:GST4:FUEL"); empty on tax lines
+};
+
+// A tax or surcharge total as the invoice prints it: lines of one category, description and
+// rate (price) summed, quantity and amount rounded to the cent.
+struct TaxTotal {
+    int category = 0;
+    QString description;
+    Exact rate;
+    Exact quantity;
+    Exact amount;
+};
+
+struct Invoice {
+    int number = 0;
+    QDate date;
+    QString customerId;
+    QString customerName; // the customer's name, its id when it has none
+    QList<int> ticketNumbers; // ascending
+    QList<Line> lines;        // by ticket, then category
+    QList<TaxTotal> taxTotals; // by category, then rate
+    // The sum of every line's amount (tax lines carry 4 decimals), and as the invoice prints it.
+    Exact total;
+    Exact totalInCents() const { return total.rounded(2); }
+    // The sums of the material, fee and delivery lines (categories 1 to 4) and of the surcharge
+    // and tax lines (5 and up).
+    Exact subTotal() const;
+    Exact taxAndSurcharges() const;
+};
+
+// The posted invoices numbered firstNumber to lastNumber of the ticket table, in number order.
+// An invoice number that no ticket carries (deleted, renumbered) gives no invoice.
+QList<Invoice> ExpectedInvoices(QSqlDatabase db, int firstNumber, int lastNumber,
+                                const QString &tableName = QStringLiteral("shipment_ticket"));
+
+// The two targets of "QuickBooks Desktop or Online" and "QuickBooks Online" at an aggregate site.
+enum class QuickBooksTarget { DesktopOrOnline, Online };
+
+// The QuickBooks import file the Post Tickets wizard writes for the invoice range with the
+// modules' shipped settings: the invoice date as the engine's date literal ("yyyy-mm-dd"), the
+// wizard's "Tax code:" text (empty by default) and, for Online, the currency "CAD". CR LF line
+// ends, Windows-1252.
+QByteArray ExpectedQuickBooksFile(QSqlDatabase db, int firstNumber, int lastNumber, QDate invoiceDate,
+                                  const QString &taxCode = QString(), QuickBooksTarget target = QuickBooksTarget::DesktopOrOnline,
+                                  const QString &tableName = QStringLiteral("shipment_ticket"));
+
+// "Sage 50 (Sales Invoice)" and "Sage 50 (Sales Order)" at an aggregate site.
+enum class Sage50File { SalesInvoice, SalesOrder };
+
+// The Sage 50 ".imp" file of the invoice range with the wizard's "Invoice date:" (a whole date):
+// Windows-1252, items ended by CR LF with the bare LFs inside the version, invoice header and
+// ticket items. Lines of tickets that are not complete are left out, and so is an invoice
+// without a material line.
+QByteArray ExpectedSage50File(QSqlDatabase db, int firstNumber, int lastNumber, QDate invoiceDate,
+                              Sage50File kind = Sage50File::SalesInvoice, const QString &tableName = QStringLiteral("shipment_ticket"));
+
+// A readable account of the invoices (one block per invoice, one line per invoice line), for a
+// test's failure message.
+QString Describe(const QList<Invoice> &invoices);
+
+} // namespace OfficeBooks
