@@ -13,6 +13,7 @@
 
 #include "CupsScheduler.h"
 #include "IndicatorProcess.h"
+#include "OfficeBooks.h"
 #include "OfficeComputer.h"
 #include "OfficeMasterData.h"
 #include "support/ScratchDatabase.h"
@@ -94,6 +95,7 @@ protected:
     PostingOutcome awaitThePosting(OfficeComputer &computer, const PostingRun &run, int pressedAt);
     void expectEveryTicketOnOneInvoice();
     void expectTheImportFile(const PostingOutcome &outcome, const PostingRun &run, const QString &when);
+    void expectTheInvoicePdf(const QString &pdf, const OfficeBooks::Invoice &invoice);
 
     // A value read from the site's database, a row count, and a column of texts.
     QVariant siteValue(const QString &sql);

@@ -2,10 +2,12 @@
 // renumbered, one taken back (its tickets unposted) and its tickets posted again.
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
+#include "OfficeBooks.h"
 #include "OfficeDay.h"
 
 namespace {
@@ -71,21 +73,57 @@ void OfficeDay::printAndWriteTheInvoices()
     ASSERT_TRUE(written) << fails(*office);
     EXPECT_TRUE(written->contains(QStringLiteral("PDF files were created in the following folder"))) << written->toStdString();
     invoicePdfs.clear();
-    QSqlQuery query(siteDatabase());
-    ASSERT_TRUE(query.exec(QStringLiteral("SELECT DISTINCT t.invoice_number, c.name FROM shipment_ticket t JOIN vndrel30_customer c "
-                                          "ON c.customer_id = t.customer_id ORDER BY t.invoice_number")));
-    while (query.next()) {
-        const QString pdf = QDir(pdfFolder).filePath(QStringLiteral("%1 - Invoice %2.pdf").arg(query.value(1).toString(), query.value(0).toString()));
+    for (const OfficeBooks::Invoice &invoice : OfficeBooks::ExpectedInvoices(siteDatabase(), numbers.first(), numbers.last())) {
+        const QString pdf = QDir(pdfFolder).filePath(QStringLiteral("%1 - Invoice %2.pdf").arg(invoice.customerName).arg(invoice.number));
         EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
         invoicePdfs << pdf;
-        const QString text = pdfText(pdf);
-        EXPECT_TRUE(text.contains(query.value(0).toString())) << pdf.toStdString();
-        EXPECT_TRUE(text.contains(query.value(1).toString())) << pdf.toStdString();
-        for (const QString &ticket : siteTexts(QStringLiteral("SELECT ticket_number FROM shipment_ticket WHERE invoice_number = %1").arg(query.value(0).toInt())))
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b%1\\b").arg(ticket)).match(text).hasMatch())
-                << "ticket " << ticket.toStdString() << " is not on " << pdf.toStdString();
+        expectTheInvoicePdf(pdf, invoice);
     }
     EXPECT_EQ(invoicePdfs.size(), numbers.size());
+}
+
+namespace {
+
+QString grouped(const OfficeBooks::Exact &value, int places)
+{
+    return QLocale(QLocale::English).toString(value.rounded(places).toDouble(), 'f', places);
+}
+
+} // namespace
+
+// What the invoice's PDF says is what the books say: its number and customer, each line with
+// its ticket, item, quantity, price and amount, the taxes and surcharges summed up, and the
+// total, to the cent.
+void OfficeDay::expectTheInvoicePdf(const QString &pdf, const OfficeBooks::Invoice &invoice)
+{
+    const QString text = pdfText(pdf);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto hasLine = [&](const QStringList &parts) {
+        for (const QString &line : lines) {
+            const QStringList words = line.simplified().split(QLatin1Char(' '));
+            bool all = true;
+            for (const QString &part : parts)
+                all = all && line.simplified().contains(part) && (part.contains(QLatin1Char(' ')) || words.contains(part));
+            if (all)
+                return true;
+        }
+        return false;
+    };
+    const std::string name = QFileInfo(pdf).fileName().toStdString();
+    EXPECT_TRUE(hasLine({QStringLiteral("Invoice No.:")}) && text.contains(QString::number(invoice.number))) << name;
+    EXPECT_TRUE(text.contains(invoice.customerName)) << name;
+    EXPECT_TRUE(hasLine({QStringLiteral("Tickets:"), QString::number(invoice.ticketNumbers.size())})) << name;
+    for (const OfficeBooks::Line &line : invoice.lines)
+        EXPECT_TRUE(hasLine({QString::number(line.ticketNumber), line.item, grouped(line.quantity, 2), line.price.fixed(4), grouped(line.amount, 2)}))
+            << name << ": no line of ticket " << line.ticketNumber << " " << line.item.toStdString() << " " << grouped(line.quantity, 2).toStdString()
+            << " x " << line.price.fixed(4).toStdString() << " = " << grouped(line.amount, 2).toStdString() << " in\n" << text.toStdString();
+    for (const OfficeBooks::TaxTotal &total : invoice.taxTotals)
+        EXPECT_TRUE(hasLine({total.description, grouped(total.quantity, 2), total.rate.fixed(4), grouped(total.amount, 2)}))
+            << name << ": no total of " << total.description.toStdString() << " " << grouped(total.amount, 2).toStdString() << " in\n"
+            << text.toStdString();
+    EXPECT_TRUE(hasLine({QStringLiteral("Invoice Total"), grouped(invoice.total, 2)}))
+        << name << ": the total is not " << grouped(invoice.total, 2).toStdString() << " in\n" << text.toStdString();
+    EXPECT_FALSE(invoice.total.isZero()) << name << " bills nothing";
 }
 
 // The office gives the cash customer's paper invoice a number of its own series and takes one

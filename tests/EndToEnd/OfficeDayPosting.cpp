@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "OfficeBooks.h"
 #include "OfficeDay.h"
 
 namespace {
@@ -261,7 +262,7 @@ void OfficeDay::expectEveryTicketOnOneInvoice()
 }
 
 // The file the run's page links is the target's file of the run's invoice range, in the folder
-// chosen, and bills every ticket of those invoices.
+// chosen, byte for byte the file the office's books make of the site's rows.
 void OfficeDay::expectTheImportFile(const PostingOutcome &outcome, const PostingRun &run, const QString &when)
 {
     const int first = outcome.firstNumber, last = first + outcome.invoices - 1;
@@ -272,10 +273,19 @@ void OfficeDay::expectTheImportFile(const PostingOutcome &outcome, const Posting
     EXPECT_EQ(QFileInfo(outcome.file).absolutePath(), folder(QStringLiteral("Accounting")));
     QFile file(outcome.file);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << outcome.file.toStdString();
-    const QString text = QString::fromLatin1(file.readAll());
+    const QByteArray written = file.readAll();
+    const QByteArray expected = quickBooks ? OfficeBooks::ExpectedQuickBooksFile(siteDatabase(), first, last, QDate::currentDate())
+                                           : OfficeBooks::ExpectedSage50File(siteDatabase(), first, last, QDate::currentDate());
+    EXPECT_EQ(written.toStdString(), expected.toStdString())
+        << name.toStdString() << " (" << when.toStdString() << ") is not the file of the books; the invoices:\n"
+        << OfficeBooks::Describe(OfficeBooks::ExpectedInvoices(siteDatabase(), first, last)).toStdString();
+    // Priced lines: no amount of the file is 0.
+    EXPECT_FALSE(written.contains(quickBooks ? QByteArray(",0,\"") : QByteArray("\"0.00\",\"GST\""))) << name.toStdString();
+    // Every ticket of the range is in it.
     for (const QString &ticket : siteTexts(QStringLiteral("SELECT ticket_number FROM shipment_ticket WHERE invoice_number BETWEEN %1 AND %2")
                                                .arg(first)
                                                .arg(last)))
-        EXPECT_TRUE(quickBooks ? text.contains(QStringLiteral(",%1,1\r\n").arg(ticket)) : text.contains(QStringLiteral("Ticket # %1\n").arg(ticket)))
-            << "ticket " << ticket.toStdString() << " is not billed in " << name.toStdString() << ":\n" << text.toStdString();
+        EXPECT_TRUE(quickBooks ? written.contains(QStringLiteral(",%1,1\r\n").arg(ticket).toLatin1())
+                               : written.contains(QStringLiteral("Ticket # %1\n").arg(ticket).toLatin1()))
+            << "ticket " << ticket.toStdString() << " is not billed in " << name.toStdString();
 }

@@ -109,9 +109,10 @@ void OfficeDay::exportTheTicketListToExcel()
                                 QStringLiteral("Return")))
         << fails(*office);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(workbook).size() > 0; }, 30000)) << "no workbook; " << screen.shownWindows().toStdString();
-    // A message may tell where the workbook is.
-    if (screen.waitForWindow(QStringLiteral("^Information$"), 3000))
-        screen.answerBox(QStringLiteral("^Information$"), QStringLiteral("OK"));
+    // The program offers to open the workbook; the office reads it elsewhere.
+    const std::optional<QString> open = screen.answerBox(QStringLiteral("^Confirm$"), QStringLiteral("No"));
+    ASSERT_TRUE(open) << fails(*office);
+    EXPECT_TRUE(open->contains(QStringLiteral("open the file"))) << open->toStdString();
 
     // Read back: a row for every ticket, with its weights, and the same totals.
     Xlsx::Workbook book;
