@@ -45,8 +45,9 @@ QString widgetText(const QWidget *widget)
         return button->text();
     if (const auto *label = qobject_cast<const QLabel *>(widget))
         return label->text();
+    // A password shows as its dots, here too.
     if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
-        return edit->text();
+        return edit->echoMode() == QLineEdit::Normal ? edit->text() : edit->displayText();
     if (const auto *combo = qobject_cast<const QComboBox *>(widget))
         return combo->currentText();
     if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
@@ -66,6 +67,8 @@ QString widgetText(const QWidget *widget)
     }
     if (widget->isWindow())
         return widget->windowTitle();
+    if (const auto *secret = widget->findChild<const QLineEdit *>(); secret && secret->echoMode() != QLineEdit::Normal)
+        return secret->displayText();
     for (const char *property : {"text", "caption", "title"}) {
         const QVariant value = widget->property(property);
         if (value.typeId() == QMetaType::QString)

@@ -232,6 +232,19 @@ TEST_F(ProbedWindow, NamesTheWindowsAndTheOneWithTheFocus)
                     .isEmpty());
 }
 
+TEST_F(ProbedWindow, APasswordShowsAsItsDots)
+{
+    auto *password = new QLineEdit(QStringLiteral("vendrel-test"), window.get());
+    password->setObjectName(QStringLiteral("cxTextEditPassword"));
+    password->setEchoMode(QLineEdit::Password);
+    window->layout()->addWidget(password);
+    QTRY_VERIFY(password->isVisible());
+    const QJsonArray found = items({{QStringLiteral("q"), QStringLiteral("find")}, {QStringLiteral("name"), QStringLiteral("cxTextEditPassword")}});
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_FALSE(found.first().toObject().value(QStringLiteral("text")).toString().contains(QStringLiteral("vendrel")));
+    EXPECT_TRUE(items({{QStringLiteral("q"), QStringLiteral("find")}, {QStringLiteral("text"), QStringLiteral("vendrel-test")}}).isEmpty());
+}
+
 TEST_F(ProbedWindow, ChangesNothingItIsAskedAbout)
 {
     for (const char *request : {R"({"q":"find","name":"cxTextEditNextInvoiceNumber"})", R"({"q":"rows","name":"cxGridTickets"})",

@@ -255,8 +255,33 @@ QString OfficeDay::importThroughTheEditor(OfficeComputer &computer, const QStrin
     return result.value_or(QString());
 }
 
+// The data source's event alerter, switched on or off in the settings window (Data Source,
+// Connection); the page's settings are kept as the window is left. Whether it was on.
+bool OfficeDay::switchEventAlerts(OfficeComputer &computer, bool on)
+{
+    ProbedScreen &screen = computer.screen();
+    openTile(computer, QStringLiteral("dxTileControl1ItemSettings"));
+    EXPECT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSourceHeader"), mainWindow()))) << fails(computer);
+    EXPECT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemDataSourceConnection"), mainWindow())))
+        << fails(computer);
+    const Look box = Look::named(QStringLiteral("cxCheckBoxEventAlerterEnabled"), mainWindow());
+    const std::optional<ShownThing> alerts = screen.waitFor(box);
+    EXPECT_TRUE(alerts) << fails(computer);
+    const bool was = alerts && alerts->checked;
+    if (alerts && was != on) {
+        screen.click(*alerts);
+        EXPECT_TRUE(QTest::qWaitFor([&] { const QList<ShownThing> now = screen.probe().find(box); return !now.isEmpty() && now.first().checked == on; }, 5000))
+            << "the event alerter does not switch";
+    }
+    backHome(computer);
+    return was;
+}
+
 void OfficeDay::importTheMasterData()
 {
+    // The editors import only while the event alerts are off: the office switches them off for
+    // the import and on again afterwards.
+    const bool alerts = switchEventAlerts(*office, false);
     struct Table {
         const char *tile;
         QString file;
@@ -285,5 +310,7 @@ void OfficeDay::importTheMasterData()
     EXPECT_EQ(siteCount(QStringLiteral("vndrel30_contract_item")), OfficeMasterData::OrderItemCount);
     shot(*office, QStringLiteral("02-orders"));
     ASSERT_NO_FATAL_FAILURE(backHome(*office));
+    if (alerts)
+        ASSERT_NO_FATAL_FAILURE(switchEventAlerts(*office, true));
 }
 

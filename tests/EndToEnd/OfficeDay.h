@@ -75,6 +75,7 @@ protected:
     // Opens a start-screen tile (the main window shows its home screen first).
     void openTile(OfficeComputer &computer, const QString &tileName);
     void backHome(OfficeComputer &computer);
+    bool switchEventAlerts(OfficeComputer &computer, bool on);
     // Imports one file through the open editor's "Import Table..."; the result box's text.
     QString importThroughTheEditor(OfficeComputer &computer, const QString &file);
 

@@ -18,6 +18,7 @@ TEST_P(OfficeDay, ADaysTicketsArePostedPrintedExportedCorrectedAndSummarised)
     QElapsedTimer road;
     road.start();
     ASSERT_NO_FATAL_FAILURE(startTheOfficeComputer());
+    pauseForALook(QStringLiteral("started"));
     ASSERT_NO_FATAL_FAILURE(importTheMasterData());
     ASSERT_NO_FATAL_FAILURE(weighTheDaysLoads());
     pauseForALook(QStringLiteral("weighed"));

@@ -99,11 +99,26 @@ bool ProbedScreen::click(const Look &look, int timeoutMs)
     const std::optional<ShownThing> thing = waitForStill(look, timeoutMs);
     if (!thing)
         return false;
-    // A click goes to the window on top at that point: the thing's own window is brought up first.
+    // A click goes to the window on top at that point: the thing's own window is brought up first,
+    // and a note that has come up over it (an alert in the corner) is waited away.
     if (!thing->window.isEmpty() && thing->kind != QLatin1String("action"))
         activate(QStringLiteral("^%1$").arg(QRegularExpression::escape(thing->window)), 3000);
+    if (!QTest::qWaitFor([&] { return !coveredAt(thing->center(), thing->window); }, 30000))
+        return fail(QStringLiteral("%1 stays covered by another window").arg(look.describe()));
     click(*thing);
     return true;
+}
+
+bool ProbedScreen::coveredAt(const QPoint &point, const QString &window)
+{
+    // The notes that come up over the windows without taking the focus: the program's alerts in
+    // the corner and tool tips.
+    for (const ShownThing &other : m_probe.windows()) {
+        const bool note = other.className.endsWith(QLatin1String("AlertWindow")) || other.className == QLatin1String("QTipLabel");
+        if (note && other.text != window && other.rect.contains(point))
+            return true;
+    }
+    return false;
 }
 
 bool ProbedScreen::clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice,
@@ -114,6 +129,8 @@ bool ProbedScreen::clickCell(const QString &view, const QString &window, const Q
         return fail(QStringLiteral("no cell \"%1\" under \"%2\" in %3%4")
                         .arg(shown, header, view, cell ? QStringLiteral(" in view") : QString()));
     activate(window, 3000);
+    if (!QTest::qWaitFor([&] { return !coveredAt(cell->center(), cell->window); }, 30000))
+        return fail(QStringLiteral("the cell \"%1\" stays covered by another window").arg(shown));
     if (twice)
         doubleClick(*cell);
     else

@@ -62,6 +62,8 @@ public:
 
 private:
     bool fail(const QString &why);
+    // Whether one of the program's notes (an alert, a tool tip) lies over the point.
+    bool coveredAt(const QPoint &point, const QString &window);
 
     XDisplay &m_x;
     UiProbeClient &m_probe;
