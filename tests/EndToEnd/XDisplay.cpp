@@ -126,6 +126,7 @@ void XDisplay::activate(qulonglong window) const
 bool XDisplay::screenshot(const QString &path) const
 {
     QFile::remove(path);
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 20000);
+    // On a busy machine a picture of the whole screen takes a while.
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 60000);
     return QFile::exists(path);
 }
