@@ -10,8 +10,7 @@
 #include <QTest>
 #include <iostream>
 
-#include "ScaleSetup.h"
-#include "Settings/FDConnectionSettings.h"
+#include "SiteSetup.h"
 #include "support/DataFolder.h"
 #include "support/TestEnvironment.h"
 
@@ -95,13 +94,7 @@ void OfficeDay::usePostgres()
 {
     const auto server = TestEnvironment::postgres();
     scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
-    TFDConnectionSettings settings(QStringLiteral("DataSource"));
-    settings.SetDriverID(QStringLiteral("PG"));
-    settings.Server = server->host;
-    settings.Database = scratch->name();
-    settings.User_Name = server->user;
-    settings.Password = server->password;
-    settings.ODBCAdvanced = QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server->port);
+    UseTheServerDatabase(*scratch);
 }
 
 QSqlDatabase OfficeDay::siteDatabase()

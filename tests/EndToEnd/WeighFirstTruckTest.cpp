@@ -19,10 +19,9 @@
 
 #include "CupsScheduler.h"
 #include "IndicatorProcess.h"
-#include "ScaleSetup.h"
+#include "SiteSetup.h"
 #include "Platform/Data/Query.h"
 #include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
 #include "SiteTotals.h"
 #include "XDisplay.h"
 #include "support/DataFolder.h"
@@ -93,13 +92,7 @@ protected:
     {
         const auto server = TestEnvironment::postgres();
         scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
-        TFDConnectionSettings settings(QStringLiteral("DataSource"));
-        settings.SetDriverID(QStringLiteral("PG"));
-        settings.Server = server->host;
-        settings.Database = scratch->name();
-        settings.User_Name = server->user;
-        settings.Password = server->password;
-        settings.ODBCAdvanced = QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server->port);
+        UseTheServerDatabase(*scratch);
     }
 
     // The program as the operator starts it, on the test's X server and CUPS scheduler.

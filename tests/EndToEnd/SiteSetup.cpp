@@ -1,4 +1,4 @@
-#include "ScaleSetup.h"
+#include "SiteSetup.h"
 
 #include <QVariantMap>
 #include <utility>
@@ -7,7 +7,9 @@
 #include "Devices/DMScaleSettings.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
+#include "Settings/FDConnectionSettings.h"
 #include "Tickets/Data/WeighOutSettings.h"
+#include "support/ScratchDatabase.h"
 
 void PointTheScaleAt(const QString &device)
 {
@@ -38,4 +40,16 @@ void WeighTrucksInAndOut()
     TWeighOutSettings settings;
     settings.SetAllowInOut(true);
     settings.Save();
+}
+
+void UseTheServerDatabase(const ScratchDatabase &database)
+{
+    const TestEnvironment::ServerAddress &server = database.server();
+    TFDConnectionSettings settings(QStringLiteral("DataSource"));
+    settings.SetDriverID(QStringLiteral("PG"));
+    settings.Server = server.host;
+    settings.Database = database.name();
+    settings.User_Name = server.user;
+    settings.Password = server.password;
+    settings.ODBCAdvanced = QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server.port);
 }
