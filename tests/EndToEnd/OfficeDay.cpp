@@ -158,6 +158,13 @@ QString OfficeDay::shot(OfficeComputer &computer, const QString &name)
     return path;
 }
 
+void OfficeDay::keepBesideTheScreenshots(const QString &file)
+{
+    const QString copy = QDir(shots).filePath(QStringLiteral("office-%1-%2").arg(QString::fromStdString(EngineName(GetParam())), QFileInfo(file).fileName()));
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(file, copy)) << file.toStdString();
+}
+
 void OfficeDay::pauseForALook(const QString &step)
 {
     if (qEnvironmentVariable("VENDREL_ROAD_PAUSE") != step)

@@ -109,6 +109,8 @@ protected:
     static QString pdfText(const QString &path);
 
     QString shot(OfficeComputer &computer, const QString &name);
+    // A file the road wrote, kept beside the screenshots to be looked at.
+    void keepBesideTheScreenshots(const QString &file);
     std::string fails(OfficeComputer &computer) { return computer.screen().why().toStdString(); }
 
     bool postgres() const { return GetParam() == SiteEngine::PostgreSQL; }

@@ -78,6 +78,7 @@ void OfficeDay::printAndWriteTheInvoices()
         EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
         invoicePdfs << pdf;
         expectTheInvoicePdf(pdf, invoice);
+        keepBesideTheScreenshots(pdf);
     }
     EXPECT_EQ(invoicePdfs.size(), numbers.size());
 }

@@ -84,6 +84,7 @@ void OfficeDay::previewAndExportAReport()
         << fails(*office);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, 30000)) << "no " << pdf.toStdString() << "; " << screen.shownWindows().toStdString();
     EXPECT_FALSE(screen.isShown(QStringLiteral("^Error$"))) << screen.boxText(QStringLiteral("^Error$")).toStdString();
+    keepBesideTheScreenshots(pdf);
     const QString text = pdfText(pdf);
     for (const QString &customer : siteTexts(QStringLiteral("SELECT DISTINCT customer_id FROM shipment_ticket")))
         EXPECT_TRUE(text.contains(QStringLiteral("Customer: ") + customer)) << customer.toStdString() << " is not in the report:\n" << text.toStdString();
