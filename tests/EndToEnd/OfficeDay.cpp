@@ -211,9 +211,16 @@ void OfficeDay::startComputer(OfficeComputer &computer)
             screen.click(finish.first());
             break;
         }
+        // What the page says, which the next one changes.
+        const auto pageText = [&] {
+            QStringList texts;
+            for (const ShownThing &label : screen.probe().find(Look::named(QString(), wizard).ofClass(QStringLiteral("QLabel"))))
+                texts << label.text;
+            return texts;
+        };
+        const QStringList before = pageText();
         ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), wizard))) << fails(computer);
-        // The next page shows before Next is clicked again.
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isShown(wizard) || pageText() != before; }, 15000)) << "the wizard stays on its page";
     }
     ASSERT_TRUE(screen.waitUntilGone(wizard, 15000)) << fails(computer);
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), mainWindow()), 60000)) << fails(computer);
