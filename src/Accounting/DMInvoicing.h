@@ -61,6 +61,7 @@ public slots:
 private:
     // The steps of a build.
     void CopyRows(Data::Dataset *source, Data::MemTable *target);
+    static void TakeStructure(Data::Dataset *source, Data::MemTable *target);
     void ApplyMinimumCharge(Data::MemTable *rates);
     void ApplySurcharge(const TVdTaxRate &tax, Data::MemTable *rates);
     void FoldSurchargeIntoPrice(const TVdTaxRate &tax, Data::MemTable *rates);

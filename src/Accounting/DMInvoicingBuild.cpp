@@ -1,5 +1,6 @@
 // The build of the invoice lines: rate tables, minimum charges, surcharges and tax lines.
 #include <QHash>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,8 +42,6 @@ constexpr int TaxTypeSurchargeMaterial = 4;
 constexpr int TaxTagSummary = 2;
 constexpr int TaxTagTaxable = 4;
 
-const Data::MemTable::CopyOptions CopyWhole(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
-                                            Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart);
 const Data::MemTable::CopyOptions CopyAppendRows(Data::MemTable::CopyData | Data::MemTable::CopyCalcFields |
                                                  Data::MemTable::CopyRestart | Data::MemTable::CopyAppend);
 
@@ -177,7 +176,27 @@ void TDMInvoicing::CopyRows(Data::Dataset *source, Data::MemTable *target)
     if (!source->isActive())
         source->open();
     source->first();
-    target->copyDataSet(source, target->fieldCount() == 0 ? CopyWhole : CopyAppendRows);
+    if (target->fieldCount() == 0)
+        TakeStructure(source, target);
+    target->copyDataSet(source, CopyAppendRows);
+}
+
+// The source's columns, the amounts among them as floating-point numbers whatever the query file
+// gives: SQLite types a computed column by the values of its rows, so a column of whole net
+// weights came out as whole numbers and a tax line's taxed amount of 210.42 was kept as 210.
+void TDMInvoicing::TakeStructure(Data::Dataset *source, Data::MemTable *target)
+{
+    static const QStringList amounts{QStringLiteral("Quantity"), QStringLiteral("Price"), QStringLiteral("Item Total"),
+                                     QStringLiteral("Minimum Charge")};
+    target->copyDataSet(source, Data::MemTable::CopyStructure | Data::MemTable::CopyCalcFields);
+    const std::vector<Data::FieldDef> defs = target->fieldDefs();
+    if (std::none_of(defs.begin(), defs.end(), [&](const Data::FieldDef &def) { return amounts.contains(def.name) && def.type != Data::FieldType::Float; }))
+        return;
+    target->close();
+    target->clearFieldDefs();
+    for (const Data::FieldDef &def : defs)
+        target->addFieldDef(def.name, amounts.contains(def.name) ? Data::FieldType::Float : def.type, def.size);
+    target->open();
 }
 
 void TDMInvoicing::ApplyMinimumCharge(Data::MemTable *rates)

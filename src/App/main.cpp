@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "App/ProgramStartup.h"
+#include "App/UiProbe.h"
 #include "BuildInfo.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/Application.h"
@@ -12,5 +13,8 @@ int main(int argc, char *argv[])
     Ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(VENDREL_PRODUCT_NAME));
     QApplication::setApplicationVersion(QStringLiteral(VENDREL_PRODUCT_VERSION));
+    // Off unless a test that drives the program names a socket for it.
+    UiProbe probe;
+    probe.ListenWhereTheEnvironmentSays();
     return RunProgram();
 }

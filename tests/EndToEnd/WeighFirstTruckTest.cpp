@@ -18,13 +18,10 @@
 #include <tuple>
 
 #include "CupsScheduler.h"
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
 #include "IndicatorProcess.h"
+#include "SiteSetup.h"
 #include "Platform/Data/Query.h"
 #include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
-#include "Tickets/Data/WeighOutSettings.h"
 #include "SiteTotals.h"
 #include "XDisplay.h"
 #include "support/DataFolder.h"
@@ -73,8 +70,8 @@ protected:
         }
         // The scale reads the indicator through a name that stays when it is plugged in again.
         ASSERT_TRUE(indicator.start(14000, home.filePath(QStringLiteral("ttyScale")))) << indicator.error().toStdString();
-        pointTheScaleAtTheIndicator();
-        weighInAndOut();
+        PointTheScaleAt(indicator.device());
+        WeighTrucksInAndOut();
         ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
         screen = std::make_unique<XDisplay>(x.display());
     }
@@ -95,46 +92,7 @@ protected:
     {
         const auto server = TestEnvironment::postgres();
         scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *server);
-        TFDConnectionSettings settings(QStringLiteral("DataSource"));
-        settings.SetDriverID(QStringLiteral("PG"));
-        settings.Server = server->host;
-        settings.Database = scratch->name();
-        settings.User_Name = server->user;
-        settings.Password = server->password;
-        settings.ODBCAdvanced = QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server->port);
-    }
-
-    // "Scale1" reads the indicator's line: STX ... CR frames, "G" gross, "M" motion, "lb" its unit.
-    void pointTheScaleAtTheIndicator()
-    {
-        TDMScale scale(nullptr, nullptr, nullptr);
-        scale.EnableDataSources();
-        scale.SetScaleName(QStringLiteral("Scale 1"));
-        auto write = [](Data::Dataset *dataset, const QVariantMap &values) {
-            dataset->edit();
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                dataset->fieldByName(it.key())->setValue(it.value());
-            dataset->post();
-        };
-        write(scale.Settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")},
-                                                     {QStringLiteral("end_string"), QStringLiteral("^M")}});
-        write(scale.Settings->QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), indicator.device()}});
-        Data::Query *conditions = scale.Settings->QueryScaleCondition;
-        for (const auto &[description, condition] : {std::pair{"Gross", "G"}, std::pair{"Motion", "M"}, std::pair{"Units", "lb"}}) {
-            conditions->append();
-            conditions->fieldByName(QStringLiteral("description"))->setValue(QLatin1String(description));
-            conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QLatin1String(condition));
-            conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
-            conditions->post();
-        }
-    }
-
-    // The site weighs its trucks in and out (a setting of the weighing screen).
-    static void weighInAndOut()
-    {
-        TWeighOutSettings settings;
-        settings.SetAllowInOut(true);
-        settings.Save();
+        UseTheServerDatabase(*scratch);
     }
 
     // The program as the operator starts it, on the test's X server and CUPS scheduler.

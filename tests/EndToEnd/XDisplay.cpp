@@ -80,6 +80,17 @@ void XDisplay::click(int x, int y) const
                                     QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
+std::unique_ptr<QProcess> XDisplay::startClick(int x, int y) const
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    process->setProcessEnvironment(environment);
+    process->start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                                               QStringLiteral("click"), QStringLiteral("1")});
+    return process;
+}
+
 void XDisplay::doubleClick(int x, int y) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
@@ -107,9 +118,15 @@ void XDisplay::key(const QString &keys, qulonglong window) const
     run(QStringLiteral("xdotool"), arguments << keys);
 }
 
+void XDisplay::activate(qulonglong window) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
+}
+
 bool XDisplay::screenshot(const QString &path) const
 {
     QFile::remove(path);
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 20000);
+    // On a busy machine a picture of the whole screen takes a while.
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}, 60000);
     return QFile::exists(path);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // What a person does at the screen of an X display, through xdotool and ImageMagick: find the
 // windows shown, click, type, and take a picture of the whole screen.
@@ -22,12 +24,17 @@ public:
     bool waitForWindow(const QString &namePattern, int timeoutMs, Window *found = nullptr, int minWidth = 1) const;
 
     void click(int x, int y) const;
+    // A click that runs while the caller goes on (two people pressing their buttons at once);
+    // the caller waits for the process it gets.
+    std::unique_ptr<QProcess> startClick(int x, int y) const;
     void doubleClick(int x, int y) const;
     // Types into the window that has the focus (the window is focused first when given).
     void type(const QString &text, qulonglong window = 0) const;
     // Types at an operator's pace: msPerKey between the keys.
     void typeKeyByKey(const QString &text, int msPerKey) const;
     void key(const QString &keys, qulonglong window = 0) const;
+    // Asks the window manager to make the window active, as a click on its frame would.
+    void activate(qulonglong window) const;
     // A picture of the whole screen; true when the file was written.
     bool screenshot(const QString &path) const;
 

@@ -1,9 +1,15 @@
+#include <QAction>
+#include <QFile>
 #include <QPrinter>
 
 #include "LayoutXml.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Report/PagePainter.h"
+#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/PreviewControl.h"
 #include "ReportFixture.h"
+#include "support/Dialogs.h"
+#include "support/FileDialogAnswer.h"
 
 using namespace Report;
 
@@ -42,6 +48,31 @@ protected:
     Data::MemTable loads;
     ReportDataset *dataset = nullptr;
 };
+
+// A report module that writes its PDF files under names of its own attaches a filter without a
+// dialog and, until it writes one, without a name. The preview's "Export PDF..." then asks where
+// the file goes, as it does for a report without a filter, and writes it there.
+TEST_F(ReportEngineTest, ThePreviewsPdfExportAsksForTheFileWhenTheReportsFilterKnowsNone)
+{
+    loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\">"
+                             + memo("L", "[Load.&#34;customer&#34;] [Load.&#34;net&#34;]") + "</TfrxMasterData>"));
+    ASSERT_TRUE(report.prepareReport());
+    PdfExportFilter filter;
+    filter.ShowDialog = false;
+    report.setPdfExport(&filter);
+    PreviewControl preview(&report);
+    const QString path = dir.filePath(QStringLiteral("Loads by Customer.pdf"));
+    DialogAnswerer boxes(Ui::mbOK);
+    {
+        FileDialogAnswer answer(path);
+        preview.findChild<QAction *>(QStringLiteral("ActionExport"))->trigger();
+        ASSERT_EQ(answer.shown.size(), 1) << "the file is asked for";
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    QPdfDocument written;
+    ASSERT_EQ(written.load(path), QPdfDocument::Error::None);
+    EXPECT_TRUE(written.getAllText(0).text().contains(QStringLiteral("Birch 40")));
+}
 
 TEST_F(ReportEngineTest, GroupsPrintHeadersFootersAndTheirSums)
 {

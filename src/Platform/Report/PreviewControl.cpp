@@ -353,7 +353,11 @@ void PreviewControl::exportPages()
 {
     if (!m_engine)
         return;
-    if (PdfExportFilter *filter = m_engine->pdfExport()) {
+    // A report's filter that asks for its file, or knows it, writes it. One that does neither (a
+    // module's filter set up to write files of its own naming) leaves the choice to the person at
+    // the preview, who asked for a PDF: without the question the export could only fail.
+    PdfExportFilter *filter = m_engine->pdfExport();
+    if (filter && (filter->ShowDialog || !filter->targetPath().isEmpty())) {
         filter->exportReportTellingFailure(*m_engine);
         return;
     }
@@ -361,8 +365,9 @@ void PreviewControl::exportPages()
                                                       tr("PDF files (*.pdf)"));
     if (name.isEmpty())
         return;
-    PdfInfo info;
-    info.title = m_engine->reportName();
+    PdfInfo info = filter ? filter->Info : PdfInfo();
+    if (info.title.isEmpty())
+        info.title = m_engine->reportName();
     QString error;
     if (!m_engine->exportToPdf(name, info, &error))
         Ui::MessageDlg(tr("PDF export failed.\n\n%1").arg(error), Ui::MsgDlgType::Error, Ui::mbOK);

@@ -7,6 +7,7 @@
 #include <QDateTimeEdit>
 #include <QPainter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "Platform/Data/Dataset.h"
@@ -35,8 +36,22 @@ QWidget *cellEditor(const VerticalGridRow::Cell &cell, QWidget *parent)
     }
 }
 
+// Whether the person is typing into the editor: the view hands its editors the row's values
+// again at every change of the row, and a field that follows each key (a typed weight marks the
+// ticket's weight as manual) would put the old value back under the keys.
+bool beingTyped(const QWidget *editor)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->isModified();
+    if (const auto *combo = qobject_cast<const QComboBox *>(editor))
+        return combo->lineEdit() && combo->lineEdit()->isModified();
+    return false;
+}
+
 void showValue(QWidget *editor, const QVariant &value, const VerticalGridRow::Cell *cell = nullptr)
 {
+    if (beingTyped(editor))
+        return;
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         const int at = combo->findData(value);
         if (at >= 0)

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "Grids/FrameLayoutDBVGrid.h"
@@ -416,6 +417,52 @@ TEST_F(InitVerticalGridTest, MultiEditorRowsEditTheirCellsSideBySide)
     delegate->setModelData(editor.get(), model, cell);
     EXPECT_EQ(table.fieldByName(QStringLiteral("tare"))->value(), QVariant(15100));
     EXPECT_EQ(table.fieldByName(QStringLiteral("tare_date"))->asString(), QStringLiteral("2026-12-01"));
+}
+
+// A weight typed into a multi-editor row of a ticket being edited marks the ticket's weight as
+// manual at each key, and every change of the ticket refreshes the inspector: what is being typed
+// stays in its editor, and Enter takes it into the ticket.
+TEST_F(InitVerticalGridTest, TypingIntoAMultiEditorCellSurvivesTheRowsRefreshing)
+{
+    Data::MemTable table;
+    table.addFieldDef(QStringLiteral("gross"), Data::FieldType::Integer);
+    table.addFieldDef(QStringLiteral("ticket_gross"), Data::FieldType::Integer);
+    table.addFieldDef(QStringLiteral("manual_gross"), Data::FieldType::Integer);
+    table.open();
+    table.appendRecord({36100, 36100, 0});
+    Data::DataSource source(&table);
+    grid->setDataSource(&source);
+    Ui::VerticalGridRow *row = grid->addMultiEditorRow(AddCategoryRow(grid, QStringLiteral("Weights")));
+    Ui::VerticalGridRow::Cell gross, ticketGross;
+    gross.fieldName = QStringLiteral("gross");
+    ticketGross.fieldName = QStringLiteral("ticket_gross");
+    ticketGross.properties.editing = false;
+    row->cells = {gross, ticketGross};
+    grid->rowsChanged();
+    form.resize(600, 300);
+    grid->resize(600, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    grid->expandAll();
+    table.edit(); // the ticket is being changed (its material, say)
+
+    const QModelIndex cell = grid->model()->index(0, 1, grid->model()->index(0, 0));
+    grid->setCurrentIndex(cell);
+    if (!grid->indexWidget(cell))
+        grid->edit(cell);
+    QWidget *editor = grid->indexWidget(cell);
+    ASSERT_NE(editor, nullptr);
+    auto *grossEdit = qobject_cast<QLineEdit *>(Ui::VerticalGridDelegate::cellEditorOf(editor, 0));
+    ASSERT_NE(grossEdit, nullptr);
+    QObject::connect(grossEdit, &QLineEdit::textEdited, [&] { table.fieldByName(QStringLiteral("manual_gross"))->setAsInteger(1); });
+    grossEdit->setFocus();
+    grossEdit->selectAll();
+    QTest::keyClicks(grossEdit, QStringLiteral("35100"));
+    EXPECT_EQ(grossEdit->text(), QStringLiteral("35100")) << "the keys typed stay";
+    QTest::keyClick(grossEdit, Qt::Key_Return);
+    QTRY_VERIFY(!grid->indexWidget(cell));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("gross"))->value(), QVariant(35100));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("manual_gross"))->value(), QVariant(1));
 }
 
 class FrameLayoutDBVGridTest : public ::testing::Test {

@@ -1,0 +1,462 @@
+#include "App/UiProbe.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "Platform/Ui/Gauge.h"
+
+namespace {
+
+// Texts as a person reads them: no mnemonic marks, no markup, runs of white space as one blank.
+QString shownText(QString text)
+{
+    if (Qt::mightBeRichText(text))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    text.replace(QLatin1String("&&"), QString(QChar(0x1)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0x1), QLatin1Char('&'));
+    return text.simplified();
+}
+
+QString widgetText(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    // A password shows as its dots, here too.
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->echoMode() == QLineEdit::Normal ? edit->text() : edit->displayText();
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
+        return spin->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    if (const auto *edit = qobject_cast<const QTextEdit *>(widget))
+        return edit->toPlainText();
+    if (const auto *edit = qobject_cast<const QPlainTextEdit *>(widget))
+        return edit->toPlainText();
+    if (const auto *gauge = qobject_cast<const Ui::GaugeControl *>(widget)) {
+        // What its digital display shows: the live weight of a scale.
+        for (const Ui::GaugeScale *scale : gauge->scales())
+            if (scale->isDigital())
+                return scale->text();
+        return QString();
+    }
+    if (widget->isWindow())
+        return widget->windowTitle();
+    if (const auto *secret = widget->findChild<const QLineEdit *>(); secret && secret->echoMode() != QLineEdit::Normal)
+        return secret->displayText();
+    for (const char *property : {"text", "caption", "title"}) {
+        const QVariant value = widget->property(property);
+        if (value.typeId() == QMetaType::QString)
+            return value.toString();
+    }
+    return QString();
+}
+
+QJsonObject rectObject(const QRect &rect)
+{
+    return {{QStringLiteral("x"), rect.x()},
+            {QStringLiteral("y"), rect.y()},
+            {QStringLiteral("w"), rect.width()},
+            {QStringLiteral("h"), rect.height()},
+            {QStringLiteral("cx"), rect.center().x()},
+            {QStringLiteral("cy"), rect.center().y()}};
+}
+
+// The part of the widget that is not hidden by its parents' edges, on the screen.
+QRect shownRect(const QWidget *widget)
+{
+    const QRect visible = widget->visibleRegion().boundingRect();
+    return QRect(widget->mapToGlobal(visible.topLeft()), visible.size());
+}
+
+QJsonObject windowOf(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    return {{QStringLiteral("window"), window->windowTitle()}, {QStringLiteral("windowId"), QString::number(window->effectiveWinId())}};
+}
+
+QJsonObject describe(const QWidget *widget, const QString &kind, const QString &text, const QRect &rect, bool enabled, bool checked)
+{
+    QJsonObject item = rectObject(rect);
+    item.insert(QStringLiteral("kind"), kind);
+    item.insert(QStringLiteral("name"), widget->objectName());
+    item.insert(QStringLiteral("class"), QString::fromLatin1(widget->metaObject()->className()));
+    item.insert(QStringLiteral("text"), shownText(text));
+    item.insert(QStringLiteral("enabled"), enabled);
+    item.insert(QStringLiteral("checked"), checked);
+    item.insert(QStringLiteral("focus"), widget->hasFocus());
+    const QJsonObject window = windowOf(widget);
+    for (auto it = window.constBegin(); it != window.constEnd(); ++it)
+        item.insert(it.key(), it.value());
+    return item;
+}
+
+QJsonObject describeWidget(const QWidget *widget)
+{
+    bool checked = false;
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        checked = button->isChecked();
+    else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        checked = group->isChecked();
+    QRect rect = shownRect(widget);
+    // A check box or radio button takes a click only on its box and its text, not in the rest of
+    // a row it is stretched over: the place to click is that part.
+    if (qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget))
+        rect.setWidth(qMin(rect.width(), widget->sizeHint().width()));
+    return describe(widget, QStringLiteral("widget"), widgetText(widget), rect, widget->isEnabled(), checked);
+}
+
+// The visible top-level windows whose title matches the pattern (every one without a pattern).
+QList<QWidget *> shownWindows(const QString &pattern)
+{
+    const QRegularExpression title(pattern);
+    QList<QWidget *> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->isMinimized() && (pattern.isEmpty() || title.match(window->windowTitle()).hasMatch()))
+            windows << window;
+    }
+    return windows;
+}
+
+// The shown widgets of those windows, each once: a dialog is a window of its own, not a part of
+// the window it belongs to.
+QList<QWidget *> shownWidgets(const QString &windowPattern)
+{
+    QList<QWidget *> widgets;
+    for (QWidget *window : shownWindows(windowPattern)) {
+        widgets << window;
+        for (QWidget *child : window->findChildren<QWidget *>()) {
+            if (child->isVisible() && child->window() == window)
+                widgets << child;
+        }
+    }
+    return widgets;
+}
+
+struct Criteria {
+    QString name;
+    QString text;
+    QString className;
+    bool contains = false;
+
+    bool textMatches(const QString &candidate) const
+    {
+        if (text.isNull())
+            return true;
+        const QString shown = shownText(candidate);
+        const QString wanted = shownText(text);
+        return contains ? shown.contains(wanted, Qt::CaseInsensitive) : shown == wanted;
+    }
+    bool widgetMatches(const QWidget *widget) const
+    {
+        return (name.isEmpty() || widget->objectName() == name) && (className.isEmpty() || widget->inherits(className.toLatin1().constData()));
+    }
+};
+
+// The actions of tool bars, menus and menu bars, and the tabs of tab bars, that show the text.
+void findParts(QWidget *widget, const Criteria &criteria, QJsonArray &found)
+{
+    if (criteria.text.isNull() || !criteria.className.isEmpty())
+        return;
+    const auto actionItem = [&](QAction *action, const QRect &local) {
+        if (!action->isVisible() || action->isSeparator() || !criteria.textMatches(action->text()))
+            return;
+        if (!criteria.name.isEmpty() && action->objectName() != criteria.name)
+            return;
+        QJsonObject item = describe(widget, QStringLiteral("action"), action->text(), QRect(widget->mapToGlobal(local.topLeft()), local.size()),
+                                    action->isEnabled(), action->isChecked());
+        item.insert(QStringLiteral("name"), action->objectName());
+        found << item;
+    };
+    if (auto *menu = qobject_cast<QMenu *>(widget)) {
+        for (QAction *action : menu->actions())
+            actionItem(action, menu->actionGeometry(action));
+    } else if (auto *bar = qobject_cast<QMenuBar *>(widget)) {
+        for (QAction *action : bar->actions())
+            actionItem(action, bar->actionGeometry(action));
+    } else if (auto *tools = qobject_cast<QToolBar *>(widget)) {
+        for (QAction *action : tools->actions()) {
+            // A tool button shows the action itself and is found as a widget.
+            if (const QWidget *button = tools->widgetForAction(action); button && !qobject_cast<const QAbstractButton *>(button))
+                actionItem(action, button->geometry());
+        }
+    } else if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->isTabVisible(i) && criteria.textMatches(tabs->tabText(i)) && criteria.name.isEmpty()) {
+                const QRect tab = tabs->tabRect(i);
+                QJsonObject item = describe(tabs, QStringLiteral("tab"), tabs->tabText(i), QRect(tabs->mapToGlobal(tab.topLeft()), tab.size()),
+                                            tabs->isTabEnabled(i), tabs->currentIndex() == i);
+                item.insert(QStringLiteral("index"), i);
+                found << item;
+            }
+        }
+    }
+}
+
+QJsonObject find(const QJsonObject &request)
+{
+    Criteria criteria;
+    criteria.name = request.value(QStringLiteral("name")).toString();
+    if (request.contains(QStringLiteral("text")))
+        criteria.text = request.value(QStringLiteral("text")).toString(QStringLiteral(""));
+    criteria.className = request.value(QStringLiteral("class")).toString();
+    criteria.contains = request.value(QStringLiteral("contains")).toBool();
+    QJsonArray found;
+    for (QWidget *widget : shownWidgets(request.value(QStringLiteral("window")).toString())) {
+        // A window's title is what "windows" tells; a text names the things inside it.
+        const bool titleOnly = widget->isWindow() && !criteria.text.isNull();
+        if (!titleOnly && criteria.widgetMatches(widget) && criteria.textMatches(widgetText(widget)) && !shownRect(widget).isEmpty())
+            found << describeWidget(widget);
+        findParts(widget, criteria, found);
+    }
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("items"), found}};
+}
+
+// The item view that the name stands for: the view itself, or the largest view shown inside it.
+QAbstractItemView *viewNamed(const QString &name, const QString &windowPattern)
+{
+    // Without a name: the list of the drop-down that is open (a combo box's).
+    if (name.isEmpty()) {
+        QWidget *popup = QApplication::activePopupWidget();
+        return popup ? popup->findChild<QAbstractItemView *>() : nullptr;
+    }
+    for (QWidget *widget : shownWidgets(windowPattern)) {
+        if (widget->objectName() != name)
+            continue;
+        if (auto *view = qobject_cast<QAbstractItemView *>(widget))
+            return view;
+        QAbstractItemView *largest = nullptr;
+        for (QAbstractItemView *view : widget->findChildren<QAbstractItemView *>()) {
+            if (!view->isVisible() || qobject_cast<QHeaderView *>(view) || !view->model())
+                continue;
+            const auto area = [](const QWidget *w) { return qint64(w->width()) * w->height(); };
+            if (!largest || area(view) > area(largest))
+                largest = view;
+        }
+        if (largest)
+            return largest;
+    }
+    return nullptr;
+}
+
+bool columnShown(const QAbstractItemView *view, int column)
+{
+    if (const auto *header = view->findChild<QHeaderView *>(); header && header->orientation() == Qt::Horizontal)
+        return !header->isSectionHidden(column);
+    return true;
+}
+
+QJsonObject error(const QString &text)
+{
+    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}};
+}
+
+// The rows of a view's model in the order they show, the rows of a tree's branches below their
+// branch (the categories of an inspector and their fields).
+QList<QModelIndex> allRows(const QAbstractItemModel *model, const QModelIndex &parent = QModelIndex())
+{
+    QList<QModelIndex> found;
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex row = model->index(r, 0, parent);
+        found << row;
+        if (model->hasChildren(row))
+            found << allRows(model, row);
+    }
+    return found;
+}
+
+int columnOf(const QAbstractItemView *view, const QString &header)
+{
+    const QAbstractItemModel *model = view->model();
+    const QString wanted = shownText(header);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (columnShown(view, c) && shownText(model->headerData(c, Qt::Horizontal).toString()) == wanted)
+            return c;
+    }
+    return -1;
+}
+
+QJsonObject cell(const QJsonObject &request)
+{
+    QAbstractItemView *view = viewNamed(request.value(QStringLiteral("name")).toString(), request.value(QStringLiteral("window")).toString());
+    if (!view)
+        return error(QStringLiteral("no item view of that name is shown"));
+    const QAbstractItemModel *model = view->model();
+    int column = request.value(QStringLiteral("column")).toInt(-1);
+    if (request.contains(QStringLiteral("header")))
+        column = columnOf(view, request.value(QStringLiteral("header")).toString());
+    if (column < 0 || column >= model->columnCount())
+        return error(QStringLiteral("no such column"));
+    const QList<QModelIndex> rows = allRows(model);
+    int row = request.value(QStringLiteral("row")).toInt(-1);
+    if (request.contains(QStringLiteral("match"))) {
+        const QString wanted = shownText(request.value(QStringLiteral("match")).toString());
+        row = -1;
+        for (int r = 0; r < rows.size() && row < 0; ++r) {
+            if (shownText(rows.at(r).siblingAtColumn(column).data().toString()) == wanted)
+                row = r;
+        }
+    }
+    if (row < 0 || row >= rows.size())
+        return error(QStringLiteral("no such row"));
+    // The cell of that row in another column: the value beside an inspector's caption.
+    if (request.contains(QStringLiteral("of")))
+        column = columnOf(view, request.value(QStringLiteral("of")).toString());
+    if (column < 0)
+        return error(QStringLiteral("no such column"));
+    const QModelIndex index = rows.at(row).siblingAtColumn(column);
+    const QRect local = view->visualRect(index);
+    QJsonObject item = describe(view, QStringLiteral("cell"), index.data().toString(),
+                                QRect(view->viewport()->mapToGlobal(local.topLeft()), local.size()), view->isEnabled(),
+                                view->selectionModel() && view->selectionModel()->isSelected(index));
+    item.insert(QStringLiteral("row"), row);
+    item.insert(QStringLiteral("column"), column);
+    item.insert(QStringLiteral("inView"), !local.isEmpty() && view->viewport()->rect().contains(local.center()));
+    item.insert(QStringLiteral("current"), view->currentIndex() == index);
+    // A ticked item of a check list.
+    if (const QVariant check = index.data(Qt::CheckStateRole); check.isValid())
+        item.insert(QStringLiteral("ticked"), check.toInt() == Qt::Checked);
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("items"), QJsonArray{item}}};
+}
+
+QJsonObject rows(const QJsonObject &request)
+{
+    QAbstractItemView *view = viewNamed(request.value(QStringLiteral("name")).toString(), request.value(QStringLiteral("window")).toString());
+    if (!view)
+        return error(QStringLiteral("no item view of that name is shown"));
+    const QAbstractItemModel *model = view->model();
+    QJsonArray header;
+    for (int c = 0; c < model->columnCount(); ++c)
+        header << (columnShown(view, c) ? shownText(model->headerData(c, Qt::Horizontal).toString()) : QString());
+    QJsonArray lines;
+    for (const QModelIndex &row : allRows(model)) {
+        QJsonArray line;
+        for (int c = 0; c < model->columnCount(); ++c)
+            line << row.siblingAtColumn(c).data().toString();
+        lines << line;
+    }
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("header"), header}, {QStringLiteral("rows"), lines}};
+}
+
+QJsonObject windows()
+{
+    QJsonArray found;
+    for (QWidget *window : shownWindows(QString())) {
+        QJsonObject item = rectObject(window->geometry());
+        item.insert(QStringLiteral("title"), window->windowTitle());
+        item.insert(QStringLiteral("name"), window->objectName());
+        item.insert(QStringLiteral("class"), QString::fromLatin1(window->metaObject()->className()));
+        item.insert(QStringLiteral("active"), window->isActiveWindow());
+        item.insert(QStringLiteral("modal"), window->isModal());
+        item.insert(QStringLiteral("windowId"), QString::number(window->effectiveWinId()));
+        found << item;
+    }
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("items"), found}};
+}
+
+QJsonObject focus()
+{
+    QJsonObject answer{{QStringLiteral("ok"), true}};
+    if (const QWidget *active = QApplication::activeWindow()) {
+        answer.insert(QStringLiteral("window"), active->windowTitle());
+        answer.insert(QStringLiteral("windowId"), QString::number(active->effectiveWinId()));
+    }
+    if (const QWidget *widget = QApplication::focusWidget())
+        answer.insert(QStringLiteral("widget"), describeWidget(widget));
+    if (const QWidget *popup = QApplication::activePopupWidget())
+        answer.insert(QStringLiteral("popup"), QString::fromLatin1(popup->metaObject()->className()));
+    return answer;
+}
+
+} // namespace
+
+UiProbe::UiProbe(QObject *parent) : QObject(parent) {}
+
+UiProbe::~UiProbe() = default;
+
+void UiProbe::ListenWhereTheEnvironmentSays()
+{
+    const QString path = qEnvironmentVariable("VENDREL_UI_PROBE");
+    if (!path.isEmpty() && !Listen(path))
+        qWarning("The test probe does not listen at %s: %s", qPrintable(path), qPrintable(m_error));
+}
+
+bool UiProbe::Listen(const QString &path)
+{
+    // Never in the place of something that is there already: the path is the caller's own.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        m_error = QStringLiteral("something is at that path already");
+        return false;
+    }
+    delete m_server;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(path)) {
+        m_error = m_server->errorString();
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &UiProbe::acceptConnection);
+    return true;
+}
+
+void UiProbe::acceptConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequests(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void UiProbe::readRequests(QLocalSocket *socket)
+{
+    while (socket->canReadLine())
+        socket->write(QJsonDocument(Answer(socket->readLine())).toJson(QJsonDocument::Compact) + '\n');
+}
+
+QJsonObject UiProbe::Answer(const QByteArray &request)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(request, &parseError);
+    if (!document.isObject())
+        return error(QStringLiteral("not a JSON object: ") + parseError.errorString());
+    const QJsonObject query = document.object();
+    const QString kind = query.value(QStringLiteral("q")).toString();
+    if (kind == QLatin1String("windows"))
+        return windows();
+    if (kind == QLatin1String("focus"))
+        return focus();
+    if (kind == QLatin1String("find"))
+        return find(query);
+    if (kind == QLatin1String("cell"))
+        return cell(query);
+    if (kind == QLatin1String("rows"))
+        return rows(query);
+    return error(QStringLiteral("unknown request: ") + kind);
+}

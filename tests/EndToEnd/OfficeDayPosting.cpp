@@ -1,0 +1,291 @@
+// The day posted into invoices through the Post Tickets wizard: the customers that pay in 30 days
+// into the QuickBooks file, the one that pays cash into the Sage 50 file, both runs from 1000; on
+// PostgreSQL the two runs on two computers at the same moment.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "OfficeBooks.h"
+#include "OfficeDay.h"
+
+namespace {
+
+const QString wizardTitle = QStringLiteral("WizardTitle");
+
+PostingRun net30Run()
+{
+    return {QStringLiteral("net 30"), true, QString(), QStringLiteral("cxRadioButtonQuickBooks"), QStringLiteral("1000")};
+}
+
+PostingRun cashRun()
+{
+    return {QStringLiteral("cash"), false, OfficeMasterData::CashCustomer, QStringLiteral("cxRadioButtonSage50SalesInvoice"),
+            QStringLiteral("1000")};
+}
+
+} // namespace
+
+// Walks the wizard from its first page to the last one with the run's choices, and types its
+// starting number; the wizard keeps the choices of the last run, so each is checked first.
+void OfficeDay::prepareThePosting(OfficeComputer &computer, const PostingRun &run)
+{
+    ProbedScreen &screen = computer.screen();
+    const QString window = mainWindow();
+    const auto isChecked = [&](const QString &name) {
+        const QList<ShownThing> found = screen.probe().find(Look::named(name, window));
+        return !found.isEmpty() && found.first().checked;
+    };
+    const auto choose = [&](const QString &name) {
+        if (!isChecked(name))
+            EXPECT_TRUE(screen.click(Look::named(name, window))) << fails(computer);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return isChecked(name); }, 5000)) << name.toStdString() << " is not chosen";
+    };
+    // The pages of the first run are kept as pictures, each as it is left.
+    const bool pictures = !wizardPagesShot;
+    wizardPagesShot = true;
+    int page = 0;
+    const auto next = [&](const QString &title) {
+        if (pictures)
+            shot(computer, QStringLiteral("08-wizard-page-%1").arg(page++));
+        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), window))) << fails(computer);
+        ASSERT_TRUE(screen.waitFor(Look::showing(title, window).in(window), 15000)) << "no page \"" << title.toStdString() << "\"; " << fails(computer);
+    };
+    // A wizard that posted before starts again from its first page.
+    if (!screen.probe().find(Look::showing(QStringLiteral("Restart"), window)).isEmpty()
+        && screen.probe().find(Look::showing(QStringLiteral("Post Tickets Wizard"), window)).isEmpty())
+        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Restart"), window))) << fails(computer);
+    ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Post Tickets Wizard"), window), 15000)) << fails(computer);
+    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Ticket Table")));
+    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose Payment Terms")));
+    if (run.net30Only) {
+        choose(QStringLiteral("cxRadioButtonIncludePaymentTerms"));
+        // "Net 30 days", ticked with the space bar on its line of the check list.
+        const QString terms = QStringLiteral("cxCheckListBoxPaymentTerms"), term = QStringLiteral("Net 30 days");
+        std::optional<ShownThing> item;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = screen.probe().cell(terms, window, QString(), term)).has_value(); }, 5000))
+            << "no payment term \"Net 30 days\"";
+        if (item->ticked != 1) {
+            screen.click(*item);
+            ASSERT_TRUE(screen.keyIn(window, QStringLiteral("space"))) << fails(computer);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = screen.probe().cell(terms, window, QString(), term)) && item->ticked == 1; }, 5000))
+            << "\"Net 30 days\" is not ticked";
+    } else {
+        choose(QStringLiteral("cxRadioButtonExcludePaymentTerms"));
+    }
+    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose which Tickets to Post and how they will be grouped")));
+    if (run.customer.isEmpty()) {
+        choose(QStringLiteral("cxRadioButtonPostAll"));
+    } else {
+        choose(QStringLiteral("cxRadioButtonPostByCustomer"));
+        const QString combo = QStringLiteral("cxLookupComboBoxCustomerID1");
+        const auto shows = [&] {
+            const QList<ShownThing> found = screen.probe().find(Look::named(combo, window));
+            return !found.isEmpty() && found.first().text == run.customer;
+        };
+        if (!shows()) {
+            ASSERT_TRUE(screen.click(Look::named(combo, window))) << fails(computer);
+            // The drop-down's list: the customer's line.
+            std::optional<ShownThing> line;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (line = screen.probe().cell(QString(), QString(), QString(), run.customer)).has_value(); }, 5000))
+                << "the customer list does not open";
+            screen.click(*line);
+        }
+        ASSERT_TRUE(QTest::qWaitFor(shows, 5000)) << "customer " << run.customer.toStdString() << " is not chosen";
+    }
+    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose Date Range")));
+    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose the Invoice date")));
+    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Create an import file for your accounting system")));
+    if (!isChecked(QStringLiteral("cxCheckBoxExport")))
+        choose(QStringLiteral("cxCheckBoxExport"));
+    choose(run.target);
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxButtonEditImportFileFolderName"), window),
+                                QDir::toNativeSeparators(folder(QStringLiteral("Accounting"))), QStringLiteral("Tab")))
+        << fails(computer);
+    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Invoice Number")));
+    if (!run.number.isEmpty())
+        ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxTextEditNextInvoiceNumber"), window), run.number)) << fails(computer);
+    if (pictures)
+        shot(computer, QStringLiteral("08-wizard-page-%1").arg(page));
+}
+
+int OfficeDay::startingNumber(OfficeComputer &computer)
+{
+    const QList<ShownThing> shown = computer.screen().probe().find(Look::named(QStringLiteral("cxTextEditNextInvoiceNumber"), mainWindow()));
+    return shown.isEmpty() ? 0 : shown.first().text.toInt();
+}
+
+// Presses "Post" on the last page; the starting number it posts from.
+int OfficeDay::pressPost(OfficeComputer &computer)
+{
+    const int number = startingNumber(computer);
+    EXPECT_TRUE(computer.screen().click(Look::showing(QStringLiteral("Post"), mainWindow()).ofClass(QStringLiteral("QPushButton")))) << fails(computer);
+    return number;
+}
+
+// What follows a press of "Post": the run's count and file, or its refusal, which the clerk
+// answers by going back a page and forward again (the wizard then proposes the next free
+// number) and posting once more.
+PostingOutcome OfficeDay::awaitThePosting(OfficeComputer &computer, const PostingRun &run, int pressedAt)
+{
+    PostingOutcome outcome;
+    outcome.firstNumber = pressedAt;
+    ProbedScreen &screen = computer.screen();
+    const QString window = mainWindow();
+    const QRegularExpression count(QStringLiteral("Total invoices created: (\\d+)"));
+    for (int attempt = 0; attempt < 2 && !outcome.posted; ++attempt) {
+        if (attempt > 0) {
+            outcome.firstNumber = startingNumber(computer);
+            if (!screen.click(Look::showing(QStringLiteral("Post"), window).ofClass(QStringLiteral("QPushButton")))) {
+                ADD_FAILURE() << run.name.toStdString() << ": " << fails(computer);
+                return outcome;
+            }
+        }
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                if (screen.isShown(QStringLiteral("^Error$"))) {
+                    outcome.refusal = screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("OK")).value_or(QStringLiteral("(no text)"));
+                    return true;
+                }
+                if (screen.isShown(QStringLiteral("^Information$"))) {
+                    outcome.messages << screen.answerBox(QStringLiteral("^Information$"), QStringLiteral("OK")).value_or(QString());
+                    return false;
+                }
+                const QList<ShownThing> label = screen.probe().find(Look::named(QStringLiteral("cxFormattedLabelInvoiceCount"), window));
+                const QList<ShownThing> file = screen.probe().find(Look::named(QStringLiteral("dxFormattedLabelExportFileName"), window));
+                const QRegularExpressionMatch made = label.isEmpty() ? QRegularExpressionMatch() : count.match(label.first().text);
+                if (made.hasMatch() && made.captured(1).toInt() > 0 && !file.isEmpty() && QFileInfo::exists(file.first().text)) {
+                    outcome.posted = true;
+                    outcome.invoices = made.captured(1).toInt();
+                    outcome.file = file.first().text;
+                    return true;
+                }
+                return false;
+            },
+            60000);
+        if (!ended) {
+            ADD_FAILURE() << run.name.toStdString() << ": the posting does not end; " << screen.shownWindows().toStdString();
+            return outcome;
+        }
+        if (outcome.posted)
+            break;
+        // Refused: back to the export page and on to the last one, which proposes a free number.
+        EXPECT_TRUE(screen.click(Look::showing(QStringLiteral("< Back"), window))) << fails(computer);
+        EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Create an import file for your accounting system"), window))) << fails(computer);
+        EXPECT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), window))) << fails(computer);
+        EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Invoice Number"), window))) << fails(computer);
+        QTest::qWaitFor(
+            [&] {
+                return startingNumber(computer) != outcome.firstNumber;
+            },
+            5000);
+    }
+    return outcome;
+}
+
+void OfficeDay::postTheDay()
+{
+    const PostingRun net30 = net30Run(), cash = cashRun();
+    ASSERT_NO_FATAL_FAILURE(openTile(*office, QStringLiteral("dxTileControl1ItemPostTickets")));
+    shot(*office, QStringLiteral("07-wizard-first-page"));
+    if (!secondOffice) {
+        // One computer: the cash customer first, then the others from the same number, which is
+        // taken by then.
+        ASSERT_NO_FATAL_FAILURE(prepareThePosting(*office, cash));
+        cashOutcome = awaitThePosting(*office, cash, pressPost(*office));
+        ASSERT_NO_FATAL_FAILURE(prepareThePosting(*office, net30));
+        net30Outcome = awaitThePosting(*office, net30, pressPost(*office));
+        shot(*office, QStringLiteral("09-wizard-refused-then-posted"));
+        EXPECT_TRUE(net30Outcome.refusal.contains(QStringLiteral("1000 is already used"))) << net30Outcome.refusal.toStdString();
+    } else {
+        // Two computers, each clerk with a run of their own, both from 1000, pressing "Post" at
+        // the same moment: one posts, the other is told the number is taken and posts from the
+        // next free one.
+        ASSERT_NO_FATAL_FAILURE(startComputer(*secondOffice));
+        ASSERT_NO_FATAL_FAILURE(openTile(*secondOffice, QStringLiteral("dxTileControl1ItemPostTickets")));
+        ASSERT_NO_FATAL_FAILURE(prepareThePosting(*office, net30));
+        shot(*office, QStringLiteral("08-wizard-invoice-number"));
+        ASSERT_NO_FATAL_FAILURE(prepareThePosting(*secondOffice, cash));
+        const Look post = Look::showing(QStringLiteral("Post"), mainWindow()).ofClass(QStringLiteral("QPushButton"));
+        const std::optional<ShownThing> first = office->screen().waitForStill(post), second = secondOffice->screen().waitForStill(post);
+        ASSERT_TRUE(first && second) << fails(*office) << fails(*secondOffice);
+        office->screen().activate(mainWindow());
+        secondOffice->screen().activate(mainWindow());
+        const int firstAt = startingNumber(*office), secondAt = startingNumber(*secondOffice);
+        std::unique_ptr<QProcess> one = office->display().startClick(first->center().x(), first->center().y());
+        std::unique_ptr<QProcess> two = secondOffice->display().startClick(second->center().x(), second->center().y());
+        one->waitForFinished(10000);
+        two->waitForFinished(10000);
+        net30Outcome = awaitThePosting(*office, net30, firstAt);
+        cashOutcome = awaitThePosting(*secondOffice, cash, secondAt);
+        EXPECT_NE(net30Outcome.refusal.isEmpty(), cashOutcome.refusal.isEmpty()) << "one of the two is told the number is taken: \""
+                                                                                  << net30Outcome.refusal.toStdString() << "\", \""
+                                                                                  << cashOutcome.refusal.toStdString() << "\"";
+        shot(*secondOffice, QStringLiteral("09-second-computer-posted"));
+    }
+    shot(*office, QStringLiteral("09-wizard-posted"));
+    ASSERT_TRUE(net30Outcome.posted) << "the net 30 customers' run did not post";
+    ASSERT_TRUE(cashOutcome.posted) << "the cash customer's run did not post";
+    EXPECT_EQ(net30Outcome.invoices, OfficeMasterData::Net30Customers.size());
+    EXPECT_EQ(cashOutcome.invoices, 1);
+    EXPECT_EQ(net30Outcome.messages, QStringList{QStringLiteral("The QuickBooks Export file has been created.")});
+    EXPECT_EQ(invoiceNumbers(), (QList<int>{1000, 1001, 1002})) << "each number once, from 1000";
+    ASSERT_NO_FATAL_FAILURE(expectEveryTicketOnOneInvoice());
+    expectTheImportFile(net30Outcome, net30, QStringLiteral("posted"));
+    expectTheImportFile(cashOutcome, cash, QStringLiteral("posted"));
+    if (secondOffice)
+        ASSERT_NO_FATAL_FAILURE(backHome(*secondOffice));
+    ASSERT_NO_FATAL_FAILURE(backHome(*office));
+}
+
+// Every ticket of the day lies on exactly one invoice, and an invoice holds the tickets of one
+// customer only.
+void OfficeDay::expectEveryTicketOnOneInvoice()
+{
+    EXPECT_EQ(siteCount(QStringLiteral("shipment_ticket WHERE invoice_number IS NULL")), 0) << "a ticket was left out";
+    EXPECT_EQ(siteCount(QStringLiteral("shipment_ticket t LEFT JOIN vndrel30_invoice i ON i.invoice_number = t.invoice_number "
+                                       "WHERE i.invoice_number IS NULL")),
+              0)
+        << "a ticket names an invoice that does not exist";
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT COUNT(*) FROM (SELECT invoice_number FROM shipment_ticket GROUP BY invoice_number "
+                                       "HAVING COUNT(DISTINCT customer_id) > 1) mixed"))
+                  .toInt(),
+              0)
+        << "an invoice mixes customers";
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT COUNT(DISTINCT invoice_number) FROM shipment_ticket WHERE customer_id = '%1'")
+                            .arg(OfficeMasterData::CashCustomer))
+                  .toInt(),
+              1);
+}
+
+// The file the run's page links is the target's file of the run's invoice range, in the folder
+// chosen, byte for byte the file the office's books make of the site's rows.
+void OfficeDay::expectTheImportFile(const PostingOutcome &outcome, const PostingRun &run, const QString &when)
+{
+    const int first = outcome.firstNumber, last = first + outcome.invoices - 1;
+    const bool quickBooks = run.target == QLatin1String("cxRadioButtonQuickBooks");
+    const QString name = quickBooks ? QStringLiteral("Shipment Tickets Invoice %1 to %2.csv").arg(first).arg(last)
+                                    : QStringLiteral("Shipment Tickets Sales Invoice %1 to %2.imp").arg(first).arg(last);
+    EXPECT_EQ(QFileInfo(outcome.file).fileName(), name) << run.name.toStdString() << ", " << when.toStdString();
+    EXPECT_EQ(QFileInfo(outcome.file).absolutePath(), folder(QStringLiteral("Accounting")));
+    QFile file(outcome.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << outcome.file.toStdString();
+    const QByteArray written = file.readAll();
+    const QByteArray expected = quickBooks ? OfficeBooks::ExpectedQuickBooksFile(siteDatabase(), first, last, QDate::currentDate())
+                                           : OfficeBooks::ExpectedSage50File(siteDatabase(), first, last, QDate::currentDate());
+    EXPECT_EQ(written.toStdString(), expected.toStdString())
+        << name.toStdString() << " (" << when.toStdString() << ") is not the file of the books; the invoices:\n"
+        << OfficeBooks::Describe(OfficeBooks::ExpectedInvoices(siteDatabase(), first, last)).toStdString();
+    // Priced lines: no amount of the file is 0.
+    EXPECT_FALSE(written.contains(quickBooks ? QByteArray(",0,\"") : QByteArray("\"0.00\",\"GST\""))) << name.toStdString();
+    // Every ticket of the range is in it.
+    for (const QString &ticket : siteTexts(QStringLiteral("SELECT ticket_number FROM shipment_ticket WHERE invoice_number BETWEEN %1 AND %2")
+                                               .arg(first)
+                                               .arg(last)))
+        EXPECT_TRUE(quickBooks ? written.contains(QStringLiteral(",%1,1\r\n").arg(ticket).toLatin1())
+                               : written.contains(QStringLiteral("Ticket # %1\n").arg(ticket).toLatin1()))
+            << "ticket " << ticket.toStdString() << " is not billed in " << name.toStdString();
+}

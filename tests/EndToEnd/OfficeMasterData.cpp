@@ -1,0 +1,90 @@
+#include "OfficeMasterData.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace OfficeMasterData {
+
+namespace {
+
+QString write(const QString &path, const char *text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
+    return path;
+}
+
+} // namespace
+
+Files Write(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QDir dir(folder);
+    Files files;
+    // Two taxes on the invoice amount, and a levy by net weight on rip rap.
+    files.taxes = write(dir.filePath(QStringLiteral("taxes.csv")),
+                        "tax_id,description,rate,type,tag\n"
+                        "GST,Goods and Services Tax,0.05,0,0\n"
+                        "PST,Provincial Sales Tax,0.07,0,0\n"
+                        "AGL,Aggregate levy,0.0002,1,0\n");
+    files.customers = write(dir.filePath(QStringLiteral("customers.csv")),
+                            "row_id,customer_id,name,addr1,city,province,postal_code,payment_terms,material_taxes_payable\n"
+                            "1,C100,Gravel Works Ltd,12 Quarry Road,Millbrook,ON,K0L 2L0,30,;3:GST3:PST\n"
+                            "2,C200,Hillside Paving Inc,400 Ridge Street,Peterborough,ON,K9J 3Z1,30,;3:GST3:PST\n"
+                            "3,C300,Northern Rail Contracting,8 Station Lane,Lindsay,ON,K9V 4R5,2,;3:GST\n");
+    files.materials = write(dir.filePath(QStringLiteral("materials.csv")),
+                            "row_id,material_code,description,unit_price,taxes_payable\n"
+                            "1,GRAVEL,Crushed gravel 3/4 in,0.0095,;3:GST3:PST\n"
+                            "2,SAND,Washed concrete sand,0.0075,;3:GST3:PST\n"
+                            "3,RIPRAP,Rip rap 6 to 12 in,0.0125,;3:GST3:PST3:AGL\n");
+    // Each truck hauls for one customer's order and brings its order and material to the ticket.
+    files.trucks = write(dir.filePath(QStringLiteral("trucks.csv")),
+                         "truck_id,description,tare,total_tare,customer_id,contract_id,contract_item,use_last_customer_id,use_last_contract,"
+                         "use_last_contract_item\n"
+                         "T101,Tandem dump 101,14000,14000,C100,O100,GRAVEL,1,1,1\n"
+                         "T102,Tri-axle 102,16500,16500,C100,O100,SAND,1,1,1\n"
+                         "T201,Tandem dump 201,14200,14200,C200,O200,GRAVEL,1,1,1\n"
+                         "T202,Tractor trailer 202,28400,28400,C200,O200,RIPRAP,1,1,1\n"
+                         "T301,Tandem dump 301,13800,13800,C300,O300,GRAVEL,1,1,1\n");
+    files.ordersFolder = dir.filePath(QStringLiteral("orders"));
+    QDir().mkpath(files.ordersFolder);
+    const QDir orders(files.ordersFolder);
+    write(orders.filePath(QStringLiteral("Order Table.csv")),
+          "row_id,customer_row_id,customer_id,contract_id,description,purchase_order,material_taxes_payable\n"
+          "1,1,C100,O100,Millbrook subdivision,PO-4410,;3:GST3:PST\n"
+          "2,2,C200,O200,Highway 7 resurfacing,PO-7781,;3:GST3:PST\n"
+          "3,3,C300,O300,Lindsay yard ballast,PO-0093,;3:GST\n");
+    // The orders' own prices, below the list prices for the paving contract; the cash customer
+    // pays no provincial tax.
+    write(orders.filePath(QStringLiteral("Item Table.csv")),
+          "row_id,contract_row_id,contract_id,item,material_row_id,material_code,description,unit_price,taxes_payable\n"
+          "1,1,O100,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,0.0095,;3:GST3:PST\n"
+          "2,1,O100,SAND,2,SAND,Washed concrete sand,0.0075,;3:GST3:PST\n"
+          "3,2,O200,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,0.009,;3:GST3:PST\n"
+          "4,2,O200,SAND,2,SAND,Washed concrete sand,0.007,;3:GST3:PST\n"
+          "5,2,O200,RIPRAP,3,RIPRAP,Rip rap 6 to 12 in,0.0125,;3:GST3:PST3:AGL\n"
+          "6,3,O300,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,0.0095,;3:GST\n"
+          "7,3,O300,RIPRAP,3,RIPRAP,Rip rap 6 to 12 in,0.013,;3:GST3:AGL\n");
+    return files;
+}
+
+const QList<Load> &Loads()
+{
+    static const QList<Load> loads{
+        {QStringLiteral("T101"), 14020, 36040}, {QStringLiteral("T102"), 16480, 41300}, {QStringLiteral("T201"), 14180, 37560},
+        {QStringLiteral("T202"), 28420, 71900}, {QStringLiteral("T301"), 13820, 35240}, {QStringLiteral("T101"), 0, 35880},
+        {QStringLiteral("T201"), 14200, 38020}, {QStringLiteral("T102"), 0, 40960}, {QStringLiteral("T301"), 0, 36100},
+        {QStringLiteral("T202"), 28380, 70040},
+    };
+    return loads;
+}
+
+int StoredTare(const QString &truck)
+{
+    static const QHash<QString, int> tares{{QStringLiteral("T101"), 14000}, {QStringLiteral("T102"), 16500}, {QStringLiteral("T201"), 14200},
+                                           {QStringLiteral("T202"), 28400}, {QStringLiteral("T301"), 13800}};
+    return tares.value(truck);
+}
+
+} // namespace OfficeMasterData

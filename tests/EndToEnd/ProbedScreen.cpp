@@ -1,0 +1,276 @@
+#include "ProbedScreen.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+
+namespace {
+
+// How often the screen is asked again while a step waits for it.
+constexpr int PollMs = 100;
+
+} // namespace
+
+bool ProbedScreen::fail(const QString &why)
+{
+    m_why = why + QStringLiteral("; windows shown: ") + shownWindows();
+    return false;
+}
+
+std::optional<ShownThing> ProbedScreen::waitFor(const Look &look, int timeoutMs, bool enabled)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const ShownThing &thing : m_probe.find(look)) {
+            if (!enabled || thing.enabled)
+                return thing;
+        }
+        QTest::qWait(PollMs);
+    } while (!deadline.hasExpired());
+    fail(QStringLiteral("nothing %1%2 came").arg(look.describe(), enabled ? QStringLiteral(" (enabled)") : QString()));
+    return std::nullopt;
+}
+
+std::optional<ShownThing> ProbedScreen::waitForStill(const Look &look, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    std::optional<ShownThing> before = waitFor(look, timeoutMs, true);
+    while (before && !deadline.hasExpired()) {
+        // A screen that is still laying itself out moves its widgets: the click waits for them
+        // to stay where they are.
+        QTest::qWait(PollMs);
+        const std::optional<ShownThing> now = waitFor(look, int(qMax<qint64>(1, deadline.remainingTime())), true);
+        if (!now)
+            return std::nullopt;
+        if (now->rect == before->rect)
+            return now;
+        before = now;
+    }
+    if (before)
+        fail(QStringLiteral("%1 keeps moving").arg(look.describe()));
+    return std::nullopt;
+}
+
+std::optional<ShownThing> ProbedScreen::waitForWindow(const QString &titlePattern, int timeoutMs)
+{
+    const QRegularExpression title(titlePattern);
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const ShownThing &window : m_probe.windows()) {
+            if (title.match(window.text).hasMatch() && !window.rect.isEmpty())
+                return window;
+        }
+        QTest::qWait(PollMs);
+    } while (!deadline.hasExpired());
+    fail(QStringLiteral("no window /%1/ came").arg(titlePattern));
+    return std::nullopt;
+}
+
+bool ProbedScreen::isShown(const QString &titlePattern)
+{
+    const QRegularExpression title(titlePattern);
+    for (const ShownThing &window : m_probe.windows()) {
+        if (title.match(window.text).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool ProbedScreen::waitUntilGone(const QString &titlePattern, int timeoutMs)
+{
+    if (QTest::qWaitFor([&] { return !isShown(titlePattern); }, timeoutMs))
+        return true;
+    return fail(QStringLiteral("the window /%1/ stays").arg(titlePattern));
+}
+
+void ProbedScreen::click(const ShownThing &thing)
+{
+    m_x.click(thing.center().x(), thing.center().y());
+}
+
+void ProbedScreen::doubleClick(const ShownThing &thing)
+{
+    m_x.doubleClick(thing.center().x(), thing.center().y());
+}
+
+bool ProbedScreen::click(const Look &look, int timeoutMs)
+{
+    const std::optional<ShownThing> thing = waitForStill(look, timeoutMs);
+    if (!thing)
+        return false;
+    // A click goes to the window on top at that point: the thing's own window is brought up first,
+    // and a note that has come up over it (an alert in the corner) is waited away.
+    if (!thing->window.isEmpty() && thing->kind != QLatin1String("action"))
+        activate(QStringLiteral("^%1$").arg(QRegularExpression::escape(thing->window)), 3000);
+    if (!QTest::qWaitFor([&] { return !coveredAt(thing->center(), thing->window); }, 30000))
+        return fail(QStringLiteral("%1 stays covered by another window").arg(look.describe()));
+    click(*thing);
+    return true;
+}
+
+bool ProbedScreen::coveredAt(const QPoint &point, const QString &window)
+{
+    // The notes that come up over the windows without taking the focus: the program's alerts in
+    // the corner and tool tips.
+    for (const ShownThing &other : m_probe.windows()) {
+        const bool note = other.className.endsWith(QLatin1String("AlertWindow")) || other.className == QLatin1String("QTipLabel");
+        if (note && other.text != window && other.rect.contains(point))
+            return true;
+    }
+    return false;
+}
+
+bool ProbedScreen::clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice,
+                             const QString &besideHeader)
+{
+    std::optional<ShownThing> cell;
+    if (!QTest::qWaitFor([&] { return (cell = m_probe.cell(view, window, header, shown, besideHeader)).has_value() && cell->inView; }, 15000))
+        return fail(QStringLiteral("no cell \"%1\" under \"%2\" in %3%4")
+                        .arg(shown, header, view, cell ? QStringLiteral(" in view") : QString()));
+    activate(window, 3000);
+    if (!QTest::qWaitFor([&] { return !coveredAt(cell->center(), cell->window); }, 30000))
+        return fail(QStringLiteral("the cell \"%1\" stays covered by another window").arg(shown));
+    if (twice)
+        doubleClick(*cell);
+    else
+        click(*cell);
+    return true;
+}
+
+void ProbedScreen::clickAt(const ShownThing &thing, int dx)
+{
+    m_x.click(thing.rect.x() + dx, thing.center().y());
+}
+
+std::optional<ShownThing> ProbedScreen::waitForIn(const Look &look, const QRect &area, int timeoutMs)
+{
+    std::optional<ShownThing> found;
+    const bool came = QTest::qWaitFor(
+        [&] {
+            for (const ShownThing &thing : m_probe.find(look))
+                if (area.contains(thing.center()))
+                    return (found = thing).has_value();
+            return false;
+        },
+        timeoutMs);
+    if (!came)
+        fail(QStringLiteral("nothing %1 came at %2,%3").arg(look.describe()).arg(area.x()).arg(area.y()));
+    return found;
+}
+
+bool ProbedScreen::typeHere(const QString &titlePattern, const QString &text, const QString &then)
+{
+    if (!activate(titlePattern))
+        return false;
+    static const QStringList takesText{QStringLiteral("QLineEdit"), QStringLiteral("QComboBox"), QStringLiteral("QSpinBox"),
+                                       QStringLiteral("QDoubleSpinBox"), QStringLiteral("QDateEdit"), QStringLiteral("QPlainTextEdit")};
+    std::optional<ShownThing> focus;
+    if (!QTest::qWaitFor([&] { return (focus = m_probe.focusWidget()) && takesText.contains(focus->className); }, 5000))
+        return fail(QStringLiteral("no field takes text (the focus is on %1)").arg(focus ? focus->className : QStringLiteral("nothing")));
+    m_x.key(QStringLiteral("ctrl+a"));
+    m_x.type(text);
+    if (!then.isEmpty())
+        m_x.key(then);
+    return true;
+}
+
+bool ProbedScreen::activate(const QString &titlePattern, int timeoutMs)
+{
+    const QRegularExpression title(titlePattern);
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (title.match(m_probe.activeWindow()).hasMatch())
+            return true;
+        for (const ShownThing &window : m_probe.windows()) {
+            if (title.match(window.text).hasMatch()) {
+                m_x.activate(window.windowId);
+                break;
+            }
+        }
+        QTest::qWait(PollMs);
+    } while (!deadline.hasExpired());
+    return fail(QStringLiteral("the window /%1/ does not become active (active: \"%2\")").arg(titlePattern, m_probe.activeWindow()));
+}
+
+bool ProbedScreen::keyIn(const QString &titlePattern, const QString &keys)
+{
+    if (!activate(titlePattern))
+        return false;
+    m_x.key(keys);
+    return true;
+}
+
+bool ProbedScreen::typeInto(const Look &field, const QString &text, const QString &then)
+{
+    std::optional<ShownThing> thing;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        thing = waitForStill(field, 15000);
+        if (!thing)
+            return false;
+        if (!activate(QStringLiteral("^%1$").arg(QRegularExpression::escape(thing->window))))
+            return false;
+        click(*thing);
+        const bool focused = QTest::qWaitFor(
+            [&] {
+                const std::optional<ShownThing> focus = m_probe.focusWidget();
+                // The field itself, or the editor inside it (a combo box's line edit).
+                return focus && (focus->name == thing->name || thing->rect.contains(focus->rect.center()));
+            },
+            3000);
+        if (!focused)
+            continue;
+        m_x.key(QStringLiteral("ctrl+a"));
+        m_x.type(text);
+        if (!then.isEmpty())
+            m_x.key(then);
+        return true;
+    }
+    const std::optional<ShownThing> focus = m_probe.focusWidget();
+    return fail(QStringLiteral("the field %1 takes no focus (it is at %2,%3; the focus is on %4 %5 at %6,%7)")
+                    .arg(field.describe())
+                    .arg(thing->center().x())
+                    .arg(thing->center().y())
+                    .arg(focus ? focus->className : QStringLiteral("nothing"), focus ? focus->name : QString())
+                    .arg(focus ? focus->center().x() : 0)
+                    .arg(focus ? focus->center().y() : 0));
+}
+
+QString ProbedScreen::boxText(const QString &titlePattern)
+{
+    QStringList texts;
+    for (const ShownThing &label : m_probe.find(Look::named(QStringLiteral("MessageText"), titlePattern)))
+        texts << label.text;
+    return texts.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> ProbedScreen::answerBox(const QString &titlePattern, const QString &button, int timeoutMs)
+{
+    const std::optional<ShownThing> box = waitForWindow(titlePattern, timeoutMs);
+    if (!box)
+        return std::nullopt;
+    const QString window = QStringLiteral("^%1$").arg(QRegularExpression::escape(box->text));
+    const QString text = boxText(window);
+    if (!click(Look::showing(button, window).ofClass(QStringLiteral("QAbstractButton")), 5000))
+        return std::nullopt;
+    // A box of the same title may follow this one; the window id tells them apart.
+    QTest::qWaitFor(
+        [&] {
+            for (const ShownThing &shown : m_probe.windows())
+                if (shown.windowId == box->windowId)
+                    return false;
+            return true;
+        },
+        5000);
+    return text;
+}
+
+QString ProbedScreen::shownWindows()
+{
+    QStringList shown;
+    for (const ShownThing &window : m_probe.windows())
+        shown << QStringLiteral("\"%1\" %2x%3%4").arg(window.text).arg(window.rect.width()).arg(window.rect.height()).arg(window.focus ? QStringLiteral(" (active)") : QString());
+    if (!m_probe.isConnected())
+        shown << QStringLiteral("(the probe is gone: %1)").arg(m_probe.lastError());
+    return shown.join(QStringLiteral(", "));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "UiProbeClient.h"
+#include "XDisplay.h"
+
+// One computer's screen as its user works it: what is shown comes from the program's probe, and
+// every click and key goes through X as a person's would. Nothing is clicked at a fixed point:
+// each step finds its button, field or cell where the layout has put it, waits for it to be
+// shown (and enabled), and keys go to the window they are meant for, made active first. Every
+// step that fails says why (why()), with the windows shown at that moment.
+class ProbedScreen {
+public:
+    ProbedScreen(XDisplay &display, UiProbeClient &probe) : m_x(display), m_probe(probe) {}
+
+    XDisplay &x() { return m_x; }
+    UiProbeClient &probe() { return m_probe; }
+
+    // The first thing of that look once it is shown (and enabled, when asked), within the time.
+    std::optional<ShownThing> waitFor(const Look &look, int timeoutMs = 15000, bool enabled = false);
+    // The same, shown, enabled and no longer moving (the place a click can aim at).
+    std::optional<ShownThing> waitForStill(const Look &look, int timeoutMs = 15000);
+    // Whether a window whose title matches the pattern is shown, within the time.
+    std::optional<ShownThing> waitForWindow(const QString &titlePattern, int timeoutMs = 15000);
+    bool waitUntilGone(const QString &titlePattern, int timeoutMs = 15000);
+    bool isShown(const QString &titlePattern);
+
+    // Clicks the middle of the thing once it is shown and enabled.
+    bool click(const Look &look, int timeoutMs = 15000);
+    void click(const ShownThing &thing);
+    void doubleClick(const ShownThing &thing);
+    // Clicks the item in a view's row (the cell of that column showing that text), or, with
+    // besideHeader, the cell of that row under the other header (an inspector's value).
+    bool clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice = false,
+                   const QString &besideHeader = QString());
+    // Clicks a point inside the thing, dx from its left edge (the first of several editors in a row).
+    void clickAt(const ShownThing &thing, int dx);
+    // The first thing of that look whose middle lies inside the area (an editor opened in a cell).
+    std::optional<ShownThing> waitForIn(const Look &look, const QRect &area, int timeoutMs = 10000);
+
+    // Makes the window active the window manager's way; true once the program says it is.
+    bool activate(const QString &titlePattern, int timeoutMs = 5000);
+    // Keys for that window only: it is made active first.
+    bool keyIn(const QString &titlePattern, const QString &keys);
+    // Types into a field: a click on it, its focus awaited, what it holds selected, the text
+    // typed; Enter (or Tab) after it when asked.
+    bool typeInto(const Look &field, const QString &text, const QString &then = QString());
+    // Types into the widget that has the focus in that window (an editor a click opened), once
+    // there is one that takes text.
+    bool typeHere(const QString &titlePattern, const QString &text, const QString &then = QString());
+    // Waits for a box of that title, keeps its text (the message), clicks its button; the text,
+    // or nothing when no such box came.
+    std::optional<QString> answerBox(const QString &titlePattern, const QString &button, int timeoutMs = 15000);
+    // The message of a box that is shown.
+    QString boxText(const QString &titlePattern);
+
+    // The windows shown, as "title" wxh, for failure messages.
+    QString shownWindows();
+    QString why() const { return m_why; }
+
+private:
+    bool fail(const QString &why);
+    // Whether one of the program's notes (an alert, a tool tip) lies over the point.
+    bool coveredAt(const QPoint &point, const QString &window);
+
+    XDisplay &m_x;
+    UiProbeClient &m_probe;
+    QString m_why;
+};

@@ -1,0 +1,55 @@
+#include "SiteSetup.h"
+
+#include <QVariantMap>
+#include <utility>
+
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Settings/FDConnectionSettings.h"
+#include "Tickets/Data/WeighOutSettings.h"
+#include "support/ScratchDatabase.h"
+
+void PointTheScaleAt(const QString &device)
+{
+    TDMScale scale(nullptr, nullptr, nullptr);
+    scale.EnableDataSources();
+    scale.SetScaleName(QStringLiteral("Scale 1"));
+    auto write = [](Data::Dataset *dataset, const QVariantMap &values) {
+        dataset->edit();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            dataset->fieldByName(it.key())->setValue(it.value());
+        dataset->post();
+    };
+    write(scale.Settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")},
+                                                 {QStringLiteral("end_string"), QStringLiteral("^M")}});
+    write(scale.Settings->QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), device}});
+    Data::Query *conditions = scale.Settings->QueryScaleCondition;
+    for (const auto &[description, condition] : {std::pair{"Gross", "G"}, std::pair{"Motion", "M"}, std::pair{"Units", "lb"}}) {
+        conditions->append();
+        conditions->fieldByName(QStringLiteral("description"))->setValue(QLatin1String(description));
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QLatin1String(condition));
+        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+        conditions->post();
+    }
+}
+
+void WeighTrucksInAndOut()
+{
+    TWeighOutSettings settings;
+    settings.SetAllowInOut(true);
+    settings.Save();
+}
+
+void UseTheServerDatabase(const ScratchDatabase &database)
+{
+    const TestEnvironment::ServerAddress &server = database.server();
+    TFDConnectionSettings settings(QStringLiteral("DataSource"));
+    settings.SetDriverID(QStringLiteral("PG"));
+    settings.Server = server.host;
+    settings.Database = database.name();
+    settings.User_Name = server.user;
+    settings.Password = server.password;
+    settings.ODBCAdvanced = QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server.port);
+}

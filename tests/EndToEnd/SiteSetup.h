@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class ScratchDatabase;
+
+// A site's set-up before the program starts, as the settings window would leave it: "Scale 1"
+// reads the indicator on a serial line (STX ... CR frames, "G" gross, "M" motion, "lb" its unit),
+// the weighing screen weighs trucks in and out, and the data source is a database of the test
+// server (the embedded SQLite file otherwise).
+void PointTheScaleAt(const QString &device);
+void WeighTrucksInAndOut();
+void UseTheServerDatabase(const ScratchDatabase &database);

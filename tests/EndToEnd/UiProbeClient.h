@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QLocalSocket>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the program's test probe says about one thing on the screen: a widget, an action of a
+// tool bar or menu, a tab, a window or a cell of an item view.
+struct ShownThing {
+    QString kind; // "widget", "action", "tab", "cell", "window"
+    QString name;
+    QString className;
+    QString text;
+    QRect rect; // on the screen
+    bool enabled = false;
+    bool checked = false;
+    bool focus = false;
+    QString window;
+    qulonglong windowId = 0;
+    int row = -1;
+    int column = -1;
+    bool inView = true;
+    int ticked = -1; // a check list's item: 1 ticked, 0 not; -1 no check box
+
+    QPoint center() const { return rect.center(); }
+    static ShownThing from(const QJsonObject &item);
+};
+
+// What to look for: any of object name, shown text (exact, or contained), class, within the
+// windows whose title matches a regular expression.
+struct Look {
+    QString name;
+    QString text;
+    bool hasText = false;
+    bool contains = false;
+    QString className;
+    QString window;
+
+    static Look named(const QString &name, const QString &window = QString());
+    static Look showing(const QString &text, const QString &window = QString());
+    static Look containing(const QString &text, const QString &window = QString());
+    Look &ofClass(const QString &name)
+    {
+        className = name;
+        return *this;
+    }
+    Look &in(const QString &windowPattern)
+    {
+        window = windowPattern;
+        return *this;
+    }
+    QJsonObject request() const;
+    QString describe() const;
+};
+
+// The test's end of the probe socket that the program opens when VENDREL_UI_PROBE names it. Each
+// question waits for its answer (the program answers between its own work: a screen that is busy
+// answers late, never wrongly).
+class UiProbeClient {
+public:
+    // Connects, trying until the program listens or the time is up.
+    bool connectTo(const QString &path, int timeoutMs);
+    bool isConnected() const { return m_socket.state() == QLocalSocket::ConnectedState; }
+
+    QList<ShownThing> find(const Look &look);
+    QList<ShownThing> windows();
+    // The active window's title and the widget with the focus.
+    QString activeWindow(qulonglong *windowId = nullptr);
+    std::optional<ShownThing> focusWidget();
+    // A cell of the item view named (or shown inside the widget named; no name: the open
+    // drop-down's list), the column by its header text (none: the first column) and the row by
+    // the text shown in that column.
+    // With besideHeader, the cell of that row under that other header (an inspector's value).
+    std::optional<ShownThing> cell(const QString &view, const QString &window, const QString &header, const QString &shown,
+                                   const QString &besideHeader = QString());
+    std::optional<ShownThing> cellAt(const QString &view, const QString &window, int row, int column);
+    // The header texts and shown rows of an item view.
+    struct Rows {
+        QStringList header;
+        QList<QStringList> rows;
+        int column(const QString &headerText) const { return int(header.indexOf(headerText)); }
+    };
+    std::optional<Rows> rows(const QString &view, const QString &window);
+
+    QString lastError() const { return m_error; }
+
+private:
+    QJsonObject ask(const QJsonObject &request, int timeoutMs = 30000);
+
+    QLocalSocket m_socket;
+    QString m_error;
+};
