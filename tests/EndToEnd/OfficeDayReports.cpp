@@ -44,8 +44,9 @@ void OfficeDay::readTheLoadSummaries()
         15000))
         << "the summary does not list the day's materials";
     shot(*office, QStringLiteral("13-summary"));
-    const int material = summary->column(QStringLiteral("material")), loads = summary->column(QStringLiteral("loads")),
-              net = summary->column(QStringLiteral("net_total"));
+    // The shipped report's captions (its label file), not its column aliases.
+    const int material = summary->column(QStringLiteral("Material")), loads = summary->column(QStringLiteral("Loads")),
+              net = summary->column(QStringLiteral("Net Total"));
     ASSERT_TRUE(material >= 0 && loads >= 0 && net >= 0) << summary->header.join(QStringLiteral(", ")).toStdString();
     for (const QStringList &row : summary->rows) {
         EXPECT_EQ(row.at(loads).toInt(), expected.value(row.at(material)).first) << row.at(material).toStdString();

@@ -22,12 +22,13 @@ Files Write(const QString &folder)
     QDir().mkpath(folder);
     const QDir dir(folder);
     Files files;
-    // Two taxes on the invoice amount, and a levy by net weight on rip rap.
+    // Two taxes on the invoice amount, and a levy by net weight on rip rap (per ton, the site's
+    // invoice unit, as the prices are).
     files.taxes = write(dir.filePath(QStringLiteral("taxes.csv")),
                         "tax_id,description,rate,type,tag\n"
                         "GST,Goods and Services Tax,0.05,0,0\n"
                         "PST,Provincial Sales Tax,0.07,0,0\n"
-                        "AGL,Aggregate levy,0.0002,1,0\n");
+                        "AGL,Aggregate levy,0.40,1,0\n");
     files.customers = write(dir.filePath(QStringLiteral("customers.csv")),
                             "row_id,customer_id,name,addr1,city,province,postal_code,payment_terms,material_taxes_payable\n"
                             "1,C100,Gravel Works Ltd,12 Quarry Road,Millbrook,ON,K0L 2L0,30,;3:GST3:PST\n"
@@ -35,9 +36,9 @@ Files Write(const QString &folder)
                             "3,C300,Northern Rail Contracting,8 Station Lane,Lindsay,ON,K9V 4R5,2,;3:GST\n");
     files.materials = write(dir.filePath(QStringLiteral("materials.csv")),
                             "row_id,material_code,description,unit_price,taxes_payable\n"
-                            "1,GRAVEL,Crushed gravel 3/4 in,0.0095,;3:GST3:PST\n"
-                            "2,SAND,Washed concrete sand,0.0075,;3:GST3:PST\n"
-                            "3,RIPRAP,Rip rap 6 to 12 in,0.0125,;3:GST3:PST3:AGL\n");
+                            "1,GRAVEL,Crushed gravel 3/4 in,19.00,;3:GST3:PST\n"
+                            "2,SAND,Washed concrete sand,15.00,;3:GST3:PST\n"
+                            "3,RIPRAP,Rip rap 6 to 12 in,25.00,;3:GST3:PST3:AGL\n");
     // Each truck hauls for one customer's order and brings its order and material to the ticket.
     files.trucks = write(dir.filePath(QStringLiteral("trucks.csv")),
                          "truck_id,description,tare,total_tare,customer_id,contract_id,contract_item,use_last_customer_id,use_last_contract,"
@@ -59,13 +60,13 @@ Files Write(const QString &folder)
     // pays no provincial tax.
     write(orders.filePath(QStringLiteral("Item Table.csv")),
           "row_id,contract_row_id,contract_id,item,material_row_id,material_code,description,unit_price,taxes_payable\n"
-          "1,1,O100,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,0.0095,;3:GST3:PST\n"
-          "2,1,O100,SAND,2,SAND,Washed concrete sand,0.0075,;3:GST3:PST\n"
-          "3,2,O200,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,0.009,;3:GST3:PST\n"
-          "4,2,O200,SAND,2,SAND,Washed concrete sand,0.007,;3:GST3:PST\n"
-          "5,2,O200,RIPRAP,3,RIPRAP,Rip rap 6 to 12 in,0.0125,;3:GST3:PST3:AGL\n"
-          "6,3,O300,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,0.0095,;3:GST\n"
-          "7,3,O300,RIPRAP,3,RIPRAP,Rip rap 6 to 12 in,0.013,;3:GST3:AGL\n");
+          "1,1,O100,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,19.00,;3:GST3:PST\n"
+          "2,1,O100,SAND,2,SAND,Washed concrete sand,15.00,;3:GST3:PST\n"
+          "3,2,O200,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,18.00,;3:GST3:PST\n"
+          "4,2,O200,SAND,2,SAND,Washed concrete sand,14.00,;3:GST3:PST\n"
+          "5,2,O200,RIPRAP,3,RIPRAP,Rip rap 6 to 12 in,25.00,;3:GST3:PST3:AGL\n"
+          "6,3,O300,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,19.00,;3:GST\n"
+          "7,3,O300,RIPRAP,3,RIPRAP,Rip rap 6 to 12 in,26.00,;3:GST3:AGL\n");
     return files;
 }
 

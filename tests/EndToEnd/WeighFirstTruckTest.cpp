@@ -252,9 +252,17 @@ protected:
         return QTest::qWaitFor([&] { return screen->windows(pattern).isEmpty(); }, timeoutMs);
     }
 
+    // The road and its site, so that the roads running at once into one screenshot folder keep
+    // their pictures apart ("FirstHour-SQLiteNoPrinter").
+    QString shotPrefix() const
+    {
+        return QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()).section(QLatin1Char('/'), -1) +
+               QLatin1Char('-') + QString::fromStdString(SiteName({GetParam(), 0}));
+    }
+
     QString shot(const QString &name) const
     {
-        const QString path = QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(QString::fromStdString(SiteName({GetParam(), 0})), name));
+        const QString path = QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(shotPrefix(), name));
         EXPECT_TRUE(screen->screenshot(path)) << screen->lastError().toStdString();
         return path;
     }
@@ -539,7 +547,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
         return all.value(all.size() - 1);
     }();
     // Kept beside the screenshots, to be looked at.
-    const QString keptPdf = QDir(shots).filePath(QString::fromStdString(SiteName({GetParam(), 0})) + QStringLiteral("-one-pass-ticket.pdf"));
+    const QString keptPdf = QDir(shots).filePath(shotPrefix() + QStringLiteral("-one-pass-ticket.pdf"));
     QFile::remove(keptPdf);
     EXPECT_TRUE(QFile::copy(onePassPdf, keptPdf)) << onePassPdf.toStdString();
     {

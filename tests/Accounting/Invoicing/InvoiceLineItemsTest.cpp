@@ -346,20 +346,20 @@ TEST_P(InvoiceLineItemsTest, TheQueryFilesPriceThePostedTicketsOfTheListedTable)
     EXPECT_EQ(lines->recordCount(), 7);
 }
 
-// Weighed loads bill whole pounds at a price of fractions of a cent; the tax line of such a line
+// A weighed load of 22.02 tonnes at 9.50 a tonne comes to 209.19; the tax line of such a line
 // taxes its amount to the cent, on every engine (SQLite types a computed column by its values).
 TEST_P(InvoiceLineItemsTest, ATaxLineTaxesTheCentsOfTheLineItTaxes)
 {
     setTaxes({{"GST", 0.05, 0, 0, "Goods and Services Tax"}});
-    addOrderItem("O-1", "GRAVEL", 0.0095, 0.0, 0.0, ";3:GST");
+    addOrderItem("O-1", "GRAVEL", 9.5, 0.0, 0.0, ";3:GST");
     addInvoice("shipment_ticket", 1000, QDate(2026, 12, 19));
-    addPostedTicket("shipment_ticket", 1000, "O-1", "GRAVEL", 22020);
+    addSoldTicket("shipment_ticket", 1000, "O-1", "GRAVEL", 22020, 0.001, "MT", 0);
     invoicing->SetTableName("shipment_ticket");
     invoicing->SetWhereClause("WHERE t1.invoice_number = 1000");
     Data::MemTable *lines = build();
     ASSERT_EQ(lines->recordCount(), 2);
     EXPECT_EQ(text(lines, 0, "Ship Method"), "Material");
-    EXPECT_EQ(number(lines, 0, "Quantity"), 22020) << "the load's net weight";
+    EXPECT_EQ(number(lines, 0, "Quantity"), 22.02) << "the load's net in tonnes";
     EXPECT_EQ(number(lines, 0, "Item Total"), 209.19);
     EXPECT_EQ(text(lines, 1, "Ship Method"), "Tax: Amount");
     EXPECT_EQ(number(lines, 1, "Quantity"), 209.19) << "the amount taxed, cents and all";
