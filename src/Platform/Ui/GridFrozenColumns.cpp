@@ -38,7 +38,8 @@ GridFrozenColumns::GridFrozenColumns(GridTableView *view, QTableView *table) : Q
     connect(table->model(), &QAbstractItemModel::columnsInserted, this, &GridFrozenColumns::refresh);
     table->installEventFilter(this);
     // The rows' check boxes, when shown, push the table's cells to the right.
-    table->viewport()->installEventFilter(this);
+    m_tableViewport = table->viewport();
+    m_tableViewport->installEventFilter(this);
     hide();
 }
 
@@ -86,7 +87,9 @@ bool GridFrozenColumns::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         place();
-    else if (watched == m_table->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    // Compared by the pointer kept at the start: while the table is being destroyed its
+    // viewport's last events still come here, and the table is no longer one to ask.
+    else if (watched == m_tableViewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     return QTableView::eventFilter(watched, event);
 }

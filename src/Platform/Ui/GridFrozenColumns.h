@@ -28,6 +28,7 @@ private:
 
     GridTableView *m_view;
     QTableView *m_table;
+    const QObject *m_tableViewport = nullptr;
     bool m_refreshing = false;
 };
 
