@@ -49,7 +49,9 @@ private:
 
     GridTableView *m_view;
     QTableView *m_table;
-    QPointer<QAbstractButton> m_corner;
+    // Kept as a widget: the button's last events, while it is being destroyed, still come to
+    // the filter, and by then it is no longer a button.
+    QPointer<QWidget> m_corner;
     int m_pressedRow = -1;
 };
 
