@@ -235,7 +235,8 @@ TEST_P(FolderMonitorTest, AfterTheModuleIsFreedAChangeOfTheFileRunsNothing)
     ASSERT_EQ(monitor->MonitoredItems.size(), 1u);
     ASSERT_TRUE(WaitFor([] { return monitorThreadAlive(); })) << "the item's file is watched";
     monitor.reset();
-    EXPECT_FALSE(monitorThreadAlive()) << "freeing the module stops its items' monitors";
+    // The worker has returned once the module is freed; the kernel lists its task a moment longer.
+    EXPECT_TRUE(WaitFor([] { return !monitorThreadAlive(); }, 2000)) << "freeing the module stops its items' monitors";
     writeText(path, allUnits + "-- changed after\n");
     WaitFor([] { return false; }, 500);
     SUCCEED() << "no handler of a freed item ran";
