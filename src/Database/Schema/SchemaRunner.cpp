@@ -13,6 +13,7 @@
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/TableFamily.h"
 #include "Platform/Data/Connection.h"
+#include "Platform/Data/SqlDialect.h"
 #include "Platform/Data/SqlPreprocessor.h"
 #include "Platform/Data/SqlScript.h"
 
@@ -104,6 +105,11 @@ bool TSchemaRunner::IsValidTableName(const QString &name)
     // a ticket table are longer than the ticket table names the register allows.
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,62}$"));
     return pattern.match(name).hasMatch();
+}
+
+QString TSchemaRunner::ObjectName(Data::Engine engine, const QString &tableName, const QString &suffix)
+{
+    return Data::SqlDialect::of(engine).fittedIdentifier(tableName + QLatin1Char('_') + suffix);
 }
 
 QString TSchemaRunner::ScriptVersion(const QString &text)
@@ -242,7 +248,8 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
 
 void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, const QString &name, const QString &objectName, bool again)
 {
-    const bool sqlite = m_connection.rdbmsKind() == Data::Engine::SQLite;
+    const Data::Engine engine = m_connection.rdbmsKind();
+    const bool sqlite = engine == Data::Engine::SQLite;
     // SQLite can neither alter nor replace a trigger or a view: it is dropped and made anew.
     const bool recreate = again && sqlite && (kind.type == SchemaObjectType::Trigger || kind.type == SchemaObjectType::View);
     const QString operation = again && !recreate ? QStringLiteral("ALTER") : QStringLiteral("CREATE");
@@ -260,10 +267,10 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
         if (key == QLatin1String("table_name"))
             return name;
         if (key == QLatin1String("trigger_name"))
-            return name + QLatin1Char('_') + objectName;
+            return ObjectName(engine, name, objectName);
         // An index of the table: "&index_by_date" names the index <table>_by_date.
         if (key.startsWith(QLatin1String("index_")) && key.size() > 6)
-            return name + QLatin1Char('_') + key.mid(6);
+            return ObjectName(engine, name, key.mid(6));
         for (const QString &suffix : TableFamily::MacroSuffixes()) {
             if (key == QStringLiteral("table_name_") + suffix)
                 return name + QLatin1Char('_') + suffix;

@@ -11,6 +11,7 @@
 namespace Data {
 class Connection;
 class DbError;
+enum class Engine : int;
 }
 
 // A schema script file as the runners see it.
@@ -72,6 +73,9 @@ public:
     // The file names of the folder that start with the head and end with the tail, in run order.
     QStringList ScriptNames(const QString &folder, const QString &head, const QString &tail);
     static TSchemaScript ReadScript(const QString &path, const QString &shownName);
+    // The name of an object the scripts name after their table (`trigger_name`, `index_*`):
+    // the table's name, "_" and the suffix, as the engine can keep it.
+    static QString ObjectName(Data::Engine engine, const QString &tableName, const QString &suffix);
     // A table name that may go into SQL text as it is.
     static bool IsValidTableName(const QString &name);
 

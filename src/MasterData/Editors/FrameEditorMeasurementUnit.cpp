@@ -10,6 +10,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
 #include "Database/Dbhelpers.h"
+#include "Database/Schema/SchemaRunner.h"
 #include "Devices/Unitconvert.h"
 #include "Helper/DMSystem.h"
 #include "Helper/LayoutControlHelpers.h"
@@ -39,7 +40,9 @@ const QString factorsScript = QStringLiteral("ticket_conversion_factors.sql");
 // The statements of the rewrite for one table, its macros filled in.
 QStringList rewriteStatements(Data::Connection *connection, const QString &script, const QString &table)
 {
-    const QString trigger = table + QStringLiteral("_trigger_iu_before_00_calc_ticket_weights");
+    // The name the schema runner gave the table's weight trigger.
+    const QString trigger =
+        TSchemaRunner::ObjectName(connection->rdbmsKind(), table, QStringLiteral("trigger_iu_before_00_calc_ticket_weights"));
     auto macros = [&](const QString &name) -> std::optional<QString> {
         if (name.compare(QLatin1String("table_name"), Qt::CaseInsensitive) == 0)
             return table;

@@ -1,5 +1,6 @@
 #include "Platform/Data/SqlDialect.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -468,6 +469,35 @@ bool SqlDialect::isDiskFull(const QString &nativeCode) const
     case Engine::MSSQL: return mssql.contains(nativeCode);
     default: return false;
     }
+}
+
+int SqlDialect::identifierLimit() const
+{
+    switch (m_engine) {
+    case Engine::PostgreSQL: return 63; // NAMEDATALEN less its terminating byte
+    case Engine::MySQL: return 64;
+    case Engine::MSSQL:
+    case Engine::ASA: return 128;
+    case Engine::SQLite:
+    case Engine::Other:
+    case Engine::Unknown: break;
+    }
+    return 0;
+}
+
+bool SqlDialect::refusesLongIdentifiers() const
+{
+    return m_engine == Engine::MySQL || m_engine == Engine::MSSQL || m_engine == Engine::ASA;
+}
+
+QString SqlDialect::fittedIdentifier(const QString &name) const
+{
+    const int limit = identifierLimit();
+    if (limit <= 0 || name.size() <= limit || !refusesLongIdentifiers())
+        return name;
+    // 32 bits of the whole name keep apart the names of one table, which share their start.
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    return name.left(limit - hash.size() - 1) + QLatin1Char('_') + hash;
 }
 
 QString SqlDialect::renameTableStatement(const QString &tableName, const QString &newName) const

@@ -101,6 +101,18 @@ public:
     // Whether the engine's error code (DbError::nativeCode) says that the database's disk, or
     // the file or log the engine may grow, is full.
     bool isDiskFull(const QString &nativeCode) const;
+    // The longest identifier the engine takes, 0 where it has no limit the program meets
+    // (PostgreSQL counts bytes, the others characters; the program's own names are ASCII).
+    int identifierLimit() const;
+    // Whether the engine refuses a longer identifier; one that does not cuts it to the limit
+    // itself, in the statement that makes the object and in every one that names it later.
+    bool refusesLongIdentifiers() const;
+    // The name under which the engine keeps an object the program names itself (a trigger, an
+    // index): a name that fits, or that the engine cuts itself, stays as it is, so existing
+    // databases keep their objects; a longer one is cut and ends in "_" and a short hash of the
+    // whole name, the same on every start and different for two long names that begin alike.
+    QString fittedIdentifier(const QString &name) const;
+
     // The engine's own statement that gives a table a new name; both names are plain
     // identifiers, the table qualified by its schema where the engine keeps one ("dba").
     QString renameTableStatement(const QString &tableName, const QString &newName) const;

@@ -113,6 +113,28 @@ protected:
     std::unique_ptr<TDMTicketNumber> register_;
 };
 
+// The triggers of a table as the engine's catalogue lists them.
+QStringList triggerNames(Data::Connection *db, Engine engine, const QString &table)
+{
+    QString sql;
+    switch (engine) {
+    case Engine::SQLite: sql = "SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = :t ORDER BY name"; break;
+    case Engine::PostgreSQL:
+        sql = "SELECT tgname FROM pg_trigger WHERE NOT tgisinternal AND tgrelid = (SELECT oid FROM pg_class WHERE relname = :t) ORDER BY tgname";
+        break;
+    case Engine::MariaDB:
+        sql = "SELECT trigger_name FROM information_schema.triggers WHERE trigger_schema = DATABASE() AND event_object_table = :t "
+              "ORDER BY trigger_name";
+        break;
+    }
+    Data::Statement statement(*db);
+    statement.exec(sql, {table});
+    QStringList names;
+    while (statement.query().next())
+        names << statement.query().value(0).toString();
+    return names;
+}
+
 TEST_P(TicketTables, PassMakesEveryFamilyAndRecordsEachScriptOnce)
 {
     connectWithRegister({"tickets_a", "tickets_b"});
@@ -127,6 +149,8 @@ TEST_P(TicketTables, PassMakesEveryFamilyAndRecordsEachScriptOnce)
         << "the trigger scripts ran for the table";
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = 'tickets_a_deleted' AND object_type = 3"), 0)
         << "only the ticket table itself gets triggers";
+    EXPECT_TRUE(triggerNames(db(), GetParam(), "tickets_a").contains("tickets_a_trigger_i_01_ticket_number"))
+        << "a name that fits is the table's name and the script's";
 
     const int rows = systabRows();
     runPass();
@@ -289,6 +313,56 @@ TEST_P(TicketTables, StoredNameChangesOnlyOnSQLite)
     query->post();
     EXPECT_EQ(query->fieldByName("table_name")->readOnly(), !sqlite);
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'tickets_b' AND description = 'tickets_b'"), 1);
+}
+
+// A ticket table named to the full 40 characters the register allows, saved as the Ticket
+// Tables editor saves a new row: its family is made, its triggers fire, and a later start that
+// runs the trigger scripts again replaces each trigger instead of adding a second one.
+TEST_P(TicketTables, FortyCharacterTableIsMadeWholeAndKeepsOneTriggerOfEachKind)
+{
+    const QString table = "site_north_quarry_outbound_tickets_y2026";
+    ASSERT_EQ(table.size(), 40);
+    connectWithRegister({});
+    Data::Query *query = register_->QueryTicketNumber;
+    query->append();
+    query->fieldByName("table_name")->setAsString(table);
+    ASSERT_NO_THROW(query->post()) << alertTexts().join("\n").toStdString();
+    for (const QString &suffix : familySuffixes)
+        EXPECT_TRUE(module->TableExists(table + suffix)) << suffix.toStdString();
+    const QStringList triggers = triggerNames(db(), GetParam(), table);
+    EXPECT_EQ(triggers.size(), count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = :t AND object_type = 3", {table}));
+    EXPECT_GE(triggers.size(), 4) << triggers.join(", ").toStdString();
+    // PostgreSQL keeps the first 63 bytes of a longer name, as it did before MariaDB got names of
+    // its own; MariaDB refuses names past 64 characters.
+    const QString weights = table + "_trigger_iu_before_00_calc_ticket_weights";
+    const QString keptName = GetParam() == Engine::PostgreSQL ? weights.left(63)
+                             : GetParam() == Engine::MariaDB  ? "site_north_quarry_outbound_tickets_y2026_trigger_iu_bef_5b83e9aa"
+                                                              : weights;
+    EXPECT_TRUE(triggers.contains(keptName)) << triggers.join(", ").toStdString();
+
+    const int serial = insertTicket(table, {30000, 10000, 0, 0, 1.0, 1.0});
+    EXPECT_EQ(count(QStringLiteral("SELECT ticket_number FROM %1 WHERE serial_number = :s").arg(table), {serial}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT ticket_net FROM %1 WHERE serial_number = :s").arg(table), {serial}), 20000);
+
+    // Another start, with every trigger script of the table newer than the one recorded.
+    db()->execSQL("UPDATE vndrel30_systab SET version = '0' WHERE table_name = :t AND object_type = 3", {table});
+    register_.reset();
+    module.reset();
+    DMDatabase = nullptr;
+    connect();
+    ASSERT_TRUE(module->IsConnected());
+    register_.reset(Ui::Create<TDMTicketNumber>(nullptr));
+    register_->QueryTicketNumber->open();
+    const int alerts = alertTexts().size();
+    EXPECT_NO_THROW(runPass());
+    EXPECT_EQ(alertTexts().size(), alerts) << alertTexts().join("\n").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = :t AND object_type = 3 AND version = '0'", {table}), 0)
+        << "every trigger script ran again";
+    EXPECT_EQ(triggerNames(db(), GetParam(), table), triggers) << "each trigger replaced, none added";
+    const int second = insertTicket(table, {25000, 5000, 0, 0, 1.0, 1.0});
+    EXPECT_EQ(count(QStringLiteral("SELECT ticket_number FROM %1 WHERE serial_number = :s").arg(table), {second}), 2)
+        << "the number trigger fires once";
+    EXPECT_EQ(count(QStringLiteral("SELECT ticket_net FROM %1 WHERE serial_number = :s").arg(table), {second}), 20000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketTables, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB), engineName);
