@@ -109,6 +109,7 @@ void TFrameEditorOrder::arrangeLayout(QWidget *detailsArea, QWidget *inspectorBu
                 {dxLayoutSeparatorItem1, dxLayoutGroupCustomerGrid, dxLayoutItemCustomers});
     dxLayoutSplitterItemCustomers = dxLayoutGroupGrids->addSplitter(QStringLiteral("dxLayoutSplitterItemCustomers"));
     dxLayoutGroupOrders = plainGroup(dxLayoutGroupGrids, "dxLayoutGroupOrders", QStringLiteral("Orders and Details"));
+    dxLayoutGroupOrders->setOffsetTop(4);
     addListArea(dxLayoutGroupOrders, QStringLiteral("Order"),
                 {"dxLayoutGroupOrderArea", "dxLayoutSeparatorItem2", "dxLayoutGroupOrderGrid", "dxLayoutItemOrders", "dxLayoutItemGridOrder"},
                 titleLine(this, dxFormattedLabelOrders, dxLayoutItemOrdersImage), cxGridOrder, QStringLiteral("List of Orders"),
@@ -127,6 +128,9 @@ void TFrameEditorOrder::arrangeLayout(QWidget *detailsArea, QWidget *inspectorBu
     dxLayoutGroupInspector = dxLayoutGroupRight->addGroup(QStringLiteral("dxLayoutGroupInspector"), QStringLiteral("Inspector"));
     dxLayoutGroupInspector->setCaptionVisible(false);
     dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    // The splitter may narrow the inspector, never widen it past its width.
+    dxLayoutGroupInspector->setWidth(640);
+    dxLayoutGroupInspector->setMaximumWidth(640);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorTitle", QStringLiteral("Inspector Title"), dxLayoutGroupInspectorTitle);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorButtons", QStringLiteral("Inspector Buttons"), inspectorButtons);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", QStringLiteral("Record Inspector"), dxLayoutItemVerticalGrid);
