@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+#include "Helper/MenuImages.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Grid.h"
+#include "Platform/Ui/ImageList.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Settings/DMFolderUtils.h"
@@ -42,7 +44,11 @@ QWidget *titleLine(QWidget *parent, Ui::MarkupLabel *&title, QLabel *&image)
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     title = new Ui::MarkupLabel(line);
-    image = new QLabel(QStringLiteral("\u25C0"), line);
+    image = new QLabel(line);
+    // The editors' mark image, drawn at the title's height.
+    const int side = image->fontMetrics().height();
+    if (MenuImages)
+        image->setPixmap(MenuImages->cxImageListFrameEditorNavBar->icon(94).pixmap(side, side));
     row->addWidget(title);
     row->addWidget(image);
     row->addStretch();
