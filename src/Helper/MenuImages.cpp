@@ -46,6 +46,8 @@ void fillFrameEditorNavBar(Ui::ImageList &list)
         {34, "\u21ea", blue}, {35, "\u25a6", grey}, {36, "#", grey}, {37, "\u2709", blue},
         {38, "\u27f3", green}, {44, "\u2194", grey}, {95, "\u270e", grey}, {96, "\u2637", grey},
         {97, "\u25a6", blue},
+        // The mark of the list being edited.
+        {94, "\u25c0", blue},
     });
     // Every place of the list exists, drawn or not.
     list.setIcon(frameEditorNavBarCount - 1, list.icon(frameEditorNavBarCount - 1));

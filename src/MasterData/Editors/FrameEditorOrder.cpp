@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -233,6 +234,17 @@ void TFrameEditorOrder::buildLayout()
     arrangeLayout(detailsArea, buttonRow);
 
     connect(cxGridOrderDetailTabs, &QTabBar::currentChanged, this, &TFrameEditorOrder::cxGridOrderDetailActiveTabChanged);
+    connect(dxLayoutGroupCustomerGrid, &Ui::LayoutGroup::captionClicked, this,
+            [this] { listCaptionClicked(cxGridCustomerDBTableView1, &TFrameEditorOrder::cxGridCustomerEnter); });
+    connect(dxLayoutGroupOrders, &Ui::LayoutGroup::captionClicked, this,
+            [this] { listCaptionClicked(cxGridOrderDBTableView1, &TFrameEditorOrder::cxGridOrderEnter); });
+    // The groups show no caption of their own: the title line over each list stands in its place.
+    for (Ui::MarkupLabel *title : {dxFormattedLabelCustomers, dxFormattedLabelOrders}) {
+        connect(title, &QLabel::linkHovered, this, [this](const QString &link) { FHoveredTitleLink = link; });
+        title->installEventFilter(this);
+    }
+    dxLayoutItemCustomersImage->installEventFilter(this);
+    dxLayoutItemOrdersImage->installEventFilter(this);
     connect(DataSource1, &Data::DataSource::stateChange, this, &TFrameEditorOrder::DataSource1StateChange);
     connect(dxLayoutControl1, &Ui::LayoutControl::customization, this, &TFrameEditorOrder::dxLayoutControl1Customization);
     // Entering a grid shows its list's inspector.
@@ -525,6 +537,24 @@ void TFrameEditorOrder::markArea(Area area)
     }
 }
 
+void TFrameEditorOrder::listCaptionClicked(Ui::GridTableView *view, void (TFrameEditorOrder::*enter)())
+{
+    // The inspector edits the list that has the focus; a list keeping the focus behind another
+    // list's inspector would show nothing new when clicked into again.
+    if (view->isEnabled() && view->isVisibleTo(this))
+        view->setFocus(Qt::MouseFocusReason);
+    (this->*enter)();
+}
+
+Ui::LayoutGroup *TFrameEditorOrder::captionGroupOf(const QObject *titlePart) const
+{
+    if (titlePart == dxFormattedLabelCustomers || titlePart == dxLayoutItemCustomersImage)
+        return dxLayoutGroupCustomerGrid;
+    if (titlePart == dxFormattedLabelOrders || titlePart == dxLayoutItemOrdersImage)
+        return dxLayoutGroupOrders;
+    return nullptr;
+}
+
 void TFrameEditorOrder::showInspector(Area area, void (TFrameEditorOrder::*show)())
 {
     markArea(area);
@@ -628,6 +658,12 @@ void TFrameEditorOrder::cxDBVerticalGrid1Resize(Ui::VerticalGrid *inspector)
 
 bool TFrameEditorOrder::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        const auto *label = qobject_cast<const QLabel *>(watched);
+        const bool onText = FHoveredTitleLink.isEmpty() && !(label && label->hasSelectedText());
+        if (Ui::LayoutGroup *group = onText ? captionGroupOf(watched) : nullptr)
+            emit group->captionClicked();
+    }
     if (event->type() == QEvent::Resize) {
         if (auto *inspector = qobject_cast<Ui::VerticalGrid *>(watched))
             cxDBVerticalGrid1Resize(inspector);

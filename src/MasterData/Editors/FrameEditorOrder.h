@@ -198,6 +198,11 @@ private:
     enum class Area { Customers, Orders, Details };
     void showInspector(Area area, void (TFrameEditorOrder::*show)());
     void markArea(Area area);
+    // A click on a list's caption: the list takes the focus, as a click into it would, and its
+    // inspector shows.
+    void listCaptionClicked(Ui::GridTableView *view, void (TFrameEditorOrder::*enter)());
+    // The group whose caption a title line's label or mark stands for; none for others.
+    Ui::LayoutGroup *captionGroupOf(const QObject *titlePart) const;
     Ui::VerticalGrid *makeInspector(Ui::VerticalGrid *&inspector, const std::function<void(Ui::VerticalGrid *)> &rows);
     void trackInspector(Ui::VerticalGrid *inspector, const QString &title);
     void updateInspectorButtons();
@@ -208,4 +213,6 @@ private:
     // The row_id of the order list's current row; 0 without one.
     int focusedOrderRowId() const;
     bool FBeforeDestructionDone = false;
+    // The link of a title under the mouse: a click on it opens the help, not the list.
+    QString FHoveredTitleLink;
 };

@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+#include "Helper/MenuImages.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Grid.h"
+#include "Platform/Ui/ImageList.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Settings/DMFolderUtils.h"
@@ -42,7 +44,11 @@ QWidget *titleLine(QWidget *parent, Ui::MarkupLabel *&title, QLabel *&image)
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     title = new Ui::MarkupLabel(line);
-    image = new QLabel(QStringLiteral("\u25C0"), line);
+    image = new QLabel(line);
+    // The editors' mark image, drawn at the title's height.
+    const int side = image->fontMetrics().height();
+    if (MenuImages)
+        image->setPixmap(MenuImages->cxImageListFrameEditorNavBar->icon(94).pixmap(side, side));
     row->addWidget(title);
     row->addWidget(image);
     row->addStretch();
@@ -109,6 +115,7 @@ void TFrameEditorOrder::arrangeLayout(QWidget *detailsArea, QWidget *inspectorBu
                 {dxLayoutSeparatorItem1, dxLayoutGroupCustomerGrid, dxLayoutItemCustomers});
     dxLayoutSplitterItemCustomers = dxLayoutGroupGrids->addSplitter(QStringLiteral("dxLayoutSplitterItemCustomers"));
     dxLayoutGroupOrders = plainGroup(dxLayoutGroupGrids, "dxLayoutGroupOrders", QStringLiteral("Orders and Details"));
+    dxLayoutGroupOrders->setOffsetTop(4);
     addListArea(dxLayoutGroupOrders, QStringLiteral("Order"),
                 {"dxLayoutGroupOrderArea", "dxLayoutSeparatorItem2", "dxLayoutGroupOrderGrid", "dxLayoutItemOrders", "dxLayoutItemGridOrder"},
                 titleLine(this, dxFormattedLabelOrders, dxLayoutItemOrdersImage), cxGridOrder, QStringLiteral("List of Orders"),
@@ -127,6 +134,9 @@ void TFrameEditorOrder::arrangeLayout(QWidget *detailsArea, QWidget *inspectorBu
     dxLayoutGroupInspector = dxLayoutGroupRight->addGroup(QStringLiteral("dxLayoutGroupInspector"), QStringLiteral("Inspector"));
     dxLayoutGroupInspector->setCaptionVisible(false);
     dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    // The splitter may narrow the inspector, never widen it past its width.
+    dxLayoutGroupInspector->setWidth(640);
+    dxLayoutGroupInspector->setMaximumWidth(640);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorTitle", QStringLiteral("Inspector Title"), dxLayoutGroupInspectorTitle);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorButtons", QStringLiteral("Inspector Buttons"), inspectorButtons);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", QStringLiteral("Record Inspector"), dxLayoutItemVerticalGrid);

@@ -423,6 +423,14 @@ void LayoutGroup::setMaximumWidth(int width)
     layoutControl()->itemChanged();
 }
 
+void LayoutGroup::setOffsetTop(int offset)
+{
+    if (m_offsetTop == offset)
+        return;
+    m_offsetTop = std::max(0, offset);
+    layoutControl()->itemChanged();
+}
+
 void LayoutGroup::setAlignCaptions(bool align)
 {
     if (m_alignCaptions == align)

@@ -138,13 +138,18 @@ public:
     // The height of a Fixed group while it is expanded; 0 leaves it to the items.
     int height() const { return m_height; }
     void setHeight(int height);
-    // A width the expanded group keeps; 0 leaves it to the items.
+    // A width the expanded group keeps; 0 leaves it to the items. With a maximum width as well,
+    // it is the width the group asks for and keeps to the left of its place: a splitter or a
+    // narrower screen may still take it down to what its items need.
     int width() const { return m_width; }
     void setWidth(int width);
     // The widest the expanded group gets, while a narrower screen may take it down to what its
     // items need; 0 sets no bound.
     int maximumWidth() const { return m_maximumWidth; }
     void setMaximumWidth(int width);
+    // Pixels kept free above the group, between it and what comes before it.
+    int offsetTop() const { return m_offsetTop; }
+    void setOffsetTop(int offset);
     // The captions of the group's items, and of the first item of each row group in it, take
     // one width, so that their boxes start in one column.
     bool alignsCaptions() const { return m_alignCaptions; }
@@ -157,6 +162,9 @@ public:
 signals:
     void captionCheckStateChanged(bool checked);
     void expandedChanged(bool expanded);
+    // The user clicked the group's caption where the layout shows it: the title of its box,
+    // its caption line or the caption beside its expand button.
+    void captionClicked();
 
 public:
 
@@ -188,6 +196,7 @@ private:
     int m_width = 0;
     int m_itemSpacing = -1;
     int m_maximumWidth = 0;
+    int m_offsetTop = 0;
     bool m_alignCaptions = false;
     QList<LayoutItemBase *> m_items;
 };

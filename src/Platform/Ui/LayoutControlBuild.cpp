@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -35,6 +38,72 @@ QLineEdit *lineEditOf(QWidget *widget)
         return line;
     auto *combo = qobject_cast<QComboBox *>(widget);
     return combo && combo->isEditable() ? combo->lineEdit() : nullptr;
+}
+
+// Tells a group the user's clicks on its caption: a caption label, or the title of its box.
+class CaptionClicks : public QObject {
+public:
+    CaptionClicks(LayoutGroup *group, QWidget *caption) : QObject(caption), m_group(group) { caption->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_group && captionRect(static_cast<QWidget *>(watched)).contains(mouse->position().toPoint()))
+            emit m_group->captionClicked();
+        return false;
+    }
+
+private:
+    // A box's caption is its title; a click on its frame or inside it is none.
+    static QRect captionRect(const QWidget *caption)
+    {
+        const auto *box = qobject_cast<const QGroupBox *>(caption);
+        if (!box)
+            return caption->rect();
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    }
+
+    QPointer<LayoutGroup> m_group;
+};
+
+// A group's container that asks for the group's width while its place may narrow it.
+template <class Base>
+class WidthAsked : public Base {
+public:
+    template <class... Args>
+    explicit WidthAsked(int width, Args &&...args) : Base(std::forward<Args>(args)...), m_width(width)
+    {
+    }
+    QSize sizeHint() const override
+    {
+        QSize hint = Base::sizeHint();
+        if (m_width > 0)
+            hint.setWidth(std::max(m_width, Base::minimumSizeHint().width()));
+        return hint;
+    }
+
+private:
+    int m_width;
+};
+
+// The group's container with the space the group keeps free above it.
+QWidget *spacedAbove(QWidget *built, int offset, QWidget *parent)
+{
+    if (offset <= 0)
+        return built;
+    auto *holder = new QWidget(parent);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, offset, 0, 0);
+    column->addWidget(built);
+    return holder;
 }
 
 } // namespace
@@ -143,6 +212,7 @@ QWidget *LayoutControl::expandHeader(LayoutGroup *group, bool captioned, QWidget
         QFont font = title->font();
         font.setBold(true);
         title->setFont(font);
+        new CaptionClicks(group, title);
         row->addWidget(title);
     }
     row->addStretch(1);
@@ -225,20 +295,24 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
     if (group->isTabbed() && !group->isHidden())
         return buildTabs(group, parent, enabled);
     QWidget *container;
+    // A width with a bound is asked for, not kept.
+    const int askedWidth = group->width() > 0 && group->maximumWidth() > 0 ? std::min(group->width(), group->maximumWidth()) : 0;
     const bool checkable = !asPage && !group->isHidden() && group->hasCaptionCheckBox();
     const bool framed = checkable || (!asPage && !group->isHidden() && group->showBorder());
     const bool captioned = !asPage && !group->isHidden() && group->isCaptionVisible() && !group->caption().isEmpty();
     if (framed) {
         // A group that collapses shows its caption beside its expand button instead.
         const bool titled = (captioned || checkable) && !(group->hasExpandButton() && !asPage);
-        auto *box = new QGroupBox(titled ? group->caption() : QString(), parent);
+        auto *box = new WidthAsked<QGroupBox>(askedWidth, titled ? group->caption() : QString(), parent);
         if (checkable) {
             box->setCheckable(true);
             connect(box, &QGroupBox::toggled, group, &LayoutGroup::setCaptionChecked);
+        } else if (titled) {
+            new CaptionClicks(group, box);
         }
         container = box;
     } else {
-        container = new QWidget(parent);
+        container = new WidthAsked<QWidget>(askedWidth, parent);
     }
     container->setObjectName(group->objectName());
     // A group that collapses has its caption row above its items, whichever way they run; the
@@ -276,9 +350,12 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         QFont font = title->font();
         font.setBold(true);
         title->setFont(font);
+        new CaptionClicks(group, title);
         layout->addWidget(title);
     }
-    if (group->width() > 0)
+    if (askedWidth > 0)
+        container->setMaximumWidth(group->maximumWidth());
+    else if (group->width() > 0)
         container->setFixedWidth(group->width());
     else if (group->maximumWidth() > 0)
         container->setMaximumWidth(group->maximumWidth());
@@ -303,8 +380,12 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         }
         if (child->isGroup()) {
             auto *childGroup = static_cast<LayoutGroup *>(child);
-            const bool fills = childGroup->alignVert() == LayoutGroup::AlignVert::Client && group->direction() == LayoutGroup::Direction::Vertical;
-            layout->addWidget(buildGroup(childGroup, holder, enabled), fills ? 1 : 0);
+            const bool vertical = group->direction() == LayoutGroup::Direction::Vertical;
+            const bool fills = childGroup->alignVert() == LayoutGroup::AlignVert::Client && vertical;
+            // A group that asks for its width keeps to the left of a wider place.
+            const bool asksWidth = vertical && childGroup->width() > 0 && childGroup->maximumWidth() > 0;
+            QWidget *built = spacedAbove(buildGroup(childGroup, holder, enabled), childGroup->offsetTop(), holder);
+            layout->addWidget(built, fills ? 1 : 0, asksWidth ? Qt::AlignLeft : Qt::Alignment());
             continue;
         }
         QWidget *control = static_cast<LayoutItem *>(child)->control();

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QTimer>
@@ -316,6 +317,81 @@ TEST_P(OrderEditorTest, TheSplittersSizeTheAreasFromTheMainWindow)
     EXPECT_EQ(paneAfter("dxLayoutGroupGrids"), 600);
     EXPECT_EQ(paneAfter("dxLayoutGroupOrders"), 300);
     Ui::SetMainForm(nullptr);
+    leaveTile(tile);
+}
+
+// The inspector is at most 640 wide, kept to the left of a wider side; the orders keep 4 pixels
+// below the splitter over them.
+TEST_P(OrderEditorTest, TheInspectorIsAtMost640WideAndTheOrdersKeepTheirSpaceAbove)
+{
+    REQUIRE_READY();
+    host->resize(1600, 900);
+    Ui::SetMainForm(host.get());
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    editor->resize(1600, 900);
+    host->show();
+    QApplication::processEvents();
+    auto *inspector = editor->findChild<QWidget *>("dxLayoutGroupInspector");
+    auto *right = editor->findChild<QWidget *>("dxLayoutGroupRight");
+    ASSERT_TRUE(inspector && right);
+    ASSERT_GT(right->width(), 700) << "0.45 of 1600";
+    EXPECT_EQ(inspector->width(), 640);
+    EXPECT_EQ(inspector->mapTo(right, QPoint(0, 0)).x(), 0);
+    editor->dxLayoutSplitterInspector->setPosition(500); // as the user drags the splitter
+    QApplication::processEvents();
+    EXPECT_LE(inspector->width(), 500) << "the splitter narrows it";
+    EXPECT_GT(inspector->width(), 300);
+
+    auto *panes = editor->findChild<QSplitter *>("dxLayoutGroupGridsPanes");
+    auto *orders = editor->findChild<QWidget *>("dxLayoutGroupOrders");
+    ASSERT_TRUE(panes && orders && panes->count() == 2);
+    EXPECT_EQ(orders->mapTo(panes->widget(1), QPoint(0, 0)).y(), 4);
+    Ui::SetMainForm(nullptr);
+    leaveTile(tile);
+}
+
+// A click on the customers' or the orders' title shows that list's inspector, and the list takes
+// the focus, so that the inspector edits the list that has it. A click on the title's help link
+// changes neither.
+TEST_P(OrderEditorTest, AClickOnAListsTitleShowsItsInspectorAndGivesItTheFocus)
+{
+    REQUIRE_READY();
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    chooseCustomer(editor, "ACME");
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    QApplication::processEvents();
+    const auto clickTitleText = [](QLabel *title) {
+        // The key after the link: "Orders for Customer: ACME".
+        QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(title->width() - 3, title->height() / 2));
+        QApplication::processEvents();
+    };
+    clickTitleText(editor->dxFormattedLabelOrders);
+    EXPECT_EQ(editor->ShownInspector.data(), editor->OrderInspector);
+    EXPECT_TRUE(editor->cxGridOrderDBTableView1->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == editor->cxGridOrderDBTableView1);
+    EXPECT_TRUE(editor->dxLayoutItemOrdersImage->isVisibleTo(editor)) << "the orders are marked";
+
+    editor->cxGridOrderDetailTabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_EQ(editor->ShownInspector.data(), editor->HaulRateInspector);
+    clickTitleText(editor->dxFormattedLabelCustomers);
+    EXPECT_EQ(editor->ShownInspector.data(), editor->CustomerInspector);
+    EXPECT_EQ(editor->cxLabelTableName->text(), "Customer");
+    EXPECT_TRUE(editor->dxLayoutItemCustomersImage->isVisibleTo(editor));
+    EXPECT_FALSE(editor->dxLayoutItemOrderDetailsImage->isVisibleTo(editor));
+    EXPECT_TRUE(editor->cxGridCustomerDBTableView1->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == editor->cxGridCustomerDBTableView1);
+
+    // With the mouse over the link, the click is the link's.
+    emit editor->dxFormattedLabelOrders->linkHovered(QStringLiteral("help"));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), editor->dxFormattedLabelOrders->mapToGlobal(QPointF(2, 2)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->dxFormattedLabelOrders, &release);
+    EXPECT_EQ(editor->ShownInspector.data(), editor->CustomerInspector);
+    emit editor->dxFormattedLabelOrders->linkHovered(QString());
     leaveTile(tile);
 }
 

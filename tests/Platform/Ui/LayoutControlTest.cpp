@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionGroupBox>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -208,6 +211,82 @@ TEST(LayoutControl, AGroupWithAnExpandButtonCollapsesToItsCaptionAndKeepsItsHeig
     design.control.rebuildIfPending();
     design.customer->setHeight(90);
     EXPECT_EQ(design.control.findChild<QWidget *>("GroupCustomer")->maximumHeight(), 90);
+}
+
+// A click on a group's caption is told wherever the layout shows the caption; a click inside
+// the group's box is not.
+TEST(LayoutControl, AClickOnAGroupsCaptionIsToldWhereverTheCaptionShows)
+{
+    enum class Shown { BoxTitle, CaptionLine, BesideExpandButton };
+    for (Shown shown : {Shown::BoxTitle, Shown::CaptionLine, Shown::BesideExpandButton}) {
+        Design design;
+        design.customer->setShowBorder(shown == Shown::BoxTitle);
+        design.customer->setExpandButton(shown == Shown::BesideExpandButton);
+        int clicks = 0;
+        QObject::connect(design.customer, &Ui::LayoutGroup::captionClicked, [&] { ++clicks; });
+        design.control.resize(400, 300);
+        design.control.show();
+        design.control.rebuildIfPending();
+        auto *built = design.control.findChild<QWidget *>("GroupCustomer");
+        ASSERT_NE(built, nullptr);
+        QWidget *target = built;
+        QPoint at;
+        if (auto *box = qobject_cast<QGroupBox *>(built)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            at = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box).center();
+        } else {
+            QLabel *caption = nullptr;
+            for (QLabel *label : built->findChildren<QLabel *>())
+                if (label->text() == "Customer")
+                    caption = label;
+            ASSERT_NE(caption, nullptr) << int(shown);
+            target = caption;
+            at = caption->rect().center();
+        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        EXPECT_EQ(clicks, 1) << int(shown);
+        QTest::mouseClick(target, Qt::RightButton, {}, at);
+        EXPECT_EQ(clicks, 1) << int(shown) << ": only the left button clicks";
+        if (shown == Shown::BoxTitle) {
+            QTest::mouseClick(built, Qt::LeftButton, {}, QPoint(built->width() / 2, built->height() - 4));
+            EXPECT_EQ(clicks, 1) << "a click inside the box is not on its caption";
+        }
+    }
+}
+
+// A group that asks for a width with a bound takes that width where there is more room, kept to
+// the left, and less where there is less; the space kept above a group shows in any direction.
+TEST(LayoutControl, AnAskedWidthIsTakenUpToItsBoundAndTheSpaceAboveAGroupIsKept)
+{
+    Design design;
+    design.customer->setWidth(240);
+    design.customer->setMaximumWidth(240);
+    design.customer->setOffsetTop(4);
+    design.control.resize(600, 300);
+    design.control.show();
+    design.control.rebuildIfPending();
+    QApplication::processEvents();
+    auto *built = design.control.findChild<QWidget *>("GroupCustomer");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->width(), 240);
+    EXPECT_EQ(built->mapTo(design.control.widget(), QPoint(0, 0)).x(), 0) << "kept to the left";
+    EXPECT_EQ(built->mapTo(design.control.widget(), QPoint(0, 0)).y(), 4) << "the space above it";
+    design.control.resize(180, 300);
+    QApplication::processEvents();
+    EXPECT_LE(built->width(), 180) << "a narrower place narrows it";
+    EXPECT_GT(built->width(), 0);
+
+    // Beside another group the space is kept all the same.
+    design.control.root()->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    design.control.resize(600, 300);
+    design.control.rebuildIfPending();
+    QApplication::processEvents();
+    built = design.control.findChild<QWidget *>("GroupCustomer");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->mapTo(design.control.widget(), QPoint(0, 0)).y(), 4);
 }
 
 } // namespace
