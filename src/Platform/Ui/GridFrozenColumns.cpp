@@ -38,8 +38,8 @@ GridFrozenColumns::GridFrozenColumns(GridTableView *view, QTableView *table) : Q
     connect(table->model(), &QAbstractItemModel::columnsInserted, this, &GridFrozenColumns::refresh);
     table->installEventFilter(this);
     // The rows' check boxes, when shown, push the table's cells to the right.
+    table->viewport()->installEventFilter(this);
     m_tableViewport = table->viewport();
-    m_tableViewport->installEventFilter(this);
     hide();
 }
 
