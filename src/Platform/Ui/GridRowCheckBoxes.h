@@ -49,7 +49,9 @@ private:
 
     GridTableView *m_view;
     QTableView *m_table;
-    QPointer<QAbstractButton> m_corner;
+    // The table's corner button, kept as a widget: its events reach the filter while it is
+    // being destroyed, when it is a button no more.
+    QPointer<QWidget> m_corner;
     int m_pressedRow = -1;
 };
 
