@@ -191,6 +191,12 @@ void TDMLookupTables::createEditRepository()
         lookup("cxEditRepositoryLookupTableLookupComboBoxTicketUnit", DataSourceTicketUnit, "unit_id",
                {column("unit_id"), column("description")}, 1, Item::ListStyle::Default);
     cxEditRepositoryLookupTableLookupComboBoxTicketUnit->dropDownSizeable = false;
+    // The ticket unit beside a figure in its second measure (net_3): the edit shows that
+    // measure's label (an lb ticket's tons read "ton"), the list still offers every unit.
+    cxEditRepositoryLookupTableLookupComboBoxTicketUnitLabel2 =
+        lookup("cxEditRepositoryLookupTableLookupComboBoxTicketUnitLabel2", DataSourceTicketUnit, "unit_id",
+               {column("unit_id"), column("description"), column("unit_label_2")}, 2, Item::ListStyle::Default);
+    cxEditRepositoryLookupTableLookupComboBoxTicketUnitLabel2->dropDownSizeable = false;
     cxEditRepositoryLookupTableLookupComboBoxPaymentMethods =
         lookup("cxEditRepositoryLookupTableLookupComboBoxPaymentMethods", DataSourcePaymentMethods, "ID",
                {column("Description", 0, false)}, 0, Item::ListStyle::Fixed);

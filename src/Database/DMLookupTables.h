@@ -167,6 +167,7 @@ public:
     Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxMaterial;
     Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxUnitID;
     Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxTicketUnit;
+    Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxTicketUnitLabel2;
     Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxPaymentMethods;
     Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxPaymentTerms;
     Ui::EditRepositoryItem *cxEditRepositoryLookupTableLookupComboBoxSource;

@@ -95,8 +95,9 @@ void addTicketRows(VerticalGridSetup &setup, QObject *owner, const TicketLayout 
     if (layout.trailer1 || layout.trailer2)
         setup.multi({unfocusable(cell(QStringLiteral("total_tare"))), unfocusable(cell(QStringLiteral("ticket_total_tare")))});
     setup.multi({unfocusable(cell(QStringLiteral("net"))), unfocusable(cell(QStringLiteral("ticket_net")))});
+    // net_3 is in the ticket unit's second measure: the unit beside it shows that measure's label.
     setup.multi({unfocusable(cell(QStringLiteral("net_3"))),
-                 cell(QStringLiteral("ticket_unit"), cached(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnit))});
+                 cell(QStringLiteral("ticket_unit"), cached(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTicketUnitLabel2))});
 
     setup.category(QStringLiteral("Conversion Factors"));
     setup.text(QStringLiteral("conversion_factor_1"));

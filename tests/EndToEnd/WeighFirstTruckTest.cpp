@@ -321,14 +321,14 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     shot(QStringLiteral("04-before-weigh-in"));
 
     // Weigh in: the truck on the scale at 14000 lb.
-    clickMain(860, 348); // Truck ID
+    clickMain(860, 255); // Truck ID
     QTest::qWait(300);
     screen->type(QStringLiteral("T100"));
     QTest::qWait(300);
     shot(QStringLiteral("05-truck-typed"));
     screen->key(QStringLiteral("Return"));
     QTest::qWait(500);
-    clickMain(724, 60); // Weigh In
+    clickMain(700, 45); // Weigh In
     const bool weighedIn =
         QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == 1; }, 15000);
     if (!weighedIn)
@@ -343,11 +343,11 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     ASSERT_TRUE(indicator.playWeight(36000)) << "the simulator takes the loaded truck's weight";
     QTest::qWait(2500);
     shot(QStringLiteral("06-loaded"));
-    clickMain(300, 207); // the weighed-in ticket in the incomplete list
+    clickMain(300, 152); // the weighed-in ticket in the incomplete list
     QTest::qWait(1500);
     shot(QStringLiteral("06-incomplete-chosen"));
     QElapsedTimer clickToPdf;
-    clickMain(580, 87); // Complete Ticket
+    clickMain(578, 72); // Complete Ticket
     clickToPdf.start();
     // The ticket printer row that the program made for this computer at its first print writes
     // each ticket's PDF below its folder (in a folder of the ticket table and one of the day).
@@ -401,20 +401,20 @@ TEST_P(WeighFirstTruck, ATruckWeighedInAndOutOnTheProgramGivesOnePrintedTicketAn
     for (int load = 2; load <= 10 && !HasFailure(); ++load) {
         ASSERT_TRUE(indicator.playWeight(14000));
         QTest::qWait(1500);
-        clickMain(860, 348); // Truck ID
+        clickMain(860, 255); // Truck ID
         QTest::qWait(200);
         screen->type(QStringLiteral("T100"));
         screen->key(QStringLiteral("Return"));
         QTest::qWait(300);
-        clickMain(724, 60); // Weigh In
+        clickMain(700, 45); // Weigh In
         ASSERT_TRUE(QTest::qWaitFor([&] { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() == load; }, 15000))
             << "load " << load << " was not weighed in";
         ASSERT_TRUE(indicator.playWeight(36000));
         QTest::qWait(1500);
-        clickMain(300, 207); // the weighed-in ticket
+        clickMain(300, 152); // the weighed-in ticket
         QTest::qWait(800);
         QElapsedTimer timer;
-        clickMain(580, 87); // Complete Ticket
+        clickMain(578, 72); // Complete Ticket
         timer.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return pdfs().size() == load; }, 30000)) << "load " << load << ": " << pdfs().size() << " PDFs";
         times << timer.elapsed();
@@ -488,14 +488,14 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     QTest::qWait(4000);
 
     // The first truck, weighed in and out.
-    typeInto(860, 348, QStringLiteral("T100"));
-    clickMain(724, 60); // Weigh In
+    typeInto(860, 255, QStringLiteral("T100"));
+    clickMain(700, 45); // Weigh In
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == 1; }, 15000)) << "no ticket after Weigh In; shown: " << shownWindows().toStdString();
     ASSERT_TRUE(indicator.playWeight(36000));
     QTest::qWait(2000);
-    clickMain(300, 207); // the weighed-in ticket
+    clickMain(300, 152); // the weighed-in ticket
     QTest::qWait(1200);
-    clickMain(580, 87); // Complete Ticket
+    clickMain(578, 72); // Complete Ticket
     ASSERT_TRUE(QTest::qWaitFor([&] { return lastTicket(QStringLiteral("parent_serial_number")).toInt() == -2; }, 15000));
     expectTheNoPrinterNotice(QStringLiteral("10-completed"));
     const auto pdfCount = [&] {
@@ -507,11 +507,11 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     // The second truck, new to the site, gets its tare from the scale with the Tare button.
     ASSERT_TRUE(indicator.playWeight(14020));
     QTest::qWait(1500);
-    clickMain(1073, 60); // New
+    clickMain(1086, 45); // New
     QTest::qWait(800);
-    typeInto(860, 348, QStringLiteral("T200"));
+    typeInto(860, 255, QStringLiteral("T200"));
     shot(QStringLiteral("11-second-truck"));
-    clickMain(877, 60); // Tare
+    clickMain(864, 45); // Tare
     QTest::qWait(1500);
     shot(QStringLiteral("11-tare"));
     for (int box = 0; box < 3 && screen->waitForWindow(QStringLiteral("^Confirm"), 1500); ++box) {
@@ -525,13 +525,13 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     // Loaded, it leaves on that stored tare: a one-pass ticket, its customer typed key by key.
     ASSERT_TRUE(indicator.playWeight(51520));
     QTest::qWait(1500);
-    clickMain(1073, 60); // New
+    clickMain(1086, 45); // New
     QTest::qWait(800);
-    typeInto(860, 348, QStringLiteral("T200"));
-    typeInto(860, 405, QStringLiteral("C100"));
+    typeInto(860, 255, QStringLiteral("T200"));
+    typeInto(860, 285, QStringLiteral("C100"));
     shot(QStringLiteral("12-one-pass"));
     const int before = tickets();
-    clickMain(1213, 60); // Print
+    clickMain(1240, 45); // Print
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == before + 1; }, 15000)) << "no one-pass ticket; shown: " << shownWindows().toStdString();
     expectTheNoPrinterNotice(QStringLiteral("12-one-pass"));
     EXPECT_EQ(lastTicket(QStringLiteral("truck_id")).toString(), QStringLiteral("T200"));
@@ -559,10 +559,10 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     }
 
     // "Last Ticket" prints it again.
-    clickMain(1258, 60); // the Print button's menu
+    clickMain(1285, 45); // the Print button's menu
     QTest::qWait(800);
     shot(QStringLiteral("13-print-menu"));
-    clickMain(1237, 156); // Last Ticket
+    clickMain(1237, 141); // Last Ticket
     expectTheNoPrinterNotice(QStringLiteral("13-reprint"));
     if (GetParam().printerQueue)
         EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 3; }, 30000))
@@ -581,11 +581,11 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     ASSERT_TRUE(indicator.start(15040, home.filePath(QStringLiteral("ttyScale")))) << indicator.error().toStdString();
     QTest::qWait(6000);
     shot(QStringLiteral("16-indicator-back"));
-    clickMain(1073, 60); // New
+    clickMain(1086, 45); // New
     QTest::qWait(800);
-    typeInto(860, 348, QStringLiteral("T100"));
+    typeInto(860, 255, QStringLiteral("T100"));
     const int beforeThird = tickets();
-    clickMain(724, 60); // Weigh In
+    clickMain(700, 45); // Weigh In
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeThird + 1; }, 15000)) << "no weigh-in after the indicator came back";
     EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 15040) << "the weight of the indicator plugged in again";
 

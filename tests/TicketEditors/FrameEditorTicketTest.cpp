@@ -397,6 +397,38 @@ TEST_P(TicketEditorLookups, TheStatusShowsTheStateByName)
     }
 }
 
+// The inspector shows each figure with the label of its measure: an lb ticket's quantity
+// (net_3, in tons) beside "ton", the unit's second label, not beside the unit's key "lb".
+TEST_P(TicketEditorLookups, TheQuantityShowsWithItsMeasuresLabel)
+{
+    db()->execSQL("UPDATE vndrel30_measurement_unit SET description = 'Pounds', unit_label_1 = 'lb', unit_label_2 = 'ton', "
+                  "conversion_factor_2 = 0.0005 WHERE unit_id = 'lb'");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM vndrel30_measurement_unit WHERE unit_id = 'lb'"), 1);
+    DMLookupTables->LoadMeasurementUnits();
+    DMLookupTables->CopyUnitLookups();
+    const int serial = addTicket(7, "2024-03-05 10:00:00");
+    db()->execSQL("UPDATE shipment_ticket SET gross = 36000, tare = 14000, ticket_unit = 'lb', conversion_factor_1 = 1, "
+                  "conversion_factor_2 = 0.0005 WHERE serial_number = :s",
+                  {serial});
+    openEditor();
+    if (!editor->ActionLayoutVisibleInspector->isChecked())
+        editor->ActionLayoutVisibleInspector->trigger();
+    ASSERT_TRUE(list()->locate("ticket_number", 7));
+    const QString quantity = list()->fieldByName("net_3")->displayText();
+    ASSERT_FALSE(quantity.isEmpty());
+    Ui::VerticalGrid *inspector = editor->cxDBVerticalGridFrameEditor;
+    QStringList shown;
+    const std::function<void(const QModelIndex &)> collect = [&](const QModelIndex &parent) {
+        for (int i = 0; i < inspector->model()->rowCount(parent); ++i) {
+            shown << inspector->model()->index(i, 1, parent).data().toString();
+            collect(inspector->model()->index(i, 0, parent));
+        }
+    };
+    collect({});
+    EXPECT_TRUE(shown.contains(quantity + "  ton")) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains(quantity + "  lb")) << "the quantity is no pounds";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TicketEditorLookups,
                          testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 

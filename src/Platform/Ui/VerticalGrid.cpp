@@ -14,6 +14,17 @@ namespace Ui {
 
 namespace {
 
+// The text a cell bound to `field` shows: a lookup the text of its key, else the field's own.
+QString shownText(const Data::Field *field, const EditRepositoryItem *item)
+{
+    if (!field)
+        return {};
+    if (QString text; item && item->lookupText(field->value(), text))
+        return text;
+    return field->displayText();
+}
+
+
 // An editor row shows a check box for its own check-box editor or a repository's check box; the
 // ticked and cleared values are those of whichever it is.
 bool ShowsCheckBox(const VerticalGridRow *row)
@@ -132,9 +143,12 @@ public:
             return {};
         if (role == Qt::DisplayRole || role == Qt::EditRole) {
             if (row->kind() == VerticalGridRow::Kind::MultiEditor) {
+                // Each cell shows what a row of its own would: a lookup its text, a figure
+                // its field's format (a unit beside a weight shows its label, not its key).
                 QStringList parts;
                 for (int i = 0; i < row->cells.size(); ++i)
-                    parts << m_grid->rowValue(row, i).toString();
+                    parts << (role == Qt::EditRole ? m_grid->rowValue(row, i).toString()
+                                                   : shownText(m_grid->fieldOf(row->cells[i].fieldName), row->cells[i].repositoryItem));
                 return parts.join(QLatin1String("  "));
             }
             Data::Field *field = m_grid->fieldOf(row->fieldName);
@@ -142,10 +156,7 @@ public:
                 return {};
             if (role == Qt::EditRole)
                 return field->value();
-            // A lookup shows the text of its key.
-            if (QString text; row->repositoryItem && row->repositoryItem->lookupText(field->value(), text))
-                return text;
-            return field->displayText();
+            return shownText(field, row->repositoryItem);
         }
         if (role == Qt::TextAlignmentRole && row->properties.horzAlignment)
             return QVariant::fromValue(row->properties.horzAlignment | Qt::AlignVCenter);

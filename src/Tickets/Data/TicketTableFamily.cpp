@@ -110,6 +110,9 @@ void UpdateFamily(const QString &tableName)
     createAndUpgrade(folder, tableName, Member{"", "ticket_Create.sql", "ticket_table"});
     DMDatabase->RunFunctionScripts(folder, tableName, QString());
     DMDatabase->RunProcedureScripts(folder, tableName, QString());
+    // The ticket triggers count each complete ticket on its order item: a database that holds
+    // tickets and no orders yet gets the (empty) order item table, or no ticket could be stored.
+    DMDatabase->CreateTableIfMissing(QStringLiteral("DMOrder"), QStringLiteral("vndrel30_contract_item"));
     DMDatabase->RunTriggerScripts(folder, tableName, QString());
     DMDatabase->RunViewScripts(folder, tableName, QString());
     for (const Member &member : companions)

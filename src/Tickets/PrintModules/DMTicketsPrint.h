@@ -96,6 +96,9 @@ public:
     // The order side of the truck module; null when there is none.
     TTicketOrderLists *GetDMOrder() const { return DMOrder.get(); }
     void SetEmailRecipients(const QStringList &recipients) { EmailRecipients = recipients; }
+    // Whether the ticket was to be e-mailed at all: when it was and nobody can be sent to, the
+    // operator is told; a ticket that nobody asked for goes un-mailed without a word.
+    void SetEmailAsked(bool asked) { EmailAsked = asked; }
     // The stored ticket's date and printed number; raise when the ticket has none (or no row).
     QDateTime GetTicketDate(const QString &tableName, int serialNumber);
     int GetTicketNumber(const QString &tableName, int serialNumber);
@@ -267,6 +270,7 @@ public:
     QString DefaultInvoiceUnit;
     QString DefaultTicketUnit;
     QStringList EmailRecipients;
+    bool EmailAsked = false;
     int LastSerialNumber = 0;
     // The screen's header-refresh actions, handed over by the screen; run after another
     // computer's ticket change refreshed the lists.

@@ -157,7 +157,9 @@ void TDMTicketsPrint::tellNotPrinted(const QStringList &pdfs)
 
 // One mail of the collected files: through the desktop's mail program when that route is on,
 // else by SMTP to the recipients. Nothing goes out when a PDF to be mailed was not written, and
-// the operator is told whenever a due mail did not go out.
+// the operator is told whenever a due mail did not go out. A ticket whose customer, order, truck
+// and company ask for no mail is no due mail: the default printer row and the shared relay account
+// make the files of every ticket, and a site that never mails tickets hears nothing of it.
 void TDMTicketsPrint::mailAfterSave(int ticketNumber, const QStringList &files, const QStringList &failed)
 {
     const TDMEmailSettings settings;
@@ -179,7 +181,7 @@ void TDMTicketsPrint::mailAfterSave(int ticketNumber, const QStringList &files, 
         mail.ActionSendUsingDefaultClient->trigger();
     } else if (!mail.GetRecipients().isEmpty() && mail.ActionSendUsingSMTP->isEnabled()) {
         mail.ActionSendUsingSMTP->trigger();
-    } else {
+    } else if (EmailAsked) {
         alertMail(QStringLiteral("The Ticket was not e-mailed: it has no recipients."));
     }
 }

@@ -90,6 +90,10 @@ Ui::LayoutGroup *plainGroup(Ui::LayoutGroup *parent, const char *name, const QSt
 {
     Ui::LayoutGroup *group = parent->addGroup(QLatin1String(name), caption);
     group->setDirection(direction);
+    // The groups that only arrange a row ("New Group") carry no frame: the frames' margins
+    // would push the screen past a 768-pixel screen's height.
+    if (caption == QLatin1String("New Group"))
+        group->setShowBorder(false);
     return group;
 }
 

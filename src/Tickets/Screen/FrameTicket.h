@@ -143,6 +143,9 @@ public:
     QPointer<QWidget> TrafficSignalForm;
     QStringList ChosenTickets;
     QStringList EmailRecipients;
+    // Whether the ticket's company, customer, order or truck asks for its e-mail at all (an
+    // address, or a contact marked to get tickets, whatever list it goes to).
+    bool EmailAsked = false;
     // The container lines as they are written with a ticket (description, tare, qty, total).
     Data::MemTable *FDMemTableContainer = nullptr;
     // The record inspectors of the header lookups, by lookup name, made on first entry.

@@ -163,6 +163,9 @@ void TFrameTicket::createDailyTotalsLayout(Ui::LayoutGroup *panel)
         Ui::LayoutGroup *bar = panel->addGroup(QLatin1String(name), QStringLiteral("New Group"));
         bar->setDirection(Ui::LayoutGroup::Direction::Horizontal);
         bar->setCaptionVisible(false);
+        // Rows of the panel carry no frame of their own: the frames' margins would take the
+        // grid's height on a 768-pixel screen.
+        bar->setShowBorder(false);
         return bar;
     };
     const auto buttons = [](Ui::LayoutGroup *bar, std::initializer_list<QWidget *> controls) {

@@ -62,6 +62,12 @@ QString contactEmailOf(Data::Dataset *row)
     return email ? email->asString() : QString();
 }
 
+// The contact lists hold only the contacts marked to get tickets: a row is someone asking.
+bool hasRows(const Data::Dataset *contacts)
+{
+    return contacts->isActive() && !contacts->isEmpty();
+}
+
 } // namespace
 
 namespace TicketSave {
@@ -125,6 +131,7 @@ void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &table
     screen.LastTableName = tableName;
     screen.ActionPrintLastTicket->setEnabled(true);
     module->SetEmailRecipients(screen.EmailRecipients);
+    module->SetEmailAsked(screen.EmailAsked);
     // The ticket is stored: a print that fails is told, and the screen still goes on to the next
     // ticket rather than keeping the stored one ready to be saved a second time.
     try {
@@ -214,6 +221,7 @@ void TFrameTicket::ActionAddOutboundTicketExecute()
 void TFrameTicket::CollectEmailRecipients(QStringList &recipients)
 {
     recipients.clear();
+    EmailAsked = false;
     {
         const TDMEmailSettings settings(nullptr);
         if (!settings.IsEmailEnabled())
@@ -229,18 +237,23 @@ void TFrameTicket::CollectEmailRecipients(QStringList &recipients)
     if (Data::Dataset *customer = rowOfTicket(DataSourceCustomer_, "customer_id", FieldCustomerID)) {
         if (!contactEmailOf(customer).isEmpty())
             mail.AddRecipients(contactEmailOf(customer));
-        if (order && order->QueryCustomerContact)
+        if (order && order->QueryCustomerContact) {
             mail.AddRecipientsFromDataSet(order->QueryCustomerContact);
+            EmailAsked = EmailAsked || hasRows(order->QueryCustomerContact);
+        }
     }
     if (Data::Dataset *contract = rowOfTicket(DataSourceContract_, "contract_id", FieldContractID)) {
         if (!contactEmailOf(contract).isEmpty())
             mail.AddRecipients(contactEmailOf(contract));
-        if (order && order->QueryContact)
+        if (order && order->QueryContact) {
             mail.AddRecipientsFromDataSet(order->QueryContact);
+            EmailAsked = EmailAsked || hasRows(order->QueryContact);
+        }
     }
     if (Data::Dataset *truck = TicketTruckRow(*this); truck && !contactEmailOf(truck).isEmpty())
         mail.AddRecipients(contactEmailOf(truck));
     recipients += mail.GetRecipients();
+    EmailAsked = EmailAsked || !mail.GetRecipients().isEmpty() || !mail.GetCcList().isEmpty() || !mail.GetBccList().isEmpty();
 }
 
 int TFrameTicket::SaveOnePassTicket()

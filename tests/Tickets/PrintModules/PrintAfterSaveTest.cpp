@@ -278,13 +278,20 @@ TEST_F(PrintAfterSaveTest, WithoutRecipientsTheMailProgramTakesTheMailOrTheOpera
     // The ticket list is closed: the pictures come with the printed ticket.
     addPicture(serial, Qt::blue);
     const QString picture = dir.filePath("pdf") + QStringLiteral("/yard_a-30-%1.jpg").arg(lastAttachment());
-    // SMTP only: nobody to send to.
+    // SMTP only: nobody to send to. Nobody asked for the ticket: nothing is said; someone did
+    // (a contact that only takes copies): the operator is told.
     const SmtpSink sink;
     useSink(sink);
+    const QString told = QStringLiteral("Email: The Ticket was not e-mailed: it has no recipients.");
     print->PrintTicketAfterSave(serial, "yard_a", 2);
     QTest::qWait(200);
     EXPECT_TRUE(sink.messages().isEmpty());
-    EXPECT_TRUE(alertTexts().contains("Email: The Ticket was not e-mailed: it has no recipients.")) << alertTexts().join('|').toStdString();
+    EXPECT_FALSE(alertTexts().contains(told)) << alertTexts().join('|').toStdString();
+    print->SetEmailAsked(true);
+    print->PrintTicketAfterSave(serial, "yard_a", 2);
+    QTest::qWait(200);
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_TRUE(alertTexts().contains(told)) << alertTexts().join('|').toStdString();
 
     // The mail program route: it gets the mail although there are no recipients.
     QTemporaryDir tools;

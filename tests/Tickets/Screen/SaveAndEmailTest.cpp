@@ -7,6 +7,8 @@
 #include <QPdfDocument>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "Database/DMDatabase.h"
@@ -21,6 +23,7 @@
 #include "Settings/DMFolderUtils.h"
 #include "ScreenFixture.h"
 #include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/PrintModules/OrderModuleLists.h"
 #include "support/Dialogs.h"
 #include "support/SmallTicketLayout.h"
 #include "support/WaitFor.h"
@@ -38,6 +41,8 @@ protected:
         QFile::remove(TDMEmailSettings::SettingsFileName());
         ASSERT_TRUE(WriteSmallTicketLayout(dir.filePath("ticket.fr3")));
         CashSaleDialog() = [](const QString &, int, bool) { return 0; };
+        // The order side the program gives every weighing screen.
+        InstallOrderModuleLists();
         // The ticket layout reads the company and the master data of the ticket.
         TicketScreenFixture::makeScreen(TicketEngine::SQLite, {}, [] {
             DMDatabase->SchemaUpdateEnabled = true;
@@ -175,6 +180,63 @@ TEST_F(SaveAndEmailTest, TwoRowsWithoutEmailSendNothingButStillOfferTheLastTicke
     EXPECT_EQ(send.shown, 0);
     EXPECT_TRUE(sink.commands().isEmpty());
     EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled());
+}
+
+// A new site mails the PDF of every printed ticket (its first printer row and its e-mail account
+// say so), but a ticket goes out only to whom its customer names. A customer that names nobody
+// gets no mail and the operator hears nothing; one whose marked contact only takes copies has a
+// ticket that was to be mailed and could not be, and the operator is told.
+TEST_F(SaveAndEmailTest, ASavedTicketIsMailedOrItsMissingRecipientToldOnlyWhenTheCustomerAsks)
+{
+    addPrinter("Office", 1, "T%ld.pdf");
+    db()->execSQL("UPDATE vndrel30_ticket_number_printer SET pdf_write = 1");
+    reopen(screen->TicketPrinterList);
+    struct Case {
+        const char *name;
+        const char *customerEmail;
+        const char *contactEmail; // a contact marked to get tickets, by copy
+        bool told;
+        bool mailed;
+    };
+    const Case cases[] = {
+        {"nobody named", "", nullptr, false, false},
+        {"a contact by copy only", "", "yard@acme.example", true, false},
+        {"the customer's address", "office@acme.example", nullptr, false, true},
+    };
+    const QString noRecipients = QStringLiteral("Email: The Ticket was not e-mailed: it has no recipients.");
+    TTicketOrderLists *order = screen->DataModule()->GetDMOrder();
+    ASSERT_NE(order, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db()->execSQL("DELETE FROM vndrel30_customer_contact");
+        db()->execSQL("DELETE FROM vndrel30_customer");
+        db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, contact_email) VALUES ('C1', 'Gravel Works', :e)",
+                      {QString::fromLatin1(c.customerEmail)});
+        if (c.contactEmail)
+            db()->execSQL("INSERT INTO vndrel30_customer_contact (customer_row_id, contact_email, email_ticket, email_ticket_via) "
+                          "SELECT row_id, :e, 1, 1 FROM vndrel30_customer",
+                          {QString::fromLatin1(c.contactEmail)});
+        Data::Dataset *customers = order->DataSourceCustomer->dataSet();
+        customers->refresh();
+        ASSERT_TRUE(customers->locate(QStringLiteral("customer_id"), QStringLiteral("C1")));
+        order->QueryCustomerContact->refresh();
+        prepareTicket();
+        screen->FieldCustomerID->setAsString(QStringLiteral("C1"));
+        const qsizetype alertsBefore = alertTexts().size();
+        const qsizetype mailsBefore = sink.messages().size();
+        screen->cxButtonPrint->click();
+        ASSERT_GT(screen->LastSerialNumber, 0);
+        EXPECT_TRUE(QFileInfo::exists(pdf() + QStringLiteral("/T%1.pdf").arg(db()->execSQLScalar(
+                                                  "SELECT ticket_number FROM shipment_ticket WHERE serial_number = :s", {screen->LastSerialNumber}).toInt())));
+        EXPECT_EQ(alertTexts().mid(alertsBefore).contains(noRecipients), c.told) << alertTexts().mid(alertsBefore).join('|').toStdString();
+        if (c.mailed) {
+            ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == mailsBefore + 1; }, 5000));
+            EXPECT_TRUE(sink.commandLines().contains("RCPT TO:<office@acme.example>"));
+        } else {
+            QTest::qWait(200);
+            EXPECT_EQ(sink.messages().size(), mailsBefore);
+        }
+    }
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include "Shell/TileScreens.h"
 #include "Devices/DMScale.h"
@@ -15,6 +19,7 @@
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Application.h"
+#include "Platform/Ui/Grid.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/SkinController.h"
@@ -111,6 +116,33 @@ TEST_F(ScreenPanelsTest, TheChartViewToggleComesBackToWhereItStarted)
     EXPECT_EQ(Ui::ActionList::imageIndexOf(screen->ActionViewChart), 44);
     EXPECT_TRUE(screen->ActionChartToolbox->isEnabled());
     EXPECT_EQ(screen->ActionChartToolbox->toolTip(), "Hide Chart Toolbox");
+}
+
+// The place the screen has in the main window maximised on 1366 x 768 (beside the tile bar,
+// under the title and above the status bar), and on larger screens: the whole Daily Totals
+// panel, its controls and its grid, is seen without scrolling.
+TEST_F(ScreenPanelsTest, TheDailyTotalsPanelFitsTheScreenOfASmallDisplay)
+{
+    makeScreen();
+    for (const QSize place : {QSize(1294, 690), QSize(1208, 946), QSize(1848, 1002)}) {
+        SCOPED_TRACE(place.width());
+        screen->resize(place);
+        screen->show();
+        QApplication::processEvents();
+        const QWidget *viewport = screen->dxLayoutControlFrameLayout->viewport();
+        const QRect seen(viewport->mapTo(screen.get(), QPoint(0, 0)), viewport->size());
+        const QList<QWidget *> controls{
+                 screen->cxLookupComboBoxDailyTotalsTableName, screen->cxComboBoxDailyTotalsGroupByName, screen->cxDateEditDailyTotalsFilterDate,
+                 screen->cxButtonDailyTotalsPrint, screen->cxButtonDailyTotalsEmail, screen->cxButtonChartView, screen->cxButtonChartToolBox,
+                 screen->cxButtonViewTicketImages, screen->cxButton3, screen->cxGridTotalsByDate};
+        for (QWidget *control : controls) {
+            const QRect at(control->mapTo(screen.get(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(seen.contains(at)) << control->objectName().toStdString() << " at " << at.y() << "+" << at.height()
+                                           << " beyond the " << seen.height() << " pixels seen";
+            EXPECT_GE(at.width(), control->minimumSizeHint().width()) << control->objectName().toStdString() << " is squeezed";
+        }
+        EXPECT_GE(screen->cxGridTotalsByDate->height(), screen->cxGridTotalsByDate->minimumHeight());
+    }
 }
 
 TEST_F(ScreenPanelsTest, TheWeightMessageShowsTheNetAndTheSkinMessageRecoloursTheTicketNumber)
