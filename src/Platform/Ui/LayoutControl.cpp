@@ -1,5 +1,7 @@
 #include "Platform/Ui/LayoutControl.h"
 
+#include "Platform/Ui/Markup.h"
+
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/LayoutSplitterPanes.h"
+#include "Platform/Ui/Markup.h"
 
 namespace Ui {
 namespace {
@@ -238,7 +241,18 @@ int LayoutItemBase::index() const
 
 void LayoutItemBase::setCaption(const QString &caption)
 {
+    if (m_caption == caption)
+        return;
     m_caption = caption;
+    // A caption beside a group's expand button takes its new text in place: a screen that
+    // titles the group after what it shows changes it often, and a rebuild would move the focus.
+    if (isGroup() && !caption.isEmpty()) {
+        if (auto *label = m_control->m_content->findChild<QLabel *>(objectName() + QStringLiteral("Caption"));
+            label && label->parentWidget() && label->parentWidget()->objectName() == objectName() + QStringLiteral("Header")) {
+            label->setText(MarkupToHtml(caption));
+            return;
+        }
+    }
     m_control->itemChanged();
 }
 
@@ -671,6 +685,9 @@ QByteArray LayoutControl::saveLayout() const
                                                                                   : QStringLiteral("Vertical"));
             ini.setValue(section, QStringLiteral("ShowBorder"), boolText(group->showBorder()));
             ini.setValue(section, QStringLiteral("Hidden"), boolText(group->isHidden()));
+            // A group the user collapses stays collapsed the next time the screen opens.
+            if (group->hasExpandButton())
+                ini.setValue(section, QStringLiteral("Expanded"), boolText(group->isExpanded()));
         }
         if (const auto *splitter = qobject_cast<const LayoutSplitterItem *>(item))
             ini.setValue(section, QStringLiteral("Position"), QString::number(splitter->position()));
@@ -716,6 +733,7 @@ void LayoutControl::loadLayout(const QByteArray &layout)
                 group->m_direction = directionOf(ini.value(section, QStringLiteral("Direction")));
             group->m_showBorder = textBool(ini.value(section, QStringLiteral("ShowBorder")), group->m_showBorder);
             group->m_hidden = textBool(ini.value(section, QStringLiteral("Hidden")), group->m_hidden);
+            group->m_expanded = textBool(ini.value(section, QStringLiteral("Expanded")), group->m_expanded);
         }
         if (auto *splitter = qobject_cast<LayoutSplitterItem *>(item); splitter && ini.contains(section, QStringLiteral("Position")))
             splitter->m_position = std::max(0, ini.value(section, QStringLiteral("Position")).toInt());
