@@ -90,6 +90,7 @@ private:
         LayoutCustomizationForm *m_form;
     };
 
+    static QString shownCaption(const LayoutItemBase *item);
     void addNodes(QTreeWidgetItem *parent, const LayoutGroup *group);
     void applyTree();
     void nodeChanged(QTreeWidgetItem *node);
@@ -149,6 +150,13 @@ LayoutCustomizationForm::LayoutCustomizationForm(LayoutControl *control)
     reload();
 }
 
+// The form names an item by the text its caption shows, or by its name when it has none.
+QString LayoutCustomizationForm::shownCaption(const LayoutItemBase *item)
+{
+    const QString shown = MarkupToPlainText(item->caption());
+    return shown.isEmpty() ? item->objectName() : shown;
+}
+
 void LayoutCustomizationForm::reload()
 {
     m_loading = true;
@@ -162,7 +170,7 @@ void LayoutCustomizationForm::addNodes(QTreeWidgetItem *parent, const LayoutGrou
 {
     for (LayoutItemBase *item : group->items()) {
         auto *node = new QTreeWidgetItem(parent);
-        node->setText(0, item->caption().isEmpty() ? item->objectName() : item->caption());
+        node->setText(0, shownCaption(item));
         node->setData(0, Qt::UserRole, QVariant::fromValue<QObject *>(item));
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
                               Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
@@ -196,8 +204,7 @@ void LayoutCustomizationForm::nodeChanged(QTreeWidgetItem *node)
     const bool visible = node->checkState(0) == Qt::Checked;
     if (visible != item->isVisible())
         m_control->setItemVisible(item, visible);
-    const QString shown = item->caption().isEmpty() ? item->objectName() : item->caption();
-    if (node->text(0) != shown)
+    if (node->text(0) != shownCaption(item))
         m_control->setItemCaption(item, node->text(0));
 }
 

@@ -5,6 +5,8 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QDialog>
 #include <gtest/gtest.h>
 
 #include "Platform/Sys/IniFile.h"
@@ -383,6 +385,28 @@ TEST(LayoutControl, TheSavedLayoutKeepsWhetherAGroupIsCollapsed)
     EXPECT_FALSE(design.inspector->isExpanded());
     design.control.rebuildIfPending();
     EXPECT_FALSE(design.rows->isVisibleTo(&design.control));
+}
+
+// The customisation form names a group by the text its marked-up caption shows; a change of
+// another item leaves the markup as it is, and a caption the user types replaces it.
+TEST(LayoutControl, TheCustomisationFormShowsTheTextOfAMarkedUpCaption)
+{
+    SideDesign design;
+    design.control.setCustomization(true);
+    QDialog *form = design.control.customizationForm();
+    ASSERT_NE(form, nullptr);
+    auto *tree = form->findChild<QTreeWidget *>();
+    ASSERT_NE(tree, nullptr);
+    const QList<QTreeWidgetItem *> nodes = tree->findItems("Customer", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(nodes.size(), 1);
+    const QList<QTreeWidgetItem *> lists = tree->findItems("List", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(lists.size(), 1);
+    lists[0]->setCheckState(0, Qt::Unchecked); // the user's click
+    EXPECT_FALSE(design.list->isVisible());
+    EXPECT_EQ(design.inspector->caption(), "[B][COLOR=#ff0000]Customer[/COLOR][/B]");
+    tree->findItems("Customer", Qt::MatchExactly | Qt::MatchRecursive).value(0)->setText(0, "Buyer");
+    EXPECT_EQ(design.inspector->caption(), "Buyer");
+    design.control.setCustomization(false);
 }
 
 } // namespace
