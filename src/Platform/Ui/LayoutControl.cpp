@@ -1,7 +1,5 @@
 #include "Platform/Ui/LayoutControl.h"
 
-#include "Platform/Ui/Markup.h"
-
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QCheckBox>
