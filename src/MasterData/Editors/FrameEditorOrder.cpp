@@ -200,8 +200,6 @@ void TFrameEditorOrder::buildLayout()
 
     cxLabelTableName = new QLabel(this);
     cxLabelTableName->setObjectName(QStringLiteral("cxLabelTableName"));
-    dxLayoutGroupInspectorTitle = new Ui::MarkupLabel(this);
-    dxLayoutGroupInspectorTitle->setObjectName(QStringLiteral("dxLayoutGroupInspectorTitle"));
     auto *buttonRow = new QWidget(this);
     auto *buttons = new QHBoxLayout(buttonRow);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -234,6 +232,8 @@ void TFrameEditorOrder::buildLayout()
     arrangeLayout(detailsArea, buttonRow);
 
     connect(cxGridOrderDetailTabs, &QTabBar::currentChanged, this, &TFrameEditorOrder::cxGridOrderDetailActiveTabChanged);
+    connect(dxLayoutGroupInspector, &Ui::LayoutGroup::expandedChanged, this,
+            [this](bool expanded) { expanded ? dxLayoutGroupInspectorExpanded() : dxLayoutGroupInspectorCollapsed(); });
     connect(dxLayoutGroupCustomerGrid, &Ui::LayoutGroup::captionClicked, this,
             [this] { listCaptionClicked(cxGridCustomerDBTableView1, &TFrameEditorOrder::cxGridCustomerEnter); });
     connect(dxLayoutGroupOrders, &Ui::LayoutGroup::captionClicked, this,
@@ -442,7 +442,7 @@ Ui::VerticalGrid *TFrameEditorOrder::makeInspector(Ui::VerticalGrid *&inspector,
 void TFrameEditorOrder::trackInspector(Ui::VerticalGrid *inspector, const QString &title)
 {
     cxLabelTableName->setText(title);
-    dxLayoutGroupInspectorTitle->setMarkup(FormatInspectorTitle(title));
+    dxLayoutGroupInspector->setCaption(FormatInspectorTitle(title));
     DataSource1->setDataSet(inspector->dataSet());
     ShownInspector = inspector;
     updateInspectorButtons();

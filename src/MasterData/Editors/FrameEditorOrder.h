@@ -101,9 +101,9 @@ public:
     Ui::GridTableView *cxGridOrderDetailDBTableViewPlacedAt;
     Ui::GridTableView *cxGridOrderDetailDBTableViewStation;
     Ui::GridTableView *cxGridOrderDetailDBTableViewContact;
+    // The title of the inspector shown; its group's caption is that title in the skin's link
+    // colour.
     QLabel *cxLabelTableName;
-    // The inspector's title, in the skin's link colour.
-    Ui::MarkupLabel *dxLayoutGroupInspectorTitle;
     // Holds the inspector shown.
     QWidget *dxLayoutItemVerticalGrid;
     // The inspector's own buttons: add materials, add zones, reset today's figures.
@@ -161,6 +161,8 @@ public:
     // The inspector's row headers take half its width.
     void cxDBVerticalGrid1Resize(Ui::VerticalGrid *inspector);
     void FrameResize();
+    void dxLayoutGroupInspectorCollapsed();
+    void dxLayoutGroupInspectorExpanded();
 
     void ActionFileNewExecute();
     void ActionFileSaveExecute();

@@ -131,13 +131,13 @@ void TFrameEditorOrder::arrangeLayout(QWidget *detailsArea, QWidget *inspectorBu
     // The label only carries the inspector's title.
     dxLayoutItemTableName = plainItem(dxLayoutGroupRight, "dxLayoutItemTableName", QStringLiteral("Inspector Table Name"), cxLabelTableName);
     dxLayoutItemTableName->setVisible(false);
-    dxLayoutGroupInspector = dxLayoutGroupRight->addGroup(QStringLiteral("dxLayoutGroupInspector"), QStringLiteral("Inspector"));
-    dxLayoutGroupInspector->setCaptionVisible(false);
+    // Its caption, beside the expand button, is the title of the inspector shown.
+    dxLayoutGroupInspector = dxLayoutGroupRight->addGroup(QStringLiteral("dxLayoutGroupInspector"), QStringLiteral("Table name"));
+    dxLayoutGroupInspector->setExpandButton(true);
     dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
     // The splitter may narrow the inspector, never widen it past its width.
     dxLayoutGroupInspector->setWidth(640);
     dxLayoutGroupInspector->setMaximumWidth(640);
-    plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorTitle", QStringLiteral("Inspector Title"), dxLayoutGroupInspectorTitle);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorButtons", QStringLiteral("Inspector Buttons"), inspectorButtons);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", QStringLiteral("Record Inspector"), dxLayoutItemVerticalGrid);
     layout->clearUndoHistory();
@@ -194,6 +194,9 @@ void TFrameEditorOrder::loadLayout()
             dxLayoutControl1->loadLayout(LayoutStream);
         }
         dxLayoutControl1->clearUndoHistory();
+        // The inspector's caption follows the state it was left in (a file of an earlier
+        // version knows no state and kept the caption hidden).
+        dxLayoutGroupInspector->isExpanded() ? dxLayoutGroupInspectorExpanded() : dxLayoutGroupInspectorCollapsed();
     }
     defaultFormatFiles();
 }
@@ -228,7 +231,21 @@ void TFrameEditorOrder::ActionLayoutResetExecute()
     // The designed layout names no format files; the files of a first start are taken again.
     applyFormatFiles(LayoutStream);
     defaultFormatFiles();
+    // Nor the inspector shown: its group keeps its title.
+    if (!cxLabelTableName->text().isEmpty())
+        dxLayoutGroupInspector->setCaption(FormatInspectorTitle(cxLabelTableName->text()));
     FrameResize();
+}
+
+// Collapsed, the inspector keeps only its expand button; expanded, its title shows beside it.
+void TFrameEditorOrder::dxLayoutGroupInspectorCollapsed()
+{
+    dxLayoutGroupInspector->setCaptionVisible(false);
+}
+
+void TFrameEditorOrder::dxLayoutGroupInspectorExpanded()
+{
+    dxLayoutGroupInspector->setCaptionVisible(true);
 }
 
 // ---- sizes ----

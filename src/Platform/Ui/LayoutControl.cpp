@@ -21,6 +21,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/LayoutSplitterPanes.h"
+#include "Platform/Ui/Markup.h"
 
 namespace Ui {
 namespace {
@@ -87,6 +88,7 @@ private:
         LayoutCustomizationForm *m_form;
     };
 
+    static QString shownCaption(const LayoutItemBase *item);
     void addNodes(QTreeWidgetItem *parent, const LayoutGroup *group);
     void applyTree();
     void nodeChanged(QTreeWidgetItem *node);
@@ -146,6 +148,13 @@ LayoutCustomizationForm::LayoutCustomizationForm(LayoutControl *control)
     reload();
 }
 
+// The form names an item by the text its caption shows, or by its name when it has none.
+QString LayoutCustomizationForm::shownCaption(const LayoutItemBase *item)
+{
+    const QString shown = MarkupToPlainText(item->caption());
+    return shown.isEmpty() ? item->objectName() : shown;
+}
+
 void LayoutCustomizationForm::reload()
 {
     m_loading = true;
@@ -159,7 +168,7 @@ void LayoutCustomizationForm::addNodes(QTreeWidgetItem *parent, const LayoutGrou
 {
     for (LayoutItemBase *item : group->items()) {
         auto *node = new QTreeWidgetItem(parent);
-        node->setText(0, item->caption().isEmpty() ? item->objectName() : item->caption());
+        node->setText(0, shownCaption(item));
         node->setData(0, Qt::UserRole, QVariant::fromValue<QObject *>(item));
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
                               Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
@@ -193,8 +202,7 @@ void LayoutCustomizationForm::nodeChanged(QTreeWidgetItem *node)
     const bool visible = node->checkState(0) == Qt::Checked;
     if (visible != item->isVisible())
         m_control->setItemVisible(item, visible);
-    const QString shown = item->caption().isEmpty() ? item->objectName() : item->caption();
-    if (node->text(0) != shown)
+    if (node->text(0) != shownCaption(item))
         m_control->setItemCaption(item, node->text(0));
 }
 
@@ -238,7 +246,18 @@ int LayoutItemBase::index() const
 
 void LayoutItemBase::setCaption(const QString &caption)
 {
+    if (m_caption == caption)
+        return;
     m_caption = caption;
+    // A caption beside a group's expand button takes its new text in place: a screen that
+    // titles the group after what it shows changes it often, and a rebuild would move the focus.
+    if (isGroup() && !caption.isEmpty()) {
+        if (auto *label = m_control->m_content->findChild<QLabel *>(objectName() + QStringLiteral("Caption"));
+            label && label->parentWidget() && label->parentWidget()->objectName() == objectName() + QStringLiteral("Header")) {
+            label->setText(MarkupToHtml(caption));
+            return;
+        }
+    }
     m_control->itemChanged();
 }
 
@@ -671,6 +690,9 @@ QByteArray LayoutControl::saveLayout() const
                                                                                   : QStringLiteral("Vertical"));
             ini.setValue(section, QStringLiteral("ShowBorder"), boolText(group->showBorder()));
             ini.setValue(section, QStringLiteral("Hidden"), boolText(group->isHidden()));
+            // A group the user collapses stays collapsed the next time the screen opens.
+            if (group->hasExpandButton())
+                ini.setValue(section, QStringLiteral("Expanded"), boolText(group->isExpanded()));
         }
         if (const auto *splitter = qobject_cast<const LayoutSplitterItem *>(item))
             ini.setValue(section, QStringLiteral("Position"), QString::number(splitter->position()));
@@ -716,6 +738,7 @@ void LayoutControl::loadLayout(const QByteArray &layout)
                 group->m_direction = directionOf(ini.value(section, QStringLiteral("Direction")));
             group->m_showBorder = textBool(ini.value(section, QStringLiteral("ShowBorder")), group->m_showBorder);
             group->m_hidden = textBool(ini.value(section, QStringLiteral("Hidden")), group->m_hidden);
+            group->m_expanded = textBool(ini.value(section, QStringLiteral("Expanded")), group->m_expanded);
         }
         if (auto *splitter = qobject_cast<LayoutSplitterItem *>(item); splitter && ini.contains(section, QStringLiteral("Position")))
             splitter->m_position = std::max(0, ini.value(section, QStringLiteral("Position")).toInt());

@@ -129,6 +129,8 @@ public:
     bool isCaptionChecked() const { return m_captionChecked; }
     void setCaptionChecked(bool checked);
     // A button before the caption that collapses the group to its caption and expands it again.
+    // The caption beside it shows the program's markup; whether the group is collapsed is kept
+    // with the layout.
     bool hasExpandButton() const { return m_expandButton; }
     void setExpandButton(bool shown);
     bool isExpanded() const { return m_expanded; }

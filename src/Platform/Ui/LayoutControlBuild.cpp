@@ -24,6 +24,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/LayoutSplitterPanes.h"
+#include "Platform/Ui/Markup.h"
 
 // Building the widgets of a layout from its items: groups, tabs, expand headers, splitter panes
 // and aligned captions, and keeping what the user was typing across a rebuild.
@@ -104,6 +105,17 @@ QWidget *spacedAbove(QWidget *built, int offset, QWidget *parent)
     column->setContentsMargins(0, offset, 0, 0);
     column->addWidget(built);
     return holder;
+}
+
+// The width the group keeps or asks for, and its bound.
+void applyWidth(const LayoutGroup *group, QWidget *container, int askedWidth)
+{
+    if (askedWidth > 0)
+        container->setMaximumWidth(group->maximumWidth());
+    else if (group->width() > 0)
+        container->setFixedWidth(group->width());
+    else if (group->maximumWidth() > 0)
+        container->setMaximumWidth(group->maximumWidth());
 }
 
 } // namespace
@@ -197,6 +209,7 @@ void LayoutControl::rebuildContent()
 QWidget *LayoutControl::expandHeader(LayoutGroup *group, bool captioned, QWidget *parent)
 {
     auto *header = new QWidget(parent);
+    header->setObjectName(group->objectName() + QStringLiteral("Header"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     auto *button = new QToolButton(header);
@@ -208,7 +221,10 @@ QWidget *LayoutControl::expandHeader(LayoutGroup *group, bool captioned, QWidget
     connect(button, &QToolButton::clicked, group, [group] { group->setExpanded(!group->isExpanded()); }, Qt::QueuedConnection);
     row->addWidget(button);
     if (captioned) {
-        auto *title = new QLabel(group->caption(), header);
+        // The caption may carry the program's markup (a title in a colour of its own).
+        auto *title = new QLabel(MarkupToHtml(group->caption()), header);
+        title->setObjectName(group->objectName() + QStringLiteral("Caption"));
+        title->setTextFormat(Qt::RichText);
         QFont font = title->font();
         font.setBold(true);
         title->setFont(font);
@@ -318,6 +334,12 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
     // A group that collapses has its caption row above its items, whichever way they run; the
     // items sit in a holder of their own below it.
     const bool collapsible = !asPage && group->hasExpandButton();
+    const LayoutGroup *parentGroup = group->parentGroup();
+    const bool besideOthers = parentGroup && parentGroup->direction() == LayoutGroup::Direction::Horizontal;
+    // Collapsed beside others, the group narrows to its caption row; below others it keeps its
+    // width.
+    if (!(collapsible && !group->isExpanded() && besideOthers))
+        applyWidth(group, container, askedWidth);
     QWidget *holder = container;
     if (collapsible) {
         auto *rows = new QVBoxLayout(container);
@@ -327,8 +349,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (!group->isExpanded()) {
             // Collapsed, the group keeps to its caption row: beside others at their top, below
             // others at its own height.
-            const LayoutGroup *parentGroup = group->parentGroup();
-            if (parentGroup && parentGroup->direction() == LayoutGroup::Direction::Horizontal) {
+            if (besideOthers) {
                 rows->addStretch(1);
                 container->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
             } else
@@ -353,12 +374,6 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         new CaptionClicks(group, title);
         layout->addWidget(title);
     }
-    if (askedWidth > 0)
-        container->setMaximumWidth(group->maximumWidth());
-    else if (group->width() > 0)
-        container->setFixedWidth(group->width());
-    else if (group->maximumWidth() > 0)
-        container->setMaximumWidth(group->maximumWidth());
     if (group->alignVert() == LayoutGroup::AlignVert::Fixed && group->height() > 0)
         container->setFixedHeight(group->height());
     // Splitters divide the group into panes the user resizes; the items between two splitters
@@ -381,11 +396,18 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (child->isGroup()) {
             auto *childGroup = static_cast<LayoutGroup *>(child);
             const bool vertical = group->direction() == LayoutGroup::Direction::Vertical;
-            const bool fills = childGroup->alignVert() == LayoutGroup::AlignVert::Client && vertical;
+            // A collapsed group keeps to the top of its place, at its caption row's height.
+            const bool collapsed = childGroup->hasExpandButton() && !childGroup->isExpanded();
+            const bool fills = childGroup->alignVert() == LayoutGroup::AlignVert::Client && vertical && !collapsed;
             // A group that asks for its width keeps to the left of a wider place.
             const bool asksWidth = vertical && childGroup->width() > 0 && childGroup->maximumWidth() > 0;
+            Qt::Alignment alignment;
+            if (asksWidth)
+                alignment |= Qt::AlignLeft;
+            if (collapsed && vertical)
+                alignment |= Qt::AlignTop;
             QWidget *built = spacedAbove(buildGroup(childGroup, holder, enabled), childGroup->offsetTop(), holder);
-            layout->addWidget(built, fills ? 1 : 0, asksWidth ? Qt::AlignLeft : Qt::Alignment());
+            layout->addWidget(built, fills ? 1 : 0, alignment);
             continue;
         }
         QWidget *control = static_cast<LayoutItem *>(child)->control();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QList>
 #include <QRegularExpression>
+#include <QTextDocumentFragment>
 
 namespace Ui {
 namespace {
@@ -171,6 +172,11 @@ private:
 };
 
 } // namespace
+
+QString MarkupToPlainText(const QString &markup)
+{
+    return QTextDocumentFragment::fromHtml(MarkupToHtml(markup)).toPlainText();
+}
 
 QString EscapeMarkup(const QString &text)
 {

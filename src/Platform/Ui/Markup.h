@@ -19,6 +19,8 @@ struct MarkupHtml {
 
 MarkupHtml ConvertMarkup(const QString &markup);
 inline QString MarkupToHtml(const QString &markup) { return ConvertMarkup(markup).html; }
+// The text that the markup shows, without its tags.
+QString MarkupToPlainText(const QString &markup);
 
 // Where a link's target leads: http, https and mailto addresses as they are, and a relative target
 // (a topic of the help) inside the help location. Any other target (file:, javascript:, a program)

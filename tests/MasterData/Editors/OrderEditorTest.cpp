@@ -351,6 +351,102 @@ TEST_P(OrderEditorTest, TheInspectorIsAtMost640WideAndTheOrdersKeepTheirSpaceAbo
     leaveTile(tile);
 }
 
+// The inspector's title stands beside its expand button. Collapsed, the inspector keeps only
+// the button, at the top of the right side; the side keeps its width, and expanded again the
+// inspector is back at its width with the title of the list that has the focus.
+TEST_P(OrderEditorTest, TheInspectorCollapsesToItsButtonAtTheTopAndExpandsWithItsTitle)
+{
+    REQUIRE_READY();
+    host->resize(1600, 900);
+    Ui::SetMainForm(host.get());
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    chooseCustomer(editor, "ACME");
+    editor->resize(1600, 900);
+    host->show();
+    QApplication::processEvents();
+    const auto built = [editor](const char *name) { return editor->findChild<QWidget *>(QLatin1String(name)); };
+    const auto rightPane = [editor] {
+        auto *panes = editor->findChild<QSplitter *>("RootPanes");
+        return panes && panes->count() == 2 ? panes->sizes().at(1) : -1;
+    };
+    const auto clickExpandButton = [&] {
+        auto *button = editor->findChild<QToolButton *>("dxLayoutGroupInspectorExpandButton");
+        ASSERT_NE(button, nullptr);
+        button->click();
+        QApplication::processEvents();
+        editor->dxLayoutControl1->rebuildIfPending();
+        QApplication::processEvents();
+    };
+    auto *title = qobject_cast<QLabel *>(built("dxLayoutGroupInspectorCaption"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().contains("Customer") && title->text().contains("color:#")) << title->text().toStdString();
+    EXPECT_EQ(built("dxLayoutGroupInspector")->width(), 640);
+    const int sideWidth = rightPane();
+    EXPECT_EQ(sideWidth, TFrameEditorOrder::RightGroupWidth(1600));
+
+    clickExpandButton();
+    QWidget *inspector = built("dxLayoutGroupInspector");
+    QWidget *right = built("dxLayoutGroupRight");
+    ASSERT_TRUE(inspector && right);
+    EXPECT_FALSE(editor->dxLayoutGroupInspector->isCaptionVisible());
+    EXPECT_EQ(built("dxLayoutGroupInspectorCaption"), nullptr) << "only the button";
+    EXPECT_FALSE(editor->CustomerInspector->isVisibleTo(editor));
+    EXPECT_LE(inspector->mapTo(right, QPoint(0, 0)).y(), 2) << "at the top of the right side";
+    EXPECT_LT(inspector->height(), 60);
+    EXPECT_LE(inspector->width(), 640);
+    EXPECT_EQ(rightPane(), sideWidth) << "the splitter stays where it was";
+
+    editor->cxGridOrderEnter(); // the focus moves on while the inspector is collapsed
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->dxLayoutGroupInspector->isExpanded());
+    clickExpandButton();
+    title = qobject_cast<QLabel *>(built("dxLayoutGroupInspectorCaption"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().contains("Order")) << title->text().toStdString();
+    EXPECT_EQ(built("dxLayoutGroupInspector")->width(), 640);
+    EXPECT_EQ(rightPane(), sideWidth);
+    EXPECT_TRUE(editor->OrderInspector->isVisibleTo(editor));
+    Ui::SetMainForm(nullptr);
+    leaveTile(tile);
+}
+
+// A collapsed inspector is collapsed at the next start; a layout file that knows no such state
+// (an earlier version's, which hid the caption) shows the inspector with its title; Reset keeps
+// the title of the inspector shown.
+TEST_P(OrderEditorTest, TheInspectorStaysCollapsedAtTheNextStartAndResetKeepsItsTitle)
+{
+    REQUIRE_READY();
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    editor->dxLayoutGroupInspector->setExpanded(false); // as the button does
+    const QString layoutFile = editor->LayoutFileName;
+    leaveTile(tile);
+
+    editor = open(tile);
+    EXPECT_FALSE(editor->dxLayoutGroupInspector->isExpanded());
+    EXPECT_FALSE(editor->dxLayoutGroupInspector->isCaptionVisible());
+    editor->dxLayoutGroupInspector->setExpanded(true);
+    EXPECT_TRUE(editor->dxLayoutGroupInspector->isCaptionVisible());
+    leaveTile(tile);
+
+    // The inspector's only group state line is its own.
+    QByteArray text = Sys::IniFile::load(layoutFile).toText();
+    ASSERT_EQ(text.count("Expanded="), 1);
+    text.replace("Expanded=True", "");
+    Sys::IniFile earlier = Sys::IniFile::parse(text);
+    ASSERT_FALSE(earlier.contains("dxLayoutGroupInspector", "Expanded"));
+    earlier.setValue("dxLayoutGroupInspector", "CaptionVisible", "False");
+    ASSERT_TRUE(earlier.save(layoutFile));
+    editor = open(tile);
+    EXPECT_TRUE(editor->dxLayoutGroupInspector->isExpanded());
+    EXPECT_TRUE(editor->dxLayoutGroupInspector->isCaptionVisible());
+    editor->cxGridOrderEnter();
+    editor->ActionLayoutReset->trigger();
+    EXPECT_EQ(editor->dxLayoutGroupInspector->caption(), TFrameEditorOrder::FormatInspectorTitle("Order"));
+    leaveTile(tile);
+}
+
 // A click on the customers' or the orders' title shows that list's inspector, and the list takes
 // the focus, so that the inspector edits the list that has it. A click on the title's help link
 // changes neither.

@@ -5,8 +5,11 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QDialog>
 #include <gtest/gtest.h>
 
+#include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/LayoutControl.h"
 
 namespace {
@@ -287,6 +290,123 @@ TEST(LayoutControl, AnAskedWidthIsTakenUpToItsBoundAndTheSpaceAboveAGroupIsKept)
     built = design.control.findChild<QWidget *>("GroupCustomer");
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->mapTo(design.control.widget(), QPoint(0, 0)).y(), 4);
+}
+
+// The side of a screen, as an editor's inspector column: a group that fills it, with a bound
+// width, an expand button and a marked-up caption, over a control that takes the height.
+struct SideDesign {
+    Ui::LayoutControl control;
+    Ui::LayoutGroup *lists = control.root()->addGroup("GroupLists", "Lists");
+    Ui::LayoutItem *list = lists->addItem("ItemList", "List", new QLineEdit);
+    Ui::LayoutGroup *side = control.root()->addGroup("GroupSide", "Side");
+    Ui::LayoutGroup *inspector = side->addGroup("GroupInspector", "[B][COLOR=#ff0000]Customer[/COLOR][/B]");
+    QWidget *rows = new QWidget;
+    Ui::LayoutItem *item = inspector->addItem("ItemRows", "Rows", rows);
+    SideDesign()
+    {
+        control.root()->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+        for (Ui::LayoutGroup *plain : {lists, side}) {
+            plain->setShowBorder(false);
+            plain->setCaptionVisible(false);
+            plain->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+        }
+        inspector->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+        inspector->setExpandButton(true);
+        inspector->setWidth(240);
+        inspector->setMaximumWidth(240);
+        item->setCaptionVisible(false);
+        rows->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        control.resize(800, 500);
+        control.show();
+        control.rebuildIfPending();
+        QApplication::processEvents();
+    }
+    QWidget *built(const char *name) const { return control.findChild<QWidget *>(name); }
+};
+
+// The caption shows its markup beside the expand button, on one line above the items; collapsed,
+// the group keeps to the top of its place at its caption line's height and within its width.
+TEST(LayoutControl, ACollapsedGroupKeepsToTheTopOfItsPlaceAtItsCaptionsHeight)
+{
+    SideDesign design;
+    QWidget *box = design.built("GroupInspector");
+    QWidget *side = design.built("GroupSide");
+    auto *caption = qobject_cast<QLabel *>(design.built("GroupInspectorCaption"));
+    auto *button = design.control.findChild<QToolButton *>("GroupInspectorExpandButton");
+    ASSERT_TRUE(box && side && caption && button);
+    EXPECT_TRUE(caption->text().contains("color:#ff0000")) << caption->text().toStdString();
+    EXPECT_FALSE(caption->text().contains("[B]"));
+    const QRect captionAt(caption->mapTo(box, QPoint(0, 0)), caption->size());
+    const QRect buttonAt(button->mapTo(box, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(captionAt.center().y() >= buttonAt.top() && captionAt.center().y() <= buttonAt.bottom()) << "one line";
+    EXPECT_LT(captionAt.bottom(), design.rows->mapTo(box, QPoint(0, 0)).y());
+    EXPECT_EQ(box->width(), 240);
+    EXPECT_GT(box->height(), 400) << "expanded, it fills the side";
+    // A new title takes its place without a rebuild, which would move the focus.
+    design.inspector->setCaption("[B]Order[/B]");
+    QApplication::processEvents();
+    design.control.rebuildIfPending();
+    EXPECT_EQ(design.built("GroupInspectorCaption"), caption) << "changed in place";
+    EXPECT_EQ(caption->text(), "<b>Order</b>");
+
+    button->click();
+    QCoreApplication::processEvents();
+    design.control.rebuildIfPending();
+    QApplication::processEvents();
+    box = design.built("GroupInspector");
+    side = design.built("GroupSide");
+    button = design.control.findChild<QToolButton *>("GroupInspectorExpandButton");
+    ASSERT_TRUE(box && side && button);
+    EXPECT_FALSE(design.inspector->isExpanded());
+    EXPECT_FALSE(design.rows->isVisibleTo(&design.control));
+    EXPECT_LE(box->mapTo(side, QPoint(0, 0)).y(), 2) << "at the top of its place, not in the middle";
+    EXPECT_LE(box->height(), box->sizeHint().height()) << "its caption line's height";
+    EXPECT_LT(box->height(), 3 * button->height());
+    EXPECT_LE(box->width(), 240);
+    EXPECT_GT(box->width(), button->width());
+}
+
+// A collapsed group is collapsed again when the layout is read back; groups that cannot collapse
+// write no such state.
+TEST(LayoutControl, TheSavedLayoutKeepsWhetherAGroupIsCollapsed)
+{
+    QByteArray saved;
+    {
+        SideDesign design;
+        design.inspector->setExpanded(false);
+        saved = design.control.saveLayout();
+    }
+    const Sys::IniFile ini = Sys::IniFile::parse(saved);
+    EXPECT_EQ(ini.value("GroupInspector", "Expanded"), "False");
+    EXPECT_FALSE(ini.contains("GroupSide", "Expanded"));
+    SideDesign design;
+    ASSERT_TRUE(design.inspector->isExpanded());
+    design.control.loadLayout(saved);
+    EXPECT_FALSE(design.inspector->isExpanded());
+    design.control.rebuildIfPending();
+    EXPECT_FALSE(design.rows->isVisibleTo(&design.control));
+}
+
+// The customisation form names a group by the text its marked-up caption shows; a change of
+// another item leaves the markup as it is, and a caption the user types replaces it.
+TEST(LayoutControl, TheCustomisationFormShowsTheTextOfAMarkedUpCaption)
+{
+    SideDesign design;
+    design.control.setCustomization(true);
+    QDialog *form = design.control.customizationForm();
+    ASSERT_NE(form, nullptr);
+    auto *tree = form->findChild<QTreeWidget *>();
+    ASSERT_NE(tree, nullptr);
+    const QList<QTreeWidgetItem *> nodes = tree->findItems("Customer", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(nodes.size(), 1);
+    const QList<QTreeWidgetItem *> lists = tree->findItems("List", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(lists.size(), 1);
+    lists[0]->setCheckState(0, Qt::Unchecked); // the user's click
+    EXPECT_FALSE(design.list->isVisible());
+    EXPECT_EQ(design.inspector->caption(), "[B][COLOR=#ff0000]Customer[/COLOR][/B]");
+    tree->findItems("Customer", Qt::MatchExactly | Qt::MatchRecursive).value(0)->setText(0, "Buyer");
+    EXPECT_EQ(design.inspector->caption(), "Buyer");
+    design.control.setCustomization(false);
 }
 
 } // namespace
