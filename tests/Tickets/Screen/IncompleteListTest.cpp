@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid.h"
 #include "ScreenFixture.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Data/WeighOutSettings.h"
@@ -95,6 +98,42 @@ TEST_F(IncompleteListTest, WithoutWeighedInTicketsNoListIsBuiltAndItsActionsDoNo
     DialogAnswerer answerer;
     screen->ActionPrintInboundTickets->trigger();
     EXPECT_TRUE(answerer.texts().isEmpty());
+}
+
+// The inspector of the weighed-in tickets opens on the list's row and shows its truck's owner;
+// an edit through the list still stores only the ticket's own columns.
+TEST_F(IncompleteListTest, TheInspectorShowsTheTicketWithItsTrucksOwner)
+{
+    makeScreenWith({1042});
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, owner, tare) VALUES ('T1', 'HAULCO', 14200)");
+    Data::Dataset *list = screen->DataModule()->QueryTicketInbound;
+    list->refresh();
+    ASSERT_EQ(list->fieldByName("owner")->asString(), "HAULCO");
+    int rows = 0;
+    QString owner, truck;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *window = QApplication::activeModalWidget()) {
+            if (auto *grid = window->findChild<Ui::VerticalGrid *>()) {
+                rows = grid->rowCount();
+                if (Data::Dataset *shown = grid->dataSource() ? grid->dataSource()->dataSet() : nullptr) {
+                    owner = shown->fieldByName("owner")->asString();
+                    truck = shown->fieldByName("truck_id")->asString();
+                }
+            }
+            window->close();
+        }
+    });
+    DialogAnswerer answerer;
+    screen->DataModule()->ActionVGridTicketInbound->trigger();
+    EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join(" | ").toStdString();
+    EXPECT_GT(rows, 30);
+    EXPECT_EQ(owner, "HAULCO");
+    EXPECT_EQ(truck, "T1");
+
+    list->edit();
+    list->fieldByName("tare")->setAsInteger(14300);
+    list->post();
+    EXPECT_EQ(db()->execSQLScalar("SELECT tare FROM shipment_ticket WHERE ticket_number = 1042").toInt(), 14300);
 }
 
 TEST_F(IncompleteListTest, SavingPostsTheEditedWeighedInTicket)
