@@ -19,11 +19,12 @@
 
 using AmountRules::IsZero;
 using AmountRules::R2;
-using AmountRules::R4;
 
 namespace {
 
-// A stored double as the exact decimal of its shortest text, and an amount rounded to cents.
+// A stored double as the exact decimal of its shortest text, and an amount rounded to cents:
+// once, an exact half to the even cent, as every amount of the office is (the scripts round
+// their line amounts the same way). Every total is then the sum of the cents printed above it.
 Data::Decimal Exact(double value)
 {
     return Data::Decimal::fromDouble(value);
@@ -31,7 +32,7 @@ Data::Decimal Exact(double value)
 
 Data::Decimal Money(const Data::Decimal &value)
 {
-    return value.rounded(2, Data::RoundingMode::HalfAwayFromZero);
+    return value.rounded(2, Data::RoundingMode::HalfEven);
 }
 
 // Tax types and option bits of the tax-rate list.
@@ -349,12 +350,19 @@ void TDMInvoicing::AddNetWeightTaxLines(Data::Query *query, int &category)
         std::vector<std::pair<const Data::Field *, int>> columns;
         for (const Data::Field *field : query->fields())
             columns.emplace_back(field, lines.column(field->fieldName()));
+        const int cTaxes = lines.column(QStringLiteral("Taxes"));
         for (int row = 0; row < query->recordCount(); ++row) {
-            if (!TaxList::Contains(query->valueAt(row, sourceTaxes).toString(), tax->TaxID()))
+            const QString source = query->valueAt(row, sourceTaxes).toString();
+            if (!TaxList::Contains(source, tax->TaxID()))
                 continue;
             QVariantList &line = lines.add();
             for (const auto &[field, column] : columns)
                 NewRows::set(line, column, query->valueAt(row, field));
+            // A levy is taxed as the tax setting says ("All applicable Invoice Amount taxes are
+            // applied to Net Weight taxes"): its line carries the other taxes of the line it is
+            // levied on, so the invoice, the summary and the files tax it alike.
+            const QString others = TaxList::Without(source, tax->TaxID());
+            NewRows::set(line, cTaxes, others.isEmpty() ? QVariant() : QVariant(others));
         }
         lines.appendTo(FFDMemTableInvoiceLineItem);
     }
@@ -429,7 +437,9 @@ void TDMInvoicing::AddInvoiceAmountTaxLines(int &category)
             NewRows::set(line, cItem, tax->TaxID());
             NewRows::set(line, cDescription, tax->Description);
             NewRows::set(line, cPrice, tax->Rate);
-            NewRows::set(line, cTotal, R4(tax->Rate * amount));
+            // In cents: the invoice prints the line and sums it into its total, and the summary
+            // and the files add the same cents (four decimals summed unrounded were a cent off).
+            NewRows::set(line, cTotal, Money(Exact(tax->Rate) * Exact(amount)).toDouble());
             NewRows::set(line, cOther2, taxCategory);
         }
     }

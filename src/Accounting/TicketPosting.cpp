@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Database/Dbhelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataError.h"
 #include "Platform/Data/Field.h"
@@ -83,8 +84,49 @@ int TTicketPosting::checkedStartNumber(int invoiceCount) const
     return int(start);
 }
 
-// The scope narrows the selection of one invoice per ticket just as it narrows the grouped
-// runs: "Ticket #" with one customer posts that customer's tickets only.
+void TTicketPosting::refuseUnpriced(const Lines &selection)
+{
+    // The run's own conditions, from its WHERE line up to its ORDER BY, with their parameters.
+    const auto where = std::find_if(selection.text.begin(), selection.text.end(),
+                                    [](const QString &line) { return line.startsWith(QLatin1String("WHERE ")); });
+    const auto order = std::find_if(where, selection.text.end(), [](const QString &line) { return line.startsWith(QLatin1String("ORDER BY")); });
+    Data::Query query;
+    query.setObjectName(QStringLiteral("QueryUnpricedTickets"));
+    query.setConnection(&FConnection);
+    LoadQuerySQL(QStringLiteral("DMPostTickets"), &query);
+    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(FChoices.TableName);
+    query.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringList(where, order).join(QLatin1Char('\n')));
+    for (const auto &param : selection.params)
+        if (query.findParam(param.first))
+            query.paramByName(param.first).setAsString(param.second);
+    try {
+        query.open();
+    } catch (const Data::DbError &error) {
+        throw StatementError(error, query.preparedText());
+    }
+    QStringList refused;
+    for (query.first(); !query.eof(); query.next()) {
+        const QString number = query.fieldByName(QStringLiteral("ticket_number"))->asString();
+        const QString material = query.fieldByName(QStringLiteral("material_code"))->asString();
+        const QString order = query.fieldByName(QStringLiteral("contract_id"))->asString();
+        const QString item = query.fieldByName(QStringLiteral("item"))->asString();
+        if (!order.isEmpty() && !item.isEmpty() && item != material)
+            refused << QString::fromLatin1(NoPriceItemMessage).arg(number, item, order, material);
+        else if (!order.isEmpty())
+            refused << QString::fromLatin1(NoPriceOrderMessage).arg(number, material, order);
+        else if (!material.isEmpty())
+            refused << QString::fromLatin1(NoPriceMaterialMessage).arg(number, material);
+        else
+            refused << QString::fromLatin1(NoMaterialMessage).arg(number);
+    }
+    if (refused.isEmpty())
+        return;
+    refused << QString::fromLatin1(NothingPostedMessage);
+    throw TTicketPostingError(refused.join(QLatin1Char('\n')));
+}
+
+// "Ticket #" posts one invoice per ticket over every customer: the scope options do not
+// narrow it.
 int TTicketPosting::PostTicketsByTicket()
 {
     checkPaymentTerms();
@@ -94,20 +136,13 @@ int TTicketPosting::PostTicketsByTicket()
     lines.add(QStringLiteral("FROM %1\"&table_name\" \"t1\"").arg(dba));
     lines.add(QStringLiteral("LEFT OUTER JOIN %1vndrel30_customer t2 ON t2.customer_id = t1.customer_id").arg(dba));
     lines.add(QStringLiteral("WHERE t1.parent_serial_number = -2 AND t1.invoice_number IS NULL AND t1.customer_id IS NOT NULL"));
-    if (FChoices.PostScope != TTicketPostingChoices::Scope::AllCustomers) {
-        lines.add(QStringLiteral("AND t1.customer_id = :customer_id"));
-        lines.params << qMakePair(QStringLiteral("customer_id"), FChoices.CustomerId);
-    }
-    if (FChoices.PostScope == TTicketPostingChoices::Scope::Order) {
-        lines.add(QStringLiteral("AND t1.contract_id = :contract_id"));
-        lines.params << qMakePair(QStringLiteral("contract_id"), FChoices.ContractId);
-    }
     AddPaymentTermsFilter(lines);
     AddDateRangeFilter(lines);
     lines.add(QStringLiteral("ORDER BY t1.ticket_number"));
 
     return inTransaction([&] {
         lockRun();
+        refuseUnpriced(lines);
         switchTriggers(false, false);
         const Selection selection = select(lines);
         if (selection.rows.empty())
@@ -239,6 +274,7 @@ int TTicketPosting::postGrouped(Lines lines)
     checkedStartNumber(1);
     return inTransaction([&] {
         lockRun();
+        refuseUnpriced(lines);
         const bool switchedOff = switchTriggers(false, true);
         const Selection selection = select(lines);
         if (selection.rows.empty())

@@ -77,6 +77,12 @@ public:
     static constexpr const char *NumberUsedMessage = "Invoice number %1 is already used for this ticket table.";
     static constexpr const char *BadStartMessage = "The starting invoice number must be a whole number of at least 1.";
     static constexpr const char *NoTermMessage = "No payment term is ticked.";
+    static constexpr const char *NoPriceOrderMessage = "Ticket %1 has no price: its material %2 is neither an item of order %3 nor a material.";
+    static constexpr const char *NoPriceItemMessage =
+        "Ticket %1 has no price: its item %2 is not an item of order %3 and its material %4 is not a material.";
+    static constexpr const char *NoPriceMaterialMessage = "Ticket %1 has no price: its material %2 is not a material.";
+    static constexpr const char *NoMaterialMessage = "Ticket %1 has no price: it has no material.";
+    static constexpr const char *NothingPostedMessage = "Nothing was posted.";
 
 private:
     using Row = std::vector<QVariant>;
@@ -94,6 +100,9 @@ private:
     Data::Engine engine() const;
     int checkedStartNumber(int invoiceCount) const;
     void checkPaymentTerms() const;
+    // Refuses the run when a ticket that it would number has no price (neither an item of its
+    // order nor a material), naming every such ticket.
+    void refuseUnpriced(const Lines &selection);
 
     int postGrouped(Lines selection);
     Lines groupSelection(const QString &from, const QString &join, const QString &where) const;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QWidget>
 
@@ -118,6 +119,56 @@ void LoadQuerySQL(const QString &moduleFolder, Data::Dataset *dataset)
         LoadQuerySQLFromFile(query, moduleFolder, query->objectName() + QStringLiteral(".sql"));
 }
 
+namespace {
+
+// The first of <engine SQL folder>/<module>/Custom/<file>, <engine SQL folder>/<module>/<file>,
+// <common SQL folder>/<module>/Custom/<file>, <common SQL folder>/<module>/<file> that exists,
+// else empty; the folders looked in are added to `searched`.
+QString findScript(const QString &moduleFolder, const QString &fileName, QStringList *searched)
+{
+    for (const QString &root : {CurrentSQLFolder(), CurrentCommonSQLFolder()}) {
+        const QString module = CombinePath(root, moduleFolder);
+        for (const QString &candidate : {CombinePath(CombinePath(module, QStringLiteral("Custom")), fileName), CombinePath(module, fileName)}) {
+            if (QFile::exists(candidate))
+                return candidate;
+            if (searched)
+                *searched << QDir::toNativeSeparators(QFileInfo(candidate).absolutePath());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString ExpandScriptIncludes(const QString &text, int depth)
+{
+    // A rule that many scripts share (how a ticket is priced) is written once, in a script of
+    // its own that each of them names on a line "--#include <module>/<file>".
+    static const QRegularExpression include(QStringLiteral("^[ \\t]*--#include[ \\t]+([^ \\t\\r\\n]+)[ \\t]*\\r?$"),
+                                            QRegularExpression::MultilineOption);
+    if (!text.contains(QLatin1String("--#include")))
+        return text;
+    if (depth > 8)
+        throw VdError(QStringLiteral("The scripts include each other without end."));
+    QString result;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = include.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString name = match.captured(1);
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+        const QString path = findScript(slash < 0 ? QString() : name.left(slash), name.mid(slash + 1), nullptr);
+        if (path.isEmpty())
+            throw VdError(QStringLiteral("The script %1 that a query includes is in none of the SQL folders.").arg(name));
+        result += text.mid(from, match.capturedStart() - from);
+        QString included = ExpandScriptIncludes(scriptText(path), depth + 1);
+        while (included.endsWith(QLatin1Char('\n')) || included.endsWith(QLatin1Char('\r')))
+            included.chop(1);
+        result += included;
+        from = match.capturedEnd();
+    }
+    return result + text.mid(from);
+}
+
 void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const QString &fileName)
 {
     if (!query)
@@ -128,7 +179,7 @@ void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const
         const QString module = CombinePath(root, moduleFolder);
         for (const QString &candidate : {CombinePath(CombinePath(module, QStringLiteral("Custom")), fileName), CombinePath(module, fileName)}) {
             if (QFile::exists(candidate)) {
-                query->setSql(scriptText(candidate));
+                query->setSql(ExpandScriptIncludes(scriptText(candidate)));
                 query->setSqlNotFoundNote(QString());
                 return;
             }

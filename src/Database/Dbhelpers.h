@@ -46,6 +46,11 @@ void LoadQuerySQL(const QString &moduleFolder, Data::Dataset *dataset);
 // read, or a name with characters no path may hold, raises VdError (the text is then empty).
 void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const QString &fileName);
 
+// The text with each line "--#include <module>/<file>" replaced by that script (found as the
+// loader finds a query's script, Custom first), itself expanded. A script found nowhere, or
+// scripts that include each other without end, raise VdError.
+QString ExpandScriptIncludes(const QString &text, int depth = 0);
+
 // The text of a script file as the loader reads it (byte-order mark, else UTF-8, else
 // Windows-1252); raises VdError when the file cannot be read.
 QString ReadScriptText(const QString &path);

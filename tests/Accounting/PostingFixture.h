@@ -19,6 +19,8 @@ struct TPostingTicket {
     std::optional<QString> placedAt = {};
     int parent = -2;
     std::optional<int> invoice = {};
+    // Priced from the material M1 that makeTables adds, unless a test says otherwise.
+    std::optional<QString> material = QStringLiteral("M1");
 };
 
 // The ticket table "tickets_a" with its triggers, the customer table and the two invoice
@@ -33,7 +35,10 @@ protected:
         module->CreateTableIfMissing(QStringLiteral("DMCustomer"), QStringLiteral("vndrel30_customer"));
         module->CreateTableIfMissing(QStringLiteral("DMInvoice"), QStringLiteral("vndrel30_invoice"));
         module->CreateTableIfMissing(QStringLiteral("DMDb"), QStringLiteral("invoice_number"));
+        module->CreateTableIfMissing(QStringLiteral("DMMaterial"), QStringLiteral("vndrel30_material"));
+        module->CreateTableIfMissing(QStringLiteral("DMOrder"), QStringLiteral("vndrel30_contract_item"));
         db()->execSQL("INSERT INTO invoice_number (next_invoice_number) VALUES (7)");
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES ('M1', 'Gravel', 10)");
         return true;
     }
 
@@ -49,12 +54,12 @@ protected:
         auto text = [](const std::optional<QString> &v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString)); };
         const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
         db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, ticket_number, parent_serial_number, invoice_number, ticket_date, "
-                                     "customer_id, contract_id, item, purchase_order, placed_at) VALUES (:u, :n, :p, :i, "
-                                     ":d, :c, :o, :it, :po, :pa)")
+                                     "customer_id, contract_id, item, purchase_order, placed_at, material_code) VALUES (:u, :n, :p, :i, "
+                                     ":d, :c, :o, :it, :po, :pa, :m)")
                           .arg(table),
                       {uuid, t.ticketNumber, t.parent, t.invoice ? QVariant(*t.invoice) : QVariant(QMetaType(QMetaType::Int)),
                        t.date + QStringLiteral(" 10:00:00"), text(t.customer), text(t.contract), text(t.item), text(t.purchaseOrder),
-                       text(t.placedAt)});
+                       text(t.placedAt), text(t.material)});
         return db()->execSQLScalar(QStringLiteral("SELECT serial_number FROM %1 WHERE ml_uuid = :u").arg(table), {uuid}).toInt();
     }
 

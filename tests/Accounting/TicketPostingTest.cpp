@@ -368,7 +368,8 @@ TEST_P(TicketPosting, StartingNumbersThatAreNoWholeNumberOfAtLeastOneAreRefused)
     EXPECT_EQ(invoiceRows(), 0);
 }
 
-TEST_P(TicketPosting, TicketNumberWithOneCustomerOrOrderPostsThatScopeOnly)
+// "Ticket #" posts one invoice per ticket over every customer, whatever scope is chosen.
+TEST_P(TicketPosting, TicketNumberPostsEveryCustomerWhateverTheScope)
 {
     const int a1 = addTicket({1, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1")});
     const int a2 = addTicket({2, QStringLiteral("A"), "2023-01-10", QStringLiteral("O2")});
@@ -378,13 +379,88 @@ TEST_P(TicketPosting, TicketNumberWithOneCustomerOrOrderPostsThatScopeOnly)
     ch.PostScope = TTicketPostingChoices::Scope::Order;
     ch.CustomerId = QStringLiteral("A");
     ch.ContractId = QStringLiteral("O1");
-    EXPECT_EQ(post(ch), 1);
+    EXPECT_EQ(post(ch), 3);
     EXPECT_EQ(invoiceOf(a1), 1);
-    EXPECT_EQ(invoiceOf(a2), -1);
-    ch.PostScope = TTicketPostingChoices::Scope::Customer;
-    EXPECT_EQ(post(ch), 1);
     EXPECT_EQ(invoiceOf(a2), 2);
-    EXPECT_EQ(invoiceOf(b), -1);
+    EXPECT_EQ(invoiceOf(b), 3);
+}
+
+// A ticket that nothing prices would be numbered onto an invoice and appear on no line: the run
+// refuses before it numbers anything, naming each such ticket, and posts nothing at all.
+TEST_P(TicketPosting, ATicketWithoutAPriceIsRefusedAndNothingIsPosted)
+{
+    db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, unit_price) VALUES ('O1', 'I1', 'M1', 12)");
+    struct Case {
+        const char *name;
+        TPostingTicket ticket;
+        const char *message; // empty: the ticket is priced and the run posts
+    };
+    const Case cases[] = {
+        {"material of no order and no material", {1042, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, {}, QStringLiteral("S1")},
+         "Ticket 1042 has no price: its material S1 is not a material."},
+        {"item code stored as the material", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), {}, {}, {}, -2, {}, QStringLiteral("S1")},
+         "Ticket 1042 has no price: its material S1 is neither an item of order O1 nor a material."},
+        {"item that its order lacks", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I9"), {}, {}, -2, {}, QStringLiteral("S1")},
+         "Ticket 1042 has no price: its item I9 is not an item of order O1 and its material S1 is not a material."},
+        {"no material at all", {1042, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, {}, {}}, "Ticket 1042 has no price: it has no material."},
+        {"its order's item prices it", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I1"), {}, {}, -2, {}, QStringLiteral("S1")}, ""},
+        {"its material prices it", {1042, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), QStringLiteral("I9")}, ""},
+    };
+    for (bool byTicket : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(c.name), byTicket ? "by ticket" : "grouped").toStdString());
+            db()->execSQL("DELETE FROM tickets_a");
+            db()->execSQL("DELETE FROM vndrel30_invoice");
+            const int priced = addTicket({7});
+            addTicket(c.ticket);
+            TTicketPostingChoices ch = choices();
+            ch.GroupByTicket = byTicket;
+            const QString before = ticketState();
+            const int next = nextNumber();
+            if (!*c.message) {
+                EXPECT_EQ(post(ch), byTicket ? 2 : 1);
+                continue;
+            }
+            try {
+                post(ch);
+                ADD_FAILURE() << "posted";
+            } catch (const TTicketPostingError &error) {
+                EXPECT_EQ(error.message(), QString::fromLatin1(c.message) + QStringLiteral("\nNothing was posted."));
+            }
+            EXPECT_EQ(invoiceOf(priced), -1);
+            EXPECT_EQ(ticketState(), before);
+            EXPECT_EQ(invoiceRows(), 0);
+            EXPECT_EQ(nextNumber(), next);
+        }
+    }
+}
+
+// Only the tickets the run would post are checked, and every refused one is named.
+TEST_P(TicketPosting, TheRefusalNamesEveryUnpricedTicketInScopeOnly)
+{
+    addTicket({5, QStringLiteral("A"), "2023-01-10", {}, {}, {}, {}, -2, {}, QStringLiteral("X1")});
+    addTicket({6, QStringLiteral("A"), "2023-01-11", {}, {}, {}, {}, -2, {}, QStringLiteral("X2")});
+    addTicket({8, QStringLiteral("B"), "2023-01-10", {}, {}, {}, {}, -2, {}, QStringLiteral("X3")});
+    TTicketPostingChoices ch = choices();
+    ch.PostScope = TTicketPostingChoices::Scope::Customer;
+    ch.CustomerId = QStringLiteral("A");
+    try {
+        post(ch);
+        ADD_FAILURE() << "posted";
+    } catch (const TTicketPostingError &error) {
+        EXPECT_EQ(error.message(), "Ticket 5 has no price: its material X1 is not a material.\n"
+                                   "Ticket 6 has no price: its material X2 is not a material.\nNothing was posted.");
+    }
+    ch.PostDateRange = true;
+    ch.StartDate = ch.EndDate = QStringLiteral("2023-01-11");
+    db()->execSQL("UPDATE tickets_a SET material_code = 'M1' WHERE ticket_number = 5");
+    try {
+        post(ch);
+        ADD_FAILURE() << "posted";
+    } catch (const TTicketPostingError &error) {
+        EXPECT_EQ(error.message(), "Ticket 6 has no price: its material X2 is not a material.\nNothing was posted.");
+    }
+    EXPECT_EQ(invoiceRows(), 0);
 }
 
 TEST_P(TicketPosting, ATicketLeftOutBySelectionStaysUnpostedThoughItSharesTheNumber)

@@ -1,13 +1,16 @@
 -- Sheet "Invoices": one row per invoice of the range, with its date, its customer, the number
--- of its tickets and their net weight.
+-- of its tickets, their net weight and the sum of the material amounts of sheet "Lines" (each
+-- rounded once to the cent, so the sheet adds up).
 SELECT inv.invoice_number AS "InvoiceNumber",
        inv.invoice_date AS "InvoiceDate",
-       MIN(t.customer_id) AS "CustomerID",
+       MIN(t1.customer_id) AS "CustomerID",
        COUNT(*) AS "Tickets",
-       SUM(t.net) AS "NetWeight",
-       SUM(t.item_total) AS "Amount"
+       SUM(t1.net) AS "NetWeight",
+       SUM({fn ROUND_PRODUCT(CASE WHEN qu.unit_type = 2 THEN COALESCE(t1.item_qty, 0) ELSE COALESCE(t1.net_3, 0) END, COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0), 2)}) AS "Amount"
 FROM vndrel30_invoice inv
-JOIN &table_name t ON t.invoice_number = inv.invoice_number AND t.parent_serial_number = -2
+JOIN &table_name t1 ON t1.invoice_number = inv.invoice_number AND t1.parent_serial_number = -2
+LEFT JOIN vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
+--#include Pricing/TicketPriceSource.sql
 WHERE inv.table_name = :table_name
 AND inv.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
 GROUP BY inv.invoice_number, inv.invoice_date

@@ -1,18 +1,21 @@
--- Sheet "Lines": one row per ticket of the invoices of the range. The quantity is the one the
--- ticket is billed on: its item quantity when its invoice unit (item_uom) is a quantity unit
--- (unit type 2), else its net in the ticket unit (net_3); the net weight is in the scale unit.
-SELECT t.invoice_number AS "InvoiceNumber",
-       t.ticket_number AS "TicketNumber",
-       t.ticket_date_date AS "ShipDate",
-       t.customer_id AS "CustomerID",
-       t.truck_id AS "TruckID",
-       t.material_code AS "MaterialID",
-       t.net AS "NetWeight",
-       CASE WHEN qu.unit_type = 2 THEN COALESCE(t.item_qty, 0) ELSE COALESCE(t.net_3, 0) END AS "Quantity",
-       t.item_rate AS "Rate",
-       t.item_total AS "Amount"
-FROM &table_name t
-LEFT JOIN vndrel30_measurement_unit qu ON qu.unit_id = t.item_uom
-WHERE t.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
-AND t.parent_serial_number = -2
-ORDER BY t.invoice_number, t.ticket_number
+-- Sheet "Lines": one row per ticket of the invoices of the range, as the invoice bills its
+-- material: the quantity it is billed on (its item quantity when its invoice unit (item_uom) is a
+-- quantity unit (unit type 2), else its net in the ticket unit (net_3)), the unit price of its
+-- price source (the one rule of Pricing/TicketPriceSource.sql: its own order item, else its
+-- material) and the amount rounded once to the cent; the net weight is in the scale unit.
+SELECT t1.invoice_number AS "InvoiceNumber",
+       t1.ticket_number AS "TicketNumber",
+       t1.ticket_date_date AS "ShipDate",
+       t1.customer_id AS "CustomerID",
+       t1.truck_id AS "TruckID",
+       t1.material_code AS "MaterialID",
+       t1.net AS "NetWeight",
+       CASE WHEN qu.unit_type = 2 THEN COALESCE(t1.item_qty, 0) ELSE COALESCE(t1.net_3, 0) END AS "Quantity",
+       COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0) AS "Rate",
+       {fn ROUND_PRODUCT(CASE WHEN qu.unit_type = 2 THEN COALESCE(t1.item_qty, 0) ELSE COALESCE(t1.net_3, 0) END, COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0), 2)} AS "Amount"
+FROM &table_name t1
+LEFT JOIN vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
+--#include Pricing/TicketPriceSource.sql
+WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
+AND t1.parent_serial_number = -2
+ORDER BY t1.invoice_number, t1.ticket_number

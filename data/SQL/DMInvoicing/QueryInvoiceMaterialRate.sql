@@ -1,6 +1,6 @@
 -- Material lines: the quantity of each ticket at the unit price of its price source.
--- A ticket's material is priced from the item of its order that lists the material, else from
--- the material itself (taxed then with the customer's material taxes, else the material's own).
+-- A ticket is priced by the one rule of Pricing/TicketPriceSource.sql: its own order item, else
+-- its material (taxed then with the customer's material taxes, else the material's own).
 -- The tickets are those that the where clause selects (alias t1); the invoice number parameter is
 -- there for the callers that hand one on.
 -- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
@@ -23,7 +23,7 @@ SELECT t1.invoice_number AS "Invoice",
        CASE WHEN ci.row_id IS NULL THEN mt.description ELSE ci.description END AS "Description",
        CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END AS "Quantity",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS "Price",
-       {fn ROUND(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END * {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Item Total",
+       {fn ROUND_PRODUCT(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Item Total",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0)} AS "Minimum Charge",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",
@@ -31,8 +31,7 @@ SELECT t1.invoice_number AS "Invoice",
        t1.net_3 AS "Net 3"
 FROM (SELECT * FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1 &where_clause) t1
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code
+--#include Pricing/TicketPriceSource.sql
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_invoice inv ON inv.invoice_number = t1.invoice_number AND inv.table_name = {lit &table_name}
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
 WHERE t1.invoice_number = {fn IFNULL(:invoice_number, t1.invoice_number)}

@@ -3,8 +3,8 @@
 -- tickets whose price source is taxed with it ("Source Taxes" lets the module check the id exactly).
 -- The tickets are those that the where clause selects (alias t1); the invoice number parameter is
 -- there for the callers that hand one on.
--- A ticket's material is priced from the item of its order that lists the material, else from
--- the material itself (taxed then with the customer's material taxes, else the material's own).
+-- A ticket is priced by the one rule of Pricing/TicketPriceSource.sql: its own order item, else
+-- its material (taxed then with the customer's material taxes, else the material's own).
 SELECT t1.invoice_number AS "Invoice",
        inv.invoice_date AS "Invoice Date",
        t1.ticket_date_date AS "Ship Date",
@@ -19,15 +19,14 @@ SELECT t1.invoice_number AS "Invoice",
        &description AS "Description",
        {fn IFNULL(t1.net_3, 0)} AS "Quantity",
        &rate AS "Price",
-       {fn ROUND({fn IFNULL(t1.net_3, 0)} * &rate, 2)} AS "Item Total",
+       {fn ROUND_PRODUCT({fn IFNULL(t1.net_3, 0)}, &rate, 2)} AS "Item Total",
        0.0 AS "Minimum Charge",
        NULL AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",
        t1.material_code AS "Material ID",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "Source Taxes"
 FROM (SELECT * FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1 &where_clause) t1
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code
+--#include Pricing/TicketPriceSource.sql
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_invoice inv ON inv.invoice_number = t1.invoice_number AND inv.table_name = {lit &table_name}
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
 WHERE t1.invoice_number = {fn IFNULL(:invoice_number, t1.invoice_number)}

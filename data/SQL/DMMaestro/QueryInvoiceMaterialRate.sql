@@ -1,8 +1,8 @@
 -- The invoice lines of the range in the column layout of the maestro* ticket import: customer,
 -- job (the order), ticket, date, truck, material, quantity, unit price and amount. The program
 -- sorts the lines by WTK_CUSTCODE, WTK_JOBCODE and WTK_TICKNUM, which must stay among them.
--- A ticket's material is priced from the item of its order that lists the material, else from
--- the material itself (taxed then with the customer's material taxes, else the material's own).
+-- A ticket is priced by the one rule of Pricing/TicketPriceSource.sql: its own order item, else
+-- its material (taxed then with the customer's material taxes, else the material's own).
 -- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
 -- (unit type 2: a load, a cubic yard sold by volume), else its net in the ticket unit (net_3),
 -- never the weight in the scale unit.
@@ -15,11 +15,10 @@ SELECT t1.customer_id AS "WTK_CUSTCODE",
        t1.material_code AS "WTK_MATCODE",
        CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END AS "WTK_QTY",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS "WTK_PRICE",
-       {fn ROUND(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END * {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "WTK_AMOUNT"
+       {fn ROUND_PRODUCT(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "WTK_AMOUNT"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code
+--#include Pricing/TicketPriceSource.sql
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
 AND t1.parent_serial_number = -2
 ORDER BY t1.invoice_number, t1.ticket_number

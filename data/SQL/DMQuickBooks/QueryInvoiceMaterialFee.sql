@@ -1,6 +1,6 @@
 -- Material fee lines: the additional fee of the ticket's price source, once per ticket.
--- A ticket's material is priced from the item of its order that lists the material, else from
--- the material itself (taxed then with the customer's material taxes, else the material's own).
+-- A ticket is priced by the one rule of Pricing/TicketPriceSource.sql: its own order item, else
+-- its material (taxed then with the customer's material taxes, else the material's own).
 -- One row of the import file for the Transaction Pro importer of QuickBooks Desktop per line of
 -- the posted invoices of the range; Other1 (the ticket) and Other2 (the line kind) order the lines
 -- of an invoice.
@@ -16,8 +16,7 @@ SELECT t1.invoice_number AS "RefNumber",
        t1.ticket_number AS "Other1",
        2 AS "Other2"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code
+--#include Pricing/TicketPriceSource.sql
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
 AND (ci.row_id IS NOT NULL OR mt.row_id IS NOT NULL)

@@ -1,6 +1,6 @@
 -- Material lines: the quantity of each ticket at the unit price of its price source.
--- A ticket's material is priced from the item of its order that lists the material, else from
--- the material itself (taxed then with the customer's material taxes, else the material's own).
+-- A ticket is priced by the one rule of Pricing/TicketPriceSource.sql: its own order item, else
+-- its material (taxed then with the customer's material taxes, else the material's own).
 -- One row of the import file for QuickBooks Online per line of the posted invoices of the range;
 -- Other1 (the ticket) and Other2 (the line kind) order the lines of an invoice.
 -- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
@@ -13,15 +13,14 @@ SELECT t1.invoice_number AS "InvoiceNo",
        CASE WHEN ci.row_id IS NULL THEN mt.description ELSE ci.description END AS "Description",
        CAST(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
        CAST({fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
-       CAST({fn ROUND(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END * {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
+       CAST({fn ROUND_PRODUCT(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_id} AS "TaxCode",
        {lit &currency} AS "Currency",
        t1.ticket_number AS "Other1",
        1 AS "Other2"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_contract_item ci ON ci.contract_id = t1.contract_id AND ci.material_code = t1.material_code
-LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_material mt ON ci.row_id IS NULL AND mt.material_code = t1.material_code
+--#include Pricing/TicketPriceSource.sql
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
 AND (ci.row_id IS NOT NULL OR mt.row_id IS NOT NULL)

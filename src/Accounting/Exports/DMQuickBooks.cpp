@@ -71,9 +71,12 @@ void TDMQuickBooks::CreateImportFile()
     FDBatchMoveTextWriter1->setFileName(FileName);
     try {
         for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
-                                   QueryInvoiceDisc})
+                                   QueryInvoiceDisc, QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
             BindQuery(query);
-        for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee})
+        // The levies by net weight are lines of the invoice like its materials: a file without
+        // them would bill the customer less than the printed invoice.
+        for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
+                                   QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
             AppendQueryRows(query);
     } catch (const std::exception &error) {
         // A line that cannot be read would be missing from the invoices in the accounting

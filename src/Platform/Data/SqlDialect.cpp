@@ -241,6 +241,13 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
             return call(QStringLiteral("LEN"));
         return call(QStringLiteral("LENGTH"));
     }
+    if (fn == QLatin1String("ROUND_PRODUCT") && n == 3) {
+        // Money: a quantity times a price rounded once, an exact half to the even cent, on the
+        // exact decimals of the two factors (the weight functions of the ticket tables).
+        if (e == Engine::SQLite || e == Engine::PostgreSQL || e == Engine::MySQL)
+            return call(QStringLiteral("vd_round_product"));
+        return QStringLiteral("ROUND((%1) * (%2), %3)").arg(a[0], a[1], a[2]);
+    }
     if (fn == QLatin1String("ROUND") && (n == 1 || n == 2)) {
         if (e == Engine::PostgreSQL) {
             // PostgreSQL rounds to a number of places only for numeric values, not for doubles.

@@ -1,0 +1,11 @@
+-- The tickets that a posting run would number but that nothing prices: neither an item of their
+-- order nor a material (the one rule of Pricing/TicketPriceSource.sql). The run refuses them
+-- before it numbers anything. where_clause is the run's own selection of tickets (alias t1, the
+-- customer as t2), so the check sees exactly the tickets the run would post.
+SELECT t1.ticket_number, t1.material_code, t1.contract_id, t1.item
+FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
+LEFT OUTER JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer t2 ON t2.customer_id = t1.customer_id
+--#include Pricing/TicketPriceSource.sql
+&where_clause
+AND ci.row_id IS NULL AND mt.row_id IS NULL
+ORDER BY t1.ticket_number
