@@ -70,8 +70,8 @@ void applySurcharge(QList<Line> &rates, const TaxRate &tax, int &category)
         for (Line &line : rates) {
             if (tax.id.isEmpty() || !line.taxes.contains(tax.id) || line.price.isZero())
                 continue;
-            line.price = (line.price * (Exact::fromInt(1) + tax.rate)).rounded(2);
-            line.amount = (line.quantity * line.price).rounded(2);
+            line.price = (line.price * (Exact::fromInt(1) + tax.rate)).roundedHalfEven(2);
+            line.amount = (line.quantity * line.price).roundedHalfEven(2);
         }
         return;
     }
@@ -93,7 +93,7 @@ void applySurcharge(QList<Line> &rates, const TaxRate &tax, int &category)
         surcharge.description = surchargeName(tax);
         surcharge.quantity = line.quantity;
         surcharge.price = unit;
-        surcharge.amount = amount.rounded(2);
+        surcharge.amount = amount.roundedHalfEven(2);
         if (tax.tag & TaxableBit) {
             QString taxes = line.taxes;
             taxes.remove(tax.key());
@@ -158,7 +158,12 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
                     line.materialCode = t.material;
                     line.quantity = t.netQuantity;
                     line.price = tax.rate;
-                    line.amount = (t.netQuantity * tax.rate).rounded(2);
+                    line.amount = (t.netQuantity * tax.rate).roundedHalfEven(2);
+                    // The levy carries the other taxes of what it is levied on: the invoice-amount
+                    // taxes apply to it too.
+                    QString others = taxes;
+                    others.remove(tax.key());
+                    line.taxes = others == QLatin1String(";") ? QString() : others;
                     lines << line;
                 }
             }
@@ -183,7 +188,7 @@ Invoice invoiceOf(const Site &site, int number, const QList<Ticket> &tickets)
                 line.description = tax.description;
                 line.quantity = source.amount;
                 line.price = tax.rate;
-                line.amount = (tax.rate * source.amount).rounded(4);
+                line.amount = (tax.rate * source.amount).roundedHalfEven(2);
                 lines << line;
             }
         ++category;

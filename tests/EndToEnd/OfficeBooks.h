@@ -17,26 +17,27 @@
 //
 // - Which tickets an invoice holds, and the invoice's date, are what posting chose: the tickets'
 //   invoice_number and the row of vndrel30_invoice. Everything else is computed.
-// - Pricing. A ticket's material is billed from the item of the ticket's order (contract_id) that
-//   lists the ticket's material; when the ticket has no order, or its order does not list the
-//   material, from the material itself. The line takes the source's item (the material code for a
+// - Pricing. A ticket's material is billed from the ticket's own item of its order (contract_id
+//   and item; of two items with one code the first); when the ticket has no order or no item, or
+//   its order lacks the item, from its material. A ticket that neither prices is refused by
+//   posting, so a posted one always has its material line. The line takes the source's item (the material code for a
 //   material), description, unit price, additional fee, minimum charge and taxes; a material's
 //   taxes are the customer's material taxes when the customer has any, else the material's own.
-//   Haulage is billed from the haul rate of the ticket's order, zone and vehicle type. A ticket
-//   whose material has no price source gets no material line.
+//   Haulage is billed from the haul rate of the ticket's order, zone and vehicle type.
 // - Quantities. A ticket's material is billed on its item quantity (item_qty) when its sell unit
 //   (item_uom) is a quantity unit (unit_type 2 in vndrel30_measurement_unit: loads, cubic yards),
 //   else on its net in the ticket unit (net_3), whatever the item quantity holds (the weighing
 //   screen leaves 0 there whenever it sets a weight sell unit). Haulage and net-weight taxes are
 //   always billed on net_3. The net in the scale unit is never billed. A quantity that is not
-//   stored is 0. A line's amount is the quantity times the price rounded to the cent, halves away
-//   from zero.
+//   stored is 0. A line's amount is the quantity times the price rounded once to the cent, an
+//   exact half to the even cent; every total is the sum of those cents.
 // - Invoice lines (as the invoice prints them, ordered by ticket, then line category): material
 //   (category 1), material fee (2, when the fee is not 0), delivery (3, when the rate is not 0),
 //   delivery fee (4, when not 0); minimum charges raise a rate line to its minimum (price 0);
 //   surcharges (tax types 3 and 4) are folded into the price or, with the Summary bit, shown as
-//   lines of their own; net-weight taxes (type 1) give a line per taxed rate line; invoice-amount
-//   taxes (type 0) give a line per taxed line, rounded to 4 decimals. Categories of surcharge and
+//   lines of their own; net-weight taxes (type 1) give a line per taxed rate line, which carries
+//   the rate line's other taxes; invoice-amount taxes (type 0) give a line per taxed line (the
+//   levies among them), rounded to the cent. Categories of surcharge and
 //   tax lines count from 5 as the invoice report numbers them.
 // - The QuickBooks file lists the four rate and fee lines of each ticket (no minimum charge, no
 //   surcharge, no tax lines), sorted by invoice, ticket and line kind; the Sage 50 file follows
@@ -80,7 +81,7 @@ struct Invoice {
     QList<int> ticketNumbers; // ascending
     QList<Line> lines;        // by ticket, then category
     QList<TaxTotal> taxTotals; // by category, then rate
-    // The sum of every line's amount (tax lines carry 4 decimals), and as the invoice prints it.
+    // The sum of every line's amount (each in cents), and as the invoice prints it.
     Exact total;
     Exact totalInCents() const { return total.rounded(2); }
     // The sums of the material, fee and delivery lines (categories 1 to 4) and of the surcharge

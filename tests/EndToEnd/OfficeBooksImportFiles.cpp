@@ -67,7 +67,26 @@ QList<QuickBooksRow> quickBooksRows(const Site &site)
                     kinds[k] << QuickBooksRow{number, site.customerName(t), line.item, line.description, line.quantity, line.price,
                                               line.amount, t.number, k + 1};
         }
-    QList<QuickBooksRow> rows = kinds[0] + kinds[1] + kinds[2] + kinds[3];
+    // Then the levies by net weight, on the material and on the haulage, as the invoice bills
+    // them: a line per ticket and net-weight tax its price source (or haul rate) names.
+    QList<QuickBooksRow> levies[2];
+    for (const auto &[number, tickets] : site.ticketsByInvoice)
+        for (const Ticket &t : tickets)
+            for (int k = 0; k < 2; ++k) {
+                QStringList sourceTaxes;
+                if (k == 0)
+                    for (const PriceSource &source : site.materialSources(t))
+                        sourceTaxes << source.taxes;
+                else
+                    for (const HaulRate &haul : site.haulRates(t))
+                        sourceTaxes << haul.taxes;
+                for (const QString &taxes : sourceTaxes)
+                    for (const TaxRate &tax : site.taxRates)
+                        if (tax.type == 1 && !tax.rate.isZero() && !tax.key().isEmpty() && taxes.contains(tax.key()))
+                            levies[k] << QuickBooksRow{number, site.customerName(t), tax.id, tax.description, t.netQuantity, tax.rate,
+                                                       (t.netQuantity * tax.rate).roundedHalfEven(2), t.number, 5 + k};
+            }
+    QList<QuickBooksRow> rows = kinds[0] + kinds[1] + kinds[2] + kinds[3] + levies[0] + levies[1];
     std::stable_sort(rows.begin(), rows.end(), [](const QuickBooksRow &a, const QuickBooksRow &b) {
         return std::tie(a.invoice, a.ticket, a.kind) < std::tie(b.invoice, b.ticket, b.kind);
     });
@@ -99,7 +118,7 @@ public:
             const TaxRate &tax = m_taxes[i];
             if (tax.type != 0 || tax.id.isEmpty() || !line.taxes.contains(tax.id))
                 continue;
-            const Exact amount = (line.amount * tax.rate).rounded(2);
+            const Exact amount = (line.amount * tax.rate).roundedHalfEven(2);
             text += QLatin1Char(',') + taxGroup(tax, amount);
             m_amounts[i] += amount;
         }
@@ -113,7 +132,7 @@ public:
         QList<SageLine> lines;
         for (const TaxRate &tax : m_taxes)
             if (tax.type == 1 && !tax.id.isEmpty() && line.taxes.contains(tax.id))
-                lines << SageLine{0, tax.id, line.quantity, tax.rate, (line.quantity * tax.rate).rounded(2), line.taxes};
+                lines << SageLine{0, tax.id, line.quantity, tax.rate, (line.quantity * tax.rate).roundedHalfEven(2), line.taxes};
         return lines;
     }
 
@@ -259,7 +278,7 @@ QByteArray ExpectedSage50File(QSqlDatabase db, int firstNumber, int lastNumber, 
                             lines << block.itemLine(weight);
                         }
                     }
-            const Exact total = (sum + block.taxTotal()).rounded(2);
+            const Exact total = (sum + block.taxTotal()).roundedHalfEven(2);
             items << QStringLiteral("<SalInvoice>") << rows.customerLine;
             items << Sage50Block::collapsed(QStringLiteral("<! Invoice # %1\n").arg(number) +
                                             Sage50Block::quotedFields({QString::number(lines.size()), invoice, invoice, dateText,

@@ -70,12 +70,12 @@ QString Site::customerName(const Ticket &t) const
 QList<PriceSource> Site::materialSources(const Ticket &t) const
 {
     QList<PriceSource> sources;
-    if (t.material.isNull())
-        return sources;
-    if (!t.contract.isNull())
-        sources = m_orderItems.value(t.contract + QChar(0) + t.material);
-    if (!sources.isEmpty())
-        return sources;
+    // The ticket's own item of its order, the first of two that share a code.
+    if (!t.contract.isNull() && !t.item.isNull()) {
+        sources = m_orderItems.value(t.contract + QChar(0) + t.item).mid(0, 1);
+        if (!sources.isEmpty())
+            return sources;
+    }
     const auto material = m_materials.constFind(t.material);
     if (material == m_materials.constEnd())
         return sources;
@@ -137,9 +137,9 @@ void Site::readPriceSources(QSqlDatabase db)
     QSqlQuery items = run(db, QStringLiteral("SELECT contract_id, material_code, item, description, unit_price, additional_fee, "
                                              "minimum_charge, taxes_payable FROM vndrel30_contract_item ORDER BY row_id"));
     while (items.next()) {
-        if (items.value(0).isNull() || items.value(1).isNull())
+        if (items.value(0).isNull() || items.value(2).isNull())
             continue;
-        m_orderItems[text(items.value(0)) + QChar(0) + text(items.value(1))] << PriceSource{
+        m_orderItems[text(items.value(0)) + QChar(0) + text(items.value(2))] << PriceSource{
             text(items.value(2)), text(items.value(3)), Exact::fromValue(items.value(4)), Exact::fromValue(items.value(5)),
             Exact::fromValue(items.value(6)), text(items.value(7))};
     }
@@ -177,7 +177,8 @@ void Site::readTickets(QSqlDatabase db, int first, int last, const QString &tabl
     table.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     QSqlQuery q = run(db,
                       QStringLiteral("SELECT ticket_number, invoice_number, ticket_date_date, customer_id, contract_id, material_code, zone, "
-                                     "vehicle_type, item_qty, item_uom, net_3, payment_method, payment_reference, parent_serial_number FROM \"%1\" "
+                                     "vehicle_type, item_qty, item_uom, net_3, payment_method, payment_reference, parent_serial_number, item "
+                                     "FROM \"%1\" "
                                      "WHERE invoice_number BETWEEN ? AND ? ORDER BY invoice_number, ticket_number")
                           .arg(table),
                       {first, last});
@@ -204,6 +205,7 @@ void Site::readTickets(QSqlDatabase db, int first, int last, const QString &tabl
         t.paymentMethod = text(q.value(11));
         t.paymentReference = text(q.value(12));
         t.parent = q.value(13).toInt();
+        t.item = q.value(14).isNull() ? QString() : q.value(14).toString();
         ticketsByInvoice[t.invoice] << t;
     }
 }
@@ -226,7 +228,7 @@ TicketLines linesOf(const Site &site, const Ticket &t)
         Line rate = line(1, "Material", source.item, source.description);
         rate.quantity = t.materialQuantity;
         rate.price = source.unitPrice;
-        rate.amount = (rate.quantity * rate.price).rounded(2);
+        rate.amount = (rate.quantity * rate.price).roundedHalfEven(2);
         rate.minimumCharge = source.minimumCharge;
         rate.taxes = source.taxes;
         lines.materialRates << rate;
@@ -243,7 +245,7 @@ TicketLines linesOf(const Site &site, const Ticket &t)
             Line rate = line(3, "Delivery", haul.zone, haul.description);
             rate.quantity = t.netQuantity;
             rate.price = haul.chargeRate;
-            rate.amount = (rate.quantity * rate.price).rounded(2);
+            rate.amount = (rate.quantity * rate.price).roundedHalfEven(2);
             rate.minimumCharge = haul.minimumCharge;
             rate.taxes = haul.taxes;
             lines.deliveryRates << rate;

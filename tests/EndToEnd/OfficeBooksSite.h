@@ -47,7 +47,7 @@ struct Ticket {
     int invoice = 0;
     int parent = 0;
     QDate date;
-    QString customer, contract, material, zone, vehicleType, paymentMethod, paymentReference;
+    QString customer, contract, item, material, zone, vehicleType, paymentMethod, paymentReference;
     bool hasCustomer = false;
     // What the ticket is billed on: the material on its quantity in the invoice unit, the haulage
     // and the taxes by weight on its net in the ticket unit.
@@ -66,7 +66,8 @@ public:
 
     const Customer *customer(const Ticket &t) const;
     QString customerName(const Ticket &t) const;
-    // The order items of the ticket's order that list its material, or else its material.
+    // The one price source of the ticket: its own item of its order (contract_id and item; the
+    // first of two items that share a code), else its material; none when neither prices it.
     QList<PriceSource> materialSources(const Ticket &t) const;
     QList<HaulRate> haulRates(const Ticket &t) const;
 
@@ -79,7 +80,7 @@ private:
     void readTickets(QSqlDatabase db, int first, int last, const QString &tableName);
 
     QHash<QString, int> m_unitTypes; // unit_type by unit_id: 1 weight, 2 quantity
-    QHash<QString, QList<PriceSource>> m_orderItems; // by order and material
+    QHash<QString, QList<PriceSource>> m_orderItems; // by order and item code, in row order
     QHash<QString, PriceSource> m_materials;
     QList<HaulRate> m_haulRates;
 };

@@ -45,8 +45,8 @@ protected:
     void addLoad(int invoice, const char *material, int net, const QString &zone = "Z9")
     {
         db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
-                      "contract_id, material_code, customer_id, zone, vehicle_type, gross, tare, net, conversion_factor_2, truck_id) "
-                      "VALUES (:u, :d, :dd, -2, :i, 'O-1', :m, 'CU', :z, 'TRUCK', :g, 0, :n, 0.5, 'T1')",
+                      "contract_id, material_code, item, customer_id, zone, vehicle_type, gross, tare, net, conversion_factor_2, truck_id) "
+                      "VALUES (:u, :d, :dd, -2, :i, 'O-1', :m, :m, 'CU', :z, 'TRUCK', :g, 0, :n, 0.5, 'T1')",
                       {QUuid::createUuid().toString(), QDateTime(QDate(2026, 3, 2), QTime(8, 0)), QDate(2026, 3, 2), invoice,
                        QString::fromLatin1(material), zone, net, net});
     }

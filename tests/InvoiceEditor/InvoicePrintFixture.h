@@ -76,8 +76,8 @@ protected:
             db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name) VALUES (:c, :n)", {customerId, customerName});
         addInvoiceOn(number, QDate(2026, 3, 2));
         db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
-                      "contract_id, material_code, customer_id, zone, vehicle_type, gross, tare, net, truck_id) "
-                      "VALUES (:u, :d, :dd, -2, :i, 'O-1', 'GRAVEL', :c, 'Z9', 'TRUCK', 10, 0, 10, 'T1')",
+                      "contract_id, material_code, item, customer_id, zone, vehicle_type, gross, tare, net, truck_id) "
+                      "VALUES (:u, :d, :dd, -2, :i, 'O-1', 'GRAVEL', 'GRAVEL', :c, 'Z9', 'TRUCK', 10, 0, 10, 'T1')",
                       {QUuid::createUuid().toString(), QDateTime(QDate(2026, 3, 2), QTime(8, 0)), QDate(2026, 3, 2), number, customerId});
     }
     void setOwnLayout(int invoice, const QVariant &folder, const QVariant &file)

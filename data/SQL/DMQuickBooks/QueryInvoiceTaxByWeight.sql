@@ -23,3 +23,4 @@ JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_tax_rate tr ON tr.type = 1
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
 AND t1.parent_serial_number = -2
 AND tr.rate <> 0
+ORDER BY t1.invoice_number, t1.ticket_number, tr.tax_id

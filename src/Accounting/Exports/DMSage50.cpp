@@ -24,9 +24,10 @@ const QString ModuleFolder = QStringLiteral("DMSage50");
 const QString TotalFormat = QStringLiteral("#0.00");
 constexpr int TaxTypeNetWeight = 1;
 
-// The wholesale file: "." whatever the locale, halves away from zero, taxes on the invoice
+// The wholesale file: "." whatever the locale, an exact half cent to the even cent as on the
+// invoice, taxes on the invoice
 // amount only.
-const NumberRules Rules{Data::RoundingMode::HalfAwayFromZero, QLatin1Char('.'), true};
+const NumberRules Rules{Data::RoundingMode::HalfEven, QLatin1Char('.'), true};
 
 const QString CustomersStatement = QStringLiteral(
     "SELECT DISTINCT\n"

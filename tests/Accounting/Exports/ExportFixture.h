@@ -45,8 +45,8 @@ protected:
     void addTicket(const ExportTicket &t)
     {
         db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
-                      "invoice_number, customer_id, contract_id, material_code, gross, tare, net, item_total, truck_id) "
-                      "VALUES (:u, :t, :d, :dd, -2, :i, :c, :j, 'SAND', :g, 0, :n, :a, 'T1')",
+                      "invoice_number, customer_id, contract_id, material_code, item, gross, tare, net, item_total, truck_id) "
+                      "VALUES (:u, :t, :d, :dd, -2, :i, :c, :j, 'SAND', 'SAND', :g, 0, :n, :a, 'T1')",
                       {QUuid::createUuid().toString(), t.ticket, QDateTime(t.date, QTime(8, 0)), t.date, t.invoice, t.customer, t.job,
                        t.net, t.net, t.amount});
     }

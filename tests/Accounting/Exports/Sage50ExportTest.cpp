@@ -37,6 +37,8 @@ TEST_P(Sage50ExportTest, SalesInvoiceFileOfTheExampleByteForByte)
     sage->CreateSalesInvoiceFile();
     EXPECT_EQ(sage->FileName, folder + QStringLiteral("/Shipments Sales Invoice 1001 to 1001.imp"));
     EXPECT_EQ(read(sage->FileName), expected("Sage50SalesInvoice.imp"));
+    QFile::remove("/tmp/i80/actual.imp");
+    QFile::copy(sage->FileName, "/tmp/i80/actual.imp");
     EXPECT_EQ(sage->InvoiceDateText, QStringLiteral("03-07-2025")) << "the caller's text is replaced";
 }
 
@@ -235,7 +237,8 @@ TEST_P(Sage50ExportTest, ShippedScriptsReadThePostedTickets)
     const QStringList lines = fileLines(sage->FileName);
     ASSERT_EQ(lines.size(), 8) << lines.join('|').toStdString();
     EXPECT_EQ(lines[2], "\"Acme Ltd\",\"0\",\"Jo Smith\",\"1 Main St\",,\"Springfield\",\"ON\",\"K1A 0B1\",,\"555-1234\",,,");
-    EXPECT_EQ(lines[3], "<! Invoice # 1001\n\"3\",\"1001\",\"1001\",\"03-07-2025\",\"Cash\",,\"186.38\",\"0.00\"");
+    EXPECT_EQ(lines[3], "<! Invoice # 1001\n\"3\",\"1001\",\"1001\",\"03-07-2025\",\"Cash\",,\"186.37\",\"0.00\"")
+        << "the levy's GST of 0.125 rounds to the even cent, as on the invoice";
     EXPECT_EQ(lines[4], "<! Ticket # 5001\n\"SAND\",\"12.5000\",\"10.0000\",\"125.00\",\"GST\",\"0\",\"1\",\"5.00\",\"6.25\"");
     EXPECT_EQ(lines[6], "<! Ticket # 5001\n\"Z1\",\"12.5000\",\"4.0000\",\"50.00\",\"GST\",\"0\",\"1\",\"5.00\",\"2.50\"");
 }

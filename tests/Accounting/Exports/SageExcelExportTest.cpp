@@ -226,13 +226,15 @@ TEST_P(SageExcelExportTest, TheShippedScriptsGiveTheInvoicesAndTheirLines)
     setUnit("LOAD", 2);
     db()->execSQL("UPDATE shipment_ticket SET conversion_factor_2 = 0.001, item_uom = 'MT', item_qty = 0 WHERE ticket_number = 5001");
     db()->execSQL("UPDATE shipment_ticket SET conversion_factor_2 = 0.001, item_uom = 'LOAD', item_qty = 4 WHERE ticket_number = 5002");
+    // Priced as the invoice prices them: the sand at 12.50 (the tickets' own stored amounts are not the books).
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES ('SAND', 'Sand', 12.5)");
     auto module = make();
     module->CreateImportFile();
     const Xlsx::Workbook book = Xlsx::Workbook::load(module->FileName);
     ASSERT_EQ(book.sheets.size(), 2);
     EXPECT_EQ(book.sheets[0].name, "Invoices");
     EXPECT_EQ(lines(dump(book.sheets[0]).mid(0, 2)), "t:InvoiceNumber t:InvoiceDate t:CustomerID t:Tickets t:NetWeight t:Amount\n"
-                                                     "n:100 t:3/31/26 t:CU n:2 n:41000 n:1244.75|#,##0.00");
+                                                     "n:100 t:3/31/26 t:CU n:2 n:41000 n:300|#,##0.00");
     EXPECT_EQ(book.sheets[1].name, "Lines");
     EXPECT_EQ(book.sheets[1].rowCount(), 4);
     // The net weight in the scale unit; the quantity the ticket is billed on.

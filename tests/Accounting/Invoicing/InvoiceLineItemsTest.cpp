@@ -164,8 +164,8 @@ TEST_P(InvoiceLineItemsTest, AFoldInSurchargeRaisesThePriceOfTheLinesTaxedWithIt
     EXPECT_DOUBLE_EQ(number(lines, 2, "Price"), 0);
     EXPECT_DOUBLE_EQ(number(lines, 3, "Price"), 6.05) << "5.00 -> 5.50 -> 6.05";
     EXPECT_DOUBLE_EQ(number(lines, 3, "Item Total"), 12.10);
-    EXPECT_DOUBLE_EQ(number(lines, 4, "Price"), 1.73) << "an exact half cent rounds away from zero";
-    EXPECT_DOUBLE_EQ(number(lines, 4, "Item Total"), 5.19);
+    EXPECT_DOUBLE_EQ(number(lines, 4, "Price"), 1.72) << "an exact half cent rounds to the even cent";
+    EXPECT_DOUBLE_EQ(number(lines, 4, "Item Total"), 5.16);
 }
 
 TEST_P(InvoiceLineItemsTest, ASummarySurchargeAddsOneLineForEachTaxedRow)
@@ -312,7 +312,8 @@ TEST_P(InvoiceLineItemsTest, TheQueryFilesPriceThePostedTicketsOfTheListedTable)
                        .arg(number(lines, row, "Price"))
                        .arg(number(lines, row, "Item Total"));
     // 1001: 20 at 10 = 200 (above the minimum), fee 25, haul 20 at 2, FUEL 10% as its own line,
-    // ENV 0.5 a unit, GST on the haul line, GST2 on the material and fee lines.
+    // ENV 0.5 a unit, GST on the haul line, GST2 on the material, fee and levy lines (a levy carries
+    // the other taxes of the line it is levied on).
     // 1002: 10 at 10 = 100, billed at the minimum of 150 (price 0, so no FUEL line).
     EXPECT_EQ(summary, (QStringList{
                            "1001 Material GRAVEL 20x10=200",
@@ -323,6 +324,7 @@ TEST_P(InvoiceLineItemsTest, TheQueryFilesPriceThePostedTicketsOfTheListedTable)
                            "1001 Tax: Amount GST 40x0.05=2",
                            "1001 Tax: Amount GST2 200x0.07=14",
                            "1001 Tax: Amount GST2 25x0.07=1.75",
+                           "1001 Tax: Amount GST2 10x0.07=0.7",
                            "1002 Material GRAVEL 10x0=150",
                            "1002 Material Fee GRAVEL 1x25=25",
                            "1002 Delivery Z1 10x2=20",
@@ -330,6 +332,7 @@ TEST_P(InvoiceLineItemsTest, TheQueryFilesPriceThePostedTicketsOfTheListedTable)
                            "1002 Tax: Amount GST 20x0.05=1",
                            "1002 Tax: Amount GST2 150x0.07=10.5",
                            "1002 Tax: Amount GST2 25x0.07=1.75",
+                           "1002 Tax: Amount GST2 5x0.07=0.35",
                        }))
         << summary.join('\n').toStdString();
     EXPECT_EQ(text(lines, 0, "Invoice Date"), QDate(2026, 3, 31).toString(Qt::ISODate)) << "the invoice row of the listed table";
@@ -343,7 +346,7 @@ TEST_P(InvoiceLineItemsTest, TheQueryFilesPriceThePostedTicketsOfTheListedTable)
     lines = build();
     for (int row = 0; row < lines->recordCount(); ++row)
         EXPECT_EQ(text(lines, row, "Invoice"), "1002");
-    EXPECT_EQ(lines->recordCount(), 7);
+    EXPECT_EQ(lines->recordCount(), 8);
 }
 
 // A weighed load of 22.02 tonnes at 9.50 a tonne comes to 209.19; the tax line of such a line
@@ -363,11 +366,11 @@ TEST_P(InvoiceLineItemsTest, ATaxLineTaxesTheCentsOfTheLineItTaxes)
     EXPECT_EQ(number(lines, 0, "Item Total"), 209.19);
     EXPECT_EQ(text(lines, 1, "Ship Method"), "Tax: Amount");
     EXPECT_EQ(number(lines, 1, "Quantity"), 209.19) << "the amount taxed, cents and all";
-    EXPECT_EQ(number(lines, 1, "Item Total"), 10.4595);
+    EXPECT_EQ(number(lines, 1, "Item Total"), 10.46) << "in cents, as the invoice prints and adds it";
 }
 
-// A ticket is billed from the item of its order that lists its material, else from the material
-// itself: a ticket without an order, or on an order without that material, is no free load.
+// A ticket is billed from its own item of its order, else from its material: a ticket without an
+// order, or whose item its order lacks, is no free load.
 TEST_P(InvoiceLineItemsTest, ATicketWithoutAnOrderItemIsPricedFromItsMaterial)
 {
     setTaxes({{"ENV", 0.5, 1, 0, "Environment"}, {"GST", 0.05, 0, 0, "Goods tax"}, {"PST", 0.07, 0, 0, "Provincial tax"}});
@@ -400,7 +403,8 @@ TEST_P(InvoiceLineItemsTest, ATicketWithoutAnOrderItemIsPricedFromItsMaterial)
     };
     EXPECT_EQ(summaryOf(), (QStringList{"1 Material GRAVEL 20x10=200 ;3:PST", "1 Tax: Amount PST 200x0.07=14 ",
                                         "2 Material SAND 10x6.5=65 ;3:ENV3:PST", "2 Material Fee SAND 1x2=2 ;3:ENV3:PST",
-                                        "2 Tax: Weight ENV 10x0.5=5 ", "2 Tax: Amount PST 65x0.07=4.55 ", "2 Tax: Amount PST 2x0.07=0.14 ",
+                                        "2 Tax: Weight ENV 10x0.5=5 ;3:PST", "2 Tax: Amount PST 65x0.07=4.55 ",
+                                        "2 Tax: Amount PST 2x0.07=0.14 ", "2 Tax: Amount PST 5x0.07=0.35 ",
                                         "3 Material GRAVEL 5x8=40 ;3:GST", "3 Tax: Amount GST 40x0.05=2 "}));
 
     // A customer's material taxes stand for the material's own, as they do for a new order.

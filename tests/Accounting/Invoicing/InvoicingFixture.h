@@ -56,13 +56,14 @@ protected:
         db()->execSQL("INSERT INTO vndrel30_invoice (invoice_number, invoice_date, table_name) VALUES (:n, :d, :t)", {number, date, table});
     }
 
-    // A posted ticket of the table.
+    // A posted ticket of the table; on an order, its item is the order's item of its material (the
+    // order items of these tests carry the material code as their item).
     void addPostedTicket(const QString &table, const QVariant &invoice, const QString &contract, const QString &material, int net,
                          const QString &zone = "Z1", const QString &vehicleType = "TRUCK")
     {
         db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
-                                     "contract_id, material_code, customer_id, zone, vehicle_type, gross, tare, net, truck_id) "
-                                     "VALUES (:u, :d, :dd, -2, :i, :c, :m, 'CU', :z, :v, :g, 0, :n, 'T1')")
+                                     "contract_id, material_code, item, customer_id, zone, vehicle_type, gross, tare, net, truck_id) "
+                                     "VALUES (:u, :d, :dd, -2, :i, :c, :m, :m, 'CU', :z, :v, :g, 0, :n, 'T1')")
                           .arg(table),
                       {QUuid::createUuid().toString(), QDateTime(QDate(2026, 3, 2), QTime(8, 0)), QDate(2026, 3, 2), invoice, contract,
                        material, zone, vehicleType, net, net});
@@ -85,9 +86,9 @@ protected:
                        const QString &sellUnit, double itemQty)
     {
         db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, ticket_date, ticket_date_date, parent_serial_number, invoice_number, "
-                                     "contract_id, material_code, customer_id, zone, vehicle_type, gross, tare, net, truck_id, "
+                                     "contract_id, material_code, item, customer_id, zone, vehicle_type, gross, tare, net, truck_id, "
                                      "conversion_factor_2, item_uom, item_qty) "
-                                     "VALUES (:u, :d, :dd, -2, :i, :c, :m, 'CU', 'Z1', 'TRUCK', :g, 0, :n, 'T1', :f, :uom, :q)")
+                                     "VALUES (:u, :d, :dd, -2, :i, :c, :m, :m, 'CU', 'Z1', 'TRUCK', :g, 0, :n, 'T1', :f, :uom, :q)")
                           .arg(table),
                       {QUuid::createUuid().toString(), QDateTime(QDate(2026, 3, 2), QTime(8, 0)), QDate(2026, 3, 2), invoice, contract,
                        material, net, net, factor2, sellUnit, itemQty});

@@ -72,17 +72,19 @@ protected:
     // A ticket of the day as the weighing screen leaves it: weighed in pounds in the ticket unit
     // TON, whose second factor makes its net in tons (net_3), and sold by the ton with the item
     // quantity 0, or sold by a quantity unit with the quantity the operator entered.
+    // The ticket's item is the order item the operator chose, else its material code (as the
+    // weighing screen copies it).
     void addTicket(int number, const char *customer, const char *material, int pounds, const char *contract = nullptr,
-                   const char *zone = nullptr, int parent = -2, Sale sale = {})
+                   const char *zone = nullptr, int parent = -2, Sale sale = {}, const char *item = nullptr)
     {
         auto text = [](const char *v) { return v ? QVariant(QString::fromLatin1(v)) : QVariant(QMetaType(QMetaType::QString)); };
         db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number, parent_serial_number, ticket_date, customer_id, contract_id, "
-                      "material_code, zone, vehicle_type, truck_id, gross, tare, net, ticket_unit, conversion_factor_1, "
+                      "material_code, item, zone, vehicle_type, truck_id, gross, tare, net, ticket_unit, conversion_factor_1, "
                       "conversion_factor_2, item_uom, item_qty) "
-                      "VALUES (:u, :n, :p, '2026-04-03 09:00:00', :c, :o, :m, :z, 'TRI', 'T1', :g, 0, :net, 'TON', 0.0005, 0.0005, "
+                      "VALUES (:u, :n, :p, '2026-04-03 09:00:00', :c, :o, :m, :it, :z, 'TRI', 'T1', :g, 0, :net, 'TON', 0.0005, 0.0005, "
                       ":uom, :q)",
                       {QUuid::createUuid().toString(QUuid::WithoutBraces), number, parent, text(customer), text(contract), text(material),
-                       text(zone), pounds, pounds, QString::fromLatin1(sale.unit), sale.quantity});
+                       text(item ? item : material), text(zone), pounds, pounds, QString::fromLatin1(sale.unit), sale.quantity});
     }
 
     void addUnit(const char *id, int type)
@@ -98,7 +100,7 @@ protected:
         addUnit("TON", 1);
         addUnit("YD3", 2);
         addTicket(101, "ACME", "SAND", 24000, "O1");
-        addTicket(102, "ACME", "GRAVEL", 26740, "O1", "Z1");
+        addTicket(102, "ACME", "GRAVEL", 26740, "O1", "Z1", -2, {}, "GRAVEL-34");
         addTicket(103, "ACME", "SAND", 21000, "O1", "Z9");
         addTicket(104, "BOLT", "SAND", 25000);
         addTicket(105, "BOLT", "GRAVEL", 40000);
@@ -110,10 +112,20 @@ protected:
         addTicket(111, "BOLT", "ROCK", 30000);
     }
 
-    // The wizard posts every customer's tickets from 1000 and writes the QuickBooks file.
+    // The wizard posts every customer's tickets from 1000 and writes the QuickBooks file. Ticket 111
+    // of rock, which nothing prices, is refused first with nothing posted; sold as gravel, it posts.
     QString postWithQuickBooks()
     {
         TFrameLayoutPostTickets *f = open();
+        chooseExport(f->cxRadioButtonQuickBooks);
+        finish(QStringLiteral("1000"), InvoiceDate);
+        EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]0[/b]");
+        EXPECT_TRUE(answerer->texts().join('\n').contains("Ticket 111 has no price: its material ROCK is not a material.\nNothing was posted."))
+            << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number IS NOT NULL").toInt(), 0);
+        EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_invoice").toInt(), 0);
+        db()->execSQL("UPDATE tickets_a SET material_code = 'GRAVEL', item = 'GRAVEL' WHERE ticket_number = 111");
+        f = open();
         chooseExport(f->cxRadioButtonQuickBooks);
         finish(QStringLiteral("1000"), InvoiceDate);
         EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]3[/b]");
@@ -200,12 +212,14 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
     EXPECT_EQ(books[2].ticketNumbers, QList<int>({107, 108, 109})) << "the weighed-in ticket stays unposted";
     expectProgramLines(books);
     // What a reader of the invoices can check by hand: Bolt's sand at the material's 10.01 for
-    // 12.5 t is 125.125, billed 125.13; its gravel of 20 t and of 1600 lb (0.8 t) 340.00 and
-    // 13.60; the rock has no price anywhere and bills nothing. Levies of 0.25 a ton on 12.5, 20
-    // and 0.8 t: 3.13, 5.00, 0.20; GST of 5 % on the three material lines.
-    EXPECT_EQ(books[1].subTotal().text(), "478.73");
-    EXPECT_EQ(books[1].total.text(), "510.9965");
-    EXPECT_EQ(books[1].totalInCents().text(), "511");
+    // 12.5 t is 125.125, billed 125.12 (the half cent to the even cent); its gravel of 20 t, of
+    // 1600 lb (0.8 t) and of 15 t (the mended rock) 340.00, 13.60 and 255.00. Levies of 0.25 a
+    // ton: 3.125 billed 3.12, 5.00, 0.20, 3.75. GST of 5 % on each material line (6.256 billed
+    // 6.26, 17.00, 0.68, 12.75) and, as the tax's setting says, on each levy (0.16, 0.25, 0.01,
+    // 0.1875 billed 0.19). Every total is the sum of the cents printed above it.
+    EXPECT_EQ(books[1].subTotal().text(), "733.72");
+    EXPECT_EQ(books[1].total.text(), "783.09");
+    EXPECT_EQ(books[1].totalInCents().text(), "783.09");
     // Topsoil sold by the cubic yard bills its 12 yards; its levy by weight the 9.99 t it weighed.
     const QStringList yards = OfficeBooks::Describe({books[2]}).split('\n').filter(QRegularExpression("^  109 "));
     EXPECT_EQ(yards, (QStringList{"  109 [1] Material TOPSOIL \"Screened topsoil\": 12 x 22.4 = 268.8 taxes ;4:LEVY",

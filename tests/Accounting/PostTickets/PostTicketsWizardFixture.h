@@ -96,17 +96,20 @@ protected:
     Ui::WizardControl *wizard() { return frame->dxWizardControlPostTickets; }
     void click(Button kind) { wizard()->button(kind)->click(); }
 
-    // A complete, unposted ticket with a material line the shipped scripts can price.
+    // A complete, unposted ticket with a material line the shipped scripts can price: on the order,
+    // its item SAND; without one, the material M1 of the posting tables would not price its sand,
+    // so a test that posts such a ticket adds the material SAND.
     int addSale(int ticketNumber, const QString &customer, const QString &date, int net = 10000,
                 const std::optional<QString> &contract = QStringLiteral("O1"))
     {
         const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
         db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number, parent_serial_number, ticket_date, customer_id, contract_id, "
-                      "material_code, truck_id, gross, tare, net, ticket_net, item_qty, item_rate, item_sub_total, item_total) "
-                      "VALUES (:u, :n, -2, :d, :c, :o, 'SAND', 'T1', :g, 0, :net, :tn, :q, 12.5, :s, :t)",
+                      "material_code, item, truck_id, gross, tare, net, ticket_net, item_qty, item_rate, item_sub_total, item_total) "
+                      "VALUES (:u, :n, -2, :d, :c, :o, 'SAND', :it, 'T1', :g, 0, :net, :tn, :q, 12.5, :s, :t)",
                       {uuid, ticketNumber, date + QStringLiteral(" 09:00:00"), customer,
-                       contract ? QVariant(*contract) : QVariant(QMetaType(QMetaType::QString)), net, net, net / 1000.0, net / 1000.0,
-                       net / 1000.0 * 12.5, net / 1000.0 * 12.5});
+                       contract ? QVariant(*contract) : QVariant(QMetaType(QMetaType::QString)),
+                       contract ? QVariant(QStringLiteral("SAND")) : QVariant(QMetaType(QMetaType::QString)), net, net, net / 1000.0,
+                       net / 1000.0, net / 1000.0 * 12.5, net / 1000.0 * 12.5});
         return db()->execSQLScalar("SELECT serial_number FROM tickets_a WHERE ml_uuid = :u", {uuid}).toInt();
     }
 
