@@ -20,8 +20,8 @@
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/ShippedFiles.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/FileDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Markup.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

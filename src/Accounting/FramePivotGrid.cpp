@@ -18,7 +18,7 @@
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Platform/Ui/Pivot/PivotPrintLink.h"
 #include "Platform/Ui/ReportNote.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -39,8 +39,8 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/StatusBar.h"
 #include "Platform/Ui/TileControl.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 using namespace MainFormMessages;
 using namespace FormMainParts;

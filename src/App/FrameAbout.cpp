@@ -11,7 +11,7 @@
 
 #include "Helper/DMSystem.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

@@ -43,13 +43,13 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/SkinController.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DBSettings.h"
-#include "Settings/DMAppSettings.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
-#include "Settings/FrameSettings.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Store/DBSettings.h"
+#include "Settings/Store/DMAppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include "Settings/Window/FrameSettings.h"
+#include "Settings/Store/ShippedFiles.h"
 
 namespace {
 

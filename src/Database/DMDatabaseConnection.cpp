@@ -43,8 +43,8 @@
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 
 namespace {

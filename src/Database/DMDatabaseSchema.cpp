@@ -23,8 +23,8 @@
 #include "Platform/Data/SqliteBackup.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 
 // ---- the module's own schema ----

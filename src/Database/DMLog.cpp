@@ -14,7 +14,7 @@
 #include "Platform/Sys/FileLock.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 TDMLog *DMLog = nullptr;
 

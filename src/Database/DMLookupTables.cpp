@@ -13,7 +13,7 @@
 #include "Platform/Sys/FolderNames.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"
 #include "Tickets/Data/TicketTableFamily.h"

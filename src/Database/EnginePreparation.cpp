@@ -22,7 +22,7 @@
 #include "Platform/Data/SqlDialect.h"
 #include "Platform/Data/SqliteBackup.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 const QString MySqlAnsiQuotesStatement = QStringLiteral(
     "SET SESSION sql_mode = IF(FIND_IN_SET('ANSI_QUOTES', @@SESSION.sql_mode) > 0, @@SESSION.sql_mode, "

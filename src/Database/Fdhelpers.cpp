@@ -15,7 +15,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Sys/FileWriter.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

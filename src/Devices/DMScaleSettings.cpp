@@ -12,8 +12,8 @@
 #include "Devices/Porthelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

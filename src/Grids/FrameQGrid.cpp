@@ -25,7 +25,7 @@
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridPrintLink.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

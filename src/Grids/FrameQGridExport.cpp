@@ -14,7 +14,7 @@
 #include "Platform/Ui/GridExporter.h"
 #include "Platform/Ui/GridPrintLink.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

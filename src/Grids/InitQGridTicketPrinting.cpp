@@ -7,7 +7,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTicketSettings.h"
 

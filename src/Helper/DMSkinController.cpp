@@ -14,7 +14,7 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/SkinController.h"
 #include "Platform/Ui/Skins.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 TDMSkinController *DMSkinController = nullptr;
 

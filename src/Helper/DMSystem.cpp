@@ -26,7 +26,7 @@
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/FontDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 const char *const AmountDisplayFormat = "#,##0.00;(-#,##0.00)";
 const char *const UnitPriceDisplayFormat = "#,##0.0000;(-#,##0.0000)";

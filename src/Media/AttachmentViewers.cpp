@@ -28,7 +28,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

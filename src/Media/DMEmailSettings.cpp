@@ -13,7 +13,7 @@
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

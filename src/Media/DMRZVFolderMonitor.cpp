@@ -18,7 +18,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Reports/FramePDFViewer.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/SettingsPageTitle.h"
+#include "Settings/Pages/SettingsPageTitle.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/TicketFormatChooser.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

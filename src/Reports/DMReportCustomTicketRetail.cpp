@@ -24,7 +24,7 @@
 #include "Reports/TicketFormatChooser.h"
 #include "Reports/TicketPdfFacts.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

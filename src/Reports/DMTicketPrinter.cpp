@@ -29,7 +29,7 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/TicketPrinterDefaults.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketSettings.h"
 
 TDMEventAlerter *TDMTicketPrinter::SharedEventAlerter = nullptr;

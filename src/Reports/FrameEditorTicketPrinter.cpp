@@ -33,7 +33,7 @@
 #include "Platform/Ui/VerticalGrid.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketSettings.h"
 
 using namespace EditorControls;

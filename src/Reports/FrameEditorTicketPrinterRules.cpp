@@ -26,7 +26,7 @@
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "Platform/Ui/ChartPrintLink.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/ComponentPrinter.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "support/DataFolder.h"
 #include "support/MemTableRows.h"
 #include "support/WaitFor.h"

@@ -20,7 +20,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "support/Dialogs.h"
 #include "support/SmallDisk.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

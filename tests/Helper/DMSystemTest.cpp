@@ -12,7 +12,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 
 namespace {

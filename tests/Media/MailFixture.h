@@ -12,7 +12,7 @@
 #include "Helper/DMSystem.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/Alerts.h"
 #include "support/Dialogs.h"
 

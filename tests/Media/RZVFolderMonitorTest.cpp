@@ -18,7 +18,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 #include "support/WaitFor.h"
 

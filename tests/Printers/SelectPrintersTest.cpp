@@ -12,7 +12,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Reports/FormSelectPrinters.h"
 #include "Reports/FrameLayoutSelectPrinters.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "support/DataFolder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Database/Dbhelpers.h"
 #include "Platform/Sys/SecretProtection.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/SettingsFixture.h"
 #include "support/Dialogs.h"
 #include "support/TestEnvironment.h"

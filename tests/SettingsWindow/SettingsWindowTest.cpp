@@ -18,8 +18,8 @@
 #include "Devices/FrameSettingsScale.h"
 #include "Media/FrameSettingsSignaturePad.h"
 #include "Media/SignaturePad.h"
-#include "Settings/FrameSettings.h"
-#include "Settings/FrameSettingsDataSource.h"
+#include "Settings/Window/FrameSettings.h"
+#include "Settings/Pages/FrameSettingsDataSource.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "Platform/Sys/Windows1252.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 TExportModule::TExportModule(QObject *owner, const QString &componentName, SettingsFolder folder) : QObject(owner)
 {

@@ -25,7 +25,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "Platform/Ui/VerticalGridPrintLink.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 

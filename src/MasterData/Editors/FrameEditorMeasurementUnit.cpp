@@ -28,7 +28,7 @@
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 using namespace EditorControls;

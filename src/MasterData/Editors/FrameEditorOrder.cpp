@@ -44,7 +44,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "Reports/Quotes/DMReportCustomQuote.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

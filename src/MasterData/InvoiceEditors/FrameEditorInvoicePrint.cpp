@@ -27,7 +27,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 

@@ -18,7 +18,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/ActionList.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "Tickets/Pricing/VdPriceRule.h"
 
 using namespace MasterDataMessages;

@@ -16,9 +16,9 @@
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Settings/FrameCustomDataSourceCopyTo.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 
 using namespace MasterDataMessages;
 

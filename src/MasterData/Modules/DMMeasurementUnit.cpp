@@ -15,7 +15,7 @@
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 
 using namespace MasterDataMessages;
 

@@ -31,8 +31,8 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/AppSettings.h"
-#include "Settings/FrameCustomDataSourceCopyTo.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 
 namespace {
 

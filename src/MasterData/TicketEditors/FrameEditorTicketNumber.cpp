@@ -36,7 +36,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 using namespace EditorControls;

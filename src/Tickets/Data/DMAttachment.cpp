@@ -20,7 +20,7 @@
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/TicketTableFamily.h"
 
 TDMEventAlerter *AttachmentEventAlerter = nullptr;

@@ -26,7 +26,7 @@
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/TicketTableFamily.h"
 
 TDMEventAlerter *TicketNumberEventAlerter = nullptr;

@@ -32,7 +32,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Filter/FrameLayoutSelectTicketDate.h"
 #include "Tickets/Filter/TicketDateClause.h"
 #include "Tickets/Data/WeighOutSettings.h"

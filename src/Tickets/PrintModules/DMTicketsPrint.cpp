@@ -23,7 +23,7 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTicketSettings.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"

@@ -36,7 +36,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "Tickets/Screen/FrameTicketParts.h"
 #include "Tickets/Data/WeighOutSettings.h"
 

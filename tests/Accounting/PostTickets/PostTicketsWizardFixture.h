@@ -18,7 +18,7 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "support/Dialogs.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Database/Fdhelpers.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/ScratchDatabase.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 #include "support/Dialogs.h"
 

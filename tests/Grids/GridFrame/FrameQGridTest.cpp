@@ -20,7 +20,7 @@
 #include "Platform/Ui/GridExporter.h"
 #include "Platform/Ui/GridRulesManagerDialog.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 #include "support/SmallDisk.h"
 

@@ -29,7 +29,7 @@
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "support/DataFolder.h"
 #include "support/Dialogs.h"

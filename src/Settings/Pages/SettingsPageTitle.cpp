@@ -1,4 +1,4 @@
-#include "Settings/SettingsPageTitle.h"
+#include "Settings/Pages/SettingsPageTitle.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "Settings/ShippedFiles.h"
+#include "Settings/Store/ShippedFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "Platform/Sys/KnownFolders.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

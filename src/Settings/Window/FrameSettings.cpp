@@ -1,4 +1,4 @@
-#include "Settings/FrameSettings.h"
+#include "Settings/Window/FrameSettings.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -22,9 +22,9 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/NavBar.h"
-#include "Settings/FrameSettingsDataSource.h"
-#include "Settings/FrameSettingsFolders.h"
-#include "Settings/FrameSettingsSystem.h"
+#include "Settings/Pages/FrameSettingsDataSource.h"
+#include "Settings/Pages/FrameSettingsFolders.h"
+#include "Settings/Pages/FrameSettingsSystem.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/PrintModules/FrameSettingsTicket.h"
 

@@ -1,4 +1,4 @@
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Settings/DBBehaviourKeys.h"
+#include "Settings/Store/DBBehaviourKeys.h"
 
-#include "Settings/SettingsGroup.h"
+#include "Settings/Store/SettingsGroup.h"
 
 void TDBBehaviourKeys::LoadBehaviourKeys(const TSettingsGroup &keys)
 {

@@ -1,4 +1,4 @@
-#include "Settings/FrameSettingsDataSource.h"
+#include "Settings/Pages/FrameSettingsDataSource.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,7 +18,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/FolderLinks.h"
+#include "Settings/Folders/FolderLinks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Settings/DBSettings.h"
+#include "Settings/Store/DBSettings.h"
 
-#include "Settings/DMAppSettings.h"
-#include "Settings/SettingsGroup.h"
+#include "Settings/Store/DMAppSettings.h"
+#include "Settings/Store/SettingsGroup.h"
 
 TDBSettings::TDBSettings()
     : m_store(std::make_unique<TDMAppSettings>()), m_group(std::make_unique<TSettingsGroup>(*m_store, QStringLiteral("DB")))

@@ -1,4 +1,4 @@
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +9,10 @@
 #include "Platform/Sys/OdbcDataSources.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Sys/SecretProtection.h"
-#include "Settings/DMAppSettings.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/SettingsGroup.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Store/DMAppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/SettingsGroup.h"
+#include "Settings/Store/ShippedFiles.h"
 
 namespace {
 

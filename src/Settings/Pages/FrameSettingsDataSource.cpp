@@ -1,4 +1,4 @@
-#include "Settings/FrameSettingsDataSource.h"
+#include "Settings/Pages/FrameSettingsDataSource.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,10 +31,10 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/DBSettings.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
-#include "Settings/SettingsPageTitle.h"
+#include "Settings/Store/DBSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include "Settings/Pages/SettingsPageTitle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Settings/FrameCustomDataSourceCopyTo.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 
 #include <QAction>
 #include <QDialog>
@@ -19,7 +19,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/SettingsPageTitle.h"
+#include "Settings/Pages/SettingsPageTitle.h"
 
 TFrameCustomDataSourceCopyTo::TFrameCustomDataSourceCopyTo(QWidget *owner) : QWidget(owner)
 {

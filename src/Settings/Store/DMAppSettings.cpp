@@ -1,4 +1,4 @@
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -15,7 +15,7 @@
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "Settings/FolderLinks.h"
+#include "Settings/Folders/FolderLinks.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

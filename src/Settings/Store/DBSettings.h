@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Settings/DBBehaviourKeys.h"
+#include "Settings/Store/DBBehaviourKeys.h"
 
 class TDMAppSettings;
 class TSettingsGroup;

@@ -1,4 +1,4 @@
-#include "Settings/FrameSettingsSystem.h"
+#include "Settings/Pages/FrameSettingsSystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +30,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/SettingsPageTitle.h"
+#include "Settings/Pages/SettingsPageTitle.h"
 
 namespace {
 

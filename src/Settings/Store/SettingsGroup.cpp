@@ -1,8 +1,8 @@
-#include "Settings/SettingsGroup.h"
+#include "Settings/Store/SettingsGroup.h"
 
 #include <exception>
 
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 void TSettingsGroup::Load(const QString &id, const std::function<void()> &read, const std::function<void()> &write) const
 {

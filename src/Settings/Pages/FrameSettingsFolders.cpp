@@ -1,4 +1,4 @@
-#include "Settings/FrameSettingsFolders.h"
+#include "Settings/Pages/FrameSettingsFolders.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,9 +7,9 @@
 #include "Helper/LayoutControlHelpers.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FolderLinks.h"
-#include "Settings/SettingsPageTitle.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Folders/FolderLinks.h"
+#include "Settings/Pages/SettingsPageTitle.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 
 #include "Helper/SystemHelpers.h"
 #include "Platform/Sys/VdError.h"
-#include "Settings/DMAppSettings.h"
-#include "Settings/SettingsGroup.h"
+#include "Settings/Store/DMAppSettings.h"
+#include "Settings/Store/SettingsGroup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Settings/FrameSettingsDataSource.h"
+#include "Settings/Pages/FrameSettingsDataSource.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -18,7 +18,7 @@
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/ImageList.h"
-#include "Settings/SettingsPageTitle.h"
+#include "Settings/Pages/SettingsPageTitle.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
@@ -29,9 +29,9 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DBSettings.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/DBSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 

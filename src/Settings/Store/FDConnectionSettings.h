@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "Settings/DBBehaviourKeys.h"
+#include "Settings/Store/DBBehaviourKeys.h"
 
 class TDMAppSettings;
 class TDMFolderUtils;
