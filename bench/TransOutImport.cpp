@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "BenchMain.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"

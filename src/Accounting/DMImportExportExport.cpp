@@ -9,7 +9,7 @@
 #include "Accounting/DMFlexCelDoc.h"
 #include "Accounting/DMImportExport.h"
 #include "Accounting/FrameLayoutImportExport.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/JsonWriter.h"

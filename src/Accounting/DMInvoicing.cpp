@@ -4,7 +4,7 @@
 
 #include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/DatasetGridWindow.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

@@ -23,7 +23,7 @@
 #include "Accounting/ReportFolderTree.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataError.h"

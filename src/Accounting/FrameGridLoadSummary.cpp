@@ -16,8 +16,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Grids/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"

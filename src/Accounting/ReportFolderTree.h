@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/FileSystemMonitor.h"
 
 class QAction;

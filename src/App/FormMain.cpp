@@ -20,7 +20,7 @@
 #include "Shell/FrameLayout.h"
 #include "App/MainFormDatabase.h"
 #include "App/VdWizardGettingStarted.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"

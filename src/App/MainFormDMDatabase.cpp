@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Database/DMLookupTables.h"
 #include "Helper/DMSkinController.h"
 #include "MasterData/Modules/MasterDataSchema.h"

@@ -17,7 +17,7 @@
 #include "BuildInfo.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Database/DMLookupTables.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "MasterData/Editors/EditorTileScreens.h"

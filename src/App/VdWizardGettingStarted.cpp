@@ -9,7 +9,7 @@
 #include <QWizard>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Helper/OnlineHelp.h"

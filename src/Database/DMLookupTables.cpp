@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/DisplayFormat.h"

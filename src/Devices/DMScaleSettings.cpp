@@ -6,8 +6,8 @@
 #include <QPalette>
 #include <QScopeGuard>
 
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Platform/Sys/CommandLine.h"

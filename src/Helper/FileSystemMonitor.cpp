@@ -21,7 +21,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/InotifyRecords.h"
 #include "Platform/Sys/VdError.h"
 

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "Grids/FrameQGrid.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/FileMimeType.h"

@@ -5,7 +5,7 @@
 #include <QKeySequence>
 #include <QTcpSocket>
 
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/IniFile.h"

@@ -7,9 +7,9 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "Database/DMLog.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Log/DMLog.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/BatchMove/DataSetWriter.h"
 #include "Platform/Data/BatchMove/TextReader.h"
 #include "Platform/Data/Connection.h"

@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLog.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Log/DMLog.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"

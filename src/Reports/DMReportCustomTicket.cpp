@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlPreprocessor.h"

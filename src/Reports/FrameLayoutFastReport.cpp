@@ -18,7 +18,7 @@
 #include <QWheelEvent>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/OnlineHelp.h"

@@ -6,7 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <sys/mount.h>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/DMSystem.h"
 #include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"

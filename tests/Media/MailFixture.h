@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/DMSystem.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Sys/SecretProtection.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/SettingsFixture.h"

@@ -11,7 +11,7 @@
 
 #include "../Media/SmtpSink.h"
 #include "../Media/SmtpSinkMail.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Grids/FrameQGrid.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"

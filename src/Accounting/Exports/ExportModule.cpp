@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "Accounting/InvoiceQueries.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"

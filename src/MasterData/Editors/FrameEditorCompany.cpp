@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/SkinHelpers.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/FrameQGrid.h"
 #include "Helper/DMSystem.h"
 #include "MasterData/Editors/DBCheckComboBox.h"

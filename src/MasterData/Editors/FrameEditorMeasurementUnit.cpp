@@ -9,7 +9,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Devices/Unitconvert.h"
 #include "Helper/DMSystem.h"

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "Database/DMDatabase.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/AddressLabels.h"

@@ -3,8 +3,8 @@
 #include <QLabel>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/FieldHelpers.h"
 #include "MasterData/Modules/LegacyTableMigration.h"
 #include "MasterData/Modules/LocalListCopy.h"

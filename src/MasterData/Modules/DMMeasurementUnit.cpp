@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/LegacyTableMigration.h"
 #include "MasterData/Modules/LocalListCopy.h"
 #include "MasterData/Modules/LookupItems.h"

@@ -14,7 +14,7 @@
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Helper/DMSystem.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMZone.h"

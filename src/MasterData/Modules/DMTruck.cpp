@@ -7,7 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/FrameSigCapture.h"

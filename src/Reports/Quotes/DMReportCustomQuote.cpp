@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/VersionHelpers.h"

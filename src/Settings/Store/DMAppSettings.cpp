@@ -11,7 +11,7 @@
 #include <QSqlRecord>
 #include <QSet>
 
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/MessageDialog.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Sys/OdbcDataSources.h"
 #include "Platform/Ui/MessageDialog.h"

@@ -7,8 +7,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Helper/BlobMimeType.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/MenuImages.h"

@@ -18,7 +18,7 @@
 #include "Accounting/MinMaxTicketDate.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/FormHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Platform/Data/Field.h"

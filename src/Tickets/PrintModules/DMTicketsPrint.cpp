@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/FrameLayoutDBVGrid.h"
 #include "Helper/MenuImages.h"
 #include "MasterData/Modules/DMCarrier.h"

@@ -3,8 +3,8 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"

@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "Database/DMDatabase.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Devices/DMScale.h"
 #include "Media/FrameSigCapture.h"
 #include "Platform/Data/DataSource.h"

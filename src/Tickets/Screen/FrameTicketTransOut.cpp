@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Grids/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Media/DMRZVFolderMonitor.h"

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "Accounting/Invoicing/InvoicingFixture.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

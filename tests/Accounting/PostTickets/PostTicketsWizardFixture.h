@@ -14,7 +14,7 @@
 #include "../PostingFixture.h"
 #include "Accounting/FrameLayoutPostTickets.h"
 #include "Accounting/Exports/ExportModule.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Ui/MarkupLabel.h"

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/ScratchDatabase.h"
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Grids/FrameQGrid.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/DataSource.h"

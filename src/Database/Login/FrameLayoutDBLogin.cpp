@@ -1,4 +1,4 @@
-#include "Database/FrameLayoutDBLogin.h"
+#include "Database/Login/FrameLayoutDBLogin.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QStringConverter>
 #include <QUuid>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"

@@ -1,4 +1,4 @@
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 
 #include <QDir>
 #include <QFile>

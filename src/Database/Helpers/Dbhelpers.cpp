@@ -1,4 +1,4 @@
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 
 #include <QDir>
 #include <QFile>
