@@ -21,7 +21,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MessageDialog.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Helper/FileSystemMonitor.h"
+#include "Helper/Monitor/FileSystemMonitor.h"
 
 class QAction;
 class QPlainTextEdit;

@@ -23,7 +23,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/NavBarHelpers.h"
 #include "Helper/SystemHelpers.h"

@@ -35,7 +35,7 @@
 #include "Database/Schema/SchemaDropper.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"

@@ -28,7 +28,7 @@
 #include "Database/Schema/SchemaDropper.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/SystemHelpers.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Data/Connection.h"

@@ -14,7 +14,7 @@
 #include "Database/Schema/SchemaRegister.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

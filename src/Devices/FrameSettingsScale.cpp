@@ -29,7 +29,7 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Devices/ScaleFields.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/GaugeHelpers.h"
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Sys/FileWriter.h"

@@ -4,7 +4,7 @@
 #include "Database/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Media/DMEmailSettings.h"
 #include "Grids/InitVerticalGrid.h"
 #include "MasterData/Modules/DMCompanyInfo.h"

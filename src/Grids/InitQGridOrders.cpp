@@ -5,7 +5,7 @@
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"

@@ -23,7 +23,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Media/DMSendMail.h"
 #include "Platform/Sys/ShellOpen.h"
 #include "Platform/Ui/Application.h"

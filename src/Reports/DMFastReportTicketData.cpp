@@ -10,7 +10,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlPreprocessor.h"

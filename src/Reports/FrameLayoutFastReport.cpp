@@ -19,7 +19,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/OnlineHelp.h"
 #include "Helper/SystemHelpers.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Helper/FileSystemMonitor.h"
+#include "Helper/Monitor/FileSystemMonitor.h"
 #include "Shell/FrameLayout.h"
 
 class QAction;

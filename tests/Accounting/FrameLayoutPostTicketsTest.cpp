@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "Accounting/FrameLayoutPostTickets.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "PostingFixture.h"

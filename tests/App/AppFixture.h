@@ -12,7 +12,7 @@
 #include "App/MainFormDatabase.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Sys/CommandLine.h"

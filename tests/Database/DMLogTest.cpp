@@ -12,7 +12,7 @@
 #include <sys/mount.h>
 
 #include "Database/Log/DMLog.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/CommandLine.h"

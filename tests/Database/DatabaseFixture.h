@@ -16,7 +16,7 @@
 #include "Database/DMFireDACDrivers.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/WindowMessages.h"

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Sys/MemoryStatus.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Application.h"

@@ -9,7 +9,7 @@
 #include "Database/Log/DMLog.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"

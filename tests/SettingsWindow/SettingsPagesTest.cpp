@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Devices/Porthelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QUuid>
 
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"

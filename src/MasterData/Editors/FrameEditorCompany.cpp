@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/SkinHelpers.h"
 #include "Platform/Data/DataSource.h"

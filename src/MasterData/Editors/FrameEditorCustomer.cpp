@@ -9,7 +9,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/FrameQGrid.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "MasterData/Editors/DBCheckComboBox.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/Connection.h"

@@ -12,7 +12,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Devices/Unitconvert.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Editors/FrameEditorControls.h"

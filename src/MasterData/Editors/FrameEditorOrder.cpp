@@ -20,7 +20,7 @@
 #include "Grids/QGridColumnRules.h"
 #include "Grids/QGridHelpers.h"
 #include "Database/DMLookupTables.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"

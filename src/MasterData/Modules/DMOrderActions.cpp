@@ -15,7 +15,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMZone.h"
 #include "Platform/Data/Connection.h"

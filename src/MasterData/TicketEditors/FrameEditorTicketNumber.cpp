@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "Grids/FrameQGrid.h"
-#include "Helper/DMSkinController.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSkinController.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"

@@ -15,7 +15,7 @@
 #include <QTimeEdit>
 
 #include "Database/DMDatabase.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/ImageList.h"
 #include "Settings/Pages/SettingsPageTitle.h"

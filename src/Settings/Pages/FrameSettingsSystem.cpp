@@ -21,8 +21,8 @@
 
 #include "Devices/Porthelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSkinController.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSkinController.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/SkinHelpers.h"
 #include "Helper/SystemHelpers.h"

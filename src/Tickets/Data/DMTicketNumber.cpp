@@ -14,7 +14,7 @@
 #include "Database/Schema/SchemaRunner.h"
 #include "Database/Schema/TableFamily.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"

@@ -7,7 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/PictureHelpers.h"
 #include "Media/DMSendMail.h"
 #include "Media/FormSendEmail.h"

@@ -18,7 +18,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "Platform/Data/Decimal.h"

@@ -20,7 +20,7 @@
 #include "Devices/DMScale.h"
 #include "Grids/FrameQGrid.h"
 #include "Platform/Ui/Component.h"
-#include "Helper/DMSkinController.h"
+#include "Helper/Services/DMSkinController.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/MenuImages.h"
 #include "Helper/SkinHelpers.h"

@@ -8,7 +8,7 @@
 
 #include "Grids/FrameLayoutDBVGrid.h"
 #include "Grids/InitVerticalGrid.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"

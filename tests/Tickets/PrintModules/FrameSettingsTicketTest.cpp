@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Tickets/PrintModules/FrameSettingsTicket.h"

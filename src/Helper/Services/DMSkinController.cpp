@@ -1,4 +1,4 @@
-#include "Helper/DMSkinController.h"
+#include "Helper/Services/DMSkinController.h"
 
 #include <QAction>
 #include <QApplication>

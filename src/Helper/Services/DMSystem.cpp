@@ -1,4 +1,4 @@
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 
 #include <QAction>
 #include <QApplication>

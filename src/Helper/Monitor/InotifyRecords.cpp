@@ -1,4 +1,4 @@
-#include "Helper/InotifyRecords.h"
+#include "Helper/Monitor/InotifyRecords.h"
 
 #include <cstring>
 #include <sys/inotify.h>

@@ -1,4 +1,4 @@
-#include "Helper/FileSystemMonitor.h"
+#include "Helper/Monitor/FileSystemMonitor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "Database/Log/DMLog.h"
-#include "Helper/InotifyRecords.h"
+#include "Helper/Monitor/InotifyRecords.h"
 #include "Platform/Sys/VdError.h"
 
 namespace {
