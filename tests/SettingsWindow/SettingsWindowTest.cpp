@@ -15,7 +15,7 @@
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/NavBar.h"
-#include "Devices/FrameSettingsScale.h"
+#include "Devices/Screens/FrameSettingsScale.h"
 #include "Media/FrameSettingsSignaturePad.h"
 #include "Media/SignaturePad.h"
 #include "Settings/Window/FrameSettings.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Devices/FrameSettingsScale.h"
+#include "Devices/Screens/FrameSettingsScale.h"
 #include "Helper/SystemHelpers.h"
 #include "Media/FrameSettingsEmail.h"
 #include "Media/FrameSettingsSignaturePad.h"

@@ -1,4 +1,4 @@
-#include "Devices/FrameSettingsScale.h"
+#include "Devices/Screens/FrameSettingsScale.h"
 
 #include <QApplication>
 #include <QCheckBox>
