@@ -8,7 +8,7 @@
 #include "Helper/VersionHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Report/DocxExportFilter.h"
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/OdsExportFilter.h"

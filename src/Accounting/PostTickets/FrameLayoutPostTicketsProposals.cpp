@@ -21,7 +21,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Field.h"

@@ -21,7 +21,7 @@
 #include "Helper/MenuImages.h"
 #include "MasterData/Editors/RefusedRecordKeeper.h"
 #include "Media/DMEmailSettings.h"
-#include "Media/SendEmailShortcuts.h"
+#include "Media/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"

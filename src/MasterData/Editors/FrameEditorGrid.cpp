@@ -14,7 +14,7 @@
 #include "Grids/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Media/SendEmailShortcuts.h"
+#include "Media/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/DBNavigator.h"

@@ -14,7 +14,7 @@
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"

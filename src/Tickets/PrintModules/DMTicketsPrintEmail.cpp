@@ -6,7 +6,7 @@
 
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/VdError.h"

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/FramePDFViewer.h"

@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "Grids/FrameQGrid.h"
-#include "Media/AttachmentViewers.h"
+#include "Media/Screens/AttachmentViewers.h"
 #include "ModalWindow.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"

@@ -1,4 +1,4 @@
-#include "Media/FrameSigCapture.h"
+#include "Media/Screens/FrameSigCapture.h"
 
 #include <QImageWriter>
 

@@ -1,4 +1,4 @@
-#include "Media/FrameSettingsEmail.h"
+#include "Media/Screens/FrameSettingsEmail.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,8 +20,8 @@
 
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
-#include "Media/SendEmailShortcuts.h"
+#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/SendEmailShortcuts.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/PropertiesStore.h"

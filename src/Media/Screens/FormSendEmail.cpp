@@ -1,4 +1,4 @@
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 
 #include <QApplication>
 #include <memory>

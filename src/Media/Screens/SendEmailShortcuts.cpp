@@ -1,4 +1,4 @@
-#include "Media/SendEmailShortcuts.h"
+#include "Media/Screens/SendEmailShortcuts.h"
 
 #include <QAction>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <memory>
 
-#include "Media/SignaturePad.h"
+#include "Media/Screens/SignaturePad.h"
 
 namespace Data {
 class DataSource;

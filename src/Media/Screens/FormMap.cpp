@@ -1,4 +1,4 @@
-#include "Media/FormMap.h"
+#include "Media/Screens/FormMap.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "Media/SignaturePad.h"
+#include "Media/Screens/SignaturePad.h"
 
 #include <QColor>
 #include <QGuiApplication>
 
-#include "Media/SignatureWidgetPad.h"
+#include "Media/Screens/SignatureWidgetPad.h"
 
 namespace {
 

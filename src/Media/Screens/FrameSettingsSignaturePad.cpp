@@ -1,4 +1,4 @@
-#include "Media/FrameSettingsSignaturePad.h"
+#include "Media/Screens/FrameSettingsSignaturePad.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Media/FrameSigCapture.h"
+#include "Media/Screens/FrameSigCapture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"

@@ -1,4 +1,4 @@
-#include "Media/SignatureWidgetPad.h"
+#include "Media/Screens/SignatureWidgetPad.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

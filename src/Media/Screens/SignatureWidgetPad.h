@@ -4,7 +4,7 @@
 #include <QPolygonF>
 #include <QWidget>
 
-#include "Media/SignaturePad.h"
+#include "Media/Screens/SignaturePad.h"
 
 // The surface a signature is drawn on with mouse or pen. Strokes are kept in the surface's own
 // coordinates and scaled into any picture size.

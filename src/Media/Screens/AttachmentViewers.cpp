@@ -1,4 +1,4 @@
-#include "Media/AttachmentViewers.h"
+#include "Media/Screens/AttachmentViewers.h"
 
 #include <QBuffer>
 #include <QDialog>
