@@ -1,5 +1,5 @@
 // The ticket printer page: its four tabs of edit controls and what it binds them to.
-#include "Reports/FrameEditorTicketPrinter.h"
+#include "Reports/Screens/FrameEditorTicketPrinter.h"
 
 #include <QAction>
 #include <QApplication>

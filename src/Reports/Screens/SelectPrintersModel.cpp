@@ -1,4 +1,4 @@
-#include "Reports/SelectPrintersModel.h"
+#include "Reports/Screens/SelectPrintersModel.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

@@ -1,8 +1,8 @@
-#include "Reports/TicketPrinterEditorScreen.h"
+#include "Reports/Screens/TicketPrinterEditorScreen.h"
 
 #include "Database/DMLookupTables.h"
 #include "Platform/Ui/Component.h"
-#include "Reports/FrameEditorTicketPrinter.h"
+#include "Reports/Screens/FrameEditorTicketPrinter.h"
 #include "Shell/TileScreens.h"
 
 void RegisterTicketPrinterEditorScreen()

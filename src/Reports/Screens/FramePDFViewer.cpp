@@ -1,4 +1,4 @@
-#include "Reports/FramePDFViewer.h"
+#include "Reports/Screens/FramePDFViewer.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

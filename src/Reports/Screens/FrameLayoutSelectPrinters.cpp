@@ -1,4 +1,4 @@
-#include "Reports/FrameLayoutSelectPrinters.h"
+#include "Reports/Screens/FrameLayoutSelectPrinters.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/Component.h"
-#include "Reports/SelectPrintersModel.h"
+#include "Reports/Screens/SelectPrintersModel.h"
 #include "Tickets/Data/DMTicketSettings.h"
 
 namespace {

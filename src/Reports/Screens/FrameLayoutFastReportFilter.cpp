@@ -1,7 +1,7 @@
 // The filter section of the Reports page: the date filter bound to the report's first dataset,
 // the read-only copy of that dataset in the filter grid with its totals, the grid's own filter
 // passed back to the report, the period written into the layout and the SQL onto the clipboard.
-#include "Reports/FrameLayoutFastReport.h"
+#include "Reports/Screens/FrameLayoutFastReport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "Reports/FrameLayoutFastReport.h"
+#include "Reports/Screens/FrameLayoutFastReport.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "Reports/FormSelectPrinters.h"
+#include "Reports/Screens/FormSelectPrinters.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "Platform/Ui/Component.h"
-#include "Reports/FrameLayoutSelectPrinters.h"
+#include "Reports/Screens/FrameLayoutSelectPrinters.h"
 
 TFormSelectPrinters::TFormSelectPrinters(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)

@@ -1,6 +1,6 @@
 // The ticket printer page's rules: the controls that follow the row, the designer of the row's
 // Ticket Format and a Ticket Format file dropped on the page.
-#include "Reports/FrameEditorTicketPrinter.h"
+#include "Reports/Screens/FrameEditorTicketPrinter.h"
 
 #include <QAction>
 #include <QApplication>
