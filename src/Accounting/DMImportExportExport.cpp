@@ -8,7 +8,7 @@
 
 #include "Accounting/DMFlexCelDoc.h"
 #include "Accounting/DMImportExport.h"
-#include "Accounting/FrameLayoutImportExport.h"
+#include "Accounting/Screens/FrameLayoutImportExport.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"

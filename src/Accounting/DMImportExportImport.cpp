@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Accounting/DMImportExport.h"
-#include "Accounting/FrameLayoutFormatSettings.h"
+#include "Accounting/Screens/FrameLayoutFormatSettings.h"
 #include "Database/DMDatabase.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/BatchMove/DataSetWriter.h"

@@ -1,5 +1,5 @@
 #include "App/FormMain.h"
-#include "Accounting/FrameChartLoadSummary.h"
+#include "Accounting/Screens/FrameChartLoadSummary.h"
 #include "App/InstanceName.h"
 
 #include <QAction>

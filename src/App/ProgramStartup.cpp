@@ -6,9 +6,9 @@
 #include <QScreen>
 #include <memory>
 
-#include "Accounting/ChartLoadSummaryScreen.h"
-#include "Accounting/FrameGridLoadSummary.h"
-#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Screens/ChartLoadSummaryScreen.h"
+#include "Accounting/Screens/FrameGridLoadSummary.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "App/FormMain.h"
 #include "App/FrameAbout.h"
 #include "App/FrameSkinGallery.h"

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Accounting/FrameLayoutChart.h"
+#include "Accounting/Screens/FrameLayoutChart.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Ui/ChartPrintLink.h"
 #include "Platform/Ui/Component.h"

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Ui/MarkupLabel.h"

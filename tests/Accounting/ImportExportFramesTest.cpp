@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "Accounting/FrameLayoutFormatSettings.h"
-#include "Accounting/FrameLayoutImportExport.h"
+#include "Accounting/Screens/FrameLayoutFormatSettings.h"
+#include "Accounting/Screens/FrameLayoutImportExport.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"

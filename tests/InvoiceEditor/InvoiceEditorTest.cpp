@@ -1,7 +1,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Accounting/FramePivotGrid.h"
+#include "Accounting/Screens/FramePivotGrid.h"
 #include "Accounting/ImportExportAnswerer.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Grids/FrameQGrid.h"

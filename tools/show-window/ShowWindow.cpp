@@ -60,7 +60,7 @@
 #include "Settings/Store/ShippedFiles.h"
 #include "Tickets/Screen/FormSplitWeigh.h"
 #include "Tickets/Screen/FrameTicketCompact.h"
-#include "Accounting/FramePivotGrid.h"
+#include "Accounting/Screens/FramePivotGrid.h"
 #include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"

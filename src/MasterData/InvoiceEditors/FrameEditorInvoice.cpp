@@ -8,7 +8,7 @@
 
 #include "Accounting/DMImportExport.h"
 #include "Accounting/DMInvoicing.h"
-#include "Accounting/FramePivotGrid.h"
+#include "Accounting/Screens/FramePivotGrid.h"
 #include "Grids/FrameQGrid.h"
 #include "Grids/InitQGridReferenceTables.h"
 #include "Grids/QGridColumnRules.h"

@@ -12,7 +12,7 @@
 #include <QUuid>
 
 #include "../PostingFixture.h"
-#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Accounting/Exports/ExportModule.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMOrder.h"

@@ -1,4 +1,4 @@
-#include "Accounting/FrameLayoutChart.h"
+#include "Accounting/Screens/FrameLayoutChart.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>

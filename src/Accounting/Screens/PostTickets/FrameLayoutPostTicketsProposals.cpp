@@ -1,7 +1,7 @@
 // What the wizard proposes from the database (the first and last unposted ticket date, the
 // starting invoice number) and the tools for the import files of a run: the Custom target's
 // settings, the folder of the files and an e-mail that carries them.
-#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 
 #include <QAction>
 #include <QApplication>

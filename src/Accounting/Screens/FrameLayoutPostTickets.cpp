@@ -1,4 +1,4 @@
-#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 
 #include <QAction>
 #include <QCheckBox>

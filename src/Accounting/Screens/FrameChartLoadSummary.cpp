@@ -1,4 +1,4 @@
-#include "Accounting/FrameChartLoadSummary.h"
+#include "Accounting/Screens/FrameChartLoadSummary.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,8 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "Accounting/FrameLayoutChart.h"
-#include "Accounting/ReportFolderTree.h"
+#include "Accounting/Screens/FrameLayoutChart.h"
+#include "Accounting/Screens/ReportFolderTree.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"

@@ -1,4 +1,4 @@
-#include "Accounting/FrameLayoutFormatSettings.h"
+#include "Accounting/Screens/FrameLayoutFormatSettings.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "Accounting/FrameGridLoadSummary.h"
+#include "Accounting/Screens/FrameGridLoadSummary.h"
 
 #include <QAction>
 #include <QApplication>

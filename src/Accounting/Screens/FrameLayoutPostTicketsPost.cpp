@@ -1,6 +1,6 @@
 // Finish: the wizard's choices go to one posting run, whose progress and count the last page
 // shows.
-#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "Accounting/ReportFolderTree.h"
+#include "Accounting/Screens/ReportFolderTree.h"
 
 #include <QAction>
 #include <QApplication>

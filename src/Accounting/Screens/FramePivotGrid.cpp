@@ -1,4 +1,4 @@
-#include "Accounting/FramePivotGrid.h"
+#include "Accounting/Screens/FramePivotGrid.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Accounting/FrameLayoutImportExport.h"
+#include "Accounting/Screens/FrameLayoutImportExport.h"
 
 #include <QAction>
 #include <QCheckBox>

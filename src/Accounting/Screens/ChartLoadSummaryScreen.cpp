@@ -1,6 +1,6 @@
-#include "Accounting/ChartLoadSummaryScreen.h"
+#include "Accounting/Screens/ChartLoadSummaryScreen.h"
 
-#include "Accounting/FrameChartLoadSummary.h"
+#include "Accounting/Screens/FrameChartLoadSummary.h"
 #include "Platform/Ui/Component.h"
 #include "Shell/TileScreens.h"
 

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 
-#include "Accounting/ReportFolderTree.h"
+#include "Accounting/Screens/ReportFolderTree.h"
 
 class QAction;
 class QCheckBox;

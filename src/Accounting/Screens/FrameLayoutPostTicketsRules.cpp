@@ -1,6 +1,6 @@
 // The page entries, the wizard's buttons and the rules that keep the controls of each page
 // consistent with each other.
-#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

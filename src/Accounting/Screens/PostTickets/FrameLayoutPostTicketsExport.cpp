@@ -1,6 +1,6 @@
 // Finish, after posting: the accounting import file of the chosen target, written by its export
 // module over the new invoice range, and the links to the files it wrote.
-#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
