@@ -13,7 +13,7 @@
 #include "PrivateHome.h"
 #include <memory>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"

@@ -20,7 +20,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMLookupTables.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"

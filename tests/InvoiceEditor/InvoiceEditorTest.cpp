@@ -4,7 +4,7 @@
 #include "Accounting/Screens/FramePivotGrid.h"
 #include "Accounting/ImportExportAnswerer.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "InvoiceEditorFixture.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridColumn.h"

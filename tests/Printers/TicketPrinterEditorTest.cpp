@@ -21,7 +21,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Reports/Screens/FrameEditorTicketPrinter.h"
 #include "Reports/Screens/TicketPrinterEditorScreen.h"
 #include "Shell/TileScreens.h"

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"

@@ -8,7 +8,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Editors/DBCheckComboBox.h"
 #include "MasterData/Editors/FrameEditorControls.h"

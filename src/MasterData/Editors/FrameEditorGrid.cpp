@@ -11,7 +11,7 @@
 #include <QTableView>
 
 #include "Database/DMDatabase.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Media/Screens/SendEmailShortcuts.h"

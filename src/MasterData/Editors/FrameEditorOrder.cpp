@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Grids/InitQGridMasterData.h"
-#include "Grids/InitQGridOrders.h"
+#include "Grids/Modules/InitQGridMasterData.h"
+#include "Grids/Modules/InitQGridOrders.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Grids/QGridHelpers.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Database/DMLookupTables.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"

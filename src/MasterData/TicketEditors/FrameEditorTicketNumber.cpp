@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Services/DMSkinController.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/OnlineHelp.h"

@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"

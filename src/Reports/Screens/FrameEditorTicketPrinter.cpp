@@ -12,9 +12,9 @@
 #include <QSpinBox>
 
 #include "Database/DMLookupTables.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Grids/InitQGridTicketPrinting.h"
+#include "Grids/Modules/InitQGridTicketPrinting.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/OnlineHelp.h"
 #include "MasterData/Editors/FrameEditorControls.h"

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"

@@ -18,7 +18,7 @@
 
 #include "Shell/TileScreens.h"
 #include "Devices/DMScale.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Component.h"
 #include "Helper/Services/DMSkinController.h"
 #include "Helper/LayoutControlHelpers.h"

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QLabel>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"

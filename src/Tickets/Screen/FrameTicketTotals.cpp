@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "Database/Log/DMLog.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Ui/DBNavigator.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "GridFixtures.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "GridFixtures.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ComponentPrinter.h"

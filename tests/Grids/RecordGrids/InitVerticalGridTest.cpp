@@ -6,7 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Grids/FrameLayoutDBVGrid.h"
+#include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"

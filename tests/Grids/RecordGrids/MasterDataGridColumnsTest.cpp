@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Grids/InitQGridMasterData.h"
+#include "Grids/Modules/InitQGridMasterData.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMCompanyInfo.h"
 #include "MasterData/Modules/DMVehicleType.h"

@@ -8,7 +8,7 @@
 #include <QUuid>
 
 #include "EditorFixture.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Services/DMSkinController.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/OnlineHelp.h"

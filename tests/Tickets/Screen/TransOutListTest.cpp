@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Database/Log/DMLog.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Connection.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Media/Screens/AttachmentViewers.h"
 #include "ModalWindow.h"
 #include "Platform/Ui/DBNavigator.h"

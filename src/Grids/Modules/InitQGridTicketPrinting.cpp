@@ -1,5 +1,5 @@
 // The column set-ups of the ticket-table register and of the ticket printer rows.
-#include "Grids/InitQGridTicketPrinting.h"
+#include "Grids/Modules/InitQGridTicketPrinting.h"
 
 #include "Database/DMLookupTables.h"
 #include "Grids/InitQGrid.h"

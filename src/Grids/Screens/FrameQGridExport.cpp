@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"

@@ -1,4 +1,4 @@
-#include "Grids/FrameLayoutDBVGrid.h"
+#include "Grids/Screens/FrameLayoutDBVGrid.h"
 
 #include <QEvent>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // The column set-ups of the master tables.
-#include "Grids/InitQGridMasterData.h"
+#include "Grids/Modules/InitQGridMasterData.h"
 
 #include "Database/DMLookupTables.h"
 #include "Grids/InitQGrid.h"

@@ -1,4 +1,4 @@
-#include "Grids/DatasetGridWindow.h"
+#include "Grids/Screens/DatasetGridWindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/FormHelpers.h"

@@ -1,4 +1,4 @@
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The column set-ups of the order editor's grids.
-#include "Grids/InitQGridOrders.h"
+#include "Grids/Modules/InitQGridOrders.h"
 
 #include "Database/DMLookupTables.h"
 #include "Grids/InitQGrid.h"

@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QToolButton>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Data/Connection.h"

@@ -1,5 +1,5 @@
 // The column set-ups of the tax rate, measurement unit, invoice, carrier and driver grids.
-#include "Grids/InitQGridReferenceTables.h"
+#include "Grids/Modules/InitQGridReferenceTables.h"
 
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
