@@ -26,7 +26,7 @@
 #include "Settings/Pages/FrameSettingsFolders.h"
 #include "Settings/Pages/FrameSettingsSystem.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/PrintModules/FrameSettingsTicket.h"
+#include "Tickets/Screen/FrameSettingsTicket.h"
 
 namespace {
 

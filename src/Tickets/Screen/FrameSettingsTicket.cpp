@@ -1,4 +1,4 @@
-#include "Tickets/PrintModules/FrameSettingsTicket.h"
+#include "Tickets/Screen/FrameSettingsTicket.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
