@@ -1,6 +1,6 @@
 #include "App/FormMain.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
-#include "App/InstanceName.h"
+#include "Shell/InstanceName.h"
 
 #include <QAction>
 #include <QApplication>

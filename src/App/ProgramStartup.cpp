@@ -12,7 +12,7 @@
 #include "App/FormMain.h"
 #include "App/FrameAbout.h"
 #include "App/FrameSkinGallery.h"
-#include "App/InstanceName.h"
+#include "Shell/InstanceName.h"
 #include "App/MainFormDMDatabase.h"
 #include "BuildInfo.h"
 #include "Database/DMDatabase.h"

@@ -1,4 +1,4 @@
-#include "App/InstanceName.h"
+#include "Shell/InstanceName.h"
 
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/VdError.h"
