@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataError.h"
 #include "Platform/Data/Field.h"
