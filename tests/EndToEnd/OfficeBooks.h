@@ -20,9 +20,10 @@
 // - Pricing. A ticket's material is billed from the ticket's own item of its order (contract_id
 //   and item; of two items with one code the first); when the ticket has no order or no item, or
 //   its order lacks the item, from its material. A ticket that neither prices is refused by
-//   posting, so a posted one always has its material line. The line takes the source's item (the material code for a
-//   material), description, unit price, additional fee, minimum charge and taxes; a material's
-//   taxes are the customer's material taxes when the customer has any, else the material's own.
+//   posting, so a posted one always has its material line. The line takes the source's item
+//   (the material code for a material), description, unit price, additional fee, minimum charge
+//   and taxes; a material's taxes are the customer's material taxes when the customer has any,
+//   else the material's own.
 //   Haulage is billed from the haul rate of the ticket's order, zone and vehicle type.
 // - Quantities. A ticket's material is billed on its item quantity (item_qty) when its sell unit
 //   (item_uom) is a quantity unit (unit_type 2 in vndrel30_measurement_unit: loads, cubic yards),
@@ -37,13 +38,14 @@
 //   surcharges (tax types 3 and 4) are folded into the price or, with the Summary bit, shown as
 //   lines of their own; net-weight taxes (type 1) give a line per taxed rate line, which carries
 //   the rate line's other taxes; invoice-amount taxes (type 0) give a line per taxed line (the
-//   levies among them), rounded to the cent. Categories of surcharge and
-//   tax lines count from 5 as the invoice report numbers them.
-// - The QuickBooks file lists the four rate and fee lines of each ticket (no minimum charge, no
-//   surcharge, no tax lines), sorted by invoice, ticket and line kind; the Sage 50 file follows
-//   the import file's grammar with its tax groups, tax-by-weight lines and totals. The file's
-//   tax-by-weight lines take the quantity of the item line they follow, so a material sold by a
-//   quantity unit is taxed there on its item quantity, where the invoice taxes its net.
+//   levies among them), rounded to the cent. Categories of surcharge and tax lines count from 5
+//   as the invoice report numbers them.
+// - The QuickBooks file lists the four rate and fee lines of each ticket and its levies by net
+//   weight as the invoice bills them (no minimum charge, no surcharge, no invoice-amount tax
+//   lines: QuickBooks charges those by its tax code), sorted by invoice, ticket and line kind; the
+//   Sage 50 file follows the import file's grammar with its tax groups, tax-by-weight lines and
+//   totals. Its tax-by-weight lines follow the rate lines only, on the ticket's net, as the
+//   invoice levies them, and every tax is rounded to the even cent as on the invoice.
 //
 // A ticket table other than the new database's "shipment_ticket" is named by tableName.
 namespace OfficeBooks {

@@ -100,6 +100,8 @@ struct SageLine {
     QString item;
     Exact quantity, price, amount;
     QString taxes;
+    bool rate = false; // a rate line, which carries the ticket's levies by net weight
+    Exact net;         // the ticket's net in the ticket unit
 };
 
 class Sage50Block {
@@ -125,14 +127,16 @@ public:
         return collapsed(text);
     }
 
-    // The tax-by-weight lines of an item line: one per net-weight tax it names, which keep the
-    // item's taxes.
+    // The tax-by-weight lines of a rate line: one per net-weight tax it names, on the ticket's
+    // net as the invoice levies it, which keep the item's taxes.
     QList<SageLine> byWeight(const SageLine &line) const
     {
         QList<SageLine> lines;
+        if (!line.rate)
+            return lines;
         for (const TaxRate &tax : m_taxes)
             if (tax.type == 1 && !tax.id.isEmpty() && line.taxes.contains(tax.id))
-                lines << SageLine{0, tax.id, line.quantity, tax.rate, (line.quantity * tax.rate).roundedHalfEven(2), line.taxes};
+                lines << SageLine{0, tax.id, line.net, tax.rate, (line.net * tax.rate).roundedHalfEven(2), line.taxes};
         return lines;
     }
 
@@ -250,10 +254,12 @@ QByteArray ExpectedSage50File(QSqlDatabase db, int firstNumber, int lastNumber, 
             const TicketLines lines = linesOf(site, t);
             for (const QList<Line> *of : {&lines.materialRates, &lines.materialFees})
                 for (const Line &line : *of)
-                    material << SageLine{t.number, line.item, line.quantity, line.price, line.amount, line.taxes};
+                    material << SageLine{t.number, line.item, line.quantity, line.price, line.amount, line.taxes, of == &lines.materialRates,
+                                         t.netQuantity};
             for (const QList<Line> *of : {&lines.deliveryRates, &lines.deliveryFees})
                 for (const Line &line : *of)
-                    freight << SageLine{t.number, line.item, line.quantity, line.price, line.amount, line.taxes};
+                    freight << SageLine{t.number, line.item, line.quantity, line.price, line.amount, line.taxes, of == &lines.deliveryRates,
+                                        t.netQuantity};
             if (!material.isEmpty() && !anyMaterial) {
                 anyMaterial = true;
                 rows.customerLine = customerLine(site, t);

@@ -10,7 +10,8 @@ SELECT t1.invoice_number AS "Invoice No",
        hr.charge_rate AS "Price",
        {fn ROUND_PRODUCT({fn IFNULL(t1.net_3, 0)}, hr.charge_rate, 2)} AS "Amount",
        hr.taxes_payable AS "taxes_payable",
-       1 AS "line_kind"
+       1 AS "line_kind",
+       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_id = t1.contract_id AND hr.zone = t1.zone AND hr.vehicle_type = t1.vehicle_type
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
@@ -26,7 +27,8 @@ SELECT t1.invoice_number AS "Invoice No",
        hr.charge_fee AS "Price",
        hr.charge_fee AS "Amount",
        hr.taxes_payable AS "taxes_payable",
-       2 AS "line_kind"
+       2 AS "line_kind",
+       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_haul_rate hr ON hr.contract_id = t1.contract_id AND hr.zone = t1.zone AND hr.vehicle_type = t1.vehicle_type
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last

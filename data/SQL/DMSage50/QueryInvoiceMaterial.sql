@@ -1,7 +1,8 @@
 -- Material lines of the posted tickets of the invoice range, for the Sage 50 import file: the
 -- quantity at the unit price of the ticket's price source, and its additional fee once per
 -- ticket. The invoice date is the text the export writes into the file. line_kind keeps a
--- ticket's rate line before its fee line.
+-- ticket's rate line before its fee line; a levy by net weight falls on the rate line only, on
+-- the ticket's net in the ticket unit ("Net Quantity"), as the invoice levies it.
 -- A ticket is priced by the one rule of Pricing/TicketPriceSource.sql: its own order item, else
 -- its material (taxed then with the customer's material taxes, else the material's own).
 -- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
@@ -31,7 +32,8 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS "Price",
        {fn ROUND_PRODUCT(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Amount",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "taxes_payable",
-       1 AS "line_kind"
+       1 AS "line_kind",
+       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
 --#include Pricing/TicketPriceSource.sql
@@ -64,7 +66,8 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        CASE WHEN ci.row_id IS NULL THEN mt.additional_fee ELSE ci.additional_fee END AS "Price",
        CASE WHEN ci.row_id IS NULL THEN mt.additional_fee ELSE ci.additional_fee END AS "Amount",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "taxes_payable",
-       2 AS "line_kind"
+       2 AS "line_kind",
+       {fn IFNULL(t1.net_3, 0)} AS "Net Quantity"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 --#include Pricing/TicketPriceSource.sql
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id

@@ -104,15 +104,28 @@ void TDMSage50::AfterOpen(Data::Query *query, TSage50LineFormats &formats, const
     SetFieldDisplayFormat(lines->findField(QStringLiteral("Quantity")), nullptr, formats.QuantityFormat);
 }
 
+namespace {
+
+// The lines with their kind and the ticket's net when the query gives both (the shipped scripts
+// do), so that levies fall on rate lines and nets only; a site's own script without them keeps
+// the plain lines.
+QString InvoiceLines(Data::Query *query)
+{
+    return query->findField(QStringLiteral("line_kind")) && query->findField(QStringLiteral("Net Quantity")) ? LeviedLinesStatement
+                                                                                                               : InvoiceLinesStatement;
+}
+
+} // namespace
+
 void TDMSage50::InvoiceMaterialAfterOpen(Data::Dataset *)
 {
-    AfterOpen(QueryInvoiceMaterial, MaterialFormats, {CustomersStatement, InvoicesStatement, InvoiceLinesStatement},
+    AfterOpen(QueryInvoiceMaterial, MaterialFormats, {CustomersStatement, InvoicesStatement, InvoiceLines(QueryInvoiceMaterial)},
               {FDMemTableDistinctCustomers, FDMemTableInvoice, FDMemTableInvoiceMaterial});
 }
 
 void TDMSage50::InvoiceFreightAfterOpen(Data::Dataset *)
 {
-    AfterOpen(QueryInvoiceFreight, FreightFormats, {InvoiceLinesStatement}, {FDMemTableInvoiceFreight});
+    AfterOpen(QueryInvoiceFreight, FreightFormats, {InvoiceLines(QueryInvoiceFreight)}, {FDMemTableInvoiceFreight});
 }
 
 void TDMSage50::OrderMaterialAfterOpen(Data::Dataset *)
@@ -195,6 +208,10 @@ std::vector<LineRow> TDMSage50::AddTaxByWeightLines(Data::MemTable *taxTable, co
     const Data::Field *type = taxTable->fieldByName(QStringLiteral("Type"));
     const Data::Field *rate = taxTable->fieldByName(QStringLiteral("Rate"));
     std::vector<LineRow> lines;
+    // A levy is charged once per ticket, on its rate line and its net, as the invoice charges it:
+    // never on a fee (a site's script that does not tell the kind keeps every line levied).
+    if (itemRow.Kind == 2)
+        return lines;
     for (int row = 0; row < taxTable->recordCount(); ++row) {
         const QString tax = taxTable->valueAt(row, name).toString();
         if (taxTable->valueAt(row, type).toInt() != TaxTypeNetWeight || !NamesTax(itemRow.TaxesPayable, tax))
@@ -202,9 +219,9 @@ std::vector<LineRow> TDMSage50::AddTaxByWeightLines(Data::MemTable *taxTable, co
         const double taxRate = taxTable->valueAt(row, rate).toDouble();
         LineRow line;
         line.ItemNumber = tax;
-        line.Quantity = itemRow.Quantity;
+        line.Quantity = itemRow.NetQuantity;
         line.Price = taxRate;
-        line.Amount = Cents(Data::Decimal::fromVariant(itemRow.Quantity) * Data::Decimal::fromDouble(taxRate), Rules.rounding).toDouble();
+        line.Amount = Cents(Data::Decimal::fromVariant(itemRow.NetQuantity) * Data::Decimal::fromDouble(taxRate), Rules.rounding).toDouble();
         // The line keeps the item's taxes, so the invoice-amount taxes named there are charged on it too.
         line.TaxesPayable = itemRow.TaxesPayable;
         lines.push_back(line);

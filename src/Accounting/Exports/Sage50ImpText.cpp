@@ -221,6 +221,12 @@ const QString InvoiceLinesStatement = QStringLiteral(
     "ticket_number, \"Order No\", \"Invoice No\", \"Item Number\", Quantity, Price, Amount, taxes_payable\n"
     "FROM\n%1\n"
     "ORDER BY ticket_number");
+const QString LeviedLinesStatement = QStringLiteral(
+    "SELECT\n"
+    "ticket_number, \"Order No\", \"Invoice No\", \"Item Number\", Quantity, Price, Amount, taxes_payable, line_kind, "
+    "\"Net Quantity\"\n"
+    "FROM\n%1\n"
+    "ORDER BY ticket_number, line_kind");
 const QString OrderLinesStatement = QStringLiteral(
     "SELECT\n"
     "\"Invoice No\", \"Item Number\", SUM(Quantity) Quantity, Price, SUM(Amount) Amount, taxes_payable\n"
@@ -235,6 +241,8 @@ std::vector<LineRow> LineRows(Data::MemTable *table)
     const Data::Field *price = table->fieldByName(QStringLiteral("Price"));
     const Data::Field *amount = table->fieldByName(QStringLiteral("Amount"));
     const Data::Field *taxes = table->fieldByName(QStringLiteral("taxes_payable"));
+    const Data::Field *kind = table->findField(QStringLiteral("line_kind"));
+    const Data::Field *net = table->findField(QStringLiteral("Net Quantity"));
     std::vector<LineRow> rows;
     for (int row = 0; row < table->recordCount(); ++row) {
         LineRow line;
@@ -244,6 +252,8 @@ std::vector<LineRow> LineRows(Data::MemTable *table)
         line.Price = table->valueAt(row, price);
         line.Amount = table->valueAt(row, amount);
         line.TaxesPayable = table->valueAt(row, taxes).toString();
+        line.Kind = kind ? table->valueAt(row, kind).toInt() : 0;
+        line.NetQuantity = net ? table->valueAt(row, net) : line.Quantity;
         rows.push_back(line);
     }
     return rows;

@@ -98,6 +98,10 @@ struct LineRow {
     QString ItemNumber;
     QVariant Quantity, Price, Amount;
     QString TaxesPayable;
+    // 1 a rate line, 2 a fee line (0: the query does not say), and the ticket's net in the ticket
+    // unit, on which a levy by net weight is charged.
+    int Kind = 0;
+    QVariant NetQuantity;
 };
 // The rows a (filtered) line table shows, in its order.
 std::vector<LineRow> LineRows(Data::MemTable *table);
@@ -112,6 +116,8 @@ void FillFromLocalSql(Data::Connection *local, Data::Query *opened, const QStrin
 // The line statements of invoice files (one row per line, by ticket) and of order files (summed
 // per invoice, item, price and taxes).
 extern const QString InvoiceLinesStatement;
+// The same with each line's kind and the ticket's net (the wholesale queries give both).
+extern const QString LeviedLinesStatement;
 extern const QString OrderLinesStatement;
 
 // The text writer and staging table of the contract, which the Sage 50 modules never run: the

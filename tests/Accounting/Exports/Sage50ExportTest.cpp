@@ -37,8 +37,6 @@ TEST_P(Sage50ExportTest, SalesInvoiceFileOfTheExampleByteForByte)
     sage->CreateSalesInvoiceFile();
     EXPECT_EQ(sage->FileName, folder + QStringLiteral("/Shipments Sales Invoice 1001 to 1001.imp"));
     EXPECT_EQ(read(sage->FileName), expected("Sage50SalesInvoice.imp"));
-    QFile::remove("/tmp/i80/actual.imp");
-    QFile::copy(sage->FileName, "/tmp/i80/actual.imp");
     EXPECT_EQ(sage->InvoiceDateText, QStringLiteral("03-07-2025")) << "the caller's text is replaced";
 }
 
