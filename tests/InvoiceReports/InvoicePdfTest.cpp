@@ -101,9 +101,11 @@ TEST_P(InvoicePdf, TheShippedLayoutPrintsEachInvoiceWithItsLinesAndTaxes)
     ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Invoices 5 to 7.pdf", false));
     const QStringList pages = PdfPages(report->GetPDFFileName());
     ASSERT_EQ(pages.size(), 2);
-    // 5: 20 of gravel at 10, the levy of 0.25 a unit, GST 5 % of 200.
+    // 5: 20 of gravel at 10, the levy of 0.25 a unit, GST 5 % of 200 and of the levy (the tax's
+    // setting: invoice-amount taxes apply to net-weight taxes); the total adds the printed cents.
     for (const char *text : {"Orvane Quarry Ltd", "Acme Aggregates", "Invoice No.:", "5", "GRAVEL stone", "200.00",
-                             "Environmental levy", "5.00", "Goods and Services Tax", "10.00", "Invoice Total", "215.00", "PO-77"})
+                             "Environmental levy", "5.00", "Goods and Services Tax", "10.00", "5.00 0.0500 0.25", "Invoice Total",
+                             "215.25", "205.00 0.0500 10.25", "PO-77"})
         EXPECT_TRUE(pages[0].contains(QLatin1String(text))) << text << " missing from\n" << pages[0].toStdString();
     // 7: 30 of sand at 8, GST 5 % of 240.
     for (const char *text : {"Orvane Quarry Ltd", "SAND stone", "240.00", "Goods and Services Tax", "12.00", "252.00", "Harbour job"})
@@ -136,8 +138,11 @@ TEST_P(InvoicePdf, AWeighedTicketPrintsItsTonnesAndALoadItsLoads)
     ASSERT_TRUE(report->ExportInvoicePDF(pdfFolder + "/Acme - Invoice 9", false));
     const QStringList pages = PdfPages(report->GetPDFFileName());
     ASSERT_EQ(pages.size(), 1);
-    // 22 t at 10 and 3 loads at 10; the levy of 0.25 a tonne on 22 and 18 t; GST 5 % of 250.
-    for (const char *text : {"22.00", "220.00", "3.00", "30.00", "5.50", "4.50", "12.50", "Invoice Total", "272.50"})
+    // 22 t at 10 and 3 loads at 10; the levy of 0.25 a tonne on 22 and 18 t; GST 5 % of 250 and
+    // of the levies: 0.275 and 0.225 print 0.28 and 0.22 (half cents to the even cent), and the
+    // tax summary and the total add exactly the cents printed above them.
+    for (const char *text : {"22.00", "220.00", "3.00", "30.00", "5.50", "4.50", "5.50 0.0500 0.28", "4.50 0.0500 0.22",
+                             "260.00 0.0500 13.00", "Invoice Total", "273.00"})
         EXPECT_TRUE(pages[0].contains(QLatin1String(text))) << text << " missing from\n" << pages[0].toStdString();
     const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {

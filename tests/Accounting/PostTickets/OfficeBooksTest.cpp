@@ -67,6 +67,18 @@ protected:
         db()->execSQL("INSERT INTO vndrel30_contract (contract_id, customer_id, description) VALUES ('O3', 'CPAV', 'Rue Principale')");
         db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, additional_fee, "
                       "minimum_charge, taxes_payable) VALUES ('O3', 'SAND', 'SAND', 'Sand on order', 9.8, 0, 0, ';3:GST')");
+        // ACME's order lists its sand on two more items, a second price and a credit for sand
+        // returned: each ticket stands on the line of its own item, never on both.
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, additional_fee, "
+                      "minimum_charge, taxes_payable) VALUES ('O1', 'SAND-B', 'SAND', 'Sand, second price', 13.1, 0, 0, ';3:GST')");
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_id, item, material_code, description, unit_price, additional_fee, "
+                      "minimum_charge, taxes_payable) VALUES ('O1', 'CREDIT', 'SAND', 'Sand returned', -12.5, 0, 0, ';3:GST')");
+        // PST beside GST on the gravel of the order, whose levy both then tax; fill given away.
+        db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES ('PST', 'PST', 0.07, 0, 0)");
+        DMLookupTables->LoadTaxRates();
+        db()->execSQL("UPDATE vndrel30_contract_item SET taxes_payable = ';3:GST3:PST4:LEVY' WHERE item = 'GRAVEL-34'");
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
+                      "VALUES ('FILL', 'Clean fill', 0, 0, 0, ';3:GST')");
     }
 
     // A ticket of the day as the weighing screen leaves it: weighed in pounds in the ticket unit
@@ -110,6 +122,13 @@ protected:
         addTicket(109, "CPAV", "TOPSOIL", 19980, nullptr, nullptr, -2, {"YD3", 12}); // 12 cubic yards, 9.99 t
         addTicket(110, "CPAV", "SAND", 0, "O3", nullptr, -1);
         addTicket(111, "BOLT", "ROCK", 30000);
+        addTicket(112, "ACME", "SAND", 20000, "O1", nullptr, -2, {}, "SAND-B");
+        addTicket(113, "ACME", "SAND", 4000, "O1", nullptr, -2, {}, "CREDIT");
+        addTicket(114, "BOLT", "FILL", 10000);
+        // Three loads of 0.84 t at 12.50, 10.50 each: GST of 0.525 on each is billed 0.52, three
+        // times 0.52 (1.56), where the three taxes summed before rounding would make 1.58.
+        for (int number : {115, 116, 117})
+            addTicket(number, "ACME", "SAND", 1680, "O1");
     }
 
     // The wizard posts every customer's tickets from 1000 and writes the QuickBooks file. Ticket 111
@@ -208,18 +227,42 @@ TEST_P(OfficeBooksCheck, TheInvoicesOfTheDayAreTheBooksToTheCent)
     ASSERT_EQ(books.size(), 3) << OfficeBooks::Describe(books).toStdString();
     const QStringList customers{books[0].customerId, books[1].customerId, books[2].customerId};
     EXPECT_EQ(customers, QStringList({"ACME", "BOLT", "CPAV"}));
-    EXPECT_EQ(books[1].ticketNumbers, QList<int>({104, 105, 106, 111}));
+    EXPECT_EQ(books[0].ticketNumbers, QList<int>({101, 102, 103, 112, 113, 115, 116, 117}));
+    EXPECT_EQ(books[1].ticketNumbers, QList<int>({104, 105, 106, 111, 114}));
     EXPECT_EQ(books[2].ticketNumbers, QList<int>({107, 108, 109})) << "the weighed-in ticket stays unposted";
     expectProgramLines(books);
+    // ACME's lines that a reader can check by hand: each sand ticket on its own item (12.50, the
+    // second price 13.10, the credit -12.50), one material line each; the gravel levied and the
+    // levy taxed by GST and PST; the three small loads' GST 0.52 each.
+    const QStringList acme = OfficeBooks::Describe({books[0]}).split('\n');
+    EXPECT_EQ(acme.filter(QRegularExpression("^  11[2-7] \\[1\\]")),
+              (QStringList{"  112 [1] Material SAND-B \"Sand, second price\": 10 x 13.1 = 131 taxes ;3:GST",
+                           "  113 [1] Material CREDIT \"Sand returned\": 2 x -12.5 = -25 taxes ;3:GST",
+                           "  115 [1] Material SAND \"Washed sand\": 0.84 x 12.5 = 10.5 taxes ;3:GST",
+                           "  116 [1] Material SAND \"Washed sand\": 0.84 x 12.5 = 10.5 taxes ;3:GST",
+                           "  117 [1] Material SAND \"Washed sand\": 0.84 x 12.5 = 10.5 taxes ;3:GST"}))
+        << OfficeBooks::Describe({books[0]}).toStdString();
+    EXPECT_EQ(acme.filter(QRegularExpression("^  11[3567] .*Tax: Amount")),
+              (QStringList{"  113 [7] Tax: Amount GST \"GST\": -25 x 0.05 = -1.25", "  115 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.52",
+                           "  116 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.52", "  117 [7] Tax: Amount GST \"GST\": 10.5 x 0.05 = 0.52"}))
+        << OfficeBooks::Describe({books[0]}).toStdString();
+    EXPECT_EQ(acme.filter(QRegularExpression("^  102 \\[[5-9]\\]")),
+              (QStringList{"  102 [5] Tax: Weight LEVY \"Aggregate levy\": 13.37 x 0.25 = 3.34 taxes ;3:GST3:PST",
+                           "  102 [7] Tax: Amount GST \"GST\": 250.69 x 0.05 = 12.53", "  102 [7] Tax: Amount GST \"GST\": 5 x 0.05 = 0.25",
+                           "  102 [7] Tax: Amount GST \"GST\": 28.08 x 0.05 = 1.4", "  102 [7] Tax: Amount GST \"GST\": 15 x 0.05 = 0.75",
+                           "  102 [7] Tax: Amount GST \"GST\": 3.34 x 0.05 = 0.17", "  102 [8] Tax: Amount PST \"PST\": 250.69 x 0.07 = 17.55",
+                           "  102 [8] Tax: Amount PST \"PST\": 5 x 0.07 = 0.35", "  102 [8] Tax: Amount PST \"PST\": 3.34 x 0.07 = 0.23"}))
+        << OfficeBooks::Describe({books[0]}).toStdString();
     // What a reader of the invoices can check by hand: Bolt's sand at the material's 10.01 for
     // 12.5 t is 125.125, billed 125.12 (the half cent to the even cent); its gravel of 20 t, of
     // 1600 lb (0.8 t) and of 15 t (the mended rock) 340.00, 13.60 and 255.00. Levies of 0.25 a
     // ton: 3.125 billed 3.12, 5.00, 0.20, 3.75. GST of 5 % on each material line (6.256 billed
     // 6.26, 17.00, 0.68, 12.75) and, as the tax's setting says, on each levy (0.16, 0.25, 0.01,
-    // 0.1875 billed 0.19). Every total is the sum of the cents printed above it.
+    // 0.1875 billed 0.19). The fill given away bills 0, but its 5 t carry Bolt's levy, 1.25, and
+    // its GST, 0.06. Every total is the sum of the cents printed above it.
     EXPECT_EQ(books[1].subTotal().text(), "733.72");
-    EXPECT_EQ(books[1].total.text(), "783.09");
-    EXPECT_EQ(books[1].totalInCents().text(), "783.09");
+    EXPECT_EQ(books[1].total.text(), "784.4");
+    EXPECT_EQ(books[1].totalInCents().text(), "784.4");
     // Topsoil sold by the cubic yard bills its 12 yards; its levy by weight the 9.99 t it weighed.
     const QStringList yards = OfficeBooks::Describe({books[2]}).split('\n').filter(QRegularExpression("^  109 "));
     EXPECT_EQ(yards, (QStringList{"  109 [1] Material TOPSOIL \"Screened topsoil\": 12 x 22.4 = 268.8 taxes ;4:LEVY",
