@@ -162,6 +162,31 @@ TEST_P(InvoiceSummaryTest, AppliesRebuildTheSummaryAndEditsDoNot)
     EXPECT_EQ(invoiceRows(), QStringList{"1043"});
 }
 
+// A renumber or a delete applied from the list changes which invoices are listed: the summary
+// follows at once, and the user stays on the row they changed.
+TEST_P(InvoiceSummaryTest, TheSummaryFollowsARenumberAndADeleteAtOnce)
+{
+    openOneInvoice();
+    addInvoiceOn(1044, March2);
+    addLoad(1044, "GRAVEL", 40);
+    filter()->ActionFilterApply->trigger();
+    ASSERT_EQ(invoiceRows(), (QStringList{"1043", "1044"}));
+    ASSERT_TRUE(list()->locate("invoice_number", 1044));
+    list()->edit();
+    list()->fieldByName("invoice_number")->setAsInteger(1050);
+    list()->post();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(invoiceRows(), (QStringList{"1043", "1050"}));
+    EXPECT_EQ(cell("1050", "1", 0), "$200.00");
+    EXPECT_EQ(list()->fieldByName("invoice_number")->asInteger(), 1050);
+
+    ASSERT_TRUE(list()->locate("invoice_number", 1043));
+    list()->deleteRecord();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(invoiceRows(), QStringList{"1050"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_invoice WHERE invoice_number = 1043"), 0);
+}
+
 TEST_P(InvoiceSummaryTest, TheSummaryTakesFourTenthsOfTheMainWindow)
 {
     openOneInvoice();

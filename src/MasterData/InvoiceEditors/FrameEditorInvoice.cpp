@@ -245,6 +245,13 @@ void TFrameEditorInvoice::DataSourceChanged(Data::DataSource *dataSource)
     TFrameEditor::DataSourceChanged(dataSource);
     Data::Dataset *list = dataSource ? dataSource->dataSet() : nullptr;
     FFrameTicketDateFilter->SetDataSet(list);
+    disconnect(FListPosted);
+    disconnect(FListDeleted);
+    if (list) {
+        // Connected after the data module's own handlers, which apply the change first.
+        FListPosted = connect(list, &Data::Dataset::afterPost, this, &TFrameEditorInvoice::ListedInvoicesChanged);
+        FListDeleted = connect(list, &Data::Dataset::afterDelete, this, &TFrameEditorInvoice::ListedInvoicesChanged);
+    }
     using B = Ui::DBNavigator::Button;
     cxDBNavigatorFrameEditor->setButtonVisible(B::Insert, false);
     cxDBNavigatorFrameEditor->setButtonVisible(B::Append, false);
@@ -340,12 +347,40 @@ void TFrameEditorInvoice::ActionFilterAfterApplyExecute()
     }
 }
 
+QString TFrameEditorInvoice::ListedInvoicesText()
+{
+    TInvoiceNumberList listed;
+    Data::Dataset *list = BoundDataSet();
+    Data::Field *number = list && list->isActive() ? list->findField(InvoiceNumberField) : nullptr;
+    if (number)
+        for (int row = 0; row < list->recordCount(); ++row)
+            AddSelectedRowInvoiceNumber(listed, list->valueAt(row, number));
+    return listed.CommaText();
+}
+
+void TFrameEditorInvoice::ListedInvoicesChanged()
+{
+    if (FSummarisedInvoices.isEmpty() || ListedInvoicesText() == FSummarisedInvoices)
+        return;
+    Data::Dataset *list = BoundDataSet();
+    const int current = list->recNo();
+    try {
+        summariseListedInvoices();
+    } catch (const std::exception &error) {
+        Ui::ShowException(error);
+    }
+    // The user stays on the row they changed.
+    if (current > 0 && current <= list->recordCount())
+        list->setRecNo(current);
+}
+
 void TFrameEditorInvoice::summariseListedInvoices()
 {
     const BusyCursor busy;
     ClearInvoiceSummary();
     FDMInvoicing->CloseQueries();
     CollectListedInvoiceNumbers();
+    FSummarisedInvoices = FInvoiceNumbers.CommaText();
     if (FInvoiceNumbers.IsEmpty()) {
         // No line items of invoices that are no longer listed stay behind for the export.
         FDMInvoicing->ClearInvoiceLineItems();

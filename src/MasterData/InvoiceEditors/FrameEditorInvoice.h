@@ -124,6 +124,10 @@ private:
     void updatePivotMenus();
     // The after-apply steps: the listed invoices' line items and their summary.
     void summariseListedInvoices();
+    // After the list applied a renumber or a delete: the summary follows the invoices listed now
+    // (an edit that leaves the numbers as they were rebuilds nothing).
+    void ListedInvoicesChanged();
+    QString ListedInvoicesText();
     // The lookup's current ticket table is the one chosen in the date filter.
     void LocateFilterTicketTable() const;
     // The raw text of the list query's table_name macro.
@@ -141,6 +145,9 @@ private:
 
     std::unique_ptr<TWeighOutSettings> FWeighOutSettings;
     TInvoiceNumberList FInvoiceNumbers;
+    // The invoices the summary was last built from (comma text); empty before the first apply.
+    QString FSummarisedInvoices;
+    QMetaObject::Connection FListPosted, FListDeleted;
     TDMInvoicing *FDMInvoicing = nullptr;
     TFrameTicketDateFilter *FFrameTicketDateFilter = nullptr;
     TFramePivotGrid *FFramePivotGrid = nullptr;
