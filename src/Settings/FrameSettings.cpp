@@ -12,6 +12,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Devices/FrameSettingsScale.h"
+#include "Devices/FrameSettingsCardReader2.h"
 #include "Helper/SystemHelpers.h"
 #include "Media/FrameSettingsEmail.h"
 #include "Media/FrameSettingsSignaturePad.h"
@@ -61,6 +62,8 @@ TPageFrameMaker pageFrameMaker(int page)
         return &plainFrame<TFrameSettingsTicket>;
     case TFrameSettings::cxTabSheetScale:
         return &plainFrame<TFrameSettingsScale>;
+    case TFrameSettings::cxTabSheetCardReader:
+        return &plainFrame<TFrameSettingsCardReader2>;
     case TFrameSettings::cxTabSheetSystem:
         return &madeFrame<TFrameSettingsSystem>;
     case TFrameSettings::cxTabSheetEmail:
