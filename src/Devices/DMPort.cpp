@@ -8,6 +8,7 @@
 
 #include "Devices/DMPortSettings.h"
 #include "Devices/Packethelpers.h"
+#include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/DMSystem.h"
@@ -25,30 +26,6 @@ using namespace ScaleFields;
 namespace {
 
 constexpr int genericFramerTimeoutMs = 1000;
-
-// The wait cursor while a port is probed, when there is a screen to show it on.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_set = true;
-        }
-    }
-    ~WaitCursor() { restore(); }
-    void restore()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-        m_set = false;
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_set = false;
-};
 
 // Characters of code 32 and below go from both ends.
 QString trimControls(const QString &text)

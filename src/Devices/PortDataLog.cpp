@@ -110,32 +110,42 @@ void TPortDataLog::AppendPortData(const QString &text, bool showControlChars)
     cxMemoPortDataLog->insertPlainText(line);
 }
 
-void TPortDataLog::ActionPortDataSaveAsExecute()
+void TPortDataLog::SaveLogAs(QWidget *parent, Ui::FileDialog *dialog, const QPlainTextEdit *log, const QString &fileName)
 {
-    SaveDialog->setFileName(QStringLiteral("Port data.txt"));
-    if (isEmpty() || !SaveDialog->execute(this))
+    dialog->setFileName(fileName);
+    QString content = log->toPlainText();
+    if (content.isEmpty() || !dialog->execute(parent))
         return;
-    QString content = text();
     if (!content.endsWith(QLatin1Char('\n')))
         content += QLatin1Char('\n');
     try {
-        Sys::WriteFileReplacing(SaveDialog->fileName(), content.toUtf8());
+        Sys::WriteFileReplacing(dialog->fileName(), content.toUtf8());
     } catch (const Sys::FileWriteError &error) {
         Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
     }
 }
 
-void TPortDataLog::ActionPortDataLogPrintExecute()
+void TPortDataLog::PrintLog(QWidget *parent, QPlainTextEdit *log, const QString &documentName)
 {
     QPrinter printer;
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
-    printer.setDocName(QStringLiteral("Scale data"));
+    printer.setDocName(documentName);
     printer.setCreator(QStringLiteral("Vendrel"));
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, cxMemoPortDataLog, [this](QPrinter *p) { cxMemoPortDataLog->print(p); });
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, log, [log](QPrinter *p) { log->print(p); });
     preview.exec();
+}
+
+void TPortDataLog::ActionPortDataSaveAsExecute()
+{
+    SaveLogAs(this, SaveDialog, cxMemoPortDataLog, QStringLiteral("Port data.txt"));
+}
+
+void TPortDataLog::ActionPortDataLogPrintExecute()
+{
+    PrintLog(this, cxMemoPortDataLog, QStringLiteral("Scale data"));
 }
 
 void TPortDataLog::ActionPortDataLogCopyToClipboardExecute()

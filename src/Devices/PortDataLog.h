@@ -35,6 +35,11 @@ public:
     QAction *ActionPortDataLogCopyToClipboard;
     QAction *ActionPortDataLogClear;
 
+    // Saving and printing a device's log, as both settings pages of the family do: nothing is
+    // asked for an empty log; a file that cannot be written is told.
+    static void SaveLogAs(QWidget *parent, Ui::FileDialog *dialog, const QPlainTextEdit *log, const QString &fileName);
+    static void PrintLog(QWidget *parent, QPlainTextEdit *log, const QString &documentName);
+
 signals:
     void showControlCharsChanged(bool on);
 
