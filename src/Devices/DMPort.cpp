@@ -11,7 +11,7 @@
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
 #include "Devices/ScaleFields.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/RequestServer.h"
@@ -80,6 +80,8 @@ TDMPort::TDMPort(QObject *owner, TDMPortSettings *settings, const MessageNumbers
     TimerSendStringCmdRead->setObjectName(QStringLiteral("TimerSendStringCmdRead"));
     TimerSendStringCmdRead->setInterval(ReadCommandDelay);
     TimerSendStringCmdRead->setSingleShot(true);
+    // The device is asked again no sooner than the delay after an answer.
+    TimerSendStringCmdRead->setTimerType(Qt::PreciseTimer);
     TimerDataPacketTimeout = new QTimer(this);
     TimerDataPacketTimeout->setObjectName(QStringLiteral("TimerDataPacketTimeout"));
     dxAlertWindowManager1 = new Ui::AlertWindowManager(this);

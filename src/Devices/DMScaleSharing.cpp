@@ -7,7 +7,7 @@
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
 #include "Devices/ScaleFields.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Ui/ActionList.h"

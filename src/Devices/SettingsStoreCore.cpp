@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace SettingsStoreCore {
 

@@ -12,9 +12,9 @@
 
 #include "Devices/DMCardReader2.h"
 #include "Devices/DMCardReader2Settings.h"
-#include "Devices/FrameSettingsCardReader2.h"
-#include "Devices/FrameSettingsDevice.h"
-#include "Devices/PortDataLog.h"
+#include "Devices/Screens/FrameSettingsCardReader2.h"
+#include "Devices/Screens/FrameSettingsDevice.h"
+#include "Devices/Screens/PortDataLog.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MarkupLabel.h"
