@@ -62,7 +62,7 @@ TEST_F(CardReaderPage, ANewStoreShowsCardReader1WithThePinsAndTheirPictures)
     for (int i = 0; i < page->dxLayoutGroupPropertiesDevice->count(); ++i)
         tabs << page->dxLayoutGroupPropertiesDevice->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"Device", "Data Packet", "Traffic Signal", "Signal Controller"}));
-    EXPECT_FALSE(page->dxLayoutGroupHTTPServer->isVisibleTo(page.get()));
+    EXPECT_TRUE(page->dxLayoutGroupHTTPServer->isHidden());
     QStringList columns;
     for (int c = 0; c < page->cxGridStatusConditions->model()->columnCount(); ++c)
         columns << page->cxGridStatusConditions->model()->headerData(c, Qt::Horizontal).toString();
@@ -187,6 +187,38 @@ TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
     EXPECT_EQ(page->LabelFramingError->text(), QStringLiteral("Mismatched ' in string"));
     EXPECT_FALSE(page->LabelFramingError->isHidden());
     EXPECT_EQ(reader()->EndMarker, QStringLiteral("\n"));
+}
+
+} // namespace
+
+namespace {
+
+// The generic device page: its own messages, its navigator text and its condition columns.
+class DevicePage : public PortDeviceFixture {};
+
+TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)
+{
+    TFrameSettingsDevice page;
+    page.resize(1366, 740);
+    page.show();
+    TDMPort *reader = page.GetModule();
+    EXPECT_EQ(reader->GetSettings()->GetDeviceName(), QStringLiteral("Device1"));
+    EXPECT_EQ(page.cxDBNavigator1Info->text(), QStringLiteral("Scale 1 of 1"));
+    EXPECT_EQ(page.dxLayoutGroupPropertiesDevice->tabText(2), QStringLiteral("Status Conditions"));
+    EXPECT_FALSE(page.dxLayoutGroupHTTPServer->isHidden());
+    QStringList columns;
+    for (int c = 0; c < page.cxGridStatusConditions->model()->columnCount(); ++c)
+        columns << page.cxGridStatusConditions->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(columns, (QStringList{"Description", "Message", "String", "Enabled", "Type"}));
+
+    reader->ReceiveList << QStringLiteral("\x02 12320KG\r\n");
+    Sys::SendMessage(&page, WM_CARDREADER_DATA);
+    EXPECT_TRUE(page.PortDataLog->text().isEmpty()) << "the card reader's numbers are not this page's";
+    Sys::SendMessage(&page, WM_DEVICE_DATA);
+    EXPECT_EQ(page.PortDataLog->text(), QStringLiteral("^B' 12320KG'^M^J\n"));
+    EXPECT_EQ(page.dxFormattedLabelParsedStr->markup(), QStringLiteral("[b]12320KG[/b]"));
+    Sys::SendMessage(&page, WM_DEVICE_SELECTED);
+    EXPECT_EQ(page.dxFormattedLabelParsedStr->markup(), QString());
 }
 
 } // namespace
