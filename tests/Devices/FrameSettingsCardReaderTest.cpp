@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -210,6 +211,11 @@ TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)
     for (int c = 0; c < page.cxGridStatusConditions->model()->columnCount(); ++c)
         columns << page.cxGridStatusConditions->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(columns, (QStringList{"Description", "Message", "String", "Enabled", "Type"}));
+    addCondition(reader, QStringLiteral("CmdRead"), QStringLiteral("#13"));
+    WriteRow(reader->GetSettings()->QueryCondition, {{QStringLiteral("severity"), 3}});
+    const QModelIndex type = page.cxGridStatusConditions->model()->index(0, 4);
+    EXPECT_EQ(static_cast<QStyledItemDelegate *>(page.cxGridStatusConditions->itemDelegateForColumn(4))->displayText(type.data(Qt::EditRole), QLocale()), QStringLiteral("Command"))
+        << "the type shows by its name";
 
     reader->ReceiveList << QStringLiteral("\x02 12320KG\r\n");
     Sys::SendMessage(&page, WM_CARDREADER_DATA);
