@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -165,6 +167,14 @@ TEST_F(CardReaderPage, SaveAsWithAnEmptyLogAsksNothing)
     page->PortDataLog->ActionPortDataSaveAs->trigger();
     ASSERT_EQ(answer.shown.size(), 1);
     EXPECT_EQ(answer.shown.first().name, QStringLiteral("Port data.txt"));
+    // Chosen, the file holds the log's lines.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Port data.txt"));
+    answer.choose(file);
+    page->PortDataLog->ActionPortDataSaveAs->trigger();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("^B'1'^M^J\n"));
 }
 
 TEST_F(CardReaderPage, AFullLogIsClearedBeforeTheNextText)
