@@ -107,6 +107,33 @@ TEST_F(ScriptFolders, MemoryTablesAreLeftAloneAndBadNamesRaise)
     EXPECT_THROW(LoadQuerySQLFromFile(&query, QStringLiteral("DM|Customer"), QStringLiteral("x.sql")), VdError);
 }
 
+// A rule many scripts share is written once and included by name: the included script is found
+// as a query's own (a site's Custom one first), included scripts may include others, and a name
+// found nowhere or scripts including each other stop the load with the name.
+TEST_F(ScriptFolders, IncludedScriptsAreExpandedWhereTheyAreNamed)
+{
+    write(QStringLiteral("SQL/Rules/Join.sql"), "-- the rule\nJOIN b ON b.id = a.id\n--#include Rules/Where.sql\n");
+    write(QStringLiteral("SQL/Rules/Where.sql"), "WHERE b.x = 1\n");
+    write(QStringLiteral("SQL/DMCustomer/QueryCustomer.sql"), "SELECT a.*\nFROM a\n  --#include Rules/Join.sql\nORDER BY 1");
+    LoadQuerySQL(QStringLiteral("DMCustomer"), &query);
+    EXPECT_EQ(query.sql(), QStringLiteral("SELECT a.*\nFROM a\n-- the rule\nJOIN b ON b.id = a.id\nWHERE b.x = 1\nORDER BY 1"));
+
+    write(QStringLiteral("PG/Rules/Custom/Where.sql"), "WHERE b.x = 2");
+    LoadQuerySQL(QStringLiteral("DMCustomer"), &query);
+    EXPECT_TRUE(query.sql().contains(QStringLiteral("WHERE b.x = 2"))) << query.sql().toStdString();
+
+    write(QStringLiteral("SQL/DMCustomer/QueryCustomer.sql"), "SELECT 1\n--#include Rules/Missing.sql");
+    try {
+        LoadQuerySQL(QStringLiteral("DMCustomer"), &query);
+        ADD_FAILURE() << "loaded";
+    } catch (const VdError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Rules/Missing.sql"))) << error.message().toStdString();
+    }
+    write(QStringLiteral("SQL/Rules/Loop.sql"), "--#include Rules/Loop.sql");
+    write(QStringLiteral("SQL/DMCustomer/QueryCustomer.sql"), "--#include Rules/Loop.sql");
+    EXPECT_THROW(LoadQuerySQL(QStringLiteral("DMCustomer"), &query), VdError);
+}
+
 class FieldFiles : public ScriptFolders {
 protected:
     void SetUp() override
