@@ -67,6 +67,9 @@ TFrameEditorInvoice::TFrameEditorInvoice(QWidget *owner) : TFrameEditor(owner, Q
 
 TFrameEditorInvoice::~TFrameEditorInvoice()
 {
+    // The list belongs to the data module and may post or delete while the base frame closes.
+    disconnect(FListPosted);
+    disconnect(FListDeleted);
     delete FFramePivotGrid;
     FFramePivotGrid = nullptr;
     delete FDMInvoicing;
