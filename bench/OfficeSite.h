@@ -37,7 +37,7 @@
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Store/ShippedFiles.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "support/Dialogs.h"
 #include "support/ScratchDatabase.h"
 

@@ -32,7 +32,7 @@
 #include "BenchMain.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/TicketModuleTables.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "support/Dialogs.h"

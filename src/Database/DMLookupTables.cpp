@@ -16,7 +16,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 TDMLookupTables *DMLookupTables = nullptr;
 TDMEventAlerter *LookupEventAlerter = nullptr;

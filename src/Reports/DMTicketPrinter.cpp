@@ -30,7 +30,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/TicketPrinterDefaults.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 TDMEventAlerter *TDMTicketPrinter::SharedEventAlerter = nullptr;
 

@@ -20,7 +20,7 @@
 #include "Media/Screens/SignaturePad.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -44,7 +44,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Tickets/Data/TicketMessages.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 bool AutoSelectFirstChart = true;

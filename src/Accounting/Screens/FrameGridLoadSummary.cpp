@@ -39,7 +39,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 namespace {

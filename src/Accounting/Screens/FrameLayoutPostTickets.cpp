@@ -34,7 +34,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Reports/DMTicketPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {
 

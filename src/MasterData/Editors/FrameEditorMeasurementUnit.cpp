@@ -29,7 +29,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace EditorControls;
 

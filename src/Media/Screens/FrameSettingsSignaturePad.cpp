@@ -14,7 +14,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/Pages/SettingsPageTitle.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

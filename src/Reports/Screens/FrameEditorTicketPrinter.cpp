@@ -34,7 +34,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 using namespace EditorControls;
 

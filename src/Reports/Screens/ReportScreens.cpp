@@ -8,8 +8,8 @@
 #include "Reports/Screens/FramePDFViewer.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/TicketTableFamily.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 void RegisterReportScreens()

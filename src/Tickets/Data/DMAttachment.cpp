@@ -21,7 +21,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 TDMEventAlerter *AttachmentEventAlerter = nullptr;
 

@@ -27,7 +27,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 TDMEventAlerter *TicketNumberEventAlerter = nullptr;
 

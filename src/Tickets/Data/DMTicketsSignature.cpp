@@ -6,7 +6,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Filter/FrameLayoutSelectTicketDate.h"
 #include "Tickets/Filter/TicketDateClause.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

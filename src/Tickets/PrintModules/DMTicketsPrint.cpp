@@ -25,9 +25,9 @@
 #include "Reports/DMTicketPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketsPrint;
 

@@ -15,7 +15,7 @@
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketsPrint;
 

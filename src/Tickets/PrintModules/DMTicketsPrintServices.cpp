@@ -18,7 +18,7 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 using namespace TicketsPrint;
 

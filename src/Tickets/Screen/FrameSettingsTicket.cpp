@@ -28,7 +28,7 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
 #include "Tickets/Data/TicketTransaction.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

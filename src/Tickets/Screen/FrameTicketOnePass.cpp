@@ -28,7 +28,7 @@
 #include "Tickets/Screen/FrameTicketParts.h"
 #include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/Data/TicketTransaction.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

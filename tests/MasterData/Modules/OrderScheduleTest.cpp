@@ -19,7 +19,7 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Filter/FrameLayoutOrderScheduleTickets.h"
 
 namespace {

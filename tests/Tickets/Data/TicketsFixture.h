@@ -13,7 +13,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/TicketMasterData.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 // A small PNG picture of one colour, as cameras and viewers store them.
 inline QByteArray TestPngBytes(QColor colour = Qt::red, QSize size = QSize(4, 4))

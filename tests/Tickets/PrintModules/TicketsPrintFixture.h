@@ -10,7 +10,7 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Tickets/Data/TicketsFixture.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 // A database whose register holds the given ticket tables, the lookup cache and the standard
 // ticket screen's module over it.

@@ -15,7 +15,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
