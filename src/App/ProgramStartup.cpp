@@ -18,7 +18,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/Log/DMLog.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "MasterData/Editors/EditorTileScreens.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"

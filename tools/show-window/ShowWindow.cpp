@@ -33,7 +33,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Devices/ManualWeight.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMCarrier.h"

@@ -22,7 +22,7 @@
 #include "Accounting/Screens/FrameLayoutChart.h"
 #include "Accounting/Screens/ReportFolderTree.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"

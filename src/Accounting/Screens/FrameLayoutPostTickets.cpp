@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Connection.h"

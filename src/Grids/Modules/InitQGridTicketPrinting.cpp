@@ -1,7 +1,7 @@
 // The column set-ups of the ticket-table register and of the ticket printer rows.
 #include "Grids/Modules/InitQGridTicketPrinting.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Platform/Ui/GridTableView.h"

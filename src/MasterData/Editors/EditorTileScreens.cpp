@@ -2,7 +2,7 @@
 
 #include "Shell/TileScreens.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMCompanyInfo.h"

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Devices/Unitconvert.h"

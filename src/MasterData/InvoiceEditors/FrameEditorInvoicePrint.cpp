@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"

@@ -13,7 +13,7 @@
 
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMMaterial.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Accounting/DMInvoicing.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/DatasetGridWindow.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

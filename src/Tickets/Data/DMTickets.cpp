@@ -5,7 +5,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"

@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/PictureHelpers.h"
 #include "Media/DMSendMail.h"

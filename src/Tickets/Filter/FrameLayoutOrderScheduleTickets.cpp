@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <functional>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Params.h"

@@ -17,7 +17,7 @@
 
 #include "Accounting/MinMaxTicketDate.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/FormHelpers.h"
 #include "Helper/LayoutControlHelpers.h"

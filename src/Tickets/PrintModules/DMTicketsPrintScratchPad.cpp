@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "MasterData/Modules/DMCarrier.h"

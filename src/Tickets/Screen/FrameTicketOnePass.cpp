@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Devices/DMScale.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"

@@ -1,7 +1,7 @@
 // The driver's signature at a weigh-out: drawn before the ticket is written, stored with it.
 #include <QLabel>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/Screens/FrameSigCapture.h"
 #include "Platform/Data/DataSource.h"

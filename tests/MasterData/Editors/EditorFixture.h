@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "Shell/TileScreens.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Editors/EditorTileScreens.h"
 #include "MasterData/Editors/FrameEditor.h"
 #include "MasterData/Modules/MasterDataFixture.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/DatabaseFixture.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "Platform/Data/MemTable.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"

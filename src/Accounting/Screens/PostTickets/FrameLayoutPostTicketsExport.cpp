@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 #include "Accounting/PostTickets/PostTicketsExport.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"

@@ -1,4 +1,4 @@
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 
 #include <QDir>
 
