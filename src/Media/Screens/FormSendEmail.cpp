@@ -29,7 +29,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Reports/Screens/FramePDFViewer.h"
+#include "Reports/Viewer/FramePDFViewer.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/Screens/FrameLayoutFastReport.h"
-#include "Reports/Screens/FramePDFViewer.h"
+#include "Reports/Viewer/FramePDFViewer.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Tables/TicketTableFamily.h"
