@@ -20,7 +20,7 @@
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMReferenceTable.h"
-#include "MasterData/Editors/EditorTileScreens.h"
+#include "MasterData/Tiles/EditorTileScreens.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"

@@ -7,7 +7,7 @@
 
 #include "Shell/TileScreens.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "MasterData/Editors/EditorTileScreens.h"
+#include "MasterData/Tiles/EditorTileScreens.h"
 #include "MasterData/Editors/FrameEditor.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/MasterDataSchema.h"

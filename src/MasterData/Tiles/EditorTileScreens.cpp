@@ -1,4 +1,4 @@
-#include "MasterData/Editors/EditorTileScreens.h"
+#include "MasterData/Tiles/EditorTileScreens.h"
 
 #include "Shell/TileScreens.h"
 #include "Database/DMDatabase.h"
