@@ -12,6 +12,7 @@
 #include "App/FormMain.h"
 #include "App/FrameAbout.h"
 #include "App/FrameSkinGallery.h"
+#include "App/ScreenHooks.h"
 #include "Shell/InstanceName.h"
 #include "App/MainFormDMDatabase.h"
 #include "BuildInfo.h"
@@ -120,6 +121,7 @@ void RegisterSettingsPages()
 
 void InstallModuleMakers()
 {
+    InstallScreenHooks();
     TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     InstallOrderModuleLists();
     InstallTicketMasterDataModules();

@@ -1,0 +1,6 @@
+#include "App/ScreenHooks.h"
+
+
+void InstallScreenHooks()
+{
+}
