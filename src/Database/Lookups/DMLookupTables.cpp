@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Grids/QGridHelpers.h"
+#include "Helper/LookupColumnWidths.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/DisplayFormat.h"
 #include "Platform/Data/MemTable.h"
