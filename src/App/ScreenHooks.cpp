@@ -1,6 +1,8 @@
 #include "App/ScreenHooks.h"
 
+#include "Database/Login/DatabaseLoginWindow.h"
 
 void InstallScreenHooks()
 {
+    InstallDatabaseLoginWindow();
 }
