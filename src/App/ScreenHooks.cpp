@@ -1,8 +1,10 @@
 #include "App/ScreenHooks.h"
 
 #include "Database/Login/DatabaseLoginWindow.h"
+#include "Media/Screens/SignatureWidgetPad.h"
 
 void InstallScreenHooks()
 {
     InstallDatabaseLoginWindow();
+    InstallSignatureWidgetPad();
 }

@@ -17,7 +17,7 @@
 #include "Platform/Ui/NavBar.h"
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Media/Screens/FrameSettingsSignaturePad.h"
-#include "Media/Screens/SignaturePad.h"
+#include "Media/SignaturePad.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
 #include "Tickets/Settings/WeighOutSettings.h"
