@@ -1,10 +1,14 @@
 #include "App/ScreenHooks.h"
 
 #include "Database/Login/DatabaseLoginWindow.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SignatureWidgetPad.h"
+#include "Reports/Screens/FormSelectPrinters.h"
 
 void InstallScreenHooks()
 {
     InstallDatabaseLoginWindow();
+    InstallMailComposeDialog();
+    InstallPrinterChoiceDialog();
     InstallSignatureWidgetPad();
 }
