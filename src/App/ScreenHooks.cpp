@@ -1,6 +1,7 @@
 #include "App/ScreenHooks.h"
 
 #include "Database/Login/DatabaseLoginWindow.h"
+#include "Media/Screens/AttachmentViewers.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SignatureWidgetPad.h"
 #include "Reports/Screens/FormSelectPrinters.h"
@@ -11,4 +12,5 @@ void InstallScreenHooks()
     InstallMailComposeDialog();
     InstallPrinterChoiceDialog();
     InstallSignatureWidgetPad();
+    InstallAttachmentViewers();
 }

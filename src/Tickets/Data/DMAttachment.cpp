@@ -13,7 +13,7 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/MenuImages.h"
 #include "Helper/MimeTypeHelpers.h"
-#include "Media/Screens/AttachmentViewers.h"
+#include "Media/AttachmentViews.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/FileWriter.h"
