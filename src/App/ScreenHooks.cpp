@@ -5,6 +5,7 @@
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SignatureWidgetPad.h"
 #include "Reports/Screens/FormSelectPrinters.h"
+#include "Tickets/Screen/DetailGridWindow.h"
 
 void InstallScreenHooks()
 {
@@ -13,4 +14,5 @@ void InstallScreenHooks()
     InstallPrinterChoiceDialog();
     InstallSignatureWidgetPad();
     InstallAttachmentViewers();
+    InstallDetailGridWindow();
 }
