@@ -1,6 +1,7 @@
 #include "App/ScreenHooks.h"
 
 #include "Database/Login/DatabaseLoginWindow.h"
+#include "Grids/Screens/DatasetGridWindow.h"
 #include "Media/Screens/AttachmentViewers.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SignatureWidgetPad.h"
@@ -15,4 +16,5 @@ void InstallScreenHooks()
     InstallSignatureWidgetPad();
     InstallAttachmentViewers();
     InstallDetailGridWindow();
+    InstallDatasetGridWindow();
 }

@@ -4,7 +4,7 @@
 
 #include "Accounting/DMInvoicing.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Grids/Screens/DatasetGridWindow.h"
+#include "Grids/DatasetGridView.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Decimal.h"
