@@ -2,6 +2,7 @@
 
 #include "Database/Login/DatabaseLoginWindow.h"
 #include "Grids/Screens/DatasetGridWindow.h"
+#include "Grids/Screens/InspectorWindow.h"
 #include "Media/Screens/AttachmentViewers.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SignatureWidgetPad.h"
@@ -17,4 +18,5 @@ void InstallScreenHooks()
     InstallAttachmentViewers();
     InstallDetailGridWindow();
     InstallDatasetGridWindow();
+    InstallInspectorWindow();
 }

@@ -7,7 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Grids/Screens/FrameLayoutDBVGrid.h"
+#include "Grids/DatasetDisplayName.h"
 #include "Helper/MenuImages.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMSource.h"
