@@ -7,6 +7,7 @@
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SignatureWidgetPad.h"
 #include "Reports/Screens/FormSelectPrinters.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "Tickets/Screen/DetailGridWindow.h"
 
 void InstallScreenHooks()
@@ -19,4 +20,5 @@ void InstallScreenHooks()
     InstallDetailGridWindow();
     InstallDatasetGridWindow();
     InstallInspectorWindow();
+    InstallRowKeyChooser();
 }
