@@ -8,6 +8,7 @@
 #include "Media/Screens/SignatureWidgetPad.h"
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
+#include "Tickets/Filter/OrderScheduleWindow.h"
 #include "Tickets/Screen/DetailGridWindow.h"
 
 void InstallScreenHooks()
@@ -21,4 +22,5 @@ void InstallScreenHooks()
     InstallDatasetGridWindow();
     InstallInspectorWindow();
     InstallRowKeyChooser();
+    InstallOrderScheduleWindow();
 }
