@@ -1,5 +1,6 @@
 #include "App/ScreenHooks.h"
 
+#include "Accounting/Screens/ImportExportWindows.h"
 #include "Database/Login/DatabaseLoginWindow.h"
 #include "Grids/Screens/DatasetGridWindow.h"
 #include "Grids/Screens/InspectorWindow.h"
@@ -23,4 +24,5 @@ void InstallScreenHooks()
     InstallInspectorWindow();
     InstallRowKeyChooser();
     InstallOrderScheduleWindow();
+    InstallImportExportWindows();
 }
