@@ -7,22 +7,11 @@
 #include <QSize>
 
 #include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Modules/FieldHelpers.h"
 #include "MasterData/Modules/OrderScheduleDialog.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Application.h"
-
-namespace {
-
-QString textOf(const Data::Dataset *dataset, const char *name)
-{
-    if (!dataset || !dataset->isActive() || dataset->isEmpty())
-        return QString();
-    const Data::Field *field = dataset->findField(QLatin1String(name));
-    return field ? field->asString() : QString();
-}
-
-} // namespace
 
 QSize TDMOrder::ScheduleDialogSize(const QRect &workArea)
 {
@@ -36,11 +25,11 @@ QSize TDMOrder::ScheduleDialogSize(const QRect &workArea)
 
 QString TDMOrder::ScheduleTicketTableName() const
 {
-    QString table = textOf(QueryItems, "ticket_table");
+    QString table = CurrentRowText(QueryItems, "ticket_table");
     if (table.isEmpty())
-        table = textOf(QueryOrder, "ticket_table");
+        table = CurrentRowText(QueryOrder, "ticket_table");
     if (table.isEmpty())
-        table = textOf(DataSourceCustomer->dataSet(), "ticket_table");
+        table = CurrentRowText(DataSourceCustomer->dataSet(), "ticket_table");
     return table;
 }
 

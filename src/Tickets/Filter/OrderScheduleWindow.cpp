@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "MasterData/Modules/DMOrder.h"
+#include "MasterData/Modules/FieldHelpers.h"
 #include "MasterData/Modules/OrderScheduleDialog.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -19,14 +20,6 @@
 #include "Tickets/Filter/FrameLayoutOrderScheduleTickets.h"
 
 namespace {
-
-QString textOf(const Data::Dataset *dataset, const char *name)
-{
-    if (!dataset || !dataset->isActive() || dataset->isEmpty())
-        return QString();
-    const Data::Field *field = dataset->findField(QLatin1String(name));
-    return field ? field->asString() : QString();
-}
 
 void setEditText(QComboBox *combo, const QString &text)
 {
@@ -55,21 +48,21 @@ void showOrderSchedule(TDMOrder &order, const QString &ticketTable)
     layout->setContentsMargins(0, 0, 0, 0);
     std::unique_ptr<TFrameLayoutOrderScheduleTickets> page(Ui::Create<TFrameLayoutOrderScheduleTickets>(&window, ticketTable));
     layout->addWidget(page.get());
-    page->SetCustomerId(textOf(order.QueryOrder, "customer_id"));
-    page->SetContractId(textOf(order.QueryOrder, "contract_id"));
+    page->SetCustomerId(CurrentRowText(order.QueryOrder, "customer_id"));
+    page->SetContractId(CurrentRowText(order.QueryOrder, "contract_id"));
     // As a user picks them, so the dialog's lists follow to the order's items and zones.
-    setEditText(page->cxLookupComboBoxCustomerID, textOf(order.QueryOrder, "customer_id"));
-    setEditText(page->cxLookupComboBoxContractID, textOf(order.QueryOrder, "contract_id"));
+    setEditText(page->cxLookupComboBoxCustomerID, CurrentRowText(order.QueryOrder, "customer_id"));
+    setEditText(page->cxLookupComboBoxContractID, CurrentRowText(order.QueryOrder, "contract_id"));
     page->cxDateEditTicketDate->setDate(QDate::currentDate());
     page->cxDateEditTicketDate->setTime(QTime(0, 0));
-    page->cxTextEditPurchaseOrder->setText(textOf(order.QueryOrder, "purchase_order"));
+    page->cxTextEditPurchaseOrder->setText(CurrentRowText(order.QueryOrder, "purchase_order"));
     const std::pair<QComboBox *, QString> fills[] = {
-        {page->cxLookupComboBoxItem, textOf(order.QueryItems, "item")},
-        {page->cxLookupComboBoxMaterialCode, textOf(order.QueryItems, "material_code")},
-        {page->cxLookupComboBoxZone, textOf(order.QueryHaulRate, "zone")},
-        {page->cxLookupComboBoxVehicleType, textOf(order.QueryHaulRate, "vehicle_type")},
-        {page->cxLookupComboBoxPlacedAt, textOf(order.QueryPlacedAt, "description")},
-        {page->cxLookupComboBoxStation, textOf(order.QueryStation, "description")},
+        {page->cxLookupComboBoxItem, CurrentRowText(order.QueryItems, "item")},
+        {page->cxLookupComboBoxMaterialCode, CurrentRowText(order.QueryItems, "material_code")},
+        {page->cxLookupComboBoxZone, CurrentRowText(order.QueryHaulRate, "zone")},
+        {page->cxLookupComboBoxVehicleType, CurrentRowText(order.QueryHaulRate, "vehicle_type")},
+        {page->cxLookupComboBoxPlacedAt, CurrentRowText(order.QueryPlacedAt, "description")},
+        {page->cxLookupComboBoxStation, CurrentRowText(order.QueryStation, "description")},
     };
     for (const auto &[combo, value] : fills)
         setEditText(combo, value);
