@@ -419,28 +419,9 @@ void TDMPortSettings::QueryAfterDelete(Data::Dataset *dataset)
 // either whole in the file or not there at all. It has no condition row.
 void TDMPortSettings::writeNewDevice(const QString &name)
 {
-    {
-        ++m_writeHeld;
-        auto release = qScopeGuard([this] { --m_writeHeld; });
-        for (Data::Query *detail : {QueryPort, QueryDataPacket, QueryServer, QueryUDPClient}) {
-            try {
-                detail->append();
-                set(detail, "name", name);
-                detail->post();
-            } catch (const VdError &) {
-                // A row that cannot be made is left out; the others are still written.
-                if (isEditing(detail))
-                    detail->cancel();
-            }
-        }
-    }
-    QString message;
-    if (!SettingsStoreCore::WriteInTransaction(FDConnection1, Queries(), message)) {
-        for (Data::Query *detail : DetailQueries())
-            detail->cancelUpdates();
-        SettingsStoreCore::ReportRefusedWrite(m_kind.subject, QueryGeneral, message);
+    if (!SettingsStoreCore::WriteNewDeviceRows(FDConnection1, {QueryPort, QueryDataPacket, QueryServer, QueryUDPClient}, Queries(), name,
+                                               m_writeHeld, m_kind.subject))
         return;
-    }
     QueryGeneral->refresh();
     QueryGeneral->locate(QStringLiteral("name"), name);
     for (Data::Query *detail : DetailQueries())
@@ -467,25 +448,7 @@ void TDMPortSettings::DeleteDevice()
 {
     if (!QueryGeneral->isActive() || QueryGeneral->isEmpty())
         return;
-    {
-        ++m_writeHeld;
-        auto release = qScopeGuard([this] { --m_writeHeld; });
-        for (Data::Query *detail : DetailQueries()) {
-            if (!detail->isActive())
-                continue;
-            detail->cancel();
-            while (!detail->isEmpty())
-                detail->deleteRecord();
-        }
-        QueryGeneral->cancel();
-        QueryGeneral->deleteRecord();
-    }
-    QString message;
-    if (!SettingsStoreCore::WriteInTransaction(FDConnection1, Queries(), message)) {
-        for (Data::Query *query : Queries())
-            query->cancelUpdates();
-        SettingsStoreCore::ReportRefusedWrite(m_kind.subject, QueryGeneral, message);
-    }
+    SettingsStoreCore::DeleteDeviceRows(FDConnection1, QueryGeneral, DetailQueries(), m_writeHeld, m_kind.subject);
     CollectReadCommand();
 }
 

@@ -391,42 +391,20 @@ void TDMScaleSettings::QueryAfterDelete(Data::Dataset *dataset)
         collectConditions();
 }
 
-bool TDMScaleSettings::writeInTransaction(const QList<Data::Query *> &queries, QString &message)
-{
-    return SettingsStoreCore::WriteInTransaction(FDConnection1, queries, message);
-}
-
 // The rows of a new scale follow its general row, in the same transaction, so that a scale is
 // either whole in the file or not there at all.
 void TDMScaleSettings::writeNewScale(const QString &name)
 {
-    {
-        ++m_writeHeld;
-        auto release = qScopeGuard([this] { --m_writeHeld; });
-        for (Data::Query *detail : DetailQueries()) {
-            try {
-                detail->append();
-                set(detail, "name", name);
-                if (detail == QueryScaleCondition) {
-                    set(detail, "description", QStringLiteral("Negative"));
-                    set(detail, "msg", QStringLiteral("Negative"));
-                    set(detail, "condition_str", QStringLiteral("-"));
-                }
-                detail->post();
-            } catch (const VdError &) {
-                // A detail row that cannot be made is left out; the others are still written.
-                if (isEditing(detail))
-                    detail->cancel();
-            }
-        }
-    }
-    QString message;
-    if (!writeInTransaction(Queries(), message)) {
-        for (Data::Query *detail : DetailQueries())
-            detail->cancelUpdates();
-        reportRefusedWrite(QueryScaleGeneral, message);
+    const bool written = SettingsStoreCore::WriteNewDeviceRows(FDConnection1, DetailQueries(), Queries(), name, m_writeHeld,
+                                                               QStringLiteral("scale settings"), [this](Data::Query *detail) {
+        if (detail != QueryScaleCondition)
+            return;
+        set(detail, "description", QStringLiteral("Negative"));
+        set(detail, "msg", QStringLiteral("Negative"));
+        set(detail, "condition_str", QStringLiteral("-"));
+    });
+    if (!written)
         return;
-    }
     for (Data::Query *query : Queries())
         query->refresh();
     QueryScaleGeneralAfterScroll(QueryScaleGeneral);
@@ -587,25 +565,7 @@ void TDMScaleSettings::DeleteScale()
 {
     if (!QueryScaleGeneral->isActive() || QueryScaleGeneral->isEmpty())
         return;
-    {
-        ++m_writeHeld;
-        auto release = qScopeGuard([this] { --m_writeHeld; });
-        for (Data::Query *detail : DetailQueries()) {
-            if (!detail->isActive())
-                continue;
-            detail->cancel();
-            while (!detail->isEmpty())
-                detail->deleteRecord();
-        }
-        QueryScaleGeneral->cancel();
-        QueryScaleGeneral->deleteRecord();
-    }
-    QString message;
-    if (!writeInTransaction(Queries(), message)) {
-        for (Data::Query *query : Queries())
-            query->cancelUpdates();
-        reportRefusedWrite(QueryScaleGeneral, message);
-    }
+    SettingsStoreCore::DeleteDeviceRows(FDConnection1, QueryScaleGeneral, DetailQueries(), m_writeHeld, QStringLiteral("scale settings"));
     QueryScaleGeneralAfterScroll(QueryScaleGeneral);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "Database/Helpers/Fdhelpers.h"
 #include "Devices/Porthelpers.h"
@@ -142,6 +143,61 @@ bool WriteInTransaction(Data::Connection *connection, const QList<Data::Query *>
     for (Data::Query *query : queries)
         query->commitUpdates();
     return true;
+}
+
+bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *> &rowsFor, const QList<Data::Query *> &all,
+                        const QString &name, int &writeHeld, const QString &subject, const std::function<void(Data::Query *)> &fill)
+{
+    {
+        ++writeHeld;
+        auto release = qScopeGuard([&writeHeld] { --writeHeld; });
+        for (Data::Query *detail : rowsFor) {
+            try {
+                detail->append();
+                set(detail, "name", name);
+                if (fill)
+                    fill(detail);
+                detail->post();
+            } catch (const VdError &) {
+                // A row that cannot be made is left out; the others are still written.
+                if (detail->state() == Data::DatasetState::Edit || detail->state() == Data::DatasetState::Insert)
+                    detail->cancel();
+            }
+        }
+    }
+    QString message;
+    if (WriteInTransaction(connection, all, message))
+        return true;
+    for (Data::Query *detail : rowsFor)
+        detail->cancelUpdates();
+    ReportRefusedWrite(subject, all.first(), message);
+    return false;
+}
+
+bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &details, int &writeHeld,
+                      const QString &subject)
+{
+    {
+        ++writeHeld;
+        auto release = qScopeGuard([&writeHeld] { --writeHeld; });
+        for (Data::Query *detail : details) {
+            if (!detail->isActive())
+                continue;
+            detail->cancel();
+            while (!detail->isEmpty())
+                detail->deleteRecord();
+        }
+        general->cancel();
+        general->deleteRecord();
+    }
+    const QList<Data::Query *> all = QList<Data::Query *>{general} + details;
+    QString message;
+    if (WriteInTransaction(connection, all, message))
+        return true;
+    for (Data::Query *query : all)
+        query->cancelUpdates();
+    ReportRefusedWrite(subject, general, message);
+    return false;
 }
 
 void ReportRefusedWrite(const QString &subject, const Data::Dataset *dataset, const QString &message)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace Data {
 class Connection;
@@ -26,6 +27,18 @@ QString FreeDeviceName(Data::Connection *connection, const QString &table, const
 // Applies the pending changes of the queries together: all of them reach the file, or none.
 // On a refusal the engine's message is given and the changes stay pending.
 bool WriteInTransaction(Data::Connection *connection, const QList<Data::Query *> &queries, QString &message);
+
+// A new device's rows: one row named `name` appended to each of `rowsFor` (with its own defaults,
+// then `fill`), posted while `writeHeld` holds the store's write-back, and written together with
+// the pending changes of `all` in one transaction. A refusal is told and drops the new rows.
+bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *> &rowsFor, const QList<Data::Query *> &all,
+                        const QString &name, int &writeHeld, const QString &subject,
+                        const std::function<void(Data::Query *)> &fill = {});
+
+// Deletes the current device: its rows in each detail query, then its row of `general`, written
+// in one transaction; a refusal is told and undoes the deletes.
+bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &details, int &writeHeld,
+                      const QString &subject);
 
 // Tells the user that the file refused a write of the dataset; subject names the settings
 // ("scale settings").

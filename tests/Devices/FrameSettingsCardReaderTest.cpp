@@ -1,4 +1,7 @@
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,7 +65,7 @@ TEST_F(CardReaderPage, ANewStoreShowsCardReader1WithThePinsAndTheirPictures)
     for (int i = 0; i < page->dxLayoutGroupPropertiesDevice->count(); ++i)
         tabs << page->dxLayoutGroupPropertiesDevice->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"Device", "Data Packet", "Traffic Signal", "Signal Controller"}));
-    EXPECT_FALSE(page->dxLayoutGroupHTTPServer->isVisibleTo(page.get()));
+    EXPECT_TRUE(page->dxLayoutGroupHTTPServer->isHidden());
     QStringList columns;
     for (int c = 0; c < page->cxGridStatusConditions->model()->columnCount(); ++c)
         columns << page->cxGridStatusConditions->model()->headerData(c, Qt::Horizontal).toString();
@@ -164,6 +167,14 @@ TEST_F(CardReaderPage, SaveAsWithAnEmptyLogAsksNothing)
     page->PortDataLog->ActionPortDataSaveAs->trigger();
     ASSERT_EQ(answer.shown.size(), 1);
     EXPECT_EQ(answer.shown.first().name, QStringLiteral("Port data.txt"));
+    // Chosen, the file holds the log's lines.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Port data.txt"));
+    answer.choose(file);
+    page->PortDataLog->ActionPortDataSaveAs->trigger();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("^B'1'^M^J\n"));
 }
 
 TEST_F(CardReaderPage, AFullLogIsClearedBeforeTheNextText)
@@ -187,6 +198,43 @@ TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
     EXPECT_EQ(page->LabelFramingError->text(), QStringLiteral("Mismatched ' in string"));
     EXPECT_FALSE(page->LabelFramingError->isHidden());
     EXPECT_EQ(reader()->EndMarker, QStringLiteral("\n"));
+}
+
+} // namespace
+
+namespace {
+
+// The generic device page: its own messages, its navigator text and its condition columns.
+class DevicePage : public PortDeviceFixture {};
+
+TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)
+{
+    TFrameSettingsDevice page;
+    page.resize(1366, 740);
+    page.show();
+    TDMPort *reader = page.GetModule();
+    EXPECT_EQ(reader->GetSettings()->GetDeviceName(), QStringLiteral("Device1"));
+    EXPECT_EQ(page.cxDBNavigator1Info->text(), QStringLiteral("Scale 1 of 1"));
+    EXPECT_EQ(page.dxLayoutGroupPropertiesDevice->tabText(2), QStringLiteral("Status Conditions"));
+    EXPECT_FALSE(page.dxLayoutGroupHTTPServer->isHidden());
+    QStringList columns;
+    for (int c = 0; c < page.cxGridStatusConditions->model()->columnCount(); ++c)
+        columns << page.cxGridStatusConditions->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(columns, (QStringList{"Description", "Message", "String", "Enabled", "Type"}));
+    addCondition(reader, QStringLiteral("CmdRead"), QStringLiteral("#13"));
+    WriteRow(reader->GetSettings()->QueryCondition, {{QStringLiteral("severity"), 3}});
+    const QModelIndex type = page.cxGridStatusConditions->model()->index(0, 4);
+    EXPECT_EQ(static_cast<QStyledItemDelegate *>(page.cxGridStatusConditions->itemDelegateForColumn(4))->displayText(type.data(Qt::EditRole), QLocale()), QStringLiteral("Command"))
+        << "the type shows by its name";
+
+    reader->ReceiveList << QStringLiteral("\x02 12320KG\r\n");
+    Sys::SendMessage(&page, WM_CARDREADER_DATA);
+    EXPECT_TRUE(page.PortDataLog->text().isEmpty()) << "the card reader's numbers are not this page's";
+    Sys::SendMessage(&page, WM_DEVICE_DATA);
+    EXPECT_EQ(page.PortDataLog->text(), QStringLiteral("^B' 12320KG'^M^J\n"));
+    EXPECT_EQ(page.dxFormattedLabelParsedStr->markup(), QStringLiteral("[b]12320KG[/b]"));
+    Sys::SendMessage(&page, WM_DEVICE_SELECTED);
+    EXPECT_EQ(page.dxFormattedLabelParsedStr->markup(), QString());
 }
 
 } // namespace

@@ -233,8 +233,9 @@ TEST_F(Readers, OpenFailuresAlertOnceAndAskOnlyWhenDialogsAreWanted)
             << alerts.first().toStdString();
         EXPECT_TRUE(alerts.first().contains(QLatin1String(c.text)));
         EXPECT_EQ(answerer.texts().size(), c.dialogs ? 1 : 0);
-        if (c.dialogs)
+        if (c.dialogs) {
             EXPECT_TRUE(answerer.texts().first().contains(QLatin1String(c.text)));
+        }
     }
 }
 
