@@ -126,6 +126,7 @@ bool TDMFastReportTicket::makeUserDataset(const QString &fileName, Sys::IniFile 
         connect(query, &Data::Dataset::beforeOpen, this, &TDMFastReportTicket::UserQueryBeforeOpen);
         connect(query, &Data::Dataset::afterOpen, this, &TDMFastReportTicket::UserQueryAfterOpen);
         LoadQuerySQLFromFile(query, ModuleFolder, fileName);
+        query->setSqlFile(fileName, QStringLiteral("report file"));
         source->setObjectName(QStringLiteral("DataSource_") + datasetName);
         source->setDataSet(query);
         reportDataset->setDataSet(query);

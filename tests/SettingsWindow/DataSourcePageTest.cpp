@@ -1,4 +1,9 @@
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -9,6 +14,7 @@
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Data/Connection.h"
 #include "Settings/FrameSettingsDataSource.h"
 
 namespace {
@@ -130,6 +136,70 @@ TEST_F(DataSourcePageTest, ConnectedToPostgreSqlTheInformationViewShowsANetworkS
     EXPECT_FALSE(module->IsConnected());
     EXPECT_TRUE(page->dxLayoutGroupConnectionProperties->isEnabled());
     EXPECT_TRUE(alertTexts().contains(QStringLiteral("Disconnect: Disconnected"))) << alertTexts().join('\n').toStdString();
+}
+
+// Reports run the site's SQL under the program's login: a superuser login gets a note that a
+// plain one is safer; a plain login none.
+TEST_F(DataSourcePageTest, UnderAPostgresSuperuserTheInformationViewSaysThatAPlainLoginIsSafer)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    openPage();
+    page->resize(1366, 768);
+    page->show();
+    page->ActionDataSourceConnect->trigger();
+    processPostedEvents();
+    ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+    Data::Connection *db = module->GetConnection();
+    if (db->execSQLScalar(QStringLiteral("SELECT CASE WHEN rolsuper THEN 1 ELSE 0 END FROM pg_roles WHERE rolname = current_user")).toInt() != 1)
+        GTEST_SKIP() << "the test login is no superuser";
+    page->ActionViewDataSourceInfoExecute();
+    EXPECT_TRUE(page->dxLayoutItemSuperuserNote->isVisible());
+    EXPECT_EQ(page->cxLabelSuperuserNote->text(), TFrameSettingsDataSource::SuperuserNoteText);
+    EXPECT_TRUE(page->cxLabelSuperuserNote->text().contains(QStringLiteral("A login without superuser rights is safer")));
+    if (const QByteArray folder = qgetenv("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        page->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("data-source-superuser-note.png")));
+
+    // The same page under a login without superuser rights.
+    const QString role = QStringLiteral("vd_plain_%1").arg(QCoreApplication::applicationPid());
+    db->execSQL(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'plain-login'").arg(role));
+    const auto dropRole = qScopeGuard([&] {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("drop plain role"));
+        admin.setHostName(TestEnvironment::postgres()->host);
+        admin.setPort(TestEnvironment::postgres()->port);
+        admin.setDatabaseName(scratch->name());
+        admin.setUserName(TestEnvironment::postgres()->user);
+        admin.setPassword(TestEnvironment::postgres()->password);
+        if (admin.open()) {
+            QSqlQuery(admin).exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+            QSqlQuery(admin).exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+        }
+        admin = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("drop plain role"));
+    });
+    db->execSQL(QStringLiteral("GRANT ALL ON SCHEMA public TO %1").arg(role));
+    db->execSQL(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role));
+    db->execSQL(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
+    page->ActionDataSourceDisconnect->trigger();
+    processPostedEvents();
+    page.reset();
+    editDataSource([&](TFDConnectionSettings &s) {
+        s.User_Name = role;
+        s.Password = QStringLiteral("plain-login");
+    });
+    module.reset();
+    makeModule();
+    openPage();
+    page->ActionDataSourceConnect->trigger();
+    processPostedEvents();
+    ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+    page->ActionViewDataSourceInfoExecute();
+    EXPECT_EQ(page->cxLabelDataSourceUserName->text(), role);
+    EXPECT_FALSE(page->dxLayoutItemSuperuserNote->isVisible());
+    page->ActionDataSourceDisconnect->trigger();
+    processPostedEvents();
+    page.reset();
+    module.reset();
 }
 
 TEST_F(DataSourcePageTest, AManualBackupFolderThatDoesNotExistIsNotStored)
