@@ -35,8 +35,8 @@ QString emptyMarked(const QString &text)
 } // namespace
 
 const QString TFrameSettingsDataSource::SuperuserNoteText = QStringLiteral(
-    "The program logs in as a PostgreSQL superuser. A login without superuser rights is safer: "
-    "it cannot reach the server's files and programs, whatever SQL runs under it.");
+    "The program logs in as a PostgreSQL superuser.\n"
+    "A login without superuser rights is safer: it cannot reach the server's files and programs, whatever SQL runs under it.");
 
 QString TFrameSettingsDataSource::MaskedParameterText(const QStringList &parameters)
 {
@@ -83,8 +83,7 @@ void TFrameSettingsDataSource::createInfoView(Ui::LayoutGroup *top)
     dxLayoutItemDataSourceFileName = row("dxLayoutItemDataSourceFileName", QStringLiteral("File name:"), dxFormattedLabelDataSourceFileName);
     row("dxLayoutControlMainItem11", QStringLiteral("Current user:"), cxLabelDataSourceUserName);
     cxLabelSuperuserNote = value("cxLabelSuperuserNote");
-    cxLabelSuperuserNote->setWordWrap(true);
-    cxLabelSuperuserNote->setMaximumWidth(640);
+    // Two lines of their own: a wrapped label takes less height than it needs in this layout.
     cxLabelSuperuserNote->setText(SuperuserNoteText);
     dxLayoutItemSuperuserNote = row("dxLayoutItemSuperuserNote", QString(), cxLabelSuperuserNote);
     dxLayoutItemSuperuserNote->setVisible(false);

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QCheckBox>
@@ -38,6 +39,19 @@ protected:
     }
 
     static bool shown(const Ui::LayoutItemBase *item) { return item->isVisible(); }
+
+    // With VENDREL_SCREENSHOT_DIR set, the page scrolled to its connection information.
+    void screenshot(const QString &name)
+    {
+        const QByteArray folder = qgetenv("VENDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        for (QWidget *up = page->cxLabelDataSourceUserName->parentWidget(); up; up = up->parentWidget())
+            if (auto *scroll = qobject_cast<QScrollArea *>(up))
+                scroll->ensureWidgetVisible(page->cxLabelDataSourceUserName, 0, 300);
+        processPostedEvents();
+        page->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+    }
 
     std::unique_ptr<TFrameSettingsDataSource> page;
 };
@@ -157,8 +171,7 @@ TEST_F(DataSourcePageTest, UnderAPostgresSuperuserTheInformationViewSaysThatAPla
     EXPECT_TRUE(page->dxLayoutItemSuperuserNote->isVisible());
     EXPECT_EQ(page->cxLabelSuperuserNote->text(), TFrameSettingsDataSource::SuperuserNoteText);
     EXPECT_TRUE(page->cxLabelSuperuserNote->text().contains(QStringLiteral("A login without superuser rights is safer")));
-    if (const QByteArray folder = qgetenv("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty())
-        page->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("data-source-superuser-note.png")));
+    screenshot(QStringLiteral("data-source-superuser-note.png"));
 
     // The same page under a login without superuser rights.
     const QString role = QStringLiteral("vd_plain_%1").arg(QCoreApplication::applicationPid());
@@ -196,6 +209,9 @@ TEST_F(DataSourcePageTest, UnderAPostgresSuperuserTheInformationViewSaysThatAPla
     page->ActionViewDataSourceInfoExecute();
     EXPECT_EQ(page->cxLabelDataSourceUserName->text(), role);
     EXPECT_FALSE(page->dxLayoutItemSuperuserNote->isVisible());
+    page->resize(1366, 768);
+    page->show();
+    screenshot(QStringLiteral("data-source-plain-login.png"));
     page->ActionDataSourceDisconnect->trigger();
     processPostedEvents();
     page.reset();
