@@ -16,7 +16,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Data/Connection.h"
-#include "Settings/FrameSettingsDataSource.h"
+#include "Settings/Pages/FrameSettingsDataSource.h"
 
 namespace {
 
