@@ -218,6 +218,7 @@ void TDMFastReportTicket::checkTicketTable() const
     lookup.setObjectName(QStringLiteral("FDQueryTicketTable"));
     lookup.setConnection(DMDatabase->GetConnection());
     lookup.updateOptions().readOnly = true;
+    lookup.setSelectOnly(true);
     LoadQuerySQL(QStringLiteral("DMFastReportTicket"), &lookup);
     lookup.paramByName(QStringLiteral("table_name")).setAsString(TableName);
     lookup.open();
