@@ -1,0 +1,749 @@
+#include "Database/Lookups/DMLookupTables.h"
+
+#include <QDir>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Helper/LookupColumnWidths.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/DisplayFormat.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/FolderNames.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/Pricing/PaymentMethodList.h"
+#include "Tickets/Pricing/PaymentTermList.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+
+TDMLookupTables *DMLookupTables = nullptr;
+TDMEventAlerter *LookupEventAlerter = nullptr;
+
+void FreeLookupEventAlerter()
+{
+    delete LookupEventAlerter;
+    LookupEventAlerter = nullptr;
+}
+
+namespace {
+
+using namespace LookupMessages;
+
+constexpr auto CopyWhole = Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
+                                                        Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart |
+                                                        Data::MemTable::CopyAppend);
+
+// The change events that reload the lists, in the order they are registered.
+const TEventNameList &changeEvents()
+{
+    static const TEventNameList events{
+        {"AddCompanyInfo", WM_ADD_COMPANY_INFO},       {"UpdateCompanyInfo", WM_UPDATE_COMPANY_INFO},
+        {"DeleteCompanyInfo", WM_DELETE_COMPANY_INFO}, {"AddMaterial", WM_ADD_MATERIAL},
+        {"UpdateMaterial", WM_UPDATE_MATERIAL},        {"DeleteMaterial", WM_DELETE_MATERIAL},
+        {"AddMeasurementUnit", WM_ADD_MEASUREMENT_UNIT}, {"UpdateMeasurementUnit", WM_UPDATE_MEASUREMENT_UNIT},
+        {"DeleteMeasurementUnit", WM_DELETE_MEASUREMENT_UNIT}, {"AddSource", WM_ADD_SOURCE},
+        {"UpdateSource", WM_UPDATE_SOURCE},            {"DeleteSource", WM_DELETE_SOURCE},
+        {"AddTaxRate", WM_ADD_TAX_RATE},               {"UpdateTaxRate", WM_UPDATE_TAX_RATE},
+        {"DeleteTaxRate", WM_DELETE_TAX_RATE},         {"AddTicketTable", WM_ADD_TICKET_TABLE},
+        {"UpdateTicketTable", WM_UPDATE_TICKET_TABLE}, {"DeleteTicketTable", WM_DELETE_TICKET_TABLE},
+        {"AddTicketPrinter", WM_ADD_TICKET_PRINTER},   {"UpdateTicketPrinter", WM_UPDATE_TICKET_PRINTER},
+        {"DeleteTicketPrinter", WM_DELETE_TICKET_PRINTER}, {"AddVehicleType", WM_ADD_VEHICLE_TYPE},
+        {"DeleteVehicleType", WM_DELETE_VEHICLE_TYPE}, {"UpdateVehicleType", WM_UPDATE_VEHICLE_TYPE},
+    };
+    return events;
+}
+
+// The event name of a change message, in lower case; empty for any other message.
+QString eventNameOf(quint32 message)
+{
+    if (message == WM_ADD_CUSTOMER)
+        return QStringLiteral("addcustomer");
+    if (message == WM_UPDATE_CUSTOMER)
+        return QStringLiteral("updatecustomer");
+    if (message == WM_DELETE_CUSTOMER)
+        return QStringLiteral("deletecustomer");
+    for (const TEventName &event : changeEvents()) {
+        if (event.Message == message)
+            return event.Name.toLower();
+    }
+    return QString();
+}
+
+QString textOf(const Data::MemTable *list, const char *field)
+{
+    return list->isEmpty() ? QString() : list->fieldByName(QLatin1String(field))->asString();
+}
+
+double realOf(const Data::MemTable *list, const char *field, double empty)
+{
+    return list->isEmpty() ? empty : list->fieldByName(QLatin1String(field))->asFloat();
+}
+
+int integerOf(const Data::MemTable *list, const char *field)
+{
+    return list->isEmpty() ? 0 : list->fieldByName(QLatin1String(field))->asInteger();
+}
+
+void locateKey(Data::MemTable *list, const char *keyField, const QString &value)
+{
+    if (list->isEmpty() || list->fieldByName(QLatin1String(keyField))->asString() == value)
+        return;
+    list->locate(QLatin1String(keyField), value, Data::LocateOption::CaseInsensitive);
+}
+
+Ui::EditRepositoryItem::ListColumn column(const char *field, int width = 0, bool header = true)
+{
+    Ui::EditRepositoryItem::ListColumn c;
+    c.fieldName = QLatin1String(field);
+    c.width = width;
+    c.headerVisible = header;
+    return c;
+}
+
+} // namespace
+
+TDMLookupTables::TDMLookupTables(QObject *owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DMLookupTables"));
+    createLists();
+    createEditRepository();
+    FreeLookupEventAlerter();
+    LookupEventAlerter = new TDMEventAlerter(nullptr);
+}
+
+TDMLookupTables::~TDMLookupTables()
+{
+    delete MessageWindow.data();
+    TaxRateList.clear();
+    if (DMLookupTables == this)
+        DMLookupTables = nullptr;
+}
+
+void TDMLookupTables::createLists()
+{
+    auto list = [this](const char *name, const char *sourceName, Data::DataSource **source) {
+        auto *table = new Data::MemTable(this);
+        table->setObjectName(QLatin1String(name));
+        table->updateOptions().readOnly = true;
+        table->updateOptions().checkRequired = false;
+        if (source) {
+            *source = new Data::DataSource(table, this);
+            (*source)->setObjectName(QLatin1String(sourceName));
+        }
+        return table;
+    };
+    FDMemTableCompanyInfo = list("FDMemTableCompanyInfo", "DataSourceCompanyInfo", &DataSourceCompanyInfo);
+    FDMemTableCustomer = list("FDMemTableCustomer", "DataSourceCustomer", &DataSourceCustomer);
+    FDMemTableMaterial = list("FDMemTableMaterial", "DataSourceMaterial", &DataSourceMaterial);
+    FDMemTableMeasurementUnit = list("FDMemTableMeasurementUnit", "DataSourceMeasurementUnit", &DataSourceMeasurementUnit);
+    FDMemTableInvoiceUnit = list("FDMemTableInvoiceUnit", nullptr, nullptr);
+    FDMemTableTicketUnit = list("FDMemTableTicketUnit", "DataSourceTicketUnit", &DataSourceTicketUnit);
+    FDMemTablePaymentMethods = list("FDMemTablePaymentMethods", "DataSourcePaymentMethods", &DataSourcePaymentMethods);
+    FDMemTablePaymentMethods->addFieldDef(QStringLiteral("ID"), Data::FieldType::String, 40);
+    FDMemTablePaymentMethods->addFieldDef(QStringLiteral("Description"), Data::FieldType::String, 80);
+    FDMemTablePaymentTerms = list("FDMemTablePaymentTerms", "DataSourcePaymentTerms", &DataSourcePaymentTerms);
+    FDMemTablePaymentTerms->addFieldDef(QStringLiteral("ID"), Data::FieldType::Integer);
+    FDMemTablePaymentTerms->addFieldDef(QStringLiteral("Description"), Data::FieldType::String, 80);
+    for (Data::MemTable *local : {FDMemTablePaymentMethods, FDMemTablePaymentTerms})
+        local->updateOptions().readOnly = false;
+    FDMemTableSource = list("FDMemTableSource", "DataSourceSource", &DataSourceSource);
+    FDMemTableTaxRate = list("FDMemTableTaxRate", "DataSourceTaxRate", &DataSourceTaxRate);
+    FDMemTableTicketNumber = list("FDMemTableTicketNumber", "DataSourceTicketNumber", &DataSourceTicketNumber);
+    FDMemTableTicketNumber->updateOptions().readOnly = false;
+    FDMemTableTicketPrinter = list("FDMemTableTicketPrinter", "DataSourceTicketPrinter", &DataSourceTicketPrinter);
+    FDMemTableVehicleType = list("FDMemTableVehicleType", "DataSourceVehicleType", &DataSourceVehicleType);
+}
+
+void TDMLookupTables::createEditRepository()
+{
+    using Item = Ui::EditRepositoryItem;
+    cxEditRepositoryLookupTable = new Ui::EditRepository(this);
+    cxEditRepositoryLookupTable->setObjectName(QStringLiteral("cxEditRepositoryLookupTable"));
+    auto lookup = [this](const char *name, Data::DataSource *source, const char *key, QList<Item::ListColumn> columns,
+                         int shownColumn, Item::ListStyle style) {
+        Item *item = cxEditRepositoryLookupTable->createItem(Item::Kind::LookupComboBox, QLatin1String(name));
+        item->listSource = source;
+        item->keyFieldNames = QLatin1String(key);
+        item->listColumns = std::move(columns);
+        item->listFieldIndex = shownColumn;
+        item->listStyle = style;
+        item->immediatePost = true;
+        item->dropDownSizeable = true;
+        item->dropDownAutoSize = true;
+        return item;
+    };
+    cxEditRepositoryLookupTableLookupComboBoxCompanyID = lookup("cxEditRepositoryLookupTableLookupComboBoxCompanyID", DataSourceCompanyInfo,
+                                                                "company_id", {column("company_id"), column("name", 200)}, 0,
+                                                                Item::ListStyle::Fixed);
+    cxEditRepositoryLookupTableLookupComboBoxCustomer = lookup("cxEditRepositoryLookupTableLookupComboBoxCustomer", DataSourceCustomer,
+                                                               "customer_id", {column("customer_id"), column("name")}, 0,
+                                                               Item::ListStyle::Edit);
+    cxEditRepositoryLookupTableLookupComboBoxMaterial = lookup(
+        "cxEditRepositoryLookupTableLookupComboBoxMaterial", DataSourceMaterial, "material_code",
+        {column("material_code"), column("description"), column("parent_name"), column("source"), column("ticket_unit")}, 0,
+        Item::ListStyle::Edit);
+    cxEditRepositoryLookupTableLookupComboBoxUnitID = lookup(
+        "cxEditRepositoryLookupTableLookupComboBoxUnitID", DataSourceMeasurementUnit, "unit_id",
+        {column("unit_id"), column("description"), column("conversion_factor_1"), column("unit_type")}, 1, Item::ListStyle::Default);
+    cxEditRepositoryLookupTableLookupComboBoxTicketUnit =
+        lookup("cxEditRepositoryLookupTableLookupComboBoxTicketUnit", DataSourceTicketUnit, "unit_id",
+               {column("unit_id"), column("description")}, 1, Item::ListStyle::Default);
+    cxEditRepositoryLookupTableLookupComboBoxTicketUnit->dropDownSizeable = false;
+    // The ticket unit beside a figure in its second measure (net_3): the edit shows that
+    // measure's label (an lb ticket's tons read "ton"), the list still offers every unit.
+    cxEditRepositoryLookupTableLookupComboBoxTicketUnitLabel2 =
+        lookup("cxEditRepositoryLookupTableLookupComboBoxTicketUnitLabel2", DataSourceTicketUnit, "unit_id",
+               {column("unit_id"), column("description"), column("unit_label_2")}, 2, Item::ListStyle::Default);
+    cxEditRepositoryLookupTableLookupComboBoxTicketUnitLabel2->dropDownSizeable = false;
+    cxEditRepositoryLookupTableLookupComboBoxPaymentMethods =
+        lookup("cxEditRepositoryLookupTableLookupComboBoxPaymentMethods", DataSourcePaymentMethods, "ID",
+               {column("Description", 0, false)}, 0, Item::ListStyle::Fixed);
+    cxEditRepositoryLookupTableLookupComboBoxPaymentTerms = lookup("cxEditRepositoryLookupTableLookupComboBoxPaymentTerms",
+                                                                   DataSourcePaymentTerms, "ID", {column("Description", 0, false)}, 0,
+                                                                   Item::ListStyle::Fixed);
+    cxEditRepositoryLookupTableLookupComboBoxSource = lookup("cxEditRepositoryLookupTableLookupComboBoxSource", DataSourceSource, "source",
+                                                             {column("source"), column("description")}, 0, Item::ListStyle::Edit);
+    cxEditRepositoryLookupTableLookupComboBoxTableName =
+        lookup("cxEditRepositoryLookupTableLookupComboBoxTableName", DataSourceTicketNumber, "table_name",
+               {column("table_name"), column("description", 0, false)}, 1, Item::ListStyle::Fixed);
+    // The table name is the key only: its column takes no room.
+    cxEditRepositoryLookupTableLookupComboBoxTableName->listColumns.first().width = 0;
+    cxEditRepositoryLookupTableLookupComboBoxTableName->dropDownAutoSize = false;
+    cxEditRepositoryLookupTableLookupComboBoxVehicleType = lookup("cxEditRepositoryLookupTableLookupComboBoxVehicleType",
+                                                                  DataSourceVehicleType, "type", {column("type"), column("description")}, 0,
+                                                                  Item::ListStyle::Fixed);
+    cxEditRepositoryLookupTableLookupComboBoxVehicleType->listColumns.first().minWidth = 80;
+    for (Item *item : {cxEditRepositoryLookupTableLookupComboBoxPaymentMethods, cxEditRepositoryLookupTableLookupComboBoxPaymentTerms,
+                       cxEditRepositoryLookupTableLookupComboBoxTableName})
+        item->gridLines = false;
+
+    cxEditRepositoryLookupTableCheckComboBoxTaxRate =
+        cxEditRepositoryLookupTable->createItem(Item::Kind::CheckComboBox, QStringLiteral("cxEditRepositoryLookupTableCheckComboBoxTaxRate"));
+    cxEditRepositoryLookupTableCheckComboBoxTaxRate->dropDownSizeable = true;
+    cxEditRepositoryLookupTableCheckComboBoxTaxRate->immediatePost = true;
+    cxEditRepositoryLookupTableCheckComboBoxTaxRate->emptySelectionText = QStringLiteral("None");
+}
+
+// ---- loading ----
+
+void TDMLookupTables::Initialize()
+{
+    if (!DMDatabase)
+        throw VdError(QStringLiteral("The lookup lists need the database module."));
+    Data::Connection *connection = DMDatabase->GetConnection();
+    // A new session may be another database: what the lists hold is then another's.
+    if (MessageWindow && FLoadedConnection == connection && FLoadedGeneration == connection->generation())
+        return;
+    LoadCompanyInfo();
+    LoadCustomers();
+    LoadMaterials();
+    LoadMeasurementUnits();
+    CopyUnitLookups();
+    LoadPaymentMethods();
+    LoadPaymentTerms();
+    LoadSources();
+    LoadTaxRates();
+    LoadTicketTables();
+    LoadTicketPrinters();
+    LoadVehicleTypes();
+    FLoadedConnection = connection;
+    FLoadedGeneration = connection->generation();
+    if (!MessageWindow) {
+        auto *window = new QObject(this);
+        window->setObjectName(QStringLiteral("MessageWindow"));
+        Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
+        MessageWindow = window;
+    }
+    listenForChanges(connection);
+}
+
+void TDMLookupTables::listenForChanges(Data::Connection *connection)
+{
+    if (LookupEventAlerter) {
+        LookupEventAlerter->RegisterNames(MessageWindow, changeEvents());
+        DMDatabase->AddEventAlerter(LookupEventAlerter);
+        // Bound to this session, whether the database module listed the alerter just now or
+        // knew it from an earlier session.
+        LookupEventAlerter->SetConnection(connection);
+        LookupEventAlerter->SetEnabled(true);
+        LookupEventAlerter->SetActive(true);
+    }
+    // A later connect or restore makes a new session, which the lists follow.
+    DMDatabase->AddConnectionWindow(MessageWindow);
+}
+
+std::unique_ptr<Data::Query> TDMLookupTables::openLoaderQuery(const QString &queryName, const QString &moduleFolder,
+                                                              const QString &fixedSql, bool hasMachineParam)
+{
+    if (!DMDatabase)
+        throw VdError(QStringLiteral("The lookup lists need the database module."));
+    auto query = std::make_unique<Data::Query>();
+    query->setObjectName(queryName);
+    query->setConnection(DMDatabase->GetConnection());
+    query->updateOptions().readOnly = true;
+    if (fixedSql.isEmpty())
+        LoadQuerySQL(moduleFolder, query.get());
+    else
+        query->setSql(fixedSql);
+    if (query->sql().trimmed().isEmpty())
+        throw VdError(QStringLiteral("The query script %1.sql of the folder %2 was found in no SQL folder.").arg(queryName, moduleFolder));
+    if (hasMachineParam) {
+        if (Data::Param *machine = query->findParam(QStringLiteral("machine_id")))
+            machine->setAsString(DMDatabase->IsNetworkServer() ? DMDatabase->GetMachineID() : QStringLiteral("%"));
+    }
+    query->open();
+    LoadFieldLabels(query.get(), moduleFolder);
+    LoadFieldSettings(query.get(), moduleFolder);
+    return query;
+}
+
+void TDMLookupTables::loadList(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
+                               void (TDMLookupTables::*setter)(Data::Dataset *))
+{
+    const std::unique_ptr<Data::Query> query = openLoaderQuery(queryName, moduleFolder, fixedSql, false);
+    (this->*setter)(query.get());
+}
+
+void TDMLookupTables::LoadCompanyInfo()
+{
+    loadList(QStringLiteral("QueryCompanyInfo"), QStringLiteral("DMCompanyInfo"), QString(), &TDMLookupTables::SetCompanyInfo);
+}
+
+void TDMLookupTables::LoadCustomers()
+{
+    loadList(QStringLiteral("QueryCustomer"), QStringLiteral("DMCustomer"),
+             QStringLiteral("SELECT customer_id, name FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_customer ORDER BY customer_id"),
+             &TDMLookupTables::SetCustomers);
+}
+
+void TDMLookupTables::LoadMaterials()
+{
+    loadList(QStringLiteral("QueryMaterial"), QStringLiteral("DMMaterial"),
+             QStringLiteral("SELECT material_code, description, parent_name, source, ticket_unit, invoice_unit, ticket_table, "
+                            "taxes_payable FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_material ORDER BY material_code"),
+             &TDMLookupTables::SetMaterials);
+}
+
+void TDMLookupTables::LoadMeasurementUnits()
+{
+    loadList(QStringLiteral("QueryMeasurementUnit"), QStringLiteral("DMMeasurementUnit"), QString(), &TDMLookupTables::SetMeasurementUnits);
+}
+
+void TDMLookupTables::LoadSources()
+{
+    loadList(QStringLiteral("QuerySource"), QStringLiteral("DMSource"), QString(), &TDMLookupTables::SetSources);
+}
+
+void TDMLookupTables::LoadTaxRates()
+{
+    loadList(QStringLiteral("QueryTaxRate"), QStringLiteral("DMTaxRate"), QString(), &TDMLookupTables::SetTaxRates);
+}
+
+void TDMLookupTables::LoadVehicleTypes()
+{
+    loadList(QStringLiteral("QueryVehicleType"), QStringLiteral("DMVehicleType"), QString(), &TDMLookupTables::SetVehicleTypes);
+}
+
+void TDMLookupTables::LoadTicketPrinters()
+{
+    const std::unique_ptr<Data::Query> query =
+        openLoaderQuery(QStringLiteral("QueryTicketPrinter"), QStringLiteral("DMTicketPrinter"), QString(), true);
+    SetTicketPrinters(query.get());
+}
+
+void TDMLookupTables::LoadTicketTables()
+{
+    const std::unique_ptr<Data::Query> query =
+        openLoaderQuery(QStringLiteral("QueryTicketNumber"), QStringLiteral("DMTicketNumber"), QString(), false);
+    if (FDMemTableTicketNumber->isActive() && !FDMemTableTicketNumber->isEmpty())
+        FDMemTableTicketNumber->emptyDataSet();
+    FDMemTableTicketNumber->copyDataSet(query.get(), CopyWhole);
+    TicketTableNames.clear();
+    Data::Field *tableName = FDMemTableTicketNumber->fieldByName(QStringLiteral("table_name"));
+    // A register row whose name is no table name (written by SQL, an import or an older
+    // version) is left out of the lists: chosen, it could name no table in a statement, and the
+    // screens that list the tables would not open. The register itself keeps it, to be mended.
+    for (FDMemTableTicketNumber->first(); !FDMemTableTicketNumber->eof();) {
+        if (!TicketTableFamily::IsUsableRegisteredName(tableName->asString())) {
+            FDMemTableTicketNumber->deleteRecord();
+            continue;
+        }
+        TicketTableNames << tableName->asString();
+        FDMemTableTicketNumber->next();
+    }
+    FDMemTableTicketNumber->first();
+}
+
+void TDMLookupTables::LoadPaymentMethods()
+{
+    const TPaymentMethodList methods;
+    if (!FDMemTablePaymentMethods->isActive())
+        FDMemTablePaymentMethods->createDataSet();
+    FDMemTablePaymentMethods->emptyDataSet();
+    for (int i = 0; i < methods.GetItems().size(); ++i)
+        FDMemTablePaymentMethods->appendRecord({methods.GetValue(i), methods.GetName(i)});
+    FDMemTablePaymentMethods->first();
+}
+
+void TDMLookupTables::LoadPaymentTerms()
+{
+    const TPaymentTermList terms;
+    if (!FDMemTablePaymentTerms->isActive())
+        FDMemTablePaymentTerms->createDataSet();
+    FDMemTablePaymentTerms->emptyDataSet();
+    for (const TPaymentTerm &term : terms.GetItems())
+        FDMemTablePaymentTerms->appendRecord({term.Code, term.Text});
+    FDMemTablePaymentTerms->first();
+}
+
+// ---- replacing the lists ----
+
+void TDMLookupTables::replaceList(Data::MemTable *list, Data::Dataset *source)
+{
+    list->updateOptions().readOnly = false;
+    if (list->isActive() && !list->isEmpty())
+        list->emptyDataSet();
+    list->copyDataSet(source, CopyWhole);
+    list->updateOptions().readOnly = true;
+}
+
+void TDMLookupTables::SetCompanyInfo(Data::Dataset *source)
+{
+    replaceList(FDMemTableCompanyInfo, source);
+}
+
+void TDMLookupTables::SetCustomers(Data::Dataset *source)
+{
+    replaceList(FDMemTableCustomer, source);
+    SetLookupListColumnWidth(cxEditRepositoryLookupTableLookupComboBoxCustomer, QStringLiteral("customer_id"), 24);
+    SetLookupListColumnWidth(cxEditRepositoryLookupTableLookupComboBoxCustomer, QStringLiteral("name"), 40);
+}
+
+void TDMLookupTables::SetMaterials(Data::Dataset *source)
+{
+    replaceList(FDMemTableMaterial, source);
+    for (const auto &[field, width] : {std::pair{"material_code", 24}, {"description", 32}, {"parent_name", 16}, {"source", 16}})
+        SetLookupListColumnWidth(cxEditRepositoryLookupTableLookupComboBoxMaterial, QLatin1String(field), width);
+}
+
+void TDMLookupTables::SetMeasurementUnits(Data::Dataset *source)
+{
+    replaceList(FDMemTableMeasurementUnit, source);
+}
+
+void TDMLookupTables::SetSources(Data::Dataset *source)
+{
+    replaceList(FDMemTableSource, source);
+    SetLookupListColumnWidth(cxEditRepositoryLookupTableLookupComboBoxSource, QStringLiteral("source"), 24);
+    SetLookupListColumnWidth(cxEditRepositoryLookupTableLookupComboBoxSource, QStringLiteral("description"), 48);
+}
+
+void TDMLookupTables::SetTaxRates(Data::Dataset *source)
+{
+    replaceList(FDMemTableTaxRate, source);
+    RebuildTaxRateList();
+    FillTaxRateCheckItems(cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+}
+
+void TDMLookupTables::SetTicketPrinters(Data::Dataset *source)
+{
+    replaceList(FDMemTableTicketPrinter, source);
+    FDMemTableTicketPrinter->first();
+}
+
+void TDMLookupTables::SetVehicleTypes(Data::Dataset *source)
+{
+    replaceList(FDMemTableVehicleType, source);
+    SetLookupListColumnWidth(cxEditRepositoryLookupTableLookupComboBoxVehicleType, QStringLiteral("type"), 24);
+    SetLookupListColumnWidth(cxEditRepositoryLookupTableLookupComboBoxVehicleType, QStringLiteral("description"), 48);
+}
+
+void TDMLookupTables::CopyUnitLookups()
+{
+    replaceList(FDMemTableInvoiceUnit, FDMemTableMeasurementUnit);
+    FDMemTableTicketUnit->updateOptions().readOnly = false;
+    if (FDMemTableTicketUnit->isActive() && !FDMemTableTicketUnit->isEmpty())
+        FDMemTableTicketUnit->emptyDataSet();
+    FDMemTableTicketUnit->copyDataSet(FDMemTableMeasurementUnit, CopyWhole);
+    FDMemTableTicketUnit->setFilter(QStringLiteral("unit_id = 'kg' or unit_id = 'lb' or (conversion_factor_1 = 1 and unit_type = 1)"));
+    FDMemTableTicketUnit->setFiltered(true);
+    FDMemTableTicketUnit->updateOptions().readOnly = true;
+}
+
+void TDMLookupTables::RebuildTaxRateList()
+{
+    TaxRateList.clear();
+    Data::MemTable *rates = FDMemTableTaxRate;
+    Data::Field *taxID = rates->fieldByName(QStringLiteral("tax_id"));
+    Data::Field *description = rates->fieldByName(QStringLiteral("description"));
+    Data::Field *rate = rates->fieldByName(QStringLiteral("rate"));
+    Data::Field *tag = rates->fieldByName(QStringLiteral("tag"));
+    Data::Field *type = rates->fieldByName(QStringLiteral("type"));
+    const Data::ControlsDisabled quiet(rates);
+    TaxRateList.reserve(size_t(rates->recordCount()));
+    for (rates->first(); !rates->eof(); rates->next()) {
+        auto taxRate = std::make_unique<TVdTaxRate>();
+        taxRate->SetTaxID(taxID->asString());
+        taxRate->Description = description->asString().isEmpty() ? taxRate->TaxID() : description->asString();
+        taxRate->Rate = rate->asFloat();
+        taxRate->Tag = tag->asInteger();
+        taxRate->TaxType = type->asInteger();
+        // A type-1 tax is an amount per unit; the others are a fraction shown as a percentage.
+        taxRate->Caption = taxRate->Description + QStringLiteral(" (")
+                           + (taxRate->TaxType == 1 ? Data::FormatFloat(QStringLiteral("0.####"), taxRate->Rate) + QLatin1Char(')')
+                                                    : Data::FormatFloat(QStringLiteral("0.##"), taxRate->Rate * 100) + QStringLiteral("%)"));
+        TaxRateList.push_back({taxRate->TaxID(), std::move(taxRate)});
+    }
+    rates->first();
+}
+
+void TDMLookupTables::FillTaxRateCheckItems(Ui::EditRepositoryItem *item)
+{
+    QList<Ui::EditRepositoryItem::CheckItem> items;
+    items.reserve(qsizetype(TaxRateList.size()));
+    for (const TTaxRateEntry &entry : TaxRateList)
+        items.append({entry.TaxID, reinterpret_cast<quintptr>(entry.TaxRate.get())});
+    item->checkItems = items;
+}
+
+// ---- reading the current rows ----
+
+QString TDMLookupTables::GetTicketTableName() const
+{
+    return textOf(FDMemTableTicketNumber, "table_name");
+}
+
+QString TDMLookupTables::GetTicketTableDescription() const
+{
+    return textOf(FDMemTableTicketNumber, "description");
+}
+
+QString TDMLookupTables::GetInvoicePath() const
+{
+    const QString path = textOf(FDMemTableTicketNumber, "invoice_path");
+    const QString file = textOf(FDMemTableTicketNumber, "invoice_file_name");
+    // A file named without a folder (a new register's shipped layout) is one of the report
+    // folder's: the program's working folder says nothing about where layouts are.
+    if (path.isEmpty() && !file.isEmpty() && QDir::isRelativePath(file))
+        return QDir(QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"))).filePath(file);
+    if (path.isEmpty() || file.isEmpty())
+        return path + file;
+    return QDir(path).filePath(file);
+}
+
+QString TDMLookupTables::GetTicketNumberCaption() const
+{
+    if (FDMemTableTicketNumber->isEmpty())
+        return QString();
+    return textOf(FDMemTableTicketNumber, "label") + QLatin1Char(' ') + textOf(FDMemTableTicketNumber, "prefix")
+           + textOf(FDMemTableTicketNumber, "prefix_seperator");
+}
+
+QString TDMLookupTables::GetMeasurementUnitID() const
+{
+    return textOf(FDMemTableMeasurementUnit, "unit_id");
+}
+
+int TDMLookupTables::GetMeasurementUnitType() const
+{
+    return integerOf(FDMemTableMeasurementUnit, "unit_type");
+}
+
+double TDMLookupTables::GetMeasurementUnitFactor1() const
+{
+    return realOf(FDMemTableMeasurementUnit, "conversion_factor_1", 1.0);
+}
+
+double TDMLookupTables::GetMeasurementUnitFactor2() const
+{
+    return realOf(FDMemTableMeasurementUnit, "conversion_factor_2", 1.0);
+}
+
+QString TDMLookupTables::GetInvoiceUnitID() const
+{
+    return textOf(FDMemTableInvoiceUnit, "unit_id");
+}
+
+int TDMLookupTables::GetInvoiceUnitType() const
+{
+    return integerOf(FDMemTableInvoiceUnit, "unit_type");
+}
+
+double TDMLookupTables::GetTicketUnitFactor1() const
+{
+    return realOf(FDMemTableTicketUnit, "conversion_factor_1", 1.0);
+}
+
+double TDMLookupTables::GetTicketUnitFactor2() const
+{
+    return realOf(FDMemTableTicketUnit, "conversion_factor_2", 1.0);
+}
+
+QString TDMLookupTables::GetCompanyID() const
+{
+    return textOf(FDMemTableCompanyInfo, "company_id");
+}
+
+QString TDMLookupTables::GetCompanyContactEmail() const
+{
+    return textOf(FDMemTableCompanyInfo, "contact_email");
+}
+
+double TDMLookupTables::GetCompanyLatitude() const
+{
+    return realOf(FDMemTableCompanyInfo, "location_latitude", 0);
+}
+
+double TDMLookupTables::GetCompanyLongitude() const
+{
+    return realOf(FDMemTableCompanyInfo, "location_longitude", 0);
+}
+
+double TDMLookupTables::GetSourceLatitude() const
+{
+    return realOf(FDMemTableSource, "location_latitude", 0);
+}
+
+double TDMLookupTables::GetSourceLongitude() const
+{
+    return realOf(FDMemTableSource, "location_longitude", 0);
+}
+
+void TDMLookupTables::LocateTicketTable(const QString &tableName)
+{
+    locateKey(FDMemTableTicketNumber, "table_name", tableName);
+}
+
+void TDMLookupTables::LocateMeasurementUnit(const QString &unitID)
+{
+    locateKey(FDMemTableMeasurementUnit, "unit_id", unitID);
+}
+
+void TDMLookupTables::LocateTicketUnit(const QString &unitID)
+{
+    locateKey(FDMemTableTicketUnit, "unit_id", unitID);
+}
+
+void TDMLookupTables::LocateInvoiceUnit(const QString &unitID)
+{
+    locateKey(FDMemTableInvoiceUnit, "unit_id", unitID);
+}
+
+void TDMLookupTables::LocateCompany(const QString &companyID)
+{
+    locateKey(FDMemTableCompanyInfo, "company_id", companyID);
+}
+
+bool TDMLookupTables::IsWeightUnit(const QString &unitID)
+{
+    // A unit the list does not hold is no weight unit, whatever row is current.
+    if (FDMemTableMeasurementUnit->isEmpty()
+        || !FDMemTableMeasurementUnit->locate(QStringLiteral("unit_id"), unitID, Data::LocateOption::CaseInsensitive))
+        return false;
+    return GetMeasurementUnitType() == 1;
+}
+
+TVdTaxRate *TDMLookupTables::GetTaxRate(int index) const
+{
+    if (index < 0 || size_t(index) >= TaxRateList.size())
+        throw VdError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return TaxRateList[size_t(index)].TaxRate.get();
+}
+
+QString TDMLookupTables::GetTicketPrinterPDFFolder() const
+{
+    if (FDMemTableTicketPrinter->isEmpty())
+        return QString();
+    const QString pdfFolder = textOf(FDMemTableTicketPrinter, "pdf_folder");
+    const QString description = GetTicketTableDescription();
+    QString folder;
+    try {
+        folder = TicketPrinterPdfFolder(pdfFolder, integerOf(FDMemTableTicketPrinter, "pdf_folder_include"),
+                                        description.isEmpty() ? GetTicketTableName() : description,
+                                        textOf(FDMemTableTicketPrinter, "pdf_folder_date_format"));
+    } catch (const VdError &) {
+        return pdfFolder;
+    }
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return pdfFolder;
+    return folder;
+}
+
+QString TDMLookupTables::TicketPrinterPdfFolder(const QString &pdfFolder, int mask, const QString &ticketTable,
+                                                const QString &dateFormat)
+{
+    const QString base = pdfFolder.isEmpty() ? TDMFolderUtils().GetUserDataFolder() : pdfFolder;
+    QStringList parts;
+    if (mask & 1)
+        parts << Sys::ComputerName();
+    if (mask & 4)
+        parts << ticketTable;
+    if ((mask & 8) && !dateFormat.isEmpty())
+        parts << Data::FormatDateTime(dateFormat, QDateTime::currentDateTime());
+    return Sys::JoinFolderNames(base, parts);
+}
+
+void TDMLookupTables::CopyTicketTablesTo(Data::Dataset *dataset) const
+{
+    copyListTo(FDMemTableTicketNumber, dataset);
+}
+
+void TDMLookupTables::CopyTicketPrintersTo(Data::Dataset *dataset) const
+{
+    copyListTo(FDMemTableTicketPrinter, dataset);
+}
+
+void TDMLookupTables::copyListTo(Data::MemTable *list, Data::Dataset *dataset)
+{
+    auto *target = qobject_cast<Data::MemTable *>(dataset);
+    if (!target)
+        return;
+    if (target->isActive() && !target->isEmpty())
+        target->emptyDataSet();
+    target->copyDataSet(list, CopyWhole);
+}
+
+// ---- change events ----
+
+void TDMLookupTables::WndProc(Sys::WindowMessage &message)
+{
+    if (message.msg == WM_DB_CONNECT || message.msg == WM_DB_RESTORED) {
+        if (DMDatabase && DMDatabase->IsConnected())
+            Initialize();
+        return;
+    }
+    // A change posted while the program ends (or the session is gone) has nothing to reload
+    // from; the next connect loads every list anew.
+    if (!DMDatabase || !DMDatabase->IsConnected())
+        return;
+    const QString name = eventNameOf(message.msg);
+    if (!name.isEmpty())
+        FDEventAlerter1Alert(nullptr, name, QVariant());
+}
+
+void TDMLookupTables::FDEventAlerter1Alert(Data::EventAlerter *, const QString &eventName, const QVariant &)
+{
+    const QString name = eventName.toLower();
+    if (name.contains(QLatin1String("companyinfo"))) {
+        LoadCompanyInfo();
+    } else if (name.contains(QLatin1String("customer"))) {
+        LoadCustomers();
+    } else if (name.contains(QLatin1String("material"))) {
+        LoadMaterials();
+    } else if (name.contains(QLatin1String("measurementunit"))) {
+        LoadMeasurementUnits();
+        CopyUnitLookups();
+    } else if (name.contains(QLatin1String("source"))) {
+        LoadSources();
+    } else if (name.contains(QLatin1String("taxrate"))) {
+        LoadTaxRates();
+    } else if (name.contains(QLatin1String("tickettable"))) {
+        LoadTicketTables();
+    } else if (name.contains(QLatin1String("ticketprinter"))) {
+        LoadTicketPrinters();
+    } else if (name.contains(QLatin1String("vehicletype"))) {
+        LoadVehicleTypes();
+    }
+}

@@ -1,0 +1,156 @@
+#include "Tickets/Tables/TicketTableFamily.h"
+
+#include <QAction>
+#include <QDir>
+#include <QSet>
+#include <QSqlDatabase>
+
+#include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
+#include "Database/Schema/TableFamily.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Sys/VdError.h"
+
+namespace TicketTableFamily {
+
+const QString ModuleFolderName = QStringLiteral("DMTickets");
+const QString CashSaleTableName = QStringLiteral("vndrel30_ticket_cash_sale");
+const QString WeighedInTableName = QStringLiteral("vndrel30_weighed_in");
+const QString WeighedInModuleFolderName = QStringLiteral("DMWeighedIn");
+
+namespace {
+
+struct Member {
+    const char *suffix; // empty: the ticket table itself
+    const char *createScript;
+    const char *alterPrefix;
+};
+
+// The companions in the order they are made; the deleted tables share their originals' scripts.
+const Member companions[] = {
+    {"_deleted", "ticket_Create.sql", "ticket_table"},
+    {"_item", "ticket_item_Create.sql", "ticket_item"},
+    {"_image_driver_signature", "ticket_image_driver_signature_Create.sql", "ticket_image_driver_signature"},
+    {"_payment", "ticket_payment_Create.sql", "ticket_payment"},
+    {"_attachment", "ticket_attachment_Create.sql", "ticket_attachment"},
+    {"_container", "ticket_container_Create.sql", "ticket_container"},
+    {"_deleted_attachment", "ticket_attachment_Create.sql", "ticket_attachment"},
+    {"_deleted_container", "ticket_container_Create.sql", "ticket_container"},
+};
+
+QString moduleFolder()
+{
+    return QDir(DMDatabase->GetSQLFolderName()).filePath(ModuleFolderName);
+}
+
+void createAndUpgrade(const QString &folder, const QString &tableName, const Member &member)
+{
+    DMDatabase->CreateTableFromTemplate(ModuleFolderName, QString::fromLatin1(member.createScript), tableName);
+    DMDatabase->RunAlterScripts(folder, tableName, QString::fromLatin1(member.alterPrefix));
+}
+
+bool schemaUpdateOn()
+{
+    return DMDatabase && DMDatabase->SchemaUpdateEnabled;
+}
+
+QString databaseKey()
+{
+    const Data::Connection *connection = DMDatabase ? DMDatabase->GetConnection() : nullptr;
+    if (!connection)
+        return QString();
+    const QSqlDatabase db = connection->database();
+    return QStringList{connection->driverName(), db.hostName(), QString::number(db.port()), db.databaseName()}.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+void CheckTableName(const QString &tableName)
+{
+    if (!TableFamily::IsValidTableName(tableName))
+        throw VdError(QStringLiteral("\"%1\" is not a valid ticket table name: it must begin with a letter, followed by up to "
+                                     "39 letters, digits or underscores.")
+                          .arg(tableName));
+}
+
+bool IsUsableRegisteredName(const QString &tableName)
+{
+    if (TableFamily::IsValidTableName(tableName))
+        return true;
+    // Told once per database while the program runs: the pass runs at every opening of a screen.
+    static QSet<QString> told;
+    const QString key = databaseKey() + QLatin1Char('|') + tableName;
+    if (told.contains(key))
+        return false;
+    told.insert(key);
+    const QString text = QStringLiteral("The ticket table \"%1\" is skipped: its name in the ticket table register is not a valid "
+                                        "ticket table name (a letter followed by up to 39 letters, digits or underscores).")
+                             .arg(tableName);
+    try {
+        // A log line holds 128 characters a part: the table in one, the reason in the next.
+        if (DMLog)
+            DMLog->Add(QStringLiteral("Tickets"), QStringLiteral("Schema"), QStringLiteral("Ticket table register"),
+                       QStringLiteral("The ticket table \"%1\" is skipped.").arg(tableName), QStringLiteral("Its name is not a valid ticket table name."));
+    } catch (const std::exception &) {
+        // The log is a help; the operator is told all the same.
+    }
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Ticket Tables"), text, TDMAlertWindowHelpers::ImageWarning, false);
+    return false;
+}
+
+void UpdateFamily(const QString &tableName)
+{
+    if (!schemaUpdateOn())
+        return;
+    CheckTableName(tableName);
+    const QString folder = moduleFolder();
+    createAndUpgrade(folder, tableName, Member{"", "ticket_Create.sql", "ticket_table"});
+    DMDatabase->RunFunctionScripts(folder, tableName, QString());
+    DMDatabase->RunProcedureScripts(folder, tableName, QString());
+    // The ticket triggers count each complete ticket on its order item: a database that holds
+    // tickets and no orders yet gets the (empty) order item table, or no ticket could be stored.
+    DMDatabase->CreateTableIfMissing(QStringLiteral("DMOrder"), QStringLiteral("vndrel30_contract_item"));
+    DMDatabase->RunTriggerScripts(folder, tableName, QString());
+    DMDatabase->RunViewScripts(folder, tableName, QString());
+    for (const Member &member : companions)
+        createAndUpgrade(folder, tableName + QLatin1String(member.suffix), member);
+}
+
+void Update(Data::Dataset *ticketTables)
+{
+    if (!schemaUpdateOn())
+        return;
+    const QString folder = moduleFolder();
+    if (!DMDatabase->TableExists(CashSaleTableName))
+        DMDatabase->CreateTableIfMissing(ModuleFolderName, CashSaleTableName);
+    DMDatabase->RunAlterScripts(folder, CashSaleTableName, CashSaleTableName);
+    if (ticketTables && ticketTables->isActive()) {
+        Data::Field *tableName = ticketTables->fieldByName(QStringLiteral("table_name"));
+        for (ticketTables->first(); !ticketTables->eof(); ticketTables->next())
+            if (IsUsableRegisteredName(tableName->asString()))
+                UpdateFamily(tableName->asString());
+        ticketTables->first();
+    }
+    EnsureWeighedInTable();
+}
+
+void EnsureWeighedInTable()
+{
+    // The weighed-in list is the agricultural screen's, but the printed ticket reads it too:
+    // a new database gets the table here, so that the first ticket printed finds it.
+    if (!DMDatabase->TableExists(WeighedInTableName))
+        DMDatabase->CreateTableIfMissing(WeighedInModuleFolderName, WeighedInTableName);
+    DMDatabase->RunAlterScripts(moduleFolder(), WeighedInTableName, WeighedInTableName);
+}
+
+QString SignatureTableName(const QString &tableName)
+{
+    static const QString deleted = QStringLiteral("_deleted");
+    const QString family = tableName.endsWith(deleted, Qt::CaseInsensitive) ? tableName.chopped(deleted.size()) : tableName;
+    return family + QStringLiteral("_image_driver_signature");
+}
+
+} // namespace TicketTableFamily
