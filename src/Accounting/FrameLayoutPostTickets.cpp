@@ -137,7 +137,7 @@ void TFrameLayoutPostTickets::buildPages()
     dxFormattedLabel2->setMarkup(QStringLiteral(
         "This wizard processes and edits Tickets so that they can be included on an Invoice printed by this program. "
         "It can also produce a file that accounting systems like QuickBooks and Sage import.\n\n"
-        "The Post Tickets Wizard is an easy to use tool that assigns Invoice numbers to a groups of Tickets based on the criteria you specify.\n\n"
+        "The Post Tickets Wizard is an easy to use tool that assigns Invoice numbers to a group of Tickets based on the criteria you specify.\n\n"
         "Click Next to continue."));
     introLayout->addWidget(dxFormattedLabel2);
     introLayout->addStretch(1);

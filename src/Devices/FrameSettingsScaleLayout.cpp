@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Devices/ConditionColumnDelegate.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Devices/ScaleFields.h"
@@ -446,12 +447,23 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     grid->setModel(m_conditionsModel);
     m_conditionsModel->followCurrent(grid->selectionModel());
     QObject::disconnect(grid->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_conditionsModel, SLOT(submit()));
-    for (int column = 0; column < m_conditionsModel->columnCount(); ++column) {
-        Data::Field *field = m_conditionsModel->fieldAt(column);
-        const QString name = field->fieldName();
-        // The position is shown: a status marker can be tied to the character where it stands.
-        grid->setColumnHidden(column, name == QLatin1String("name") || name == QLatin1String("row_id"));
-    }
+    // The stored numbers of the type and on/off columns are shown by name; the position plays
+    // no part in reading a packet and stays hidden.
+    auto *types = new ConditionColumnDelegate(ConditionColumnDelegate::severityNames(), grid);
+    auto *onOff = new ConditionColumnDelegate(ConditionColumnDelegate::onOffNames(), grid);
+    const auto arrangeColumns = [this, grid, types, onOff] {
+        for (int column = 0; column < m_conditionsModel->columnCount(); ++column) {
+            const Data::Field *field = m_conditionsModel->fieldAt(column);
+            const QString name = field ? field->fieldName() : QString();
+            grid->setColumnHidden(column, name == QLatin1String("name") || name == QLatin1String("row_id") || name == QLatin1String("pos"));
+            grid->setItemDelegateForColumn(column, name == QLatin1String("severity") ? types
+                                                   : name == QLatin1String("enabled") ? onOff
+                                                                                      : nullptr);
+        }
+    };
+    arrangeColumns();
+    connect(m_conditionsModel, &QAbstractItemModel::modelReset, grid, arrangeColumns);
+    connect(m_conditionsModel, &QAbstractItemModel::headerDataChanged, grid, arrangeColumns);
     // The columns' captions; the fields are made anew whenever the conditions of another scale open.
     auto captions = [](Data::Dataset *conditions) {
         for (const auto &[name, caption] : {std::pair{"name", "Name"}, std::pair{"description", "Description"}, std::pair{"msg", "Message"},
