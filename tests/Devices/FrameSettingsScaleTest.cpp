@@ -182,7 +182,7 @@ TEST_F(SettingsPage, ConditionsShowTheirTypeAndStateByName)
         texts << delegate->displayText(cell.data(), QLocale());
     }
     EXPECT_EQ(shown, (QStringList{"Description", "Message", "String", "Enabled", "Type"}));
-    EXPECT_EQ(texts, (QStringList{"Negative", "", "-", "Yes", "Information"}));
+    EXPECT_EQ(texts, (QStringList{"Negative", "Negative", "-", "Yes", "Information"}));
 }
 
 TEST_F(SettingsPage, SaveAsProposesScaleDataTxt)

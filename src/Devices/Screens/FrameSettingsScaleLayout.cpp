@@ -23,9 +23,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Devices/ConditionColumnDelegate.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
+#include "Devices/Screens/ConditionColumnDelegate.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/GaugeHelpers.h"

@@ -1,4 +1,4 @@
-#include "Devices/ConditionColumnDelegate.h"
+#include "Devices/Screens/ConditionColumnDelegate.h"
 
 #include <QComboBox>
 
