@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <sqlite3.h>
 #include <tuple>
 
 #include "CupsScheduler.h"
@@ -509,8 +511,16 @@ protected:
             } else {
                 db.setDatabaseName(dataFolder + QStringLiteral("/Vendrel.sqlite"));
             }
+            const bool open = db.open();
+            // The site's SQLite triggers tell the other computers of a change; this writer
+            // has no one to tell.
+            if (open && !scratch)
+                if (auto *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data()))
+                    sqlite3_create_function_v2(handle, "pg_notify", 2, SQLITE_UTF8, nullptr,
+                                               [](sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_null(context); }, nullptr,
+                                               nullptr, nullptr);
             QSqlQuery query(db);
-            if (!db.open() || !query.exec(sql))
+            if (!open || !query.exec(sql))
                 ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString() << db.lastError().text().toStdString();
         }
         QSqlDatabase::removeDatabase(name);

@@ -25,7 +25,7 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
-#include "Devices/Screens/ConditionColumnDelegate.h"
+#include "Devices/Screens/ListChoiceDelegate.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/GaugeHelpers.h"
@@ -449,8 +449,13 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     QObject::disconnect(grid->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_conditionsModel, SLOT(submit()));
     // The stored numbers of the type and on/off columns are shown by name; the position plays
     // no part in reading a packet and stays hidden.
-    auto *types = new ConditionColumnDelegate(ConditionColumnDelegate::severityNames(), grid);
-    auto *onOff = new ConditionColumnDelegate(ConditionColumnDelegate::onOffNames(), grid);
+    QList<TListChoiceDelegate::Choice> severities;
+    Data::Dataset *severityList = Settings()->FDMemTableScaleConditionSeverity;
+    for (int row = 0; row < severityList->recordCount(); ++row)
+        severities.append({severityList->valueAt(row, severityList->fieldByName(QStringLiteral("Description"))).toString(),
+                           severityList->valueAt(row, severityList->fieldByName(QStringLiteral("ID"))).toString()});
+    auto *types = new TListChoiceDelegate(severities, grid);
+    auto *onOff = new TListChoiceDelegate({{QStringLiteral("Yes"), QStringLiteral("1")}, {QStringLiteral("No"), QStringLiteral("0")}}, grid);
     const auto arrangeColumns = [this, grid, types, onOff] {
         for (int column = 0; column < m_conditionsModel->columnCount(); ++column) {
             const Data::Field *field = m_conditionsModel->fieldAt(column);
