@@ -19,7 +19,7 @@
 #include "TicketScreenFixture.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Typing.h"
 #include "support/TestEnvironment.h"
 
