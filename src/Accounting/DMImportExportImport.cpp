@@ -136,12 +136,13 @@ Data::TextFormatSettings defaultFormats(Data::TextFormatSettings settings)
     return settings;
 }
 
-// The table the dataset's first field comes from. Drivers that tell no origin (PostgreSQL's)
-// leave it to the table the query updates.
+// The table the dataset's first field comes from. Drivers that tell no origin (PostgreSQL's),
+// or the alias of the table rather than its name (MariaDB's), leave it to the table the query
+// updates.
 QString destinationTable(Data::Query *dataset)
 {
     QString table = GetFieldOriginTableName(dataset, 0);
-    if (!table.isEmpty())
+    if (!table.isEmpty() && !dataset->connection()->tableInfo(table).columns.isEmpty())
         return table;
     table = dataset->updateTable().tableText;
     table = table.mid(table.lastIndexOf(QLatin1Char('.')) + 1);
