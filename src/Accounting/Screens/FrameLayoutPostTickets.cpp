@@ -460,16 +460,20 @@ QWidget *TFrameLayoutPostTickets::buildNumberPage()
     cxButtonOpenFolder = named(new QPushButton(QStringLiteral("Browse Folder"), page), "cxButtonOpenFolder");
     connect(cxButtonEmailImportFile, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonEmailImportFileClick);
     connect(cxButtonOpenFolder, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonOpenFolderClick);
+    cxButtonCreateImportFileAgain = named(new QPushButton(QStringLiteral("Create Import File Again"), page), "cxButtonCreateImportFileAgain");
+    connect(cxButtonCreateImportFileAgain, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonCreateImportFileAgainClick);
     layout->addWidget(cxLabelViewContents);
     layout->addWidget(dxFormattedLabelExportFileName);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cxButtonEmailImportFile);
     buttons->addWidget(cxButtonOpenFolder);
+    buttons->addWidget(cxButtonCreateImportFileAgain);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     layout->addStretch(1);
     for (QWidget *hidden : {static_cast<QWidget *>(cxLabelViewContents), static_cast<QWidget *>(dxFormattedLabelExportFileName),
-                            static_cast<QWidget *>(cxButtonEmailImportFile), static_cast<QWidget *>(cxButtonOpenFolder)})
+                            static_cast<QWidget *>(cxButtonEmailImportFile), static_cast<QWidget *>(cxButtonOpenFolder),
+                            static_cast<QWidget *>(cxButtonCreateImportFileAgain)})
         hidden->hide();
     return page;
 }
