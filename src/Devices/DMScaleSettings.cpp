@@ -6,14 +6,14 @@
 #include <QPalette>
 #include <QScopeGuard>
 
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

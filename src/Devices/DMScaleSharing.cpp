@@ -9,7 +9,7 @@
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ScaleFields.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Sys/ComputerInfo.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"

@@ -3,15 +3,15 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Reports/FormSelectPrinters.h"
+#include "Reports/Screens/FormSelectPrinters.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 #include "Platform/Ui/Component.h"

@@ -2,7 +2,7 @@
 // truck, order, Location 1, Location 2 and hour, by SQL over the list's rows.
 #include <vector>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
