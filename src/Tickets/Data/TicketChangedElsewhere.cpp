@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataError.h"
 #include "Platform/Data/Dataset.h"
