@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -55,6 +56,29 @@ protected:
     }
     // What the operator was told since `from`.
     QStringList toldSince(qsizetype from) const { return answerer->texts().mid(from); }
+    // With VENDREL_SCREENSHOT_DIR set, the dialogs the operator is shown and the screen after
+    // them are kept as pictures there, named after the test and the engine.
+    void keepPictures(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        m_pictures = folder + QLatin1Char('/') + name + QLatin1Char('-') + QString::fromStdString(ticketEngineName(testing::TestParamInfo<TicketEngine>(GetParam(), 0)));
+        screen->resize(1366, 768);
+        screen->show();
+        answerer->setBeforeAnswer([this] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->grab().save(m_pictures + QStringLiteral("-dialog.png"));
+        });
+    }
+    void pictureOfTheScreen()
+    {
+        if (!m_pictures.isEmpty()) {
+            QCoreApplication::processEvents();
+            screen->grab().save(m_pictures + QStringLiteral("-screen.png"));
+        }
+    }
+    QString m_pictures;
     static QString joined(const QStringList &texts) { return texts.join(QStringLiteral(" | ")); }
 };
 
@@ -69,9 +93,11 @@ TEST_P(TwoComputers, AWeighOutOfATicketCompletedElsewhereIsRefusedAndTheFirstCom
 
     // This screen still lists the ticket as weighed in; its operator completes it at 38,000.
     ASSERT_TRUE(inboundList()->locate(QStringLiteral("serial_number"), serial)) << "the list is stale";
+    keepPictures(QStringLiteral("refused-weigh-out"));
     const qsizetype before = answerer->texts().size();
     screen->LastSerialNumber = -1;
     screen->cxButtonPrint->click();
+    pictureOfTheScreen();
 
     const QStringList told = toldSince(before);
     ASSERT_EQ(told.size(), 1) << joined(told).toStdString();
