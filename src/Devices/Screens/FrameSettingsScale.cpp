@@ -28,6 +28,7 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
+#include "Devices/Screens/PortDataLog.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/GaugeHelpers.h"
@@ -479,30 +480,10 @@ void TFrameSettingsScale::dxToggleSwitch1PropertiesChange()
 
 void TFrameSettingsScale::ActionSaveAsExecute()
 {
-    SaveDialog1->setFileName(QStringLiteral("Scale data.txt"));
-    if (cxMemo1->toPlainText().isEmpty())
-        return;
-    if (!SaveDialog1->execute(this))
-        return;
-    QString text = cxMemo1->toPlainText();
-    if (!text.endsWith(QLatin1Char('\n')))
-        text += QLatin1Char('\n');
-    try {
-        Sys::WriteFileReplacing(SaveDialog1->fileName(), text.toUtf8());
-    } catch (const Sys::FileWriteError &error) {
-        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
-    }
+    TPortDataLog::SaveLogAs(this, SaveDialog1, cxMemo1, QStringLiteral("Scale data.txt"));
 }
 
 void TFrameSettingsScale::ActionPrintExecute()
 {
-    QPrinter printer;
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
-    printer.setDocName(QStringLiteral("Scale data"));
-    printer.setCreator(QStringLiteral("Vendrel"));
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, cxMemo1, [this](QPrinter *p) { cxMemo1->print(p); });
-    preview.exec();
+    TPortDataLog::PrintLog(this, cxMemo1, QStringLiteral("Scale data"));
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
+#include "Devices/Screens/FrameSettingsCardReader2.h"
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Helper/SystemHelpers.h"
 #include "Media/Screens/FrameSettingsEmail.h"
@@ -61,6 +62,8 @@ TPageFrameMaker pageFrameMaker(int page)
         return &plainFrame<TFrameSettingsTicket>;
     case TFrameSettings::cxTabSheetScale:
         return &plainFrame<TFrameSettingsScale>;
+    case TFrameSettings::cxTabSheetCardReader:
+        return &plainFrame<TFrameSettingsCardReader2>;
     case TFrameSettings::cxTabSheetSystem:
         return &madeFrame<TFrameSettingsSystem>;
     case TFrameSettings::cxTabSheetEmail:
