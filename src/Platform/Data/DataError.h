@@ -34,6 +34,9 @@ public:
     // code (an apply's error list) can tell it apart from the engine's own refusals.
     static QString rowChangedCode() { return QStringLiteral("vendrel:row-changed"); }
     Kind kind() const { return m_kind; }
+    // The column that a row left empty although the table requires a value, as the engine
+    // names it in its refusal (SQLite, PostgreSQL, MySQL and MariaDB); empty for other errors.
+    QString columnRefusedNull() const;
 
 private:
     QString m_nativeCode;
