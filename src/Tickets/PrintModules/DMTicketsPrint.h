@@ -7,9 +7,11 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Sys/WindowMessages.h"
+#include "Tickets/Data/TicketChangedElsewhere.h"
 
 class QAction;
 class QWidget;
@@ -392,6 +394,10 @@ private:
     void trailerChange(int trailer);
     void bindWeightHandlers(Data::Dataset *dataset);
     void refreshUnlessPending(Data::Dataset *dataset);
+    // After an apply of a ticket list that the database refused because another computer
+    // changed the ticket meanwhile: the change goes, both lists are read again and the refusal
+    // is raised in the operator's words.
+    void raiseIfChangedElsewhere(Data::Dataset *dataset);
     void openPurchaseOrders();
     void moveToTicketTable(const QVariant &tableName);
 
@@ -399,4 +405,6 @@ private:
     struct ScratchPadFields;
     std::unique_ptr<ScratchPadFields> F;
     Data::Field *sp(const char *name) const;
+    // The ticket of the last apply refused that way, as this computer had read it.
+    std::optional<TicketChangedElsewhere::TicketRead> FChangedElsewhere;
 };
