@@ -13,13 +13,13 @@
 #include "PrivateHome.h"
 #include <memory>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/ShippedFiles.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ports/PacketFramer.h"
 #include "Platform/Ports/Port.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/ShippedFiles.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <memory>
 
 #include "BenchMain.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/ShippedFiles.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "Accounting/DMFlexCelDoc.h"
 #include "Accounting/DMImportExport.h"
-#include "Accounting/FrameLayoutImportExport.h"
-#include "Database/Dbhelpers.h"
+#include "Accounting/Screens/FrameLayoutImportExport.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/JsonWriter.h"
@@ -20,7 +20,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/FileDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

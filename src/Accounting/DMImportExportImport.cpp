@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Accounting/DMImportExport.h"
-#include "Accounting/FrameLayoutFormatSettings.h"
+#include "Accounting/Screens/FrameLayoutFormatSettings.h"
 #include "Database/DMDatabase.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/BatchMove/DataSetWriter.h"
@@ -26,7 +26,7 @@
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Markup.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Grids/DatasetGridWindow.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Grids/Screens/DatasetGridWindow.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"

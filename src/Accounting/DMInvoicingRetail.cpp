@@ -4,7 +4,7 @@
 
 #include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"

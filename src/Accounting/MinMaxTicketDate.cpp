@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"

@@ -1,6 +1,6 @@
 #include "App/FormMain.h"
-#include "Accounting/FrameChartLoadSummary.h"
-#include "App/InstanceName.h"
+#include "Accounting/Screens/FrameChartLoadSummary.h"
+#include "Shell/InstanceName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,10 +20,10 @@
 #include "Shell/FrameLayout.h"
 #include "App/MainFormDatabase.h"
 #include "App/VdWizardGettingStarted.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/NavBarHelpers.h"
 #include "Helper/SystemHelpers.h"
@@ -39,8 +39,8 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/StatusBar.h"
 #include "Platform/Ui/TileControl.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 using namespace MainFormMessages;
 using namespace FormMainParts;

@@ -6,7 +6,7 @@
 #include "App/FormMainParts.h"
 #include "Shell/FrameLayout.h"
 #include "App/MainFormDatabase.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/NavBarHelpers.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Ui/ActionList.h"

@@ -9,7 +9,7 @@
 
 #include "App/FormMainParts.h"
 #include "App/MainFormDatabase.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/SystemHelpers.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MessageDialog.h"

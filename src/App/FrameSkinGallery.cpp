@@ -10,7 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "Helper/DMSkinController.h"
+#include "Helper/Services/DMSkinController.h"
 #include "Platform/Ui/GalleryControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/SkinController.h"

@@ -3,9 +3,9 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Database/DMLookupTables.h"
-#include "Helper/DMSkinController.h"
+#include "Helper/Services/DMSkinController.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Ui/Component.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Database/DMDbMessages.h"
-#include "Helper/DMSkinController.h"
+#include "Helper/Services/DMSkinController.h"
 #include "Platform/Sys/WindowMessages.h"
 
 class QObject;

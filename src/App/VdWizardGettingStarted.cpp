@@ -9,7 +9,7 @@
 #include <QWizard>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Helper/OnlineHelp.h"
@@ -19,8 +19,8 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Reports/DMPrinter.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Database/ConnectionDefBuilder.h"
 
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 

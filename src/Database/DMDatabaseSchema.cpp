@@ -5,9 +5,9 @@
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Database/DMLog.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Log/DMLog.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/DatabaseCreator.h"
 #include "Database/DatabaseMaintenance.h"
 #include "Database/EngineFacts.h"
@@ -23,8 +23,8 @@
 #include "Platform/Data/SqliteBackup.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 
 // ---- the module's own schema ----

@@ -1,6 +1,6 @@
 #include "Database/DMEventAlerter.h"
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/EventAlerter.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/WindowMessages.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/DisplayFormat.h"
@@ -13,7 +13,7 @@
 #include "Platform/Sys/FolderNames.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"
 #include "Tickets/Data/TicketTableFamily.h"

@@ -9,7 +9,7 @@
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Data/SqliteBackup.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 const QString TDatabaseMaintenance::PeriodicBackupEventName = QStringLiteral("event_periodic_backup");
 

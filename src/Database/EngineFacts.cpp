@@ -11,9 +11,9 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMAppSettings.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 const QStringList SupportedDriverIDs{QStringLiteral("ASA"), QStringLiteral("MSSQL"), QStringLiteral("MySQL"),
                                      QStringLiteral("PG"), QStringLiteral("SQLite"), QStringLiteral("ODBC")};

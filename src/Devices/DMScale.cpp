@@ -11,6 +11,7 @@
 #include "Devices/DMScaleSettings.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
+#include "Devices/ReaderCore.h"
 #include "Devices/ScaleFields.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
@@ -288,26 +289,12 @@ void TDMScale::applyPortColumn(const QString &column, Data::Field *field)
 {
     if (column == QLatin1String("device_layer"))
         setLayerOfPort(field->asInteger());
-    else if (column == QLatin1String("port_name"))
-        ApdWinsockPort1->setSerialDevice(SerialDeviceOfPortName(field->asString()));
-    else if (column == QLatin1String("ip_address"))
-        ApdWinsockPort1->setSocketAddress(field->asString());
-    else if (column == QLatin1String("tcp_port"))
-        ApdWinsockPort1->setSocketPort(field->asString());
-    else if (column == QLatin1String("mode"))
-        ApdWinsockPort1->setSocketMode(field->asInteger() == 1 ? Ports::SocketMode::Server : Ports::SocketMode::Client);
-    else if (column == QLatin1String("baud_rate"))
-        ApdWinsockPort1->setBaudRate(field->asInteger());
-    else if (column == QLatin1String("parity"))
-        ApdWinsockPort1->setParity(Ports::Parity(qBound(0, field->asInteger(), 4)));
-    else if (column == QLatin1String("data_bits"))
-        ApdWinsockPort1->setDataBits(field->asInteger());
-    else if (column == QLatin1String("stop_bits"))
-        ApdWinsockPort1->setStopBits(stopBitsOf(field->asInteger()));
     else if (column == QLatin1String("time_out"))
         TimerDataPacketTimeout->setInterval(qMax(1, field->asInteger()));
     else if (column == QLatin1String("delay_after_port_close"))
         m_delayAfterPortClose = field->asInteger();
+    else
+        ReaderCore::ApplyPortColumn(ApdWinsockPort1, column, field);
 }
 
 void TDMScale::applyPortRow(Data::Dataset *port)
@@ -341,13 +328,7 @@ void TDMScale::DataSourceScalePortDataChange(Data::DataSource *source, Data::Fie
     } else if (column == QLatin1String("device_layer")) {
         const int layer = field->asInteger();
         setLayerOfPort(layer);
-        port->fieldByName(QStringLiteral("port_name"))->setValue(NotConnectedPortName());
-        if (Data::Field *address = port->findField(QStringLiteral("ip_address")))
-            address->setValue(layer == 2 ? QStringLiteral("0.0.0.0") : QStringLiteral(""));
-        if (Data::Field *tcpPort = port->findField(QStringLiteral("tcp_port")))
-            tcpPort->setValue(layer == 2 ? QStringLiteral("7777") : QStringLiteral(""));
-        if (Data::Field *mode = port->findField(QStringLiteral("mode")))
-            mode->setValue(0);
+        ReaderCore::ResetConnectionColumns(port, layer);
     } else {
         applyPortColumn(column, field);
     }
@@ -370,12 +351,7 @@ void TDMScale::DataSourceScaleDataPacketDataChange(Data::DataSource *source, Dat
     if (!field || column == QLatin1String("end_condition"))
         EndCondition = integerOf(packet, "end_condition");
 
-    ApdDataPacket1->setEnabled(false);
-    if (PacketLength >= 1)
-        ApdDataPacket1->setFraming(PacketLength, QByteArray());
-    else
-        ApdDataPacket1->setFraming(0, EndString.toLatin1());
-    ApdDataPacket1->setEnabled(true);
+    ReaderCore::ConfigureFramer(ApdDataPacket1, PacketLength, EndString);
 }
 
 void TDMScale::DataSourceScaleConditionDataChange(Data::DataSource *source, Data::Field *field)
@@ -387,20 +363,7 @@ void TDMScale::DataSourceScaleConditionDataChange(Data::DataSource *source, Data
 
 void TDMScale::DataSourceScaleUDPClientDataChange(Data::DataSource *source, Data::Field *field)
 {
-    if (!isInputState(source))
-        return;
-    const Data::Dataset *client = source->dataSet();
-    if (field) {
-        if (field->fieldName() == QLatin1String("ip_address"))
-            UDPClient1->setHost(field->asString());
-        else if (field->fieldName() == QLatin1String("port"))
-            UDPClient1->setPort(quint16(field->asInteger()));
-        return;
-    }
-    if (client->state() == Data::DatasetState::Edit)
-        return;
-    UDPClient1->setHost(textOf(client, "ip_address"));
-    UDPClient1->setPort(quint16(integerOf(client, "port")));
+    ReaderCore::ApplyUdpClientRow(UDPClient1, source, field);
 }
 
 // ---- connecting ----
@@ -467,40 +430,14 @@ void TDMScale::PortConnectApdComPortExecute()
 
 void TDMScale::reportPortError(int kind)
 {
-    QString message = QStringLiteral("%1 is trying to use serial port %2.\n\n").arg(Settings->GetScaleName(), Settings->GetPortName());
-    const QString freePorts = GetComPortsCommaText(false);
-    switch (Ports::PortError::Kind(kind)) {
-    case Ports::PortError::Kind::BadId:
-        message += QStringLiteral("That port is no longer available.");
-        if (!freePorts.isEmpty())
-            message += QStringLiteral("\n\nThe following ports are available: [b]%1[/b]").arg(freePorts);
-        break;
-    case Ports::PortError::Kind::AlreadyOpen:
-        message += QStringLiteral("That port is already in use by another application.");
-        if (!freePorts.isEmpty())
-            message += QStringLiteral("\n\nThe following ports are available and not in use:\n\n[b]%1[/b]").arg(freePorts);
-        break;
-    case Ports::PortError::Kind::Other:
-        message += QStringLiteral("That port is no longer available or is already in use by another application.");
-        if (!freePorts.isEmpty())
-            message += QStringLiteral("\n\nThe following ports are available and not in use:\n\n[b]%1[/b]").arg(freePorts);
-        break;
-    }
+    const QString message = ReaderCore::PortOpenErrorText(Ports::PortError::Kind(kind), Settings->GetScaleName(), Settings->GetPortName(), true);
     showNotice(message);
     Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 void TDMScale::showNotice(const QString &text, int imageIndex)
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    if (dxAlertWindowManager1->count() > 0) {
-        Ui::AlertWindow *window = dxAlertWindowManager1->window(0);
-        window->addMessage(Ui::AlertMessage{ScaleName, text, imageIndex});
-        window->showLastMessage();
-    } else {
-        dxAlertWindowManager1->show(ScaleName, text, imageIndex);
-    }
+    ReaderCore::ShowAlert(dxAlertWindowManager1, ScaleName, text, imageIndex);
 }
 
 void TDMScale::PortDisconnectExecute()

@@ -68,8 +68,6 @@ public:
 
     // Weight sharing: the status page, the UDP re-send and the remote display.
     QString GetServerAddress() const;
-    void WriteStatusPageHead(QByteArray &page) const;
-    void WriteStatusPageBody(QByteArray &page) const;
     QByteArray StatusPage() const;
 
     // Members, as screens use them.

@@ -1,19 +1,17 @@
 #include "Devices/DMScaleSettings.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScopeGuard>
 
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Devices/SettingsStoreCore.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 
@@ -104,11 +102,7 @@ TDMScaleSettings::~TDMScaleSettings()
 
 QString TDMScaleSettings::ChooseSettingsFileName()
 {
-    const QString folder = Sys::ExpandEnvironmentVariables(Sys::FindCmdLineSwitchValue(QStringLiteral("settings-folder")).value_or(QString()));
-    const QString switchFile = folder.isEmpty() ? settingsFileName : QDir(folder).filePath(settingsFileName);
-    if (QFileInfo(switchFile).isFile())
-        return QFileInfo(switchFile).absoluteFilePath();
-    return TDMFolderUtils().GetDataFolder() + QLatin1Char('/') + settingsFileName;
+    return SettingsStoreCore::ChooseSettingsFileName(settingsFileName);
 }
 
 Data::Query *TDMScaleSettings::createQuery(const QString &name, bool detail)
@@ -236,16 +230,13 @@ void TDMScaleSettings::fillLists()
         types.append({QString::number(type.id), QString::fromLatin1(type.name)});
     }
     fill(FDMemTableScaleType, types);
-    fill(FDMemTableScaleConditionSeverity, numbered({"Information", "Warning", "Error", "Command"}));
-    fill(FDMemTablePortParity, numbered({"None", "Odd", "Even", "Mark", "Space"}));
-    fill(FDMemTablePortDataBits, numbered({"4", "5", "6", "7", "8"}, 4));
-    fill(FDMemTablePortStopBits, numbered({"1.5", "1", "2"}));
-    QList<QPair<QString, QString>> rates;
-    for (int rate : {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200, 128000, 256000})
-        rates.append({QString::number(rate), QString::number(rate)});
-    fill(FDMemTablePortBaudRate, rates);
+    SettingsStoreCore::FillConditionSeverities(FDMemTableScaleConditionSeverity);
+    SettingsStoreCore::FillParities(FDMemTablePortParity);
+    SettingsStoreCore::FillDataBits(FDMemTablePortDataBits);
+    SettingsStoreCore::FillStopBits(FDMemTablePortStopBits);
+    SettingsStoreCore::FillBaudRates(FDMemTablePortBaudRate);
     fill(FDMemTableDisplayMode, numbered({"14 Segment", "7 Segment", "5x8 Matrix (Dots)", "5x8 Matrix (Squares)", "8x14 Matrix (Dots)", "8x14 Matrix (Squares)"}));
-    fill(FDMemTableDeviceLayer, m_hasDeviceLayer ? numbered({"Serial", "TCP", "UDP"}) : numbered({"Serial"}));
+    SettingsStoreCore::FillDeviceLayers(FDMemTableDeviceLayer, m_hasDeviceLayer);
     fill(FDMemTableGaugeScaleType, numbered({"Circular", "Digital", "Linear", "Circular 1/2", "Circular 1/4 Left", "Circular 1/4 Right", "Circular 3/4", "Circular Wide"}));
     fill(FDMemTableTransitionEffect, numbered({"Linear", "Accelerate/Decelerate", "Cubic", "Tanh", "Back", "Bounce", "Circle", "Elastic", "Exponential", "Sine", "Quadratic", "Quartic"}));
     fill(FDMemTableTransitionEffectMode, numbered({"In", "Out", "In/Out"}));
@@ -364,8 +355,7 @@ void TDMScaleSettings::collectConditions()
 
 void TDMScaleSettings::reportRefusedWrite(Data::Dataset *dataset, const QString &message)
 {
-    Ui::MessageDlg(QStringLiteral("The scale settings could not be saved (%1):\n\n%2").arg(dataset->objectName(), message),
-                   Ui::MsgDlgType::Error, Ui::mbOK);
+    SettingsStoreCore::ReportRefusedWrite(QStringLiteral("scale settings"), dataset, message);
 }
 
 void TDMScaleSettings::QueryAfterPost(Data::Dataset *dataset)
@@ -401,62 +391,20 @@ void TDMScaleSettings::QueryAfterDelete(Data::Dataset *dataset)
         collectConditions();
 }
 
-// Applies the pending changes of the queries together: all of them reach the file, or none.
-bool TDMScaleSettings::writeInTransaction(const QList<Data::Query *> &queries, QString &message)
-{
-    FDConnection1->startTransaction();
-    try {
-        for (Data::Query *query : queries) {
-            if (query->applyUpdates(0) > 0) {
-                const QStringList errors = query->applyErrors();
-                message = errors.isEmpty() ? QString() : errors.first();
-                FDConnection1->rollback();
-                return false;
-            }
-        }
-        FDConnection1->commit();
-    } catch (const VdError &error) {
-        message = error.message();
-        if (FDConnection1->inTransaction())
-            FDConnection1->rollback();
-        return false;
-    }
-    for (Data::Query *query : queries)
-        query->commitUpdates();
-    return true;
-}
-
 // The rows of a new scale follow its general row, in the same transaction, so that a scale is
 // either whole in the file or not there at all.
 void TDMScaleSettings::writeNewScale(const QString &name)
 {
-    {
-        ++m_writeHeld;
-        auto release = qScopeGuard([this] { --m_writeHeld; });
-        for (Data::Query *detail : DetailQueries()) {
-            try {
-                detail->append();
-                set(detail, "name", name);
-                if (detail == QueryScaleCondition) {
-                    set(detail, "description", QStringLiteral("Negative"));
-                    set(detail, "msg", QStringLiteral("Negative"));
-                    set(detail, "condition_str", QStringLiteral("-"));
-                }
-                detail->post();
-            } catch (const VdError &) {
-                // A detail row that cannot be made is left out; the others are still written.
-                if (isEditing(detail))
-                    detail->cancel();
-            }
-        }
-    }
-    QString message;
-    if (!writeInTransaction(Queries(), message)) {
-        for (Data::Query *detail : DetailQueries())
-            detail->cancelUpdates();
-        reportRefusedWrite(QueryScaleGeneral, message);
+    const bool written = SettingsStoreCore::WriteNewDeviceRows(FDConnection1, DetailQueries(), Queries(), name, m_writeHeld,
+                                                               QStringLiteral("scale settings"), [this](Data::Query *detail) {
+        if (detail != QueryScaleCondition)
+            return;
+        set(detail, "description", QStringLiteral("Negative"));
+        set(detail, "msg", QStringLiteral("Negative"));
+        set(detail, "condition_str", QStringLiteral("-"));
+    });
+    if (!written)
         return;
-    }
     for (Data::Query *query : Queries())
         query->refresh();
     QueryScaleGeneralAfterScroll(QueryScaleGeneral);
@@ -464,20 +412,7 @@ void TDMScaleSettings::writeNewScale(const QString &name)
 
 QString TDMScaleSettings::newScaleName() const
 {
-    QStringList taken;
-    Data::Query names;
-    names.setConnection(FDConnection1);
-    names.setSql(QStringLiteral("SELECT name FROM scale_general"));
-    names.open();
-    const Data::Field *name = names.fieldByName(QStringLiteral("name"));
-    for (int row = 0; row < names.recordCount(); ++row)
-        taken << names.valueAt(row, name).toString();
-    // Past Scale255 the numbers go on, so that a new scale never takes the name of another.
-    for (int n = 1;; ++n) {
-        const QString candidate = QStringLiteral("Scale%1").arg(n);
-        if (!taken.contains(candidate))
-            return candidate;
-    }
+    return SettingsStoreCore::FreeDeviceName(FDConnection1, QStringLiteral("scale_general"), QStringLiteral("Scale"));
 }
 
 void TDMScaleSettings::QueryScaleGeneralBeforePost(Data::Dataset *dataset)
@@ -530,48 +465,27 @@ void TDMScaleSettings::QueryScaleDisplayAfterInsert(Data::Dataset *dataset)
 
 void TDMScaleSettings::QueryScalePortAfterInsert(Data::Dataset *dataset)
 {
-    if (dataset != QueryScalePort || m_hasDeviceLayer)
-        setIfPresent(dataset, "device_layer", 0);
-    set(dataset, "port_name", NotConnectedPortName());
-    set(dataset, "baud_rate", 9600);
-    set(dataset, "parity", 0);
-    set(dataset, "data_bits", 8);
-    set(dataset, "stop_bits", 1);
-    set(dataset, "time_out", 5000);
-    set(dataset, "delay_after_port_close", 0);
-    setIfPresent(dataset, "send_raw_string", 1);
+    SettingsStoreCore::SetPortDefaults(dataset);
 }
 
 void TDMScaleSettings::QueryScaleDataPacketAfterInsert(Data::Dataset *dataset)
 {
-    set(dataset, "start_condition", 1);
-    set(dataset, "start_string", QStringLiteral("^B"));
-    set(dataset, "end_condition", 1);
-    set(dataset, "end_string", QStringLiteral("^J"));
-    set(dataset, "length", 0);
+    SettingsStoreCore::SetDataPacketDefaults(dataset);
 }
 
 void TDMScaleSettings::QueryScaleConditionAfterInsert(Data::Dataset *dataset)
 {
-    set(dataset, "name", QueryScaleGeneral->isActive() && !QueryScaleGeneral->isEmpty()
-                             ? QueryScaleGeneral->fieldByName(QStringLiteral("name"))->value()
-                             : QVariant(QString()));
-    set(dataset, "pos", 0);
-    set(dataset, "enabled", 1);
-    set(dataset, "severity", 0);
+    SettingsStoreCore::SetConditionDefaults(dataset, GetScaleName());
 }
 
 void TDMScaleSettings::QueryScaleServerAfterInsert(Data::Dataset *dataset)
 {
-    set(dataset, "port", 0);
-    set(dataset, "update_interval", 1000);
+    SettingsStoreCore::SetServerDefaults(dataset);
 }
 
 void TDMScaleSettings::QueryScaleUDPClientAfterInsert(Data::Dataset *dataset)
 {
-    set(dataset, "ip_address", QStringLiteral("0.0.0.0"));
-    set(dataset, "port", 0);
-    set(dataset, "enabled", 0);
+    SettingsStoreCore::SetUdpClientDefaults(dataset);
 }
 
 void TDMScaleSettings::QueryScaleDisplayAnimationAfterInsert(Data::Dataset *dataset)
@@ -651,25 +565,7 @@ void TDMScaleSettings::DeleteScale()
 {
     if (!QueryScaleGeneral->isActive() || QueryScaleGeneral->isEmpty())
         return;
-    {
-        ++m_writeHeld;
-        auto release = qScopeGuard([this] { --m_writeHeld; });
-        for (Data::Query *detail : DetailQueries()) {
-            if (!detail->isActive())
-                continue;
-            detail->cancel();
-            while (!detail->isEmpty())
-                detail->deleteRecord();
-        }
-        QueryScaleGeneral->cancel();
-        QueryScaleGeneral->deleteRecord();
-    }
-    QString message;
-    if (!writeInTransaction(Queries(), message)) {
-        for (Data::Query *query : Queries())
-            query->cancelUpdates();
-        reportRefusedWrite(QueryScaleGeneral, message);
-    }
+    SettingsStoreCore::DeleteDeviceRows(FDConnection1, QueryScaleGeneral, DetailQueries(), m_writeHeld, QStringLiteral("scale settings"));
     QueryScaleGeneralAfterScroll(QueryScaleGeneral);
 }
 
@@ -697,13 +593,7 @@ void TDMScaleSettings::CancelChanges()
 
 void TDMScaleSettings::FillPortNames()
 {
-    FDMemTablePortNames->emptyDataSet();
-    AppendRecordValues(FDMemTablePortNames, QStringLiteral("0"), NotConnectedPortName());
-    QList<ComPort> ports;
-    EnumComPorts(ports, true);
-    for (const ComPort &port : std::as_const(ports))
-        AppendRecordValues(FDMemTablePortNames, QString::number(port.number), port.name);
-    FDMemTablePortNames->first();
+    SettingsStoreCore::FillPortNames(FDMemTablePortNames, true);
 }
 
 // ---- single settings ----

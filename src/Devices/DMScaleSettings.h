@@ -155,7 +155,6 @@ private:
     int *positionOfKeyword(const QString &keyword);
     QString newScaleName() const;
     void writeNewScale(const QString &name);
-    bool writeInTransaction(const QList<Data::Query *> &queries, QString &message);
     void reportRefusedWrite(Data::Dataset *dataset, const QString &message);
     static QString fieldText(const Data::Query *query, const char *field);
     static int fieldInteger(const Data::Query *query, const char *field);

@@ -11,28 +11,6 @@ namespace {
 
 constexpr int maxPorts = 32;
 
-// Shows the wait cursor for a scope, when there is a screen to show it on.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_set = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_set = false;
-};
-
 bool canOpenNow(const QSerialPortInfo &info)
 {
     QSerialPort port(info);
@@ -53,6 +31,21 @@ QStringList presentPortNames()
 }
 
 } // namespace
+
+WaitCursor::WaitCursor()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_set = true;
+    }
+}
+
+void WaitCursor::restore()
+{
+    if (m_set)
+        QGuiApplication::restoreOverrideCursor();
+    m_set = false;
+}
 
 QString NotConnectedPortName()
 {

@@ -12,6 +12,19 @@ struct ComPort {
     QString name; // the device name, as the port list shows and stores it
 };
 
+// Shows the wait cursor for a scope (while ports are probed or opened), when there is a screen.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor() { restore(); }
+    void restore();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_set = false;
+};
+
 // The text that stands for "no serial port" in the port lists and the settings.
 QString NotConnectedPortName();
 

@@ -3,7 +3,7 @@
 
 #include "Database/DMLookupTables.h"
 #include "Grids/RecordGridRows.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/EditRepository.h"

@@ -15,7 +15,7 @@
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 int GridAverageCharWidth = 0;
 

@@ -6,7 +6,7 @@
 
 #include "Database/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 
 namespace InspectorRows {
 

@@ -5,7 +5,7 @@
 #include <QKeySequence>
 #include <QTcpSocket>
 
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/IniFile.h"
@@ -13,7 +13,7 @@
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

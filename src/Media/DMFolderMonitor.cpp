@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLog.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Log/DMLog.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"

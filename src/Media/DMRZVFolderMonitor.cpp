@@ -7,9 +7,9 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "Database/DMLog.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Log/DMLog.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/BatchMove/DataSetWriter.h"
 #include "Platform/Data/BatchMove/TextReader.h"
 #include "Platform/Data/Connection.h"
@@ -18,7 +18,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

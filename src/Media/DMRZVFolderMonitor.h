@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "Helper/FileSystemMonitor.h"
+#include "Helper/Monitor/FileSystemMonitor.h"
 #include "Media/RZVWorkingFiles.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/SystemHelpers.h"
 #include "Media/DMEmailSettings.h"

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlPreprocessor.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "Helper/FileSystemMonitor.h"
+#include "Helper/Monitor/FileSystemMonitor.h"
 
 namespace Data {
 class DataSource;

@@ -8,7 +8,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Report/Layout.h"

@@ -8,9 +8,9 @@
 #include <QRegularExpression>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLog.h"
-#include "Database/Dbhelpers.h"
-#include "Helper/DMSystem.h"
+#include "Database/Log/DMLog.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlPreprocessor.h"

@@ -8,7 +8,7 @@
 #include "Helper/VersionHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Report/DocxExportFilter.h"
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/OdsExportFilter.h"
@@ -20,7 +20,7 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMFastReportTicket.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlPreprocessor.h"
@@ -19,7 +19,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/TicketFormatChooser.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

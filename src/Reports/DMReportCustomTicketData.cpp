@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/PrintUtils.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"

@@ -11,7 +11,7 @@
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketPdfFacts.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QUrl>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
@@ -24,7 +24,7 @@
 #include "Reports/TicketFormatChooser.h"
 #include "Reports/TicketPdfFacts.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

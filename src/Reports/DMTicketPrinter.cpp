@@ -6,10 +6,10 @@
 #include <QLocale>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/TableFamily.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/SystemHelpers.h"
@@ -29,7 +29,7 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/TicketPrinterDefaults.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketSettings.h"
 
 TDMEventAlerter *TDMTicketPrinter::SharedEventAlerter = nullptr;

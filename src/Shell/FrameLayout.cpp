@@ -20,8 +20,8 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

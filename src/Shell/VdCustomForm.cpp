@@ -10,7 +10,7 @@
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 TVdCustomForm::TVdCustomForm(QWidget *owner) : QWidget(owner, Qt::Window)
 {

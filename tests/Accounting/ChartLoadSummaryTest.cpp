@@ -17,10 +17,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "Accounting/ChartLoadSummaryScreen.h"
-#include "Accounting/FrameChartLoadSummary.h"
-#include "Accounting/FrameLayoutChart.h"
-#include "Accounting/ReportFolderTree.h"
+#include "Accounting/Screens/ChartLoadSummaryScreen.h"
+#include "Accounting/Screens/FrameChartLoadSummary.h"
+#include "Accounting/Screens/FrameLayoutChart.h"
+#include "Accounting/Screens/ReportFolderTree.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/ChartPrintLink.h"
 #include "Platform/Ui/GridColumn.h"

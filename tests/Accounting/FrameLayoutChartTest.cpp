@@ -21,12 +21,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Accounting/FrameLayoutChart.h"
+#include "Accounting/Screens/FrameLayoutChart.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Ui/ChartPrintLink.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/ComponentPrinter.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "support/DataFolder.h"
 #include "support/MemTableRows.h"
 #include "support/WaitFor.h"

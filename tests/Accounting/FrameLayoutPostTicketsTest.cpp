@@ -13,12 +13,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Accounting/FrameLayoutPostTickets.h"
-#include "Helper/DMSystem.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
+#include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "PostingFixture.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "support/Dialogs.h"

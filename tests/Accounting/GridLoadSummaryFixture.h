@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "Accounting/FrameGridLoadSummary.h"
+#include "Accounting/Screens/FrameGridLoadSummary.h"
 #include "ImportExportAnswerer.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"

@@ -5,7 +5,7 @@
 #include <QStringEncoder>
 
 #include "GridLoadSummaryFixture.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/FrameEditor.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Ui/GridColumn.h"

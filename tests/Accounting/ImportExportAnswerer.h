@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "Accounting/FrameLayoutFormatSettings.h"
-#include "Accounting/FrameLayoutImportExport.h"
+#include "Accounting/Screens/FrameLayoutFormatSettings.h"
+#include "Accounting/Screens/FrameLayoutImportExport.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 

@@ -10,8 +10,8 @@
 
 #include "Accounting/DMImportExport.h"
 #include "ImportExportAnswerer.h"
-#include "Accounting/FrameLayoutFormatSettings.h"
-#include "Accounting/FrameLayoutImportExport.h"
+#include "Accounting/Screens/FrameLayoutFormatSettings.h"
+#include "Accounting/Screens/FrameLayoutImportExport.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "Accounting/FrameLayoutFormatSettings.h"
-#include "Accounting/FrameLayoutImportExport.h"
+#include "Accounting/Screens/FrameLayoutFormatSettings.h"
+#include "Accounting/Screens/FrameLayoutImportExport.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "support/DataFolder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Platform/Sys/VdError.h"
 #include "PivotFixture.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/Dialogs.h"
 #include "support/SmallDisk.h"
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Accounting/FramePivotGrid.h"
+#include "Accounting/Screens/FramePivotGrid.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"

@@ -12,7 +12,7 @@
 #include "App/MainFormDatabase.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Sys/CommandLine.h"
@@ -20,8 +20,8 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "support/Dialogs.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 
 // The program's process-wide modules as start-up makes them, with the settings and layout

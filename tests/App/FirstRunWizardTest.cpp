@@ -11,7 +11,7 @@
 #include "Database/DatabaseFixture.h"
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "App/FormMain.h"
 #include "Shell/FrameLayout.h"
 #include "AppFixture.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "FakeMainFormDatabase.h"
 #include "ScopedTileScreen.h"

@@ -11,7 +11,7 @@
 #include "Platform/Ui/NavBar.h"
 #include "Platform/Ui/TileControl.h"
 #include "ScopedTileScreen.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 // Stand-ins of the feature screens, of the classes the navigation bar binds by. Outside the
 // global namespace, so that they never meet the real screens.

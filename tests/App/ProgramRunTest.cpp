@@ -10,7 +10,7 @@
 #include "Database/DMFireDACDrivers.h"
 #include "Platform/Sys/InstanceMarker.h"
 #include "Platform/Ui/Component.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "support/PrivateXServer.h"
 #include "support/SmallDisk.h"
 #include "support/UnreachableServer.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "Helper/DMSkinController.h"
+#include "Helper/Services/DMSkinController.h"
 #include "Helper/SkinHelpers.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/WindowMessages.h"

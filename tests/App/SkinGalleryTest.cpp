@@ -8,7 +8,7 @@
 #include "App/FormSkinGallery.h"
 #include "App/FrameSkinGallery.h"
 #include "AppFixture.h"
-#include "Helper/DMSkinController.h"
+#include "Helper/Services/DMSkinController.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/GalleryControl.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "Database/ConnectionDefBuilder.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "support/DataFolder.h"
 
 namespace {

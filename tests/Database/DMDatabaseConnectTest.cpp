@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "Database/DMDbMessages.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Platform/Data/MemTable.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"

@@ -8,7 +8,7 @@
 #include "DatabaseFixture.h"
 #include "Platform/Data/ConnectionParams.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QUuid>
 #include <functional>
 
-#include "Database/FrameLayoutDBLogin.h"
+#include "Database/Login/FrameLayoutDBLogin.h"
 #include "DatabaseFixture.h"
 #include "Platform/Data/ConnectionParams.h"
 #include "Platform/Sys/SecretProtection.h"

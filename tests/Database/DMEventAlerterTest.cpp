@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "Database/DMEventAlerter.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "DatabaseFixture.h"
 #include "Platform/Data/EventAlerter.h"
 #include "support/WaitFor.h"

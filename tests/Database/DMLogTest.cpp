@@ -11,8 +11,8 @@
 #include <memory>
 #include <sys/mount.h>
 
-#include "Database/DMLog.h"
-#include "Helper/DMSystem.h"
+#include "Database/Log/DMLog.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/CommandLine.h"
@@ -20,7 +20,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "support/Dialogs.h"
 #include "support/SmallDisk.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

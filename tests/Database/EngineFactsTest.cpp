@@ -7,7 +7,7 @@
 #include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 // A PostgreSQL server of one test's own, in a temporary folder, for tests that stop it. It runs
 // the binaries of the folder that the test script names (VENDREL_TEST_PG_BIN), as the user

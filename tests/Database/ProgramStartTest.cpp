@@ -4,7 +4,7 @@
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/StatusBar.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

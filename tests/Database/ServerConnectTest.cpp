@@ -4,9 +4,9 @@
 #include "Platform/Sys/ComputerInfo.h"
 #include <QUuid>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"
 

@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-#include "Devices/FrameSettingsScale.h"
+#include "Devices/Screens/FrameSettingsScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Gauge.h"

@@ -4,54 +4,10 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+#include "ToolProcess.h"
 #include "support/TestEnvironment.h"
 
 namespace {
-
-// Starts a tool and reads its standard output line by line.
-class Tool {
-public:
-    explicit Tool(const char *program, const QStringList &arguments)
-    {
-        m_process.setProgram(QString::fromLocal8Bit(program));
-        m_process.setArguments(arguments);
-        m_process.start();
-    }
-    ~Tool()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(3000))
-                m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-    // The next line, or an empty text when none comes in time.
-    QString nextLine(int timeoutMs)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!m_process.canReadLine() && !deadline.hasExpired()) {
-            if (!m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-                break;
-        }
-        return m_process.canReadLine() ? QString::fromLatin1(m_process.readLine()).trimmed() : QString();
-    }
-    // The next line that starts with the prefix.
-    QString lineStarting(const QString &prefix, int timeoutMs)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            const QString line = nextLine(int(qMax<qint64>(1, deadline.remainingTime())));
-            if (line.startsWith(prefix))
-                return line;
-        }
-        return QString();
-    }
-    bool waitForFinished(int ms) { return m_process.waitForFinished(ms); }
-
-private:
-    QProcess m_process;
-};
 
 const QStringList exampleMarkers = {QStringLiteral("--start"), QStringLiteral("^B"), QStringLiteral("--end"), QStringLiteral("^M"),
                                     QStringLiteral("--condition"), QStringLiteral("Gross=G"), QStringLiteral("--condition"),

@@ -7,7 +7,7 @@
 #include "Devices/DMScaleSettings.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "support/ScratchDatabase.h"
 

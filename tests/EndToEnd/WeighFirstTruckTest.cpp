@@ -21,7 +21,7 @@
 #include "IndicatorProcess.h"
 #include "SiteSetup.h"
 #include "Platform/Data/Query.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "SiteTotals.h"
 #include "XDisplay.h"
 #include "support/DataFolder.h"

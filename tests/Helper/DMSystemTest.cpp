@@ -7,12 +7,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Sys/MemoryStatus.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 
-#include "Helper/FileSystemMonitor.h"
+#include "Helper/Monitor/FileSystemMonitor.h"
 #include "support/ThreadNames.h"
 #include "support/WaitFor.h"
 

@@ -11,7 +11,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 

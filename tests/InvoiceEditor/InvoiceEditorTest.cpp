@@ -1,10 +1,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Accounting/FramePivotGrid.h"
+#include "Accounting/Screens/FramePivotGrid.h"
 #include "Accounting/ImportExportAnswerer.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "InvoiceEditorFixture.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridColumn.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QUuid>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "InvoiceEditorFixture.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Ui/GridTableView.h"

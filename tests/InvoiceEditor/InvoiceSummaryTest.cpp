@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "Accounting/FramePivotGrid.h"
+#include "Accounting/Screens/FramePivotGrid.h"
 #include "Accounting/ImportExportAnswerer.h"
 #include "InvoiceEditorFixture.h"
 #include "Platform/Ui/ComponentPrinter.h"

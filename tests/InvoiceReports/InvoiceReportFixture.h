@@ -10,7 +10,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 // The ticket table shipment_ticket with posted tickets of a few invoices, the company, customer
 // and order they bill, and an invoice report module over them.

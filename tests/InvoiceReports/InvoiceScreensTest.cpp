@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QScreen>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "InvoiceReportFixture.h"
 #include "InvoiceReportTools.h"
 #include "Platform/Report/PdfExportFilter.h"

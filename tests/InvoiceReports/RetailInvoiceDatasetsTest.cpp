@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Report/ReportDataset.h"
 #include "Platform/Report/ReportEngine.h"

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Database/DatabaseFixture.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Media/DMFolderMonitor.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/DataSource.h"

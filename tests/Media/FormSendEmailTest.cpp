@@ -14,7 +14,7 @@
 #include "ComposeAnswer.h"
 #include "MailFixture.h"
 #include "Media/DMSendMail.h"
-#include "Media/SendEmailShortcuts.h"
+#include "Media/Screens/SendEmailShortcuts.h"
 #include "Platform/Ui/Component.h"
 #include "SmtpSink.h"
 

@@ -11,7 +11,7 @@
 
 #include "ComposeAnswer.h"
 #include "MailFixture.h"
-#include "Media/FrameSettingsEmail.h"
+#include "Media/Screens/FrameSettingsEmail.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/Component.h"
 #include "SmtpSink.h"

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/Alerts.h"
 #include "support/Dialogs.h"
 

@@ -13,12 +13,12 @@
 #include <thread>
 #include <unistd.h>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 #include "support/WaitFor.h"
 

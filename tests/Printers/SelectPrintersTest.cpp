@@ -10,9 +10,9 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Reports/FormSelectPrinters.h"
-#include "Reports/FrameLayoutSelectPrinters.h"
-#include "Settings/AppSettings.h"
+#include "Reports/Screens/FormSelectPrinters.h"
+#include "Reports/Screens/FrameLayoutSelectPrinters.h"
+#include "Settings/Store/AppSettings.h"
 #include "support/DataFolder.h"
 
 namespace {

@@ -114,6 +114,16 @@ protected:
             + "\" DataSetName=\"Item\" " + more + ">" + objects + "</TfrxMasterData>";
     }
 
+    // Runs the render tool over a layout and its datasets; its standard output, or a failure.
+    static QString runRenderTool(const QString &layout, const QString &json, const QString &pdf)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(RENDER_LAYOUT_PROGRAM), {layout, json, pdf});
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+
     Data::MemTable items;
     QString pdfPath;
 };
@@ -321,11 +331,7 @@ TEST_F(FieldLayoutTest, RenderToolListsRefusalsAndTypesColumnsFromAllValues)
     j.write(R"({"Item": [{"price": 3.0, "code": "ABC"}, {"price": 48.32, "code": "ABC"}, {"price": null, "code": "ABC"}]})");
     l.close();
     j.close();
-    QProcess tool;
-    tool.start(QStringLiteral(RENDER_LAYOUT_PROGRAM), {layout, json, pdf});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString out = runRenderTool(layout, json, pdf);
     EXPECT_TRUE(out.contains(QLatin1String("not drawn: Ean: the EAN13 barcode cannot hold \"ABC\""))) << out.toStdString();
     const QString text = allText(ReadPdfWords(pdf));
     EXPECT_TRUE(text.startsWith(QLatin1String("3.00 48.32"))) << text.toStdString();
@@ -336,12 +342,8 @@ TEST_F(FieldLayoutTest, RenderToolListsRefusalsAndTypesColumnsFromAllValues)
 TEST_F(FieldLayoutTest, EndlessReceiptIsOneShortPage)
 {
     const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
-    QProcess tool;
-    tool.start(QStringLiteral(RENDER_LAYOUT_PROGRAM),
-               {FixturePath(QStringLiteral("receipt-endless.fr3")), FixturePath(QStringLiteral("receipt-endless.json")), pdf});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString out =
+        runRenderTool(FixturePath(QStringLiteral("receipt-endless.fr3")), FixturePath(QStringLiteral("receipt-endless.json")), pdf);
     EXPECT_EQ(out, QStringLiteral("pages: 1\n")) << "nothing skipped, nothing left undrawn";
     const auto pages = ReadPdfWords(pdf);
     ASSERT_EQ(pages.size(), 1u);
@@ -371,6 +373,21 @@ TEST_F(FieldLayoutTest, EndlessReceiptIsOneShortPage)
     EXPECT_GT(thanks->box.top(), total->box.bottom());
     for (const PdfWord &w : page.words)
         EXPECT_LT(w.box.right(), page.size.width()) << w.text.toStdString();
+}
+
+// A receipt with short total boxes and one byte of the code page in a property we ignore: the
+// UTF-8 texts print as written and the amounts keep their decimal commas.
+TEST_F(FieldLayoutTest, StrayByteLeavesTheUtf8TextsOfTheLayoutAlone)
+{
+    const QString pdf = dir.filePath(QStringLiteral("short-boxes.pdf"));
+    EXPECT_EQ(runRenderTool(FixturePath(QStringLiteral("receipt-short-boxes.fr3")), FixturePath(QStringLiteral("receipt-short-boxes.json")), pdf),
+              QStringLiteral("skipped: Line 11: the attribute \"Hint\" of TfrxMemoView is no UTF-8 text; it is read as Windows-1252\n"
+                             "pages: 1\n"));
+    const QString text = allText(ReadPdfWords(pdf));
+    for (const QString expected : {QStringLiteral("Carrière de François"), QStringLiteral("Çaçous – Łódź – Straße 12"),
+                                   QStringLiteral("Total (gap 3) 1234,56 EUR, paying by gqpy")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing from " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ã"))) << text.toStdString();
 }
 
 } // namespace

@@ -74,4 +74,72 @@ TEST(LayoutReaderTest, ColoursAndNumbersOfTheFile)
     EXPECT_DOUBLE_EQ(ParseLayoutNumber(QStringLiteral("abc"), 7), 7);
 }
 
+// The texts of the layout's memos, in the order of the file.
+QStringList MemoTexts(const Layout &layout)
+{
+    QStringList texts;
+    for (const auto &page : layout.pages)
+        for (const auto &band : page->bands)
+            for (const auto &object : band->objects)
+                if (auto memo = dynamic_cast<const MemoObject *>(object.get()))
+                    texts << memo->text;
+    return texts;
+}
+
+TEST(LayoutReaderTest, EncodingIsDecidedForTheFileAndOnlyStrayValuesFallBack)
+{
+    struct Case {
+        const char *what;
+        QByteArray memos;
+        QByteArray declaration;
+        QStringList texts;
+        const char *warning; // a part of the warning the reader gives, or null for none
+    };
+    const QString cedilla = QStringLiteral("Ç"), cafe = QStringLiteral("Café");
+    auto memo = [](const char *name, const QByteArray &text, const QByteArray &more = {}) {
+        return "<TfrxMemoView Name=\"" + QByteArray(name) + "\" Width=\"100\" Height=\"18\" Text=\"" + text + "\" " + more + "/>";
+    };
+    const Case cases[] = {
+        {"wholly UTF-8", memo("A", "\xC3\x87") + memo("B", "Caf\xC3\xA9"), {}, {cedilla, cafe}, nullptr},
+        {"wholly Windows-1252 under a UTF-8 header", memo("A", "\xC7") + memo("B", "Caf\xE9"), {}, {cedilla, cafe}, nullptr},
+        // One stray byte in a property we ignore: the UTF-8 texts stay UTF-8.
+        {"UTF-8 with a stray byte in an ignored property", memo("A", "\xC3\x87", "Hint=\"Pr\xE9vu\"") + memo("B", "Caf\xC3\xA9"), {},
+         {cedilla, cafe}, "Line 6: the attribute \"Hint\" of TfrxMemoView is no UTF-8 text; it is read as Windows-1252"},
+        {"UTF-8 with one text in Windows-1252", memo("A", "\xC3\x87") + memo("B", "Caf\xE9"), {}, {cedilla, cafe},
+         "the attribute \"Text\" of TfrxMemoView"},
+        {"the declaration names Windows-1252", memo("A", "\xC7") + memo("B", "Caf\xE9"), "windows-1252", {cedilla, cafe}, nullptr},
+        {"the declaration names Latin 1", memo("B", "Caf\xE9"), "ISO-8859-1", {cafe}, nullptr},
+    };
+    for (const Case &c : cases) {
+        QByteArray xml = LayoutXml("<TfrxMasterData Name=\"MD\" Height=\"20\">\n" + c.memos + "\n</TfrxMasterData>");
+        if (!c.declaration.isEmpty())
+            xml.replace("encoding=\"utf-8\"", "encoding=\"" + c.declaration + "\"");
+        auto layout = LayoutReader::read(xml);
+        EXPECT_EQ(MemoTexts(*layout), c.texts) << c.what;
+        const QString warnings = layout->warnings.join(QLatin1Char('\n'));
+        if (c.warning)
+            EXPECT_TRUE(warnings.contains(QString::fromUtf8(c.warning))) << c.what << ": " << warnings.toStdString();
+        else
+            EXPECT_FALSE(warnings.contains(QLatin1String("UTF-8"))) << c.what << ": " << warnings.toStdString();
+    }
+}
+
+TEST(LayoutReaderTest, StrayBytesItCannotPlaceAreRefusedWithTheirPlace)
+{
+    const std::pair<QByteArray, const char *> cases[] = {
+        // A value that mixes UTF-8 and other bytes is neither.
+        {"<TfrxMemoView Name=\"A\" Text=\"\xC3\x87 and \xE9\"/>", "line 6, column 36 (in the attribute \"Text\" of TfrxMemoView"},
+        // A stray byte in a name of the markup.
+        {"<TfrxMemoView Name=\"\xC3\x87\" T\xE9xt=\"x\"/>", "line 6, column 25 (in its markup)"},
+    };
+    for (const auto &[memo, where] : cases) {
+        try {
+            LayoutReader::read(LayoutXml("<TfrxMasterData Name=\"MD\" Height=\"20\">\n" + memo + "\n</TfrxMasterData>"));
+            ADD_FAILURE() << "read: " << where;
+        } catch (const LayoutError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(where))) << e.message().toStdString();
+        }
+    }
+}
+
 } // namespace

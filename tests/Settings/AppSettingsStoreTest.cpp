@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 #include "Settings/SettingsFixture.h"
 #include "support/Dialogs.h"
 #include "support/TestEnvironment.h"

@@ -1,8 +1,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include "Settings/AppSettings.h"
-#include "Settings/DBSettings.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Store/DBSettings.h"
 #include "Settings/SettingsFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "Platform/Data/DataSource.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/FrameCustomDataSourceCopyTo.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "support/DataFolder.h"
 #include "support/MemTableRows.h"
 

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Sys/SecretProtection.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/SettingsFixture.h"
 #include "support/Dialogs.h"
 #include "support/TestEnvironment.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Sys/CommandLine.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/Dialogs.h"
 #include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"

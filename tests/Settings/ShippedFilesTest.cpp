@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "Settings/DMAppSettings.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/DMAppSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/SettingsFixture.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Store/ShippedFiles.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/FrameCustomDataSourceCopyTo.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "support/DataFolder.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/FrameSettingsDataSource.h"
+#include "Settings/Pages/FrameSettingsDataSource.h"
 
 namespace {
 

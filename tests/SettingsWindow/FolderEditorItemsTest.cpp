@@ -5,8 +5,8 @@
 
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 
 namespace {

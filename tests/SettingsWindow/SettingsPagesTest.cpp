@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "Devices/Porthelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FrameSettingsFolders.h"
-#include "Settings/FrameSettingsSystem.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Pages/FrameSettingsFolders.h"
+#include "Settings/Pages/FrameSettingsSystem.h"
 #include "support/DataFolder.h"
 
 namespace {

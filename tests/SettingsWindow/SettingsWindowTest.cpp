@@ -15,11 +15,11 @@
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/NavBar.h"
-#include "Devices/FrameSettingsScale.h"
-#include "Media/FrameSettingsSignaturePad.h"
-#include "Media/SignaturePad.h"
-#include "Settings/FrameSettings.h"
-#include "Settings/FrameSettingsDataSource.h"
+#include "Devices/Screens/FrameSettingsScale.h"
+#include "Media/Screens/FrameSettingsSignaturePad.h"
+#include "Media/Screens/SignaturePad.h"
+#include "Settings/Window/FrameSettings.h"
+#include "Settings/Pages/FrameSettingsDataSource.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "../Media/SmtpSink.h"
 #include "../Media/SmtpSinkMail.h"
-#include "Database/DMLog.h"
-#include "Grids/FrameQGrid.h"
+#include "Database/Log/DMLog.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "Media/DMEmailSettings.h"

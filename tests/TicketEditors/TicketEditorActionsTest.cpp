@@ -10,8 +10,8 @@
 #include "Platform/Report/Layout.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Reports/DMReportCustomTicket.h"
-#include "Reports/FormSelectPrinters.h"
-#include "Reports/FrameLayoutSelectPrinters.h"
+#include "Reports/Screens/FormSelectPrinters.h"
+#include "Reports/Screens/FrameLayoutSelectPrinters.h"
 
 namespace {
 

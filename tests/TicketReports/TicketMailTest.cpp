@@ -12,7 +12,7 @@
 #include "../Media/ComposeAnswer.h"
 #include "../Media/SmtpSink.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Data/Query.h"

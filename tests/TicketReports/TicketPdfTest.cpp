@@ -7,7 +7,7 @@
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Sys/VdError.h"
 #include "Reports/DMReportCustomTicket.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "TicketReportFixture.h"
 #include "support/SmallDisk.h"
 

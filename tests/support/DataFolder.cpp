@@ -1,7 +1,7 @@
 #include "support/DataFolder.h"
 
-#include "Settings/DMFolderUtils.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/ShippedFiles.h"
 #include "support/TestEnvironment.h"
 
 QString PrepareTestDataFolder()

@@ -2,7 +2,7 @@
 
 #include <QTcpServer>
 
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 unsigned short ClosedLoopbackPort()
 {

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"
@@ -27,8 +27,8 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/GridIconSetRule.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/ShippedFiles.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 //
 //   vendrel-indicator-sim --pty | --tcp-listen PORT | --tcp-connect HOST:PORT | --udp HOST:PORT
 //                         [--string TEXT]... [--hex HEX]... [--interval MS] [--count N]
-//                         [--answer TEXT] [--control] [--link PATH]
+//                         [--answer TEXT] [--control] [--once] [--link PATH]
 //
 // TEXT takes \xNN, \r, \n, \t and \\ escapes; HEX is pairs of hex digits ("02 31 0D" or "02310D").
 // The strings are sent in turn, over and over, until --count strings are out (0: no end). With
@@ -15,6 +15,8 @@
 // With --control every line read on standard input replaces the strings by that one text (the
 // same escapes), so that a test or a person moves the weight without a new device; each change
 // is acknowledged with "STRING <text>" on standard output.
+// With --once nothing is repeated: the strings go out once each, and with --control each line
+// read is sent exactly once (acknowledged with "SENT <text>"), as a card held to a reader once.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -95,7 +97,7 @@ public:
 
     void sendNext()
     {
-        if (strings.isEmpty())
+        if (strings.isEmpty() || (count < 0 && sent >= -count))
             return;
         send(strings.at(sent % strings.size()));
         ++sent;
@@ -141,6 +143,7 @@ int main(int argc, char **argv)
         {QStringLiteral("count"), QStringLiteral("Strings to send before quitting (0: no end)."), QStringLiteral("n"), QStringLiteral("0")},
         {QStringLiteral("answer"), QStringLiteral("Send one string for each of these commands received."), QStringLiteral("text")},
         {QStringLiteral("control"), QStringLiteral("Replace the strings by each line read on standard input.")},
+        {QStringLiteral("once"), QStringLiteral("Send each string, and each --control line, exactly once.")},
         {QStringLiteral("link"), QStringLiteral("With --pty: a symbolic link at this path to the pseudo-terminal."), QStringLiteral("path")},
     });
     parser.process(app);
@@ -150,7 +153,10 @@ int main(int argc, char **argv)
         simulator.strings << unescape(text);
     for (const QString &hex : parser.values(QStringLiteral("hex")))
         simulator.strings << fromHex(hex);
+    const bool once = parser.isSet(QStringLiteral("once"));
     simulator.count = parser.value(QStringLiteral("count")).toInt();
+    if (once && simulator.count == 0)
+        simulator.count = -int(simulator.strings.size()); // each string once, then keep running
     simulator.answerTo = unescape(parser.value(QStringLiteral("answer")));
 
     int master = -1;
@@ -229,7 +235,7 @@ int main(int argc, char **argv)
 
     if (parser.isSet(QStringLiteral("control"))) {
         auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
-        QObject::connect(input, &QSocketNotifier::activated, [&simulator, input] {
+        QObject::connect(input, &QSocketNotifier::activated, [&simulator, input, once] {
             static QByteArray pending;
             char buffer[512];
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -244,6 +250,11 @@ int main(int argc, char **argv)
                 pending.remove(0, end + 1);
                 if (line.isEmpty())
                     continue;
+                if (once) {
+                    simulator.send(unescape(line));
+                    say("SENT " + line.toLatin1());
+                    continue;
+                }
                 simulator.strings = {unescape(line)};
                 simulator.sent = 0;
                 say("STRING " + line.toLatin1());

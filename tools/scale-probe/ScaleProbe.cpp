@@ -25,8 +25,8 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/ShippedFiles.h"
 
 namespace {
 

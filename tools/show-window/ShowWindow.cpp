@@ -12,6 +12,8 @@
 //                   invoices of two days with their posted loads, opened on the newest day
 //   ticket-table-editor  the Ticket Tables page as its tile opens it, in a main window as wide
 //                   as the screen
+//   device-settings the settings page of the port devices, in a window of 1366 by 768
+//   card-reader-settings  the card reader's settings page, in such a window
 // The weighing screens run over a new SQLite database in the settings folder with the ticket
 // table "shipment_ticket", one weighed-in ticket and three tickets of today.
 // Pass --settings-folder and --layout-folder to keep the windows' files out of the data folder.
@@ -24,6 +26,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
+#include <memory>
 #include <tuple>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +37,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMLookupTables.h"
+#include "Devices/Screens/FrameSettingsCardReader2.h"
+#include "Devices/Screens/FrameSettingsDevice.h"
 #include "Devices/ManualWeight.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMCarrier.h"
@@ -45,7 +50,7 @@
 #include "Shell/TileScreens.h"
 #include "Platform/Data/Connection.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTicketSettings.h"
 #include "Tickets/Data/TicketTableFamily.h"
@@ -56,11 +61,11 @@
 #include "Platform/Ui/Component.h"
 #include <QVBoxLayout>
 #include "Platform/Sys/CommandLine.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/ShippedFiles.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/ShippedFiles.h"
 #include "Tickets/Screen/FormSplitWeigh.h"
 #include "Tickets/Screen/FrameTicketCompact.h"
-#include "Accounting/FramePivotGrid.h"
+#include "Accounting/Screens/FramePivotGrid.h"
 #include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
@@ -397,6 +402,14 @@ int main(int argc, char *argv[])
         out << result << ' ' << record.Weight << ' ' << (record.RecordAsManual ? "manual" : "scale") << Qt::endl;
         return 0;
     }
+    if (window == QLatin1String("device-settings") || window == QLatin1String("card-reader-settings")) {
+        std::unique_ptr<QWidget> page(window == QLatin1String("device-settings") ? new TFrameSettingsDevice(nullptr)
+                                                                                 : new TFrameSettingsCardReader2(nullptr));
+        page->setWindowTitle(window == QLatin1String("device-settings") ? QStringLiteral("Devices") : QStringLiteral("Card Reader"));
+        page->resize(1366, 740);
+        page->show();
+        return app.exec();
+    }
     if (window == QLatin1String("compact-screen"))
         return showScreen<TFrameTicketCompact>(app);
     if (window == QLatin1String("ticket-screen"))
@@ -410,7 +423,7 @@ int main(int argc, char *argv[])
     if (window == QLatin1String("ticket-editor"))
         return showTicketEditor(app, plain.mid(1));
     out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor|"
-           "ticket-table-editor|ticket-editor [weights...|deleted|editing]"
+           "ticket-table-editor|ticket-editor|device-settings|card-reader-settings [weights...|deleted|editing]"
         << Qt::endl;
     return 2;
 }

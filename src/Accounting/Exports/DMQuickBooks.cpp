@@ -1,6 +1,6 @@
 #include "Accounting/Exports/DMQuickBooks.h"
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/DataSource.h"

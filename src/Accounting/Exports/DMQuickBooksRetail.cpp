@@ -1,7 +1,7 @@
 #include "Accounting/Exports/DMQuickBooksRetail.h"
 
 #include "Accounting/Exports/DMQuickBooks.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/DataSource.h"

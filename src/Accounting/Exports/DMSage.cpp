@@ -4,7 +4,7 @@
 
 #include "Accounting/Exports/ImportFileRows.h"
 #include "Accounting/InvoiceQueries.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/DataSource.h"

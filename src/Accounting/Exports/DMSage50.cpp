@@ -8,7 +8,7 @@
 
 #include "Accounting/Exports/Sage50ImpText.h"
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

@@ -10,7 +10,7 @@
 #include "Accounting/Exports/ExportQueryValues.h"
 #include "Accounting/XlsxWorkbook.h"
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlPreprocessor.h"

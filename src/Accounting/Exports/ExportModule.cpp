@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "Accounting/InvoiceQueries.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
@@ -14,7 +14,7 @@
 #include "Platform/Sys/Windows1252.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 TExportModule::TExportModule(QObject *owner, const QString &componentName, SettingsFolder folder) : QObject(owner)
 {

@@ -10,7 +10,7 @@
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Data/Connection.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Database/Schema/SchemaDropper.h"
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"

@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QVersionNumber>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/TableFamily.h"

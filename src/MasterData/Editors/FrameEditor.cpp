@@ -21,7 +21,7 @@
 #include "Helper/MenuImages.h"
 #include "MasterData/Editors/RefusedRecordKeeper.h"
 #include "Media/DMEmailSettings.h"
-#include "Media/SendEmailShortcuts.h"
+#include "Media/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
@@ -37,9 +37,9 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <QLineEdit>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Grids/FrameQGrid.h"
-#include "Helper/DMSystem.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 using namespace EditorControls;
 

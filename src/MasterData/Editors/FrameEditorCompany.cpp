@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "Database/Dbhelpers.h"
-#include "Helper/DMSystem.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/SkinHelpers.h"
 #include "Platform/Data/DataSource.h"

@@ -7,9 +7,9 @@
 #include <QLineEdit>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Grids/FrameQGrid.h"
-#include "Helper/DMSystem.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Helper/Services/DMSystem.h"
 #include "MasterData/Editors/DBCheckComboBox.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/Connection.h"
@@ -22,8 +22,8 @@
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Settings/DMFolderUtils.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 using namespace EditorControls;
 

@@ -11,10 +11,10 @@
 #include <QTableView>
 
 #include "Database/DMDatabase.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Media/SendEmailShortcuts.h"
+#include "Media/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/DBNavigator.h"
@@ -25,7 +25,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "Platform/Ui/VerticalGridPrintLink.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/SkinHelpers.h"
 #include "MasterData/Editors/FrameEditor.h"

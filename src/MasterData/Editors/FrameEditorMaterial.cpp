@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "Database/DMLookupTables.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Editors/DBCheckComboBox.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/DataSource.h"

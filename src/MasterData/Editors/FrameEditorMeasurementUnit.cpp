@@ -9,10 +9,10 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Devices/Unitconvert.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Editors/FrameEditorControls.h"
@@ -28,7 +28,7 @@
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 using namespace EditorControls;

@@ -14,13 +14,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Grids/InitQGridMasterData.h"
-#include "Grids/InitQGridOrders.h"
+#include "Grids/Modules/InitQGridMasterData.h"
+#include "Grids/Modules/InitQGridOrders.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Grids/QGridHelpers.h"
 #include "Database/DMLookupTables.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"
@@ -44,7 +44,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "Reports/Quotes/DMReportCustomQuote.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

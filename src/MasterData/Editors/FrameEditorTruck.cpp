@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
+#include "Devices/DMCardReader2.h"
+#include "Devices/DMCardReader2Settings.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Helper/MenuImages.h"
@@ -26,6 +28,7 @@
 #include "Platform/Ui/ImageList.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/MessageDialog.h"
 
 using namespace EditorControls;
 
@@ -55,6 +58,7 @@ const QString vinPattern = QStringLiteral("[a-hj-npr-zA-HJ-NPR-Z0-9]{0,17}");
 
 TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStringLiteral("FrameEditorTruck"))
 {
+    FCardReader = new TDMCardReader2(nullptr);
     FScale = new TDMScale(nullptr, nullptr, nullptr);
     Ui::LayoutGroup *tabs = dxLayoutControl1GroupEditControls;
     tabs->setTabbed(true);
@@ -172,6 +176,16 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     Ui::LayoutGroup *unattended = AddTab(tabs, QStringLiteral("dxLayoutGroupUnattended"), QStringLiteral("Unattended Weighing"));
     cxDBTextEditPayrollCode = AddTextEdit(this, unattended, QStringLiteral("cxDBTextEditPayrollCode"), QStringLiteral("ID:"),
                                           QStringLiteral("payroll_code"));
+    Ui::LayoutGroup *capture = AddRow(unattended, QStringLiteral("dxLayoutGroupCaptureID"));
+    cxLookupComboBoxCardReaderName = new QComboBox(this);
+    cxLookupComboBoxCardReaderName->setObjectName(QStringLiteral("cxLookupComboBoxCardReaderName"));
+    capture->addItem(QStringLiteral("dxLayoutItemCardReaderName"), QStringLiteral("Card reader:"), cxLookupComboBoxCardReaderName);
+    cxButtonCaptureID = new QPushButton(QStringLiteral("Capture Card ID"), this);
+    cxButtonCaptureID->setObjectName(QStringLiteral("cxButtonCaptureID"));
+    cxButtonCaptureID->setCheckable(true);
+    capture->addItem(QStringLiteral("dxLayoutItemCaptureID"), QString(), cxButtonCaptureID)->setCaptionVisible(false);
+    AddNote(capture, QStringLiteral("dxLayoutLabeledItemCapturedCharCount"), QString())->setWordWrap(false);
+    dxLayoutLabeledItemCapturedCharCount = FindItem(this, QStringLiteral("dxLayoutLabeledItemCapturedCharCount"));
     cxDBLookupComboBoxAutoCompleteMode = AddLookupCombo(this, unattended, QStringLiteral("cxDBLookupComboBoxAutoCompleteMode"),
                                                         QStringLiteral("Auto-complete mode:"), QStringLiteral("use_stored_tare"), false);
 
@@ -179,6 +193,14 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     dxLayoutGroupTareLog->setVisible(false);
 
     connect(cxButtonUpdateTare, &QPushButton::clicked, this, &TFrameEditorTruck::cxButtonUpdateTareClick);
+    connect(cxButtonCaptureID, &QPushButton::clicked, this, &TFrameEditorTruck::cxButtonCaptureIDClick);
+    connect(cxLookupComboBoxCardReaderName, &QComboBox::currentIndexChanged, this, [this](int index) {
+        Data::Dataset *readers = FCardReader->GetSettings()->QueryGeneral;
+        if (index >= 0 && readers->isActive())
+            readers->locate(QStringLiteral("name"), cxLookupComboBoxCardReaderName->itemData(index));
+    });
+    connect(DataSourceFrameEditor, &Data::DataSource::dataChange, this,
+            [this](Data::DataSource *, Data::Field *field) { DataSourceFrameEditorDataChange(field); });
     connect(cxDBMaskEditVIN, &QLineEdit::textChanged, this, &TFrameEditorTruck::UpdateVINCharCount);
     connect(cxLookupComboBoxScaleName, &QComboBox::currentIndexChanged, this, [this] {
         if (FScale->cxEditRepositoryScaleLookupComboBoxScaleName)
@@ -188,6 +210,9 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
 
 TFrameEditorTruck::~TFrameEditorTruck()
 {
+    FCardReader->NotifyWindow = nullptr;
+    delete FCardReader;
+    FCardReader = nullptr;
     delete FScale;
     FScale = nullptr;
 }
@@ -200,6 +225,107 @@ void TFrameEditorTruck::AfterConstruction()
     FScale->SetGaugeScale(dxGaugeControl1DigitalScale1);
     fillScaleChooser();
     UpdateVINCharCount();
+    // No reader defined leaves the chooser empty; capturing then opens nothing.
+    fillCardReaderChooser();
+    setCapturedText(QString());
+    FCardReader->NotifyWindow = this;
+}
+
+void TFrameEditorTruck::fillCardReaderChooser()
+{
+    QSignalBlocker quiet(cxLookupComboBoxCardReaderName);
+    cxLookupComboBoxCardReaderName->clear();
+    Data::Dataset *readers = FCardReader->GetSettings()->QueryGeneral;
+    if (!readers->isActive())
+        return;
+    const Data::Field *name = readers->findField(QStringLiteral("name"));
+    const Data::Field *description = readers->findField(QStringLiteral("description"));
+    for (int row = 0; name && description && row < readers->recordCount(); ++row)
+        cxLookupComboBoxCardReaderName->addItem(readers->valueAt(row, description).toString(), readers->valueAt(row, name));
+    if (cxLookupComboBoxCardReaderName->count() > 0) {
+        cxLookupComboBoxCardReaderName->setCurrentIndex(0);
+        readers->locate(QStringLiteral("name"), cxLookupComboBoxCardReaderName->itemData(0));
+    }
+}
+
+void TFrameEditorTruck::setCapturedText(const QString &text)
+{
+    if (auto *label = qobject_cast<Ui::MarkupLabel *>(dxLayoutLabeledItemCapturedCharCount->control()))
+        label->setMarkup(text);
+}
+
+QString TFrameEditorTruck::capturedText() const
+{
+    const auto *label = qobject_cast<const Ui::MarkupLabel *>(dxLayoutLabeledItemCapturedCharCount->control());
+    return label ? label->markup() : QString();
+}
+
+// ---- the card capture ----
+
+void TFrameEditorTruck::cxButtonCaptureIDClick()
+{
+    if (cxButtonCaptureID->isChecked()) {
+        FCardReader->NotifyWindow = this;
+        m_captureTruck = currentTruckKey();
+        FCardReader->PortConnect->trigger();
+    } else {
+        FCardReader->PortDisconnect->trigger();
+    }
+}
+
+void TFrameEditorTruck::MessageHandler(Sys::WindowMessage &message)
+{
+    switch (message.msg) {
+    case WM_CARDREADER_DATA: StoreCardID(); return;
+    case WM_CARDREADER_CONNECTED: setCapturedText(QStringLiteral("Waiting...")); return;
+    case WM_CARDREADER_DISCONNECTED:
+        if (capturedText() == QLatin1String("Waiting..."))
+            setCapturedText(QString());
+        FCardReader->NotifyWindow = nullptr;
+        {
+            const QSignalBlocker quiet(cxButtonCaptureID);
+            cxButtonCaptureID->setChecked(false);
+        }
+        return;
+    default: TFrameEditor::MessageHandler(message);
+    }
+}
+
+void TFrameEditorTruck::StoreCardID()
+{
+    const QString card = FCardReader->ParseData(FCardReader->PopData());
+    Data::Dataset *dataset = DataSourceFrameEditor->dataSet();
+    Data::Field *field = dataset && dataset->isActive() ? dataset->findField(QStringLiteral("payroll_code")) : nullptr;
+    if (!card.isEmpty() && field) {
+        setCapturedText(QStringLiteral("%1 characters captured").arg(card.size()));
+        const QString stored = field->size() > 0 ? card.left(field->size()) : card;
+        try {
+            if (dataset->state() == Data::DatasetState::Browse)
+                dataset->edit();
+            cxDBTextEditPayrollCode->setText(stored);
+            field->setValue(stored);
+            dataset->post();
+        } catch (const VdError &error) {
+            Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+        }
+    }
+    FCardReader->PortDisconnect->trigger();
+}
+
+// Moving to another truck ends a capture; the same truck shown again (a refresh) does not.
+void TFrameEditorTruck::DataSourceFrameEditorDataChange(Data::Field *field)
+{
+    if (field || !FCardReader->IsPortOpen())
+        return;
+    if (currentTruckKey() != m_captureTruck)
+        FCardReader->PortDisconnect->trigger();
+}
+
+QVariant TFrameEditorTruck::currentTruckKey() const
+{
+    const Data::Dataset *dataset = DataSourceFrameEditor->dataSet();
+    const Data::Field *id = dataset && dataset->isActive() && !dataset->isEmpty() ? dataset->findField(QStringLiteral("truck_id")) : nullptr;
+    return id ? id->value() : QVariant();
 }
 
 void TFrameEditorTruck::fillScaleChooser()

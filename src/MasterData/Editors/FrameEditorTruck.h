@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TDMCardReader2;
 class TDMScale;
 namespace Data {
 class Field;
@@ -32,6 +33,7 @@ public:
     void OpenScale();
     void CloseScale();
     TDMScale *Scale() const { return FScale; }
+    TDMCardReader2 *CardReader() const { return FCardReader; }
 
     // The count label's text for a VIN of n characters, and whether the VIN is complete.
     static QString VINCountText(int characters);
@@ -67,6 +69,9 @@ public:
     QComboBox *cxDBLookupComboBoxZone;
     QLineEdit *cxDBTextEditPayrollCode;
     QComboBox *cxDBLookupComboBoxAutoCompleteMode;
+    QComboBox *cxLookupComboBoxCardReaderName;
+    QPushButton *cxButtonCaptureID;
+    Ui::LayoutItem *dxLayoutLabeledItemCapturedCharCount;
     Ui::LayoutItem *dxLayoutLabeledItemAutoGen;
     Ui::LayoutItem *dxLayoutItemVIN;
     Ui::LayoutItem *dxLayoutLabeledItemVINCharCount;
@@ -77,13 +82,25 @@ public:
 public slots:
     void cxButtonUpdateTareClick();
     void UpdateVINCharCount();
+    // Down: the chosen reader opens and waits for one card; up: it closes.
+    void cxButtonCaptureIDClick();
+    // Stores the card of the reader's newest packet in the truck's ID, then closes the reader.
+    void StoreCardID();
 
 protected:
     void DataSourceFrameEditorStateChange() override;
+    void MessageHandler(Sys::WindowMessage &message) override;
 
 private:
     // Sizes the list column of the combo's item from the field (at most 40 characters).
     void sizeListColumn(QComboBox *combo, int column, const Data::Field *field);
     void fillScaleChooser();
+    void fillCardReaderChooser();
+    void setCapturedText(const QString &text);
+    QString capturedText() const;
+    void DataSourceFrameEditorDataChange(Data::Field *field);
+    QVariant currentTruckKey() const;
+    QVariant m_captureTruck; // the truck whose ID a capture fills
+    TDMCardReader2 *FCardReader = nullptr;
     TDMScale *FScale = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"

@@ -8,9 +8,9 @@
 
 #include "Accounting/DMImportExport.h"
 #include "Accounting/DMInvoicing.h"
-#include "Accounting/FramePivotGrid.h"
-#include "Grids/FrameQGrid.h"
-#include "Grids/InitQGridReferenceTables.h"
+#include "Accounting/Screens/FramePivotGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Grids/Modules/InitQGridReferenceTables.h"
 #include "Grids/QGridColumnRules.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"

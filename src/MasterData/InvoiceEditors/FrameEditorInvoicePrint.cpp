@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "Database/DMLookupTables.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -27,7 +27,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 

@@ -7,7 +7,7 @@
 #include <QScopeGuard>
 
 #include "Accounting/DMInvoicing.h"
-#include "Accounting/FramePivotGrid.h"
+#include "Accounting/Screens/FramePivotGrid.h"
 #include "Helper/OnlineHelp.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "Platform/Data/DataSource.h"

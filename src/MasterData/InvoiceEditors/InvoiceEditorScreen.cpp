@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "Accounting/DMInvoice.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/GridTableView.h"

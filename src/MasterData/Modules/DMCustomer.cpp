@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "Database/DMDatabase.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/AddressLabels.h"
@@ -18,7 +18,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/ActionList.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "Tickets/Pricing/VdPriceRule.h"
 
 using namespace MasterDataMessages;

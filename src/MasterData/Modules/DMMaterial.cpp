@@ -3,8 +3,8 @@
 #include <QLabel>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/FieldHelpers.h"
 #include "MasterData/Modules/LegacyTableMigration.h"
 #include "MasterData/Modules/LocalListCopy.h"
@@ -16,9 +16,9 @@
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Settings/FrameCustomDataSourceCopyTo.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 
 using namespace MasterDataMessages;
 

@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/LegacyTableMigration.h"
 #include "MasterData/Modules/LocalListCopy.h"
 #include "MasterData/Modules/LookupItems.h"
@@ -15,7 +15,7 @@
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 
 using namespace MasterDataMessages;
 

@@ -4,8 +4,8 @@
 #include <QDate>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMaterial.h"

@@ -14,8 +14,8 @@
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Fdhelpers.h"
-#include "Helper/DMSystem.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMZone.h"
 #include "Platform/Data/Connection.h"
@@ -31,8 +31,8 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/AppSettings.h"
-#include "Settings/FrameCustomDataSourceCopyTo.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/Screens/FrameSigCapture.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/LegacyTableMigration.h"

@@ -11,8 +11,8 @@
 #include "Platform/Data/Decimal.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 using namespace MasterDataMessages;
 

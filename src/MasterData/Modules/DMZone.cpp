@@ -15,7 +15,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 
 using namespace MasterDataMessages;
 

@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "Platform/Data/Connection.h"

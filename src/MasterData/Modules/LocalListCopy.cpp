@@ -1,6 +1,6 @@
 #include "MasterData/Modules/LocalListCopy.h"
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/LocalSql.h"

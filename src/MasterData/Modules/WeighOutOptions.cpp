@@ -1,6 +1,6 @@
 #include "MasterData/Modules/WeighOutOptions.h"
 
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "Accounting/DMImportExport.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/InitVerticalGrid.h"
 #include "MasterData/TicketEditors/TicketEditorSelection.h"

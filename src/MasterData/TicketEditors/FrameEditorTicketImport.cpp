@@ -4,7 +4,7 @@
 
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"

@@ -15,9 +15,9 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Grids/FrameQGrid.h"
-#include "Helper/DMSkinController.h"
-#include "Helper/DMSystem.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Helper/Services/DMSkinController.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"
@@ -36,7 +36,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/WeighOutSettings.h"
 
 using namespace EditorControls;

@@ -3,8 +3,8 @@
 #include <QToolButton>
 
 #include "Database/DMLookupTables.h"
-#include "Grids/FrameQGrid.h"
-#include "Grids/InitQGridTicketPrinting.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Grids/Modules/InitQGridTicketPrinting.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicketNumber.h"

@@ -226,7 +226,9 @@ void Port::openServer()
             socket->setParent(this);
             m_accepted.append(socket);
             watchSocket(socket);
+            connect(socket, &QTcpSocket::disconnected, this, &Port::socketDisconnected);
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            emit socketConnected();
         }
     });
 }
@@ -263,7 +265,10 @@ void Port::close()
     }
     for (const QPointer<QTcpSocket> &socket : std::as_const(m_accepted)) {
         if (socket) {
+            const bool wasConnected = socket->state() == QAbstractSocket::ConnectedState;
             socket->disconnect(this);
+            if (wasConnected)
+                emit socketDisconnected();
             socket->abort();
             socket->deleteLater();
         }

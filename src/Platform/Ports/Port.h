@@ -81,6 +81,7 @@ public:
 
 signals:
     void dataReceived(const QByteArray &bytes);
+    // A client socket connected or closed; in server mode, a device connected or went.
     void socketConnected();
     void socketDisconnected();
 

@@ -3,10 +3,9 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include "Platform/Sys/Windows1252.h"
+#include "Platform/Report/LayoutText.h"
 
 namespace Report {
 
@@ -604,29 +603,18 @@ std::unique_ptr<Layout> LayoutReader::readFile(const QString &fileName)
     return read(file.readAll(), fileName);
 }
 
-namespace {
-
-bool isValidUtf8(const QByteArray &data)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(data); // decoding happens when the text is made
-    return !decoder.hasError();
-}
-
-} // namespace
-
 std::unique_ptr<Layout> LayoutReader::read(const QByteArray &data, const QString &fileName)
 {
     auto layout = std::make_unique<Layout>();
     layout->fileName = fileName;
-    const bool utf16 = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
-    if (utf16 || isValidUtf8(data)) {
+    LayoutText text = DecodeLayoutFile(data);
+    if (text.utf16) {
         Reader(data, *layout).run();
         return layout;
     }
-    // Layouts written on Windows keep their texts in its code page whatever their header says:
-    // read from a decoded text, the reader takes no encoding from the header.
-    Reader(Sys::fromWindows1252(data), *layout).run();
+    // Read from a decoded text: the reader takes no encoding from the header.
+    Reader(text.text, *layout).run();
+    layout->warnings = text.warnings + layout->warnings;
     return layout;
 }
 

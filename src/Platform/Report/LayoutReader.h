@@ -16,8 +16,8 @@ public:
 
 // Reads layout files (".fr3": an XML document of pages, bands and objects) as sites keep them:
 // numbers with "." or "," as the decimal separator, escaped attribute texts, colours as numbers
-// (negative ones the desktop's colours), and files in the Windows-1252 code page that are no valid
-// UTF-8. Objects and properties it does not know are skipped and named in the layout's warnings;
+// (negative ones the desktop's colours), and files in UTF-8, in the Windows-1252 code page, or in
+// UTF-8 with a few values in that code page (see DecodeLayoutFile). Objects and properties it does not know are skipped and named in the layout's warnings;
 // a file that is no XML document raises LayoutError.
 class LayoutReader {
 public:

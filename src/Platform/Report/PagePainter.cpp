@@ -1,7 +1,10 @@
 #include "Platform/Report/PagePainter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "Platform/Report/Barcode.h"
 #include "Platform/Report/TextTags.h"
@@ -113,6 +116,40 @@ void PagePainter::paintFrame(const QRectF &rect, const Frame &frame)
     side(Frame::Bottom, QLineF(rect.bottomLeft(), rect.bottomRight()), QPointF(0, -1));
 }
 
+int PagePainter::textFlags(const PreparedItem &item)
+{
+    // The painter would clip the text to the box less its gaps; the clip is ours (textClip).
+    int flags = Qt::TextDontClip;
+    switch (item.hAlign) {
+    case HAlign::Left: flags |= Qt::AlignLeft; break;
+    case HAlign::Right: flags |= Qt::AlignRight; break;
+    case HAlign::Center: flags |= Qt::AlignHCenter; break;
+    case HAlign::Block: flags |= Qt::AlignJustify; break;
+    }
+    switch (item.vAlign) {
+    case VAlign::Top: flags |= Qt::AlignTop; break;
+    case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+    case VAlign::Center: flags |= Qt::AlignVCenter; break;
+    }
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+QRectF PagePainter::textClip(const PreparedItem &item, const QRectF &rect, const std::vector<TextLine> &lines) const
+{
+    // The clip is the whole box, never the box less its gaps: the gaps place the text. Fonts
+    // that stand in for the layout's own may run a little taller, so the box is widened by a
+    // quarter of the font's height, and a line whose baseline lies within that prints whole:
+    // its descenders and a comma's tail are not cut, lines beyond the box's height are.
+    const double slack = device(item.font.pixelHeight) * 0.25;
+    QRectF clip = rect.adjusted(0, -slack, 0, slack);
+    for (const TextLine &line : lines)
+        if (line.baseline >= rect.top() - slack && line.baseline <= rect.bottom() + slack)
+            clip = clip.united(QRectF(rect.left(), line.top, rect.width(), line.bottom - line.top));
+    return clip;
+}
+
 void PagePainter::paintText(const PreparedItem &item)
 {
     const QRectF rect = device(item.rect);
@@ -120,36 +157,30 @@ void PagePainter::paintText(const PreparedItem &item)
         m_painter.fillRect(rect, item.fill);
     if (!item.text.isEmpty()) {
         m_painter.save();
-        if (item.clipped) {
-            // Fonts that stand in for the layout's own may run a little taller; their
-            // descenders are not cut off, lines beyond the object's height are.
-            const double slack = device(item.font.pixelHeight) * 0.25;
-            m_painter.setClipRect(rect.adjusted(0, -slack, 0, slack), Qt::IntersectClip);
-        }
         m_painter.setFont(deviceFont(item.font));
         m_painter.setPen(item.font.color.isValid() ? item.font.color : QColor(Qt::black));
         QRectF box = rect.adjusted(device(item.gapX), device(item.gapY), -device(item.gapX), -device(item.gapY));
-        if (item.rotation == 90 || item.rotation == 270) {
+        const int flags = textFlags(item);
+        const bool rotated = item.rotation == 90 || item.rotation == 270;
+        QTextDocument document;
+        if (item.htmlTags)
+            layOutTaggedText(document, item, box.width(), flags);
+        if (item.clipped) {
+            // A turned text keeps the box and its allowance as its clip.
+            const auto lines = rotated ? std::vector<TextLine>()
+                : item.htmlTags        ? taggedTextLines(document, taggedTextTop(document, box, flags))
+                                       : plainTextLines(box, flags, item.text);
+            m_painter.setClipRect(textClip(item, rect, lines), Qt::IntersectClip);
+        }
+        if (rotated) {
             m_painter.translate(rect.center());
             m_painter.rotate(-item.rotation);
             box = QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width());
+            if (item.htmlTags)
+                document.setTextWidth(box.width());
         }
-        int flags = 0;
-        switch (item.hAlign) {
-        case HAlign::Left: flags |= Qt::AlignLeft; break;
-        case HAlign::Right: flags |= Qt::AlignRight; break;
-        case HAlign::Center: flags |= Qt::AlignHCenter; break;
-        case HAlign::Block: flags |= Qt::AlignJustify; break;
-        }
-        switch (item.vAlign) {
-        case VAlign::Top: flags |= Qt::AlignTop; break;
-        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
-        case VAlign::Center: flags |= Qt::AlignVCenter; break;
-        }
-        if (item.wordWrap)
-            flags |= Qt::TextWordWrap;
         if (item.htmlTags)
-            paintTaggedText(item, box, flags);
+            paintTaggedText(document, item, box, flags);
         else
             m_painter.drawText(box, flags, item.text);
         m_painter.restore();
@@ -157,25 +188,57 @@ void PagePainter::paintText(const PreparedItem &item)
     paintFrame(rect, item.frame);
 }
 
-void PagePainter::paintTaggedText(const PreparedItem &item, const QRectF &box, int flags)
+std::vector<PagePainter::TextLine> PagePainter::plainTextLines(const QRectF &box, int flags, const QString &text) const
 {
-    QTextDocument document;
+    const QRectF bounds = m_painter.boundingRect(box, flags, text);
+    const QFontMetricsF metrics(m_painter.font());
+    std::vector<TextLine> lines;
+    for (double top = bounds.top(); top < bounds.bottom() - 0.5; top += metrics.lineSpacing())
+        lines.push_back({top, top + metrics.ascent(), top + metrics.height()});
+    return lines;
+}
+
+std::vector<PagePainter::TextLine> PagePainter::taggedTextLines(const QTextDocument &document, double top)
+{
+    std::vector<TextLine> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const double blockTop = top + document.documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const double lineTop = blockTop + line.y();
+            lines.push_back({lineTop, lineTop + line.ascent(), lineTop + line.height()});
+        }
+    }
+    return lines;
+}
+
+void PagePainter::layOutTaggedText(QTextDocument &document, const PreparedItem &item, double width, int flags) const
+{
     document.setDocumentMargin(0);
     document.setDefaultFont(deviceFont(item.font));
     QTextOption option(Qt::Alignment(flags & Qt::AlignHorizontal_Mask));
     option.setWrapMode(item.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     document.setDefaultTextOption(option);
-    document.setTextWidth(box.width());
+    document.setTextWidth(width);
     document.setHtml(RichTextOfTags(item.text));
-    double top = box.top();
+}
+
+double PagePainter::taggedTextTop(const QTextDocument &document, const QRectF &box, int flags)
+{
     const double height = document.size().height();
     if (flags & Qt::AlignBottom)
-        top = box.bottom() - height;
-    else if (flags & Qt::AlignVCenter)
-        top = box.top() + (box.height() - height) / 2;
+        return box.bottom() - height;
+    if (flags & Qt::AlignVCenter)
+        return box.top() + (box.height() - height) / 2;
+    return box.top();
+}
+
+void PagePainter::paintTaggedText(const QTextDocument &document, const PreparedItem &item, const QRectF &box, int flags)
+{
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, item.font.color.isValid() ? item.font.color : QColor(Qt::black));
-    m_painter.translate(box.left(), top);
+    m_painter.translate(box.left(), taggedTextTop(document, box, flags));
     document.documentLayout()->draw(&m_painter, context);
 }
 

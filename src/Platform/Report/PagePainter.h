@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPainter>
+#include <QTextDocument>
+#include <vector>
 
 #include "Platform/Report/PreparedPage.h"
 
@@ -21,8 +23,18 @@ private:
     QFont deviceFont(const Font &font) const;
     void paintFill(const PreparedItem &item);
     void paintFrame(const QRectF &rect, const Frame &frame);
+    // A laid-out line of a text, in device units.
+    struct TextLine {
+        double top, baseline, bottom;
+    };
+    static int textFlags(const PreparedItem &item);
+    QRectF textClip(const PreparedItem &item, const QRectF &rect, const std::vector<TextLine> &lines) const;
+    std::vector<TextLine> plainTextLines(const QRectF &box, int flags, const QString &text) const;
+    static std::vector<TextLine> taggedTextLines(const QTextDocument &document, double top);
+    void layOutTaggedText(QTextDocument &document, const PreparedItem &item, double width, int flags) const;
+    static double taggedTextTop(const QTextDocument &document, const QRectF &box, int flags);
     void paintText(const PreparedItem &item);
-    void paintTaggedText(const PreparedItem &item, const QRectF &box, int flags);
+    void paintTaggedText(const QTextDocument &document, const PreparedItem &item, const QRectF &box, int flags);
     void paintImage(const PreparedItem &item);
     void paintLine(const PreparedItem &item);
     void paintShape(const PreparedItem &item);

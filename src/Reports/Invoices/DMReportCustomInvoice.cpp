@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
@@ -22,7 +22,7 @@
 #include "Reports/TicketFormatChooser.h"
 #include "Reports/TicketPdfFacts.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Accounting/DMInvoicing.h"
 #include "Database/DMLookupTables.h"
-#include "Grids/DatasetGridWindow.h"
+#include "Grids/Screens/DatasetGridWindow.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Decimal.h"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Helper/DMSystem.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/VersionHelpers.h"
 #include "Media/DMEmailSettings.h"

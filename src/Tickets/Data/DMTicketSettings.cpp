@@ -1,6 +1,6 @@
 #include "Tickets/Data/DMTicketSettings.h"
 
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Grids/InitQGridTickets.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Decimal.h"

@@ -7,11 +7,11 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/PictureHelpers.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
-#include "Media/SendEmailShortcuts.h"
+#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
@@ -22,7 +22,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Reports/FormSelectPrinters.h"
+#include "Reports/Screens/FormSelectPrinters.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
 

@@ -2,7 +2,7 @@
 #include <QBuffer>
 #include <QPainter>
 
-#include "Media/FrameSigCapture.h"
+#include "Media/Screens/FrameSigCapture.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/Data/DMTickets.h"

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/DataSource.h"

@@ -4,14 +4,14 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 void ShowDetailGridDialog(QObject *owner, const TDetailGridWindow &window, Data::DataSource *dataSource, const TDetailGridSetUp &setUp)
 {

@@ -6,7 +6,7 @@
 #include <QSqlDatabase>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Database/Schema/TableFamily.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/Connection.h"

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "Settings/AppSettings.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 // Text and text flags are stored as text, integers as decimal text, flags as "1"/"0".
 struct TWeighOutSettings::Key {

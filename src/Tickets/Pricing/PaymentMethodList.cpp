@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "Platform/Sys/IniFile.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 TPaymentMethodList::TPaymentMethodList()
 {

@@ -1,6 +1,6 @@
 #include "Tickets/Pricing/VdPriceRule.h"
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/EditRepository.h"

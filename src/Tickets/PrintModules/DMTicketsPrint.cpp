@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Grids/FrameLayoutDBVGrid.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Helper/MenuImages.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMSource.h"
@@ -23,7 +23,7 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTicketSettings.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"

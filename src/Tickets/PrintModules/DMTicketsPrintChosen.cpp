@@ -10,7 +10,7 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
-#include "Reports/FormSelectPrinters.h"
+#include "Reports/Screens/FormSelectPrinters.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 
 namespace {

@@ -6,14 +6,14 @@
 
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Reports/FormSelectPrinters.h"
+#include "Reports/Screens/FormSelectPrinters.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
 

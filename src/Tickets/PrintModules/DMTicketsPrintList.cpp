@@ -3,8 +3,8 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
@@ -13,7 +13,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Reports/FormSelectPrinters.h"
+#include "Reports/Screens/FormSelectPrinters.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 #include "Platform/Ui/Component.h"

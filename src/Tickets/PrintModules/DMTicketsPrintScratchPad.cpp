@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMLookupTables.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMSource.h"

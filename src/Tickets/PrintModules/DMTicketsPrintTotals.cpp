@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"

@@ -3,8 +3,8 @@
 #include <QUuid>
 
 #include "Database/DMDatabase.h"
-#include "Database/Dbhelpers.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"

@@ -18,9 +18,9 @@
 
 #include "Shell/TileScreens.h"
 #include "Devices/DMScale.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Component.h"
-#include "Helper/DMSkinController.h"
+#include "Helper/Services/DMSkinController.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/MenuImages.h"
 #include "Helper/SkinHelpers.h"
@@ -36,7 +36,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "Tickets/Screen/FrameTicketParts.h"
 #include "Tickets/Data/WeighOutSettings.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Devices/DMScale.h"
-#include "Media/FormMap.h"
+#include "Media/Screens/FormMap.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Platform/Data/DataSource.h"

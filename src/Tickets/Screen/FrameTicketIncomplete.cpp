@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QLabel>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
@@ -15,7 +15,7 @@
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Data/WeighOutSettings.h"

@@ -15,7 +15,7 @@
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Media/DMSendMail.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/Screens/FrameSigCapture.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"

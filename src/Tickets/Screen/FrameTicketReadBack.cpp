@@ -4,7 +4,7 @@
 #include <QUuid>
 
 #include "Database/DMDatabase.h"
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

@@ -3,7 +3,7 @@
 
 #include "Database/DMLookupTables.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Media/FrameSigCapture.h"
+#include "Media/Screens/FrameSigCapture.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"

@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
-#include "Media/SendEmailShortcuts.h"
+#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -32,7 +32,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/CashSaleDialog.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"

@@ -3,15 +3,15 @@
 #include <QFileInfo>
 #include <QLabel>
 
-#include "Database/DMLog.h"
-#include "Grids/FrameQGrid.h"
+#include "Database/Log/DMLog.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "Tickets/Screen/FrameTicket.h"
 

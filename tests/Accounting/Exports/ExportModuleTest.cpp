@@ -8,7 +8,7 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/VdError.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

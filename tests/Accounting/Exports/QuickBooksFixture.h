@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "Accounting/Invoicing/InvoicingFixture.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 // A database with two posted invoices of shipment_ticket (101: two tickets, 140: one) whose
 // tickets have material and haul lines with fees, a retail sale in the "_item" table (invoice

@@ -2,7 +2,7 @@
 
 #include "Accounting/Exports/DMSage50.h"
 #include "Sage50Fixture.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

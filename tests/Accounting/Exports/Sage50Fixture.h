@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "../Invoicing/InvoicingFixture.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Sys/CommandLine.h"
 
 // A database with posted tickets, and line queries of the engine folder's "Custom" sub-folder that

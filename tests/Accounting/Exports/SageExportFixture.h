@@ -6,7 +6,7 @@
 
 #include "Accounting/Exports/ExportModule.h"
 #include "Accounting/Invoicing/InvoicingFixture.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/IniFile.h"
 

@@ -12,7 +12,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
 

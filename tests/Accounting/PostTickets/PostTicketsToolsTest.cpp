@@ -7,7 +7,7 @@
 #include "../../Media/ComposeAnswer.h"
 #include "../../Media/SmtpSink.h"
 #include "../../Media/SmtpSinkMail.h"
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "PostTicketsWizardFixture.h"
 #include "Shell/FrameLayoutRTTI.h"

@@ -12,13 +12,13 @@
 #include <QUuid>
 
 #include "../PostingFixture.h"
-#include "Accounting/FrameLayoutPostTickets.h"
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Accounting/Exports/ExportModule.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "support/Dialogs.h"

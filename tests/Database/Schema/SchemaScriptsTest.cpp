@@ -6,8 +6,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include "Database/Fdhelpers.h"
-#include "Settings/DMFolderUtils.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/ScratchDatabase.h"
 
 namespace {

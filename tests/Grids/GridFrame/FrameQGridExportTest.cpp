@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "GridFixtures.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 #include "support/Dialogs.h"
 

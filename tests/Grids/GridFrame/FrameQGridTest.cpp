@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "GridFixtures.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ComponentPrinter.h"
@@ -20,7 +20,7 @@
 #include "Platform/Ui/GridExporter.h"
 #include "Platform/Ui/GridRulesManagerDialog.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 #include "support/SmallDisk.h"
 

@@ -1,7 +1,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-#include "Grids/InitQGridMasterData.h"
+#include "Grids/Modules/InitQGridMasterData.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/MasterDataSchema.h"

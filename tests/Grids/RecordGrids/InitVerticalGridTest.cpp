@@ -6,9 +6,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Grids/FrameLayoutDBVGrid.h"
+#include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Grids/InitVerticalGrid.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Grids/InitQGridMasterData.h"
-#include "Helper/DMSystem.h"
+#include "Grids/Modules/InitQGridMasterData.h"
+#include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMCompanyInfo.h"
 #include "MasterData/Modules/DMVehicleType.h"
 #include "Platform/Data/MemTable.h"

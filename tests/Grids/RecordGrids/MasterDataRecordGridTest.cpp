@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Grids/InitVerticalGrid.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "RecordGridModules.h"
 #include "ModuleFixtures.h"
 #include "Platform/Ui/EditRepository.h"

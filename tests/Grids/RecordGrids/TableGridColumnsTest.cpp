@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "GridColumnDescription.h"
-#include "Grids/InitQGridMasterData.h"
-#include "Grids/InitQGridOrders.h"
-#include "Grids/InitQGridReferenceTables.h"
-#include "Grids/InitQGridTicketPrinting.h"
+#include "Grids/Modules/InitQGridMasterData.h"
+#include "Grids/Modules/InitQGridOrders.h"
+#include "Grids/Modules/InitQGridReferenceTables.h"
+#include "Grids/Modules/InitQGridTicketPrinting.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTaxRate.h"

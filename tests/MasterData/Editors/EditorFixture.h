@@ -12,7 +12,7 @@
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Ui/DBNavigator.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 // A connected database of the engine with the master-data tables, the shared lookup module, and
 // the editors' tile screens registered; a window that hosts the editors as the main window does.

@@ -6,7 +6,7 @@
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
 #include "EditorFixture.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Ui/LayoutControl.h"

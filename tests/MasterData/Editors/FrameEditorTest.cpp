@@ -9,7 +9,7 @@
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "support/Dialogs.h"
 
 namespace {

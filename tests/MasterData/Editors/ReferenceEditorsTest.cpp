@@ -15,7 +15,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/FDConnectionSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "support/Dialogs.h"
 
 namespace {

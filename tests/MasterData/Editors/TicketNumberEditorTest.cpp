@@ -8,9 +8,9 @@
 #include <QUuid>
 
 #include "EditorFixture.h"
-#include "Grids/FrameQGrid.h"
-#include "Helper/DMSkinController.h"
-#include "Helper/DMSystem.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Helper/Services/DMSkinController.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicketNumber.h"

@@ -15,7 +15,7 @@
 #include <QTextBrowser>
 
 #include "EditorFixture.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "MasterData/Modules/DMTruck.h"

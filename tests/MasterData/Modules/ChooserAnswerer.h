@@ -10,7 +10,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Settings/FrameCustomDataSourceCopyTo.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 
 // Answers the check-list windows of the copy-to chooser while it lives: ticks the rows whose
 // `column` holds one of the texts given, then presses OK (or Cancel when nothing is to be

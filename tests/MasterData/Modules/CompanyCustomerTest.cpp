@@ -7,8 +7,8 @@
 #include "MasterData/Modules/WeighOutOptions.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
-#include "Settings/AppSettings.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/AppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

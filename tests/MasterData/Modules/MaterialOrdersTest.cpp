@@ -13,7 +13,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/GridRowCheckBoxes.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Settings/FrameCustomDataSourceCopyTo.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 
 namespace {
 

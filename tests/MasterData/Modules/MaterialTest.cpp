@@ -3,7 +3,7 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
-#include "Settings/DMAppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 
 namespace {
 

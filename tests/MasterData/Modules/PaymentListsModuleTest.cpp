@@ -5,7 +5,7 @@
 #include "MasterData/Modules/DMPaymentInfo.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 
 namespace {

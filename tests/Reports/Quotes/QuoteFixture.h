@@ -15,7 +15,7 @@
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/ReportPreview.h"
 #include "Reports/Quotes/DMReportCustomQuote.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 // A seller, two customers (one without a province) and an order of each: Q-1 with two
 // materials, two zones and a location of each kind, Q-2 with one of each. A quote module over

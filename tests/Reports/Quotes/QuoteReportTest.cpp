@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportEngine.h"

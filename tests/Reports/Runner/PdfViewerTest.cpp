@@ -17,10 +17,10 @@
 #include <memory>
 
 #include "Media/DMSendMail.h"
-#include "Media/FormSendEmail.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Component.h"
-#include "Reports/FramePDFViewer.h"
+#include "Reports/Screens/FramePDFViewer.h"
 #include "RunnerFixture.h"
 #include "support/WaitFor.h"
 

@@ -12,7 +12,7 @@
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "RunnerFixture.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Report/Layout.h"
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Ui/EditRepository.h"

@@ -17,7 +17,7 @@
 #include "Platform/Ui/DateNavigator.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Reports/FrameLayoutFastReport.h"
+#include "Reports/Screens/FrameLayoutFastReport.h"
 #include "RunnerFixture.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/WeighOutSettings.h"

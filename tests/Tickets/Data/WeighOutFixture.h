@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QLocale>
 
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "Settings/SettingsFixture.h"
 
 // An empty settings store on a metric computer, and the weigh-out keys as the store holds them.

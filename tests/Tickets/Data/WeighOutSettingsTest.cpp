@@ -2,7 +2,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include "Settings/AppSettings.h"
+#include "Settings/Store/AppSettings.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "WeighOutFixture.h"
 

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"
 

@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include "Database/Fdhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "Platform/Sys/ComputerInfo.h"

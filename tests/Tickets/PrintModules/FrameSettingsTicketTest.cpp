@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Helper/DMSystem.h"
+#include "Helper/Services/DMSystem.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Tickets/PrintModules/FrameSettingsTicket.h"
+#include "Tickets/Screen/FrameSettingsTicket.h"
 #include "Tickets/Data/WeighOutSettings.h"
 #include "Tickets/Data/WeighOutFixture.h"
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "PrintFixture.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "support/SmallDisk.h"
 #include "support/WaitFor.h"
 

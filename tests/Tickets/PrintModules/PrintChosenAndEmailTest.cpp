@@ -11,8 +11,8 @@
 #include "Media/ComposeAnswer.h"
 #include "PrintFixture.h"
 #include "Reports/DMReportCustomTicket.h"
-#include "Reports/FormSelectPrinters.h"
-#include "Reports/FrameLayoutSelectPrinters.h"
+#include "Reports/Screens/FormSelectPrinters.h"
+#include "Reports/Screens/FrameLayoutSelectPrinters.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "support/WaitFor.h"
 

@@ -11,7 +11,7 @@
 #include <QUuid>
 #include <memory>
 
-#include "Database/DMLog.h"
+#include "Database/Log/DMLog.h"
 #include "Database/DMLookupTables.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/MasterDataSchema.h"

@@ -8,7 +8,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Database/Dbhelpers.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/Data/WeighOutSettings.h"
 

@@ -7,7 +7,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/DBNavigator.h"

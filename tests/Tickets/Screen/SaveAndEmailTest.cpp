@@ -20,7 +20,7 @@
 #include "Media/SmtpSinkMail.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "ScreenFixture.h"
 #include "Tickets/Data/CashSaleDialog.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"

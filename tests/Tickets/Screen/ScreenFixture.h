@@ -5,7 +5,7 @@
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Settings/DMFolderUtils.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "TicketScreenFixture.h"
 
 // The standard weighing screen over a fresh SQLite database, with the program's image lists and

@@ -12,7 +12,7 @@
 #include "Shell/TileScreens.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleMessages.h"
-#include "Helper/DMSkinController.h"
+#include "Helper/Services/DMSkinController.h"
 #include "Helper/SkinHelpers.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"

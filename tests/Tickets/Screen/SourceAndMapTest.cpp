@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MasterData/Modules/DMSource.h"
-#include "Media/FormMap.h"
+#include "Media/Screens/FormMap.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Database/DMLog.h"
-#include "Grids/FrameQGrid.h"
+#include "Database/Log/DMLog.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Connection.h"

@@ -13,7 +13,7 @@
 
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Grids/FrameQGrid.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
 #include "ScreenFixture.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "Media/SignaturePad.h"
+#include "Media/Screens/SignaturePad.h"
 
 // A pad whose driver signs (or cancels) as the test says; it keeps what it was asked.
 struct FakePadScript {

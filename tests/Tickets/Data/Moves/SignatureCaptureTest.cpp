@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "FakeSignaturePad.h"
-#include "Media/FrameSigCapture.h"
-#include "Media/SignatureWidgetPad.h"
+#include "Media/Screens/FrameSigCapture.h"
+#include "Media/Screens/SignatureWidgetPad.h"
 #include "ModalWindow.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"

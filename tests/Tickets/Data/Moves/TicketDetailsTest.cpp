@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "Grids/FrameQGrid.h"
-#include "Media/AttachmentViewers.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Media/Screens/AttachmentViewers.h"
 #include "ModalWindow.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"

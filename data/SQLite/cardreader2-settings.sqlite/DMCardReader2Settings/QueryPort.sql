@@ -1,0 +1,1 @@
+SELECT * FROM port ORDER BY name

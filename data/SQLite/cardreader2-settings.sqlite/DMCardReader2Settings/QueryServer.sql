@@ -1,0 +1,1 @@
+SELECT name, port, update_interval FROM server ORDER BY name

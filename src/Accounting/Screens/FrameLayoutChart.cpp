@@ -1,0 +1,304 @@
+#include "Accounting/Screens/FrameLayoutChart.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "Helper/LayoutControlHelpers.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/ChartPrintLink.h"
+#include "Platform/Ui/ComponentPrinter.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MessageDialog.h"
+
+namespace {
+
+// One theme for every chart of the program, so that both charts share their colours.
+constexpr QChart::ChartTheme ChartTheme = QChart::ChartThemeLight;
+
+const QString GroupNameField = QStringLiteral("Group Name");
+const QString QuantityField = QStringLiteral("Quantity");
+const QString LoadsField = QStringLiteral("Loads");
+
+void setFooterTitles(Ui::ChartPrintLink *link)
+{
+    link->pageFooter.titles = {QStringLiteral("[Date & Time Printed]"), QStringLiteral("[Machine Name]"), QStringLiteral("[Page # of Pages #]")};
+}
+
+QString valueText(double value)
+{
+    return QLocale().toString(value, 'f', value == std::floor(value) ? 0 : 2);
+}
+
+} // namespace
+
+TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStringLiteral("FrameLayoutChart"))
+{
+    dxChartControl1XYDiagram1 = new QChart;
+    dxChartControl1XYDiagram1->setObjectName(QStringLiteral("dxChartControl1XYDiagram1"));
+    dxChartControl1XYDiagram1->setTheme(ChartTheme);
+    dxChartControl1XYDiagram1->legend()->hide();
+    QFont titleFont = dxChartControl1XYDiagram1->titleFont();
+    titleFont.setPointSize(12);
+    dxChartControl1XYDiagram1->setTitleFont(titleFont);
+    dxChartControl1XYSeriesQuantity = new QBarSeries(dxChartControl1XYDiagram1);
+    dxChartControl1XYSeriesQuantity->setObjectName(QStringLiteral("dxChartControl1XYSeriesQuantity"));
+    dxChartControl1XYSeriesQuantity->setName(QuantityField);
+    dxChartControl1XYSeriesQuantity->setLabelsVisible(true);
+    dxChartControl1XYSeriesQuantity->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    dxChartControl1XYDiagram1->addSeries(dxChartControl1XYSeriesQuantity);
+    dxChartControl1 = makeChartView("dxChartControl1", dxChartControl1XYDiagram1);
+
+    dxChartControl2SimpleDiagram1 = new QChart;
+    dxChartControl2SimpleDiagram1->setObjectName(QStringLiteral("dxChartControl2SimpleDiagram1"));
+    dxChartControl2SimpleDiagram1->setTheme(ChartTheme);
+    dxChartControl2SimpleDiagram1->legend()->hide();
+    dxChartControl2SimpleDiagram1->setTitle(QStringLiteral("Load Count"));
+    dxChartControl2SimpleSeriesLoads = new QPieSeries(dxChartControl2SimpleDiagram1);
+    dxChartControl2SimpleSeriesLoads->setObjectName(QStringLiteral("dxChartControl2SimpleSeriesLoads"));
+    dxChartControl2SimpleSeriesLoads->setName(LoadsField);
+    dxChartControl2SimpleSeriesLoads->setHoleSize(0.45);
+    dxChartControl2SimpleSeriesLoads->setPieSize(0.65);
+    // Counter-clockwise from the top.
+    dxChartControl2SimpleSeriesLoads->setPieStartAngle(0);
+    dxChartControl2SimpleSeriesLoads->setPieEndAngle(-360);
+    dxChartControl2SimpleDiagram1->addSeries(dxChartControl2SimpleSeriesLoads);
+    dxChartControl2 = makeChartView("dxChartControl2", dxChartControl2SimpleDiagram1);
+
+    dxLayoutGroupCharts = new QSplitter(Qt::Horizontal, this);
+    dxLayoutGroupCharts->setObjectName(QStringLiteral("dxLayoutGroupCharts"));
+    dxLayoutGroupCharts->setChildrenCollapsible(false);
+    // The charts take the frame's whole height.
+    dxLayoutGroupCharts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    dxLayoutGroupCharts->addWidget(dxChartControl1);
+    dxLayoutGroupChart2 = new QWidget(dxLayoutGroupCharts);
+    dxLayoutGroupChart2->setObjectName(QStringLiteral("dxLayoutGroupChart2"));
+    auto *chart2Layout = new QVBoxLayout(dxLayoutGroupChart2);
+    chart2Layout->setContentsMargins(0, 0, 0, 0);
+    chart2Layout->addWidget(dxChartControl2);
+    dxLayoutGroupCharts->addWidget(dxLayoutGroupChart2);
+    dxLayoutGroupCharts->setStretchFactor(0, 1);
+    dxLayoutGroupCharts->setStretchFactor(1, 0);
+    Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
+    root->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    root->addItem(QStringLiteral("dxLayoutItemCharts"), QString(), dxLayoutGroupCharts)->setCaptionVisible(false);
+
+    dxComponentPrinterFrameLayoutChart = new Ui::ComponentPrinter(this);
+    dxComponentPrinterFrameLayoutChart->setObjectName(QStringLiteral("dxComponentPrinterFrameLayoutChart"));
+    dxComponentPrinterFrameLayoutChartLink1 = dxComponentPrinterFrameLayoutChart->addLink(dxChartControl1);
+    dxComponentPrinterFrameLayoutChartLink2 = dxComponentPrinterFrameLayoutChart->addLink(dxChartControl2);
+    dxComponentPrinterFrameLayoutChart->setCurrentLink(dxComponentPrinterFrameLayoutChartLink1);
+
+    ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
+    ActionExportToPDF = ActionList1->add(QStringLiteral("ActionExportToPDF"), QStringLiteral("Export To PDF..."));
+    connect(ActionExportToPDF, &QAction::triggered, this, &TFrameLayoutChart::ActionExportToPDFExecute);
+    connect(ActionFilePrint, &QAction::triggered, this, &TFrameLayoutChart::ActionFilePrintExecute);
+}
+
+TFrameLayoutChart::~TFrameLayoutChart()
+{
+    for (const QMetaObject::Connection &connection : FDataConnections)
+        disconnect(connection);
+}
+
+QChartView *TFrameLayoutChart::makeChartView(const char *name, QChart *chart)
+{
+    auto *view = new QChartView(chart, this);
+    view->setObjectName(QLatin1String(name));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &position) {
+        PopupMenuFrameLayoutPopup(view);
+        PopupMenuFrameLayout->popup(view->mapToGlobal(position));
+    });
+    view->viewport()->installEventFilter(this);
+    return view;
+}
+
+void TFrameLayoutChart::AfterConstruction()
+{
+    TFrameLayout::AfterConstruction();
+    HideLayoutGroupBorders(dxLayoutControlFrameLayout);
+    PopupMenuFrameLayout->addSeparator();
+    PopupMenuFrameLayout->addAction(ActionExportToPDF);
+
+    Ui::ChartPrintLink *link1 = dxComponentPrinterFrameLayoutChartLink1;
+    link1->fitToPage = true;
+    link1->pageOrientation = QPageLayout::Landscape;
+    setFooterTitles(link1);
+    Ui::ChartPrintLink *link2 = dxComponentPrinterFrameLayoutChartLink2;
+    link2->fitToPage = true;
+    link2->pageOrientation = QPageLayout::Portrait;
+    setFooterTitles(link2);
+}
+
+void TFrameLayoutChart::BeforeDestruction()
+{
+    TFrameLayout::BeforeDestruction();
+}
+
+void TFrameLayoutChart::SetDataSource(Data::DataSource *dataSource)
+{
+    for (const QMetaObject::Connection &connection : FDataConnections)
+        disconnect(connection);
+    FDataConnections.clear();
+    FDataSource = dataSource;
+    if (dataSource) {
+        const auto rebuild = [this] { rebuildSeries(); };
+        FDataConnections << connect(dataSource, &Data::DataSource::stateChange, this, rebuild)
+                         << connect(dataSource, &Data::DataSource::dataChange, this, rebuild);
+        if (Data::Dataset *dataset = dataSource->dataSet()) {
+            // A refresh or a new filter changes the rows without changing the state.
+            FDataConnections << connect(dataset, &Data::Dataset::rowsReset, this, rebuild)
+                             << connect(dataset, &Data::Dataset::afterRefresh, this, rebuild)
+                             << connect(dataset, &Data::Dataset::afterClose, this, rebuild);
+        }
+    }
+    rebuildSeries();
+}
+
+void TFrameLayoutChart::rebuildSeries()
+{
+    dxChartControl1XYSeriesQuantity->clear();
+    dxChartControl2SimpleSeriesLoads->clear();
+    for (QAbstractAxis *axis : dxChartControl1XYDiagram1->axes())
+        dxChartControl1XYDiagram1->removeAxis(axis);
+    Data::Dataset *rows = FDataSource ? FDataSource->dataSet() : nullptr;
+    if (!rows || !rows->isActive())
+        return;
+    Data::Field *group = rows->findField(GroupNameField);
+    Data::Field *quantity = rows->findField(QuantityField);
+    Data::Field *loads = rows->findField(LoadsField);
+    if (!group || rows->recordCount() == 0)
+        return;
+    QStringList categories;
+    auto *quantities = new QBarSet(QuantityField);
+    double largest = 0;
+    for (int row = 0; row < rows->recordCount(); ++row) {
+        const QString name = rows->valueAt(row, group).toString();
+        categories << name;
+        if (quantity) {
+            const double value = rows->valueAt(row, quantity).toDouble();
+            *quantities << value;
+            largest = std::max(largest, value);
+        }
+        if (loads) {
+            const double count = rows->valueAt(row, loads).toDouble();
+            QPieSlice *slice = dxChartControl2SimpleSeriesLoads->append(name, count);
+            slice->setLabel(valueText(count));
+            slice->setLabelVisible(true);
+            slice->setLabelPosition(QPieSlice::LabelOutside);
+        }
+    }
+    if (!quantity) {
+        delete quantities;
+        return;
+    }
+    // The theme draws the labels in the bars' own light colour; they stand above the bars.
+    quantities->setLabelColor(dxChartControl1XYDiagram1->titleBrush().color());
+    dxChartControl1XYSeriesQuantity->append(quantities);
+    auto *axisX = new QBarCategoryAxis;
+    axisX->append(categories);
+    dxChartControl1XYDiagram1->addAxis(axisX, Qt::AlignBottom);
+    dxChartControl1XYSeriesQuantity->attachAxis(axisX);
+    auto *axisY = new QValueAxis;
+    // Room above the highest bar for its label.
+    axisY->setRange(0, largest > 0 ? largest * 1.15 : 1);
+    axisY->applyNiceNumbers();
+    dxChartControl1XYDiagram1->addAxis(axisY, Qt::AlignLeft);
+    dxChartControl1XYSeriesQuantity->attachAxis(axisY);
+}
+
+void TFrameLayoutChart::SetTitle(const QString &title)
+{
+    FTitle = title;
+    dxChartControl1XYDiagram1->setTitle(title);
+    dxComponentPrinterFrameLayoutChartLink1->pageHeader.titles[Ui::PageTitles::Left] = title;
+    dxComponentPrinterFrameLayoutChartLink2->pageHeader.titles[Ui::PageTitles::Left] = title;
+}
+
+void TFrameLayoutChart::dxChartControl1Click()
+{
+    dxComponentPrinterFrameLayoutChart->setCurrentLink(dxComponentPrinterFrameLayoutChartLink1);
+}
+
+void TFrameLayoutChart::dxChartControl2Click()
+{
+    dxComponentPrinterFrameLayoutChart->setCurrentLink(dxComponentPrinterFrameLayoutChartLink2);
+}
+
+void TFrameLayoutChart::PopupMenuFrameLayoutPopup(QWidget *openedOn)
+{
+    if (openedOn == dxChartControl1)
+        dxChartControl1Click();
+    else if (openedOn == dxChartControl2)
+        dxChartControl2Click();
+}
+
+bool TFrameLayoutChart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == dxChartControl1->viewport())
+            dxChartControl1Click();
+        else if (watched == dxChartControl2->viewport())
+            dxChartControl2Click();
+    }
+    return TFrameLayout::eventFilter(watched, event);
+}
+
+void TFrameLayoutChart::ActionFilePrintExecute()
+{
+    // The preview shows the chart as it prints, without the titles the page header carries.
+    dxChartControl1XYDiagram1->setTitle(QString());
+    dxChartControl2SimpleDiagram1->setTitle(QString());
+    // The charts lay themselves out again through posted events: the pages must see them so.
+    QCoreApplication::sendPostedEvents();
+    const auto showTitles = qScopeGuard([this] {
+        dxChartControl1XYDiagram1->setTitle(FTitle);
+        dxChartControl2SimpleDiagram1->setTitle(QStringLiteral("Load Count"));
+    });
+    dxComponentPrinterFrameLayoutChart->preview(this);
+}
+
+void TFrameLayoutChart::ActionExportToPDFExecute()
+{
+    if (auto *link = dxComponentPrinterFrameLayoutChart->currentLink<Ui::ChartPrintLink>())
+        link->pdfTitle = dxChartControl1XYDiagram1->title();
+    try {
+        dxComponentPrinterFrameLayoutChart->exportToPdf(this);
+    } catch (const std::exception &error) {
+        Ui::MessageDlg(QString::fromUtf8(error.what()), Ui::MsgDlgType::Error, Ui::mbOK);
+    }
+}
+
+void TFrameLayoutChart::resizeEvent(QResizeEvent *event)
+{
+    TFrameLayout::resizeEvent(event);
+    FrameResize();
+}
+
+void TFrameLayoutChart::FrameResize()
+{
+    const int width = this->width() / 3;
+    dxLayoutGroupChart2->setMinimumWidth(0);
+    const int total = dxLayoutGroupCharts->width();
+    if (total > width)
+        dxLayoutGroupCharts->setSizes({total - width - dxLayoutGroupCharts->handleWidth(), width});
+    else
+        dxLayoutGroupChart2->resize(width, dxLayoutGroupChart2->height());
+}

@@ -1,0 +1,160 @@
+// Finish: the wizard's choices go to one posting run, whose progress and count the last page
+// shows.
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include "Accounting/TicketPosting.h"
+#include "Database/DMDatabase.h"
+#include "Database/DMLookupTables.h"
+#include "Database/EngineFacts.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/MarkupLabel.h"
+
+namespace {
+
+QString countText(int count)
+{
+    return QStringLiteral("Total invoices created: [b]%1[/b]").arg(count);
+}
+
+QString isoOrEmpty(const QDate &date)
+{
+    return date == TFrameLayoutPostTickets::EmptyDate() ? QString() : date.toString(Qt::ISODate);
+}
+
+} // namespace
+
+TTicketPostingChoices TFrameLayoutPostTickets::postingChoices() const
+{
+    TTicketPostingChoices c;
+    c.TableName = TableName;
+    c.GroupByTicket = cxCheckBoxGroupByTicket->isChecked();
+    c.GroupByDate = cxCheckBoxGroupByDate->isChecked();
+    c.GroupByOrder = cxCheckBoxGroupByOrder->isChecked();
+    c.GroupByItem = cxCheckBoxGroupByItem->isChecked();
+    c.GroupByPurchaseOrder = cxCheckBoxGroupByPurchaseOrder->isChecked();
+    c.GroupByPlacedAt = cxCheckBoxGroupByPlacedAt->isChecked();
+    if (cxRadioButtonPostByCustomer->isChecked()) {
+        c.PostScope = TTicketPostingChoices::Scope::Customer;
+        c.CustomerId = cxLookupComboBoxCustomerID1->currentText();
+    } else if (cxRadioButtonPostByOrder->isChecked()) {
+        c.PostScope = TTicketPostingChoices::Scope::Order;
+        c.CustomerId = cxLookupComboBoxCustomerID2->currentText();
+        c.ContractId = cxLookupComboBoxContractID->currentText();
+    }
+    c.IncludePaymentTerms = cxRadioButtonIncludePaymentTerms->isChecked();
+    for (const QString &id : PaymentTermIds)
+        c.PaymentTermIds << id.toInt();
+    c.PostDateRange = cxRadioButtonPostDateRange->isChecked();
+    c.StartDate = StartDate;
+    c.EndDate = EndDate;
+    c.InvoiceDate = cxDateEditInvoiceDate->date();
+    c.FirstInvoiceNumberText = cxTextEditNextInvoiceNumber->text();
+    return c;
+}
+
+void TFrameLayoutPostTickets::PostAndExport()
+{
+    TableName = DMLookupTables ? DMLookupTables->GetTicketTableName() : cxLookupComboBoxTableName->currentData().toString();
+    StartDate = isoOrEmpty(cxDateEditStartDate->date());
+    EndDate = isoOrEmpty(cxDateEditEndDate->date());
+    // The program's short date form, which the export modules read back (ISO on the C locale).
+    InvoiceDate = QLocale().toString(cxDateEditInvoiceDate->date(), ShortDateFormatOf(QLocale()));
+    TaxCode = cxComboBoxQuickBooksTaxCode->currentText();
+    PaymentTermIds.clear();
+    // The items' tags are the payment-term codes, kept as integers.
+    for (int i = 0; i < cxCheckListBoxPaymentTerms->count(); ++i)
+        if (cxCheckListBoxPaymentTerms->item(i)->checkState() == Qt::Checked)
+            PaymentTermIds << QString::number(cxCheckListBoxPaymentTerms->item(i)->data(Qt::UserRole).toInt());
+    bool whole = false;
+    FirstInvoiceNumber = cxTextEditNextInvoiceNumber->text().trimmed().toInt(&whole);
+    if (!whole)
+        FirstInvoiceNumber = 0;
+
+    FRunFailed = false;
+    if (!CheckExportChoices()) {
+        FRunFailed = true;
+        return;
+    }
+    int count = 0;
+    if (cxCheckBoxGroupByTicket->isChecked())
+        count = PostTicketsByTicket();
+    else if (cxRadioButtonPostAll->isChecked())
+        count = PostTicketsAll();
+    else if (cxRadioButtonPostByCustomer->isChecked())
+        count = PostTicketsByCustomer();
+    else if (cxRadioButtonPostByOrder->isChecked())
+        count = PostTicketsByOrder();
+    cxFormattedLabelInvoiceCount->setMarkup(countText(count));
+    cxFormattedLabelInvoiceCount->show();
+    if (count < 1)
+        return;
+    ExportImportFiles();
+}
+
+int TFrameLayoutPostTickets::PostTicketsByTicket()
+{
+    return runPosting([](TTicketPosting &posting) { return posting.PostTicketsByTicket(); });
+}
+
+int TFrameLayoutPostTickets::PostTicketsAll()
+{
+    return runPosting([](TTicketPosting &posting) { return posting.PostTicketsAll(); });
+}
+
+int TFrameLayoutPostTickets::PostTicketsByCustomer()
+{
+    return runPosting([](TTicketPosting &posting) { return posting.PostTicketsByCustomer(); });
+}
+
+int TFrameLayoutPostTickets::PostTicketsByOrder()
+{
+    return runPosting([](TTicketPosting &posting) { return posting.PostTicketsByOrder(); });
+}
+
+// The run blocks the screen; the page repaints after each invoice. A refused or failed run has
+// written nothing: its message is shown, and the count says so.
+int TFrameLayoutPostTickets::runPosting(const std::function<int(TTicketPosting &)> &run)
+{
+    TTicketPosting posting(*DMDatabase->GetConnection(), postingChoices());
+    posting.OnProgress = [this](int position, int maximum, int shown) {
+        cxProgressBar1->setMaximum(maximum);
+        cxProgressBar1->setValue(position);
+        cxTextEditNextInvoiceNumber->setText(QString::number(shown));
+        cxFormattedLabelInvoiceCount->setMarkup(countText(position));
+        cxFormattedLabelInvoiceCount->show();
+        repaint();
+    };
+    cxProgressBar1->setValue(0);
+    const QString typed = cxTextEditNextInvoiceNumber->text();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int count = 0;
+    try {
+        count = run(posting);
+    } catch (const VdError &error) {
+        QApplication::restoreOverrideCursor();
+        cxTextEditNextInvoiceNumber->setText(typed);
+        cxProgressBar1->setValue(0);
+        FRunFailed = true;
+        Ui::ShowErrorMessage(error.message());
+        return 0;
+    }
+    QApplication::restoreOverrideCursor();
+    if (count > 0) {
+        FirstInvoiceNumber = posting.FirstInvoiceNumber;
+        LastInvoiceNumber = posting.LastInvoiceNumber;
+        cxProgressBar1->setMaximum(count);
+        cxProgressBar1->setValue(count);
+        cxTextEditNextInvoiceNumber->setText(QString::number(posting.NextInvoiceNumber));
+    }
+    return count;
+}

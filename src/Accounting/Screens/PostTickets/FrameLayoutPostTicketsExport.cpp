@@ -1,0 +1,159 @@
+// Finish, after posting: the accounting import file of the chosen target, written by its export
+// module over the new invoice range, and the links to the files it wrote.
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "Accounting/PostTickets/PostTicketsExport.h"
+#include "Database/DMLookupTables.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Tickets/Data/WeighOutSettings.h"
+
+namespace {
+
+const QString ReadOnlyMessage = QStringLiteral("There is an existing [b]read-only[/b] file that cannot be over-written.");
+const QString OverwriteQuestion = QStringLiteral("Would you like to overwrite the existing file?");
+
+QString fileLink(const QString &path)
+{
+    return QStringLiteral("[URL=%1]%1[/URL]").arg(path);
+}
+
+// A file the user may not write. The file mode counts too: as the superuser every file is
+// writable, yet a file whose mode gives its owner no write is meant to stay as it is.
+bool isReadOnly(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    return !file.isWritable() || !(file.permissions() & QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+std::optional<TPostTicketsExportTarget> TFrameLayoutPostTickets::ChosenExportTarget() const
+{
+    using Target = TPostTicketsExportTarget;
+    const std::pair<QRadioButton *, Target> targets[] = {
+        {cxRadioButtonQuickBooks, Target::QuickBooks},
+        {cxRadioButtonQuickBooksOnline, Target::QuickBooksOnline},
+        {cxRadioButtonSage300, Target::Sage300},
+        {cxRadioButtonMaestro, Target::Maestro},
+        {cxRadioButtonCustom, Target::Custom},
+        {cxRadioButtonSage50SalesOrder, Target::Sage50SalesOrder},
+        {cxRadioButtonSage50SalesInvoice, Target::Sage50SalesInvoice},
+        {cxRadioButtonSageExcel, Target::SageExcel},
+        {cxRadioButtonSage300InternalTransfer, Target::Sage300InternalTransfer},
+    };
+    for (const auto &[radio, target] : targets)
+        if (radio->isChecked())
+            return target;
+    return std::nullopt;
+}
+
+// A Custom file needs a name; asked before anything is posted, so a refusal loses nothing.
+bool TFrameLayoutPostTickets::CheckExportChoices()
+{
+    if (cxCheckBoxExport->isChecked() && cxRadioButtonCustom->isChecked() && cxTextEditFileName->text().trimmed().isEmpty()) {
+        Ui::MessageDlg(CustomFileNameMissingMessage, Ui::MsgDlgType::Information, Ui::mbOK);
+        return false;
+    }
+    return true;
+}
+
+void TFrameLayoutPostTickets::ExportImportFiles()
+{
+    const bool exporting = cxCheckBoxExport->isChecked();
+    if (exporting) {
+        for (QWidget *result : resultControls())
+            result->show();
+        dxFormattedLabelExportFileName->setMarkup(QStringLiteral("Creating import file..."));
+    }
+    // The count and the note are on screen while the module writes.
+    repaint();
+    LastImportFileName.clear();
+    CreatedFiles.clear();
+    if (exporting) {
+        try {
+            ExportChosenTarget();
+        } catch (const std::exception &error) {
+            // The invoices stay posted; the page says why no file was written.
+            LastImportFileName.clear();
+            for (QWidget *result : {static_cast<QWidget *>(cxButtonOpenFolder), static_cast<QWidget *>(cxButtonEmailImportFile),
+                                    static_cast<QWidget *>(cxLabelViewContents)})
+                result->hide();
+            dxFormattedLabelExportFileName->setMarkup(QString::fromUtf8(error.what()));
+            Ui::ShowException(error);
+            return;
+        }
+    }
+    ShowImportFiles();
+}
+
+void TFrameLayoutPostTickets::ExportChosenTarget()
+{
+    const std::optional<TPostTicketsExportTarget> target = ChosenExportTarget();
+    if (!target)
+        return;
+    TPostTicketsExportInputs inputs;
+    inputs.TableName = DMLookupTables ? DMLookupTables->GetTicketTableName() : TableName;
+    inputs.TableDescription = DMLookupTables ? DMLookupTables->GetTicketTableDescription() : QString();
+    inputs.FirstInvoiceNumber = FirstInvoiceNumber;
+    inputs.LastInvoiceNumber = LastInvoiceNumber;
+    inputs.InvoiceDate = InvoiceDate;
+    inputs.InvoiceDateValue = cxDateEditInvoiceDate->date();
+    inputs.FolderName = cxButtonEditImportFileFolderName->text();
+    inputs.TaxCode = TaxCode;
+    inputs.SummarizeTaxByWeight = cxCheckBoxSummarizeTaxByWeight->isChecked();
+    inputs.CreateARFile = cxCheckBoxCreateARImportFile->isChecked();
+    inputs.CustomFileName = cxTextEditFileName->text();
+
+    std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(*target, WeighOutSettings->WeighOutViewType, inputs);
+    if (!job || !MayWriteImportFile(*job))
+        return;
+    job->Export();
+    LastImportFileName = job->FileName();
+    CreatedFiles << job->ReportedFiles();
+}
+
+bool TFrameLayoutPostTickets::MayWriteImportFile(TPostTicketsExport &job)
+{
+    if (job.Check() == TPostTicketsExport::ExistingFileCheck::None)
+        return true;
+    const QString fileName = job.PlannedFileName();
+    if (!QFileInfo::exists(fileName))
+        return true;
+    if (job.Check() == TPostTicketsExport::ExistingFileCheck::ReadOnlyAndOverwrite && isReadOnly(fileName)) {
+        Ui::MessageDlg(ReadOnlyMessage, Ui::MsgDlgType::Information, Ui::mbClose);
+        return false;
+    }
+    return Ui::MessageDlg(OverwriteQuestion, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) == Ui::mrYes;
+}
+
+void TFrameLayoutPostTickets::ShowImportFiles()
+{
+    if (!LastImportFileName.isEmpty() && QFileInfo::exists(LastImportFileName)) {
+        QStringList links;
+        if (CreatedFiles.size() < 2)
+            links << fileLink(LastImportFileName);
+        else
+            for (const QString &file : std::as_const(CreatedFiles))
+                links << fileLink(file);
+        dxFormattedLabelExportFileName->setMarkupWithFileLinks(links.join(QLatin1Char('\n')));
+        return;
+    }
+    for (QWidget *result : resultControls())
+        result->hide();
+    dxFormattedLabelExportFileName->setMarkup(QString());
+}
+
+QList<QWidget *> TFrameLayoutPostTickets::resultControls() const
+{
+    return {cxButtonOpenFolder, cxButtonEmailImportFile, cxLabelViewContents, dxFormattedLabelExportFileName};
+}

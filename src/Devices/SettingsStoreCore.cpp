@@ -1,0 +1,237 @@
+#include "Devices/SettingsStoreCore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include "Database/Helpers/Fdhelpers.h"
+#include "Devices/Porthelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/CommandLine.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Settings/Folders/DMFolderUtils.h"
+
+namespace SettingsStoreCore {
+
+namespace {
+
+using Rows = QList<QPair<QString, QString>>;
+
+void fill(Data::MemTable *table, const Rows &rows)
+{
+    if (!table->isActive())
+        table->open();
+    table->emptyDataSet();
+    for (const auto &[id, description] : rows)
+        AppendRecordValues(table, id, description);
+    table->first();
+}
+
+Rows numbered(std::initializer_list<const char *> names, int first = 0)
+{
+    Rows rows;
+    int id = first;
+    for (const char *name : names)
+        rows.append({QString::number(id++), QString::fromLatin1(name)});
+    return rows;
+}
+
+void set(Data::Dataset *dataset, const char *field, const QVariant &value)
+{
+    dataset->fieldByName(QLatin1String(field))->setValue(value);
+}
+
+void setIfPresent(Data::Dataset *dataset, const char *field, const QVariant &value)
+{
+    if (Data::Field *f = dataset->findField(QLatin1String(field)))
+        f->setValue(value);
+}
+
+} // namespace
+
+void SetPortDefaults(Data::Dataset *port)
+{
+    setIfPresent(port, "device_layer", 0);
+    set(port, "port_name", NotConnectedPortName());
+    set(port, "baud_rate", 9600);
+    set(port, "parity", 0);
+    set(port, "data_bits", 8);
+    set(port, "stop_bits", 1);
+    set(port, "time_out", 5000);
+    set(port, "delay_after_port_close", 0);
+    setIfPresent(port, "send_raw_string", 1);
+}
+
+void SetDataPacketDefaults(Data::Dataset *packet)
+{
+    set(packet, "start_condition", 1);
+    set(packet, "start_string", QStringLiteral("^B"));
+    set(packet, "end_condition", 1);
+    set(packet, "end_string", QStringLiteral("^J"));
+    set(packet, "length", 0);
+}
+
+void SetConditionDefaults(Data::Dataset *condition, const QString &deviceName)
+{
+    set(condition, "name", deviceName);
+    set(condition, "pos", 0);
+    set(condition, "enabled", 1);
+    set(condition, "severity", 0);
+}
+
+void SetServerDefaults(Data::Dataset *server)
+{
+    set(server, "port", 0);
+    set(server, "update_interval", 1000);
+}
+
+void SetUdpClientDefaults(Data::Dataset *client)
+{
+    set(client, "ip_address", QStringLiteral("0.0.0.0"));
+    set(client, "port", 0);
+    set(client, "enabled", 0);
+}
+
+QString ChooseSettingsFileName(const QString &fileName)
+{
+    const QString folder = Sys::ExpandEnvironmentVariables(Sys::FindCmdLineSwitchValue(QStringLiteral("settings-folder")).value_or(QString()));
+    const QString switchFile = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+    if (QFileInfo(switchFile).isFile())
+        return QFileInfo(switchFile).absoluteFilePath();
+    return TDMFolderUtils().GetDataFolder() + QLatin1Char('/') + fileName;
+}
+
+QString FreeDeviceName(Data::Connection *connection, const QString &table, const QString &stem)
+{
+    QStringList taken;
+    Data::Query names;
+    names.setConnection(connection);
+    names.setSql(QStringLiteral("SELECT name FROM {id &TableName}"));
+    names.macroByName(QStringLiteral("TableName")).setAsIdentifier(table);
+    names.open();
+    const Data::Field *name = names.fieldByName(QStringLiteral("name"));
+    for (int row = 0; row < names.recordCount(); ++row)
+        taken << names.valueAt(row, name).toString();
+    for (int n = 1;; ++n) {
+        const QString candidate = stem + QString::number(n);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+bool WriteInTransaction(Data::Connection *connection, const QList<Data::Query *> &queries, QString &message)
+{
+    connection->startTransaction();
+    try {
+        for (Data::Query *query : queries) {
+            if (query->applyUpdates(0) > 0) {
+                const QStringList errors = query->applyErrors();
+                message = errors.isEmpty() ? QString() : errors.first();
+                connection->rollback();
+                return false;
+            }
+        }
+        connection->commit();
+    } catch (const VdError &error) {
+        message = error.message();
+        if (connection->inTransaction())
+            connection->rollback();
+        return false;
+    }
+    for (Data::Query *query : queries)
+        query->commitUpdates();
+    return true;
+}
+
+bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *> &rowsFor, const QList<Data::Query *> &all,
+                        const QString &name, int &writeHeld, const QString &subject, const std::function<void(Data::Query *)> &fill)
+{
+    {
+        ++writeHeld;
+        auto release = qScopeGuard([&writeHeld] { --writeHeld; });
+        for (Data::Query *detail : rowsFor) {
+            try {
+                detail->append();
+                set(detail, "name", name);
+                if (fill)
+                    fill(detail);
+                detail->post();
+            } catch (const VdError &) {
+                // A row that cannot be made is left out; the others are still written.
+                if (detail->state() == Data::DatasetState::Edit || detail->state() == Data::DatasetState::Insert)
+                    detail->cancel();
+            }
+        }
+    }
+    QString message;
+    if (WriteInTransaction(connection, all, message))
+        return true;
+    for (Data::Query *detail : rowsFor)
+        detail->cancelUpdates();
+    ReportRefusedWrite(subject, all.first(), message);
+    return false;
+}
+
+bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &details, int &writeHeld,
+                      const QString &subject)
+{
+    {
+        ++writeHeld;
+        auto release = qScopeGuard([&writeHeld] { --writeHeld; });
+        for (Data::Query *detail : details) {
+            if (!detail->isActive())
+                continue;
+            detail->cancel();
+            while (!detail->isEmpty())
+                detail->deleteRecord();
+        }
+        general->cancel();
+        general->deleteRecord();
+    }
+    const QList<Data::Query *> all = QList<Data::Query *>{general} + details;
+    QString message;
+    if (WriteInTransaction(connection, all, message))
+        return true;
+    for (Data::Query *query : all)
+        query->cancelUpdates();
+    ReportRefusedWrite(subject, general, message);
+    return false;
+}
+
+void ReportRefusedWrite(const QString &subject, const Data::Dataset *dataset, const QString &message)
+{
+    Ui::MessageDlg(QStringLiteral("The %1 could not be saved (%2):\n\n%3").arg(subject, dataset->objectName(), message),
+                   Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+void FillConditionSeverities(Data::MemTable *table) { fill(table, numbered({"Information", "Warning", "Error", "Command"})); }
+void FillParities(Data::MemTable *table) { fill(table, numbered({"None", "Odd", "Even", "Mark", "Space"})); }
+void FillDataBits(Data::MemTable *table) { fill(table, numbered({"4", "5", "6", "7", "8"}, 4)); }
+void FillStopBits(Data::MemTable *table) { fill(table, numbered({"1.5", "1", "2"})); }
+
+void FillBaudRates(Data::MemTable *table)
+{
+    Rows rates;
+    for (int rate : {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200, 128000, 256000})
+        rates.append({QString::number(rate), QString::number(rate)});
+    fill(table, rates);
+}
+
+void FillDeviceLayers(Data::MemTable *table, bool withSockets)
+{
+    fill(table, withSockets ? numbered({"Serial", "TCP", "UDP"}) : numbered({"Serial"}));
+}
+
+void FillPortNames(Data::MemTable *table, bool includeInUse)
+{
+    QList<ComPort> ports;
+    EnumComPorts(ports, includeInUse);
+    Rows rows{{QStringLiteral("0"), NotConnectedPortName()}};
+    for (const ComPort &port : std::as_const(ports))
+        rows.append({QString::number(port.number), port.name});
+    fill(table, rows);
+}
+
+} // namespace SettingsStoreCore

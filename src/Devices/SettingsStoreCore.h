@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace Data {
+class Connection;
+class Dataset;
+class MemTable;
+class Query;
+} // namespace Data
+
+// What the per-computer device stores (scales, port devices, card readers) share: where their
+// file lives, how a new device is named, how a new device's rows reach the file together, how a
+// write the file refuses is told, and the lookup lists of the port settings.
+namespace SettingsStoreCore {
+
+// The file of that name in the folder of the "settings-folder" switch (the working folder
+// without the switch; %NAME% and $NAME expanded) when it exists there, else the data folder's.
+QString ChooseSettingsFileName(const QString &fileName);
+
+// The first of stem1, stem2 ... that no row of the table's name column holds (compared exactly).
+// Past stem255 the numbers go on, so that a new device never takes the name of another.
+QString FreeDeviceName(Data::Connection *connection, const QString &table, const QString &stem);
+
+// Applies the pending changes of the queries together: all of them reach the file, or none.
+// On a refusal the engine's message is given and the changes stay pending.
+bool WriteInTransaction(Data::Connection *connection, const QList<Data::Query *> &queries, QString &message);
+
+// A new device's rows: one row named `name` appended to each of `rowsFor` (with its own defaults,
+// then `fill`), posted while `writeHeld` holds the store's write-back, and written together with
+// the pending changes of `all` in one transaction. A refusal is told and drops the new rows.
+bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *> &rowsFor, const QList<Data::Query *> &all,
+                        const QString &name, int &writeHeld, const QString &subject,
+                        const std::function<void(Data::Query *)> &fill = {});
+
+// Deletes the current device: its rows in each detail query, then its row of `general`, written
+// in one transaction; a refusal is told and undoes the deletes.
+bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &details, int &writeHeld,
+                      const QString &subject);
+
+// Tells the user that the file refused a write of the dataset; subject names the settings
+// ("scale settings").
+void ReportRefusedWrite(const QString &subject, const Data::Dataset *dataset, const QString &message);
+
+// The lookup lists of the port columns, in their fixed row order, each left on its first row.
+void FillConditionSeverities(Data::MemTable *table);
+void FillParities(Data::MemTable *table);
+void FillDataBits(Data::MemTable *table);
+void FillStopBits(Data::MemTable *table);
+void FillBaudRates(Data::MemTable *table);
+void FillDeviceLayers(Data::MemTable *table, bool withSockets);
+
+// The defaults of new port, data packet, condition, server and UDP client rows; a port row's
+// device_layer and send_raw_string only where the table has them. A condition row takes the
+// device's name.
+void SetPortDefaults(Data::Dataset *port);
+void SetDataPacketDefaults(Data::Dataset *packet);
+void SetConditionDefaults(Data::Dataset *condition, const QString &deviceName);
+void SetServerDefaults(Data::Dataset *server);
+void SetUdpClientDefaults(Data::Dataset *client);
+
+// The port-name list: "Not connected" (ID 0), then the serial ports in port-number order.
+void FillPortNames(Data::MemTable *table, bool includeInUse);
+
+} // namespace SettingsStoreCore

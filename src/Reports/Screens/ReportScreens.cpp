@@ -1,0 +1,31 @@
+// The pages of the reports tile and the PDF viewer tile.
+#include <memory>
+
+#include "Database/DMDatabase.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Component.h"
+#include "Reports/Screens/FrameLayoutFastReport.h"
+#include "Reports/Screens/FramePDFViewer.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
+
+void RegisterReportScreens()
+{
+    TTileScreen reports;
+    reports.create = [](TTileScreenContext &context) -> QWidget * {
+        // The date filter reads the registered ticket tables as it starts.
+        EnsureRegisteredTicketTables();
+        auto *page = Ui::Create<TFrameLayoutFastReport>(context.mainWindow);
+        page->FDateFilter->SetTicketTableName(TWeighOutSettings().DefaultTicketTable);
+        page->FDateFilter->ActionFilterDateLast->trigger();
+        return page;
+    };
+    TileScreens::Register(QStringLiteral("TFrameLayoutFastReport"), std::move(reports));
+
+    TTileScreen viewer;
+    viewer.create = [](TTileScreenContext &) -> QWidget * { return new TFramePDFViewer(nullptr); };
+    TileScreens::Register(QStringLiteral("TFramePDFViewer"), std::move(viewer));
+}

@@ -1,0 +1,28 @@
+#include "Reports/Screens/TicketPrinterEditorScreen.h"
+
+#include "Database/DMLookupTables.h"
+#include "Platform/Ui/Component.h"
+#include "Reports/Screens/FrameEditorTicketPrinter.h"
+#include "Shell/TileScreens.h"
+
+void RegisterTicketPrinterEditorScreen()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * {
+        auto *page = Ui::Create<TFrameEditorTicketPrinter>(context.mainWindow);
+        page->setContentsMargins(0, 0, 0, 0);
+        return page;
+    };
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) { static_cast<TFrameEditorTicketPrinter *>(page)->DragAcceptFiles(true); };
+    screen.beforeFree = [](QWidget *page, TTileScreenContext &context) {
+        if (!context.terminating)
+            static_cast<TFrameEditorTicketPrinter *>(page)->DragAcceptFiles(false);
+    };
+    screen.refreshLookups = [](TTileScreenContext &) {
+        if (DMLookupTables)
+            DMLookupTables->LoadTicketPrinters();
+    };
+    // The page's own module is gone by then: the cache reads what was saved.
+    screen.refreshAfterFreeingModule = true;
+    TileScreens::Register(QStringLiteral("TFrameEditorTicketPrinter"), screen);
+}

@@ -1,0 +1,81 @@
+#include "Settings/Pages/FrameSettingsFolders.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Helper/LayoutControlHelpers.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Folders/FolderLinks.h"
+#include "Settings/Pages/SettingsPageTitle.h"
+
+namespace {
+
+const char *const FolderProperty = "vendrelRowFolder";
+// The first three rows show long paths cut with an ellipsis.
+const char *const CutProperty = "vendrelRowCut";
+
+} // namespace
+
+TFrameSettingsFolders::TFrameSettingsFolders(QWidget *owner) : QWidget(owner), FFolderUtils(std::make_unique<TDMFolderUtils>())
+{
+    setObjectName(QStringLiteral("FrameSettingsFolders"));
+    setWhatsThis(QStringLiteral("4040"));
+    dxLayoutControl1 = CreateSettingsPageLayout(this, QStringLiteral("dxLayoutControl1"), QStringLiteral("Folders"), &cxLabelTitle);
+    Ui::LayoutGroup *root = dxLayoutControl1->root();
+    Ui::LayoutGroup *intro = root->addGroup(QStringLiteral("dxLayoutGroupIntro"), QStringLiteral("New Group"));
+    intro->addItem(QStringLiteral("dxLayoutLabeledItemIntro"), QString(), new QLabel(QStringLiteral("Click a link to open the folder."), this))
+        ->setCaptionVisible(false);
+    dxLayoutGroupFolders = root->addGroup(QStringLiteral("dxLayoutGroupFolders"), QStringLiteral("Folders"));
+    auto row = [this](const char *name, const QString &caption, bool cut) {
+        auto *label = new Ui::MarkupLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        label->setProperty(CutProperty, cut);
+        dxLayoutGroupFolders->addItem(QLatin1String(name) + QStringLiteral("Item"), caption, label);
+        return label;
+    };
+    dxFormattedLabelPersonalFolderName = row("dxFormattedLabelPersonalFolderName", QStringLiteral("Personal:"), true);
+    dxFormattedLabelAppSharedDocumentsPath = row("dxFormattedLabelAppSharedDocumentsPath", QStringLiteral("Application documents:"), true);
+    dxFormattedLabelAppDataFolderName = row("dxFormattedLabelAppDataFolderName", QStringLiteral("Application data:"), true);
+    dxFormattedLabelLayoutFolder = row("dxFormattedLabelLayoutFolder", QStringLiteral("Layout:"), false);
+    dxFormattedLabelSettingsFolder = row("dxFormattedLabelSettingsFolder", QStringLiteral("Settings:"), false);
+    dxFormattedLabelLogFolder = row("dxFormattedLabelLogFolder", QStringLiteral("Log:"), false);
+    cxButtonDeleteFolderLayout = new QPushButton(this);
+    cxButtonDeleteFolderLayout->setObjectName(QStringLiteral("cxButtonDeleteFolderLayout"));
+    root->addItem(QStringLiteral("dxLayoutItemDeleteFolderLayout"), QString(), cxButtonDeleteFolderLayout)->setCaptionVisible(false);
+}
+
+TFrameSettingsFolders::~TFrameSettingsFolders() = default;
+
+void TFrameSettingsFolders::AfterConstruction()
+{
+    HideSettingsPageGroupFrames(dxLayoutControl1);
+    QAction *deleteLayouts = FFolderUtils->ActionDeleteFolderLayout;
+    cxButtonDeleteFolderLayout->setText(deleteLayouts->text());
+    connect(cxButtonDeleteFolderLayout, &QPushButton::clicked, deleteLayouts, &QAction::trigger);
+    dxLayoutControl1->beginUpdate();
+    const TDMFolderUtils &folders = *FFolderUtils;
+    const QList<QPair<Ui::MarkupLabel *, QString>> rows = {
+        {dxFormattedLabelPersonalFolderName, folders.GetDocumentsFolder()},
+        {dxFormattedLabelAppSharedDocumentsPath, folders.GetDataFolder()},
+        {dxFormattedLabelAppDataFolderName, folders.GetAppDataFolder()},
+        {dxFormattedLabelLayoutFolder, folders.GetLayoutFolder()},
+        {dxFormattedLabelSettingsFolder, folders.GetSettingsFolder()},
+        {dxFormattedLabelLogFolder, folders.GetLogFolder()},
+    };
+    for (const auto &[label, folder] : rows) {
+        const bool cut = label->property(CutProperty).toBool();
+        SetPathLink(label, folder, cut ? ElidedForLabel(label, folder) : folder);
+        label->setProperty(FolderProperty, folder);
+        label->setToolTip(folder);
+    }
+    dxLayoutControl1->endUpdate();
+}
+
+QString TFrameSettingsFolders::FolderOf(const Ui::MarkupLabel *label)
+{
+    return label->property(FolderProperty).toString();
+}

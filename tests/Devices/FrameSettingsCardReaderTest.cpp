@@ -1,0 +1,224 @@
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Devices/DMCardReader2.h"
+#include "Devices/DMCardReader2Settings.h"
+#include "Devices/Screens/FrameSettingsCardReader2.h"
+#include "Devices/Screens/FrameSettingsDevice.h"
+#include "Devices/Screens/PortDataLog.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Ui/FileDialog.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "PortDeviceFixture.h"
+#include "ToolProcess.h"
+#include "support/Dialogs.h"
+#include "support/FileDialogAnswer.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+class CardReaderPage : public PortDeviceFixture {
+protected:
+    void SetUp() override
+    {
+        PortDeviceFixture::SetUp();
+        page = std::make_unique<TFrameSettingsCardReader2>();
+        page->resize(1366, 740);
+        page->show();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        PortDeviceFixture::TearDown();
+    }
+    TDMCardReader2 *reader() const { return page->GetCardReader(); }
+    Data::Dataset *port() const { return reader()->GetSettings()->QueryPort; }
+    // Chooses an entry of a combo box as a user does.
+    static void choose(QComboBox *combo, const QString &text)
+    {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    std::unique_ptr<TFrameSettingsCardReader2> page;
+};
+
+TEST_F(CardReaderPage, ANewStoreShowsCardReader1WithThePinsAndTheirPictures)
+{
+    EXPECT_EQ(reader()->GetSettings()->GetDeviceName(), QStringLiteral("CardReader1"));
+    EXPECT_EQ(scalar(cardReaderSettingsFile(), QStringLiteral("SELECT count(*) FROM port WHERE name = 'CardReader1'")), 1);
+    EXPECT_TRUE(page->dxLayoutGroupPropertiesDevice->isEnabled());
+    QStringList tabs;
+    for (int i = 0; i < page->dxLayoutGroupPropertiesDevice->count(); ++i)
+        tabs << page->dxLayoutGroupPropertiesDevice->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Device", "Data Packet", "Traffic Signal", "Signal Controller"}));
+    EXPECT_TRUE(page->dxLayoutGroupHTTPServer->isHidden());
+    QStringList columns;
+    for (int c = 0; c < page->cxGridStatusConditions->model()->columnCount(); ++c)
+        columns << page->cxGridStatusConditions->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(columns, (QStringList{"Description", "Pin", "Active State", "Image"}));
+    const int activeState = 2;
+    const int header = page->cxGridStatusConditions->horizontalHeader()->sectionSizeHint(activeState);
+    EXPECT_LE(page->cxGridStatusConditions->columnWidth(activeState), header + 8) << "no wider than its caption and values";
+}
+
+TEST_F(CardReaderPage, ACardReadFillsTheLogAndTheDeviceIdAndOtherMessagesDoNot)
+{
+    Tool simulator(VENDREL_INDICATOR_SIM, {QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
+    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+    ASSERT_FALSE(pty.isEmpty());
+    page->dxLayoutItemPortName->setEditText(pty);
+    emit page->dxLayoutItemPortName->lineEdit()->editingFinished();
+    ASSERT_EQ(reader()->GetSettings()->GetPortName(), pty);
+    QTest::mouseClick(page->dxToggleSwitchPortOpenClose, Qt::LeftButton);
+    ASSERT_TRUE(reader()->IsPortOpen());
+    EXPECT_EQ(page->dxToggleSwitchPortOpenClose->text(), QStringLiteral("Opened"));
+    EXPECT_FALSE(page->dxLayoutItemPortName->isEnabled()) << "the transport is locked while open";
+
+    simulator.writeLine("\\x02000004D5F1B680\\r\\n");
+    ASSERT_TRUE(WaitFor([&] { return !page->PortDataLog->text().isEmpty(); }, 3000));
+    EXPECT_EQ(page->PortDataLog->text(), QStringLiteral("^B'000004D5F1B680'^M^J\n"));
+    EXPECT_EQ(page->dxFormattedLabelParsedStr->markup(), QStringLiteral("[b]000004D5F1B680[/b]"));
+
+    Sys::SendMessage(page.get(), WM_DEVICE_DATA);
+    EXPECT_EQ(page->dxFormattedLabelParsedStr->markup(), QStringLiteral("[b]000004D5F1B680[/b]"));
+    EXPECT_EQ(page->PortDataLog->text(), QStringLiteral("^B'000004D5F1B680'^M^J\n"));
+    Sys::SendMessage(page.get(), WM_CARDREADER_SELECTED);
+    EXPECT_EQ(page->dxFormattedLabelParsedStr->markup(), QString());
+
+    QTest::mouseClick(page->dxToggleSwitchPortOpenClose, Qt::LeftButton);
+    EXPECT_FALSE(reader()->IsPortOpen());
+    EXPECT_TRUE(page->dxLayoutItemPortName->isEnabled());
+}
+
+TEST_F(CardReaderPage, TheTransportShowsItsOwnItems)
+{
+    struct Case {
+        const char *type;
+        bool serial;
+        bool address;
+        bool portNumber;
+    };
+    for (const Case &c : {Case{"UDP", false, false, true}, Case{"TCP", false, true, true}, Case{"Serial", true, false, false}}) {
+        SCOPED_TRACE(c.type);
+        choose(page->dxLayoutItemDeviceType, QLatin1String(c.type));
+        for (QWidget *serial : {static_cast<QWidget *>(page->dxLayoutItemPortName), static_cast<QWidget *>(page->dxLayoutItemBaudRate),
+                                static_cast<QWidget *>(page->dxLayoutItemDataBits), static_cast<QWidget *>(page->dxLayoutItemParity),
+                                static_cast<QWidget *>(page->dxLayoutItemStopBits),
+                                static_cast<QWidget *>(page->dxLayoutItemDelayAfterPortClose)})
+            EXPECT_EQ(TFrameSettingsDevice::IsFieldShown(serial), c.serial) << serial->objectName().toStdString();
+        EXPECT_EQ(TFrameSettingsDevice::IsFieldShown(page->dxLayoutItemIPAddress), c.address);
+        EXPECT_EQ(TFrameSettingsDevice::IsFieldShown(page->dxLayoutItemTCPPort), c.portNumber);
+        EXPECT_EQ(page->dxLayoutItemDataPacketLength->isEnabled(), c.serial);
+    }
+}
+
+TEST_F(CardReaderPage, AFailedOpenTurnsTheSwitchBackAndLeavesTheTransportOpenToChange)
+{
+    DialogAnswerer answerer;
+    WriteRow(port(), {{QStringLiteral("port_name"), QStringLiteral("/dev/ttyVendrelGone")}});
+    QTest::mouseClick(page->dxToggleSwitchPortOpenClose, Qt::LeftButton);
+    EXPECT_FALSE(page->dxToggleSwitchPortOpenClose->isChecked());
+    EXPECT_EQ(page->dxToggleSwitchPortOpenClose->text(), QStringLiteral("Closed"));
+    EXPECT_TRUE(page->dxLayoutItemPortName->isEnabled());
+    EXPECT_TRUE(page->dxLayoutItemDeviceType->isEnabled());
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_TRUE(answerer.texts().first().contains(QStringLiteral("That port is no longer available.")));
+}
+
+TEST_F(CardReaderPage, InsertAndDeleteKeysChangeNoList)
+{
+    Data::Dataset *pins = reader()->GetSettings()->QueryCondition;
+    pins->append();
+    pins->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Red"));
+    pins->post();
+    for (QTableView *list : {page->cxGridDeviceDBCardView1, page->cxGridStatusConditions}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Insert);
+        QTest::keyClick(list, Qt::Key_Delete);
+    }
+    EXPECT_EQ(scalar(cardReaderSettingsFile(), QStringLiteral("SELECT count(*) FROM general")), 1);
+    EXPECT_EQ(scalar(cardReaderSettingsFile(), QStringLiteral("SELECT count(*) FROM condition")), 1);
+    EXPECT_EQ(reader()->GetSettings()->QueryGeneral->state(), Data::DatasetState::Browse);
+}
+
+TEST_F(CardReaderPage, SaveAsWithAnEmptyLogAsksNothing)
+{
+    FileDialogAnswer answer;
+    page->PortDataLog->ActionPortDataSaveAs->trigger();
+    Pump(300);
+    EXPECT_TRUE(answer.shown.isEmpty());
+    // With a line in the log the dialog opens, proposing "Port data.txt".
+    page->PortDataLog->AppendPortData(QStringLiteral("\x02" "1\r\n"), true);
+    page->PortDataLog->ActionPortDataSaveAs->trigger();
+    ASSERT_EQ(answer.shown.size(), 1);
+    EXPECT_EQ(answer.shown.first().name, QStringLiteral("Port data.txt"));
+}
+
+TEST_F(CardReaderPage, AFullLogIsClearedBeforeTheNextText)
+{
+    TPortDataLog *log = page->PortDataLog;
+    const int fit = log->cxMemoPortDataLog->viewport()->height() / log->cxMemoPortDataLog->fontMetrics().lineSpacing();
+    ASSERT_GT(fit, 2);
+    for (int i = 0; i < fit - 1; ++i)
+        log->AppendPortData(QStringLiteral("\x02%1\r\n").arg(i), true);
+    EXPECT_TRUE(log->text().startsWith(QStringLiteral("^B'0'^M^J\n")));
+    log->AppendPortData(QStringLiteral("\x02last\r\n"), true);
+    log->AppendPortData(QStringLiteral("\x02next\r\n"), true);
+    EXPECT_FALSE(log->text().startsWith(QStringLiteral("^B'0'"))) << "the full log was cleared";
+    EXPECT_TRUE(log->text().endsWith(QStringLiteral("^B'next'^M^J\n")));
+}
+
+TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
+{
+    page->dxLayoutItemEndString->setEditText(QStringLiteral("'abc"));
+    emit page->dxLayoutItemEndString->lineEdit()->editingFinished();
+    EXPECT_EQ(page->LabelFramingError->text(), QStringLiteral("Mismatched ' in string"));
+    EXPECT_FALSE(page->LabelFramingError->isHidden());
+    EXPECT_EQ(reader()->EndMarker, QStringLiteral("\n"));
+}
+
+} // namespace
+
+namespace {
+
+// The generic device page: its own messages, its navigator text and its condition columns.
+class DevicePage : public PortDeviceFixture {};
+
+TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)
+{
+    TFrameSettingsDevice page;
+    page.resize(1366, 740);
+    page.show();
+    TDMPort *reader = page.GetModule();
+    EXPECT_EQ(reader->GetSettings()->GetDeviceName(), QStringLiteral("Device1"));
+    EXPECT_EQ(page.cxDBNavigator1Info->text(), QStringLiteral("Scale 1 of 1"));
+    EXPECT_EQ(page.dxLayoutGroupPropertiesDevice->tabText(2), QStringLiteral("Status Conditions"));
+    EXPECT_FALSE(page.dxLayoutGroupHTTPServer->isHidden());
+    QStringList columns;
+    for (int c = 0; c < page.cxGridStatusConditions->model()->columnCount(); ++c)
+        columns << page.cxGridStatusConditions->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(columns, (QStringList{"Description", "Message", "String", "Enabled", "Type"}));
+
+    reader->ReceiveList << QStringLiteral("\x02 12320KG\r\n");
+    Sys::SendMessage(&page, WM_CARDREADER_DATA);
+    EXPECT_TRUE(page.PortDataLog->text().isEmpty()) << "the card reader's numbers are not this page's";
+    Sys::SendMessage(&page, WM_DEVICE_DATA);
+    EXPECT_EQ(page.PortDataLog->text(), QStringLiteral("^B' 12320KG'^M^J\n"));
+    EXPECT_EQ(page.dxFormattedLabelParsedStr->markup(), QStringLiteral("[b]12320KG[/b]"));
+    Sys::SendMessage(&page, WM_DEVICE_SELECTED);
+    EXPECT_EQ(page.dxFormattedLabelParsedStr->markup(), QString());
+}
+
+} // namespace

@@ -1,0 +1,373 @@
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Devices/DMCardReader2.h"
+#include "Devices/DMCardReader2Settings.h"
+#include "Devices/DMPort.h"
+#include "Devices/DMPortSettings.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Ports/Port.h"
+#include "Platform/Ports/RequestServer.h"
+#include "Platform/Ports/UdpServer.h"
+#include "PortDeviceFixture.h"
+#include "ToolProcess.h"
+#include "support/Alerts.h"
+#include "support/Dialogs.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A reader of either kind with one device, posting to the fixture's screen.
+class Readers : public PortDeviceFixture {
+protected:
+    template <typename Reader>
+    std::unique_ptr<Reader> make()
+    {
+        auto reader = std::make_unique<Reader>();
+        reader->GetSettings()->AddDevice();
+        reader->NotifyWindow = &screen;
+        return reader;
+    }
+    std::unique_ptr<TDMPort> makeGeneric() { return make<TDMPort>(); }
+    std::unique_ptr<TDMCardReader2> makeCardReader() { return make<TDMCardReader2>(); }
+};
+
+TEST_F(Readers, ParseDataCutsBetweenTheMarkersAsEachReaderDoes)
+{
+    const QString weight = QStringLiteral("\x02  12340 KG\r\n");
+    const QString trimmedWeight = QStringLiteral("12340 KG");
+    const QString shifted = QStringLiteral("Z\x02" "ABC\nXYZ");
+    struct Case {
+        const char *name;
+        QString raw;
+        const char *start;
+        const char *end;
+        int startPosition;
+        int endPosition;
+        QString generic;
+        QString card;
+    };
+    const Case cases[] = {
+        {"positions inside the packet", weight, "^B", "^J", 4, 8, "12340", "12340"},
+        {"start position 0", weight, "^B", "^J", 0, 8, trimmedWeight, trimmedWeight},
+        {"start position 1", weight, "^B", "^J", 1, 8, trimmedWeight, trimmedWeight},
+        {"end below start", weight, "^B", "^J", 8, 4, trimmedWeight, trimmedWeight},
+        {"empty start marker", weight, "", "^J", 4, 8, trimmedWeight, trimmedWeight},
+        {"start marker absent", weight, "^A", "^J", 4, 8, trimmedWeight, trimmedWeight},
+        {"end marker absent", weight, "^B", "^C", 4, 8, trimmedWeight, trimmedWeight},
+        {"end marker before start", QStringLiteral("\n\x02 12340 \n"), "^B", "^J", 2, 4, "12340", "12340"},
+        {"end marker first", QStringLiteral("\n\x02 12340"), "^B", "^J", 2, 4, "12340", "12340"},
+        {"cut ends at or after the end marker", shifted, "^B", "^J", 2, 6, "ABC\nX", "ABC\n"},
+        {"card packet without positions", QStringLiteral("\x02" "0012345678\r\n"), "^B", "^J", 0, 0, "0012345678", "0012345678"},
+    };
+    auto generic = makeGeneric();
+    auto card = makeCardReader();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantMap packet{{QStringLiteral("start_string"), QLatin1String(c.start)},
+                                 {QStringLiteral("end_string"), QLatin1String(c.end)},
+                                 {QStringLiteral("start_condition"), c.startPosition},
+                                 {QStringLiteral("end_condition"), c.endPosition}};
+        setPacket(generic.get(), packet);
+        setPacket(card.get(), packet);
+        EXPECT_EQ(generic->ParseData(c.raw), c.generic);
+        EXPECT_EQ(card->ParseData(c.raw), c.card);
+        EXPECT_EQ(card->LastRawText, c.raw);
+    }
+}
+
+TEST_F(Readers, ABadMarkerIsRefusedAndTheFramingStays)
+{
+    auto reader = makeGeneric();
+    QString refused;
+    QObject::connect(reader.get(), &TDMPort::framingRefused, [&](const QString &message) { refused = message; });
+    setPacket(reader.get(), {{QStringLiteral("end_string"), QStringLiteral("^M")}});
+    setPacket(reader.get(), {{QStringLiteral("end_string"), QStringLiteral("#x")}});
+    EXPECT_EQ(refused, QStringLiteral("Numeric constant expected after #"));
+    EXPECT_EQ(reader->EndMarker, QStringLiteral("\r"));
+}
+
+TEST_F(Readers, TheNewestPacketIsPoppedFirst)
+{
+    PseudoTerminal device;
+    ASSERT_TRUE(device.isOpen());
+    auto reader = makeGeneric();
+    setPort(reader.get(), {{QStringLiteral("port_name"), device.slavePath()}});
+    reader->PortConnect->trigger();
+    ASSERT_TRUE(reader->IsPortOpen());
+    device.write("\x02" "first\n\x02" "second\n");
+    ASSERT_TRUE(screen.waitFor(WM_DEVICE_DATA, 2, 3000));
+    EXPECT_EQ(reader->PopData(), QStringLiteral("\x02" "second\n"));
+    EXPECT_EQ(reader->PopData(), QStringLiteral("\x02" "first\n"));
+    EXPECT_EQ(reader->PopData(), QString());
+}
+
+TEST_F(Readers, ACardHeldOnceArrivesOnceOverAPseudoTerminal)
+{
+    Tool simulator(VENDREL_INDICATOR_SIM, {QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
+    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+    ASSERT_FALSE(pty.isEmpty());
+    auto reader = makeCardReader();
+    setPort(reader.get(), {{QStringLiteral("port_name"), pty}});
+    reader->PortConnect->trigger();
+    ASSERT_TRUE(screen.waitFor(WM_CARDREADER_CONNECTED, 1, 2000));
+    ASSERT_GE(screen.messages.size(), 2);
+    EXPECT_EQ(screen.messages.at(0).msg, WM_CARDREADER_NO_DATA);
+    EXPECT_EQ(screen.messages.at(1).msg, WM_CARDREADER_CONNECTED);
+    ASSERT_TRUE(reader->IsPortOpen());
+
+    simulator.writeLine("\\x02000004D5F1B680\\r\\n");
+    ASSERT_FALSE(simulator.lineStarting(QStringLiteral("SENT "), 3000).isEmpty());
+    ASSERT_TRUE(screen.waitFor(WM_CARDREADER_DATA, 1, 3000));
+    Pump(400);
+    EXPECT_EQ(screen.count(WM_CARDREADER_DATA), 1);
+    EXPECT_EQ(reader->ParseData(reader->PopData()), QStringLiteral("000004D5F1B680"));
+
+    reader->PortDisconnect->trigger();
+    EXPECT_TRUE(screen.waitFor(WM_CARDREADER_DISCONNECTED, 1, 2000));
+    EXPECT_FALSE(reader->IsPortOpen());
+}
+
+TEST_F(Readers, ASerialRowNotConnectedOpensNothingButStillServesAndSaysConnected)
+{
+    DialogAnswerer answerer;
+    auto reader = makeCardReader();
+    reader->PortConnect->trigger();
+    EXPECT_TRUE(screen.waitFor(WM_CARDREADER_CONNECTED, 1, 2000));
+    EXPECT_FALSE(reader->ApdWinsockPort1->isOpen());
+    EXPECT_TRUE(reader->IdTCPServer1->isActive());
+    EXPECT_TRUE(answerer.texts().isEmpty());
+    EXPECT_TRUE(ShownAlertTexts().isEmpty());
+}
+
+TEST_F(Readers, AUdpReaderSaysDisconnectedButNotConnected)
+{
+    auto reader = makeCardReader();
+    setPort(reader.get(), {{QStringLiteral("device_layer"), 2}});
+    setPort(reader.get(), {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(freePort())}});
+    EXPECT_TRUE(screen.waitFor(WM_CARDREADER_PORT_CHANGED, 1, 2000));
+    reader->PortConnect->trigger();
+    ASSERT_TRUE(screen.waitFor(WM_CARDREADER_NO_DATA, 1, 2000));
+    EXPECT_TRUE(reader->IsPortOpen());
+    Pump(200);
+    EXPECT_EQ(screen.count(WM_CARDREADER_CONNECTED), 0);
+    reader->PortDisconnect->trigger();
+    EXPECT_TRUE(screen.waitFor(WM_CARDREADER_DISCONNECTED, 1, 2000));
+    EXPECT_FALSE(reader->IsPortOpen());
+}
+
+TEST_F(Readers, TcpReadersAlertWhenTheirConnectionOpensAndCloses)
+{
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "client" : "server");
+        auto reader = makeCardReader();
+        setPort(reader.get(), {{QStringLiteral("device_layer"), 1}});
+        std::unique_ptr<Tool> device;
+        QString port;
+        if (mode == 0) {
+            device = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--tcp-listen"), QStringLiteral("0"),
+                                                                               QStringLiteral("--control"), QStringLiteral("--once")});
+            port = device->lineStarting(QStringLiteral("LISTEN "), 5000).mid(7);
+        } else {
+            port = QString::number(freePort());
+        }
+        setPort(reader.get(), {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), port},
+                               {QStringLiteral("mode"), mode}});
+        reader->PortConnect->trigger();
+        if (mode == 1)
+            device = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--tcp-connect"), QStringLiteral("127.0.0.1:") + port,
+                                                                               QStringLiteral("--control"), QStringLiteral("--once")});
+        const QString opened = QStringLiteral("127.0.0.1:%1 is open").arg(port);
+        const QString closed = QStringLiteral("127.0.0.1:%1 is closed").arg(port);
+        EXPECT_TRUE(WaitFor([&] { return ShownAlertTexts().join(QLatin1Char('\n')).contains(opened); }, 3000))
+            << ShownAlertTexts().join(QLatin1Char('|')).toStdString();
+        device.reset();
+        EXPECT_TRUE(WaitFor([&] { return ShownAlertTexts().join(QLatin1Char('\n')).contains(closed); }, 3000))
+            << ShownAlertTexts().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(Readers, OpenFailuresAlertOnceAndAskOnlyWhenDialogsAreWanted)
+{
+    PseudoTerminal held;
+    ASSERT_TRUE(held.isOpen());
+    Ports::Port holder;
+    holder.setSerialDevice(held.slavePath());
+    holder.open();
+    struct Case {
+        const char *name;
+        QString device;
+        bool dialogs;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"missing device, dialogs off", QStringLiteral("/dev/ttyVendrelGone"), false, "That port is no longer available."},
+        {"held device, dialogs off", held.slavePath(), false, "That port is already in use by another application."},
+        {"held device, dialogs on", held.slavePath(), true, "That port is already in use by another application."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswerer answerer;
+        const int alertsBefore = int(ShownAlertTexts().size());
+        screen.messages.clear();
+        auto reader = makeCardReader();
+        reader->ShowErrorDialogs = c.dialogs;
+        setPort(reader.get(), {{QStringLiteral("port_name"), c.device}});
+        reader->PortConnect->trigger();
+        EXPECT_TRUE(screen.waitFor(WM_CARDREADER_CONNECTED, 1, 2000));
+        EXPECT_FALSE(reader->IsPortOpen());
+        const QStringList alerts = ShownAlertTexts().mid(alertsBefore);
+        ASSERT_EQ(alerts.size(), 1) << ShownAlertTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("DMCardReader2: ") + reader->GetSettings()->GetDeviceName()
+                                              + QStringLiteral(" is trying to use serial port ") + c.device))
+            << alerts.first().toStdString();
+        EXPECT_TRUE(alerts.first().contains(QLatin1String(c.text)));
+        EXPECT_EQ(answerer.texts().size(), c.dialogs ? 1 : 0);
+        if (c.dialogs) {
+            EXPECT_TRUE(answerer.texts().first().contains(QLatin1String(c.text)));
+        }
+    }
+}
+
+TEST_F(Readers, TheWatchdogRepeatsOnlyForASilentSerialDevice)
+{
+    PseudoTerminal serial;
+    QTcpServer tcp;
+    ASSERT_TRUE(tcp.listen(QHostAddress::LocalHost, 0));
+    struct Case {
+        const char *name;
+        int timeOut;
+        bool overTcp;
+        int atLeast;
+        int atMost;
+    };
+    // Counted with the one every connect posts.
+    const Case cases[] = {{"serial", 300, false, 4, 5}, {"tcp", 300, true, 2, 2}, {"serial without time-out", 0, false, 1, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.messages.clear();
+        auto reader = makeGeneric();
+        if (c.overTcp)
+            setPort(reader.get(), {{QStringLiteral("device_layer"), 1}});
+        setPort(reader.get(), {{QStringLiteral("port_name"), c.overTcp ? QStringLiteral("Not connected") : serial.slavePath()},
+                               {QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")},
+                               {QStringLiteral("tcp_port"), QString::number(tcp.serverPort())},
+                               {QStringLiteral("time_out"), c.timeOut}});
+        reader->PortConnect->trigger();
+        ASSERT_TRUE(reader->IsPortOpen());
+        Pump(1300);
+        EXPECT_GE(screen.count(WM_DEVICE_NO_DATA), c.atLeast);
+        EXPECT_LE(screen.count(WM_DEVICE_NO_DATA), c.atMost);
+    }
+}
+
+TEST_F(Readers, AReadCommandPollsTheDevice250msAfterEachParse)
+{
+    Tool simulator(VENDREL_INDICATOR_SIM, {QStringLiteral("--pty"), QStringLiteral("--answer"), QStringLiteral("\\r"), QStringLiteral("--string"),
+                                           QStringLiteral("\\x02") + QStringLiteral("0012345678\\r\\n")});
+    const QString pty = simulator.lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+    ASSERT_FALSE(pty.isEmpty());
+    auto reader = makeCardReader();
+    addCondition(reader.get(), QStringLiteral("CmdRead"), QStringLiteral("#13"));
+    EXPECT_TRUE(reader->DeviceRead->isEnabled());
+    setPort(reader.get(), {{QStringLiteral("port_name"), pty}});
+
+    // The screen consumes each card as the terminals do.
+    QObject consumer;
+    QList<qint64> parsedAt;
+    QStringList cards;
+    QElapsedTimer clock;
+    clock.start();
+    Sys::InstallMessageMap(&consumer, [&](Sys::WindowMessage &message) {
+        if (message.msg == WM_CARDREADER_DATA) {
+            cards << reader->ParseData(reader->PopData());
+            parsedAt << clock.elapsed();
+        }
+    });
+    reader->NotifyWindow = &consumer;
+    reader->PortConnect->trigger();
+    ASSERT_TRUE(WaitFor([&] { return parsedAt.size() >= 3; }, 4000));
+    EXPECT_EQ(cards.first(), QStringLiteral("0012345678"));
+    for (qsizetype i = 1; i < parsedAt.size(); ++i) {
+        const qint64 gap = parsedAt.at(i) - parsedAt.at(i - 1);
+        EXPECT_GE(gap, 240);
+        EXPECT_LT(gap, 600);
+    }
+}
+
+TEST_F(Readers, EveryParsedPacketIsEchoedAndAnUnreachableHostChangesNothing)
+{
+    QUdpSocket listener;
+    ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
+    auto reader = makeCardReader();
+    const quint16 devicePort = freePort();
+    setPort(reader.get(), {{QStringLiteral("device_layer"), 2}});
+    setPort(reader.get(), {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(devicePort)}});
+    for (const QString &host : {QStringLiteral("127.0.0.1"), QStringLiteral("203.0.113.1")}) {
+        SCOPED_TRACE(host.toStdString());
+        setUdpClient(reader.get(), {{QStringLiteral("ip_address"), host}, {QStringLiteral("port"), listener.localPort()},
+                                    {QStringLiteral("enabled"), 1}});
+        screen.messages.clear();
+        reader->PortConnect->trigger();
+        QUdpSocket card;
+        card.writeDatagram(QByteArray("\x02" "0012345678\r\n"), QHostAddress::LocalHost, devicePort);
+        ASSERT_TRUE(screen.waitFor(WM_CARDREADER_DATA, 1, 3000));
+        EXPECT_EQ(reader->ParseData(reader->PopData()), QStringLiteral("0012345678"));
+        if (host == QLatin1String("127.0.0.1")) {
+            ASSERT_TRUE(WaitFor([&] { return listener.hasPendingDatagrams(); }, 2000));
+            QByteArray echoed(int(listener.pendingDatagramSize()), '\0');
+            listener.readDatagram(echoed.data(), echoed.size());
+            EXPECT_EQ(echoed, QByteArray("\x02" "0012345678\r\n"));
+        }
+        reader->PortDisconnect->trigger();
+    }
+}
+
+QByteArray fetchPage(quint16 port)
+{
+    QTcpSocket browser;
+    browser.connectToHost(QHostAddress::LocalHost, port);
+    if (!browser.waitForConnected(2000))
+        return {};
+    browser.write("GET / HTTP/1.0\r\n\r\n");
+    QByteArray page;
+    WaitFor([&] {
+        page += browser.readAll();
+        return browser.state() == QAbstractSocket::UnconnectedState;
+    }, 3000);
+    return page + browser.readAll();
+}
+
+TEST_F(Readers, TheStatusPageShowsThePacketEscaped)
+{
+    auto reader = makeCardReader();
+    const quint16 devicePort = freePort();
+    setPort(reader.get(), {{QStringLiteral("device_layer"), 2}});
+    setPort(reader.get(), {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(devicePort)}});
+    reader->PortConnect->trigger();
+    ASSERT_TRUE(reader->IdTCPServer1->isActive());
+    const QByteArray before = fetchPage(reader->IdTCPServer1->listeningPort());
+    EXPECT_TRUE(before.contains("<p style=\"font-size:x-large;font-weight:bold;\">&nbsp;</p>\r\n<p>&nbsp;</p>\r\n")) << before.toStdString();
+    EXPECT_TRUE(before.contains("<li>Update interval (ms):&nbsp;0</li>"));
+    EXPECT_TRUE(before.contains("<title>CardReader1</title>"));
+
+    QUdpSocket sender;
+    sender.writeDatagram(QByteArray("\x02<b>1234</b>\r\n"), QHostAddress::LocalHost, devicePort);
+    ASSERT_TRUE(screen.waitFor(WM_CARDREADER_DATA, 1, 3000));
+    reader->ParseData(reader->PopData());
+    const QByteArray after = fetchPage(reader->IdTCPServer1->listeningPort());
+    EXPECT_TRUE(after.contains("<p>^B'&lt;b&gt;1234&lt;/b&gt;'^M^J</p>")) << after.toStdString();
+    EXPECT_FALSE(after.contains("<b>1234"));
+}
+
+} // namespace
