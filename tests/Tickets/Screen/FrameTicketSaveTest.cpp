@@ -175,7 +175,10 @@ TEST_P(SavingTickets, WeighInThenCompleteWithTheLargerWeighingAsGross)
 TEST_P(SavingTickets, TheListsTakeTheSavedTicketOnlyOnceItIsCommitted)
 {
     TDMTicketsPrint *module = screen->DataModule();
-    ASSERT_FALSE(DMDatabase->IsEventAlerterActive()) << "without the alerter the module refreshes its own lists";
+    // With the event alerter (PostgreSQL's notifications) the lists follow the server's events,
+    // which arrive after the commit by themselves.
+    if (DMDatabase->IsEventAlerterActive())
+        GTEST_SKIP() << "the lists follow the event alerter";
     Data::Query *tickets = module->QueryTicket;
     Data::Query *inbound = module->QueryTicketInbound;
     inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
