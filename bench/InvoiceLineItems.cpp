@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "Accounting/DMInvoicing.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"

@@ -25,7 +25,7 @@
 #include "Accounting/TicketPosting.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMOrder.h"
@@ -37,7 +37,7 @@
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Store/ShippedFiles.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "support/Dialogs.h"
 #include "support/ScratchDatabase.h"
 

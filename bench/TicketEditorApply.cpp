@@ -19,7 +19,7 @@
 #include "BenchMain.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"

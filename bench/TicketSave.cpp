@@ -35,7 +35,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/Connection.h"
@@ -53,7 +53,7 @@
 #include "BenchMain.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/TicketModuleTables.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "support/Dialogs.h"

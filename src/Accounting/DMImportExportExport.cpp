@@ -8,7 +8,7 @@
 
 #include "Accounting/DMFlexCelDoc.h"
 #include "Accounting/DMImportExport.h"
-#include "Accounting/Screens/FrameLayoutImportExport.h"
+#include "Accounting/ImportExportDialogs.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
@@ -86,26 +86,13 @@ void TDMImportExport::ActionExportExecute()
 // The column chooser in a window of its own; false when the user cancelled it.
 bool TDMImportExport::ChooseColumns(const QString &caption, QStringList &included)
 {
-    QDialog window(DialogParent(), Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    window.setObjectName(QStringLiteral("FormExportColumns"));
-    window.setWindowTitle(caption);
-    window.setSizeGripEnabled(true);
-    auto *chooser = Ui::Create<TFrameLayoutImportExport>(&window);
-    chooser->SetAddMissingKeyField(AddMissingKeyField);
-    chooser->ShowDefaultHeader();
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(chooser);
-    SetSizeToWorkAreaPercent(&window, 80, 60, Ui::MainForm());
-    const QStringList names = ExportDataSet()->fieldNames();
-    chooser->SetAvailableItems(names);
-    chooser->SetIncludedItems(names);
-    chooser->ActionListItemChoserUpdate();
-    const bool accepted = window.exec() == QDialog::Accepted;
-    AddMissingKeyField = chooser->GetAddMissingKeyField();
-    ExportDisplayLabels = chooser->GetExportDisplayLabels();
-    included = chooser->GetIncludedItems();
-    delete chooser;
+    TExportColumns columns;
+    columns.addMissingKeyField = AddMissingKeyField;
+    columns.exportDisplayLabels = ExportDisplayLabels;
+    const bool accepted = TExportColumnChooser::call(DialogParent(), caption, ExportDataSet()->fieldNames(), columns);
+    AddMissingKeyField = columns.addMissingKeyField;
+    ExportDisplayLabels = columns.exportDisplayLabels;
+    included = columns.included;
     return accepted && !included.isEmpty();
 }
 

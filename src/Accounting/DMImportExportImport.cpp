@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Accounting/DMImportExport.h"
-#include "Accounting/Screens/FrameLayoutFormatSettings.h"
+#include "Accounting/ImportExportDialogs.h"
 #include "Database/DMDatabase.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/BatchMove/DataSetWriter.h"
@@ -435,25 +435,7 @@ void TDMImportExport::ConfirmDateFormat(const QString &path)
 {
     Data::TextDataDef &def = FDBatchMoveTextReaderImport->dataDef();
     def.formatSettings = defaultFormats(def.formatSettings);
-    QDialog window(DialogParent(), Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window.setObjectName(QStringLiteral("FormFormatSettings"));
-    window.setWindowTitle(QStringLiteral("Format Settings"));
-    window.setSizeGripEnabled(true);
-    auto *frame = Ui::Create<TFrameLayoutFormatSettings>(&window);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
-    SetSizeToWorkAreaPercent(&window, 80, 60, Ui::MainForm());
-    frame->SetDataDef(def);
-    const QString shown = QDir::toNativeSeparators(path);
-    frame->SetHeaderText(QStringLiteral("%1\n\n[URL=%2]%3[/URL]\n\nYou can click the link to view the file and confirm the date format.")
-                             .arg(QStringLiteral("The file you are importing appears to contain date and time data.\n\nPlease confirm that "
-                                                 "the following format information matches the format of the data that you are "
-                                                 "importing. "),
-                                  shown, Ui::EscapeMarkup(shown)));
-    if (window.exec() == QDialog::Accepted)
-        def.formatSettings = frame->GetDataDef().formatSettings;
-    delete frame;
+    TDateFormatConfirmation::call(DialogParent(), path, def);
 }
 
 void TDMImportExport::RunImport(Data::Query &)

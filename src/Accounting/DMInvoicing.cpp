@@ -5,7 +5,7 @@
 #include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Grids/Screens/DatasetGridWindow.h"
+#include "Grids/DatasetGridView.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Accounting/DMInvoicing.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Decimal.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Shell/TileScreens.h"
 
 class QAction;

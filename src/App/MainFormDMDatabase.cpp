@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSkinController.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Data/Connection.h"

@@ -12,15 +12,16 @@
 #include "App/FormMain.h"
 #include "App/FrameAbout.h"
 #include "App/FrameSkinGallery.h"
+#include "App/ScreenHooks.h"
 #include "Shell/InstanceName.h"
 #include "App/MainFormDMDatabase.h"
 #include "BuildInfo.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/Log/DMLog.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMReferenceTable.h"
-#include "MasterData/Editors/EditorTileScreens.h"
+#include "MasterData/Tiles/EditorTileScreens.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
@@ -120,6 +121,7 @@ void RegisterSettingsPages()
 
 void InstallModuleMakers()
 {
+    InstallScreenHooks();
     TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     InstallOrderModuleLists();
     InstallTicketMasterDataModules();

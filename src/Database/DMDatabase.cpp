@@ -30,7 +30,6 @@
 #include "Database/EngineFacts.h"
 #include "Database/EngineInfo.h"
 #include "Database/EnginePreparation.h"
-#include "Database/Login/FrameLayoutDBLogin.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/SchemaDropper.h"
 #include "Database/Schema/SchemaRunner.h"

@@ -23,7 +23,7 @@
 #include "Database/EngineFacts.h"
 #include "Database/EngineInfo.h"
 #include "Database/EnginePreparation.h"
-#include "Database/Login/FrameLayoutDBLogin.h"
+#include "Database/LoginDialog.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/SchemaDropper.h"
 #include "Database/Schema/SchemaRunner.h"
@@ -347,26 +347,14 @@ void TDMDatabase::FDConnection1Login(Data::Connection &, Data::ConnectionParams 
         Ui::MessageDlg(QStringLiteral("The stored password of data source \"%1\" could not be decrypted; enter it again.\n\n%2")
                            .arg(ConnectionSettings->DataSourceName(), unreadable),
                        Ui::MsgDlgType::Warning, Ui::mbOK);
-    QWidget *owner = Ui::MainForm();
-    QDialog form(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    form.setObjectName(QStringLiteral("FormDatabaseLogin"));
-    form.setWindowTitle(QStringLiteral("Database Login"));
-    form.setSizeGripEnabled(true);
-    form.resize(tenthsOfScreen(owner, 2.5, 2.5));
     // The editors come from the items of the module that serves the program.
     TDMDatabase *items = DMDatabase ? DMDatabase : this;
-    auto *frame = Ui::Create<TFrameLayoutDBLogin>(&form, items->cxEditRepositoryDBMaskUserName, items->cxEditRepositoryDBButtonEditPassword);
-    auto *layout = new QVBoxLayout(&form);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
-    // A tenth-of-screen size is too small on a small screen for the fields and the buttons.
-    form.resize(form.size().expandedTo(form.sizeHint()));
-    frame->SetUserName(params.value(QStringLiteral("User_Name")));
-    frame->SetPassword(params.value(QStringLiteral("Password")));
     // What is typed goes into this attempt only; the data source keeps its stored values.
-    if (form.exec() == QDialog::Accepted) {
-        params.setValue(QStringLiteral("User_Name"), frame->GetUserName());
-        params.setValue(QStringLiteral("Password"), frame->GetPassword());
+    QString userName = params.value(QStringLiteral("User_Name"));
+    QString password = params.value(QStringLiteral("Password"));
+    if (TDatabaseLoginDialog::call(items->cxEditRepositoryDBMaskUserName, items->cxEditRepositoryDBButtonEditPassword, userName, password)) {
+        params.setValue(QStringLiteral("User_Name"), userName);
+        params.setValue(QStringLiteral("Password"), password);
     }
 }
 

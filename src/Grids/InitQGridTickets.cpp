@@ -3,7 +3,7 @@
 
 #include <QLocale>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridColumnRules.h"

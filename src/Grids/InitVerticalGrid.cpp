@@ -4,7 +4,7 @@
 
 #include "Grids/RecordGridRows.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"

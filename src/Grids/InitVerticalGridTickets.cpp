@@ -1,7 +1,7 @@
 // The ticket inspectors: a stored ticket of the ticket module, an inbound ticket of a screen module.
 #include "Grids/InitVerticalGrid.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/RecordGridRows.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"

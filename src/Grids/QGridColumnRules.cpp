@@ -1,6 +1,6 @@
 #include "Grids/QGridColumnRules.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"

@@ -4,7 +4,7 @@
 // cache's items and the groups of rows that several tables show alike.
 #include <initializer_list>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Helper/Services/DMSystem.h"
 

@@ -8,7 +8,7 @@
 #include "Helper/VersionHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/MailCompose.h"
 #include "Platform/Report/DocxExportFilter.h"
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/OdsExportFilter.h"
@@ -187,8 +187,7 @@ void TDMFastReportTicket::ActionPDFEmailExecute()
         mail.ActionSendUsingDefaultClient->trigger();
         return;
     }
-    std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
-    if (dialog->exec() == QDialog::Accepted) {
+    if (ComposeMail(mail)) {
         mail.ActionSendUsingSMTP->setEnabled(true);
         mail.ActionSendUsingSMTP->trigger();
     }

@@ -7,7 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/TableFamily.h"
@@ -30,7 +30,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/TicketPrinterDefaults.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 TDMEventAlerter *TDMTicketPrinter::SharedEventAlerter = nullptr;
 

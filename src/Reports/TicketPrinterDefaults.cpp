@@ -3,7 +3,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Reports/DMPrinter.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace TicketPrinterDefaults {
 

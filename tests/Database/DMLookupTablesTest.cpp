@@ -1,6 +1,6 @@
 #include <QDir>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "DatabaseFixture.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"

@@ -1,4 +1,7 @@
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -164,6 +167,14 @@ TEST_F(CardReaderPage, SaveAsWithAnEmptyLogAsksNothing)
     page->PortDataLog->ActionPortDataSaveAs->trigger();
     ASSERT_EQ(answer.shown.size(), 1);
     EXPECT_EQ(answer.shown.first().name, QStringLiteral("Port data.txt"));
+    // Chosen, the file holds the log's lines.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Port data.txt"));
+    answer.choose(file);
+    page->PortDataLog->ActionPortDataSaveAs->trigger();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("^B'1'^M^J\n"));
 }
 
 TEST_F(CardReaderPage, AFullLogIsClearedBeforeTheNextText)
@@ -210,6 +221,11 @@ TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)
     for (int c = 0; c < page.cxGridStatusConditions->model()->columnCount(); ++c)
         columns << page.cxGridStatusConditions->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(columns, (QStringList{"Description", "Message", "String", "Enabled", "Type"}));
+    addCondition(reader, QStringLiteral("CmdRead"), QStringLiteral("#13"));
+    WriteRow(reader->GetSettings()->QueryCondition, {{QStringLiteral("severity"), 3}});
+    const QModelIndex type = page.cxGridStatusConditions->model()->index(0, 4);
+    EXPECT_EQ(static_cast<QStyledItemDelegate *>(page.cxGridStatusConditions->itemDelegateForColumn(4))->displayText(type.data(Qt::EditRole), QLocale()), QStringLiteral("Command"))
+        << "the type shows by its name";
 
     reader->ReceiveList << QStringLiteral("\x02 12320KG\r\n");
     Sys::SendMessage(&page, WM_CARDREADER_DATA);

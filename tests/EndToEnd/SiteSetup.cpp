@@ -8,7 +8,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Settings/Store/FDConnectionSettings.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/ScratchDatabase.h"
 
 void PointTheScaleAt(const QString &device)

@@ -6,7 +6,7 @@
 #include "App/ProgramStartup.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"

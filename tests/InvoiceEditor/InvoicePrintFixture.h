@@ -14,7 +14,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 // Invoices of shipment_ticket in the Invoices tile, the ticket table's invoice layout (a copy of
 // the shipped one) in a folder of the test's own, and the invoice rows able to name a layout

@@ -25,8 +25,8 @@
 #include "Reports/Screens/FrameEditorTicketPrinter.h"
 #include "Reports/Screens/TicketPrinterEditorScreen.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Data/TicketTableFamily.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "TicketPrinterFixture.h"
 
 namespace {

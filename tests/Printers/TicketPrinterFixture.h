@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "Database/DatabaseFixture.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "FakePrinters.h"
 #include "Platform/Data/Field.h"
 #include "Reports/DMPrinter.h"

@@ -17,10 +17,10 @@
 #include "Platform/Ui/NavBar.h"
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Media/Screens/FrameSettingsSignaturePad.h"
-#include "Media/Screens/SignaturePad.h"
+#include "Media/SignaturePad.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/TicketsFixture.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 // Answers the next file dialog: chooses the file (of the filter at that place) and accepts, or

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "App/ScreenHooks.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -30,6 +31,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vendrel"));
+    // The screens the modules show through their hooks, as the program installs them.
+    InstallScreenHooks();
     testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
     return RUN_ALL_TESTS();
 }

@@ -5,7 +5,7 @@
 
 #include "Accounting/Exports/ExportModule.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/LocalSql.h"

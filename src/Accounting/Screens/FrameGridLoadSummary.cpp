@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -39,7 +39,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Connection.h"
@@ -34,7 +34,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "Accounting/TicketPosting.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"

@@ -15,7 +15,7 @@
 #include <QRadioButton>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/SystemHelpers.h"
 #include "MasterData/Modules/DMOrder.h"

@@ -4,13 +4,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Devices/DMCardReader2.h"
 #include "Devices/DMPortSettings.h"
+#include "Devices/Screens/ListChoiceDelegate.h"
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/DBImage.h"
@@ -71,27 +71,6 @@ public:
     }
 };
 
-// The lamp of a pin, chosen from the lamps of a signal.
-class LampDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *combo = new QComboBox(parent);
-        combo->addItems(lampNames);
-        return combo;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        static_cast<QComboBox *>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
-    }
-};
-
 } // namespace
 
 TFrameSettingsCardReader2::TFrameSettingsCardReader2(QWidget *owner) : TFrameSettingsDevice(owner, new TDMCardReader2(nullptr))
@@ -149,7 +128,7 @@ QWidget *TFrameSettingsCardReader2::buildConditionsTab()
     m_conditionsModel->followCurrent(cxGridStatusConditions->selectionModel());
     QObject::disconnect(cxGridStatusConditions->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_conditionsModel,
                         SLOT(submit()));
-    cxGridStatusConditions->setItemDelegateForColumn(0, new LampDelegate(cxGridStatusConditions));
+    cxGridStatusConditions->setItemDelegateForColumn(0, new TListChoiceDelegate(TListChoiceDelegate::TextChoices(lampNames), cxGridStatusConditions));
     cxGridStatusConditions->verticalHeader()->hide();
     cxGridStatusConditions->horizontalHeader()->setStretchLastSection(true);
     cxGridStatusConditions->setIconSize(QSize(24, 24));

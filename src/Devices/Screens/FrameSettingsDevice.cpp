@@ -23,6 +23,7 @@
 
 #include "Devices/DMPort.h"
 #include "Devices/DMPortSettings.h"
+#include "Devices/Screens/ListChoiceDelegate.h"
 #include "Devices/Screens/PortDataLog.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
@@ -464,6 +465,18 @@ QWidget *TFrameSettingsDevice::buildConditionsTab()
     m_conditionsModel->followCurrent(cxGridStatusConditions->selectionModel());
     QObject::disconnect(cxGridStatusConditions->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_conditionsModel,
                         SLOT(submit()));
+    cxGridStatusConditions->setItemDelegateForColumn(
+        0, new TListChoiceDelegate(TListChoiceDelegate::TextChoices({QStringLiteral("Gross"), QStringLiteral("Motion"), QStringLiteral("Negative"),
+                                                                     QStringLiteral("Units"), QStringLiteral("CmdGrossNet"), QStringLiteral("CmdRead"),
+                                                                     QStringLiteral("CmdTare"), QStringLiteral("CmdUnits"), QStringLiteral("CmdZero")}),
+                                   cxGridStatusConditions));
+    // The condition's type by its name in the severity list.
+    QList<TListChoiceDelegate::Choice> severities;
+    Data::Dataset *severityList = Settings()->FDMemTableScaleConditionSeverity;
+    for (int row = 0; row < severityList->recordCount(); ++row)
+        severities.append({severityList->valueAt(row, severityList->fieldByName(QStringLiteral("Description"))).toString(),
+                           severityList->valueAt(row, severityList->fieldByName(QStringLiteral("ID"))).toString()});
+    cxGridStatusConditions->setItemDelegateForColumn(4, new TListChoiceDelegate(severities, cxGridStatusConditions));
     cxGridStatusConditions->horizontalHeader()->setStretchLastSection(true);
     cxGridStatusConditions->verticalHeader()->hide();
     ignoreInsertAndDelete(cxGridStatusConditions);

@@ -1,7 +1,7 @@
 // The column set-ups of the master tables.
 #include "Grids/Modules/InitQGridMasterData.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Helper/Services/DMSystem.h"

@@ -1,7 +1,7 @@
 // The column set-ups of the order editor's grids.
 #include "Grids/Modules/InitQGridOrders.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Grids/QGridHelpers.h"

@@ -1,7 +1,7 @@
 // The column set-ups of the ticket-table register and of the ticket printer rows.
 #include "Grids/Modules/InitQGridTicketPrinting.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Platform/Ui/GridTableView.h"
@@ -9,7 +9,7 @@
 #include "Reports/DMTicketPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // types, measurement units, trucks and trailers.
 #include "Grids/InitVerticalGrid.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/RecordGridRows.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"

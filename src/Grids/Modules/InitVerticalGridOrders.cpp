@@ -1,7 +1,7 @@
 // The inspectors of orders, their locations and their items.
 #include "Grids/InitVerticalGrid.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/RecordGridRows.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Services/DMSystem.h"

@@ -16,7 +16,7 @@
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
 
-void ShowDatasetGridWindow(const QString &caption, Data::DataSource *source, const QString &settingsName)
+static void showDatasetGridWindow(const QString &caption, Data::DataSource *source, const QString &settingsName)
 {
     QWidget *ownerForm = Ui::MainForm();
     QDialog form(nullptr);
@@ -52,4 +52,9 @@ void ShowDatasetGridWindow(const QString &caption, Data::DataSource *source, con
     form.exec();
     layout->removeWidget(grid);
     delete grid;
+}
+
+void InstallDatasetGridWindow()
+{
+    TDatasetGridWindow::install(showDatasetGridWindow);
 }

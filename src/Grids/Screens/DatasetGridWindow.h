@@ -1,14 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "Grids/DatasetGridView.h"
 
-namespace Data {
-class DataSource;
-}
-
-// Shows the rows of a data source in a grid window of its own, for looking into what a module
-// built: a sizeable window centred over the main window at 0.8 of its monitor's size, titled
-// `caption`, holding a grid frame whose layout is kept as "<settingsName>_grid.ini" (columns from
-// the fields, the saved layout restored, no footer, the navigator with its information panel,
-// columns fitted). Modal; the frame saves its layout when the window closes.
-void ShowDatasetGridWindow(const QString &caption, Data::DataSource *source, const QString &settingsName);
+// Makes the grid window the one that ShowDatasetGridWindow shows.
+void InstallDatasetGridWindow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Grids/DatasetDisplayName.h"
 #include "Shell/FrameLayout.h"
 
 class QPushButton;
@@ -50,6 +51,3 @@ private:
     QWidget *m_owner;
 };
 
-// The display name a data module gave its dataset ("Vehicle Type Table"), kept as the
-// dataset's property of this name; the grid exports read the same name for their titles.
-inline constexpr const char *DatasetDisplayNameProperty = "Tag";

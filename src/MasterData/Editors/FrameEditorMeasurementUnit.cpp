@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Devices/Unitconvert.h"
@@ -29,7 +29,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace EditorControls;
 

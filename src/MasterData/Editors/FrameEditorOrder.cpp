@@ -19,7 +19,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Grids/QGridHelpers.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/OnlineHelp.h"

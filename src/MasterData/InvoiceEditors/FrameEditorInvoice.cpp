@@ -24,7 +24,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
@@ -28,7 +28,7 @@
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/Store/DMAppSettings.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
+#include "MasterData/Modules/RowKeyChooser.h"
 
 using namespace MasterDataMessages;
 
@@ -276,13 +276,13 @@ void TDMMaterial::offerToOrders(const QString &materialCode)
 QStringList TDMMaterial::chooseOrders(Data::Query *orders)
 {
     Data::DataSource source(orders);
-    return TFrameCustomDataSourceCopyTo::ChooseKeys(
-        QStringLiteral("Add Material to Orders"), QStringLiteral("row_id"), &source, [](TFrameCustomDataSourceCopyTo &chooser) {
-            chooser.cxLabel1->setText(QStringLiteral("New Materials can be added to existing Orders."));
-            chooser.dxLayoutItemcxLabel1->setVisible(true);
-            chooser.cxLabel2->setText(QStringLiteral("Use the check box next to the Order ID to select individual Orders or "
-                                                     "select all Orders using the check box in the Order ID column header."));
-        });
+    TRowKeyChoice choice;
+    choice.caption = QStringLiteral("Add Material to Orders");
+    choice.keyFieldName = QStringLiteral("row_id");
+    choice.text = QStringLiteral("New Materials can be added to existing Orders.");
+    choice.hint = QStringLiteral("Use the check box next to the Order ID to select individual Orders or "
+                                 "select all Orders using the check box in the Order ID column header.");
+    return ChooseRowKeys(choice, &source);
 }
 
 void TDMMaterial::ListAfterDelete(TList &list)

@@ -13,7 +13,7 @@
 
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMMaterial.h"
@@ -32,7 +32,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/Store/AppSettings.h"
-#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
+#include "MasterData/Modules/RowKeyChooser.h"
 
 namespace {
 
@@ -45,12 +45,12 @@ struct ChooserTexts {
 // The check list over the rows of `source`; the row_id texts of the rows ticked on OK.
 QStringList chooseKeys(const ChooserTexts &texts, const QString &contractId, Data::DataSource *source)
 {
-    return TFrameCustomDataSourceCopyTo::ChooseKeys(texts.caption, QStringLiteral("row_id"), source,
-                                                    [&](TFrameCustomDataSourceCopyTo &chooser) {
-                                                        chooser.dxFormattedLabel1->setMarkup(texts.title.arg(contractId));
-                                                        chooser.dxLayoutItemFormattedLabel1->setVisible(true);
-                                                        chooser.cxLabel2->setText(texts.hint);
-                                                    });
+    TRowKeyChoice choice;
+    choice.caption = texts.caption;
+    choice.keyFieldName = QStringLiteral("row_id");
+    choice.markup = texts.title.arg(contractId);
+    choice.hint = texts.hint;
+    return ChooseRowKeys(choice, source);
 }
 
 // A local copy of a master list (fields, labels, rows) for a check list.

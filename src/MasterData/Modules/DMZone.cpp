@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMVehicleType.h"
 #include "MasterData/Modules/FieldHelpers.h"

@@ -8,7 +8,7 @@
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 namespace {

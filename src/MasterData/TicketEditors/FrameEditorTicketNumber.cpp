@@ -37,7 +37,7 @@
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace EditorControls;
 

@@ -5,7 +5,7 @@
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "Platform/Ui/Component.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 void RegisterTicketEditorScreen()

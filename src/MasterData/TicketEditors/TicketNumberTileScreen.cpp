@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/Modules/InitQGridTicketPrinting.h"
 #include "Grids/InitVerticalGrid.h"

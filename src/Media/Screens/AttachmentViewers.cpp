@@ -126,7 +126,7 @@ private:
 
 } // namespace
 
-void ShowImageViewer(Data::Dataset *dataset, const QString &imageFieldName)
+static void showImageViewer(Data::Dataset *dataset, const QString &imageFieldName)
 {
     if (dataset && dataset->isEmpty())
         Ui::MessageDlg(QStringLiteral("There are no images associated with the selected Ticket(s).\n"), Ui::MsgDlgType::Information, Ui::mbOK);
@@ -186,7 +186,7 @@ void ShowImageViewer(Data::Dataset *dataset, const QString &imageFieldName)
     postPendingInsert(dataset);
 }
 
-void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &openAttachment)
+static void showAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &openAttachment)
 {
     if (dataset && dataset->isEmpty())
         Ui::MessageDlg(QStringLiteral("There are no attachments associated with the selected Ticket(s).\n"), Ui::MsgDlgType::Information, Ui::mbOK);
@@ -289,4 +289,10 @@ void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &o
     grid->setParent(nullptr);
     delete grid;
     preview->setDocument(nullptr);
+}
+
+void InstallAttachmentViewers()
+{
+    TImageViewerWindow::install(showImageViewer);
+    TAttachmentViewerWindow::install(showAttachmentViewer);
 }

@@ -1,18 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <functional>
+#include "Media/AttachmentViews.h"
 
-namespace Data {
-class Dataset;
-}
-
-// The modal viewers of the attachments of selected tickets, over a dataset the caller opened:
-// edits go to that dataset, and a row still being inserted when the window closes is posted.
-// An empty dataset is told first, and the window opens all the same.
-
-// The pictures, one at a time, large, with a strip of thumbnails; the window "Images".
-void ShowImageViewer(Data::Dataset *dataset, const QString &imageFieldName);
-// The documents in a grid with a preview of PDF documents; the window "Attachments". Opening a
-// row runs `openAttachment`, which opens the current row (the caller decides how).
-void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &openAttachment);
+// Makes the image and attachment windows the viewers that ShowImageViewer and
+// ShowAttachmentViewer show.
+void InstallAttachmentViewers();

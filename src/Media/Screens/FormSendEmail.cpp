@@ -25,11 +25,13 @@
 
 #include "Helper/Services/DMSystem.h"
 #include "Media/DMSendMail.h"
+#include "Media/MailCompose.h"
+#include "Platform/Ui/Component.h"
 #include "Platform/Sys/ShellOpen.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
-#include "Reports/Screens/FramePDFViewer.h"
+#include "Reports/Viewer/FramePDFViewer.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {
@@ -379,4 +381,12 @@ bool TFormSendEmail::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void InstallMailComposeDialog()
+{
+    TMailComposeDialog::install([](TDMSendMail &mail) {
+        std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
+        return dialog->exec() == QDialog::Accepted;
+    });
 }

@@ -75,3 +75,6 @@ private:
     TDMSendMail *FSendMail = nullptr;
     QStringList m_toHistory, m_ccHistory, m_bccHistory;
 };
+
+// Makes this form the compose dialog of the modules that mail (ComposeMail).
+void InstallMailComposeDialog();

@@ -9,12 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Media/Screens/FrameSigCapture.h"
+#include "Media/FrameSigCapture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/Pages/SettingsPageTitle.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

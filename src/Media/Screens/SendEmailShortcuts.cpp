@@ -12,17 +12,6 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
 
-void SendComposedEmail(TDMSendMail &mail)
-{
-    if (!mail.ActionSendUsingSMTP->isEnabled()) {
-        Ui::MessageDlg(QStringLiteral("Email is not set up: sending by SMTP is switched off, so this email was not sent.\n\n"
-                                      "Switch it on (Enabled) on the Email page of the settings."),
-                       Ui::MsgDlgType::Warning, Ui::mbOK);
-        return;
-    }
-    mail.ActionSendUsingSMTP->trigger();
-}
-
 void ComposeEmailTo(const QString &addresses)
 {
     TDMSendMail mail;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Media/MailCompose.h"
+
 class TDMSendMail;
 
 // Mail to the addresses: through the default mail client when the user chose it, else in the
@@ -20,6 +22,3 @@ void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, co
 // A missing file does nothing.
 void SendFileAsEmail(const QString &fileName);
 
-// The SMTP send of a composed mail; when sending by SMTP is off the user is told that e-mail is
-// not set up, instead of nothing happening.
-void SendComposedEmail(TDMSendMail &mail);

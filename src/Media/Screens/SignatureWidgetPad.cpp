@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -150,4 +151,14 @@ int TSignatureWidgetPad::Capture(const QString &who, const QString &why)
 QImage TSignatureWidgetPad::Picture(const TSignatureRendering &rendering) const
 {
     return renderStrokes(FStrokes, FSurface, rendering);
+}
+
+void InstallSignatureWidgetPad()
+{
+    SignaturePadFactory() = []() -> std::unique_ptr<TSignaturePad> {
+        const QString platform = QGuiApplication::platformName();
+        if (!qGuiApp || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return nullptr;
+        return std::make_unique<TSignatureWidgetPad>();
+    };
 }

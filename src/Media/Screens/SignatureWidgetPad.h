@@ -4,7 +4,7 @@
 #include <QPolygonF>
 #include <QWidget>
 
-#include "Media/Screens/SignaturePad.h"
+#include "Media/SignaturePad.h"
 
 // The surface a signature is drawn on with mouse or pen. Strokes are kept in the surface's own
 // coordinates and scaled into any picture size.
@@ -45,3 +45,7 @@ private:
     QList<QPolygonF> FStrokes;
     QSizeF FSurface;
 };
+
+// Makes the drawn pad the one that SignaturePadFactory() makes: on a real screen only, as headless
+// sessions have no pad.
+void InstallSignatureWidgetPad();

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Accounting/DMInvoicing.h"
-#include "Database/DMLookupTables.h"
-#include "Grids/Screens/DatasetGridWindow.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Grids/DatasetGridView.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Decimal.h"

@@ -3,8 +3,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "Platform/Ui/Component.h"
+#include "Reports/PrinterChoice.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 
 TFormSelectPrinters::TFormSelectPrinters(QWidget *owner)
@@ -50,4 +52,19 @@ void TFormSelectPrinters::SetMultiSelect(bool multiSelect)
 QStringList &TFormSelectPrinters::GetSelectedPrinters()
 {
     return FrameLayoutSelectPrinters->GetSelectedPrinters();
+}
+
+void InstallPrinterChoiceDialog()
+{
+    TPrinterChoiceDialog::install([](Data::DataSource *printers, bool multiSelect) {
+        std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(nullptr));
+        dialog->SetDataSource(printers);
+        if (!multiSelect)
+            dialog->SetMultiSelect(false);
+        TPrinterChoice choice;
+        choice.accepted = dialog->exec() == QDialog::Accepted;
+        if (choice.accepted)
+            choice.selected = dialog->GetSelectedPrinters();
+        return choice;
+    });
 }

@@ -24,3 +24,6 @@ public:
 
     TFrameLayoutSelectPrinters *FrameLayoutSelectPrinters;
 };
+
+// Makes this form the printer selection dialog of the modules that print (ChoosePrinters).
+void InstallPrinterChoiceDialog();

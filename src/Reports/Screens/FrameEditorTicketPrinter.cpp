@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Modules/InitQGridTicketPrinting.h"
@@ -34,7 +34,7 @@
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 using namespace EditorControls;
 

@@ -15,7 +15,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/Screens/SelectPrintersModel.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {
 

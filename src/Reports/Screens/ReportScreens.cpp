@@ -5,11 +5,11 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/Screens/FrameLayoutFastReport.h"
-#include "Reports/Screens/FramePDFViewer.h"
+#include "Reports/Viewer/FramePDFViewer.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/TicketTableFamily.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 void RegisterReportScreens()

@@ -8,7 +8,7 @@
 
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/MemTable.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Reports/Screens/TicketPrinterEditorScreen.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/Screens/FrameEditorTicketPrinter.h"
 #include "Shell/TileScreens.h"

@@ -12,6 +12,7 @@
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
+#include "MasterData/Modules/RowKeyChooser.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -164,4 +165,22 @@ void TFrameCustomDataSourceCopyTo::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FrameResize();
+}
+
+void InstallRowKeyChooser()
+{
+    TRowKeyChooser::install([](const TRowKeyChoice &choice, Data::DataSource *source) {
+        return TFrameCustomDataSourceCopyTo::ChooseKeys(choice.caption, choice.keyFieldName, source,
+                                                        [&](TFrameCustomDataSourceCopyTo &chooser) {
+                                                            if (!choice.text.isEmpty()) {
+                                                                chooser.cxLabel1->setText(choice.text);
+                                                                chooser.dxLayoutItemcxLabel1->setVisible(true);
+                                                            }
+                                                            if (!choice.markup.isEmpty()) {
+                                                                chooser.dxFormattedLabel1->setMarkup(choice.markup);
+                                                                chooser.dxLayoutItemFormattedLabel1->setVisible(true);
+                                                            }
+                                                            chooser.cxLabel2->setText(choice.hint);
+                                                        });
+    });
 }

@@ -71,3 +71,7 @@ private:
     QPointer<Data::DataSource> FDataSource;
     QStringList FSelectedKeys;
 };
+
+// Makes this frame in a dialog of its own the check list of the modules that copy to several rows
+// (ChooseRowKeys).
+void InstallRowKeyChooser();

@@ -13,7 +13,7 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/MenuImages.h"
 #include "Helper/MimeTypeHelpers.h"
-#include "Media/Screens/AttachmentViewers.h"
+#include "Media/AttachmentViews.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/FileWriter.h"
@@ -21,7 +21,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 TDMEventAlerter *AttachmentEventAlerter = nullptr;
 

@@ -7,7 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/LookupMessages.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
@@ -27,7 +27,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 TDMEventAlerter *TicketNumberEventAlerter = nullptr;
 

@@ -15,7 +15,7 @@
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/DetailGridDialog.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/FormDestinationTable.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 std::function<QString(TDMTickets &)> &TDMTickets::DestinationChooser()
 {

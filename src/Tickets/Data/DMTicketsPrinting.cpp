@@ -6,12 +6,11 @@
 #include <QImage>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/PictureHelpers.h"
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FormSendEmail.h"
-#include "Media/Screens/SendEmailShortcuts.h"
+#include "Media/MailCompose.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
@@ -22,7 +21,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Reports/Screens/FormSelectPrinters.h"
+#include "Reports/PrinterChoice.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
 
@@ -154,15 +153,11 @@ void TDMTickets::PrintTickets(const QStringList &serialNumbers)
         DMReportCustomTicket->PrintTicketList(table, serialNumbers, true, 1);
         return;
     }
-    std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(nullptr));
-    dialog->SetDataSource(DataSourceTicketPrinter);
-    QStringList chosen;
-    if (dialog->exec() == QDialog::Accepted)
-        chosen = dialog->GetSelectedPrinters();
+    const QStringList chosen = ChoosePrinters(DataSourceTicketPrinter).selected;
     if (chosen.isEmpty())
         return;
     for (const QString &key : chosen) {
-        dialog->GetDataSource()->dataSet()->locate(QStringLiteral("row_id"), key, Data::LocateOption::CaseInsensitive);
+        DataSourceTicketPrinter->dataSet()->locate(QStringLiteral("row_id"), key, Data::LocateOption::CaseInsensitive);
         DMReportCustomTicket->PrintTicketList(table, serialNumbers, true, 1);
     }
     FDMemTableTicketPrinter->first();
@@ -258,8 +253,7 @@ int TDMTickets::SendTicketEmail(const QStringList &files)
         mail.ActionSendUsingDefaultClient->trigger();
         return 0;
     }
-    std::unique_ptr<TFormSendEmail> compose(Ui::Create<TFormSendEmail>(nullptr, &mail));
-    if (compose->exec() == QDialog::Accepted)
+    if (ComposeMail(mail))
         SendComposedEmail(mail);
     return 0;
 }
@@ -273,10 +267,7 @@ void TDMTickets::EmailTickets(const QStringList &serialNumbers)
         return;
     printers->first();
     if (printers->recordCount() > 1) {
-        std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(nullptr));
-        dialog->SetDataSource(DMTicketPrinter->DataSourceTicketPrinter);
-        dialog->SetMultiSelect(false);
-        if (dialog->exec() != QDialog::Accepted)
+        if (!ChoosePrinters(DMTicketPrinter->DataSourceTicketPrinter, false).accepted)
             return;
     }
     const MailPrinter printer{TextOf(printers, "printer_name"), TextOf(printers, "report_path"), TextOf(printers, "report_file_name"),

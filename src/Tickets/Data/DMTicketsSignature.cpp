@@ -2,11 +2,11 @@
 #include <QBuffer>
 #include <QPainter>
 
-#include "Media/Screens/FrameSigCapture.h"
+#include "Media/FrameSigCapture.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/Data/TicketMasterData.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "Platform/Ui/ScreenHook.h"
+
 class QObject;
 namespace Data {
 class DataSource;
@@ -30,5 +32,9 @@ using TDetailGridSetUp = std::function<void(Ui::Grid *grid, Ui::GridTableView *v
 // deleting allowed and confirmed when the data source's "ConfirmDelete" is on, columns fitted to
 // their contents. A pending edit of the list is posted when the window closes; a refused post is
 // dropped, as the row stays in the list to be corrected or cancelled. The grid frame and the
-// window are gone when it returns.
+// window are gone when it returns. The screens install the window at start-up
+// (InstallDetailGridWindow); without it nothing is shown.
 void ShowDetailGridDialog(QObject *owner, const TDetailGridWindow &window, Data::DataSource *dataSource, const TDetailGridSetUp &setUp);
+
+using TDetailGridDialog = Ui::ScreenHook<struct TDetailGridDialogTag,
+                                         void(QObject *, const TDetailGridWindow &, Data::DataSource *, const TDetailGridSetUp &)>;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Application.h"

@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <functional>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Params.h"
@@ -25,7 +25,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "Accounting/MinMaxTicketDate.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/FormHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
@@ -35,7 +35,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Filter/FrameLayoutSelectTicketDate.h"
 #include "Tickets/Filter/TicketDateClause.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

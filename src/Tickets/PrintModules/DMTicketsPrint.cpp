@@ -7,7 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Grids/Screens/FrameLayoutDBVGrid.h"
+#include "Grids/DatasetDisplayName.h"
 #include "Helper/MenuImages.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMSource.h"
@@ -25,9 +25,9 @@
 #include "Reports/DMTicketPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketsPrint;
 

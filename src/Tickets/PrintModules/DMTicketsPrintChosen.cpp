@@ -10,7 +10,7 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
-#include "Reports/Screens/FormSelectPrinters.h"
+#include "Reports/PrinterChoice.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 
 namespace {
@@ -50,14 +50,10 @@ void TDMTicketsPrint::PrintTickets(const QStringList &serialNumbers)
         printChosenOnCurrentRow(tableName, serialNumbers);
         return;
     }
-    std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(nullptr));
-    dialog->SetDataSource(DataSourceTicketPrinter);
-    QStringList chosen;
-    if (dialog->exec() == QDialog::Accepted)
-        chosen = dialog->GetSelectedPrinters();
+    const QStringList chosen = ChoosePrinters(DataSourceTicketPrinter).selected;
     if (chosen.isEmpty())
         return;
-    Data::Dataset *offered = dialog->GetDataSource()->dataSet();
+    Data::Dataset *offered = DataSourceTicketPrinter->dataSet();
     for (const QString &rowId : std::as_const(chosen)) {
         if (offered->locate(QStringLiteral("row_id"), rowId.toLongLong()))
             printChosenOnCurrentRow(tableName, serialNumbers);

@@ -6,14 +6,14 @@
 
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/MailCompose.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Reports/Screens/FormSelectPrinters.h"
+#include "Reports/PrinterChoice.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
 
@@ -39,10 +39,7 @@ void TDMTicketsPrint::EmailTicketsAsPDF(const QStringList &serialNumbers)
         return;
     rows->first();
     if (rows->recordCount() >= 2) {
-        std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(nullptr));
-        dialog->SetDataSource(DataSourceTicketPrinter);
-        dialog->SetMultiSelect(false);
-        if (dialog->exec() != QDialog::Accepted)
+        if (!ChoosePrinters(DataSourceTicketPrinter, false).accepted)
             return;
     }
     const QString printerName = Row::Text(rows, "printer_name");
@@ -101,8 +98,7 @@ int TDMTicketsPrint::SendTicketEmail(const QStringList &files)
         mail.ActionSendUsingDefaultClient->trigger();
         return 0;
     }
-    std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
-    if (dialog->exec() == QDialog::Accepted) {
+    if (ComposeMail(mail)) {
         mail.ActionSendUsingSMTP->setEnabled(true);
         mail.ActionSendUsingSMTP->trigger();
     }

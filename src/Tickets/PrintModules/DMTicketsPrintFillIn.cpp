@@ -3,7 +3,7 @@
 // writes fields whose own handlers then run, so one choice runs a cascade.
 #include <QSignalBlocker>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Tickets/Data/DMTicketNumber.h"

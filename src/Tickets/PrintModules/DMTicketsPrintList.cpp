@@ -13,7 +13,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Reports/Screens/FormSelectPrinters.h"
+#include "Reports/PrinterChoice.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 #include "Platform/Ui/Component.h"
@@ -217,11 +217,10 @@ void TDMTicketsPrint::ActionPrintTicketCurrentExecute()
         DMReportCustomTicket->PrintTicket(table, serial, true, 1);
         return;
     }
-    std::unique_ptr<TFormSelectPrinters> dialog(Ui::Create<TFormSelectPrinters>(nullptr));
-    dialog->SetDataSource(DMTicketPrinter->DataSourceTicketPrinter);
-    if (dialog->exec() != QDialog::Accepted)
+    const TPrinterChoice choice = ChoosePrinters(DMTicketPrinter->DataSourceTicketPrinter);
+    if (!choice.accepted)
         return;
-    const QStringList keys = dialog->GetSelectedPrinters();
+    const QStringList keys = choice.selected;
     if (keys.isEmpty())
         return;
     for (const QString &key : keys) {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/QGridHelpers.h"
 #include "MasterData/Modules/DMCarrier.h"
@@ -15,7 +15,7 @@
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketsPrint;
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Grids/Screens/FrameLayoutDBVGrid.h"
+#include "Grids/InspectorDialog.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
@@ -18,7 +18,7 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 using namespace TicketsPrint;
 
@@ -89,21 +89,7 @@ int TDMTicketsPrint::GetTicketNumber(const QString &tableName, int serialNumber)
 
 void TDMTicketsPrint::ShowInspectorDialog(const TInitVerticalGridProc &setUp, QObject *component, const QString &componentName)
 {
-    QDialog window;
-    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window.setSizeGripEnabled(true);
-    window.setWindowTitle(QStringLiteral("Inspector"));
-    std::unique_ptr<TFrameLayoutDBVGrid> frame(Ui::Create<TFrameLayoutDBVGrid>(&window));
-    if (setUp)
-        setUp(frame->cxDBVerticalGrid1, component, componentName);
-    frame->SetDataSource(frame->cxDBVerticalGrid1->dataSource());
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame.get());
-    SetSizeToWorkAreaPercent(&window, 100, 60, nullptr);
-    window.exec();
-    layout->removeWidget(frame.get());
-    frame->setParent(nullptr);
+    TInspectorDialog::call(setUp, component, componentName);
 }
 
 void TDMTicketsPrint::SetLookupEditorBinding(QWidget *edit, Ui::EditRepositoryItem *item, Data::DataSource *source, const QString &fieldName)

@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMaterial.h"
@@ -28,7 +28,7 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "Platform/Ui/VerticalGrid.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Screen/FrameTicketParts.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 QPointer<QWidget> SplitWeighWindow;
 

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"

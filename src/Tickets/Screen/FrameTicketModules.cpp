@@ -1,6 +1,6 @@
 #include "Tickets/Screen/FrameTicketModules.h"
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"

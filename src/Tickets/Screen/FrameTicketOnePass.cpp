@@ -9,13 +9,13 @@
 #include <QToolButton>
 
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Devices/DMScale.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FrameSigCapture.h"
+#include "Media/FrameSigCapture.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -28,7 +28,7 @@
 #include "Tickets/Screen/FrameTicketParts.h"
 #include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/Data/TicketTransaction.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The driver's signature at a weigh-out: drawn before the ticket is written, stored with it.
 #include <QLabel>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Media/Screens/FrameSigCapture.h"
+#include "Media/FrameSigCapture.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"

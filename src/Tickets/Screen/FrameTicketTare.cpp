@@ -11,7 +11,7 @@
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketModules.h"
 #include "Tickets/Screen/TareTarget.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

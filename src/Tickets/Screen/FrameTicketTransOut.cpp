@@ -12,7 +12,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Screen/FrameTicket.h"
 
 void TFrameTicket::InitTransOutGrid()

@@ -20,7 +20,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Dialogs.h"
 
 // Readable failures: texts and lists of texts as text.

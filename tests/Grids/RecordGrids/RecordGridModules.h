@@ -14,8 +14,8 @@
 #include "MasterData/Modules/DMZone.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Ui/Component.h"
-#include "Tickets/Data/DMTicketSettings.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/TicketsFixture.h"
 
 // The module's data source of that name, now showing the dataset; made when the module has none.

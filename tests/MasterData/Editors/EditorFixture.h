@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "Shell/TileScreens.h"
-#include "Database/DMLookupTables.h"
-#include "MasterData/Editors/EditorTileScreens.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "MasterData/Tiles/EditorTileScreens.h"
 #include "MasterData/Editors/FrameEditor.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/MasterDataSchema.h"

@@ -30,7 +30,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"
 #include "support/Dialogs.h"
 

@@ -28,7 +28,7 @@
 #include "Platform/Sys/Privileges.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "support/FileDialogAnswer.h"
 
 namespace {

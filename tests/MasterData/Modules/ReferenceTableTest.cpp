@@ -1,6 +1,6 @@
 #include <QSqlQuery>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMCompanyInfo.h"
 #include "MasterData/Modules/DMCustomer.h"

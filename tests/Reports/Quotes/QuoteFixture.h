@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/MasterDataSchema.h"

@@ -20,7 +20,7 @@
 #include "Media/Screens/FormSendEmail.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Component.h"
-#include "Reports/Screens/FramePDFViewer.h"
+#include "Reports/Viewer/FramePDFViewer.h"
 #include "RunnerFixture.h"
 #include "support/WaitFor.h"
 

@@ -20,7 +20,7 @@
 #include "Reports/Screens/FrameLayoutFastReport.h"
 #include "RunnerFixture.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "support/WaitFor.h"
 

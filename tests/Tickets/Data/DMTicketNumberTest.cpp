@@ -3,7 +3,7 @@
 #include "Database/DatabaseFixture.h"
 #include "Database/LookupMessages.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {
 

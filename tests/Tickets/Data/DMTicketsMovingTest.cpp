@@ -1,5 +1,5 @@
 #include "TicketsFixture.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/Dialogs.h"
 #include "support/WaitFor.h"
 #include "TicketsFixture.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

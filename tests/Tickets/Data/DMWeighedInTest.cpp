@@ -1,6 +1,6 @@
 #include "Tickets/Data/DMWeighedIn.h"
 #include "TicketsFixture.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Database/DatabaseFixture.h"
 #include "Platform/Data/SqliteFunctions.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "WeightCases.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/DatabaseFixture.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "Platform/Data/MemTable.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/TicketMasterData.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 // A small PNG picture of one colour, as cameras and viewers store them.
 inline QByteArray TestPngBytes(QColor colour = Qt::red, QSize size = QSize(4, 4))

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "WeighOutFixture.h"
 
 namespace {

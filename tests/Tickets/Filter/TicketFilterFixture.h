@@ -3,10 +3,10 @@
 #include <QUuid>
 
 #include "Database/DatabaseFixture.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Params.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 // A connected database (SQLite or a loopback server) whose register holds the given ticket
 // tables, their families made by the schema pass, and the lookup cache's ticket-table list.

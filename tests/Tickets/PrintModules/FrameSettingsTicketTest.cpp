@@ -11,7 +11,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Tickets/Screen/FrameSettingsTicket.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/WeighOutFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "Database/Log/DMLog.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Media/SmtpSinkMail.h"

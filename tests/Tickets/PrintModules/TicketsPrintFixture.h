@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFile>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Tickets/Data/TicketsFixture.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 // A database whose register holds the given ticket tables, the lookup cache and the standard
 // ticket screen's module over it.

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-#include "Media/Screens/SignaturePad.h"
+#include "Media/SignaturePad.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "TicketScreenFixture.h"

@@ -16,7 +16,7 @@
 #include "Platform/Ui/VerticalGrid.h"
 #include "ScreenFixture.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Dialogs.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/PrivatePostgres.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMTicketPrinter.h"

@@ -29,7 +29,7 @@
 #include "Tickets/Screen/ContainerGrid.h"
 #include "support/Dialogs.h"
 #include "Tickets/Screen/FrameTicketCompact.h"
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Tickets/Data/DMTicketSettings.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Settings/DMTicketSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 // The tables the standard ticket module reads, made by the modules that own them (with the
 // schema pass on), and the ticket tables and scratch pad it saves through. Afterwards the schema

@@ -19,7 +19,7 @@
 
 #include "Accounting/Exports/DMPostTicketsCustom.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Media/DMSendMail.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Platform/Data/BatchMove/TextWriter.h"

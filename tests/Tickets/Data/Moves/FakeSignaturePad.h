@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "Media/Screens/SignaturePad.h"
+#include "Media/SignaturePad.h"
 
 // A pad whose driver signs (or cancels) as the test says; it keeps what it was asked.
 struct FakePadScript {

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "FakeSignaturePad.h"
-#include "Media/Screens/FrameSigCapture.h"
+#include "Media/FrameSigCapture.h"
 #include "Media/Screens/SignatureWidgetPad.h"
 #include "ModalWindow.h"
 #include "Platform/Data/DataSource.h"

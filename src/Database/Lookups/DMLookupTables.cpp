@@ -1,10 +1,10 @@
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 
 #include <QDir>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Grids/QGridHelpers.h"
+#include "Helper/LookupColumnWidths.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/DisplayFormat.h"
 #include "Platform/Data/MemTable.h"
@@ -16,7 +16,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 TDMLookupTables *DMLookupTables = nullptr;
 TDMEventAlerter *LookupEventAlerter = nullptr;

@@ -1,4 +1,4 @@
-#include "Tickets/Data/TicketTableFamily.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Reports/Screens/FramePDFViewer.h"
+#include "Reports/Viewer/FramePDFViewer.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

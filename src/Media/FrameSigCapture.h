@@ -5,7 +5,7 @@
 #include <QObject>
 #include <memory>
 
-#include "Media/Screens/SignaturePad.h"
+#include "Media/SignaturePad.h"
 
 namespace Data {
 class DataSource;

@@ -1,4 +1,4 @@
-#include "Media/Screens/FrameSigCapture.h"
+#include "Media/FrameSigCapture.h"
 
 #include <QImageWriter>
 

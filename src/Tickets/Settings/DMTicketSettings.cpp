@@ -1,4 +1,4 @@
-#include "Tickets/Data/DMTicketSettings.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/DataSource.h"

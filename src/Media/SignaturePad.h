@@ -41,7 +41,8 @@ public:
 
 using TSignaturePadFactory = std::function<std::unique_ptr<TSignaturePad>()>;
 
-// Makes the pads; by default the signature window drawn with mouse or pen, on a real screen.
+// Makes the pads: the signature window drawn with mouse or pen, on a real screen, once the
+// screens are installed.
 TSignaturePadFactory &SignaturePadFactory();
 // Whether a pad can be had on this computer.
 bool IsSigCtlInstalled();

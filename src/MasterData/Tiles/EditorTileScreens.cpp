@@ -1,8 +1,8 @@
-#include "MasterData/Editors/EditorTileScreens.h"
+#include "MasterData/Tiles/EditorTileScreens.h"
 
 #include "Shell/TileScreens.h"
 #include "Database/DMDatabase.h"
-#include "Database/DMLookupTables.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMCompanyInfo.h"

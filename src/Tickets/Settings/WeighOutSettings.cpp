@@ -1,4 +1,4 @@
-#include "Tickets/Data/WeighOutSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 #include <variant>
 

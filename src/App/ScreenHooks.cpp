@@ -1,0 +1,28 @@
+#include "App/ScreenHooks.h"
+
+#include "Accounting/Screens/ImportExportWindows.h"
+#include "Database/Login/DatabaseLoginWindow.h"
+#include "Grids/Screens/DatasetGridWindow.h"
+#include "Grids/Screens/InspectorWindow.h"
+#include "Media/Screens/AttachmentViewers.h"
+#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/SignatureWidgetPad.h"
+#include "Reports/Screens/FormSelectPrinters.h"
+#include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
+#include "Tickets/Filter/OrderScheduleWindow.h"
+#include "Tickets/Screen/DetailGridWindow.h"
+
+void InstallScreenHooks()
+{
+    InstallDatabaseLoginWindow();
+    InstallMailComposeDialog();
+    InstallPrinterChoiceDialog();
+    InstallSignatureWidgetPad();
+    InstallAttachmentViewers();
+    InstallDetailGridWindow();
+    InstallDatasetGridWindow();
+    InstallInspectorWindow();
+    InstallRowKeyChooser();
+    InstallOrderScheduleWindow();
+    InstallImportExportWindows();
+}

@@ -1,0 +1,11 @@
+#include "Media/AttachmentViews.h"
+
+void ShowImageViewer(Data::Dataset *dataset, const QString &imageFieldName)
+{
+    TImageViewerWindow::call(dataset, imageFieldName);
+}
+
+void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &openAttachment)
+{
+    TAttachmentViewerWindow::call(dataset, openAttachment);
+}

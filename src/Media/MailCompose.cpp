@@ -1,0 +1,22 @@
+#include "Media/MailCompose.h"
+
+#include <QAction>
+
+#include "Media/DMSendMail.h"
+#include "Platform/Ui/MessageDialog.h"
+
+bool ComposeMail(TDMSendMail &mail)
+{
+    return TMailComposeDialog::call(mail);
+}
+
+void SendComposedEmail(TDMSendMail &mail)
+{
+    if (!mail.ActionSendUsingSMTP->isEnabled()) {
+        Ui::MessageDlg(QStringLiteral("Email is not set up: sending by SMTP is switched off, so this email was not sent.\n\n"
+                                      "Switch it on (Enabled) on the Email page of the settings."),
+                       Ui::MsgDlgType::Warning, Ui::mbOK);
+        return;
+    }
+    mail.ActionSendUsingSMTP->trigger();
+}

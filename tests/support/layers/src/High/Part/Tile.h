@@ -1,0 +1,3 @@
+#pragma once
+#include "High/Roof.h"
+#include "Generated.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "Low/Beam.h"
+#include "High/Part/Tile.h"

@@ -1,0 +1,5 @@
+#pragma once
+#include <vector>
+#include "Low/Beam.h"
+#include "High/Roof.h"
+#include "Garden/Shed.h"
