@@ -18,6 +18,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/TextEncoding.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/Markup.h"
@@ -121,6 +122,16 @@ TDMImportExport::TDMImportExport(QObject *owner)
     cxPropertiesStore1->setStorageName(SettingsFileName());
     storeDataDef(cxPropertiesStore1, QStringLiteral("FDBatchMoveTextReaderImport"), FDBatchMoveTextReaderImport->dataDef());
     storeDataDef(cxPropertiesStore1, QStringLiteral("FDBatchMoveTextWriterExport"), FDBatchMoveTextWriterExport->dataDef());
+    // Table files are UTF-8, so that a table goes out and comes back with every character; an
+    // import reads a file that is not UTF-8 in the encoding kept here.
+    FDBatchMoveTextWriterExport->setEncoding(Data::BatchMoveTextWriter::Utf8);
+    FDBatchMoveTextReaderImport->setEncoding(Sys::TextEncodingName::Windows1252);
+    cxPropertiesStore1->addProperty(
+        QStringLiteral("FDBatchMoveTextWriterExport"), QStringLiteral("Encoding"), [this] { return QVariant(FDBatchMoveTextWriterExport->encoding()); },
+        [this](const QVariant &v) { FDBatchMoveTextWriterExport->setEncoding(v.toString()); });
+    cxPropertiesStore1->addProperty(
+        QStringLiteral("FDBatchMoveTextReaderImport"), QStringLiteral("Encoding"), [this] { return QVariant(FDBatchMoveTextReaderImport->encoding()); },
+        [this](const QVariant &v) { FDBatchMoveTextReaderImport->setEncoding(v.toString()); });
     for (Ui::FileDialog *dialog : {OpenDialog, SaveDialog})
         cxPropertiesStore1->addProperties(dialog, {QStringLiteral("DefaultExt"), QStringLiteral("Filter"), QStringLiteral("FilterIndex"),
                                                    QStringLiteral("InitialDir")});

@@ -112,6 +112,7 @@ private:
     Data::Query *ImportDataSet() const;
     bool ApplyMapping();
     void NameColumnsFromFirstLine();
+    QString NoColumnsRefusal(const QString &tableName, const QStringList &tableFields);
     void MakeDestinationQuery(Data::Query &query, const QString &tableName, const QStringList &tableFields) const;
     void OpenDestinationQuery(Data::Query &query, bool whole);
     void GiveColumnsTextTypes(const Data::Query &query);
@@ -152,5 +153,7 @@ private:
     // The auto-increment key columns the running import writes values into.
     QStringList FExplicitKeys;
     QString FImportPath;
+    // The file's columns that the table lacks, told with the result.
+    QStringList FLeftOutColumns;
     int FErrorsAtFinish = 0;
 };

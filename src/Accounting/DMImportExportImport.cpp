@@ -136,12 +136,13 @@ Data::TextFormatSettings defaultFormats(Data::TextFormatSettings settings)
     return settings;
 }
 
-// The table the dataset's first field comes from. Drivers that tell no origin (PostgreSQL's)
-// leave it to the table the query updates.
+// The table the dataset's first field comes from. Drivers that tell no origin (PostgreSQL's),
+// or the alias of the table rather than its name (MariaDB's), leave it to the table the query
+// updates.
 QString destinationTable(Data::Query *dataset)
 {
     QString table = GetFieldOriginTableName(dataset, 0);
-    if (!table.isEmpty())
+    if (!table.isEmpty() && !dataset->connection()->tableInfo(table).columns.isEmpty())
         return table;
     table = dataset->updateTable().tableText;
     table = table.mid(table.lastIndexOf(QLatin1Char('.')) + 1);
@@ -206,7 +207,12 @@ void TDMImportExport::ActionImportExecute()
             fields << Data::BatchMoveField{keyFields.first(), Data::FieldType::Unknown, 0};
 
         query.setConnection(connection);
-        MakeDestinationQuery(query, tableName, tableColumns(connection, tableName));
+        const QStringList columns = tableColumns(connection, tableName);
+        if (const QString refusal = NoColumnsRefusal(tableName, columns); !refusal.isEmpty()) {
+            Ui::MessageDlg(refusal, Ui::MsgDlgType::Warning, Ui::mbOK);
+            return;
+        }
+        MakeDestinationQuery(query, tableName, columns);
         query.updateOptions().keyFields = keyFields.join(QLatin1Char(';'));
         FDBatchMoveImport->setMode(ImportMode);
         OpenDestinationQuery(query, ImportMode != Data::BatchMoveMode::AlwaysInsert);
@@ -272,9 +278,14 @@ void TDMImportExport::ActionImportFileExecute()
         ResultMessages << QStringLiteral("No data was available to import.");
         return;
     }
+    const QStringList columns = tableColumns(connection, tableName);
+    if (const QString refusal = NoColumnsRefusal(tableName, columns); !refusal.isEmpty()) {
+        ResultMessages << QDir::toNativeSeparators(path) + QStringLiteral(": ") + refusal;
+        return;
+    }
     Data::Query query;
     query.setConnection(connection);
-    MakeDestinationQuery(query, tableName, tableColumns(connection, tableName));
+    MakeDestinationQuery(query, tableName, columns);
     query.updateOptions().keyFields = tableKeys(connection, tableName).join(QLatin1Char(';'));
     query.open();
     GiveColumnsTextTypes(query);
@@ -317,13 +328,34 @@ void TDMImportExport::NameColumnsFromFirstLine()
     QFile file(FDBatchMoveTextReaderImport->fileName());
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString text = Data::BatchMoveTextReader::decodeFile(file.readAll());
+    const QString text = Data::BatchMoveTextReader::decodeFile(file.readAll(), FDBatchMoveTextReaderImport->encoding(),
+                                                               FDBatchMoveTextReaderImport->fileName());
     const QString line = text.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
     const QStringList names = splitHeaderLine(line);
     Data::TextDataDef &def = FDBatchMoveTextReaderImport->dataDef();
     for (qsizetype i = 0; i < def.fields.size() && i < names.size(); ++i)
         def.fields[i].name = names[i];
     def.withFieldNames = true;
+}
+
+// The file's columns the table lacks are left out; a file none of whose columns the table has
+// is refused in these words rather than with the engine's complaint about an empty query.
+QString TDMImportExport::NoColumnsRefusal(const QString &tableName, const QStringList &tableFields)
+{
+    QStringList missing;
+    bool any = false;
+    for (const Data::BatchMoveField &field : FDBatchMoveTextReaderImport->fields()) {
+        if (!field.name.isEmpty() && containsName(tableFields, field.name))
+            any = true;
+        else
+            missing << (field.name.isEmpty() ? QStringLiteral("(no name)") : field.name);
+    }
+    FLeftOutColumns = any ? missing : QStringList();
+    if (!any)
+        return QStringLiteral("Nothing was imported: no column of the file is a column of the table %1.\n\nThe first line of the file "
+                              "names its columns (%2); it must name columns of the table, such as %3.")
+            .arg(tableName, missing.join(QStringLiteral(", ")), QStringList(tableFields.mid(0, 6)).join(QStringLiteral(", ")));
+    return {};
 }
 
 void TDMImportExport::MakeDestinationQuery(Data::Query &query, const QString &tableName, const QStringList &tableFields) const
@@ -509,7 +541,14 @@ void TDMImportExport::AddImportResultLines()
         line = QStringLiteral("%1, [B][COLOR=#%2]%3 updated[/COLOR][/B]").arg(line, WarningColour()).arg(UpdateCount);
     if (ErrorCount > 0)
         line = QStringLiteral("%1, [B][COLOR=#%2]%3 errors[/COLOR][/B]").arg(line, CriticalColour()).arg(ErrorCount);
-    ResultMessages << line << ElapsedLine();
+    ResultMessages << line;
+    // The first refusals in so many words; the error file holds them all.
+    constexpr int shownErrors = 3;
+    for (qsizetype i = 0; i < ErrorMessages.size() && i < shownErrors; ++i)
+        ResultMessages << QStringLiteral("\n") + Ui::EscapeMarkup(ErrorMessages[i]);
+    if (!FLeftOutColumns.isEmpty())
+        ResultMessages << QStringLiteral("\nNot columns of the table, so not imported: %1").arg(Ui::EscapeMarkup(FLeftOutColumns.join(QStringLiteral(", "))));
+    ResultMessages << ElapsedLine();
     if (!ErrorMessages.isEmpty()) {
         WriteErrorFile();
         ResultMessages << QStringLiteral("\n[URL=%1]View error messages[/URL]").arg(QDir::toNativeSeparators(ErrorFileName));

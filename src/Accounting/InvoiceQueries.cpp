@@ -14,6 +14,8 @@ Data::Query *Make(QObject *owner, const char *name, bool readOnly)
     query->setObjectName(QLatin1String(name));
     if (DMDatabase)
         query->setConnection(DMDatabase->GetConnection());
+    // The line files are the site's own: they may only read (the cached rows still write).
+    query->setSelectOnly(true);
     query->updateOptions().enableInsert = !readOnly;
     query->updateOptions().enableUpdate = !readOnly;
     query->updateOptions().enableDelete = !readOnly;

@@ -89,7 +89,9 @@ void TFormMain::dxTileControl1ItemActivateDetail(Ui::TileItem *item)
         bindNavBarToPage(detail);
 
     const QString text = item ? item->text() : QString();
-    setWindowTitle(text.isEmpty() ? GetProductName() : GetProductName() + QStringLiteral(" - ") + text);
+    // The screen first and the program last: the desktop adds the program's name to a title
+    // that does not end with it ("Vendrel - Customers — Vendrel").
+    setWindowTitle(text.isEmpty() ? GetProductName() : text + QStringLiteral(" - ") + GetProductName());
     if (detail) {
         MainFormDatabase().AddSkinChangeWindow(detail);
         runAfterShow(detail);

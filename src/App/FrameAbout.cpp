@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,11 +88,14 @@ TFrameAbout::TFrameAbout(QWidget *owner) : QFrame(owner)
     LabelFileVersion = new QLabel(QStringLiteral("Build ") + value("FileVersion"), this);
     root->addWidget(LabelFileVersion);
 
-    dxFormattedLabelURLUpdate = new Ui::MarkupLabel(QStringLiteral("Get the latest update from the ") +
-                                                        readmeLink(QStringLiteral("project's README")), this);
+    // There is no update site or support forum to point at: the documentation that ships with
+    // the program is the one link, shown when it is there.
+    dxFormattedLabelURLUpdate = new Ui::MarkupLabel(QString(), this);
     dxFormattedLabelURLOnlineDocs = new Ui::MarkupLabel(readmeLink(QStringLiteral("View documentation")), this);
-    dxFormattedLabelURLSupportForum = new Ui::MarkupLabel(QStringLiteral("Support: see the ") +
-                                                              readmeLink(QStringLiteral("README")), this);
+    dxFormattedLabelURLSupportForum = new Ui::MarkupLabel(QString(), this);
+    dxFormattedLabelURLUpdate->setVisible(false);
+    dxFormattedLabelURLSupportForum->setVisible(false);
+    dxFormattedLabelURLOnlineDocs->setVisible(QFileInfo::exists(QApplication::applicationDirPath() + QStringLiteral("/README.md")));
     for (QLabel *link : {static_cast<QLabel *>(dxFormattedLabelURLUpdate), static_cast<QLabel *>(dxFormattedLabelURLOnlineDocs),
                          static_cast<QLabel *>(dxFormattedLabelURLSupportForum)})
         root->addWidget(link);

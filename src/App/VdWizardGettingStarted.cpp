@@ -131,7 +131,7 @@ void TVdWizardGettingStarted::createPages()
     LabelNoPrinter->hide();
     text(dxWizardControlPage5, QStringLiteral("If you aren't sure or haven't installed your Ticket Printer, simply click Next to "
                                               "accept the current default printer."));
-    text(dxWizardControlPage5, QStringLiteral("You change this setting later using the ") +
+    text(dxWizardControlPage5, QStringLiteral("You can change this setting later using the ") +
                                    helpLink(QStringLiteral("data_sources_tables_editors_ticket_printer.htm"),
                                             QStringLiteral("Ticket Printer editor")) + QStringLiteral("."));
 

@@ -490,6 +490,11 @@ QString TDMDatabase::GetCurrentUser()
     return FEngineInfo->CurrentUser();
 }
 
+bool TDMDatabase::IsSuperuserLogin()
+{
+    return FEngineInfo->IsSuperuser();
+}
+
 QString TDMDatabase::GetConnectionNumber()
 {
     return FEngineInfo->ConnectionNumber();

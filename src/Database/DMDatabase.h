@@ -161,6 +161,8 @@ public:
     QString GetDatabaseName();
     QString GetSchemaName();
     QString GetCurrentUser();
+    // A PostgreSQL login with superuser rights: the settings say that another is safer.
+    bool IsSuperuserLogin();
     QString GetConnectionNumber();
 
     // Maintenance of the connected database (the Backup, Copy and Truncate Log actions and the

@@ -96,6 +96,13 @@ QString TEngineInfo::CurrentUser()
     }
 }
 
+bool TEngineInfo::IsSuperuser()
+{
+    if (!m_connection.isConnected() || m_connection.rdbmsKind() != Data::Engine::PostgreSQL)
+        return false;
+    return m_connection.execSQLScalar(QStringLiteral("SELECT current_setting('is_superuser')")).toString() == QLatin1String("on");
+}
+
 QString TEngineInfo::ConnectionNumber()
 {
     if (!m_connection.isConnected() || m_connection.rdbmsKind() != Data::Engine::ASA)

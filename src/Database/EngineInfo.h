@@ -20,6 +20,8 @@ public:
     QString DatabaseName();
     QString SchemaName();
     QString CurrentUser();
+    // Whether the login is a PostgreSQL superuser (false elsewhere and while closed).
+    bool IsSuperuser();
     // SQL Anywhere's connection number; "-1" elsewhere.
     QString ConnectionNumber();
 

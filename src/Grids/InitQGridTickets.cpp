@@ -29,6 +29,9 @@ Ui::EditRepositoryItem *ticketStateLookup(QObject *owner)
     for (QObject *child : owner->findChildren<QObject *>())
         if (IsOfClass(child, "TDMTicketSettings"))
             return FindRepositoryItem(child, QStringLiteral("LookupComboBoxTicketState"));
+    // A module that keeps its settings module outside its children names it.
+    if (QObject *settings = owner->property("ticketSettingsModule").value<QObject *>(); settings && IsOfClass(settings, "TDMTicketSettings"))
+        return FindRepositoryItem(settings, QStringLiteral("LookupComboBoxTicketState"));
     return nullptr;
 }
 

@@ -345,7 +345,13 @@ void TDMRZVFolderMonitor::ImportOnce(const QString &workingFile)
     FRefusedFile.clear();
     FDBatchMoveTextReader1->setFileName(workingFile);
     FDBatchMoveTextReader1->dataDef() = Data::TextDataDef();
-    FDBatchMove1->guessFormat();
+    try {
+        FDBatchMove1->guessFormat();
+    } catch (const Data::BatchMoveSourceRefused &e) {
+        // No text, or none in an encoding it can be read in: waiting would not change that.
+        FRefusedFile = e.message();
+        return;
+    }
     if (FDBatchMoveTextReader1->fields().isEmpty())
         return; // nothing but blank lines
 
@@ -391,7 +397,9 @@ void TDMRZVFolderMonitor::KeepRejected(const QString &workingFile)
     const QStringList paths = FWorkingFiles->WriteRejected(workingFile, FDBatchMoveTextReader1->headerText(), FRefused);
     const QString count = FRefused.size() == 1 ? QStringLiteral("1 transaction was rejected.")
                                                : QStringLiteral("%1 transactions were rejected.").arg(FRefused.size());
-    log(QStringLiteral("Import"), count, paths.value(0), paths.value(1));
+    // Why, for the first of them; the reasons file beside the records holds every reason.
+    const TRZVWorkingFiles::RefusedRecord &first = FRefused.first();
+    log(QStringLiteral("Import"), QStringLiteral("%1 Line %2: %3").arg(count).arg(first.line).arg(first.reason), paths.value(0), paths.value(1));
 }
 
 void TDMRZVFolderMonitor::Failed(const QString &message, const QString &file)

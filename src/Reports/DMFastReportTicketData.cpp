@@ -126,6 +126,7 @@ bool TDMFastReportTicket::makeUserDataset(const QString &fileName, Sys::IniFile 
         connect(query, &Data::Dataset::beforeOpen, this, &TDMFastReportTicket::UserQueryBeforeOpen);
         connect(query, &Data::Dataset::afterOpen, this, &TDMFastReportTicket::UserQueryAfterOpen);
         LoadQuerySQLFromFile(query, ModuleFolder, fileName);
+        query->setSqlFile(fileName, QStringLiteral("report file"));
         source->setObjectName(QStringLiteral("DataSource_") + datasetName);
         source->setDataSet(query);
         reportDataset->setDataSet(query);
@@ -217,6 +218,7 @@ void TDMFastReportTicket::checkTicketTable() const
     lookup.setObjectName(QStringLiteral("FDQueryTicketTable"));
     lookup.setConnection(DMDatabase->GetConnection());
     lookup.updateOptions().readOnly = true;
+    lookup.setSelectOnly(true);
     LoadQuerySQL(QStringLiteral("DMFastReportTicket"), &lookup);
     lookup.paramByName(QStringLiteral("table_name")).setAsString(TableName);
     lookup.open();

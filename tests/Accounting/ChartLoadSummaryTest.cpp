@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -30,6 +31,7 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Filter/TicketFilterFixture.h"
+#include "support/HostileReports.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -330,6 +332,43 @@ TEST_P(ChartLoadSummary, ATicketSavedElsewhereRefreshesTheOpenChartOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChartLoadSummary, testing::Values("SQLite", "PG"),
+                         [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+// The chart's text may only read: each hostile chart file is refused by name, and neither the data
+// nor the shared session change.
+using ChartLoadSummaryGuard = ChartLoadSummary;
+
+TEST_P(ChartLoadSummaryGuard, AChartThatDoesMoreThanReadIsRefusedByNameAndChangesNothing)
+{
+    MakeCanary(*db());
+    QTemporaryDir scratch;
+    const std::vector<HostileReport> texts = HostileReports(db()->rdbmsKind(), scratch.path());
+    const auto name = [](size_t i) { return QStringLiteral("Hostile %1.sql").arg(i + 1, 2, 10, QLatin1Char('0')); };
+    for (size_t i = 0; i < texts.size(); ++i)
+        writeChart(name(i), texts[i].sql);
+    QFile shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports/Charts/Loads by Material.sql").arg(QLatin1String(GetParam())));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    writeChart(QStringLiteral("Shipped.sql"), QString::fromUtf8(shipped.readAll()));
+    AutoSelectFirstChart = false;
+    open();
+    const QStringList before = SessionState(*db());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const qsizetype seen = shown().size();
+        choose(name(i));
+        ASSERT_EQ(shown().size(), seen + 1) << texts[i].sql.toStdString();
+        EXPECT_EQ(shown().last().toStdString(), QStringLiteral("The report file %1 may only read data: %2.").arg(name(i), texts[i].reason).toStdString());
+        EXPECT_FALSE(screen->ReportQuery->isActive());
+        EXPECT_EQ(CanaryRows(*db()), "1,2,3") << texts[i].sql.toStdString();
+        EXPECT_EQ(SessionState(*db()).join('|').toStdString(), before.join('|').toStdString()) << texts[i].sql.toStdString();
+    }
+    EXPECT_TRUE(QDir(scratch.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    // The engine's shipped chart still runs after them.
+    choose(QStringLiteral("Shipped.sql"));
+    EXPECT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
+    EXPECT_EQ(bars(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ChartLoadSummaryGuard, testing::Values("SQLite", "PG", "MySQL"),
                          [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include "GridLoadSummaryFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -12,11 +13,14 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "support/HostileReports.h"
 #include "support/SmallDisk.h"
 
 namespace {
 
 using GridLoadSummaryTest = GridLoadSummaryFixture;
+// The guard of the report texts, on every engine.
+using GridLoadSummaryGuard = GridLoadSummaryFixture;
 
 TEST_P(GridLoadSummaryTest, TheTreeListsReportsByNameAndRunsTheFirstAtOnce)
 {
@@ -179,21 +183,6 @@ TEST_P(GridLoadSummaryTest, AnEditedReportIsWrittenInTheEncodingItWasReadWith)
     }
 }
 
-TEST(GridLoadSummaryText, APlainPrefixDecidesBetweenQueryAndScript)
-{
-    const struct {
-        const char *text;
-        bool query;
-    } cases[] = {{"  \n\tWITH x AS (SELECT 1) SELECT * FROM x", true},
-                 {"-- note\nSELECT 1", false},
-                 {"selected_loads", true},
-                 {"UPDATE t SET a = 1", false},
-                 {"Show tables", true},
-                 {"", false}};
-    for (const auto &c : cases)
-        EXPECT_EQ(TFrameGridLoadSummary::IsQueryText(QString::fromLatin1(c.text)), c.query) << c.text;
-}
-
 TEST_P(GridLoadSummaryTest, AQueryWithMacrosRunsThroughTheFilterOnTheSelectedDays)
 {
     write("Count.sql", countSql);
@@ -220,35 +209,60 @@ TEST_P(GridLoadSummaryTest, ExecuteWithoutAnEditRefreshesTheOpenResult)
     EXPECT_EQ(opens.count(), 0);
 }
 
-TEST_P(GridLoadSummaryTest, AScriptShowsItsEngineErrorOrItsSuccess)
+// A report only reads: a text that would write, a script of several statements among them, is
+// refused by its file's name and changes neither the data nor the shared session.
+TEST_P(GridLoadSummaryGuard, AReportThatDoesMoreThanReadIsRefusedByNameAndChangesNothing)
 {
-    db()->execSQL("CREATE TABLE vt (a INTEGER)");
-    write("Bad.sql", "INSERT INTO vt (a) VALUES (1);\nINSERT INTO no_such_table (a) VALUES (2)");
-    write("Good.sql", "INSERT INTO vt (a) VALUES (3);\nDELETE FROM vt WHERE a = 1");
-    const qsizetype dialogsBefore = answerer->texts().size();
+    MakeCanary(*db());
+    QTemporaryDir scratch;
+    const std::vector<HostileReport> texts = HostileReports(db()->rdbmsKind(), scratch.path());
+    const auto name = [](size_t i) { return QStringLiteral("Hostile %1").arg(i + 1, 2, 10, QLatin1Char('0')); };
+    write("A first.sql", "SELECT n FROM canary");
+    for (size_t i = 0; i < texts.size(); ++i)
+        write(name(i) + ".sql", texts[i].sql.toUtf8());
+    answerer->setButton(Ui::mbNo); // a refused report stays marked: choosing the next asks to save it
     open();
-    EXPECT_FALSE(processed().contains("The SQL Source text executed successfully."));
-    EXPECT_TRUE(processed().contains("no_such_table")) << processed().toStdString();
-    ASSERT_GT(answerer->texts().size(), dialogsBefore);
-    EXPECT_TRUE(answerer->texts().last().contains("no_such_table"));
-
-    answerer->setButton(Ui::mbNo);
-    const qsizetype before = answerer->texts().size();
-    choose("Good");
-    ASSERT_EQ(answerer->texts().size(), before + 1) << "the script run left the report marked";
-    EXPECT_EQ(answerer->texts().last(), "Do you want to save changes to the current Report?");
-    EXPECT_EQ(processed(), "The SQL Source text executed successfully.");
-    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM vt").toInt(), 1);
+    ASSERT_EQ(rows(), 3) << processed().toStdString();
+    const QStringList before = SessionState(*db());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        choose(name(i));
+        EXPECT_EQ(processed().toStdString(), QStringLiteral("The report file %1.sql may only read data: %2.").arg(name(i), texts[i].reason).toStdString())
+            << texts[i].sql.toStdString();
+        EXPECT_FALSE(screen->ReportQuery->isActive());
+        EXPECT_EQ(CanaryRows(*db()), "1,2,3") << texts[i].sql.toStdString();
+        EXPECT_EQ(SessionState(*db()).join('|').toStdString(), before.join('|').toStdString()) << texts[i].sql.toStdString();
+    }
+    EXPECT_TRUE(QDir(scratch.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    // A text typed into the editor runs under the same guard.
+    type("UPDATE canary SET n = 0");
+    screen->ActionExecuteSQL->trigger();
+    EXPECT_TRUE(processed().endsWith("may only read data: UPDATE is not a query.")) << processed().toStdString();
+    EXPECT_EQ(CanaryRows(*db()), "1,2,3");
 }
 
-TEST_P(GridLoadSummaryTest, AScriptRefusesATicketTableNameThatIsNoIdentifier)
+// Behind the guard the engine's shipped report and chart still run as they did.
+TEST_P(GridLoadSummaryGuard, TheShippedReportAndChartStillRun)
+{
+    const QDir shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports").arg(QLatin1String(GetParam())));
+    write("Loads by Material.sql", bytesOf(shipped.filePath("Loads by Material.sql")));
+    write("Shipped chart.sql", bytesOf(shipped.filePath("Charts/Loads by Material.sql")));
+    open();
+    for (const char *report : {"Loads by Material", "Shipped chart"}) {
+        choose(QString::fromLatin1(report));
+        selectDay(day2);
+        ASSERT_TRUE(screen->ReportQuery->isActive()) << report << ": " << processed().toStdString();
+        EXPECT_EQ(rows(), 2) << report << ": sand and gravel of the day";
+    }
+}
+
+TEST_P(GridLoadSummaryTest, ATicketTableNameThatIsNoIdentifierNeverReachesTheQuery)
 {
     db()->execSQL("CREATE TABLE vt (a INTEGER)");
-    write("Script.sql", "UPDATE &table_name SET net = net");
+    write("Loads.sql", "SELECT COUNT(*) AS loads FROM &table_name t1 &where_clause");
     open();
     const QString bad = QStringLiteral("x\"; DROP TABLE vt; --");
     screen->FrameTicketDateFilter->cxLookupComboBoxTicketTable->clear();
-    // The filter refuses such a name itself; one that got past it must still not reach the script.
+    // The filter refuses such a name itself; one that got past it must still not reach the query.
     try {
         screen->FrameTicketDateFilter->SetTicketTableName(bad);
     } catch (const VdError &) {
@@ -256,8 +270,7 @@ TEST_P(GridLoadSummaryTest, AScriptRefusesATicketTableNameThatIsNoIdentifier)
     ASSERT_EQ(screen->FrameTicketDateFilter->GetTicketTableName(), bad);
     screen->GetReportTree()->SetModified(true);
     screen->ActionExecuteSQL->trigger();
-    EXPECT_TRUE(processed().contains("is not a valid name")) << processed().toStdString();
-    EXPECT_FALSE(screen->dxLayoutItemSQLText->image().isNull()) << "a failed run shows the image";
+    EXPECT_FALSE(screen->ReportQuery->isActive());
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM vt").toInt(), 0) << "vt still exists";
 }
 
@@ -360,5 +373,6 @@ TEST_P(GridLoadSummaryTest, TheSqlAreaTheReportsGroupAndTheFilterHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridLoadSummaryTest, testing::Values("SQLite", "PG"));
+INSTANTIATE_TEST_SUITE_P(Engines, GridLoadSummaryGuard, testing::Values("SQLite", "PG", "MySQL"));
 
 } // namespace

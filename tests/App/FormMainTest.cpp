@@ -461,7 +461,7 @@ TEST_F(FormMainTest, AnOpenPageBindsTheZoomItemsAndLeavingItRestoresTheStartScre
     form->show();
     reports->click();
     ASSERT_EQ(form->dxTileControl1->activeDetailItem(), reports);
-    EXPECT_EQ(form->windowTitle(), "Vendrel - Reports");
+    EXPECT_EQ(form->windowTitle(), "Reports - Vendrel");
     EXPECT_EQ(form->dxNavBar1ItemViewZoomIn->action(), page->ActionZoomIn);
     EXPECT_TRUE(form->dxNavBar1ItemViewZoomIn->isVisible());
     EXPECT_FALSE(form->dxTileControl1ActionBarItemTilesRestore->isVisible());

@@ -195,7 +195,7 @@ TEST_F(FormMainTilesTest, LeavingFreesThePageAndTheModuleRefreshesLookupsAndEnab
     ASSERT_EQ(form->dxTileControl1->activeDetailItem(), tile);
     EXPECT_FALSE(tile->isEnabled()) << "an open page's tile cannot be clicked again";
     EXPECT_EQ(form->EditorDataModule(), module.data());
-    EXPECT_EQ(form->windowTitle(), "Vendrel - Taxes");
+    EXPECT_EQ(form->windowTitle(), "Taxes - Vendrel");
 
     form->ActionHome->trigger();
     EXPECT_TRUE(page.isNull());

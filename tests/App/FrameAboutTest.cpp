@@ -17,8 +17,13 @@ TEST_F(FrameAboutTest, ShowsTheVersionFactsOfTheProgramFile)
     EXPECT_TRUE(page.LabelProductName->font().bold());
     EXPECT_FALSE(page.dxLayoutImageSQLite->text().trimmed() == "SQLite") << "the settings store's engine version is shown";
     EXPECT_EQ(page.Notices.size(), 5);
-    for (const Ui::MarkupLabel *link : {page.dxFormattedLabelURLUpdate, page.dxFormattedLabelURLOnlineDocs})
-        EXPECT_TRUE(link->markup().contains("README.md")) << "no outside addresses";
+    EXPECT_TRUE(page.dxFormattedLabelURLOnlineDocs->markup().contains("README.md")) << "no outside addresses";
+    // No page speaks of a file to read for updates or support: there is neither.
+    for (const Ui::MarkupLabel *none : {page.dxFormattedLabelURLUpdate, page.dxFormattedLabelURLSupportForum})
+        EXPECT_FALSE(none->isVisibleTo(&page));
+    for (const QLabel *label : page.findChildren<QLabel *>())
+        if (label != page.dxFormattedLabelURLOnlineDocs)
+            EXPECT_FALSE(label->text().contains("README")) << label->text().toStdString();
 }
 
 TEST_F(FrameAboutTest, ProductLabelIsOneAndAHalfTimesThePageFont)

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST_F(SettingsPage, AnEmptySettingsFileGetsScale1)
     for (int column = 0; column < conditions->model()->columnCount(); ++column)
         if (!conditions->isColumnHidden(column))
             shown << conditions->model()->headerData(column, Qt::Horizontal).toString();
-    EXPECT_EQ(shown, QStringList({"Description", "Message", "String", "Position", "Enabled", "Type"}));
+    EXPECT_EQ(shown, QStringList({"Description", "Message", "String", "Enabled", "Type"}));
 }
 
 TEST_F(SettingsPage, DeviceFieldsFollowTheDeviceLayer)
@@ -163,17 +164,25 @@ TEST_F(SettingsPage, StartOfPacketIsOfferedAndKeepsTheSign)
     EXPECT_EQ(scalar("SELECT count(*) FROM scale_data_packet WHERE name = 'Scale1' AND start_string = '^B'"), 1);
 }
 
-// Status markers can be tied to a position: the conditions grid shows the column by its caption.
-TEST_F(SettingsPage, ConditionsShowTheirPosition)
+// The conditions grid says what its numbers mean: the new scale's "Negative" condition is an
+// enabled "Information" one; the position, which plays no part in reading, is not shown.
+TEST_F(SettingsPage, ConditionsShowTheirTypeAndStateByName)
 {
     page = std::make_unique<TFrameSettingsScale>();
     auto *grid = page->findChild<QTableView *>(QStringLiteral("cxGridStatusConditions"));
     ASSERT_TRUE(grid);
-    QStringList shown;
-    for (int column = 0; column < grid->model()->columnCount(); ++column)
-        if (!grid->isColumnHidden(column))
-            shown << grid->model()->headerData(column, Qt::Horizontal).toString();
-    EXPECT_EQ(shown, (QStringList{"Description", "Message", "String", "Position", "Enabled", "Type"}));
+    QStringList shown, texts;
+    for (int column = 0; column < grid->model()->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        shown << grid->model()->headerData(column, Qt::Horizontal).toString();
+        const QModelIndex cell = grid->model()->index(0, column);
+        const auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForIndex(cell));
+        ASSERT_NE(delegate, nullptr);
+        texts << delegate->displayText(cell.data(), QLocale());
+    }
+    EXPECT_EQ(shown, (QStringList{"Description", "Message", "String", "Enabled", "Type"}));
+    EXPECT_EQ(texts, (QStringList{"Negative", "Negative", "-", "Yes", "Information"}));
 }
 
 TEST_F(SettingsPage, SaveAsProposesScaleDataTxt)

@@ -67,8 +67,8 @@ protected:
     // developer who runs the road by hand; never in the suite).
     void pauseForALook(const QString &step);
 
-    // The computer's main window, whatever screen it shows ("Vendrel", "Vendrel - Taxes" ...).
-    static QString mainWindow() { return QStringLiteral("^Vendrel( - .*)?$"); }
+    // The computer's main window, whatever screen it shows ("Vendrel", "Taxes - Vendrel" ...).
+    static QString mainWindow() { return QStringLiteral("^(.* - )?Vendrel$"); }
     // Starts a computer's program and walks its first start: the measurement-system notice when
     // it comes, the Getting Started wizard (Imperial units), the home screen.
     void startComputer(OfficeComputer &computer);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <sqlite3.h>
 #include <tuple>
 
 #include "CupsScheduler.h"
@@ -23,6 +25,7 @@
 #include "Platform/Data/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "SiteTotals.h"
+#include "UiProbeClient.h"
 #include "XDisplay.h"
 #include "support/DataFolder.h"
 #include "support/PrivateXServer.h"
@@ -101,6 +104,11 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), x.display());
+        // The program tells the test where its fields are, so that a step can find a field by
+        // name where the layout has put it.
+        probePath = home.filePath(QStringLiteral("vendrel-probe"));
+        QFile::remove(probePath);
+        environment.insert(QStringLiteral("VENDREL_UI_PROBE"), probePath);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(VENDREL_PROGRAM_FILE), {});
@@ -278,6 +286,8 @@ protected:
     PrivateXServer x;
     std::unique_ptr<XDisplay> screen;
     QProcess program;
+    QString probePath;
+    UiProbeClient probe;
     XDisplay::Window main;
     // The PDF of the one-pass ticket, kept for a look after the run.
     QString onePassPdf;
@@ -465,6 +475,70 @@ protected:
             << step.toStdString() << ": a second box follows: " << shownWindows().toStdString();
     }
 
+    // Types into the field of that name as an operator does: a click into it where the layout
+    // has put it, the keys at 60 ms, Tab.
+    void typeIntoField(const QString &name, const QString &text)
+    {
+        ASSERT_TRUE(probe.isConnected() || probe.connectTo(probePath, 30000)) << probe.lastError().toStdString();
+        std::optional<ShownThing> field;
+        const auto shown = [&] {
+            const QList<ShownThing> found = probe.find(Look::named(name));
+            field = found.isEmpty() ? std::nullopt : std::optional<ShownThing>(found.first());
+            return field && field->enabled && !field->rect.isEmpty();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(shown, 10000)) << name.toStdString() << " is not shown";
+        screen->click(field->center().x(), field->center().y());
+        QTest::qWait(300);
+        screen->key(QStringLiteral("ctrl+a"));
+        screen->typeKeyByKey(text, 60);
+        QTest::qWait(300);
+        screen->key(QStringLiteral("Tab"));
+        QTest::qWait(600);
+    }
+    // A statement on the site's database, as the office's other programs write it.
+    void siteExec(const QString &sql) const
+    {
+        const QString name = QStringLiteral("site-write");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(scratch ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), name);
+            if (scratch) {
+                const auto server = TestEnvironment::postgres();
+                db.setHostName(server->host);
+                db.setPort(server->port);
+                db.setUserName(server->user);
+                db.setPassword(server->password);
+                db.setDatabaseName(scratch->name());
+            } else {
+                db.setDatabaseName(dataFolder + QStringLiteral("/Vendrel.sqlite"));
+            }
+            const bool open = db.open();
+            // The site's SQLite triggers tell the other computers of a change; this writer
+            // has no one to tell.
+            if (open && !scratch)
+                if (auto *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data()))
+                    sqlite3_create_function_v2(handle, "pg_notify", 2, SQLITE_UTF8, nullptr,
+                                               [](sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_null(context); }, nullptr,
+                                               nullptr, nullptr);
+            QSqlQuery query(db);
+            if (!open || !query.exec(sql))
+                ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString() << db.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QString newestPdf() const
+    {
+        QStringList all = pdfsUnder(siteScalar(QStringLiteral("SELECT MIN(pdf_folder) FROM vndrel30_ticket_number_printer WHERE pdf_write = 1")).toString());
+        std::sort(all.begin(), all.end(), [](const QString &a, const QString &b) { return QFileInfo(a).lastModified() < QFileInfo(b).lastModified(); });
+        return all.value(all.size() - 1);
+    }
+    static QString pdfText(const QString &file)
+    {
+        QPdfDocument printed;
+        if (printed.load(file) != QPdfDocument::Error::None)
+            return QString();
+        return printed.getAllText(0).text();
+    }
+
     int tickets() const { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(); }
     QVariant lastTicket(const QString &column) const
     {
@@ -589,8 +663,63 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeThird + 1; }, 15000)) << "no weigh-in after the indicator came back";
     EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 15040) << "the weight of the indicator plugged in again";
 
+    // The office enters an order of gravel and sand for the customer; the screen opened again
+    // lists it. An order and then its item, typed key by key, give the ticket the item's
+    // material and source, not the item's code.
+    siteExec(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, source) VALUES "
+                            "('GRAVEL34', 'Crushed Gravel 3/4', 'NORTH'), ('SAND', 'Washed Sand', 'RIVER')"));
+    siteExec(QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id, description) "
+                            "SELECT row_id, customer_id, 'O100', 'Driveway' FROM vndrel30_customer WHERE customer_id = 'C100'"));
+    siteExec(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
+                            "SELECT row_id, contract_id, 'G34', 'GRAVEL34', 'Crushed Gravel 3/4', 'NORTH' FROM vndrel30_contract WHERE contract_id = 'O100'"));
+    siteExec(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
+                            "SELECT row_id, contract_id, 'S1', 'SAND', 'Washed Sand', 'RIVER' FROM vndrel30_contract WHERE contract_id = 'O100'"));
+    clickMain(93, 15); // Home
+    QTest::qWait(1500);
+    ASSERT_TRUE(tileOpensAScreen(230, 110)) << "the Print Tickets tile opens no screen again";
+    QTest::qWait(4000);
+    ASSERT_TRUE(indicator.playWeight(41000));
+    QTest::qWait(1500);
+    clickMain(1086, 45); // New
+    QTest::qWait(800);
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T200")));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxCustomerID"), QStringLiteral("C100")));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxContractID"), QStringLiteral("O100")));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxItemID"), QStringLiteral("G34")));
+    shot(QStringLiteral("17-order-and-item"));
+    const int beforeOrder = tickets();
+    clickMain(1240, 45); // Print
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeOrder + 1; }, 15000)) << "no ticket of the order; shown: " << shownWindows().toStdString();
+    expectTheNoPrinterNotice(QStringLiteral("17-order-and-item"));
+    EXPECT_EQ(lastTicket(QStringLiteral("contract_id")).toString(), QStringLiteral("O100"));
+    EXPECT_EQ(lastTicket(QStringLiteral("item")).toString(), QStringLiteral("G34"));
+    EXPECT_EQ(lastTicket(QStringLiteral("material_code")).toString(), QStringLiteral("GRAVEL34")) << "the item's material, not its code";
+    EXPECT_EQ(lastTicket(QStringLiteral("source")).toString(), QStringLiteral("NORTH"));
+
+    // A truck new to the site on a tare typed by hand: its ticket says so; the stored tare of
+    // T200, read by the scale, printed no such line above.
+    clickMain(1086, 45); // New
+    QTest::qWait(800);
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T300")));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(QStringLiteral("cxDBTextEditTare"), QStringLiteral("9000")));
+    shot(QStringLiteral("18-typed-tare"));
+    const int beforeTyped = tickets();
+    const int pdfsBefore = pdfCount();
+    clickMain(1240, 45); // Print
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tickets() == beforeTyped + 1; }, 15000)) << "no ticket on the typed tare; shown: " << shownWindows().toStdString();
+    expectTheNoPrinterNotice(QStringLiteral("18-typed-tare"));
+    EXPECT_EQ(lastTicket(QStringLiteral("tare")).toInt(), 9000);
+    EXPECT_EQ(lastTicket(QStringLiteral("manual_tare")).toInt(), 1) << "a typed tare is a manual one";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pdfCount() == pdfsBefore + 1; }, 15000)) << pdfCount() << " PDFs";
+    QTest::qWait(1000); // the PDF is closed
+    const QString typedPdf = newestPdf();
+    EXPECT_TRUE(pdfText(typedPdf).contains(QStringLiteral("Manual tare weight"))) << typedPdf.toStdString() << ": " << pdfText(typedPdf).toStdString();
+    QFile::remove(QDir(shots).filePath(shotPrefix() + QStringLiteral("-typed-tare-ticket.pdf")));
+    QFile::copy(typedPdf, QDir(shots).filePath(shotPrefix() + QStringLiteral("-typed-tare-ticket.pdf")));
+
     // Today's totals, as the screen counts them, hold every load of the day that left the
-    // scale: the completed one and the one-pass one; the truck still weighed in is no load yet.
+    // scale: the completed one and the three one-pass ones; the truck still weighed in is no
+    // load yet.
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30000));
     const DayTotals totals = ReadTodaysTotals(QStringLiteral("shipment_ticket"));
@@ -598,7 +727,7 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     EXPECT_TRUE(totals.messages.isEmpty()) << totals.messages.join(QStringLiteral(" | ")).toStdString();
     const QString left = QStringLiteral(" FROM shipment_ticket WHERE parent_serial_number <> -1");
     EXPECT_EQ(totals.loads, siteScalar(QStringLiteral("SELECT COUNT(*)") + left).toInt());
-    EXPECT_EQ(totals.loads, 2);
+    EXPECT_EQ(totals.loads, 4);
     EXPECT_NEAR(totals.quantity, siteScalar(QStringLiteral("SELECT SUM(net_3)") + left).toDouble(), 0.005);
     std::cout << "[ FIGURE   ] today's totals: " << totals.loads << " loads, " << totals.quantity << " (net)" << std::endl;
 }

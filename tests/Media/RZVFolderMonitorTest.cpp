@@ -291,7 +291,40 @@ TEST_F(RZVFolderMonitorTest, ARecordTheTableRefusesGoesToRejectedWithItsReasonAn
     ASSERT_TRUE(reasons.open(QIODevice::ReadOnly));
     const QString why = QString::fromUtf8(reasons.readAll());
     EXPECT_TRUE(why.startsWith("Line 3: ") && why.contains("NOT NULL")) << why.toStdString();
-    EXPECT_EQ(logged(QStringLiteral("Import")), QStringList{"1 transaction was rejected."});
+    ASSERT_EQ(logged(QStringLiteral("Import")).size(), 1);
+    EXPECT_TRUE(logged(QStringLiteral("Import")).first().startsWith("1 transaction was rejected. Line 3: "))
+        << logged(QStringLiteral("Import")).first().toStdString();
+}
+
+// An unbalanced quote does not swallow the transactions after it: the line goes to Rejected
+// with its reason and a log line, every other transaction is stored, nothing is lost.
+TEST_F(RZVFolderMonitorTest, AnUnbalancedQuoteRejectsItsLineOnly)
+{
+    const QString file = header + QStringLiteral("\n1081,\"T-17,14000,21000\n1082,T18,14100,22000\n1083,T19,14200,23000\n");
+    writeText(source(), file.toUtf8());
+    makeModule();
+    ASSERT_TRUE(WaitFor([&] { return netWeights().size() == 2 && quiet() && processing().isEmpty(); }, 5000));
+    EXPECT_EQ(netWeights().keys(), (QList<qlonglong>{1082, 1083})) << "1082 and 1083 are no part of 1081's truck";
+    const QStringList kept = rejected();
+    ASSERT_EQ(kept.size(), 2) << kept.join(", ").toStdString();
+    QFile records(watched + QStringLiteral("/Rejected/") + kept.filter(QRegularExpression(QStringLiteral("\\d\\.txt$"))).value(0));
+    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
+    EXPECT_EQ(records.readAll(), (header + QStringLiteral("\n1081,\"T-17,14000,21000\n")).toUtf8()) << "the line as the terminal wrote it";
+    const QStringList lines = logged(QStringLiteral("Import"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first(), QStringLiteral("1 transaction was rejected. Line 2: The quote opened in column 6 is never closed."));
+}
+
+// A file that is no UTF-8 text, nor Windows-1252 text, waits for no retry: it is rejected whole.
+TEST_F(RZVFolderMonitorTest, AFileMixingEncodingsIsRejectedWholeWithThePlaceOfTheFirstStrayByte)
+{
+    writeText(source(), (header + QStringLiteral("\n2001,Montr\u00e9al,14000,21000\n")).toUtf8() + "2002,Qu\xE9" "bec,14000,22000\n");
+    makeModule();
+    ASSERT_TRUE(WaitFor([&] { return rejected().size() == 2 && quiet(); }, 5000));
+    EXPECT_TRUE(netWeights().isEmpty());
+    EXPECT_TRUE(processing().isEmpty());
+    ASSERT_EQ(logged(QStringLiteral("Import")).size(), 1);
+    EXPECT_TRUE(logged(QStringLiteral("Import")).first().contains("line 3, column 8")) << logged(QStringLiteral("Import")).first().toStdString();
 }
 
 TEST_F(RZVFolderMonitorTest, AFileWithNoColumnOfTheTableIsRejectedWhole)

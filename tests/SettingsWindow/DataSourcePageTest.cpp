@@ -1,4 +1,10 @@
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -9,6 +15,7 @@
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Data/Connection.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
 
 namespace {
@@ -32,6 +39,19 @@ protected:
     }
 
     static bool shown(const Ui::LayoutItemBase *item) { return item->isVisible(); }
+
+    // With VENDREL_SCREENSHOT_DIR set, the page scrolled to its connection information.
+    void screenshot(const QString &name)
+    {
+        const QByteArray folder = qgetenv("VENDREL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        for (QWidget *up = page->cxLabelDataSourceUserName->parentWidget(); up; up = up->parentWidget())
+            if (auto *scroll = qobject_cast<QScrollArea *>(up))
+                scroll->ensureWidgetVisible(page->cxLabelDataSourceUserName, 0, 300);
+        processPostedEvents();
+        page->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+    }
 
     std::unique_ptr<TFrameSettingsDataSource> page;
 };
@@ -130,6 +150,72 @@ TEST_F(DataSourcePageTest, ConnectedToPostgreSqlTheInformationViewShowsANetworkS
     EXPECT_FALSE(module->IsConnected());
     EXPECT_TRUE(page->dxLayoutGroupConnectionProperties->isEnabled());
     EXPECT_TRUE(alertTexts().contains(QStringLiteral("Disconnect: Disconnected"))) << alertTexts().join('\n').toStdString();
+}
+
+// Reports run the site's SQL under the program's login: a superuser login gets a note that a
+// plain one is safer; a plain login none.
+TEST_F(DataSourcePageTest, UnderAPostgresSuperuserTheInformationViewSaysThatAPlainLoginIsSafer)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    openPage();
+    page->resize(1366, 768);
+    page->show();
+    page->ActionDataSourceConnect->trigger();
+    processPostedEvents();
+    ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+    Data::Connection *db = module->GetConnection();
+    if (db->execSQLScalar(QStringLiteral("SELECT CASE WHEN rolsuper THEN 1 ELSE 0 END FROM pg_roles WHERE rolname = current_user")).toInt() != 1)
+        GTEST_SKIP() << "the test login is no superuser";
+    page->ActionViewDataSourceInfoExecute();
+    EXPECT_TRUE(page->dxLayoutItemSuperuserNote->isVisible());
+    EXPECT_EQ(page->cxLabelSuperuserNote->text(), TFrameSettingsDataSource::SuperuserNoteText);
+    EXPECT_TRUE(page->cxLabelSuperuserNote->text().contains(QStringLiteral("A login without superuser rights is safer")));
+    screenshot(QStringLiteral("data-source-superuser-note.png"));
+
+    // The same page under a login without superuser rights.
+    const QString role = QStringLiteral("vd_plain_%1").arg(QCoreApplication::applicationPid());
+    db->execSQL(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'plain-login'").arg(role));
+    const auto dropRole = qScopeGuard([&] {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("drop plain role"));
+        admin.setHostName(TestEnvironment::postgres()->host);
+        admin.setPort(TestEnvironment::postgres()->port);
+        admin.setDatabaseName(scratch->name());
+        admin.setUserName(TestEnvironment::postgres()->user);
+        admin.setPassword(TestEnvironment::postgres()->password);
+        if (admin.open()) {
+            QSqlQuery(admin).exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+            QSqlQuery(admin).exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+        }
+        admin = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("drop plain role"));
+    });
+    db->execSQL(QStringLiteral("GRANT ALL ON SCHEMA public TO %1").arg(role));
+    db->execSQL(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role));
+    db->execSQL(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
+    page->ActionDataSourceDisconnect->trigger();
+    processPostedEvents();
+    page.reset();
+    editDataSource([&](TFDConnectionSettings &s) {
+        s.User_Name = role;
+        s.Password = QStringLiteral("plain-login");
+    });
+    module.reset();
+    makeModule();
+    openPage();
+    page->ActionDataSourceConnect->trigger();
+    processPostedEvents();
+    ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+    page->ActionViewDataSourceInfoExecute();
+    EXPECT_EQ(page->cxLabelDataSourceUserName->text(), role);
+    EXPECT_FALSE(page->dxLayoutItemSuperuserNote->isVisible());
+    page->resize(1366, 768);
+    page->show();
+    screenshot(QStringLiteral("data-source-plain-login.png"));
+    page->ActionDataSourceDisconnect->trigger();
+    processPostedEvents();
+    page.reset();
+    module.reset();
 }
 
 TEST_F(DataSourcePageTest, AManualBackupFolderThatDoesNotExistIsNotStored)

@@ -33,7 +33,8 @@ ScratchDatabase::ScratchDatabase(Engine engine, const TestEnvironment::ServerAdd
     QSqlDatabase admin = adminConnection();
     if (!admin.open())
         throw std::runtime_error(admin.lastError().text().toStdString());
-    execOrThrow(admin, QStringLiteral("CREATE DATABASE %1").arg(m_name));
+    // As the program makes a MariaDB database (its servers may default to Latin 1).
+    execOrThrow(admin, QStringLiteral("CREATE DATABASE %1%2").arg(m_name, m_engine == Engine::PostgreSQL ? QString() : QStringLiteral(" CHARACTER SET utf8mb4")));
 }
 
 ScratchDatabase::~ScratchDatabase()

@@ -93,6 +93,7 @@ void TDMQuickBooks::CreateImportFile()
 void TDMQuickBooks::Fail(const std::exception &error)
 {
     FileName.clear();
+    WriteFailed = true;
     ShowFailure(QString::fromUtf8(error.what()));
 }
 

@@ -248,9 +248,10 @@ void TDMSage::CreateImportFile()
 
     DescribeByTableName();
     // ".csv" goes after the whole name: a description such as "Scale 1.5" keeps its range, and
-    // a later run of another range does not replace this file.
+    // a later run of another range does not replace this file. The package's name keeps it apart
+    // from the QuickBooks file of the same invoices, which would otherwise have the same name.
     if (FileName.isEmpty())
-        FileName = CombineFolder(FolderName, InvoiceFileName(QStringLiteral("%s Invoice %d to %d")) + QStringLiteral(".csv"));
+        FileName = CombineFolder(FolderName, InvoiceFileName(QStringLiteral("%s Sage 300 Invoice %d to %d")) + QStringLiteral(".csv"));
     FDBatchMoveDataSetReader1->setDataSet(FDMemTableReader);
     FDBatchMoveTextWriter1->setFileName(FileName);
     RunBatchMove(FDBatchMove1);

@@ -126,7 +126,7 @@ void TDMSage50Retail::OrderMaterialAfterOpen(Data::Dataset *)
 QString BuildRetailCustomerLine(Data::Dataset *customers)
 {
     const QString invoice = customers->fieldByName(QStringLiteral("Invoice No"))->asString();
-    Record record(invoice);
+    Record record(invoice, customers->fieldByName(QStringLiteral("Customer"))->asString());
     for (const char *name : {"Customer", "OneTimeFlag", "Contact Name", "Street 1", "Street 2", "City", "Province", "Country", "Phone 1",
                              "Phone 2", "Fax", "Email"})
         record.add(QLatin1String(name), customers->fieldByName(QLatin1String(name))->asString());

@@ -83,6 +83,8 @@ public:
     static void ShowCreated(const QString &message);
     // A failure the module catches: an error dialog with a Close button.
     static void ShowFailure(const QString &message);
+    // Set by a module that told the user it could not write its file (rather than raising).
+    bool WriteFailed = false;
 
     // ---- the batch move ----
     // Gives a text writer the regional settings of the PC (decimal point, short date format,

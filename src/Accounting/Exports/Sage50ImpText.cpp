@@ -57,17 +57,20 @@ void AddVersionBlock(QStringList &lines)
     lines << QStringLiteral("<Version>") << QStringLiteral("\"12001\",\"1\"") << QStringLiteral("</Version>");
 }
 
-void CheckValue(const QString &invoice, const QString &field, const QString &value)
+void CheckValue(const QString &invoice, const QString &field, const QString &value, const QString &customer)
 {
-    if (value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
-        throw ImpFileError(QStringLiteral("Invoice %1: the %2 \"%3\" holds a double quote or a line break, which the Sage 50 "
+    if (value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))) {
+        const QString whose = customer.isEmpty() ? QStringLiteral("Invoice %1").arg(invoice)
+                                                 : QStringLiteral("Invoice %1 of the customer \"%2\"").arg(invoice, shown(customer));
+        throw ImpFileError(QStringLiteral("%1: the %2 \"%3\" holds a double quote or a line break, which the Sage 50 "
                                           "import file cannot carry. Mend the record and create the file again.")
-                               .arg(invoice, field, shown(value)));
+                               .arg(whose, field, shown(value)));
+    }
 }
 
 Record &Record::add(const QString &field, const QString &value)
 {
-    CheckValue(m_invoice, field, value);
+    CheckValue(m_invoice, field, value, m_customer);
     m_fields << quoted(value);
     return *this;
 }

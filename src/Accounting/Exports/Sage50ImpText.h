@@ -46,18 +46,20 @@ void AddVersionBlock(QStringList &lines);
 
 // The fields of one record, each between double quotes. The format has no escape that the
 // importer reads, so a value holding a double quote, CR or LF ends the build with an error
-// naming the invoice, the field and the value, before anything is written.
+// naming the invoice, its customer where the record has one, the field and the value, before
+// anything is written.
 class Record {
 public:
-    explicit Record(QString invoice) : m_invoice(std::move(invoice)) {}
+    explicit Record(QString invoice, QString customer = {}) : m_invoice(std::move(invoice)), m_customer(std::move(customer)) {}
     Record &add(const QString &field, const QString &value);
     QString text() const { return m_fields.join(QLatin1Char(',')); }
 
 private:
     QString m_invoice;
+    QString m_customer;
     QStringList m_fields;
 };
-void CheckValue(const QString &invoice, const QString &field, const QString &value);
+void CheckValue(const QString &invoice, const QString &field, const QString &value, const QString &customer = {});
 
 // The tax table: one row per tax rate of the lookup list, in list order, with the running tax
 // total of the current block in Amount. The retail table has no Type column.

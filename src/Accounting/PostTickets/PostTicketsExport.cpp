@@ -77,11 +77,12 @@ std::unique_ptr<TPostTicketsExport> TPostTicketsExport::Create(TPostTicketsExpor
         module->InvoiceDate = sqlDate(in);
         module->TaxId = in.TaxCode;
         module->SummarizeTaxByWeight = in.SummarizeTaxByWeight;
-        if (online) {
+        if (online)
             module->IndexFieldNames = QStringLiteral("InvoiceNo;Other1;Other2");
-            job->m_check = ExistingFileCheck::ReadOnlyAndOverwrite;
-            job->m_planned = [module] { return module->GetFileName(); };
-        }
+        // The desktop and online files of a range have one name: neither replaces the other
+        // unasked.
+        job->m_check = online ? ExistingFileCheck::ReadOnlyAndOverwrite : ExistingFileCheck::Overwrite;
+        job->m_planned = [module] { return module->GetFileName(); };
         job->m_export = [module] { module->CreateImportFile(); };
         job->m_files = fileOf(module);
         return job;
@@ -172,4 +173,10 @@ std::unique_ptr<TPostTicketsExport> TPostTicketsExport::Create(TPostTicketsExpor
     }
     }
     return nullptr;
+}
+
+bool TPostTicketsExport::Failed() const
+{
+    const auto *module = dynamic_cast<const TExportModule *>(m_module.get());
+    return module && module->WriteFailed;
 }

@@ -60,6 +60,8 @@ public:
     QString FileName() const { return m_files().value(0); }
     // Every file the export reported, main file first.
     QStringList ReportedFiles() const { return m_files(); }
+    // Whether the module could not write its file and told the user so itself.
+    bool Failed() const;
 
 private:
     TPostTicketsExport() = default;

@@ -412,6 +412,7 @@ void TFrameChartLoadSummary::runChart()
 {
     ReportQuery->close();
     ReportQuery->setSql(cxMemoSQL->toPlainText());
+    ReportQuery->setSqlFile(QFileInfo(ReportFolderTree->GetCurrentReportFile()).fileName(), QStringLiteral("report file"));
     try {
         FrameTicketDateFilter->ActionFilterApplyExecute();
     } catch (const Data::DbError &error) {

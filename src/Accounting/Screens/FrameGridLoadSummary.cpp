@@ -30,7 +30,6 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlPreprocessor.h"
-#include "Platform/Data/SqlScriptRunner.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Ui/DateNavigator.h"
@@ -44,7 +43,6 @@
 
 namespace {
 
-const QString successText = QStringLiteral("The SQL Source text executed successfully.");
 const QString elapsedText = QStringLiteral("Elapsed time: %1");
 const QString titlePrefix = QStringLiteral("Report: ");
 // The main-menu image that marks "Processed SQL" after a failed run.
@@ -108,8 +106,6 @@ void TFrameGridLoadSummary::createComponents()
     ReportQuery->setObjectName(QStringLiteral("ReportQuery"));
     DataSourceReportQuery = new Data::DataSource(ReportQuery, this);
     DataSourceReportQuery->setObjectName(QStringLiteral("DataSourceReportQuery"));
-    ReportScript = new Data::SqlScriptRunner(this);
-    ReportScript->setObjectName(QStringLiteral("ReportScript"));
 
     TReportFolderTree::Hooks hooks;
     hooks.readFolder = [] { return DMDatabase ? DMDatabase->GetReportsFolderName() : QString(); };
@@ -284,7 +280,6 @@ void TFrameGridLoadSummary::AfterConstruction()
     HideLayoutGroupBorders(dxLayoutControl1);
     if (DMDatabase) {
         ReportQuery->setConnection(DMDatabase->GetConnection());
-        ReportScript->setConnection(DMDatabase->GetConnection());
     }
     // Report texts that users edit only read.
     ReportQuery->setSelectOnly(true);
@@ -313,18 +308,6 @@ void TFrameGridLoadSummary::setUpFilter()
 QObject *TFrameGridLoadSummary::GetResultEditor() const
 {
     return FrameEditor;
-}
-
-bool TFrameGridLoadSummary::IsQueryText(const QString &sql)
-{
-    qsizetype start = 0;
-    while (start < sql.size() && sql.at(start).unicode() < 33)
-        ++start;
-    const QString text = sql.mid(start).toLower();
-    for (const char *word : {"select", "begin", "with", "show"})
-        if (text.startsWith(QLatin1String(word)))
-            return true;
-    return false;
 }
 
 void TFrameGridLoadSummary::reportChosen(const QString &reportFile)
@@ -456,17 +439,13 @@ void TFrameGridLoadSummary::ActionExecuteSQLExecute()
         ReportQuery->refresh();
         return;
     }
-    const QString sql = cxMemoSQL->toPlainText();
-    const bool asQuery = IsQueryText(sql);
     QElapsedTimer stopwatch;
     stopwatch.start();
     ReportQuery->close();
     try {
         showFailedRunImage(false);
-        if (asQuery)
-            runQuery(stopwatch);
-        else
-            runScript();
+        // A report only reads: every text runs as a query, under its guard.
+        runQuery(stopwatch);
     } catch (const VdError &error) {
         showFailedRunImage(true);
         PlaySystemSound(QStringLiteral("SystemAsterisk"));
@@ -483,6 +462,7 @@ void TFrameGridLoadSummary::ActionExecuteSQLExecute()
 void TFrameGridLoadSummary::runQuery(QElapsedTimer &stopwatch)
 {
     ReportQuery->setSql(cxMemoSQL->toPlainText());
+    ReportQuery->setSqlFile(QFileInfo(FTree->GetCurrentReportFile()).fileName(), QStringLiteral("report file"));
     try {
         if (ReportQuery->macros().count() > 0 || ReportQuery->params().count() > 0)
             FrameTicketDateFilter->ActionFilterApplyExecute();
@@ -496,34 +476,6 @@ void TFrameGridLoadSummary::runQuery(QElapsedTimer &stopwatch)
     InitQGridFromFields(FrameEditor->GetFrameQGrid(), FrameEditor->GetFrameQGrid()->cxGridFrameQGridDBTableView1, DataSourceReportQuery);
     if (ReportQuery->isActive())
         FrameEditor->GetFrameQGrid()->RestoreLayout();
-}
-
-void TFrameGridLoadSummary::setScriptTableName()
-{
-    const QString tableName = FrameTicketDateFilter->GetTicketTableName();
-    // A register name is data: it goes into the script only as a checked identifier, and a
-    // name that is none fails the run (its reason shows in the processed SQL memo).
-    ReportScript->macroOrNew(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    ReportScript->paramOrNew(QStringLiteral("table_name")).setAsString(tableName);
-}
-
-void TFrameGridLoadSummary::runScript()
-{
-    ClearGridView(FrameEditor->GetFrameQGrid()->cxGridFrameQGridDBTableView1);
-    ReportScript->setCommandSeparator(QStringLiteral(";"));
-    ReportScript->clearScripts();
-    ReportScript->addScript(cxMemoSQL->toPlainText());
-    setScriptTableName();
-    const bool hasDays = !FrameTicketDateFilter->GetSelectedDayList().isEmpty();
-    ReportScript->paramOrNew(QStringLiteral("start_date")).setAsString(hasDays ? FrameTicketDateFilter->GetStartDateText() : QString());
-    ReportScript->paramOrNew(QStringLiteral("end_date")).setAsString(hasDays ? FrameTicketDateFilter->GetEndDateText() : QString());
-    ReportScript->setErrorHandler([this](const Data::SqlScriptRunner::ScriptError &error) {
-        setProcessedText(error.message);
-        Ui::MessageDlg(error.message, Ui::MsgDlgType::Error, Ui::mbOK);
-        return Data::SqlScriptRunner::ErrorAnswer::Stop;
-    });
-    if (ReportScript->validateAll() && ReportScript->executeAll())
-        setProcessedText(successText);
 }
 
 void TFrameGridLoadSummary::ReportQueryBeforeOpen()

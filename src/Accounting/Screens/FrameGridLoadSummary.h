@@ -17,7 +17,6 @@ namespace Data {
 class DataSource;
 class Dataset;
 class Query;
-class SqlScriptRunner;
 }
 namespace Ui {
 class LayoutControl;
@@ -43,9 +42,6 @@ public:
 
     // The record editor whose actions the navigation bar runs for the result grid.
     Q_INVOKABLE QObject *GetResultEditor() const;
-
-    // Whether a report text runs as a query (else as a script).
-    static bool IsQueryText(const QString &sql);
 
     void SetReportName(const QString &name);
     void CopyReportLayoutFiles(const QString &oldReportFile, const QString &newReportFile);
@@ -75,7 +71,6 @@ public:
     TFrameTicketDateFilter *FrameTicketDateFilter;
     Data::Query *ReportQuery;
     Data::DataSource *DataSourceReportQuery;
-    Data::SqlScriptRunner *ReportScript;
 
     QAction *ActionExecuteSQL;
     QAction *ActionFolderSelect;
@@ -111,10 +106,6 @@ private:
     void setUpFilter();
     void reportChosen(const QString &reportFile);
     void runQuery(QElapsedTimer &stopwatch);
-    void runScript();
-    // The ticket table's name as the script's table_name macro and parameter; raises VdError
-    // when the name is not a plain identifier.
-    void setScriptTableName();
     void applyLabelSettings();
     void showProcessedText();
     void showFailedRunImage(bool shown);

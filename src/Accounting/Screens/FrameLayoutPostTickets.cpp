@@ -137,7 +137,7 @@ void TFrameLayoutPostTickets::buildPages()
     dxFormattedLabel2->setMarkup(QStringLiteral(
         "This wizard processes and edits Tickets so that they can be included on an Invoice printed by this program. "
         "It can also produce a file that accounting systems like QuickBooks and Sage import.\n\n"
-        "The Post Tickets Wizard is an easy to use tool that assigns Invoice numbers to a groups of Tickets based on the criteria you specify.\n\n"
+        "The Post Tickets Wizard is an easy to use tool that assigns Invoice numbers to a group of Tickets based on the criteria you specify.\n\n"
         "Click Next to continue."));
     introLayout->addWidget(dxFormattedLabel2);
     introLayout->addStretch(1);
@@ -460,16 +460,20 @@ QWidget *TFrameLayoutPostTickets::buildNumberPage()
     cxButtonOpenFolder = named(new QPushButton(QStringLiteral("Browse Folder"), page), "cxButtonOpenFolder");
     connect(cxButtonEmailImportFile, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonEmailImportFileClick);
     connect(cxButtonOpenFolder, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonOpenFolderClick);
+    cxButtonCreateImportFileAgain = named(new QPushButton(QStringLiteral("Create Import File Again"), page), "cxButtonCreateImportFileAgain");
+    connect(cxButtonCreateImportFileAgain, &QPushButton::clicked, this, &TFrameLayoutPostTickets::cxButtonCreateImportFileAgainClick);
     layout->addWidget(cxLabelViewContents);
     layout->addWidget(dxFormattedLabelExportFileName);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cxButtonEmailImportFile);
     buttons->addWidget(cxButtonOpenFolder);
+    buttons->addWidget(cxButtonCreateImportFileAgain);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     layout->addStretch(1);
     for (QWidget *hidden : {static_cast<QWidget *>(cxLabelViewContents), static_cast<QWidget *>(dxFormattedLabelExportFileName),
-                            static_cast<QWidget *>(cxButtonEmailImportFile), static_cast<QWidget *>(cxButtonOpenFolder)})
+                            static_cast<QWidget *>(cxButtonEmailImportFile), static_cast<QWidget *>(cxButtonOpenFolder),
+                            static_cast<QWidget *>(cxButtonCreateImportFileAgain)})
         hidden->hide();
     return page;
 }

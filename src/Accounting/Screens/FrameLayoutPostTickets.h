@@ -59,7 +59,9 @@ public:
     std::optional<TPostTicketsExportTarget> ChosenExportTarget() const;
     bool CheckExportChoices();
     void ExportImportFiles();
-    void ExportChosenTarget();
+    void ShowExportFailure(const QString &why);
+    // False when the module could not write its file (it told the user why itself).
+    bool ExportChosenTarget();
     bool MayWriteImportFile(TPostTicketsExport &job);
     void ShowImportFiles();
 
@@ -151,6 +153,8 @@ public:
     Ui::MarkupLabel *dxFormattedLabelExportFileName;
     QPushButton *cxButtonEmailImportFile;
     QPushButton *cxButtonOpenFolder;
+    // Writes the import file of the run's invoices again, after a write that failed.
+    QPushButton *cxButtonCreateImportFileAgain;
 
 public slots:
     void dxWizardControlPostTicketsPageChanging(int newIndex);
@@ -175,6 +179,7 @@ public slots:
     void cxButtonLastDateClick();
     void cxButtonOpenFolderClick();
     void cxButtonEmailImportFileClick();
+    void cxButtonCreateImportFileAgainClick();
     void ButtonSettingsClick();
 
 protected:

@@ -123,12 +123,14 @@ void LoadQuerySQLFromFile(Data::Query *query, const QString &moduleFolder, const
     if (!query)
         return;
     query->clearSql();
+    query->setSqlFile(QString(), QString());
     QStringList folders;
     for (const QString &root : {CurrentSQLFolder(), CurrentCommonSQLFolder()}) {
         const QString module = CombinePath(root, moduleFolder);
         for (const QString &candidate : {CombinePath(CombinePath(module, QStringLiteral("Custom")), fileName), CombinePath(module, fileName)}) {
             if (QFile::exists(candidate)) {
                 query->setSql(scriptText(candidate));
+                query->setSqlFile(fileName);
                 query->setSqlNotFoundNote(QString());
                 return;
             }

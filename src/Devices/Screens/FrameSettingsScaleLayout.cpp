@@ -25,6 +25,7 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
+#include "Devices/Screens/ListChoiceDelegate.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/GaugeHelpers.h"
@@ -446,12 +447,28 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     grid->setModel(m_conditionsModel);
     m_conditionsModel->followCurrent(grid->selectionModel());
     QObject::disconnect(grid->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), m_conditionsModel, SLOT(submit()));
-    for (int column = 0; column < m_conditionsModel->columnCount(); ++column) {
-        Data::Field *field = m_conditionsModel->fieldAt(column);
-        const QString name = field->fieldName();
-        // The position is shown: a status marker can be tied to the character where it stands.
-        grid->setColumnHidden(column, name == QLatin1String("name") || name == QLatin1String("row_id"));
-    }
+    // The stored numbers of the type and on/off columns are shown by name; the position plays
+    // no part in reading a packet and stays hidden.
+    QList<TListChoiceDelegate::Choice> severities;
+    Data::Dataset *severityList = Settings()->FDMemTableScaleConditionSeverity;
+    for (int row = 0; row < severityList->recordCount(); ++row)
+        severities.append({severityList->valueAt(row, severityList->fieldByName(QStringLiteral("Description"))).toString(),
+                           severityList->valueAt(row, severityList->fieldByName(QStringLiteral("ID"))).toString()});
+    auto *types = new TListChoiceDelegate(severities, grid);
+    auto *onOff = new TListChoiceDelegate({{QStringLiteral("Yes"), QStringLiteral("1")}, {QStringLiteral("No"), QStringLiteral("0")}}, grid);
+    const auto arrangeColumns = [this, grid, types, onOff] {
+        for (int column = 0; column < m_conditionsModel->columnCount(); ++column) {
+            const Data::Field *field = m_conditionsModel->fieldAt(column);
+            const QString name = field ? field->fieldName() : QString();
+            grid->setColumnHidden(column, name == QLatin1String("name") || name == QLatin1String("row_id") || name == QLatin1String("pos"));
+            grid->setItemDelegateForColumn(column, name == QLatin1String("severity") ? types
+                                                   : name == QLatin1String("enabled") ? onOff
+                                                                                      : nullptr);
+        }
+    };
+    arrangeColumns();
+    connect(m_conditionsModel, &QAbstractItemModel::modelReset, grid, arrangeColumns);
+    connect(m_conditionsModel, &QAbstractItemModel::headerDataChanged, grid, arrangeColumns);
     // The columns' captions; the fields are made anew whenever the conditions of another scale open.
     auto captions = [](Data::Dataset *conditions) {
         for (const auto &[name, caption] : {std::pair{"name", "Name"}, std::pair{"description", "Description"}, std::pair{"msg", "Message"},

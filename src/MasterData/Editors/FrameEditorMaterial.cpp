@@ -55,7 +55,7 @@ TFrameEditorMaterial::TFrameEditorMaterial(QWidget *owner) : TFrameEditor(owner,
     Ui::LayoutGroup *unitRow = AddRow(general, QStringLiteral("dxLayoutGroupTicketUnit"));
     cxDBLookupComboBoxUnitID = AddLookupCombo(this, unitRow, QStringLiteral("cxDBLookupComboBoxUnitID"), QStringLiteral("Ticket unit:"),
                                               QStringLiteral("ticket_unit"), false);
-    AddNote(unitRow, QStringLiteral("dxFormattedLabel1"), QStringLiteral("Ticket unit must [B]kg[/B] or [B]lbs[/B]"));
+    AddNote(unitRow, QStringLiteral("dxFormattedLabel1"), QStringLiteral("Ticket unit must be [B]kg[/B] or [B]lbs[/B]"));
 
     Ui::LayoutGroup *pricing = AddTab(tabs, QStringLiteral("dxLayoutGroupPricing"), QStringLiteral("Pricing"));
     pricing->setDirection(Ui::LayoutGroup::Direction::Horizontal);

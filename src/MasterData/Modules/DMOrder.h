@@ -246,6 +246,7 @@ private:
     // its result lines cleared.
     QString chooseTablesFolder();
     void runImportScript(const QString &fileName);
+    void LinkImportedOrders();
     // Items posted while this is set stay in the cache (one apply follows).
     bool FHoldItemApply = false;
     // The zone pricing of the current order zone from the zone list.

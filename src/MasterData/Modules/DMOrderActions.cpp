@@ -13,6 +13,7 @@
 
 #include "Accounting/DMImportExport.h"
 #include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/Services/DMSystem.h"
@@ -378,6 +379,7 @@ void TDMOrder::ImportTables()
     ImportExport->FolderName = folder;
     for (Data::DataSource *source : {DataSourceOrder, DataSourceItems, DataSourceHaulRate, DataSourcePlacedAt, DataSourceStation})
         ImportDataSource(source);
+    LinkImportedOrders();
     runImportScript(QStringLiteral("import_clean_up.sql"));
     Ui::MessageDlg(ImportExport->GetResultMessages().join(QLatin1Char('\n')), Ui::MsgDlgType::Information, Ui::mbOK);
 }
@@ -399,6 +401,21 @@ void TDMOrder::runImportScript(const QString &fileName)
     for (const QString &statement : statements)
         connection->execSQL(statement);
     connection->refreshMetadataCache();
+}
+
+// Files from another system name the customer, the order and the material, not the row ids of
+// this database: the imported rows are linked by those names.
+void TDMOrder::LinkImportedOrders()
+{
+    Data::Query link;
+    link.setObjectName(QStringLiteral("QueryLinkImportedOrders"));
+    link.setConnection(QueryOrder->connection());
+    LoadQuerySQL(QStringLiteral("DMOrder"), &link);
+    for (const QString &statement : Data::SplitSqlScript(link.sql()))
+        link.connection()->execSQL(statement);
+    for (Data::Query *list : {QueryOrder, QueryItems})
+        if (list->isActive())
+            list->refresh();
 }
 
 void TDMOrder::ImportDataSource(Data::DataSource *source)

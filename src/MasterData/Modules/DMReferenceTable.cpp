@@ -11,6 +11,7 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/MessageDialog.h"
@@ -278,9 +279,16 @@ void TDMReferenceTable::ListAfterRefresh(TList &list)
     list.RefreshPending = false;
 }
 
-void TDMReferenceTable::ListReconcileError(TList &, const Data::DbError &error, Data::ReconcileAction &action)
+void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &error, Data::ReconcileAction &action)
 {
-    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    // An empty field the table requires is named as the editor labels it, not as the engine
+    // names the column.
+    QString text = error.message();
+    if (const QString column = error.columnRefusedNull(); !column.isEmpty()) {
+        const Data::Field *field = list.Query ? list.Query->findField(column) : nullptr;
+        text = QStringLiteral("The record was not saved: %1 must have a value.").arg(field ? field->displayLabel() : column);
+    }
+    Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
     action = Data::ReconcileAction::Cancel;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Data/DataError.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace Data {
@@ -13,6 +14,21 @@ DbError DbError::fromSqlError(const QSqlError &error, Kind kind)
     if (message.isEmpty())
         message = QStringLiteral("Unknown database error");
     return DbError(message, error.nativeErrorCode(), kind);
+}
+
+QString DbError::columnRefusedNull() const
+{
+    // "NOT NULL constraint failed: table.column"; "null value in column "column" of relation
+    // "table" violates not-null constraint"; "Column 'column' cannot be null".
+    static const QRegularExpression refusals[] = {
+        QRegularExpression(QStringLiteral("NOT NULL constraint failed: (?:[^.\\s]+\\.)?([^\\s.]+)")),
+        QRegularExpression(QStringLiteral("null value in column \"([^\"]+)\".*violates not-null constraint")),
+        QRegularExpression(QStringLiteral("Column '([^']+)' cannot be null")),
+    };
+    for (const QRegularExpression &refusal : refusals)
+        if (const QRegularExpressionMatch found = refusal.match(message()); found.hasMatch())
+            return found.captured(1);
+    return {};
 }
 
 } // namespace Data

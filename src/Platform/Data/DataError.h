@@ -30,6 +30,9 @@ public:
     // The engine's error code: the SQLSTATE on PostgreSQL, the error number on MySQL.
     const QString &nativeCode() const { return m_nativeCode; }
     Kind kind() const { return m_kind; }
+    // The column that a row left empty although the table requires a value, as the engine
+    // names it in its refusal (SQLite, PostgreSQL, MySQL and MariaDB); empty for other errors.
+    QString columnRefusedNull() const;
 
 private:
     QString m_nativeCode;

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include "Platform/Data/LocalSql.h"
+#include "Platform/Data/ReadOnly/PostgresPrepared.h"
+#include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
 
 namespace Data {
 
@@ -106,15 +108,6 @@ sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
     return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
-// The first word of a statement, after blanks, comments and opening parentheses.
-QString firstWord(const QString &sql)
-{
-    static const QRegularExpression lead(QStringLiteral("^(?:\\s+|--[^\\n]*\\n?|/\\*.*?\\*/|\\()*([A-Za-z]+)"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = lead.match(sql);
-    return m.hasMatch() ? m.captured(1).toUpper() : QString();
-}
-
 } // namespace
 
 Query::Query(QObject *parent) : Dataset(parent) {}
@@ -186,7 +179,9 @@ const PreparedSql &Query::prepared()
             return macro && macro->kind() == Macro::Kind::Text;
         };
         m_prepared = SqlPreprocessor::process(m_sql, engine, macroText, literalOnly);
-        CheckSingleStatement(m_prepared, engine);
+        // Where only a query may run, the guard tells why a text of several is refused.
+        if (!m_selectOnly)
+            CheckSingleStatement(m_prepared, engine);
         m_params.syncNames(m_prepared.paramNames());
         m_preparedKey = key;
     }
@@ -348,7 +343,31 @@ void Query::checkReadOnly(Statement &statement)
 {
     sqlite3_stmt *stmt = sqliteStatement(statement.query());
     if (!stmt || !sqlite3_stmt_readonly(stmt))
-        throw DbError(QStringLiteral("%1: only statements that read data may run here").arg(objectName()));
+        refuseReadOnly(QStringLiteral("it would change the database"));
+}
+
+void Query::refuseReadOnly(const QString &reason) const
+{
+    throw DbError(ReadOnlyRefusalMessage(m_sqlFileKind, m_sqlFileName, objectName(), reason));
+}
+
+// PostgreSQL: the server prepares the text itself and takes one statement only; the prepared
+// statement is let go with the clean-up statement once the transaction has ended.
+void Query::runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
+                        QString &cleanUp)
+{
+    Connection &connection = liveConnection();
+    PostgresPrepared prepared(connection.database());
+    try {
+        prepared.prepare(text);
+    } catch (const DbError &e) {
+        if (PostgresPrepared::isSeveralStatements(e.nativeCode(), e.message()))
+            refuseReadOnly(QStringLiteral("it holds more than one statement"));
+        connection.recover(e, this);
+        connection.raise(connection.failureOf(e), this);
+    }
+    cleanUp = prepared.deallocateText();
+    runTimed(statement, prepared.executeText(bound), {}, consume);
 }
 
 namespace {
@@ -422,6 +441,10 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
 {
     Connection &connection = liveConnection();
     const Engine engine = connection.rdbmsKind();
+    // Refused before anything reaches the server.
+    if (m_selectOnly)
+        if (const QString reason = ReadOnlyRefusal(text, engine); !reason.isEmpty())
+            refuseReadOnly(reason);
     // PostgreSQL limits a statement only through a setting of the transaction around it.
     const QString timeoutSetting = m_commandTimeout > 0 ? connection.dialect().statementTimeoutSetting(m_commandTimeout) : QString();
     if (!m_selectOnly && timeoutSetting.isEmpty()) {
@@ -438,9 +461,9 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
     const bool ownTransaction = !begin.isEmpty() && !connection.inTransaction();
     const bool savepoint = !ownTransaction && engine == Engine::PostgreSQL;
     if (!ownTransaction && !savepoint) {
-        const QString word = firstWord(text);
-        if (word != QLatin1String("SELECT") && word != QLatin1String("WITH"))
-            throw DbError(QStringLiteral("%1: only statements that read data may run here").arg(objectName()));
+        // Inside the caller's transaction on MySQL (which has no read-only part of one), or on
+        // an engine without read-only transactions: the checked text runs as the server
+        // prepares it.
         runTimed(statement, text, bound, consume);
         return;
     }
@@ -455,24 +478,31 @@ void Query::runGuarded(Statement &statement, const QString &text, const QVariant
         if (m_selectOnly)
             connection.runPlain(QStringLiteral("SET TRANSACTION READ ONLY"));
     }
+    // What PostgreSQL prepared for a read-only statement, let go after the transaction.
+    QString cleanUp;
     // A statement that writes keeps its work when it succeeds; one that may only read gives
-    // back whatever it might have done.
+    // back whatever it might have done, settings of the session included.
     const auto end = [&](bool ok) {
         if (ownTransaction) {
-            connection.runPlain(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-            return;
+            connection.runPlain(ok && !m_selectOnly ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        } else {
+            if (!ok || m_selectOnly)
+                connection.runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT vd_guard"));
+            connection.runPlain(QStringLiteral("RELEASE SAVEPOINT vd_guard"));
+            // A released savepoint hands its settings on to the transaction around it.
+            if (ok && !m_selectOnly && !timeoutSetting.isEmpty())
+                connection.runPlain(QStringLiteral("SET LOCAL statement_timeout = DEFAULT"));
         }
-        if (!ok || m_selectOnly)
-            connection.runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT vd_guard"));
-        connection.runPlain(QStringLiteral("RELEASE SAVEPOINT vd_guard"));
-        // A released savepoint hands its settings on to the transaction around it.
-        if (ok && !m_selectOnly && !timeoutSetting.isEmpty())
-            connection.runPlain(QStringLiteral("SET LOCAL statement_timeout = DEFAULT"));
+        if (!cleanUp.isEmpty())
+            connection.runPlain(std::exchange(cleanUp, QString()));
     };
     try {
         if (!timeoutSetting.isEmpty())
             connection.runPlain(timeoutSetting);
-        runTimed(statement, text, bound, consume);
+        if (m_selectOnly && engine == Engine::PostgreSQL)
+            runReadOnly(statement, text, bound, consume, cleanUp);
+        else
+            runTimed(statement, text, bound, consume);
         statement.finish();
     } catch (...) {
         try {

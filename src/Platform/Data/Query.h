@@ -39,10 +39,22 @@ public:
     Param &paramByName(const QString &name) { return params().byName(name); }
     Param *findParam(const QString &name) { return params().find(name); }
 
-    // For SQL that users edit: only a statement that reads runs (on SQLite one that SQLite
-    // calls read-only; on PostgreSQL and MySQL in a read-only transaction; elsewhere a SELECT).
+    // For SQL that users edit: only one query runs (see ReadOnlyRefusal), refused before it
+    // reaches the server otherwise; the server too takes no second statement (SQLite prepares
+    // one, PostgreSQL and MySQL prepare it themselves), it runs in a read-only transaction that
+    // is rolled back (on SQLite it must be one that SQLite calls read-only), and the session is
+    // as it was afterwards.
     bool selectOnly() const { return m_selectOnly; }
     void setSelectOnly(bool on) { m_selectOnly = on; }
+    // The file the text came from, named in a refusal: "The report file Loads.sql may only read
+    // data: ...". The kind says what the file is to the user ("report file", "SQL file").
+    QString sqlFileName() const { return m_sqlFileName; }
+    QString sqlFileKind() const { return m_sqlFileKind; }
+    void setSqlFile(const QString &fileName, const QString &kind = QStringLiteral("SQL file"))
+    {
+        m_sqlFileName = fileName;
+        m_sqlFileKind = kind;
+    }
 
     // A handler that writes a change itself instead of the generated statement: it reads the
     // row through the fields (oldValue gives the values before the change), runs its own
@@ -96,6 +108,9 @@ private:
     void fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows);
     void runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
     void checkReadOnly(Statement &statement);
+    [[noreturn]] void refuseReadOnly(const QString &reason) const;
+    void runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
+                     QString &cleanUp);
     void runTimed(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
 
     // Applying changes.
@@ -119,6 +134,8 @@ private:
     QPointer<Connection> m_connection;
     QString m_sql;
     QString m_sqlNotFoundNote;
+    QString m_sqlFileName;
+    QString m_sqlFileKind;
     MacroList m_macros;
     ParamList m_params;
     PreparedSql m_prepared;

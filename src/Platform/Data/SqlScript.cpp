@@ -3,18 +3,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "Platform/Data/ReadOnly/SqlTokenizer.h"
+
 namespace Data {
 namespace {
 
-bool isWordStart(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_');
-}
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
+const auto isWordStart = IsSqlWordStart;
+const auto isWordChar = IsSqlWordChar;
 
 // Splits a script while it is read once from the start. Words outside quotes and comments are
 // looked at for two things: the head of the statement (does it create a routine whose body

@@ -1,10 +1,12 @@
 #include "Platform/Sys/FileWriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -65,6 +67,24 @@ void syncFolder(const QByteArray &folder)
     throw WriteFailure(fileName, systemError);
 }
 
+// The temporary files a killed or crashed write left beside the file ("<name>.XXXXXX"). Only
+// those untouched for a while go: a fresh one may be another program's write in progress.
+void removeStaleTemporaries(const QFileInfo &target)
+{
+    constexpr qint64 staleSeconds = 10 * 60;
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QFileInfo &file : target.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString name = file.fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QStringView tail = QStringView(name).mid(prefix.size());
+        const bool made = std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+        if (made && file.lastModified().secsTo(now) > staleSeconds)
+            QFile::remove(file.absoluteFilePath());
+    }
+}
+
 } // namespace
 
 FileWriteError WriteFailure(const QString &fileName, int systemError)
@@ -93,6 +113,7 @@ QString WriteFailureReason(int systemError)
 
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes)
 {
+    removeStaleTemporaries(QFileInfo(fileName));
     const QString folder = QFileInfo(fileName).absolutePath();
     const QByteArray target = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
     QByteArray temporary = target + ".XXXXXX";

@@ -28,6 +28,8 @@ private:
 // it, which is written in full and flushed to the disk before it is renamed over the old file:
 // a full disk, a read-only folder or a kill never leaves a short or empty file in its place.
 // QSaveFile is not enough here, as it commits even when its last buffered write hit a full disk.
+// A failed write removes its temporary file; one that a killed write left is removed by the next
+// write of the same file, once it has been untouched for ten minutes.
 // Raises FileWriteError ("the disk is full", with the folder, and the like).
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes);
 

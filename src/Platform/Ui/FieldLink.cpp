@@ -3,7 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -24,11 +27,15 @@ FieldLink::FieldLink(QWidget *editor, Data::DataSource *source, const QString &f
         // A button that sets the value (a chosen file, a cleared name) hands it on at once.
         if (auto *buttons = qobject_cast<ButtonEdit *>(editor))
             connect(buttons, &ButtonEdit::valuePosted, this, &FieldLink::userChanged);
+        edit->installEventFilter(this);
     }
     else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         connect(combo, &QComboBox::activated, this, &FieldLink::userChanged);
-        if (combo->isEditable())
+        if (combo->isEditable()) {
             connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &FieldLink::userChanged);
+            combo->lineEdit()->installEventFilter(this);
+        }
+        combo->installEventFilter(this);
     } else if (auto *check = qobject_cast<QCheckBox *>(editor))
         connect(check, &QCheckBox::toggled, this, &FieldLink::userChanged);
     else if (auto *spin = qobject_cast<QSpinBox *>(editor))
@@ -57,6 +64,68 @@ void FieldLink::setLookup(Data::Dataset *list, const QString &keyField, const QS
                           << connect(list, &Data::Dataset::rowChanged, this, refill);
     }
     refresh();
+}
+
+bool FieldLink::editsText(const QEvent *event)
+{
+    if (event->type() == QEvent::InputMethod)
+        return !static_cast<const QInputMethodEvent *>(event)->commitString().isEmpty();
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    for (const QKeySequence::StandardKey edit : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+                                                 QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord})
+        if (key->matches(edit))
+            return true;
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+bool FieldLink::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    const auto *line = qobject_cast<const QLineEdit *>(watched);
+    if (line && !line->isReadOnly() && editsText(event)) {
+        startEdit();
+    } else if (combo && watched == combo) {
+        // An editable combo box hands the keys it gets to its line itself. Opening the drop-down
+        // (a click on its arrow, F4, Alt+Down) or stepping through the items with the keys or
+        // the wheel chooses another value.
+        const auto *key = event->type() == QEvent::KeyPress ? static_cast<const QKeyEvent *>(event) : nullptr;
+        if ((combo->isEditable() && editsText(event)) || event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel
+            || (key && (key->key() == Qt::Key_F4 || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
+                        || key->key() == Qt::Key_PageDown)))
+            startEdit();
+    } else if (combo && line && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_F4)
+            startEdit();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FieldLink::startEdit()
+{
+    if (m_showing)
+        return;
+    Data::Field *f = field();
+    if (!f || !m_editor || !m_editor->isEnabled())
+        return;
+    Data::Dataset *dataset = f->dataSet();
+    if (dataset->state() != Data::DatasetState::Browse || dataset->isEmpty() || f->readOnly())
+        return;
+    try {
+        dataset->edit();
+    } catch (const VdError &) {
+        // A row that cannot be edited takes no typing; the write at the end says why.
+    }
 }
 
 EditRepositoryItem *FieldLink::repositoryItem() const
@@ -114,6 +183,11 @@ bool FieldLink::typing() const
 {
     auto *combo = qobject_cast<QComboBox *>(m_editor.data());
     return combo && combo->isEditable() && combo->lineEdit() && combo->lineEdit()->hasFocus();
+}
+
+bool FieldLink::typedAndUnwritten() const
+{
+    return typing() && qobject_cast<QComboBox *>(m_editor.data())->lineEdit()->isModified();
 }
 
 void FieldLink::setCheckValues(const QVariant &checked, const QVariant &unchecked)
@@ -177,6 +251,11 @@ int FieldLink::storedValueItem(const QComboBox *combo, const QString &value)
 
 void FieldLink::showValue(const QVariant &value)
 {
+    // What the operator is typing stays as typed: the field's reactions to a part of it (a
+    // partial item taken as a material, which clears the item) must not empty the line under
+    // the keys. The typed text is written to the field when the operator leaves the editor.
+    if (typedAndUnwritten())
+        return;
     m_showing = true;
     // An editor that already shows the value is left alone: the value may come from a handler
     // of that editor's own change, and writing its text back then edits the line mid-change.
@@ -256,6 +335,16 @@ void FieldLink::userChanged()
 {
     if (m_showing)
         return;
+    // From here on the field holds what was typed, and the editor shows the field again.
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    QLineEdit *typedLine = combo && combo->isEditable() && combo->lineEdit()->isModified() ? combo->lineEdit() : nullptr;
+    const auto showWritten = qScopeGuard([this, typedLine] {
+        if (!typedLine)
+            return;
+        typedLine->setModified(false);
+        if (Data::Field *written = field())
+            rowChanged(written);
+    });
     Data::Field *f = field();
     if (!f || (f->dataSet()->isEmpty() && f->dataSet()->state() == Data::DatasetState::Browse))
         return;

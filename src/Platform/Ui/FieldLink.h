@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class QComboBox;
+class QEvent;
 class QWidget;
 
 namespace Data {
@@ -46,7 +47,14 @@ public:
     // Shows the field's value again (the lookup list may have changed).
     void refresh();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The row goes into edit state at the first key (or the opened drop-down), before the
+    // editor's change handlers run: they read the row's state to tell a choice from a browse.
+    void startEdit();
+    static bool editsText(const QEvent *event);
     void rowChanged(Data::Field *field);
     void userChanged();
     QVariant editorValue() const;
@@ -56,6 +64,8 @@ private:
     void scheduleRefill();
     void refillLookup();
     bool typing() const;
+    // The operator typed into the focused line and has not left it yet.
+    bool typedAndUnwritten() const;
     Data::Field *field() const;
 
     QPointer<QWidget> m_editor;

@@ -140,7 +140,7 @@ void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
                                                        QStringLiteral("ticket_operation"), false);
     dxFormattedLabelTicketOperation2 =
         AddNote(tab, QStringLiteral("dxFormattedLabelTicketOperation2"),
-                QStringLiteral("Note: if you select [B]Inboud, Outbound[/B] a Ticket will print when you weigh in and weigh out."));
+                QStringLiteral("Note: if you select [B]Inbound, Outbound[/B] a Ticket will print when you weigh in and weigh out."));
     Ui::LayoutGroup *switches = AddRow(tab, QStringLiteral("dxLayoutGroupPrinterSwitches"));
     cxDBCheckBoxEnabled = AddCheckBox(this, switches, QStringLiteral("cxDBCheckBoxEnabled"), QStringLiteral("Enable printing"),
                                       QStringLiteral("enabled"), 1, 0);

@@ -124,6 +124,10 @@ public:
     Ui::LayoutItem *dxLayoutItemDataSourceFileName;
     Ui::MarkupLabel *dxFormattedLabelDataSourceFileName;
     QLabel *cxLabelDataSourceUserName;
+    // Shown under the user when the login is a PostgreSQL superuser.
+    QLabel *cxLabelSuperuserNote;
+    Ui::LayoutItem *dxLayoutItemSuperuserNote;
+    static const QString SuperuserNoteText;
     QLabel *cxLabelDataSourceConnectedUserCount;
     QLabel *cxLabelDataSourceVersion;
     QLabel *cxLabelDataSourceServerLocation;

@@ -34,6 +34,10 @@ QString emptyMarked(const QString &text)
 
 } // namespace
 
+const QString TFrameSettingsDataSource::SuperuserNoteText = QStringLiteral(
+    "The program logs in as a PostgreSQL superuser.\n"
+    "A login without superuser rights is safer: it cannot reach the server's files and programs, whatever SQL runs under it.");
+
 QString TFrameSettingsDataSource::MaskedParameterText(const QStringList &parameters)
 {
     QStringList lines;
@@ -78,6 +82,11 @@ void TFrameSettingsDataSource::createInfoView(Ui::LayoutGroup *top)
     row("dxLayoutItem34", QStringLiteral("Schema:"), cxLabelDataSourceSchema);
     dxLayoutItemDataSourceFileName = row("dxLayoutItemDataSourceFileName", QStringLiteral("File name:"), dxFormattedLabelDataSourceFileName);
     row("dxLayoutControlMainItem11", QStringLiteral("Current user:"), cxLabelDataSourceUserName);
+    cxLabelSuperuserNote = value("cxLabelSuperuserNote");
+    // Two lines of their own: a wrapped label takes less height than it needs in this layout.
+    cxLabelSuperuserNote->setText(SuperuserNoteText);
+    dxLayoutItemSuperuserNote = row("dxLayoutItemSuperuserNote", QString(), cxLabelSuperuserNote);
+    dxLayoutItemSuperuserNote->setVisible(false);
     row("dxLayoutItem37", QStringLiteral("Program connections:"), cxLabelDataSourceConnectedUserCount);
     row("dxLayoutControlMainItem10", QStringLiteral("Version:"), cxLabelDataSourceVersion);
     Ui::LayoutGroup *location = dxLayoutGroupConnectionInfo->addGroup(QStringLiteral("dxLayoutGroupServerLocation"), QStringLiteral("New Group"));
@@ -162,6 +171,7 @@ void TFrameSettingsDataSource::ActionViewDataSourceInfoExecute()
         }
         dxLayoutItemDataSourceFileName->setVisible(!file.isEmpty());
         cxLabelDataSourceUserName->setText(FDatabase->GetCurrentUser());
+        dxLayoutItemSuperuserNote->setVisible(FDatabase->IsSuperuserLogin());
         cxLabelDataSourceVersion->setText(FDatabase->GetServerVersion());
         cxLabelDataSourceConnectionName->setText(emptyMarked(connection->connectionDefName()));
         cxLabelDataSourceConnectionDefFileName->setText(QStringLiteral("(Empty)"));

@@ -596,6 +596,7 @@ void TFrameTicketDateFilter::ActionWhereClauseConstructExecute()
     probe.setConnection(host->connection());
     // The probe runs the host's text: it is held to the host's limits.
     probe.setSelectOnly(host->selectOnly());
+    probe.setSqlFile(host->sqlFileName(), host->sqlFileKind());
     probe.setCommandTimeout(host->commandTimeout());
     probe.setSql(host->sql());
     const bool deleted = RadioButtonDeleted->isChecked();

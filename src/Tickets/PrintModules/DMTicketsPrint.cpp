@@ -56,6 +56,8 @@ TDMTicketsPrint::TDMTicketsPrint(QObject *owner) : QObject(owner), F(std::make_u
     DataSourceTicketNumber->setDataSet(DMTicketNumber->DataSourceTicketNumber->dataSet());
     try {
         DMTicketSettings = Ui::Create<TDMTicketSettings>(nullptr);
+        // The grids over this module's tickets show a ticket's state by the settings' names.
+        setProperty("ticketSettingsModule", QVariant::fromValue<QObject *>(DMTicketSettings));
         DMReportCustomTicket = new TDMReportCustomTicket(this);
         DMTruck = Ui::Create<TDMTruck>(nullptr, 0);
         if (const auto &factory = TTicketOrderLists::DefaultFactory())
@@ -92,6 +94,7 @@ void TDMTicketsPrint::releaseOwnedModules()
     release(DMTicketPrinter);
     release(DMTicketNumber);
     release(DMCarrier);
+    setProperty("ticketSettingsModule", QVariant());
     release(DMTicketSettings);
 }
 

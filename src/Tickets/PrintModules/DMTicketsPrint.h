@@ -120,6 +120,9 @@ public:
     // 3 both; false when the table has no printers here), chosen tickets in a preview, chosen
     // tickets as PDF by mail.
     bool PrintTicketAfterSave(int serialNumber, const QString &tableName, int operation);
+    // The same for a ticket saved before ("Last Ticket", by number): what it tells of a missing
+    // printer says nothing of a save.
+    bool ReprintTicket(int serialNumber, const QString &tableName, int operation);
     void PrintTickets(const QStringList &serialNumbers);
     void EmailTicketsAsPDF(const QStringList &serialNumbers);
     int SendTicketEmail(const QStringList &files);
@@ -381,6 +384,7 @@ private:
     // True when the PDF file was written.
     bool writeAfterSavePdf(const QString &tableName, int serialNumber, int ticketNumber, QStringList &files, QStringList &failed);
     void tellNotPrinted(const QStringList &pdfs);
+    bool FReprinting = false;
     void mailAfterSave(int ticketNumber, const QStringList &files, const QStringList &failed);
     void printChosenOnCurrentRow(const QString &tableName, const QStringList &serialNumbers);
     void viewAttachments(Data::Query *list, bool images);

@@ -1,6 +1,7 @@
 // Printing a ticket on the ticket printers of its table right after it was saved, with its PDF
 // files and the mail of those files.
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 #include "Helper/DMAlertWindowHelpers.h"
@@ -34,6 +35,14 @@ const QString MissingPrinterText = QStringLiteral(
 const QString NoPrinterWithPdfText = QStringLiteral(
     "No printer is set up on this computer, so the Ticket was saved but not printed.\n\nIts PDF file is:\n\n[B]%1[/B]\n\nTo print "
     "Tickets on paper, add a printer in the system's printer settings.");
+const QString NoPrintersReprintText = QStringLiteral(
+    "No Ticket Printers are defined for this Ticket Table.\n\nTo add a Ticket Printer, click Home and then click the Ticket Printers tile.");
+const QString NoPrinterReprintText = QStringLiteral(
+    "No printer is set up on this computer, so the Ticket was not printed.\n\nTo print Tickets on paper, add a printer in the system's "
+    "printer settings.");
+const QString NoPrinterWithPdfReprintText = QStringLiteral(
+    "No printer is set up on this computer, so the Ticket was not printed.\n\nIts PDF file is:\n\n[B]%1[/B]\n\nTo print Tickets on "
+    "paper, add a printer in the system's printer settings.");
 const QString NoPrinterText = QStringLiteral(
     "No printer is set up on this computer, so the Ticket was saved but not printed.\n\nTo print Tickets on paper, add a printer in "
     "the system's printer settings. To keep a PDF file of every Ticket, turn on PDF writing for the Ticket Printer (click Home and "
@@ -79,7 +88,7 @@ bool TDMTicketsPrint::PrintTicketAfterSave(int serialNumber, const QString &tabl
     DMTicketNumber->LocateTable(tableName);
     Data::Dataset *rows = TicketPrinterRows();
     if (!rows || rows->isEmpty()) {
-        Ui::MessageDlg(NoPrintersText, Ui::MsgDlgType::Error, Ui::mbOK);
+        Ui::MessageDlg(FReprinting ? NoPrintersReprintText : NoPrintersText, Ui::MsgDlgType::Error, Ui::mbOK);
         return false;
     }
     LastSerialNumber = serialNumber;
@@ -151,8 +160,16 @@ void TDMTicketsPrint::tellNotPrinted(const QStringList &pdfs)
     QStringList shown;
     for (const QString &pdf : pdfs)
         shown << QDir::toNativeSeparators(pdf);
-    Ui::MessageDlg(pdfs.isEmpty() ? NoPrinterText : NoPrinterWithPdfText.arg(shown.join(QLatin1Char('\n'))), Ui::MsgDlgType::Information,
-                   Ui::mbOK);
+    const QString &none = FReprinting ? NoPrinterReprintText : NoPrinterText;
+    const QString &withPdf = FReprinting ? NoPrinterWithPdfReprintText : NoPrinterWithPdfText;
+    Ui::MessageDlg(pdfs.isEmpty() ? none : withPdf.arg(shown.join(QLatin1Char('\n'))), Ui::MsgDlgType::Information, Ui::mbOK);
+}
+
+bool TDMTicketsPrint::ReprintTicket(int serialNumber, const QString &tableName, int operation)
+{
+    FReprinting = true;
+    const auto done = qScopeGuard([this] { FReprinting = false; });
+    return PrintTicketAfterSave(serialNumber, tableName, operation);
 }
 
 // One mail of the collected files: through the desktop's mail program when that route is on,

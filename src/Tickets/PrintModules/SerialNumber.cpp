@@ -95,6 +95,8 @@ TSerialNumber::TSerialNumber(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::W
 
     HideLayoutGroupBorders(dxLayoutControl1);
     makeDefault(cxButtonCancel, false);
+    // The number is typed at once; once it is one, Enter prints.
+    TextEditSerialNumber->setFocus();
 }
 
 void TSerialNumber::makeDefault(QPushButton *button, bool enable)

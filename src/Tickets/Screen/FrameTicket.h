@@ -12,6 +12,7 @@
 class QAction;
 class QComboBox;
 class QIODevice;
+class QLineEdit;
 class TDMRZVFolderMonitor;
 class TDMScale;
 class TDMTicketsPrint;
@@ -104,7 +105,14 @@ public:
     bool TruckAllowsOverloads() const;
 
     // Scratch pad and header.
+    // Marks every tare by its source and sets the ticket's manual-tare flag from the marks (a
+    // weighed-in ticket keeps its own flag); the arguments name the change that asks for it.
     void RefreshTareMarks(Data::Field *field, Ui::LayoutItemBase *item, bool focused);
+    // The mark of one tare: typed into its edit, or the stored tare of the vehicle named on the
+    // ticket (marked as that vehicle's flag says; for a trailer also the truck's copy of its
+    // tare, column truckCopy), or else manual; a zero tare is unmarked.
+    int TareMarkOf(const Data::Field *tare, const QLineEdit *edit, const Data::Field *vehicle, Data::DataSource *vehicles,
+                   const char *truckCopy = nullptr) const;
     int GetTotalTare(Data::Dataset *ticket) const;
     // The caption image index of a layout item (tare marks, over/under); -1 when it has none.
     int ItemImageIndex(const Ui::LayoutItemBase *item) const;
@@ -123,6 +131,9 @@ public:
     int CompleteInboundTicket();
     void ResetAfterSave();
     bool CheckOverload();
+    // True when the ticket names a truck, a customer or a material, or the operator saves it
+    // without any of them all the same.
+    bool ConfirmTicketWithoutParticulars();
     void WarnTareAge();
     bool DriverSignatureRequired();
     int GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName);
@@ -343,6 +354,8 @@ private:
     void takeFieldReferences();
     void sizeLookupsToFields();
     void routeTicketTable();
+    // The row of the order's item list that the ticket names, or -1.
+    int ticketItemRow() const;
     // The scale-name switch of the command line: found and its value, or not found.
     static bool ScaleNameSwitch(QString &value);
     // One save's common end once the row is stored: the serial number and table remembered.

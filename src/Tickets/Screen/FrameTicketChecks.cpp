@@ -1,5 +1,5 @@
-// The checks before a ticket is saved: overload, the age of the stored tare, the driver's
-// signature.
+// The checks before a ticket is saved: a ticket without particulars, overload, the age of the
+// stored tare, the driver's signature.
 #include <QApplication>
 
 #include "MasterData/Modules/DMTruck.h"
@@ -85,4 +85,15 @@ bool TFrameTicket::DriverSignatureRequired()
     const Data::Dataset *missing =
         FDMTicketsPrint && FDMTicketsPrint->DMTruck ? FDMTicketsPrint->DMTruck->DataSourceDriverSignatureNull->dataSet() : nullptr;
     return !missing || !missing->isActive() || missing->isEmpty() || integerColumn(missing, "is_null") != 0;
+}
+
+bool TFrameTicket::ConfirmTicketWithoutParticulars()
+{
+    const auto blank = [](const Data::Field *field) { return !field || field->asString().trimmed().isEmpty(); };
+    if (!blank(FieldTruckID) || !blank(FieldCustomerID) || !blank(FieldMaterialCode))
+        return true;
+    // One click on an empty screen would cost a ticket number and count in the day's totals.
+    return Ui::MessageDlg(QStringLiteral("This ticket has no truck, no customer and no material.\n\nDo you want to save it all the same?"),
+                          Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo)
+        == Ui::mrYes;
 }

@@ -119,6 +119,9 @@ int TFrameTicket::CompleteInboundTicket()
             gross = qMax(weight, inboundWeight);
             tare = qMin(weight, inboundWeight);
         }
+        // The weigh-in's mark goes with its weight: to the gross when it weighed in loaded.
+        const bool inboundManual = column("manual_tare")->asInteger() != 0;
+        const bool loadedIn = gross != weight;
         column("gross")->setAsInteger(gross);
         column("tare")->setAsInteger(tare);
         const int totalTare = tare + wholeOf(column("trailer_1_tare")) + wholeOf(column("trailer_2_tare"));
@@ -131,7 +134,8 @@ int TFrameTicket::CompleteInboundTicket()
             column("shipto_note")->setAsString(FDMScale ? FDMScale->RawString : QString());
         if (TicketSave::TicketUnitType() != 2 || WeighOutSettings->RecordWeightWhenUnitTypeQuantity) {
             column("overload")->setAsInteger(Overloaded ? 1 : 0);
-            column("manual_gross")->setAsInteger(ManualWeightActive ? 1 : 0);
+            column("manual_gross")->setAsInteger((loadedIn ? inboundManual : ManualWeightActive) ? 1 : 0);
+            column("manual_tare")->setAsInteger((loadedIn ? ManualWeightActive : inboundManual) ? 1 : 0);
         } else {
             for (const char *name : {"gross", "tare", "net", "trailer_1_tare", "trailer_2_tare", "total_tare", "overload", "manual_gross", "manual_tare"})
                 column(name)->setAsInteger(0);

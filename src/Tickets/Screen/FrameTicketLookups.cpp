@@ -289,5 +289,5 @@ void TFrameTicket::ActionPrintTicketByNumberExecute()
                        Ui::MsgDlgType::Information, Ui::mbOK);
         return;
     }
-    FDMTicketsPrint->PrintTicketAfterSave(dialog.SerialNumber, tableName, 3);
+    FDMTicketsPrint->ReprintTicket(dialog.SerialNumber, tableName, 3);
 }

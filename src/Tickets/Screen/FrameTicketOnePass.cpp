@@ -258,6 +258,8 @@ void TFrameTicket::CollectEmailRecipients(QStringList &recipients)
 
 int TFrameTicket::SaveOnePassTicket()
 {
+    if (!ConfirmTicketWithoutParticulars())
+        return -1;
     WarnTareAge();
     if (!FDMTicketsPrint || !FieldNet)
         return -1;
@@ -334,7 +336,12 @@ int TFrameTicket::SaveOnePassTicket()
             }
             column("gross")->setAsInteger(column("net")->asInteger() + tare);
             column("overload")->setAsInteger(Overloaded ? 1 : 0);
-            column("manual_gross")->setAsInteger(ManualWeightActive ? 1 : 0);
+            // Swapped, the scale's weighing is the tare and the ticket's tare the gross: each
+            // keeps the mark of where it came from.
+            const int tareWasManual = column("manual_tare")->asInteger() != 0 ? 1 : 0;
+            column("manual_gross")->setAsInteger((swapped ? tareWasManual != 0 : ManualWeightActive) ? 1 : 0);
+            if (swapped)
+                column("manual_tare")->setAsInteger(ManualWeightActive ? 1 : 0);
         }
         const QVariant uuid = TicketInsert::NewUuid();
         column("ml_uuid")->setValue(uuid);

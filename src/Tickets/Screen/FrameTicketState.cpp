@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,31 @@ QString textOf(Data::Dataset *dataset, const char *column)
 {
     const Data::Field *field = dataset && dataset->isActive() && !dataset->isEmpty() ? dataset->findField(QLatin1String(column)) : nullptr;
     return field ? field->displayText() : QString();
+}
+
+// The row of the list whose key column holds the value (letter case aside), or -1: the row the
+// ticket names, wherever the list's cursor stands.
+int rowNamed(Data::Dataset *list, const char *keyColumn, const Data::Field *value)
+{
+    const Data::Field *key = list && list->isActive() && value && !value->asString().isEmpty() ? list->findField(QLatin1String(keyColumn)) : nullptr;
+    if (!key)
+        return -1;
+    for (int row = 0; row < list->recordCount(); ++row)
+        if (list->valueAt(row, key).toString().compare(value->asString(), Qt::CaseInsensitive) == 0)
+            return row;
+    return -1;
+}
+
+QVariant valueIn(Data::Dataset *list, int row, const char *column)
+{
+    const Data::Field *field = row >= 0 ? list->findField(QLatin1String(column)) : nullptr;
+    return field ? list->valueAt(row, field) : QVariant();
+}
+
+QString textIn(Data::Dataset *list, int row, const char *column)
+{
+    const Data::Field *field = row >= 0 ? list->findField(QLatin1String(column)) : nullptr;
+    return field ? field->displayTextOf(list->valueAt(row, field)) : QString();
 }
 
 } // namespace
@@ -212,11 +238,20 @@ void TFrameTicket::ActionUpdateUI_ContractExecute()
     SetItemsMaterialsTabIndex(withItems ? 0 : 1);
 }
 
+int TFrameTicket::ticketItemRow() const
+{
+    // The panel tells of the order item the ticket names: none while the order or the item is
+    // empty, as on a new ticket after a save.
+    if (!FieldContractID || FieldContractID->asString().isEmpty())
+        return -1;
+    return rowNamed(DataSourceItems_->dataSet(), "item", FieldItem);
+}
+
 void TFrameTicket::ActionUpdateUI_ItemExecute()
 {
     Data::Dataset *items = DataSourceItems_->dataSet();
     const bool itemFound = FDMTicketsPrint && FDMTicketsPrint->ItemFound;
-    const bool shown = itemFound && FDMTicketsPrint->ContractFound;
+    const int row = ticketItemRow();
     const std::pair<QLabel *, const char *> labels[] = {
         {cxDBLabelItemDescription, WeighOutSettings->SearchByItemID == 0 ? "item" : "description"},
         {cxDBLabelLoadsToday, "loads_today"},
@@ -227,9 +262,21 @@ void TFrameTicket::ActionUpdateUI_ItemExecute()
         {cxDBLabelBalance, "balance"},
     };
     for (const auto &[label, column] : labels)
-        label->setText(shown ? textOf(items, column) : QString());
+        label->setText(textIn(items, row, column));
+    // The day's figures are of the day of the last load: on a new day they are nothing yet.
+    const QVariant lastLoad = valueIn(items, row, "date_last_load");
+    if (row >= 0 && !lastLoad.isNull() && lastLoad.toDate().isValid() && lastLoad.toDate() < QDate::currentDate()) {
+        cxDBLabelLoadsToday->setText(QStringLiteral("0"));
+        cxDBLabelQuantityToday->setText(QStringLiteral("0"));
+    }
+    // A balance is of an ordered quantity; an order item without one has none.
+    if (valueIn(items, row, "quantity_plan").toDouble() <= 0) {
+        cxDBLabelPlanQuantity->clear();
+        cxDBLabelBalance->clear();
+    }
     if (!cxDBLookupComboBoxMaterialCode->hasFocus()) {
-        const bool noItems = !items || !items->isActive() || items->isEmpty();
+        // The item list is of the order the ticket names; a ticket without an order has none.
+        const bool noItems = !items || !items->isActive() || items->isEmpty() || !FieldContractID || FieldContractID->asString().isEmpty();
         SetItemsMaterialsTabIndex(itemFound ? 0 : (noItems ? 1 : 0));
     }
     CustomerOnHold = FDMTicketsPrint && FDMTicketsPrint->OnHold;
@@ -238,21 +285,22 @@ void TFrameTicket::ActionUpdateUI_ItemExecute()
 
 void TFrameTicket::ActionUpdateUI_MaterialExecute()
 {
-    const bool found = FDMTicketsPrint && FDMTicketsPrint->MaterialFound;
-    cxDBLabelMaterialDescription->setText(
-        found ? textOf(DataSourceMaterial_->dataSet(), WeighOutSettings->SearchByMaterialCode == 0 ? "material_code" : "description") : QString());
+    Data::Dataset *materials = DataSourceMaterial_->dataSet();
+    cxDBLabelMaterialDescription->setText(textIn(materials, rowNamed(materials, "material_code", FieldMaterialCode),
+                                                 WeighOutSettings->SearchByMaterialCode == 0 ? "material_code" : "description"));
     routeTicketTable();
 }
 
 void TFrameTicket::routeTicketTable()
 {
-    if (FDMTicketsPrint && FDMTicketsPrint->ItemFound) {
-        SetTicketTableName(textOf(DataSourceItems_->dataSet(), "ticket_table"));
+    if (const int item = ticketItemRow(); FDMTicketsPrint && FDMTicketsPrint->ItemFound && item >= 0) {
+        SetTicketTableName(textIn(DataSourceItems_->dataSet(), item, "ticket_table"));
         dxLayoutControl1ItemTicketTable->setEnabled(false);
         return;
     }
-    if (FDMTicketsPrint && FDMTicketsPrint->MaterialFound)
-        SetTicketTableName(textOf(DataSourceMaterial_->dataSet(), "ticket_table"));
+    Data::Dataset *materials = DataSourceMaterial_->dataSet();
+    if (const int material = rowNamed(materials, "material_code", FieldMaterialCode); FDMTicketsPrint && FDMTicketsPrint->MaterialFound && material >= 0)
+        SetTicketTableName(textIn(materials, material, "ticket_table"));
     else
         SetTicketTableName(DefaultTicketTableName);
     dxLayoutControl1ItemTicketTable->setEnabled(true);
@@ -287,13 +335,12 @@ void TFrameTicket::DataSourceTicketScratchPadDataChange(Data::DataSource *, Data
     if (!field)
         return;
     const QString &name = field->fieldName();
-    if (name == QLatin1String("tare"))
-        RefreshTareMarks(field, dxLayoutItemTextEditTare, cxDBTextEditTare->hasFocus());
-    else if (name == QLatin1String("trailer_1_tare") && (ActionControlVisibleTrailer1->isChecked() || dxLayoutGroupTrailer11->isVisible()))
-        RefreshTareMarks(field, dxLayoutItemTrailer1Tare, cxDBTextEditTrailer1Tare->hasFocus());
-    else if (name == QLatin1String("trailer_2_tare") && (ActionControlVisibleTrailer2->isChecked() || dxLayoutGroupTrailer21->isVisible()))
-        RefreshTareMarks(field, dxLayoutItemTrailer2Tare, cxDBTextEditTrailer2Tare->hasFocus());
-    else if (name == QLatin1String("truck_id"))
+    // A tare, the vehicle it belongs to and the flag the data module copies from that vehicle
+    // all decide the tare marks.
+    for (const char *tareSource : {"tare", "trailer_1_tare", "trailer_2_tare", "truck_id", "trailer_1", "trailer_2", "manual_tare"})
+        if (name == QLatin1String(tareSource))
+            RefreshTareMarks(field, nullptr, false);
+    if (name == QLatin1String("truck_id"))
         ActionUpdateUI_Truck->trigger();
     else if (name == QLatin1String("trailer_1") && ActionControlVisibleTrailer1->isChecked())
         ActionUpdateUI_Trailer1->trigger();
@@ -353,62 +400,6 @@ void TFrameTicket::cxDateEditFilterDatePropertiesCloseUp()
     }
 }
 
-void TFrameTicket::cxDBTextEditTarePropertiesChange()
-{
-    // The tare edits post what is typed at once (their field links do); nothing more here.
-}
-
-// ---- tare marks ----
-
-int TFrameTicket::GetTotalTare(Data::Dataset *ticket) const
-{
-    if (!ticket || !ticket->isActive())
-        return ContainerTare;
-    return wholeNumberOf(ticket->findField(QStringLiteral("tare"))) + wholeNumberOf(ticket->findField(QStringLiteral("trailer_1_tare")))
-        + wholeNumberOf(ticket->findField(QStringLiteral("trailer_2_tare"))) + ContainerTare;
-}
-
-void TFrameTicket::RefreshTareMarks(Data::Field *field, Ui::LayoutItemBase *item, bool focused)
-{
-    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
-    TotalTare = GetTotalTare(pad);
-    LabelTareValue->setText(QString::number(TotalTare));
-    SetScaleWeight(GrossWeight);
-    if (field && item) {
-        if (field->isNull() || field->asInteger() == 0) {
-            SetItemImageIndex(item, TareMarkStored);
-        } else {
-            Data::DataSource *own = field->fieldName() == QLatin1String("trailer_1_tare") ? DataSourceTrailer1_
-                : field->fieldName() == QLatin1String("trailer_2_tare")                 ? DataSourceTrailer2_
-                                                                                         : DataSourceTruck_;
-            Data::Dataset *list = own->dataSet();
-            const Data::Field *stored = list && list->isActive() && !list->isEmpty() ? list->findField(QStringLiteral("tare")) : nullptr;
-            const Data::Field *manual = stored ? list->findField(QStringLiteral("manual_tare")) : nullptr;
-            if (stored && !stored->isNull() && stored->asInteger() == field->asInteger())
-                SetItemImageIndex(item, manual && manual->asInteger() != 0 ? TareMarkManual : TareMarkStored);
-            else if (focused)
-                SetItemImageIndex(item, TareMarkManual);
-        }
-    }
-    if (!FieldManualTare || !pad)
-        return;
-    if (FieldParentSerialNumber && FieldParentSerialNumber->asInteger() == -1) {
-        dxLayoutItemTotalTare->setCaption(QStringLiteral("Inbound:"));
-    } else {
-        dxLayoutItemTotalTare->setCaption(QStringLiteral("Tare:"));
-        bool manual = false;
-        for (const Ui::LayoutItemBase *tare : {static_cast<Ui::LayoutItemBase *>(dxLayoutItemTextEditTare),
-                                               static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer1Tare),
-                                               static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer2Tare)})
-            manual = manual || ItemImageIndex(tare) == TareMarkManual;
-        // An empty flag is set too: the printed ticket reads the pad, and an empty flag prints as
-        // a manual tare even where the stored row takes the column's default of 0.
-        if ((FieldManualTare->isNull() || FieldManualTare->asInteger() != (manual ? 1 : 0)) && isEditing(pad))
-            FieldManualTare->setAsInteger(manual ? 1 : 0);
-    }
-    SetItemImageIndex(dxLayoutItemTotalTare, FieldManualTare->asInteger() != 0 ? TareMarkManual : TareMarkStored);
-}
-
 // ---- the weighed-in list ----
 
 void TFrameTicket::IncompleteGridEnter()
@@ -453,6 +444,10 @@ void TFrameTicket::DataSourceTicketInboundDataChange(Data::DataSource *source, D
         return;
     if (pad->state() == Data::DatasetState::Browse)
         pad->edit();
+    // Weighed in first, so that the tare marks keep the ticket's own manual-tare flag while its
+    // columns come over.
+    if (const Data::Field *parent = inbound->findField(QStringLiteral("parent_serial_number")); parent && FieldParentSerialNumber)
+        FieldParentSerialNumber->setValue(parent->value());
     for (Data::Field *column : inbound->fields())
         if (Data::Field *target = pad->findField(column->fieldName()); target && !target->readOnly())
             target->setValue(column->value());

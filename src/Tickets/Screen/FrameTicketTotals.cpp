@@ -197,7 +197,7 @@ void TFrameTicket::ActionPrintLastTicketExecute()
     TDMReportCustomTicket *report = FDMTicketsPrint->DMReportCustomTicket;
     report->SetReprint(true);
     try {
-        FDMTicketsPrint->PrintTicketAfterSave(LastSerialNumber, LastTableName, 2);
+        FDMTicketsPrint->ReprintTicket(LastSerialNumber, LastTableName, 2);
     } catch (...) {
         report->SetReprint(false);
         throw;

@@ -55,7 +55,7 @@ int TFrameTicket::SaveInboundTicket()
     }
     if (TicketSave::RefusedWithoutUser(*this))
         return -1;
-    if (!FDMTicketsPrint || !FieldTare)
+    if (!FDMTicketsPrint || !FieldTare || !ConfirmTicketWithoutParticulars())
         return -1;
     if (!TicketSave::ManualWeightWhenSilent(*this))
         return -1;
@@ -89,7 +89,10 @@ int TFrameTicket::SaveInboundTicket()
         const bool recordWeights = TicketSave::TicketUnitType() != 2 || WeighOutSettings->RecordWeightWhenUnitTypeQuantity;
         column("tare")->setAsInteger(recordWeights ? amount : 0);
         column("overload")->setAsInteger(recordWeights && Overloaded ? 1 : 0);
-        column("manual_tare")->setAsInteger(recordWeights && ManualWeightActive ? 1 : 0);
+        // The weighing is the scale's (or a typed manual weight); "Use Current Tare" weighs in
+        // on the ticket's tares, marked as they came.
+        const bool manualTare = ActionAddInboundStoredTare->isChecked() ? FieldManualTare && FieldManualTare->asInteger() != 0 : ManualWeightActive;
+        column("manual_tare")->setAsInteger(recordWeights && manualTare ? 1 : 0);
         column("gross")->setAsInteger(0);
         column("net")->setAsInteger(column("tare")->asInteger());
         column("trailer_1_tare")->setAsInteger(0);

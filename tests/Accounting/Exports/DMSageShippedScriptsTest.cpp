@@ -67,7 +67,7 @@ TEST_P(DMSageShippedScriptsTest, OrdersAndReceiptsOfPostedTickets)
     sage.CreateARImportFile = true;
     sage.CreateImportFile();
 
-    EXPECT_EQ(sage.FileName, outPath("shipment_ticket Invoice 1001 to 1002.csv"));
+    EXPECT_EQ(sage.FileName, outPath("shipment_ticket Sage 300 Invoice 1001 to 1002.csv"));
     const QByteArray orders = readAll(sage.FileName);
     const QList<QByteArray> lines = orders.split('\n');
     ASSERT_EQ(lines.size(), 6 + 12 + 1) << orders.constData();
@@ -89,7 +89,7 @@ TEST_P(DMSageShippedScriptsTest, OrdersAndReceiptsOfPostedTickets)
                         line({"5", "1002", "10"}, 11),
                     }));
 
-    EXPECT_EQ(sage.FileNameAR, outPath("shipment_ticket Invoice 1001 to 1002-AR.csv"));
+    EXPECT_EQ(sage.FileNameAR, outPath("shipment_ticket Sage 300 Invoice 1001 to 1002-AR.csv"));
     const QList<QByteArray> receipts = readAll(sage.FileNameAR).split('\n');
     ASSERT_EQ(receipts.size(), 5 + 2 + 1);
     EXPECT_EQ(QString::fromLatin1(receipts[5].chopped(1)), line({"1", "CA", "1", "1", "ACME", "20250307", "50.25", "CASH", "1", "1"}, 13));

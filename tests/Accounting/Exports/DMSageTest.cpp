@@ -108,8 +108,8 @@ protected:
         return sage;
     }
 
-    QString orderFile() const { return outPath("Scale 2 Invoice 1001 to 1002.csv"); }
-    QString receiptFile() const { return outPath("Scale 2 Invoice 1001 to 1002-AR.csv"); }
+    QString orderFile() const { return outPath("Scale 2 Sage 300 Invoice 1001 to 1002.csv"); }
+    QString receiptFile() const { return outPath("Scale 2 Sage 300 Invoice 1001 to 1002-AR.csv"); }
 };
 
 const OrderScript Example{
@@ -257,9 +257,9 @@ TEST_P(DMSageTest, FileNames)
         QString expected;
         QString expectedAR;
     } cases[] = {
-        {"DescriptionWithAPeriod", "Scale 1.5", "out", "", "Scale 1.5 Invoice 100 to 120.csv", "Scale 1.5 Invoice 100 to 120-AR.csv"},
-        {"EmptyDescription", "", "out", "", "shipment_ticket Invoice 100 to 120.csv", "shipment_ticket Invoice 100 to 120-AR.csv"},
-        {"EmptyFolder", "Scale 2", "", "", "Scale 2 Invoice 100 to 120.csv", "Scale 2 Invoice 100 to 120-AR.csv"},
+        {"DescriptionWithAPeriod", "Scale 1.5", "out", "", "Scale 1.5 Sage 300 Invoice 100 to 120.csv", "Scale 1.5 Sage 300 Invoice 100 to 120-AR.csv"},
+        {"EmptyDescription", "", "out", "", "shipment_ticket Sage 300 Invoice 100 to 120.csv", "shipment_ticket Sage 300 Invoice 100 to 120-AR.csv"},
+        {"EmptyFolder", "Scale 2", "", "", "Scale 2 Sage 300 Invoice 100 to 120.csv", "Scale 2 Sage 300 Invoice 100 to 120-AR.csv"},
         {"SetByTheCaller", "Scale 2", "out", "mine.txt", "mine.txt", "mine-AR.csv"},
     };
     OrderScript script = Example;

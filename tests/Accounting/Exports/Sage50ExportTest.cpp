@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLocale>
 
 #include "Accounting/Exports/DMSage50.h"
@@ -38,6 +39,24 @@ TEST_P(Sage50ExportTest, SalesInvoiceFileOfTheExampleByteForByte)
     EXPECT_EQ(sage->FileName, folder + QStringLiteral("/Shipments Sales Invoice 1001 to 1001.imp"));
     EXPECT_EQ(read(sage->FileName), expected("Sage50SalesInvoice.imp"));
     EXPECT_EQ(sage->InvoiceDateText, QStringLiteral("03-07-2025")) << "the caller's text is replaced";
+}
+
+// A double quote in a customer's record stops the file before anything is written, and the clerk
+// is told which invoice and which customer to mend.
+TEST_P(Sage50ExportTest, AQuoteInACustomersRecordNamesTheInvoiceAndTheCustomer)
+{
+    post(1001);
+    addMaterial({.street1 = "Unit 4 \"Rear\""});
+    addFreight({});
+    auto sage = makeModule();
+    try {
+        sage->CreateSalesInvoiceFile();
+        ADD_FAILURE() << "the file was made";
+    } catch (const VdError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Invoice 1001 of the customer \"Acme Ltd\": the Street 1 \"Unit 4 \"Rear\"\"")))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "no file is left";
 }
 
 TEST_P(Sage50ExportTest, SalesOrderFileMatchesFreightByInvoiceAndListsEveryTax)

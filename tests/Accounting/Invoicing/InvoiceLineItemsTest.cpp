@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QScreen>
 #include <QTableView>
@@ -13,6 +17,7 @@
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Grids/Screens/FrameQGrid.h"
+#include "support/HostileReports.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
 
@@ -523,7 +528,40 @@ TEST_P(InvoiceLineItemsTest, TheViewerShowsTheLatestLinesInAWindowOfFourFifthsOf
     EXPECT_FALSE(invoicing->InvoiceLineItems()->updateOptions().readOnly) << "writable again afterwards";
 }
 
+// The line files feed the invoice summary's pivot: a site's file that does more than read is
+// refused by its name before it reaches the server, and changes neither data nor session.
+using InvoiceLineFileGuard = InvoicingFixture;
+
+TEST_P(InvoiceLineFileGuard, ALineFileThatDoesMoreThanReadIsRefusedByNameAndChangesNothing)
+{
+    MakeCanary(*db());
+    QTemporaryDir scratch;
+    const QString custom = QDir(module->GetSQLFolderName()).filePath("DMInvoicing/Custom");
+    ASSERT_TRUE(QDir().mkpath(custom));
+    const auto removeCustom = qScopeGuard([&] { QDir(custom).removeRecursively(); });
+    const QStringList before = SessionState(*db());
+    for (const HostileReport &text : HostileReports(db()->rdbmsKind(), scratch.path())) {
+        QFile file(QDir(custom).filePath("QueryInvoiceMaterialRate.sql"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.sql.toUtf8());
+        file.close();
+        TDMInvoicing invoicing;
+        invoicing.SetTableName("shipment_ticket");
+        invoicing.SetWhereClause("WHERE 1 = 1");
+        try {
+            invoicing.BuildInvoiceLineItems();
+            ADD_FAILURE() << "ran: " << text.sql.toStdString();
+        } catch (const VdError &e) {
+            EXPECT_EQ(e.message().toStdString(), QStringLiteral("The SQL file QueryInvoiceMaterialRate.sql may only read data: %1.").arg(text.reason).toStdString());
+        }
+        EXPECT_EQ(CanaryRows(*db()), "1,2,3") << text.sql.toStdString();
+        EXPECT_EQ(SessionState(*db()).join('|').toStdString(), before.join('|').toStdString()) << text.sql.toStdString();
+    }
+    EXPECT_TRUE(QDir(scratch.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLineItemsTest, testing::Values("SQLite", "PG"));
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceQuantityTest, testing::Values("SQLite", "PG", "MariaDB"));
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceLineFileGuard, testing::Values("SQLite", "PG", "MariaDB"));
 
 } // namespace

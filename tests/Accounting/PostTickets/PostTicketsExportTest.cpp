@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Sys/FileWriter.h"
+#include "support/SmallDisk.h"
 
 #include "PostTicketsWizardFixture.h"
 
@@ -50,7 +51,7 @@ TEST_P(PostTicketsExport, EachTargetWritesItsFileInTheFolderAndShowsItsLink)
     } cases[] = {
         {&TFrameLayoutPostTickets::cxRadioButtonQuickBooks, "Yard A Invoice 500 to 500.csv", "DMQuickBooks"},
         {&TFrameLayoutPostTickets::cxRadioButtonQuickBooksOnline, "Yard A Invoice 500 to 500.csv", "DMQuickBooksOnline"},
-        {&TFrameLayoutPostTickets::cxRadioButtonSage300, "Yard A Invoice 500 to 500.csv", "DMSage"},
+        {&TFrameLayoutPostTickets::cxRadioButtonSage300, "Yard A Sage 300 Invoice 500 to 500.csv", "DMSage"},
         {&TFrameLayoutPostTickets::cxRadioButtonMaestro, "Yard A Invoice 500 to 500.dat", "DMMaestro"},
         {&TFrameLayoutPostTickets::cxRadioButtonCustom, "site export.txt", "DMPostTicketsCustom"},
         {&TFrameLayoutPostTickets::cxRadioButtonSage50SalesOrder, "Yard A Sales Order 500 to 500.imp", "DMSage50"},
@@ -268,7 +269,7 @@ TEST_P(PostTicketsExport, AFileAfterATicketDateRunCarriesTheChosenInvoiceDate)
         int dateColumn;
         QString date;
     } cases[] = {
-        {&TFrameLayoutPostTickets::cxRadioButtonSage300, "Yard A Invoice 500 to 501.csv", QStringLiteral("\"1\","), 4,
+        {&TFrameLayoutPostTickets::cxRadioButtonSage300, "Yard A Sage 300 Invoice 500 to 501.csv", QStringLiteral("\"1\","), 4,
          QStringLiteral("20260430")},
         {&TFrameLayoutPostTickets::cxRadioButtonCustom, "custom.csv", QStringLiteral("50"), 1, QLocale().toString(chosen, QLocale::ShortFormat)},
     };
@@ -302,8 +303,61 @@ TEST_P(PostTicketsExport, UnderTheCLocaleTheInvoiceDateReachesTheFile)
     TFrameLayoutPostTickets *f = postAndExport(&TFrameLayoutPostTickets::cxRadioButtonSage300);
     QLocale::setDefault(before);
     EXPECT_EQ(f->InvoiceDate, "2026-04-30");
-    EXPECT_EQ(f->CreatedFiles, QStringList{out("Yard A Invoice 500 to 500.csv")});
-    EXPECT_TRUE(bytesOf(out("Yard A Invoice 500 to 500.csv")).contains("\"20260430\""));
+    EXPECT_EQ(f->CreatedFiles, QStringList{out("Yard A Sage 300 Invoice 500 to 500.csv")});
+    EXPECT_TRUE(bytesOf(out("Yard A Sage 300 Invoice 500 to 500.csv")).contains("\"20260430\""));
+}
+
+// The QuickBooks and the Sage 300 file of one invoice range are two files: the second export
+// does not replace the first.
+TEST_P(PostTicketsExport, TwoTargetsOfOneRangeKeepBothFiles)
+{
+    TFrameLayoutPostTickets *f = postAndExport(&TFrameLayoutPostTickets::cxRadioButtonQuickBooks);
+    const QString quickBooks = out("Yard A Invoice 500 to 500.csv");
+    ASSERT_EQ(f->CreatedFiles, QStringList{quickBooks});
+    const QByteArray first = bytesOf(quickBooks);
+    // The same range once more, to Sage 300, as the export step runs it.
+    f->cxRadioButtonSage300->setChecked(true);
+    f->cxButtonCreateImportFileAgainClick();
+    const QString sage = out("Yard A Sage 300 Invoice 500 to 500.csv");
+    EXPECT_EQ(f->CreatedFiles, QStringList{sage});
+    EXPECT_GT(QFileInfo(sage).size(), 0);
+    EXPECT_EQ(bytesOf(quickBooks), first) << "the QuickBooks file is as it was";
+    EXPECT_FALSE(answerer->texts().contains("Would you like to overwrite the existing file?")) << answerer->texts().join('\n').toStdString();
+}
+
+// A full disk after posting: nothing half written stays, the clerk is told how to get the file,
+// and the export step run again writes the file a healthy run writes.
+TEST_P(PostTicketsExport, AFileThatCouldNotBeWrittenIsWrittenByTheStepRunAgain)
+{
+    postAndExport(&TFrameLayoutPostTickets::cxRadioButtonQuickBooks);
+    const QByteArray healthy = bytesOf(out("Yard A Invoice 500 to 500.csv"));
+    ASSERT_FALSE(healthy.isEmpty());
+
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    freshRun();
+    answerer = std::make_unique<DialogAnswerer>();
+    addSale(11, "ACME", "2026-04-03");
+    addSale(12, "ACME", "2026-04-04");
+    TFrameLayoutPostTickets *f = open();
+    chooseExport(f->cxRadioButtonQuickBooks);
+    f->cxButtonEditImportFileFolderName->setText(disk.path());
+    disk.fill();
+    finish();
+    ASSERT_EQ(answerer->texts().size(), 1);
+    EXPECT_TRUE(answerer->texts().first().contains("the disk is full")) << answerer->texts().first().toStdString();
+    const QString page = f->dxFormattedLabelExportFileName->markup();
+    EXPECT_TRUE(page.contains("The invoices 500 to 500 stay posted without their import file")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Create Import File Again")) << page.toStdString();
+    EXPECT_FALSE(f->cxButtonCreateImportFileAgain->isHidden());
+    EXPECT_EQ(QDir(disk.path()).entryList({QStringLiteral("Yard A*")}, QDir::Files), QStringList()) << "no temporary file is left";
+
+    disk.free();
+    f->cxButtonCreateImportFileAgain->click();
+    const QString written = disk.filePath("Yard A Invoice 500 to 500.csv");
+    EXPECT_EQ(f->CreatedFiles, QStringList{written});
+    EXPECT_EQ(bytesOf(written), healthy);
+    EXPECT_TRUE(f->cxButtonCreateImportFileAgain->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostTicketsExport, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

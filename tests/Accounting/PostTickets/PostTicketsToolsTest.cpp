@@ -57,8 +57,8 @@ class PostTicketsReceipts : public PostTicketsTools {};
 TEST_P(PostTicketsReceipts, Sage300WithTheReceiptsFileListsBothFilesAsLinksOneALine)
 {
     TFrameLayoutPostTickets *f = sageWithReceipts();
-    const QString main = out("Yard A Invoice 500 to 500.csv");
-    const QString receipts = out("Yard A Invoice 500 to 500-AR.csv");
+    const QString main = out("Yard A Sage 300 Invoice 500 to 500.csv");
+    const QString receipts = out("Yard A Sage 300 Invoice 500 to 500-AR.csv");
     EXPECT_EQ(f->CreatedFiles, QStringList({main, receipts}));
     EXPECT_EQ(f->LastImportFileName, main);
     EXPECT_TRUE(QFileInfo::exists(receipts));
@@ -84,8 +84,8 @@ TEST_P(PostTicketsReceipts, EmailImportFileSendsEveryFileOfTheRun)
     const QByteArray mail = sink.messages().first();
     EXPECT_TRUE(mail.contains("Subject: Import Files"));
     EXPECT_EQ(mail.count("Content-Disposition: attachment"), 2);
-    EXPECT_TRUE(mail.contains("filename=\"Yard A Invoice 500 to 500.csv\""));
-    EXPECT_TRUE(mail.contains("filename=\"Yard A Invoice 500 to 500-AR.csv\""));
+    EXPECT_TRUE(mail.contains("filename=\"Yard A Sage 300 Invoice 500 to 500.csv\""));
+    EXPECT_TRUE(mail.contains("filename=\"Yard A Sage 300 Invoice 500 to 500-AR.csv\""));
     EXPECT_EQ(plainBody(mail).trimmed(), "Files included in this message:\n\n" + f->CreatedFiles.join('\n'));
     frame.reset();
     delete DMLog;

@@ -176,4 +176,121 @@ TEST_P(EditorImportExportTest, TheCustomerEditorPreparesBeforeTheFileDialogOpens
 
 INSTANTIATE_TEST_SUITE_P(Engines, EditorImportExportTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
+// Files through "Import Table..." and "Export Table..." of the destinations on every engine:
+// every character comes back, and a file the import cannot take is refused in the user's words,
+// with its line.
+class EditorImportFileTest : public EditorImportExportTest {
+protected:
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QStringList descriptions()
+    {
+        Data::Query read;
+        read.setConnection(module->GetConnection());
+        read.setSql(QStringLiteral("SELECT description FROM vndrel30_destination ORDER BY row_id"));
+        read.open();
+        QStringList values;
+        for (read.first(); !read.eof(); read.next())
+            values << read.fields().first()->asString();
+        return values;
+    }
+
+    TFrameEditor *openDestinations()
+    {
+        tile = std::make_unique<OpenTile>(openTile(QStringLiteral("TFrameEditorDestination")));
+        return qobject_cast<TFrameEditor *>(tile->page);
+    }
+
+    // What the user is told by the run: the message boxes it showed, joined.
+    QString toldDuring(const std::function<void()> &run)
+    {
+        const qsizetype before = dialogs().size();
+        run();
+        return dialogs().mid(before).join(QLatin1Char('\n'));
+    }
+
+    void TearDown() override
+    {
+        if (tile)
+            leaveTile(*tile);
+        tile.reset();
+        EditorImportExportTest::TearDown();
+    }
+
+    std::unique_ptr<OpenTile> tile;
+};
+
+TEST_P(EditorImportFileTest, ARoundTripKeepsEveryCharacter)
+{
+    REQUIRE_READY();
+    const QStringList names{QStringLiteral("Montréal"), QStringLiteral("Straße 12"), QStringLiteral("Łódź"), QStringLiteral("Pit 3, north"),
+                            QStringLiteral("Say \"hi\""), QStringLiteral("Two\nlines")};
+    for (int i = 0; i < names.size(); ++i)
+        exec(QStringLiteral("INSERT INTO vndrel30_destination (row_id, description) VALUES (%1, '%2')")
+                 .arg(i + 1)
+                 .arg(QString(names[i]).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    TFrameEditor *editor = openDestinations();
+    ASSERT_NE(editor, nullptr);
+    const QString first = folder.filePath(QStringLiteral("places.csv"));
+    answers.setFile(first, 1);
+    editor->ActionExport->trigger();
+    const QByteArray written = readFile(first);
+    EXPECT_TRUE(written.contains("\xC5\x81\xC3\xB3" "d\xC5\xBA")) << "Łódź in UTF-8: " << written.constData();
+    EXPECT_FALSE(written.contains('?')) << written.constData();
+
+    exec(QStringLiteral("DELETE FROM vndrel30_destination"));
+    answers.setFile(first);
+    const QString told = toldDuring([&] { editor->ActionImport->trigger(); });
+    EXPECT_TRUE(told.contains(QLatin1String("6 inserted"))) << told.toStdString();
+    EXPECT_EQ(descriptions(), names);
+
+    const QString second = folder.filePath(QStringLiteral("again.csv"));
+    answers.setFile(second, 1);
+    editor->ActionExport->trigger();
+    EXPECT_EQ(readFile(second), written) << "the file of the imported rows is the file they came from, byte for byte";
+}
+
+TEST_P(EditorImportFileTest, WhatTheImportRefusesIsToldWithItsPlaceAndNoSql)
+{
+    REQUIRE_READY();
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QStringList stored;
+        const char *told; // a part of what the user is told
+    };
+    QByteArray workbook("PK\x03\x04\x14\x00\x06\x00", 8);
+    workbook += QByteArray(40, '\0') + "[Content_Types].xml";
+    const Case cases[] = {
+        {"UTF-8 with one stray byte", "description\nMontr\xC3\xA9" "al\nQu\xE9" "bec\n", {},
+         "The text at line 3, column 3 is neither UTF-8 nor windows-1252"},
+        {"wholly Windows-1252", "description\nMontr\xE9" "al\n", {QStringLiteral("Montréal")}, "1 inserted"},
+        {"an unbalanced quote", "description\nGravel\n\"Sand, washed\nStone\n", {QStringLiteral("Gravel"), QStringLiteral("Stone")},
+         "Line 3: The quote opened in column 1 is never closed."},
+        {"a line with a value too many", "row_id,description\n1,Gravel\n2,Sand,washed\n", {QStringLiteral("Gravel")},
+         "Line 3: The line holds 3 values, but the first line names 2 columns."},
+        {"a header naming no column", "colour,weight\nred,1\n", {}, "no column of the file is a column of the table vndrel30_destination"},
+        {"a workbook", workbook, {}, "is not a text file (it may be a workbook)"},
+    };
+    TFrameEditor *editor = openDestinations();
+    ASSERT_NE(editor, nullptr);
+    int n = 0;
+    for (const Case &c : cases) {
+        exec(QStringLiteral("DELETE FROM vndrel30_destination"));
+        answers.setFile(writeFile(QStringLiteral("case%1.csv").arg(++n), c.bytes));
+        const QString told = toldDuring([&] { editor->ActionImport->trigger(); });
+        EXPECT_EQ(descriptions(), c.stored) << c.what << ": " << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << c.what << ": " << told.toStdString();
+        for (const char *sql : {"syntax", "SQL", "WHERE", "query"})
+            EXPECT_FALSE(told.contains(QLatin1String(sql))) << c.what << ": " << told.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EditorImportFileTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
+
 } // namespace

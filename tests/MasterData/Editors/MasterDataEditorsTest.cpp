@@ -482,11 +482,27 @@ TEST_P(MasterDataEditorsTest, ACustomerWithoutAnIdIsRefusedAndWhatWasTypedStays)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer")), 0);
     const QStringList shown = dialogs();
     ASSERT_FALSE(shown.isEmpty()) << "the refusal is shown";
-    EXPECT_TRUE(shown.last().contains("customer_id")) << shown.last().toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("The record was not saved: Customer ID must have a value.")) << "in the editor's words, not the engine's";
     type(editor->cxDBTextEditCustomerID, QStringLiteral("C100"));
     editor->ActionFileSave->trigger();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = 'C100' AND name = 'Gravel Works'")), 1);
     EXPECT_EQ(customers->state(), Data::DatasetState::Browse);
+    leaveTile(tile);
+}
+
+TEST_P(MasterDataEditorsTest, ATruckWithoutAnIdIsRefusedInTheEditorsWords)
+{
+    REQUIRE_READY();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    auto *editor = qobject_cast<TFrameEditorTruck *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    click(editor, B::Insert);
+    editor->ActionFileSave->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck")), 0);
+    const QStringList shown = dialogs();
+    ASSERT_FALSE(shown.isEmpty()) << "the refusal is shown";
+    EXPECT_EQ(shown.last(), QStringLiteral("The record was not saved: Truck ID must have a value."));
     leaveTile(tile);
 }
 

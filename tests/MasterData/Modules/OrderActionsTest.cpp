@@ -286,6 +286,39 @@ TEST_P(OrderActionsTest, EmailOpensTheMailProgramWithTheEncodedAddress)
     EXPECT_TRUE(opener.openedAfterWait(0).isEmpty()) << "closed orders open nothing";
 }
 
+// Files of another system name the customer, the order and the material, not this database's
+// row ids: the imported orders and items are linked by those names, and the Orders tile lists them.
+TEST_P(OrderActionsTest, OrdersWithoutRowIdsAreLinkedByTheirNaturalKeys)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char *name, const QByteArray &text) {
+        QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("Order Table.csv", "customer_id,contract_id,description\nACME,O-7,North gate\nBARE,O-8,Pit\nBARE,O-7,Same number\n");
+    write("Item Table.csv", "contract_id,item,material_code,unit_price\nO-8,SAND,SAND,12.5\nO-7,FILL,FILL,3\n");
+    {
+        const FolderAnswer answer(folder.path());
+        orders->ImportTables();
+    }
+    const QString told = dialogs().isEmpty() ? QString() : dialogs().last();
+    EXPECT_EQ(told.count("Import complete"), 2) << told.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract o JOIN vndrel30_customer c ON c.row_id = o.customer_row_id "
+                    "WHERE c.customer_id = o.customer_id"),
+              3)
+        << "every order links to its customer";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item i JOIN vndrel30_contract o ON o.row_id = i.contract_row_id "
+                    "WHERE o.contract_id = 'O-8' AND o.customer_id = 'BARE' AND i.item = 'SAND'"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item i JOIN vndrel30_material m ON m.row_id = i.material_row_id "
+                    "WHERE m.material_code = i.material_code"),
+              2)
+        << "every item links to its material";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item WHERE item = 'FILL' AND contract_row_id IS NULL"), 1)
+        << "an order number two customers share links no item";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OrderActionsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
                          EngineName);
 

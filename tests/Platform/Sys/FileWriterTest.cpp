@@ -1,5 +1,7 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -75,6 +77,35 @@ TEST(FileWriter, AReadOnlyFolderIsNamedAsSuchAndAReplacedFileKeepsItsMode)
         EXPECT_TRUE(error.message().contains("the folder is read-only")) << error.message().toStdString();
     }
     EXPECT_EQ(readFile(disk.filePath("x")), "kept");
+}
+
+TEST(FileWriter, NoTemporaryFileOutlivesAFailedOrAKilledWrite)
+{
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    const QString file = disk.filePath("Shipments Invoice 100 to 120.csv");
+    // What a write killed before its rename leaves, and one another program is writing now.
+    const QString killed = file + ".FAUvEg", fresh = file + ".Ab12Cd";
+    for (const QString &temporary : {killed, fresh}) {
+        QFile f(temporary);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a file");
+    }
+    QFile old(killed);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+
+    Sys::WriteFileReplacing(file, "H,100\n");
+    EXPECT_FALSE(QFile::exists(killed)) << "the next write takes away what a killed one left";
+    EXPECT_TRUE(QFile::exists(fresh)) << "a write in progress is left alone";
+    QFile::remove(fresh);
+
+    disk.fill();
+    EXPECT_THROW(Sys::WriteFileReplacing(file, QByteArray(100000, 'x')), Sys::FileWriteError);
+    EXPECT_EQ(QDir(disk.path()).entryList({QStringLiteral("Shipments*")}, QDir::Files), QStringList{QFileInfo(file).fileName()})
+        << "the failed write left no temporary file";
+    EXPECT_EQ(readFile(file), "H,100\n");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Platform/Report/ReportDataset.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "RunnerFixture.h"
+#include "support/HostileReports.h"
 
 namespace {
 
@@ -181,5 +182,53 @@ TEST_P(UserDatasets, TheLayoutShowsTheFilterTheUserAndTheComputer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserDatasets, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// A user dataset may only read: each hostile file is refused by its name, the other bands still
+// open, and neither the data nor the shared session change.
+using UserDatasetGuard = UserDatasets;
+
+TEST_P(UserDatasetGuard, AUserDatasetThatDoesMoreThanReadIsRefusedByNameAndChangesNothing)
+{
+    MakeCanary(*db());
+    QTemporaryDir scratch;
+    addTicket(1, "C1");
+    // The names file of the fixture names "Purge" for the layouts.
+    const QString layout = writeLayout("hostile.fr3", MasterBand(1, "Purge", "n") + MasterBand(2, "Loads", "net"));
+    const QStringList before = SessionState(*db());
+    for (const HostileReport &text : HostileReports(db()->rdbmsKind(), scratch.path())) {
+        writeSql("Purge", text.sql.toUtf8());
+        makeRunner();
+        runner->LoadReport(layout);
+        runner->WhereClause = QString();
+        const qsizetype seen = answerer->texts().size();
+        runner->OpenBandDatasets();
+        ASSERT_EQ(answerer->texts().size(), seen + 1) << text.sql.toStdString();
+        EXPECT_EQ(lastText().toStdString(), QStringLiteral("Purge: The report file Purge.sql may only read data: %1.").arg(text.reason).toStdString());
+        ASSERT_NE(runner->GetMasterDataSet(1), nullptr);
+        EXPECT_TRUE(runner->GetMasterDataSet(1)->isActive()) << "the other band's dataset still opens";
+        EXPECT_EQ(CanaryRows(*db()), "1,2,3") << text.sql.toStdString();
+        EXPECT_EQ(SessionState(*db()).join('|').toStdString(), before.join('|').toStdString()) << text.sql.toStdString();
+        runner.reset();
+    }
+    EXPECT_TRUE(QDir(scratch.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+// The shipped dataset still opens behind the guard, on every engine.
+TEST_P(UserDatasetGuard, TheShippedDatasetStillOpens)
+{
+    QFile shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/SQL/DMFastReport/Loads.sql"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    writeSql("Loads", shipped.readAll());
+    addTicket(1, "C1");
+    addTicket(2, "C2");
+    makeRunner();
+    run(writeLayout("loads.fr3", MasterBand(1, "Loads", "net")));
+    ASSERT_NE(runner->GetMasterDataSet(0), nullptr);
+    ASSERT_TRUE(runner->GetMasterDataSet(0)->isActive()) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(runner->GetMasterDataSet(0)->recordCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, UserDatasetGuard, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

@@ -78,9 +78,11 @@ TEST_F(IncompleteListTest, OneWeighedInTicketBringsTheListWithItsStateMark)
     EXPECT_EQ(mark->stops[0].value, -1);
     EXPECT_EQ(mark->stops[1].value, -4);
     EXPECT_EQ(mark->stops[2].value, -2);
-    // The row draws the lamp its state gives.
+    // The row draws the lamp its state gives, and beside it the state as a word, not the
+    // stored number.
     const QModelIndex state = view->table()->model()->index(view->rowOfRecord(0), int(view->columns().indexOf(mark->column)));
     EXPECT_FALSE(state.data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(state.data(Qt::DisplayRole).toString(), "Inbound");
 
     // The list follows the table chosen for it.
     screen->cxLookupComboBoxTicketInboundTableName->setCurrentIndex(-1);

@@ -169,6 +169,35 @@ TEST_F(SaveAndEmailTest, AnEmptyPdfFolderWritesThePdfInTheUserDataFolder)
     QFile::remove(fallback);
 }
 
+// A mis-click on an empty screen costs no ticket number: the operator is asked first, and No
+// saves, writes and mails nothing; a ticket with only its truck is not asked about.
+TEST_F(SaveAndEmailTest, AnEmptyScreenAsksBeforeSavingAndNoLeavesNoTicket)
+{
+    addPrinter("Office", 1, "T%ld.pdf");
+    weigh(31250);
+    ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+    answerer->setButton(Ui::mbNo);
+    qsizetype told = answerer->texts().size();
+    screen->ActionEmailTicket->trigger();
+    ASSERT_GT(answerer->texts().size(), told);
+    EXPECT_TRUE(answerer->texts().at(told).contains("no truck, no customer and no material")) << answerer->texts().at(told).toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf() + "/T57.pdf"));
+    EXPECT_EQ(send.shown, 0);
+    screen->cxButtonPrint->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0) << "nor does the Print button";
+    screen->ActionAddInboundTicket->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0) << "nor Weigh In";
+
+    chooseTruck("T1", 12040);
+    screen->SetAllowedWeight(0);
+    told = answerer->texts().size();
+    screen->ActionEmailTicket->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 1);
+    EXPECT_TRUE(answerer->texts().mid(told).filter("no truck").isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(pdf() + "/T57.pdf"));
+}
+
 TEST_F(SaveAndEmailTest, TwoRowsWithoutEmailSendNothingButStillOfferTheLastTicket)
 {
     addPrinter("Office", 0, "T%ld");

@@ -5,6 +5,9 @@
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/PrivatePostgres.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMTicketPrinter.h"
 #include "TicketScreenFixture.h"
@@ -18,9 +21,14 @@ namespace {
 class SaveFailures : public TicketScreenFixture {
 protected:
     // The texts the operator is shown for one click.
+    // Each ticket names its truck, as typed (no truck list here): a ticket without one is asked about first.
     QStringList clickPrint()
     {
         const qsizetype before = answerer->texts().size();
+        Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        screen->FieldTruckID->setAsString(QStringLiteral("T9"));
         screen->cxButtonPrint->click();
         return answerer->texts().mid(before);
     }

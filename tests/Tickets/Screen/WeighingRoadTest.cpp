@@ -17,6 +17,7 @@
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
 #include "ScreenFixture.h"
+#include "Typing.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/PrintModules/SerialNumber.h"
@@ -45,15 +46,7 @@ protected:
         answerer->setButton(Ui::mbOK);
     }
 
-    // The screen's window takes the focus back from any notice first, as a click into it does.
-    void focusOn(QWidget *field)
-    {
-        screen->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-        field->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), field);
-    }
+    void focusOn(QWidget *field) { Typing::FocusOn(screen.get(), field); }
 
     static QStringList items(const QComboBox *combo)
     {
@@ -63,20 +56,7 @@ protected:
         return shown;
     }
 
-    // Types into the header field as an operator does: a click into it, the keys at the pace
-    // given, and Tab out of it.
-    void typeInto(QComboBox *combo, const QString &text, int msPerKey = 20)
-    {
-        focusOn(combo);
-        QApplication::processEvents();
-        combo->lineEdit()->selectAll();
-        for (const QChar key : text) {
-            QTest::keyClick(QApplication::focusWidget(), key.toLatin1(), Qt::NoModifier, msPerKey);
-            QApplication::processEvents();
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    void typeInto(QComboBox *combo, const QString &text, int msPerKey = 20) { Typing::TypeInto(screen.get(), combo, text, msPerKey); }
 
     QVariant ticketValue(const char *column, int serial)
     {
@@ -212,20 +192,29 @@ TEST_F(WeighingRoad, LastTicketFollowsEverySaveAndByNumberPrintsTheChosenTicket)
     EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled()) << "after a one-pass ticket";
     EXPECT_EQ(screen->LastTableName, "shipment_ticket");
 
-    // "Last Ticket" prints it again; no printer is set up here, and print-after-save says so.
+    // "Last Ticket" prints it again; no printer is set up here, and the reprint says so without
+    // speaking of a save.
     qsizetype told = answerer->texts().size();
     screen->ActionPrintLastTicket->trigger();
-    EXPECT_GT(answerer->texts().size(), told);
+    ASSERT_GT(answerer->texts().size(), told);
+    EXPECT_FALSE(answerer->texts().last().contains("saved")) << answerer->texts().last().toStdString();
 
-    // By Number: the dialog asks for the serial number; a number no ticket has is told plainly.
+    // By Number: the dialog asks for the serial number, typed at once and confirmed with Enter;
+    // a number no ticket has is told plainly.
     ASSERT_FALSE(screen->ByNumberButtons.isEmpty());
     const auto answerWith = [](const QString &number) {
         QTimer::singleShot(100, [number] {
             auto *dialog = qobject_cast<TSerialNumber *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            dialog->TextEditSerialNumber->setText(number);
-            dialog->cxButtonOk->click();
+            QWidget *typedInto = dialog->focusWidget();
+            if (typedInto != dialog->TextEditSerialNumber) {
+                ADD_FAILURE() << "the serial number field has no focus";
+                dialog->reject();
+                return;
+            }
+            QTest::keyClicks(typedInto, number);
+            QTest::keyClick(typedInto, Qt::Key_Return);
         });
     };
     told = answerer->texts().size();
@@ -239,6 +228,7 @@ TEST_F(WeighingRoad, LastTicketFollowsEverySaveAndByNumberPrintsTheChosenTicket)
     screen->ByNumberButtons.first()->trigger();
     ASSERT_GT(answerer->texts().size(), told) << "the ticket went to print-after-save";
     EXPECT_NE(answerer->texts().last(), QStringLiteral("There is no Ticket with serial number %1 in shipment_ticket.").arg(serial));
+    EXPECT_FALSE(answerer->texts().last().contains("saved")) << answerer->texts().last().toStdString();
 }
 
 // The lists beside the ticket name their columns as people do, before and after the totals

@@ -13,6 +13,7 @@
 #include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Ui/Application.h"
+#include "Platform/Ui/Markup.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -79,28 +80,61 @@ void TFrameLayoutPostTickets::ExportImportFiles()
     repaint();
     LastImportFileName.clear();
     CreatedFiles.clear();
-    if (exporting) {
-        try {
-            ExportChosenTarget();
-        } catch (const std::exception &error) {
-            // The invoices stay posted; the page says why no file was written.
-            LastImportFileName.clear();
-            for (QWidget *result : {static_cast<QWidget *>(cxButtonOpenFolder), static_cast<QWidget *>(cxButtonEmailImportFile),
-                                    static_cast<QWidget *>(cxLabelViewContents)})
-                result->hide();
-            dxFormattedLabelExportFileName->setMarkup(QString::fromUtf8(error.what()));
-            Ui::ShowException(error);
-            return;
-        }
+    cxButtonCreateImportFileAgain->hide();
+    if (!exporting) {
+        ShowImportFiles();
+        return;
+    }
+    bool failed = false;
+    try {
+        failed = !ExportChosenTarget();
+    } catch (const std::exception &error) {
+        // The invoices stay posted; the page says why no file was written.
+        Ui::ShowException(error);
+        ShowExportFailure(QString::fromUtf8(error.what()));
+        return;
+    }
+    // A module that could not write its file has told why itself.
+    if (failed) {
+        ShowExportFailure(QStringLiteral("The import file was not written."));
+        return;
     }
     ShowImportFiles();
 }
 
-void TFrameLayoutPostTickets::ExportChosenTarget()
+// The page after an export that wrote no file: why, and how to write it once the cause is mended
+// (a full disk, a folder that went away), so that no posted invoice stays without its file.
+void TFrameLayoutPostTickets::ShowExportFailure(const QString &why)
+{
+    LastImportFileName.clear();
+    CreatedFiles.clear();
+    for (QWidget *result : {static_cast<QWidget *>(cxButtonOpenFolder), static_cast<QWidget *>(cxButtonEmailImportFile),
+                            static_cast<QWidget *>(cxLabelViewContents)})
+        result->hide();
+    dxFormattedLabelExportFileName->setMarkup(Ui::EscapeMarkup(QStringLiteral("%1\n\nThe invoices %2 to %3 stay posted without their import "
+                                                                              "file. When the cause is mended, click Create Import File "
+                                                                              "Again to write it.")
+                                                                   .arg(why)
+                                                                   .arg(FirstInvoiceNumber)
+                                                                   .arg(LastInvoiceNumber)));
+    dxFormattedLabelExportFileName->show();
+    cxButtonCreateImportFileAgain->show();
+}
+
+// The export step once more for the invoices the run posted: the modules read them back by
+// their numbers, so the file is the one the run would have written.
+void TFrameLayoutPostTickets::cxButtonCreateImportFileAgainClick()
+{
+    if (LastInvoiceNumber < FirstInvoiceNumber || FirstInvoiceNumber <= 0)
+        return;
+    ExportImportFiles();
+}
+
+bool TFrameLayoutPostTickets::ExportChosenTarget()
 {
     const std::optional<TPostTicketsExportTarget> target = ChosenExportTarget();
     if (!target)
-        return;
+        return true;
     TPostTicketsExportInputs inputs;
     inputs.TableName = DMLookupTables ? DMLookupTables->GetTicketTableName() : TableName;
     inputs.TableDescription = DMLookupTables ? DMLookupTables->GetTicketTableDescription() : QString();
@@ -116,10 +150,11 @@ void TFrameLayoutPostTickets::ExportChosenTarget()
 
     std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(*target, WeighOutSettings->WeighOutViewType, inputs);
     if (!job || !MayWriteImportFile(*job))
-        return;
+        return true;
     job->Export();
     LastImportFileName = job->FileName();
     CreatedFiles << job->ReportedFiles();
+    return !job->Failed();
 }
 
 bool TFrameLayoutPostTickets::MayWriteImportFile(TPostTicketsExport &job)

@@ -79,9 +79,18 @@ void BatchMove::moveRecords()
 {
     QVariantList values;
     const int interval = m_statisticsInterval > 0 ? m_statisticsInterval : 0;
-    while (m_reader->readRecord(values)) {
+    while (true) {
+        bool read = false;
+        try {
+            if (!m_reader->readRecord(values))
+                break;
+            read = true;
+        } catch (const BatchMoveRecordMalformed &e) {
+            refuseRecord(e);
+        }
         ++m_readCount;
-        writeRecord(values);
+        if (read)
+            writeRecord(values);
         if (interval > 0 && m_readCount % interval == 0)
             emit progress(BatchMovePhase::Progress);
     }
@@ -105,19 +114,27 @@ void BatchMove::writeRecord(QVariantList &values)
         else
             ++m_updateCount;
     } catch (const VdError &e) {
-        BatchMoveRowError error;
-        error.recordNumber = m_reader->recordNumber();
-        error.recordText = m_reader->recordText();
-        error.message = e.message();
-        if (const auto *db = dynamic_cast<const DbError *>(&e))
-            error.nativeCode = db->nativeCode();
-        error.refused = dynamic_cast<const BatchMoveRowRefused *>(&e) != nullptr;
-        BatchMoveErrorAction action = BatchMoveErrorAction::Fail;
-        emit this->error(error, action);
-        if (action != BatchMoveErrorAction::Skip)
-            throw;
-        ++m_errorCount;
+        refuseRecord(e);
     }
+}
+
+// Tells the error handler of the record that could not be read or written; raises the error
+// being handled (it is called from its handler) unless the handler skips the record.
+void BatchMove::refuseRecord(const VdError &e)
+{
+    BatchMoveRowError error;
+    error.recordNumber = m_reader->recordNumber();
+    error.recordText = m_reader->recordText();
+    error.message = e.message();
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        error.nativeCode = db->nativeCode();
+    error.refused = dynamic_cast<const BatchMoveRowRefused *>(&e) != nullptr || dynamic_cast<const BatchMoveRecordMalformed *>(&e) != nullptr;
+    error.malformed = dynamic_cast<const BatchMoveRecordMalformed *>(&e) != nullptr;
+    BatchMoveErrorAction action = BatchMoveErrorAction::Fail;
+    emit this->error(error, action);
+    if (action != BatchMoveErrorAction::Skip)
+        throw;
+    ++m_errorCount;
 }
 
 } // namespace Data

@@ -27,6 +27,7 @@ struct BatchMoveRowError {
     QString message;    // the target's (the engine's) own words
     QString nativeCode;
     bool refused = false; // the target refused the record's values; false: the target failed
+    bool malformed = false; // the source's record could not be made out (refused as well)
 };
 
 // Moves the records of a reader into a writer: pairs their fields by name, writes each record
@@ -80,6 +81,7 @@ private:
     QList<BatchMoveField> mapFields(const QList<BatchMoveField> &sourceFields);
     void moveRecords();
     void writeRecord(QVariantList &values);
+    void refuseRecord(const VdError &error);
 
     BatchMoveReader *m_reader = nullptr;
     BatchMoveWriter *m_writer = nullptr;

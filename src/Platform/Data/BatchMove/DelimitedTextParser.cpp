@@ -27,6 +27,11 @@ qsizetype DelimitedTextParser::skipLineEnd(qsizetype i)
 QString DelimitedTextParser::readQuoted(qsizetype &i)
 {
     QString value;
+    const qsizetype opened = i;
+    const int lineOfQuote = m_line;
+    qsizetype lineStart = opened;
+    while (lineStart > 0 && m_text[lineStart - 1] != QLatin1Char('\n') && m_text[lineStart - 1] != QLatin1Char('\r'))
+        --lineStart;
     for (++i; i < m_text.size(); ++i) {
         const QChar c = m_text[i];
         if (c == m_quote) {
@@ -42,7 +47,20 @@ QString DelimitedTextParser::readQuoted(qsizetype &i)
             ++m_line;
         value += c;
     }
-    return value; // an unclosed quote runs to the end of the text
+    // Never closed: the value is what its own line holds after the quote, and the record ends
+    // with that line.
+    m_line = lineOfQuote;
+    const qsizetype end = lineEndFrom(opened);
+    m_problem = QStringLiteral("The quote opened in column %1 is never closed.").arg(opened - lineStart + 1);
+    i = end;
+    return m_text.mid(opened + 1, end - opened - 1);
+}
+
+qsizetype DelimitedTextParser::lineEndFrom(qsizetype i) const
+{
+    while (!atLineEnd(i))
+        ++i;
+    return i;
 }
 
 bool DelimitedTextParser::next(QStringList &values)
@@ -66,6 +84,7 @@ bool DelimitedTextParser::next(QStringList &values)
 
     m_recordStart = m_pos;
     m_recordLine = m_line;
+    m_problem.clear();
     qsizetype i = m_pos;
     while (true) {
         // Blanks before a quoted value belong to no value.

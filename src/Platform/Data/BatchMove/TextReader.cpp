@@ -1,34 +1,34 @@
 #include "Platform/Data/BatchMove/TextReader.h"
 
+#include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 #include "Platform/Data/BatchMove/DelimitedTextParser.h"
 #include "Platform/Data/BatchMove/TextFormatGuesser.h"
 #include "Platform/Data/BatchMove/TextValueParser.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Sys/Windows1252.h"
+#include "Platform/Sys/TextEncoding.h"
 
 namespace Data {
 
 BatchMoveTextReader::BatchMoveTextReader() = default;
 BatchMoveTextReader::~BatchMoveTextReader() = default;
 
-QString BatchMoveTextReader::decodeFile(const QByteArray &bytes)
+QString BatchMoveTextReader::decodeFile(const QByteArray &bytes, const QString &fallback, const QString &fileName)
 {
-    if (const auto marked = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*marked, QStringDecoder::Flag::ConvertInitialBom);
-        QString text = decoder(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    // The ANSI code page the text writer writes by default.
-    return Sys::fromWindows1252(bytes);
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    // A workbook, an archive or a program holds bytes no text file holds.
+    if (!utf16 && (bytes.startsWith("PK\x03\x04") || bytes.left(64 * 1024).contains('\0')))
+        throw BatchMoveSourceRefused(
+            QStringLiteral("The file %1 is not a text file (it may be a workbook); save it as CSV text and import that file.").arg(shown));
+    const QString encoding = fallback.isEmpty() ? Sys::TextEncodingName::Windows1252 : fallback;
+    const Sys::DecodedText decoded = Sys::DecodeText(bytes, encoding);
+    if (!decoded.ok())
+        throw BatchMoveSourceRefused(QStringLiteral("The text at %1 is neither UTF-8 nor %2, in the file %3. Save the file as UTF-8 "
+                                                    "and import it again.")
+                                         .arg(decoded.position(), encoding, shown));
+    return decoded.text;
 }
 
 QString BatchMoveTextReader::readFile() const
@@ -39,7 +39,7 @@ QString BatchMoveTextReader::readFile() const
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw VdError(QStringLiteral("Cannot read %1: %2").arg(m_fileName, file.errorString()));
-    return decodeFile(bytes);
+    return decodeFile(bytes, m_encoding, m_fileName);
 }
 
 void BatchMoveTextReader::guessFormat()
@@ -53,10 +53,13 @@ void BatchMoveTextReader::open()
     m_parser = std::make_unique<DelimitedTextParser>(m_text, m_def.separator, m_def.delimiter);
     m_recordNumber = 0;
     m_headerText.clear();
+    m_columnCount = 0;
     if (m_def.withFieldNames) {
         QStringList names;
-        if (m_parser->next(names))
+        if (m_parser->next(names)) {
             m_headerText = m_parser->recordText();
+            m_columnCount = int(names.size());
+        }
     }
 }
 
@@ -88,6 +91,14 @@ bool BatchMoveTextReader::readRecord(QVariantList &values)
     if (!m_parser->next(texts))
         return false;
     ++m_recordNumber;
+    // The batch move tells the line (recordNumber) beside the reason.
+    if (!m_parser->problem().isEmpty())
+        throw BatchMoveRecordMalformed(m_parser->problem());
+    // Fewer values leave the last columns empty, as files that drop trailing empty values have
+    // it; more would lose a value or put the others into the wrong columns.
+    if (m_columnCount > 0 && texts.size() > m_columnCount)
+        throw BatchMoveRecordMalformed(
+            QStringLiteral("The line holds %1 values, but the first line names %2 columns.").arg(texts.size()).arg(m_columnCount));
     values.clear();
     values.reserve(m_def.fields.size());
     for (qsizetype i = 0; i < m_def.fields.size(); ++i)

@@ -11,7 +11,11 @@ namespace Data {
 class DelimitedTextParser;
 
 // Reads the records of a delimited text file for a batch move. The file's encoding is told by
-// its byte-order mark; without one it is UTF-8 when it is valid UTF-8, else Windows-1252.
+// its byte-order mark; without one it is UTF-8 when it is valid UTF-8, else the fallback
+// `encoding` (Windows-1252 unless told) when it holds no UTF-8 at all; a file that is neither
+// (UTF-8 with stray bytes), or no text at all (a workbook), is refused with
+// BatchMoveSourceRefused, naming the line and column of the first stray byte. A record with an
+// unclosed quote, or with more values than the header names, is malformed.
 // Values are handed on as their text (trimmed as the data definition says; empty ones as null),
 // except where their meaning depends on the format settings: numbers with a decimal separator
 // other than the point, dates and times, which are read into numbers, dates and times.
@@ -22,6 +26,9 @@ public:
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
+    // The encoding of files that are not UTF-8.
+    QString encoding() const { return m_encoding; }
+    void setEncoding(const QString &name) { m_encoding = name; }
     TextDataDef &dataDef() { return m_def; }
     const TextDataDef &dataDef() const { return m_def; }
 
@@ -39,8 +46,8 @@ public:
     // The header record as the file holds it; empty without one (or before open).
     QString headerText() const { return m_headerText; }
 
-    // The text of a file by the encoding rule above.
-    static QString decodeFile(const QByteArray &bytes);
+    // The text of a file by the encoding rule above; raises BatchMoveSourceRefused.
+    static QString decodeFile(const QByteArray &bytes, const QString &fallback, const QString &fileName);
 
 private:
     QString readFile() const;
@@ -50,6 +57,8 @@ private:
     TextDataDef m_def;
     QString m_text;
     QString m_headerText;
+    QString m_encoding;
+    int m_columnCount = 0; // the header's names; 0 without a header
     std::unique_ptr<DelimitedTextParser> m_parser;
     int m_recordNumber = 0;
 };

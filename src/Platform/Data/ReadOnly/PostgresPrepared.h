@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+namespace Data {
+
+// A statement that the PostgreSQL server prepares through its extended protocol, which takes
+// exactly one statement: a text of several is refused by the server itself, whatever the text
+// looks like to us. (The QtSql driver prepares with "PREPARE ... AS <text>" sent as a plain
+// query, in which a ";" starts a next statement that the server runs.)
+//
+// The statement runs as "EXECUTE <name>(values)" on the driver, so that rows and values come
+// back as they do for every other statement; it belongs to the session until deallocated.
+class PostgresPrepared {
+public:
+    explicit PostgresPrepared(const QSqlDatabase &db);
+
+    // Prepares the text ("?" markers, which become $1, $2 ...). Raises DbError with the server's
+    // message and SQLSTATE when the server refuses it.
+    void prepare(const QString &text);
+    bool isPrepared() const { return m_prepared; }
+    // The statement that runs the prepared one with these values, formatted as the driver
+    // formats bound values.
+    QString executeText(const QVariantList &values) const;
+    // The statement that lets go of it.
+    QString deallocateText() const;
+
+    // The server's SQLSTATE for a text of several statements given to be prepared.
+    static bool isSeveralStatements(const QString &sqlState, const QString &message);
+
+private:
+    QSqlDatabase m_db;
+    QString m_name;
+    bool m_prepared = false;
+};
+
+} // namespace Data

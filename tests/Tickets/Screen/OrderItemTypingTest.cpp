@@ -1,0 +1,199 @@
+// An order and then one of its items typed key by key into the weighing screen's header: the
+// ticket is stored with the item's material and source, not with the item's code as material.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/MenuImages.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "TicketScreenFixture.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Typing.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+enum class OrderFrom { Typed, TrucksLastLoadKept, TrucksLastLoadRetyped };
+enum class ItemBy { Typed, PickedFromTheList };
+
+struct TypingCase {
+    const char *name;
+    const char *truck;
+    OrderFrom order;
+    const char *item;
+    ItemBy by;
+    const char *material, *source;
+};
+
+// Order O1 of customer C1 lists item G34 (crushed gravel from the north pit) and S1 (sand from
+// the river pit); truck T1 remembers C1, O1 and S1 from its last load, truck T2 nothing.
+class OrderItemTyping : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketScreenFixture::SetUp();
+        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
+            GTEST_SKIP() << "no PostgreSQL test server";
+        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+        MenuImages = new TMenuImages;
+        InstallOrderModuleLists();
+        makeScreen(GetParam());
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, description, source) VALUES "
+                      "('GRAVEL34', 'Crushed Gravel 3/4', 'NORTH'), ('SAND', 'Washed Sand', 'RIVER')");
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, customer_id, contract_id, contract_item, use_last_customer_id, "
+                      "use_last_contract, use_last_contract_item) VALUES ('T1', 'TRUCK', 12040, 'C1', 'O1', 'S1', 1, 1, 1), "
+                      "('T2', 'TRUCK', 11800, NULL, NULL, NULL, 0, 0, 0)");
+        db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C1', 'Gravel Works')");
+        db()->execSQL("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id, description) "
+                      "SELECT row_id, customer_id, 'O1', 'Driveway' FROM vndrel30_customer");
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
+                      "SELECT row_id, contract_id, 'G34', 'GRAVEL34', 'Crushed Gravel 3/4', 'NORTH' FROM vndrel30_contract");
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
+                      "SELECT row_id, contract_id, 'S1', 'SAND', 'Washed Sand', 'RIVER' FROM vndrel30_contract");
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+        screen->DataModule()->DataSourceCustomerList->dataSet()->refresh();
+        screen->resize(1366, 740);
+        screen->show();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        answerer->setButton(Ui::mbOK);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        delete MenuImages;
+        MenuImages = nullptr;
+        TicketScreenFixture::TearDown();
+    }
+
+    QVariant ticketValue(const char *column, int serial)
+    {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
+    }
+
+    // The item chosen as a mouse user does: the drop-down opened, the row clicked.
+    void pickFromTheList(QComboBox *combo, const QString &item)
+    {
+        Typing::FocusOn(screen.get(), combo);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 2000)) << "the drop-down opens";
+        const int row = combo->findText(item);
+        ASSERT_GE(row, 0) << item.toStdString();
+        const QModelIndex index = combo->model()->index(row, combo->modelColumn());
+        combo->view()->scrollTo(index);
+        // The drop-down takes no click until a double-click's time after it opened, as for a user.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, combo->view()->visualRect(index).center());
+        QApplication::processEvents();
+        ASSERT_EQ(combo->currentText(), item) << "the row clicked is chosen";
+        Typing::Tab();
+    }
+
+    void header(const TypingCase &c)
+    {
+        Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QLatin1String(c.truck));
+        if (c.order == OrderFrom::Typed)
+            Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+        if (c.order != OrderFrom::TrucksLastLoadKept)
+            Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxContractID, QStringLiteral("O1"));
+        ASSERT_EQ(screen->FieldContractID->asString(), QStringLiteral("O1"));
+        if (c.by == ItemBy::Typed)
+            Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxItemID, QLatin1String(c.item));
+        else
+            pickFromTheList(screen->cxDBLookupComboBoxItemID, QLatin1String(c.item));
+    }
+};
+
+const TypingCase typingCases[] = {
+    {"order and item typed", "T2", OrderFrom::Typed, "G34", ItemBy::Typed, "GRAVEL34", "NORTH"},
+    {"the truck's last order kept, another item typed", "T1", OrderFrom::TrucksLastLoadKept, "G34", ItemBy::Typed, "GRAVEL34", "NORTH"},
+    {"the truck's last order retyped, its item typed", "T1", OrderFrom::TrucksLastLoadRetyped, "S1", ItemBy::Typed, "SAND", "RIVER"},
+    {"the truck's last order retyped, an item picked", "T1", OrderFrom::TrucksLastLoadRetyped, "G34", ItemBy::PickedFromTheList, "GRAVEL34", "NORTH"},
+    {"order typed, an item picked", "T2", OrderFrom::Typed, "S1", ItemBy::PickedFromTheList, "SAND", "RIVER"},
+};
+
+TEST_P(OrderItemTyping, TheItemsMaterialAndSourceReachTheTicket)
+{
+    weigh(36000);
+    for (const TypingCase &c : typingCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(header(c));
+        EXPECT_EQ(screen->FieldItem->asString(), QLatin1String(c.item));
+        EXPECT_EQ(screen->cxDBLookupComboBoxItemID->currentText(), QLatin1String(c.item)) << "the item box keeps the item";
+        EXPECT_EQ(screen->FieldMaterialCode->asString(), QLatin1String(c.material));
+        EXPECT_FALSE(screen->cxDBLabelItemDescription->text().isEmpty()) << "the order item panel shows it";
+        const int before = screen->LastSerialNumber;
+        screen->cxButtonPrint->click();
+        QApplication::processEvents();
+        const int serial = screen->LastSerialNumber != before ? screen->LastSerialNumber : -1;
+        ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
+        EXPECT_EQ(ticketValue("contract_id", serial).toString(), "O1");
+        EXPECT_EQ(ticketValue("item", serial).toString(), QLatin1String(c.item));
+        EXPECT_EQ(ticketValue("material_code", serial).toString(), QLatin1String(c.material));
+        EXPECT_EQ(ticketValue("source", serial).toString(), QLatin1String(c.source));
+    }
+}
+
+// The description beside the Material box and the order item's panel tell of the ticket on the
+// screen: each material typed, an empty box, a new day, an item without an ordered quantity,
+// and nothing after the save.
+TEST_P(OrderItemTyping, ThePanelsBesideTheBoxesFollowTheTicket)
+{
+    db()->execSQL("UPDATE vndrel30_contract_item SET quantity_plan = 50, loads_today = 7, quantity_today = 70, date_last_load = :d WHERE item = 'G34'",
+                  {QDate::currentDate().addDays(-1)});
+    db()->execSQL("UPDATE vndrel30_contract_item SET quantity_plan = NULL, quantity_today = 0 WHERE item = 'S1'");
+    weigh(36000);
+    const bool byCode = screen->WeighOutSettings->SearchByMaterialCode == 0;
+    QLabel *material = screen->cxDBLabelMaterialDescription;
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("T2"));
+    ASSERT_EQ(screen->ItemsMaterialsTabIndex(), 1) << "no order: the New Item page";
+    const std::pair<const char *, const char *> materials[] = {{"GRAVEL34", "Crushed Gravel 3/4"}, {"SAND", "Washed Sand"}, {"", ""}};
+    for (const auto &[code, description] : materials) {
+        SCOPED_TRACE(code);
+        QComboBox *box = screen->cxDBLookupComboBoxMaterialCode;
+        Typing::FocusOn(screen.get(), box);
+        box->lineEdit()->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        Typing::Keys(box->lineEdit(), QLatin1String(code), 20);
+        Typing::Tab();
+        EXPECT_EQ(screen->FieldMaterialCode->asString(), QLatin1String(code));
+        EXPECT_EQ(material->text(), QLatin1String(byCode ? code : description));
+    }
+
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxContractID, QStringLiteral("O1"));
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxItemID, QStringLiteral("G34"));
+    EXPECT_EQ(screen->cxDBLabelLoadsToday->text(), "0") << "yesterday's loads are not today's";
+    EXPECT_EQ(screen->cxDBLabelQuantityToday->text(), "0");
+    EXPECT_FALSE(screen->cxDBLabelBalance->text().isEmpty()) << "50 ordered";
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxItemID, QStringLiteral("S1"));
+    EXPECT_EQ(screen->FieldItem->asString(), "S1");
+    EXPECT_FALSE(screen->cxDBLabelItemDescription->text().isEmpty());
+    EXPECT_TRUE(screen->cxDBLabelBalance->text().isEmpty()) << "no ordered quantity, no balance";
+    EXPECT_TRUE(screen->cxDBLabelPlanQuantity->text().isEmpty());
+
+    screen->cxButtonPrint->click();
+    QApplication::processEvents();
+    ASSERT_GT(screen->LastSerialNumber, 0) << answerer->texts().join(" | ").toStdString();
+    EXPECT_TRUE(screen->FieldContractID->asString().isEmpty());
+    for (const QLabel *label : {screen->cxDBLabelItemDescription, screen->cxDBLabelLoadsToday, screen->cxDBLabelQuantityToday,
+                                screen->cxDBLabelLoadsToDate, screen->cxDBLabelQuantityToDate, screen->cxDBLabelPlanQuantity,
+                                screen->cxDBLabelBalance, material})
+        EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString() << ": " << label->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderItemTyping, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace
