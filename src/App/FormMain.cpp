@@ -698,6 +698,8 @@ void TFormMain::FileDataSourceLogInExecute()
     if (database.ModuleExists())
         return;
     database.CreateModule(QStringLiteral("DataSource"), this);
+    // Told at once, while the recovery question is still to come.
+    database.OnSessionLost(this, [this] { showConnectionStatus(QStringLiteral("Disconnected")); });
     database.Connect();
     // A failed connect posts no message of its own; after the connecting message that is
     // still queued, the status says so, and Log In is there to try again.
@@ -805,6 +807,7 @@ void TFormMain::handleMessage(Sys::WindowMessage &message)
         logConnectionEvent(QStringLiteral("WMOnRestored"));
         break;
     case WM_DB_PING_FAIL:
+        showConnectionStatus(QStringLiteral("Disconnected"));
         logConnectionEvent(QStringLiteral("WMOnPingFail"));
         break;
     case WM_SKIN_CHANGED:

@@ -55,6 +55,12 @@ void TMainFormDMDatabase::RemoveConnectionWindow(QObject *window)
         DMDatabase->RemoveConnectionWindow(window);
 }
 
+void TMainFormDMDatabase::OnSessionLost(QObject *context, std::function<void()> handler)
+{
+    if (DMDatabase)
+        QObject::connect(DMDatabase, &TDMDatabase::SessionLost, context, std::move(handler));
+}
+
 bool TMainFormDMDatabase::IsConnected() const
 {
     return DMDatabase && DMDatabase->IsConnected();

@@ -15,6 +15,7 @@ public:
     void FreeModule(QObject *connectionWindow) override;
     void RemoveConnectionWindow(QObject *window) override;
     bool IsConnected() const override;
+    void OnSessionLost(QObject *context, std::function<void()> handler) override;
     QString GetDataSourceCaption() const override;
     void InitializeLookupTables() override;
     QString GetMachineID() const override;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "Database/DMDbMessages.h"
@@ -30,6 +31,13 @@ public:
     virtual void FreeModule(QObject *connectionWindow) = 0;
     virtual void RemoveConnectionWindow(QObject *window) = 0;
     virtual bool IsConnected() const = 0;
+    // Runs the handler (with the context's lifetime) whenever the module finds its session lost,
+    // before the recovery question; nothing without a module.
+    virtual void OnSessionLost(QObject *context, std::function<void()> handler)
+    {
+        (void)context;
+        (void)handler;
+    }
     virtual QString GetDataSourceCaption() const = 0;
     virtual void InitializeLookupTables() = 0;
 

@@ -683,11 +683,20 @@ QString GetDataSourceCaption()
 {
     if (!DMDatabase)
         return QString();
-    QString caption = DMDatabase->GetConnection()->driverName();
-    const QString server = DMDatabase->GetServerName();
+    const Data::Connection *connection = DMDatabase->GetConnection();
+    QString caption = connection->driverName();
+    // A MySQL server is named by the address the data source reaches it at, as PostgreSQL is
+    // (its own host name says little at another computer).
+    const bool mysql = connection->isConnected() && connection->rdbmsKind() == Data::Engine::MySQL;
+    const TFDConnectionSettings *settings = DMDatabase->GetConnectionSettings();
+    const QString server = mysql && settings && !settings->Server.isEmpty() ? settings->Server : DMDatabase->GetServerName();
     if (!server.isEmpty())
         caption += QStringLiteral(" : ") + server;
-    return caption + QStringLiteral(" : ") + DMDatabase->GetDatabaseName();
+    caption += QStringLiteral(" : ") + DMDatabase->GetDatabaseName();
+    // Without database events the lists show other computers' changes only when read again.
+    if (mysql)
+        caption += QStringLiteral(" (lists follow this computer's saves)");
+    return caption;
 }
 
 QString GetFieldOriginTableName(Data::Dataset *dataset, int fieldIndex)

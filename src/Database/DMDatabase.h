@@ -245,6 +245,11 @@ public:
     QPointer<QAction> DriverNameChangeAction;
     QPointer<QAction> ODBCDriverChangeAction;
 
+signals:
+    // The session was found lost (by the ping or by a statement), before the recovery question
+    // is asked: what shows the connection's state shows it at once.
+    void SessionLost();
+
 public slots:
     void ActionDatabaseConnectExecute();
     void ActionDatabaseDisconnectExecute();

@@ -465,10 +465,17 @@ void TDMDatabase::FDConnection1Restored(Data::Connection *sender)
         return;
     armPingTimer();
     Recovering = false;
-    // The listening stopped when the session was lost; the new session listens again.
+    // The listening stopped when the session was lost; the new session listens again. What
+    // other computers changed meanwhile was not heard: every list that follows an event is read
+    // again, as if each event had come.
     if (FEventAlerter)
         FEventAlerter->SetActive(true);
     bindListedEventAlerters();
+    if (FEventAlerter)
+        FEventAlerter->AnnounceAll();
+    for (const QPointer<TDMEventAlerter> &alerter : std::as_const(FEventAlerters))
+        if (alerter)
+            alerter->AnnounceAll();
     postToConnectionWindows(WM_DB_RESTORED);
 }
 
@@ -489,6 +496,7 @@ void TDMDatabase::FDConnection1Recover(Data::Connection &sender, QObject *, cons
     TimerConnectionPing->stop();
     if (FEventAlerter)
         FEventAlerter->SetActive(false);
+    emit SessionLost();
     if (Ui::IsTerminating()) {
         Recovering = false;
         action = Data::RecoverAction::OfflineAbort;
@@ -516,6 +524,7 @@ void TDMDatabase::TimerConnectionPingTimer()
     try {
         answered = FDConnection1->ping();
     } catch (const std::exception &) {
+        emit SessionLost();
         postToConnectionWindows(WM_DB_PING_FAIL);
         return;
     }
@@ -524,6 +533,7 @@ void TDMDatabase::TimerConnectionPingTimer()
         return;
     }
     // Reported once: the timer stays off until the next connect or restore.
+    emit SessionLost();
     postToConnectionWindows(WM_DB_PING_FAIL);
     if (DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowError(QString(), QStringLiteral("Ping failed"), false);

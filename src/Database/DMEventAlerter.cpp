@@ -140,3 +140,14 @@ void TDMEventAlerter::OnAlert(Data::EventAlerter *, const QString &eventName, co
         }
     }
 }
+
+void TDMEventAlerter::AnnounceAll()
+{
+    const QList<Registration> registrations = FRegistrations;
+    for (const Registration &registration : registrations) {
+        if (!registration.LiveWindow)
+            continue;
+        for (const TEventName &name : registration.Names)
+            Sys::PostMessage(registration.LiveWindow, name.Message, 0, 0);
+    }
+}

@@ -54,6 +54,9 @@ public:
     QString GetAlerterKind() const;
     // The names listened for, each once.
     QStringList GetNames() const;
+    // Posts every registered message once to its window, as if each event had arrived: after a
+    // lost session came back, what changed meanwhile was heard by nobody.
+    void AnnounceAll();
 
     Data::EventAlerter *FDEventAlerter;
 

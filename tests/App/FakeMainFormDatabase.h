@@ -52,6 +52,8 @@ public:
     }
     void RemoveConnectionWindow(QObject *) override {}
     bool IsConnected() const override { return connected; }
+    std::function<void()> sessionLost;
+    void OnSessionLost(QObject *, std::function<void()> handler) override { sessionLost = std::move(handler); }
     QString GetDataSourceCaption() const override { return "SQLite: Vendrel.sqlite"; }
     void InitializeLookupTables() override { calls << "lookup tables"; }
     QString GetMachineID() const override { return "PC-7"; }

@@ -304,10 +304,16 @@ TEST_F(FormMainTest, EachConnectionStateShowsItsTextAndIsLogged)
         EXPECT_EQ(database->log.last(), (QStringList{"Database", "Connection", c.handler, "FormMain", ""}));
         EXPECT_EQ(form->dxTileControl1ItemTicket->isEnabled(), c.tilesEnabled) << c.handler.toStdString();
     }
-    const QString before = connectionText(*form);
+    Sys::SendMessage(form.get(), WM_DB_RESTORED);
     Sys::SendMessage(form.get(), WM_DB_PING_FAIL);
-    EXPECT_EQ(connectionText(*form), before) << "a failed ping is only logged";
+    EXPECT_EQ(connectionText(*form), "Disconnected") << "a failed ping found the server gone";
     EXPECT_EQ(database->log.last().at(2), "WMOnPingFail()");
+    // A session the module finds lost is told at once, before any recovery question.
+    form->FileDataSourceLogIn->trigger();
+    Sys::SendMessage(form.get(), WM_DB_RESTORED);
+    ASSERT_TRUE(database->sessionLost);
+    database->sessionLost();
+    EXPECT_EQ(connectionText(*form), "Disconnected");
     Sys::SendMessage(form.get(), WM_SKIN_CHANGED);
     EXPECT_EQ(database->log.last(),
               (QStringList{"at " + QDate::currentDate().toString(Qt::ISODate), "WMSkinForm()", "FormMain", "WXICompact"}));

@@ -2,6 +2,7 @@
 #include "PrivatePostgres.h"
 #include "support/WaitFor.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace {
@@ -20,8 +21,7 @@ protected:
         ASSERT_TRUE(server.start()) << server.error.toStdString();
         editDataSource([this](TFDConnectionSettings &s) {
             server.describeDataSource(s);
-            s.PingConnection = true;
-            s.PingInterval = 100;
+            pingSettings(s);
         });
         connect();
         ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
@@ -32,6 +32,13 @@ protected:
     {
         module.reset();
         DatabaseFixture::TearDown();
+    }
+
+    // A ping every 100 ms, so that the tests find the loss at once.
+    virtual void pingSettings(TFDConnectionSettings &s)
+    {
+        s.PingConnection = true;
+        s.PingInterval = 100;
     }
 
     int errorAlerts(const QString &text = {}) const
@@ -135,6 +142,52 @@ TEST_F(DMDatabaseServerStopTest, ARecoveryThatFailsEndsAndLaterErrorsAreShown)
     EXPECT_EQ(window.received.first(), WM_DB_RECOVER);
     EXPECT_FALSE(window.received.contains(WM_DB_RESTORED));
     EXPECT_GE(errorAlerts(), 1) << "the statement's error is shown";
+}
+
+// The data source as a new PostgreSQL data source starts: the settings' defaults for the engine.
+class DMDatabaseServerStopWithDefaults : public DMDatabaseServerStopTest {
+protected:
+    void pingSettings(TFDConnectionSettings &) override {}
+};
+
+TEST_F(DMDatabaseServerStopWithDefaults, AServerDownForTenSecondsIsFoundWithinSecondsAndLiveUpdatesComeBack)
+{
+    // A shared server is pinged by default, every few seconds.
+    ASSERT_TRUE(module->TimerConnectionPing->isActive());
+    const int interval = module->TimerConnectionPing->interval();
+    EXPECT_EQ(interval, TFDConnectionSettings::SharedServerPingInterval);
+    listenForTickets();
+
+    QElapsedTimer outage;
+    qint64 lostAfter = -1, askedAfter = -1;
+    QObject::connect(module.get(), &TDMDatabase::SessionLost, [&] {
+        if (lostAfter < 0)
+            lostAfter = outage.elapsed();
+    });
+    answerer->setButton(Ui::mbYes);
+    // The question is read while the server is down; it is back, after 10 s, when it is answered.
+    answerer->setBeforeAnswer([&] {
+        askedAfter = outage.elapsed();
+        QThread::msleep(quint64(qMax<qint64>(0, 10000 - outage.elapsed())));
+        ASSERT_TRUE(server.restart()) << server.error.toStdString();
+    });
+    outage.start();
+    server.stop();
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_RESTORED) || window.received.contains(WM_DB_LOST); }, 90000));
+    // Found by the ping without any statement of the user's, and told before the question.
+    ASSERT_GE(lostAfter, 0);
+    EXPECT_LE(lostAfter, interval + 10000) << "found within the ping interval and some slack for a loaded machine";
+    EXPECT_LE(lostAfter, askedAfter);
+    EXPECT_EQ(window.received, (QList<quint32>{WM_DB_RECOVER, WM_DB_RESTORED}));
+    EXPECT_TRUE(module->IsConnected());
+    EXPECT_TRUE(module->TimerConnectionPing->isActive()) << "pinging again";
+
+    // What changed during the outage was heard by nobody: every listening list is read again.
+    ASSERT_TRUE(WaitFor([&] { return events.received.contains(Sys::WM_APP + 720); }, 2000));
+    events.received.clear();
+    // The other computer's next save arrives live, without a click here.
+    execElsewhere(QStringLiteral("SELECT pg_notify('AddTicket', '')"));
+    EXPECT_TRUE(WaitFor([&] { return events.received.contains(Sys::WM_APP + 720); }, 5000)) << "events flow on the new session";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -65,6 +66,16 @@ TEST_F(ConnectionSettings, SwitchingTheDriverResetsAndAppliesTheEngineDefaults)
     EXPECT_FALSE(settings.EventAlerterEnabled || settings.EventAlerterNotificationEnabled);
     settings.SetDriverID(QStringLiteral("ASA"));
     EXPECT_EQ(settings.ODBCDriver, QStringLiteral("Adaptive Server Anywhere 8.0"));
+
+    // A shared server is pinged every few seconds; an embedded file never.
+    for (const char *driver : {"PG", "MySQL", "MSSQL", "ASA", "SQLite"}) {
+        settings.SetDriverID(QStringLiteral("ODBC"));
+        settings.SetDriverID(QLatin1String(driver));
+        const bool shared = std::strcmp(driver, "SQLite") != 0;
+        EXPECT_EQ(settings.PingConnection, shared) << driver;
+        EXPECT_EQ(settings.PingInterval, shared ? TFDConnectionSettings::SharedServerPingInterval : 60000) << driver;
+        EXPECT_TRUE(settings.AutoReconnect) << driver;
+    }
 }
 
 TEST_F(ConnectionSettings, EmptyStoredFoldersComeBackAsTheDataFolder)

@@ -17,6 +17,7 @@ public:
         ConnectionLost, // the session is gone (server stopped, network down, session killed)
         ConnectFailed,  // the connection could not be opened
         TimedOut,       // the statement ran past its command time-out and was stopped
+        RowChanged,     // the row to update or delete is no longer as it was read
     };
 
     explicit DbError(QString message, QString nativeCode = {}, Kind kind = Kind::General)
@@ -29,6 +30,9 @@ public:
 
     // The engine's error code: the SQLSTATE on PostgreSQL, the error number on MySQL.
     const QString &nativeCode() const { return m_nativeCode; }
+    // The code a changed or vanished row is refused with, so that a caller that only keeps the
+    // code (an apply's error list) can tell it apart from the engine's own refusals.
+    static QString rowChangedCode() { return QStringLiteral("vendrel:row-changed"); }
     Kind kind() const { return m_kind; }
     // The column that a row left empty although the table requires a value, as the engine
     // names it in its refusal (SQLite, PostgreSQL, MySQL and MariaDB); empty for other errors.

@@ -66,6 +66,11 @@ struct UpdateOptions {
     bool emptyStringsAsNull = false;
     QString keyFields;       // ";"-separated; by default the update table's primary key
     QString updateTableName; // by default the first table after FROM
+    // ";"-separated fields that say which state and version of a row was read: an update or a
+    // delete touches the row only while they still hold the values read, so that a change made
+    // meanwhile on another computer is refused rather than overwritten. They are read back after
+    // each update (a trigger may move them).
+    QString versionFields;
 };
 
 struct IndexDef {

@@ -84,6 +84,7 @@ public:
         std::vector<int> columns;
         std::vector<int> keys;
         std::vector<int> autoIncrement;
+        std::vector<int> versions;
     };
     const UpdateTarget &updateTable() { return updateTarget(); }
 
@@ -129,6 +130,11 @@ private:
     void applyUpdate(Row &row, const UpdateTarget &target);
     void applyDelete(Row &row, const UpdateTarget &target);
     QString keyCondition(const Row &row, const UpdateTarget &target, const std::vector<QVariant> &values, QVariantList &bound) const;
+    // The key, and the version fields at the values the row was read with.
+    QString readCondition(const Row &row, const UpdateTarget &target, QVariantList &bound) const;
+    void readBackVersions(Row &row, const UpdateTarget &target);
+    // Reads the columns of the row, found by its key, into `into`; false when no row has it.
+    bool readByKey(const Row &row, const UpdateTarget &target, const std::vector<int> &columns, std::vector<QVariant> &into);
     Statement &applyStatement(const QString &text);
 
     QPointer<Connection> m_connection;

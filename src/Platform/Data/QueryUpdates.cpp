@@ -191,6 +191,9 @@ const Query::UpdateTarget &Query::updateTarget()
     for (const QString &name : std::as_const(keyNames))
         if (const Field *field = findField(name); field && contains(target->columns, field->index()))
             target->keys.push_back(field->index());
+    for (const QString &name : SplitNames(updateOptions().versionFields))
+        if (const Field *field = findField(name); field && contains(target->columns, field->index()) && !contains(target->keys, field->index()))
+            target->versions.push_back(field->index());
     if (target->keys.empty()) {
         // Without a key a row is found by all its values.
         for (int column : target->columns)
@@ -226,6 +229,45 @@ QString Query::keyCondition(const Row &, const UpdateTarget &target, const std::
         }
     }
     return terms.join(QStringLiteral(" AND "));
+}
+
+QString Query::readCondition(const Row &row, const UpdateTarget &target, QVariantList &bound) const
+{
+    const std::vector<QVariant> &read = row.original.empty() ? row.values : row.original;
+    QString condition = keyCondition(row, target, read, bound);
+    if (target.versions.empty())
+        return condition;
+    UpdateTarget versions;
+    versions.keys = target.versions;
+    return condition + QStringLiteral(" AND ") + keyCondition(row, versions, read, bound);
+}
+
+bool Query::readByKey(const Row &row, const UpdateTarget &target, const std::vector<int> &columns, std::vector<QVariant> &into)
+{
+    const SqlDialect &dialect = liveConnection().dialect();
+    QStringList names;
+    for (int f : columns)
+        names << dialect.quoteIdentifier(fields()[f]->fieldName());
+    QVariantList bound;
+    const QString text = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + target.tableText +
+                         QStringLiteral(" WHERE ") + keyCondition(row, target, row.values, bound);
+    Statement &statement = applyStatement(text);
+    statement.exec(text, bound);
+    const bool found = statement.query().next();
+    if (found)
+        for (size_t k = 0; k < columns.size(); ++k)
+            into[size_t(columns[k])] = ConvertValue(statement.query().value(int(k)), fields()[columns[k]]->dataType());
+    statement.finish();
+    return found;
+}
+
+void Query::readBackVersions(Row &row, const UpdateTarget &target)
+{
+    if (target.versions.empty())
+        return;
+    std::vector<QVariant> versions(row.values.size());
+    if (readByKey(row, target, target.versions, versions))
+        row.readBack = std::move(versions);
 }
 
 const Query::InsertPlan &Query::insertPlan(const Row &row, const UpdateTarget &target)
@@ -346,7 +388,10 @@ namespace {
 void checkOneRow(const QSqlQuery &query, const QString &what)
 {
     const int affected = query.numRowsAffected();
-    if (affected == 0 || affected > 1)
+    if (affected == 0)
+        throw DbError(QStringLiteral("The %1 found 0 rows instead of one: another user may have changed or deleted the row.").arg(what),
+                      DbError::rowChangedCode(), DbError::Kind::RowChanged);
+    if (affected > 1)
         throw DbError(QStringLiteral("The %1 found %2 rows instead of one: another user may have changed or deleted the row.")
                           .arg(what)
                           .arg(affected));
@@ -369,18 +414,18 @@ void Query::applyUpdate(Row &row, const UpdateTarget &target)
     if (sets.isEmpty())
         return;
     const QString text = QStringLiteral("UPDATE ") + target.tableText + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                         QStringLiteral(" WHERE ") + keyCondition(row, target, row.original, bound);
+                         QStringLiteral(" WHERE ") + readCondition(row, target, bound);
     Statement &statement = applyStatement(text);
     statement.exec(text, bound);
     checkOneRow(statement.query(), QStringLiteral("update"));
     statement.finish();
+    readBackVersions(row, target);
 }
 
 void Query::applyDelete(Row &row, const UpdateTarget &target)
 {
     QVariantList bound;
-    const QString text = QStringLiteral("DELETE FROM ") + target.tableText + QStringLiteral(" WHERE ") +
-                         keyCondition(row, target, row.original.empty() ? row.values : row.original, bound);
+    const QString text = QStringLiteral("DELETE FROM ") + target.tableText + QStringLiteral(" WHERE ") + readCondition(row, target, bound);
     Statement &statement = applyStatement(text);
     statement.exec(text, bound);
     checkOneRow(statement.query(), QStringLiteral("delete"));
@@ -478,22 +523,7 @@ int Query::applyChanges(const std::vector<Row *> &rows, int maxErrors)
 bool Query::reloadRow(Row &row)
 {
     const UpdateTarget &target = updateTarget();
-    const SqlDialect &dialect = liveConnection().dialect();
-    QStringList names;
-    for (int f : target.columns)
-        names << dialect.quoteIdentifier(fields()[f]->fieldName());
-    QVariantList bound;
-    const QString text = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + target.tableText +
-                         QStringLiteral(" WHERE ") + keyCondition(row, target, row.values, bound);
-    Statement &statement = applyStatement(text);
-    statement.exec(text, bound);
-    const bool found = statement.query().next();
-    if (found)
-        for (size_t k = 0; k < target.columns.size(); ++k)
-            row.values[size_t(target.columns[k])] =
-                ConvertValue(statement.query().value(int(k)), fields()[target.columns[k]]->dataType());
-    statement.finish();
-    return found;
+    return readByKey(row, target, target.columns, row.values);
 }
 
 } // namespace Data

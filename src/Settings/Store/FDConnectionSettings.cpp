@@ -103,6 +103,14 @@ void TFDConnectionSettings::SetDriverID(const QString &driverID)
         EventAlerterEnabled = true;
         ODBCAdvanced = QStringLiteral("keepalives=1;keepalives_idle=300;connect_timeout=30");
     }
+    // A server that other computers share may go away while nobody uses the program: pinged
+    // every few seconds, its loss is found (and the recovery offered) before the next click.
+    // The ping runs only against a network server.
+    if (driverID == QLatin1String("PG") || driverID == QLatin1String("MySQL") || driverID == QLatin1String("MSSQL") ||
+        driverID == QLatin1String("ASA")) {
+        PingConnection = true;
+        PingInterval = SharedServerPingInterval;
+    }
 }
 
 void TFDConnectionSettings::UseNewSQLiteDatabase()

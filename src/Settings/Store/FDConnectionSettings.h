@@ -75,6 +75,8 @@ public:
     bool AutoReconnect = true;
     bool PingConnection = false;
     qint32 PingInterval = 60000;
+    // The ping interval a shared server's data source starts with (the settings page's least).
+    static constexpr qint32 SharedServerPingInterval = 5000;
     bool MonitorEnabled = false;
     QString MonitorBy = QStringLiteral("FlatFile");
     QString Schema;

@@ -128,6 +128,7 @@ void TDMTickets::createComponents()
     };
     QueryTicket = query("QueryTicket", true);
     QueryTicket->updateOptions().keyFields = QStringLiteral("serial_number");
+    QueryTicket->updateOptions().versionFields = TicketChangedElsewhere::VersionFields;
     QueryTicket->setIndexFieldNames(QStringLiteral("serial_number"));
     DataSourceTicket = source(QueryTicket, "DataSourceTicket");
     QueryTicketAttachment = query("QueryTicketAttachment", true);
@@ -529,6 +530,7 @@ void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
         const int applied = ApplyAndCommitUpdates(dataset, 0, &message, &code);
         if (applied != 0 && applied != ApplyNotCached) {
             transaction.Rollback();
+            raiseIfChangedElsewhere(dataset);
             // A failed apply is a failed save; nothing of it stays pending, where a later save
             // would store it behind the operator's back.
             dataset->cancelUpdates();
@@ -590,9 +592,24 @@ int TDMTickets::GetSerialNumberByUuid(const QVariant &uuid, const QString &table
     return serial;
 }
 
+void TDMTickets::raiseIfChangedElsewhere(Data::Dataset *dataset)
+{
+    const auto read = TicketChangedElsewhere::TakeRefused(FChangedElsewhere, *dataset);
+    if (!read)
+        return;
+    try {
+        dataset->refresh();
+        dataset->locate(QStringLiteral("serial_number"), read->serialNumber);
+    } catch (const std::exception &) {
+        // The list is read again at the next change of the ticket table.
+    }
+    TicketChangedElsewhere::Raise(QueryTicket->connection(), *read);
+}
+
 void TDMTickets::QueryTicketAfterDelete(Data::Dataset *dataset)
 {
     ApplyAndCommitUpdates(dataset, 0);
+    raiseIfChangedElsewhere(dataset);
     if (!dataset->updatesPending())
         dataset->refresh();
 }
@@ -616,8 +633,13 @@ void TDMTickets::QueryTicketAfterRefresh(Data::Dataset *)
             list->dataSet()->refresh();
 }
 
-void TDMTickets::FDReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+void TDMTickets::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
 {
+    // Told by the after-post or after-delete handler, with what the other computer did.
+    if (dataset == QueryTicket && TicketChangedElsewhere::IsRowChanged(error)) {
+        FChangedElsewhere = TicketChangedElsewhere::ReadOf(*dataset);
+        return;
+    }
     // A ticket save tells its own failure, once.
     if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
         return;

@@ -12,6 +12,7 @@
 
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/WindowMessages.h"
+#include "Tickets/Data/TicketChangedElsewhere.h"
 
 class QAction;
 class TDMEventAlerter;
@@ -251,6 +252,11 @@ private:
     std::unique_ptr<Data::Query> FSerialByUuid;
     // Container rows stored since the container window opened.
     int FContainerChanges = 0;
+    // The ticket of the last apply refused because another computer changed it meanwhile.
+    std::optional<TicketChangedElsewhere::TicketRead> FChangedElsewhere;
+    // After such a refusal: the change goes, the list shows the stored ticket and the refusal is
+    // raised in the operator's words.
+    void raiseIfChangedElsewhere(Data::Dataset *dataset);
 };
 
 // The lookup items of the ticket columns whose list style each computer keeps.

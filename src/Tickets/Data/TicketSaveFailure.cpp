@@ -38,4 +38,23 @@ QString NotSavedText(const std::exception &error, const Data::Connection *connec
     return NotSavedText(QString::fromUtf8(error.what()), dbError ? dbError->nativeCode() : QString(), connection);
 }
 
+bool IsConnectionLost(const std::exception &error, const Data::Connection *connection)
+{
+    if (const auto *dbError = dynamic_cast<const Data::DbError *>(&error); dbError && dbError->kind() == Data::DbError::Kind::ConnectionLost)
+        return true;
+    if (connection && (!connection->isConnected() || connection->isSessionLost()))
+        return true;
+    // Told in words already: those of a lost or missing connection.
+    const auto *told = dynamic_cast<const NotSavedError *>(&error);
+    return told && (told->message().startsWith(ServerGoneText) || told->message().startsWith(NotConnectedText));
+}
+
+QString ConnectionLostText(const QString &weighing, const QString &truck)
+{
+    const QString what = truck.trimmed().isEmpty() ? QStringLiteral("The %1").arg(weighing)
+                                                   : QStringLiteral("The %1 of truck %2").arg(weighing, truck.trimmed());
+    return what + QStringLiteral(" was not saved: the database connection was lost. The entries are kept; save again once the "
+                                 "connection is back.");
+}
+
 } // namespace TicketSaveFailure

@@ -25,4 +25,11 @@ QString NotSavedText(const std::exception &error, const Data::Connection *connec
 // The same for a failed apply, which hands on the engine's text and code.
 QString NotSavedText(const QString &message, const QString &nativeCode, const Data::Connection *connection);
 
+// Whether the save failed because the database connection was lost (or is not there).
+bool IsConnectionLost(const std::exception &error, const Data::Connection *connection);
+
+// A weighing of a truck that a lost connection refused, with what to do: "The weigh-in of truck
+// T100 was not saved: the database connection was lost. ..."
+QString ConnectionLostText(const QString &weighing, const QString &truck);
+
 } // namespace TicketSaveFailure

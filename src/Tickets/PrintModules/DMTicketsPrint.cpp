@@ -128,9 +128,12 @@ void TDMTicketsPrint::createQueries()
     QueryImageDriverSignature = query("QueryImageDriverSignature");
     QueryImageDriverSignature->updateOptions().enableDelete = false;
     QueryImageDriverSignature->updateOptions().enableUpdate = false;
-    // The two lists store an empty text as null; the scratch pad and the insert keep it.
-    for (Data::Query *list : {QueryTicket, QueryTicketInbound})
+    // The two lists store an empty text as null; the scratch pad and the insert keep it. A
+    // ticket another computer completed or edited since the list was read is not overwritten.
+    for (Data::Query *list : {QueryTicket, QueryTicketInbound}) {
         list->updateOptions().emptyStringsAsNull = true;
+        list->updateOptions().versionFields = TicketChangedElsewhere::VersionFields;
+    }
     for (const char *name : {"QueryWeighedBy", "QueryDistinctPurchaseOrder"}) {
         auto *q = new Data::Query(this);
         q->setObjectName(QString::fromLatin1(name));

@@ -7,9 +7,11 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Sys/WindowMessages.h"
+#include "Tickets/Data/TicketChangedElsewhere.h"
 
 class QAction;
 class QWidget;
@@ -400,6 +402,10 @@ private:
     void refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers);
     QList<qint64> FSavedSerialNumbers;
     bool FSavedListsWhole = false;
+    // After an apply of a ticket list that the database refused because another computer
+    // changed the ticket meanwhile: the change goes, both lists are read again and the refusal
+    // is raised in the operator's words.
+    void raiseIfChangedElsewhere(Data::Dataset *dataset);
     void openPurchaseOrders();
     void moveToTicketTable(const QVariant &tableName);
 
@@ -418,4 +424,6 @@ private:
     void addToTodaysTotals(Data::Dataset *tickets, const QList<qint64> &serialNumbers);
     void fillTodaysTotals(Data::Dataset *tickets);
     Data::Field *sp(const char *name) const;
+    // The ticket of the last apply refused that way, as this computer had read it.
+    std::optional<TicketChangedElsewhere::TicketRead> FChangedElsewhere;
 };

@@ -190,8 +190,13 @@ void TDMTicketsPrint::QueryTicketAttachmentBeforeOpen(Data::Dataset *)
     FindOrAddMacro(QueryTicketAttachment, QStringLiteral("table_name_attachment")).setAsIdentifier(table + QStringLiteral("_attachment"));
 }
 
-void TDMTicketsPrint::FDReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+void TDMTicketsPrint::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
 {
+    // Told by the after-post or after-delete handler, with what the other computer did.
+    if (TicketChangedElsewhere::IsRowChanged(error) && (dataset == QueryTicket || dataset == QueryTicketInbound)) {
+        FChangedElsewhere = TicketChangedElsewhere::ReadOf(*dataset);
+        return;
+    }
     // A ticket save tells its own failure, once.
     if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
         return;
@@ -263,9 +268,25 @@ void TDMTicketsPrint::QueryTicketAfterRefresh(Data::Dataset *dataset)
     CalcTodaysTotals(dataset);
 }
 
+void TDMTicketsPrint::raiseIfChangedElsewhere(Data::Dataset *dataset)
+{
+    const auto read = TicketChangedElsewhere::TakeRefused(FChangedElsewhere, *dataset);
+    if (!read)
+        return;
+    for (Data::Query *list : {QueryTicketInbound, QueryTicket}) {
+        try {
+            refreshUnlessPending(list);
+        } catch (const std::exception &) {
+            // The list is read again at the next change of the ticket table.
+        }
+    }
+    TicketChangedElsewhere::Raise(QueryTicketInbound->connection(), *read);
+}
+
 void TDMTicketsPrint::QueryTicketAfterPost(Data::Dataset *dataset)
 {
     ApplyAndCommitUpdates(dataset, 0);
+    raiseIfChangedElsewhere(dataset);
     if (alerterActive())
         return;
     ListsChangedBySave(dataset->updatesPending() ? QVariant() : dataset->fieldByName(QStringLiteral("serial_number"))->value());

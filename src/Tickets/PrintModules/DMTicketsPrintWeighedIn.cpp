@@ -57,6 +57,7 @@ void TDMTicketsPrint::QueryTicketInboundAfterPost(Data::Dataset *dataset)
 {
     QString message, code;
     ApplyAndCommitUpdates(dataset, 0, &message, &code);
+    raiseIfChangedElsewhere(dataset);
     // A change the database refused is no stored ticket: nothing may print it. The engine's
     // reason comes with it, as the save's caller tells it once.
     if (dataset->updatesPending())
@@ -73,6 +74,7 @@ void TDMTicketsPrint::QueryTicketInboundAfterPost(Data::Dataset *dataset)
 void TDMTicketsPrint::QueryTicketInboundAfterDelete(Data::Dataset *dataset)
 {
     ApplyAndCommitUpdates(dataset, 0);
+    raiseIfChangedElsewhere(dataset);
     if (DMDatabase && DMDatabase->IsEventAlerterActive())
         return;
     refreshUnlessPending(QueryTicketInbound);

@@ -19,6 +19,7 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Data/TicketChangedElsewhere.h"
 #include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -27,6 +28,26 @@ namespace {
 int wholeOf(const Data::Field *field)
 {
     return field && !field->isNull() ? field->asInteger() : 0;
+}
+
+// The ticket another computer completed, edited or deleted since the list was read: the screen
+// shows it as stored. Still weighed in, it is loaded again from the list, which was read again;
+// otherwise the screen starts a new ticket and the stored one is the last ticket, printed or
+// previewed as it is.
+void showStoredTicket(TFrameTicket &screen, const TicketChangedElsewhere::ChangedElsewhereError &changed)
+{
+    Data::Dataset *inbound = screen.DataSourceTicketInbound->dataSet();
+    const int serial = changed.Read.serialNumber;
+    if (changed.StoredState == -1 && inbound && inbound->isActive() && inbound->locate(QStringLiteral("serial_number"), serial)) {
+        screen.IncompleteGridEnter();
+        return;
+    }
+    screen.ActionTicketNew->trigger();
+    if (changed.StoredState) {
+        screen.LastSerialNumber = serial;
+        screen.LastTableName = changed.Read.tableName;
+        screen.ActionPrintLastTicket->setEnabled(true);
+    }
 }
 
 } // namespace
@@ -179,7 +200,9 @@ int TFrameTicket::CompleteInboundTicket()
                 // The list is read again with the next change of the ticket table.
             }
         }
-        serial = TicketSave::ReportFailure(*this, error, stored, serial, InboundTableName);
+        serial = TicketSave::ReportFailure(*this, error, stored, serial, InboundTableName, QStringLiteral("weigh-out"));
+        if (const auto *changed = dynamic_cast<const TicketChangedElsewhere::ChangedElsewhereError *>(&error))
+            showStoredTicket(*this, *changed);
     }
     TicketSave::FollowOrder(*this);
     return serial;

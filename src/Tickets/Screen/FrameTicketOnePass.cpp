@@ -171,10 +171,15 @@ void FollowOrder(TFrameTicket &screen)
     }
 }
 
-int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int storedSerial, const QString &tableName)
+int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int storedSerial, const QString &tableName,
+                  const QString &weighing)
 {
     if (!stored) {
-        Ui::MessageDlg(TicketSaveFailure::NotSavedText(error, DMDatabase ? DMDatabase->GetConnection() : nullptr),
+        const Data::Connection *connection = DMDatabase ? DMDatabase->GetConnection() : nullptr;
+        const QString truck = screen.FieldTruckID ? screen.FieldTruckID->asString() : QString();
+        Ui::MessageDlg(!weighing.isEmpty() && TicketSaveFailure::IsConnectionLost(error, connection)
+                           ? TicketSaveFailure::ConnectionLostText(weighing, truck)
+                           : TicketSaveFailure::NotSavedText(error, connection),
                        Ui::MsgDlgType::Error, Ui::mbOK);
         return -1;
     }

@@ -89,7 +89,10 @@ void FollowOrder(TFrameTicket &screen);
 // Reports a failed save. Before the row was stored: the error's own message, and -1. After:
 // that the ticket was saved and what failed, and its serial number when it is known, so that
 // it is printed and not weighed again.
-int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int serialNumber, const QString &tableName);
+// A weighing named (such as "weigh-in") that a lost connection refused is told as that
+// weighing of the truck.
+int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int serialNumber, const QString &tableName,
+                  const QString &weighing = {});
 // The unit type of the ticket's unit (1 weight, 2 quantity); 0 without the lookup.
 int TicketUnitType();
 // The weights the driver signs for: "Scale Weight: ", the weight, two blanks, the second

@@ -116,7 +116,7 @@ int TFrameTicket::SaveInboundTicket()
     } catch (const std::exception &error) {
         if (row && !stored)
             TicketInsert::Abandon(row);
-        serial = TicketSave::ReportFailure(*this, error, stored, serial, LastTableName);
+        serial = TicketSave::ReportFailure(*this, error, stored, serial, LastTableName, QStringLiteral("weigh-in"));
     }
     TicketSave::FollowOrder(*this);
     ActionPrintLastTicket->setEnabled(true);

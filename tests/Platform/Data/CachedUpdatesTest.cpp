@@ -105,6 +105,66 @@ TEST_P(CachedUpdates, UpdatesSendOnlyTheirOwnTableAndDeletesRemove)
     EXPECT_EQ(count(), 0);
 }
 
+// The row is written only while its version field holds what was read: a change another user
+// made meanwhile is refused with the row-changed code, for an update and for a delete, and
+// nothing is written; the refused row keeps the change for its caller to drop.
+TEST_P(CachedUpdates, AVersionFieldThatMovedMeanwhileRefusesTheUpdateAndTheDelete)
+{
+    query.updateOptions().versionFields = QStringLiteral("status");
+    query.first();
+    connection->execSQL(QStringLiteral("UPDATE vndrel30_ticket SET status = 'done', net = 110 WHERE ml_uuid = 'dup'"));
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "update");
+        if (deleting) {
+            query.deleteRecord();
+        } else {
+            query.edit();
+            field("net")->setAsInteger(150);
+            query.post();
+        }
+        EXPECT_EQ(query.applyUpdates(0), 1);
+        EXPECT_EQ(query.applyErrorCodes(), QStringList{DbError::rowChangedCode()});
+        query.cancelUpdates();
+        EXPECT_EQ(count(QStringLiteral("net = 110 AND status = 'done'")), 1);
+    }
+    // Read again, the row is written; the version field it wrote itself holds for the next.
+    query.refresh();
+    query.edit();
+    field("status")->setAsString(QStringLiteral("void"));
+    query.post();
+    EXPECT_EQ(query.applyUpdates(0), 0);
+    query.commitUpdates();
+    query.edit();
+    field("net")->setAsInteger(170);
+    query.post();
+    EXPECT_EQ(query.applyUpdates(0), 0) << query.applyErrors().join(' ').toStdString();
+    query.commitUpdates();
+    EXPECT_EQ(count(QStringLiteral("net = 170 AND status = 'void'")), 1);
+}
+
+// A version the database moves itself (a trigger) is read back after each update, so that the
+// next update of the same row from the same list is not taken for someone else's change.
+TEST_P(CachedUpdates, AVersionFieldMovedByATriggerIsReadBack)
+{
+    if (GetParam() != TestEngine::SQLite)
+        GTEST_SKIP() << "the trigger is written for SQLite";
+    connection->execSQL(QStringLiteral("ALTER TABLE vndrel30_ticket ADD COLUMN edit_count INTEGER DEFAULT 0"));
+    connection->execSQL(QStringLiteral("CREATE TRIGGER count_edits AFTER UPDATE OF net ON vndrel30_ticket BEGIN "
+                                       "UPDATE vndrel30_ticket SET edit_count = edit_count + 1 WHERE serial_number = NEW.serial_number; END"));
+    query.close();
+    query.updateOptions().versionFields = QStringLiteral("edit_count");
+    query.open();
+    for (int net : {200, 210, 220}) {
+        query.edit();
+        field("net")->setAsInteger(net);
+        query.post();
+        EXPECT_EQ(query.applyUpdates(0), 0) << query.applyErrors().join(' ').toStdString();
+        query.commitUpdates();
+    }
+    EXPECT_EQ(field("edit_count")->asInteger(), 3);
+    EXPECT_EQ(count(QStringLiteral("net = 220 AND edit_count = 3")), 1);
+}
+
 // The first of two pending rows breaks a unique key: the apply fails as a whole, the engine's
 // message reaches the reconcile handler and the row, both rows stay pending, nothing is written.
 TEST_P(CachedUpdates, AFailedRowStopsTheApplyAndNothingIsCommitted)

@@ -131,6 +131,61 @@ TEST_F(SavingAcrossAServerRestart, EveryTicketIsReportedAsItWasStored)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ticket_number) FROM shipment_ticket")), reportedSaved);
 }
 
+TEST_F(SavingAcrossAServerRestart, AWeighInDuringTheOutageIsToldAsNotSavedKeepsTheEntriesAndIsStoredOnTheRetry)
+{
+    makeScreen(TicketEngine::PostgreSQL);
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T100', 'TRUCK', 0, 90000, 1)");
+    screen->DataModule()->DMTruck->QueryTruck->refresh();
+    weigh(14000);
+    chooseTruck(QStringLiteral("T100"), 0);
+    // Asked whether to reconnect, the operator says yes; the server is still down.
+    answerer->setButton(Ui::mbYes);
+    server.stop();
+    const qsizetype before = answerer->texts().size();
+    screen->LastSerialNumber = -1;
+    screen->ActionAddInboundTicket->trigger();
+    const QStringList told = answerer->texts().mid(before);
+    EXPECT_EQ(told.filter(QStringLiteral("The weigh-in of truck T100 was not saved: the database connection was lost.")).size(), 1)
+        << told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(told.filter(QRegularExpression(QStringLiteral("^The ticket was (saved|not saved)"))), QStringList{}) << "told once";
+    EXPECT_EQ(screen->LastSerialNumber, -1) << "nothing is printed";
+    EXPECT_EQ(screen->FieldTruckID->asString(), QStringLiteral("T100")) << "the entries are kept";
+
+    // The server is back: the same click weighs the truck in.
+    ASSERT_TRUE(server.restart()) << server.error.toStdString();
+    const qsizetype again = answerer->texts().size();
+    screen->ActionAddInboundTicket->trigger();
+    const QStringList toldAgain = answerer->texts().mid(again);
+    EXPECT_EQ(toldAgain.filter(QStringLiteral("not saved")), QStringList{}) << toldAgain.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_GT(screen->LastSerialNumber, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T100' AND parent_serial_number = -1 AND tare = 14000")), 1);
+}
+
+TEST_F(SavingAcrossAServerRestart, AWeighInWhoseRecoveryFindsTheServerBackIsStoredOnce)
+{
+    makeScreen(TicketEngine::PostgreSQL);
+    weigh(14000);
+    chooseTruck(QStringLiteral("T100"), 0);
+    server.stop();
+    // The server is back by the time the operator answers the question with yes.
+    answerer->setButton(Ui::mbYes);
+    bool restarted = false;
+    answerer->setBeforeAnswer([&] {
+        if (!restarted)
+            restarted = server.restart();
+    });
+    const qsizetype before = answerer->texts().size();
+    screen->LastSerialNumber = -1;
+    screen->ActionAddInboundTicket->trigger();
+    ASSERT_TRUE(restarted) << server.error.toStdString();
+    const QStringList told = answerer->texts().mid(before);
+    EXPECT_EQ(told.filter(QStringLiteral("The active Data Source connection has been lost")).size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(told.filter(QStringLiteral("not saved")), QStringList{}) << told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T100' AND parent_serial_number = -1")), 1);
+    EXPECT_EQ(screen->LastSerialNumber, count(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T100'")))
+        << "reported as the stored ticket";
+}
+
 // The weighing screen opened again and again, as operators do all day.
 class OpeningTheScreen : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
