@@ -16,6 +16,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
+#include "BenchMain.h"
 
 namespace {
 
@@ -160,13 +161,15 @@ BENCHMARK(BM_BuildInvoiceLineItems)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    DMLookupTables = new TDMLookupTables(nullptr);
-    setTaxes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete DMLookupTables;
-    DMLookupTables = nullptr;
-    return 0;
+    // Headless, in a home of the run's own, as the other benchmarks of the program run.
+    return RunProgramBenchmarks(
+        argc, argv,
+        [] {
+            DMLookupTables = new TDMLookupTables(nullptr);
+            setTaxes();
+        },
+        [] {
+            delete DMLookupTables;
+            DMLookupTables = nullptr;
+        });
 }

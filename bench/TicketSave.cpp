@@ -1,16 +1,34 @@
-// Saving a one-pass ticket through the ticket data module (insert with its defaults, apply,
-// read-back of the serial number by the insert identifier) and through the weighing screen
-// (its checks, the insert of the scratch pad, the read-back and the companion rows, without
-// printing) against a bare prepared INSERT and a SELECT of the same row, all on SQLite with the
-// ticket table's triggers in place.
+// Saving a ticket on a day of tickets like a busy site's, on SQLite with the ticket table's
+// triggers in place, each path beside its bare form in the same run:
+// - the ticket data module's save (insert with its defaults, apply, read-back of the serial
+//   number by the insert identifier) and the weighing screen's one-pass save (its checks, the
+//   insert of the scratch pad, the read-back, the companion rows, the lists and today's totals,
+//   without printing), against a bare prepared INSERT and a SELECT of the same row;
+// - today's totals (the seven groupings of the ticket list) against the same seven groupings in
+//   bare SQL on the ticket table;
+// - the wait of a second computer that saves while this one saves (two connections on one file).
+// Fixed workloads: each day size (0, 500 and 2,000 tickets of today, across 20 materials, 60
+// customers, 150 trucks and the day's hours) is made afresh before each run, and every run saves
+// 40 tickets, so a figure does not depend on what ran before it. The database file lies in
+// /dev/shm where there is one, so that a shared disk's syncs do not drown the figures.
+// Goals (ratios in one run, medians of five): the screen's save within 3x of the bare insert and
+// select at every day size; today's totals within 3x of the bare grouped SQL at 500 and 2,000; a
+// second computer waits under 10 ms for the write lock at 2,000 (the counter wait_max_ms).
 // Run: build/bench/bench_TicketSave
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QElapsedTimer>
+#include <atomic>
+#include <thread>
+#include <vector>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -20,7 +38,10 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Platform/Data/SqliteFunctions.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
@@ -39,8 +60,15 @@
 
 namespace {
 
+// The database file in memory where the machine has a memory file system: the figures are the
+// program's work and the time the write lock is held, not the syncs of a shared disk.
+QString benchFolder()
+{
+    return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+}
+
 struct Program {
-    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-bench-XXXXXX")};
+    QTemporaryDir home{benchFolder() + QStringLiteral("/vendrel-bench-XXXXXX")};
     QString file;
     std::unique_ptr<DialogAnswerer> answerer;
     std::unique_ptr<TDMDatabase> database;
@@ -79,8 +107,90 @@ Program &program()
     return instance;
 }
 
+constexpr int savesPerRun = 40;
+constexpr int materials = 20, customers = 60, trucks = 150, orders = 30;
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    return *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
+}
+
+void registerTriggerFunctions(sqlite3 *handle)
+{
+    Data::RegisterSqliteNumericFunctions(handle);
+    sqlite3_create_function_v2(
+        handle, "pg_notify", 2, SQLITE_UTF8, nullptr, [](sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_null(c); }, nullptr,
+        nullptr, nullptr);
+}
+
+// A connection of the bench's own on the program's file, as a bare program would have it.
+QSqlDatabase bareConnection(const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name) : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    if (!db.isOpen()) {
+        db.setDatabaseName(program().file);
+        db.open();
+        registerTriggerFunctions(handleOf(db));
+    }
+    return db;
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The lists the totals join: materials, customers and trucks, made once.
+void makeMasterRows()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    QSqlDatabase db = bareConnection(QStringLiteral("bare"));
+    db.transaction();
+    QSqlQuery q(db);
+    for (int i = 0; i < materials; ++i)
+        q.exec(QStringLiteral("INSERT OR IGNORE INTO vndrel30_material (material_code, description) VALUES ('M%1', 'Material %1')").arg(i));
+    for (int i = 0; i < customers; ++i)
+        q.exec(QStringLiteral("INSERT OR IGNORE INTO vndrel30_customer (customer_id, name) VALUES ('C%1', 'Customer %1')").arg(i));
+    for (int i = 0; i < trucks; ++i)
+        q.exec(QStringLiteral("INSERT OR IGNORE INTO vndrel30_truck (truck_id, owner) VALUES ('T%1', 'Owner %1')").arg(i));
+    db.commit();
+}
+
+// Today holds exactly `count` complete tickets, spread over the materials, customers, trucks,
+// orders, locations and the hours of a working day.
+void makeDayOfTickets(int count)
+{
+    QSqlDatabase db = bareConnection(QStringLiteral("bare"));
+    QSqlQuery q(db);
+    db.transaction();
+    q.exec(QStringLiteral("DELETE FROM shipment_ticket"));
+    q.prepare(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, customer_id, "
+                             "contract_id, material_code, item, placed_at, station, gross, tare, ticket_unit, item_uom, driver_on_scale) "
+                             "VALUES (?, -2, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 12000, 'kg', 'MT', 1)"));
+    for (int i = 0; i < count; ++i) {
+        const int hour = 6 + i * 12 / std::max(count, 1);
+        q.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        q.addBindValue(QStringLiteral("%1 %2:%3:00").arg(today()).arg(hour, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')));
+        q.addBindValue(today());
+        q.addBindValue(QStringLiteral("T%1").arg(i % trucks));
+        q.addBindValue(QStringLiteral("C%1").arg(i % customers));
+        q.addBindValue(QStringLiteral("O%1").arg(i % orders));
+        q.addBindValue(QStringLiteral("M%1").arg(i % materials));
+        q.addBindValue(QStringLiteral("M%1").arg(i % materials));
+        q.addBindValue(i % 7 == 0 ? QString() : QStringLiteral("Site %1").arg(i % 10));
+        q.addBindValue(i % 5 == 0 ? QStringLiteral("Gate %1").arg(i % 3) : QString());
+        q.addBindValue(20000 + (i * 37) % 20000);
+        q.exec();
+    }
+    db.commit();
+}
+
 void BM_TicketModuleSave(benchmark::State &state)
 {
+    makeDayOfTickets(int(state.range(0)));
     Data::Query *query = program().tickets->QueryTicket;
     for (auto _ : state) {
         query->append();
@@ -90,7 +200,7 @@ void BM_TicketModuleSave(benchmark::State &state)
         query->post();
     }
 }
-BENCHMARK(BM_TicketModuleSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TicketModuleSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // The screen as an operator has it between two trucks: the lookups loaded, the scale silent
 // (the weight is given), the prompt for a manual weight off.
@@ -100,6 +210,7 @@ TFrameTicket &screen()
 {
     if (!FScreen) {
         program();
+        makeMasterRows();
         DMLookupTables = new TDMLookupTables;
         DMLookupTables->LoadTicketTables();
         MakeTicketModuleTables({});
@@ -110,34 +221,45 @@ TFrameTicket &screen()
     return *FScreen;
 }
 
-void BM_WeighingScreenOnePassSave(benchmark::State &state)
+// The screen's lists as they stand after a start on a day of `count` tickets.
+TFrameTicket &screenOnDay(int count, benchmark::State &state)
 {
     TFrameTicket &ticket = screen();
-    for (auto _ : state) {
-        Data::Dataset *pad = ticket.DataSourceTicketScratchPad->dataSet();
-        if (pad->state() == Data::DatasetState::Browse)
-            pad->edit();
-        ticket.FieldTruckID->setAsString(QStringLiteral("T1"));
-        ticket.FieldTare->setAsInteger(12040);
-        ticket.SetScaleWeight(31250);
-        if (ticket.SaveOnePassTicket() <= 0)
-            state.SkipWithError("the ticket was not saved");
-        ticket.ActionTicketNew->trigger();
-    }
+    makeDayOfTickets(count);
+    Data::Query *list = ticket.DataModule()->QueryTicket;
+    list->refresh();
+    if (list->recordCount() != count)
+        state.SkipWithError("the screen's list does not hold the day's tickets");
+    return ticket;
 }
-BENCHMARK(BM_WeighingScreenOnePassSave)->Unit(benchmark::kMicrosecond);
+
+int saveOnePass(TFrameTicket &ticket)
+{
+    Data::Dataset *pad = ticket.DataSourceTicketScratchPad->dataSet();
+    if (pad->state() == Data::DatasetState::Browse)
+        pad->edit();
+    ticket.FieldTruckID->setAsString(QStringLiteral("T1"));
+    ticket.FieldTare->setAsInteger(12040);
+    ticket.SetScaleWeight(31250);
+    const int serial = ticket.SaveOnePassTicket();
+    ticket.ActionTicketNew->trigger();
+    return serial;
+}
+
+void BM_WeighingScreenOnePassSave(benchmark::State &state)
+{
+    TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
+    for (auto _ : state)
+        if (saveOnePass(ticket) <= 0)
+            state.SkipWithError("the ticket was not saved");
+    state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
+}
+BENCHMARK(BM_WeighingScreenOnePassSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 {
-    const QString file = program().file;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
-    db.setDatabaseName(file);
-    db.open();
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
-    Data::RegisterSqliteNumericFunctions(handle);
-    sqlite3_create_function_v2(
-        handle, "pg_notify", 2, SQLITE_UTF8, nullptr, [](sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_null(c); }, nullptr,
-        nullptr, nullptr);
+    makeDayOfTickets(int(state.range(0)));
+    QSqlDatabase db = bareConnection(QStringLiteral("bare"));
     {
         QSqlQuery insert(db), select(db);
         insert.prepare(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, "
@@ -157,11 +279,128 @@ void BM_BarePreparedInsertAndSelect(benchmark::State &state)
             select.finish();
         }
     }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
 }
-BENCHMARK(BM_BarePreparedInsertAndSelect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarePreparedInsertAndSelect)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+void BM_TodaysTotals(benchmark::State &state)
+{
+    TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
+    TDMTicketsPrint *module = ticket.DataModule();
+    for (auto _ : state)
+        module->CalcTodaysTotals(module->QueryTicket);
+    state.counters["material_rows"] = double(module->FDMemTableTodaysTotalsByMaterial->recordCount());
+}
+BENCHMARK(BM_TodaysTotals)->Arg(500)->Arg(2000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// The seven groupings in bare SQL on the ticket table, the joined names from their tables.
+void BM_BareGroupedTotals(benchmark::State &state)
+{
+    makeDayOfTickets(int(state.range(0)));
+    QSqlDatabase db = bareConnection(QStringLiteral("bare"));
+    const QString complete = QStringLiteral("t.ticket_date_date = ? AND (t.parent_serial_number = 0 OR t.parent_serial_number = -2)");
+    const QString sum = QStringLiteral("COUNT(*), SUM(CAST(t.net_3 AS REAL))");
+    const QStringList statements = {
+        QStringLiteral("SELECT t.ticket_date_date, t.material_code, m.description, %1 FROM shipment_ticket t LEFT JOIN vndrel30_material m ON "
+                       "m.material_code = t.material_code WHERE %2 GROUP BY 1, 2, 3"),
+        QStringLiteral("SELECT t.ticket_date_date, t.customer_id, c.name, %1 FROM shipment_ticket t LEFT JOIN vndrel30_customer c ON "
+                       "c.customer_id = t.customer_id WHERE %2 GROUP BY 1, 2, 3"),
+        QStringLiteral("SELECT t.ticket_date_date, t.truck_id, k.owner, %1 FROM shipment_ticket t LEFT JOIN vndrel30_truck k ON k.truck_id = "
+                       "t.truck_id WHERE %2 GROUP BY 1, 2, 3"),
+        QStringLiteral("SELECT t.ticket_date_date, t.customer_id, t.contract_id, t.item, %1 FROM shipment_ticket t WHERE %2 GROUP BY 1, 2, 3, 4"),
+        QStringLiteral("SELECT t.ticket_date_date, t.customer_id, t.contract_id, t.placed_at, %1 FROM shipment_ticket t WHERE %2 AND "
+                       "length(t.placed_at) > 0 GROUP BY 1, 2, 3, 4"),
+        QStringLiteral("SELECT t.ticket_date_date, t.customer_id, t.contract_id, t.station, %1 FROM shipment_ticket t WHERE %2 AND "
+                       "length(t.station) > 0 GROUP BY 1, 2, 3, 4"),
+        QStringLiteral("SELECT CAST(strftime('%H', t.ticket_date) AS INTEGER), COUNT(*), SUM(t.net_3) FROM shipment_ticket t WHERE %2 GROUP BY 1"),
+    };
+    std::vector<std::unique_ptr<QSqlQuery>> queries;
+    for (const QString &text : statements) {
+        queries.push_back(std::make_unique<QSqlQuery>(db));
+        queries.back()->setForwardOnly(true);
+        queries.back()->prepare(QString(text).replace(QLatin1String("%1"), sum).replace(QLatin1String("%2"), complete));
+    }
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const auto &query : queries) {
+            query->addBindValue(today());
+            query->exec();
+            const int columns = query->record().count();
+            while (query->next()) {
+                for (int c = 0; c < columns; ++c)
+                    benchmark::DoNotOptimize(query->value(c));
+                ++rows;
+            }
+            query->finish();
+        }
+    }
+    state.counters["result_rows"] = double(rows);
+}
+BENCHMARK(BM_BareGroupedTotals)->Arg(500)->Arg(2000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// A second computer saving while this one saves: a connection of its own on the same file takes
+// the write lock (BEGIN IMMEDIATE), writes a ticket and commits, again and again, and records how
+// long each time it waited for the lock. Its busy handler retries every 100 us, so the wait is
+// the time the lock was held, not a back-off of the handler.
+void BM_SecondComputerLockWait(benchmark::State &state)
+{
+    TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
+    std::atomic<bool> stop{false};
+    std::vector<double> waits;
+    std::thread other([&] {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(program().file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return;
+        registerTriggerFunctions(db);
+        sqlite3_busy_handler(
+            db,
+            [](void *, int) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                return 1;
+            },
+            nullptr);
+        const QByteArray insert = QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, "
+                                                 "truck_id, gross, tare, ticket_unit, item_uom, driver_on_scale) VALUES (lower(hex(randomblob(16))), "
+                                                 "-2, datetime('now', 'localtime'), '%1', 'T2', 30000, 12000, 'kg', 'MT', 1)")
+                                      .arg(today())
+                                      .toUtf8();
+        while (!stop.load()) {
+            QElapsedTimer clock;
+            clock.start();
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                break;
+            waits.push_back(double(clock.nsecsElapsed()) / 1e6);
+            sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        sqlite3_close(db);
+    });
+    // The span of each of this computer's write transactions, from its start to its commit.
+    std::vector<double> spans;
+    QElapsedTimer span;
+    Data::Connection *connection = DMDatabase->GetConnection();
+    const QMetaObject::Connection began = QObject::connect(connection, &Data::Connection::afterStartTransaction, [&] { span.start(); });
+    const QMetaObject::Connection ended = QObject::connect(connection, &Data::Connection::beforeCommit, [&] {
+        if (connection->transactionDepth() == 1)
+            spans.push_back(double(span.nsecsElapsed()) / 1e6);
+    });
+    for (auto _ : state)
+        if (saveOnePass(ticket) <= 0)
+            state.SkipWithError("the ticket was not saved");
+    QObject::disconnect(began);
+    QObject::disconnect(ended);
+    stop = true;
+    other.join();
+    std::sort(waits.begin(), waits.end());
+    std::sort(spans.begin(), spans.end());
+    state.counters["waits"] = double(waits.size());
+    state.counters["wait_max_ms"] = waits.empty() ? 0.0 : waits.back();
+    state.counters["wait_median_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
+    state.counters["write_txn_max_ms"] = spans.empty() ? 0.0 : spans.back();
+    state.counters["write_txn_median_ms"] = spans.empty() ? 0.0 : spans[spans.size() / 2];
+}
+BENCHMARK(BM_SecondComputerLockWait)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -174,5 +413,6 @@ int main(int argc, char **argv)
         DMLookupTables = nullptr;
         program().database.reset();
         DMDatabase = nullptr;
+        QSqlDatabase::removeDatabase(QStringLiteral("bare"));
     });
 }

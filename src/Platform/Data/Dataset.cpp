@@ -520,6 +520,65 @@ void Dataset::refresh()
     emit afterRefresh(this);
 }
 
+void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Dataset &fetched)
+{
+    checkActive();
+    if (m_state != DatasetState::Browse)
+        throw VdError(QStringLiteral("%1 is being edited; its rows cannot be read again now").arg(objectName()));
+    if (m_cachedUpdates && updatesPending())
+        throw VdError(QStringLiteral("%1 has changes that are not applied; refreshing it would lose them").arg(objectName()));
+    const Field *mine = fieldByName(keyField);
+    const Field *theirs = fetched.fieldByName(keyField);
+    Row *current = activeRow();
+    bool currentLeft = false, changed = false;
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (!SameValue(fieldValue(it->get(), mine), key)) {
+            ++it;
+            continue;
+        }
+        currentLeft = currentLeft || it->get() == current;
+        changed = true;
+        if (const int shown = rowIndex(it->get()); shown >= 0)
+            viewErase(shown);
+        it = m_rows.erase(it);
+    }
+    // The columns are matched by name: the two reads share their text, not their field objects.
+    std::vector<const Field *> sources;
+    for (int i = 0; i < dataFieldCount(); ++i)
+        sources.push_back(fetched.findField(m_fields[i]->fieldName()));
+    Row *arrived = nullptr;
+    for (int r = 0; r < fetched.recordCount(); ++r) {
+        if (!SameValue(fetched.valueAt(r, theirs), key))
+            continue;
+        auto row = std::make_unique<Row>();
+        row->id = nextRowId();
+        row->values.resize(m_fields.size());
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (sources[i])
+                row->values[i] = fetched.valueAt(r, sources[i]);
+        Row *added = row.get();
+        m_rows.push_back(std::move(row));
+        changed = true;
+        if (rowPasses(added)) {
+            viewInsert(positionFor(added), added);
+            arrived = arrived ? arrived : added;
+        }
+    }
+    if (!changed)
+        return;
+    m_lookupIndexes.clear();
+    ++m_version;
+    const int before = m_cur;
+    m_cur = currentLeft ? (arrived ? rowIndex(arrived) : -1) : (current ? rowIndex(current) : -1);
+    if (m_cur < 0 && !m_view.empty())
+        m_cur = std::clamp(before, 0, int(m_view.size()) - 1);
+    m_bof = m_cur <= 0;
+    m_eof = m_view.empty();
+    if (m_cur != before || activeRow() != current)
+        notifyCurrent();
+    notifyData(nullptr);
+}
+
 void Dataset::refreshRecord()
 {
     checkActive();

@@ -99,6 +99,11 @@ public:
     void refresh();
     // Reads the current row again from the source (the values the database holds now).
     void refreshRecord();
+    // Takes the rows of one key value as another read of the same source holds them, and leaves
+    // every other row as it is: the rows of that key leave, the rows of `fetched` with that key
+    // come in at their place in the order. A list kept after a save of one row costs one row,
+    // not the whole list. Nothing enters the change log.
+    void refreshKeyRows(const QString &keyField, const QVariant &key, Dataset &fetched);
 
     // Fields: made at every open from the source's columns, followed by the calculated and
     // lookup fields defined here (which stay defined across opens).

@@ -394,6 +394,14 @@ private:
     void trailerChange(int trailer);
     void bindWeightHandlers(Data::Dataset *dataset);
     void refreshUnlessPending(Data::Dataset *dataset);
+    // The lists after a save: only the saved ticket's rows are read again, once its transaction
+    // has ended (before, the reads and the totals held the database's write lock).
+    void ListsChangedBySave(const QVariant &serialNumber);
+    void TicketTransactionEnded(Data::Connection *connection);
+    void refreshSavedTickets();
+    void refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers);
+    QList<qint64> FSavedSerialNumbers;
+    bool FSavedListsWhole = false;
     // After an apply of a ticket list that the database refused because another computer
     // changed the ticket meanwhile: the change goes, both lists are read again and the refusal
     // is raised in the operator's words.
@@ -404,6 +412,17 @@ private:
     // Scratch-pad field references (taken whenever it browses).
     struct ScratchPadFields;
     std::unique_ptr<ScratchPadFields> F;
+
+public:
+    // Today's totals as each ticket of the list adds to them, so that a save changes the groups
+    // of its own ticket rather than adding up the whole list again.
+    struct TodaysTotalsState;
+
+private:
+    std::unique_ptr<TodaysTotalsState> FTodaysTotals;
+    void dropFromTodaysTotals(const QList<qint64> &serialNumbers);
+    void addToTodaysTotals(Data::Dataset *tickets, const QList<qint64> &serialNumbers);
+    void fillTodaysTotals(Data::Dataset *tickets);
     Data::Field *sp(const char *name) const;
     // The ticket of the last apply refused that way, as this computer had read it.
     std::optional<TicketChangedElsewhere::TicketRead> FChangedElsewhere;

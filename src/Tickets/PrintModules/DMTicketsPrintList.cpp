@@ -6,7 +6,9 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
+#include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
@@ -70,11 +72,98 @@ void TDMTicketsPrint::QueryTicketInsertAfterPost(Data::Dataset *dataset)
         LastSerialNumber = dataset->updatesPending() || serial->isNull() ? 0 : serial->asInteger();
         if (alerterActive() || dataset->updatesPending())
             return;
-        refreshUnlessPending(QueryTicket);
-        refreshUnlessPending(QueryTicketInbound);
+        ListsChangedBySave(serial->value());
     } catch (const std::exception &) {
         // The row is stored; the lists catch up at their next refresh.
     }
+}
+
+void TDMTicketsPrint::ListsChangedBySave(const QVariant &serialNumber)
+{
+    bool known = false;
+    const qint64 serial = serialNumber.toLongLong(&known);
+    if (known && serial > 0) {
+        if (!FSavedSerialNumbers.contains(serial))
+            FSavedSerialNumbers << serial;
+    } else {
+        FSavedListsWhole = true;
+    }
+    Data::Connection *connection = QueryTicket->connection();
+    if (connection && connection->inTransaction()) {
+        connect(connection, &Data::Connection::afterCommit, this, &TDMTicketsPrint::TicketTransactionEnded, Qt::UniqueConnection);
+        connect(connection, &Data::Connection::afterRollback, this, &TDMTicketsPrint::TicketTransactionEnded, Qt::UniqueConnection);
+        return;
+    }
+    refreshSavedTickets();
+}
+
+void TDMTicketsPrint::TicketTransactionEnded(Data::Connection *connection)
+{
+    // A savepoint released or rolled back leaves the transaction open. A rolled-back save reads
+    // its rows again too: the lists then drop the row the database no longer has.
+    if (connection->inTransaction())
+        return;
+    // The commit has happened: nothing here may turn it into a failure.
+    try {
+        refreshSavedTickets();
+    } catch (const std::exception &) {
+        // The lists catch up at their next refresh.
+    }
+}
+
+void TDMTicketsPrint::refreshSavedTickets()
+{
+    const QList<qint64> serials = std::exchange(FSavedSerialNumbers, {});
+    const bool whole = std::exchange(FSavedListsWhole, false);
+    if (whole) {
+        refreshUnlessPending(QueryTicket);
+        refreshUnlessPending(QueryTicketInbound);
+        return;
+    }
+    if (serials.isEmpty())
+        return;
+    const auto ready = [](Data::Query *list) {
+        return list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending();
+    };
+    if (ready(QueryTicketInbound))
+        refreshTicketRows(QueryTicketInbound, serials);
+    if (ready(QueryTicket)) {
+        // The saved tickets leave today's totals as they were and come back as they are stored.
+        dropFromTodaysTotals(serials);
+        refreshTicketRows(QueryTicket, serials);
+        addToTodaysTotals(QueryTicket, serials);
+    }
+}
+
+// The saved tickets as the list's own statement reads them, narrowed to their serial numbers;
+// a list whose statement cannot be narrowed is read whole.
+void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers)
+{
+    Data::Macro *where = list->findMacro(QStringLiteral("where_clause"));
+    const QString condition = where ? where->value().trimmed() : QString();
+    if (!where || (!condition.isEmpty() && !condition.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive))) {
+        refreshQuietly(list);
+        return;
+    }
+    QStringList numbers;
+    for (const qint64 serial : serialNumbers)
+        numbers << QString::number(serial);
+    const QString saved = QStringLiteral("t1.serial_number IN (%1)").arg(numbers.join(QStringLiteral(", ")));
+    Data::Query probe;
+    probe.setObjectName(list->objectName());
+    probe.setConnection(list->connection());
+    probe.setSelectOnly(true);
+    probe.setSql(list->sql());
+    for (int i = 0; i < list->macros().count(); ++i)
+        probe.macroByName(list->macros()[i].name()) = list->macros()[i];
+    probe.macroByName(QStringLiteral("where_clause"))
+        .setAsRaw(condition.isEmpty() ? QStringLiteral("WHERE ") + saved : QStringLiteral("WHERE (%1) AND %2").arg(condition.mid(6), saved));
+    for (int i = 0; i < list->params().count(); ++i)
+        if (Data::Param *param = probe.findParam(list->params()[i].name()))
+            *param = list->params()[i];
+    probe.open();
+    for (const qint64 serial : serialNumbers)
+        list->refreshKeyRows(QStringLiteral("serial_number"), serial, probe);
 }
 
 void TDMTicketsPrint::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)
@@ -200,6 +289,5 @@ void TDMTicketsPrint::QueryTicketAfterPost(Data::Dataset *dataset)
     raiseIfChangedElsewhere(dataset);
     if (alerterActive())
         return;
-    refreshUnlessPending(QueryTicket);
-    refreshUnlessPending(QueryTicketInbound);
+    ListsChangedBySave(dataset->updatesPending() ? QVariant() : dataset->fieldByName(QStringLiteral("serial_number"))->value());
 }

@@ -2,6 +2,9 @@
 
 // What the files of the standard ticket module share and nobody else needs.
 #include <QHash>
+#include <QVariant>
+#include <map>
+#include <vector>
 #include <QPointer>
 #include <QString>
 
@@ -39,4 +42,25 @@ struct TDMTicketsPrint::ScratchPadFields {
     QHash<QString, QPointer<Data::Field>> fields;
     // `owner`, else `carrier_id`, else none.
     QPointer<Data::Field> owner;
+};
+
+// Today's totals, grouping by grouping: the sums of each group, and what each ticket of the list
+// put into them (its group in each grouping and its quantity), so that it can be taken out again.
+struct TDMTicketsPrint::TodaysTotalsState {
+    using Key = std::vector<QVariant>;
+    // The order of a GROUP BY result: null first, then numbers and days by value, then texts.
+    struct KeyLess {
+        bool operator()(const Key &a, const Key &b) const;
+    };
+    struct Sum {
+        qint64 loads = 0;
+        double quantity = 0;
+        qint64 quantities = 0; // the loads that had a quantity (a sum over nothing but nulls is null)
+    };
+    struct Contribution {
+        std::vector<Key> keys; // per grouping; empty where the ticket is not counted
+        QVariant quantity;
+    };
+    std::vector<std::map<Key, Sum, KeyLess>> sums;
+    QHash<qint64, Contribution> bySerial;
 };

@@ -1,72 +1,87 @@
 // Today's totals: the complete tickets of the ticket list added up by material, customer,
-// truck, order, Location 1, Location 2 and hour, by SQL over the list's rows.
+// truck, order, Location 1, Location 2 and hour, in one pass over the list's rows.
+//
+// The groupings are those of a GROUP BY over the list joined to the material, customer and truck
+// lists (one row per group, ordered by its key, a null key its own group; the shown column of a
+// joined list empty where the list has no row), worked out here rather than by copying every row
+// of the list into a local database at each save: the pass reads the ten columns it needs and
+// costs a few microseconds a ticket.
+#include <QHash>
+#include <map>
 #include <vector>
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
-#include "Platform/Data/LocalSql.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/FieldType.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;
 
 namespace {
 
+// What a grouping adds up: the key columns of the list (in order), the joined list's shown
+// column placed after the key's first two (material, customer, truck), and a column that must
+// not be empty (the Locations).
 struct Grouping {
-    const char *const *lines;
-    // The joined list (0 none, 1 materials, 2 customers, 3 trucks).
-    int joined;
-    // Result column and caption, in result order. Held by value: a grouping is copied into the
-    // table it fills, which an initializer list would leave pointing at its gone temporary.
-    std::vector<std::pair<const char *, const char *>> captions;
+    Data::MemTable *table;
+    std::vector<const char *> keys;
+    int joined; // 0 none, 1 materials, 2 customers, 3 trucks
+    const char *shown;
+    const char *required;
+    std::vector<std::pair<const char *, const char *>> captions; // result column and caption
 };
 
-const char *const materialLines[] = {
-    "SELECT &t1.ticket_date_date c1, &t1.material_code AS [Group Name], &t2.description c3, COUNT(*) loads_today, SUM(CAST(net_3 AS REAL)) quantity_today",
-    "FROM &t1", "LEFT JOIN &t2 ON &t2.material_code = &t1.material_code", "WHERE &t1.parent_serial_number = 0 OR &t1.parent_serial_number = -2",
-    "GROUP BY c1, [Group Name], c3", nullptr};
-const char *const customerLines[] = {
-    "SELECT &t1.ticket_date_date c1, &t1.customer_id [Group Name], &t2.name c3, COUNT(*) loads_today, SUM(CAST(net_3 AS REAL)) quantity_today",
-    "FROM &t1", "LEFT JOIN &t2 ON &t2.customer_id = &t1.customer_id", "WHERE &t1.parent_serial_number = 0 OR &t1.parent_serial_number = -2",
-    "GROUP BY c1, [Group Name], c3", nullptr};
-const char *const truckLines[] = {
-    "SELECT &t1.ticket_date_date c1, &t1.truck_id [Group Name], &t2.owner c3, COUNT(*) loads_today, SUM(CAST(net_3 AS REAL)) quantity_today",
-    "FROM &t1", "LEFT JOIN &t2 ON &t2.truck_id = &t1.truck_id", "WHERE &t1.parent_serial_number = 0 OR &t1.parent_serial_number = -2",
-    "GROUP BY c1, [Group Name], c3", nullptr};
-const char *const orderLines[] = {
-    "SELECT &t1.ticket_date_date c1, &t1.customer_id c2, &t1.contract_id [Group Name], &t1.item c4, COUNT(*) loads_today, SUM(CAST(net_3 AS REAL)) quantity_today",
-    "FROM &t1", "WHERE &t1.parent_serial_number = 0 OR &t1.parent_serial_number = -2", "GROUP BY c1, c2, [Group Name], c4", nullptr};
-const char *const placedAtLines[] = {
-    "SELECT &t1.ticket_date_date c1, &t1.customer_id c2, &t1.contract_id c3, &t1.placed_at c4, COUNT(*) loads_today, SUM(CAST(net_3 AS REAL)) quantity_today",
-    "FROM &t1", "WHERE (&t1.parent_serial_number = 0 OR &t1.parent_serial_number = -2) AND length(&t1.placed_at) > 0", "GROUP BY c1, c2, c3, c4",
-    nullptr};
-const char *const stationLines[] = {
-    "SELECT &t1.ticket_date_date c1, &t1.customer_id c2, &t1.contract_id c3, &t1.station c4, COUNT(*) loads_today, SUM(CAST(net_3 AS REAL)) quantity_today",
-    "FROM &t1", "WHERE (&t1.parent_serial_number = 0 OR &t1.parent_serial_number = -2) AND length(&t1.station) > 0", "GROUP BY c1, c2, c3, c4",
-    nullptr};
-const char *const hourLines[] = {"SELECT { fn HOUR(&t1.ticket_date) } [Group Name], COUNT(*) loads_today, SUM(&t1.net_3) quantity_today", "FROM &t1",
-                                 "WHERE &t1.parent_serial_number = 0 OR &t1.parent_serial_number = -2", "GROUP BY [Group Name]", nullptr};
+// The columns of the list one pass reads, once per row.
+enum Column { Parent, Day, Material, Customer, Truck, Order, Item, PlacedAt, Station, Quantity, Hour, ColumnCount };
+const char *const columnNames[ColumnCount] = {"parent_serial_number", "ticket_date_date", "material_code", "customer_id", "truck_id",
+                                              "contract_id",          "item",             "placed_at",     "station",     "net_3",
+                                              "ticket_date"};
 
-QString statement(const char *const *lines)
+Column columnOf(const char *name)
 {
-    QStringList text;
-    for (const char *const *line = lines; *line; ++line)
-        text << QString::fromLatin1(*line);
-    return text.join(QLatin1Char('\n'));
+    for (int i = 0; i < ColumnCount; ++i)
+        if (qstrcmp(columnNames[i], name) == 0)
+            return Column(i);
+    return ColumnCount;
 }
 
-// A list the totals join but the module could not get: an empty table of the columns read.
-Data::MemTable *emptyList(QObject *owner, const char *name, const char *key, const char *shown)
+bool isNull(const QVariant &value)
 {
-    auto *list = new Data::MemTable(owner);
-    list->setObjectName(QString::fromLatin1(name));
-    list->addFieldDef(QString::fromLatin1(key), Data::FieldType::String, 40);
-    list->addFieldDef(QString::fromLatin1(shown), Data::FieldType::String, 60);
-    list->open();
-    return list;
+    return value.isNull() || !value.isValid();
+}
+
+// The order of a GROUP BY result: null first, then numbers and days by value, then texts.
+int compareKey(const QVariant &a, const QVariant &b)
+{
+    const bool an = isNull(a), bn = isNull(b);
+    if (an || bn)
+        return int(bn) - int(an);
+    // Days compare as days: the general comparison goes through a local date and time.
+    if (a.metaType().id() == QMetaType::QDate && b.metaType().id() == QMetaType::QDate) {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return Data::CompareValues(a, b);
+}
+
+// The list a total joins, by its key: the first row of each key gives the shown column.
+QHash<QString, QVariant> shownByKey(Data::Dataset *list, const char *key, const char *shown)
+{
+    QHash<QString, QVariant> found;
+    const Data::Field *keyField = list ? list->findField(QLatin1String(key)) : nullptr;
+    const Data::Field *shownField = list ? list->findField(QLatin1String(shown)) : nullptr;
+    if (!keyField || !shownField)
+        return found;
+    found.reserve(list->recordCount());
+    for (int row = 0; row < list->recordCount(); ++row) {
+        const QVariant value = list->valueAt(row, keyField);
+        if (!isNull(value))
+            found.insert(value.toString(), list->valueAt(row, shownField));
+    }
+    return found;
 }
 
 Data::Dataset *listOf(const QPointer<Data::DataSource> &source)
@@ -75,59 +90,272 @@ Data::Dataset *listOf(const QPointer<Data::DataSource> &source)
     return list && list->isActive() ? list : nullptr;
 }
 
+const Data::Field *joinedShownField(Data::Dataset *list, const char *shown)
+{
+    return list ? list->findField(QLatin1String(shown)) : nullptr;
+}
+
+// The hour of a ticket's time; null without one.
+QVariant hourOf(const QVariant &stamp)
+{
+    if (isNull(stamp))
+        return {};
+    const QDateTime at = stamp.toDateTime();
+    return at.isValid() ? QVariant(at.time().hour()) : QVariant();
+}
+
+struct ResultColumn {
+    QString name;
+    Data::FieldType type;
+    int size;
+};
+
+// The table takes the columns of its grouping; it is opened again (and its labels and settings
+// files read) only when those columns are not the ones it has.
+void fillTable(Data::MemTable *table, const std::vector<ResultColumn> &columns, const std::vector<QVariantList> &rows,
+               const std::vector<std::pair<const char *, const char *>> &captions)
+{
+    bool same = table->isActive() && size_t(table->fields().size()) == columns.size();
+    for (size_t i = 0; same && i < columns.size(); ++i) {
+        const Data::Field *field = table->fields()[int(i)];
+        same = field->fieldName() == columns[i].name && field->dataType() == columns[i].type && field->size() == columns[i].size;
+    }
+    if (!same) {
+        table->close();
+        table->clearFieldDefs();
+        for (const ResultColumn &column : columns)
+            table->addFieldDef(column.name, column.type, column.size);
+        table->open();
+    }
+    table->emptyDataSet();
+    table->appendRows(rows);
+    // The captions take the place of labels from the file, so the grids never show a column name.
+    for (const auto &[column, caption] : captions)
+        if (Data::Field *field = table->findField(QString::fromLatin1(column)))
+            field->setDisplayLabel(QString::fromLatin1(caption));
+}
+
+} // namespace
+
+using State = TDMTicketsPrint::TodaysTotalsState;
+
+bool State::KeyLess::operator()(const Key &a, const Key &b) const
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (const int c = compareKey(a[i], b[i]); c != 0)
+            return c < 0;
+    return a.size() < b.size();
+}
+
+namespace {
+
+std::vector<Grouping> groupingsOf(const TDMTicketsPrint &module)
+{
+    const std::pair<const char *, const char *> date{"c1", "Date"}, loads{"loads_today", "Loads"}, quantity{"quantity_today", "Quantity"};
+    return {
+        {module.FDMemTableTodaysTotalsByMaterial, {"ticket_date_date", "material_code"}, 1, "description", nullptr,
+         {date, {"Group Name", "Material ID"}, {"c3", "Description"}, loads, quantity}},
+        {module.FDMemTableTodaysTotalsByCustomer, {"ticket_date_date", "customer_id"}, 2, "name", nullptr,
+         {date, {"Group Name", "Customer ID"}, {"c3", "Name"}, loads, quantity}},
+        {module.FDMemTableTodaysTotalsByTruck, {"ticket_date_date", "truck_id"}, 3, "owner", nullptr,
+         {date, {"Group Name", "Truck ID"}, {"c3", "Owner"}, loads, quantity}},
+        {module.FDMemTableTodaysTotalsByOrder, {"ticket_date_date", "customer_id", "contract_id", "item"}, 0, nullptr, nullptr,
+         {date, {"c2", "Customer ID"}, {"Group Name", "Order ID"}, {"c4", "Item ID"}, loads, quantity}},
+        {module.FDMemTableTodaysTotalsByPlacedAt, {"ticket_date_date", "customer_id", "contract_id", "placed_at"}, 0, nullptr, "placed_at",
+         {date, {"c2", "Customer ID"}, {"c3", "Order ID"}, {"c4", "Location 1"}, loads, quantity}},
+        {module.FDMemTableTodaysTotalsByStation, {"ticket_date_date", "customer_id", "contract_id", "station"}, 0, nullptr, "station",
+         {date, {"c2", "Customer ID"}, {"c3", "Order ID"}, {"c4", "Location 2"}, loads, quantity}},
+        {module.FDMemTableTotalByHour, {"ticket_date"}, 0, nullptr, nullptr, {{"Group Name", "Hour"}, loads, quantity}},
+    };
+}
+
+const std::pair<const char *, const char *> joinColumns[4] = {{nullptr, nullptr}, {"material_code", "description"}, {"customer_id", "name"}, {"truck_id", "owner"}};
+
+// The lists a total joins: materials, customers and trucks (index 1 to 3).
+struct JoinedLists {
+    Data::Dataset *lists[4] = {};
+    QHash<QString, QVariant> shown[4];
+
+    explicit JoinedLists(const TDMTicketsPrint &module)
+    {
+        lists[1] = listOf(module.DMOrder ? module.DMOrder->DataSourceMaterial : nullptr);
+        lists[2] = listOf(module.DMOrder ? module.DMOrder->DataSourceCustomer : nullptr);
+        lists[3] = listOf(module.DMTruck ? module.DMTruck->DataSourceTruck : nullptr);
+        for (int i = 1; i < 4; ++i)
+            shown[i] = shownByKey(lists[i], joinColumns[i].first, joinColumns[i].second);
+    }
+};
+
+// The columns of the list the totals read; every one must be there, as the statements over the
+// list required.
+struct TicketColumns {
+    const Data::Field *fields[ColumnCount] = {};
+    const Data::Field *serial = nullptr;
+
+    explicit TicketColumns(Data::Dataset *tickets)
+    {
+        for (int i = 0; i < ColumnCount; ++i)
+            fields[i] = tickets->fieldByName(QString::fromLatin1(columnNames[i]));
+        serial = tickets->fieldByName(QStringLiteral("serial_number"));
+    }
+};
+
+// What one row of the list adds to each grouping; none for a ticket that is not complete.
+bool contributionOf(Data::Dataset *tickets, int row, const TicketColumns &columns, const std::vector<Grouping> &groupings,
+                    const JoinedLists &joined, State::Contribution &contribution)
+{
+    QVariant values[ColumnCount];
+    values[Parent] = tickets->valueAt(row, columns.fields[Parent]);
+    const int parent = values[Parent].toInt();
+    if (isNull(values[Parent]) || (parent != 0 && parent != -2))
+        return false;
+    for (int i = Day; i < ColumnCount; ++i)
+        values[i] = tickets->valueAt(row, columns.fields[i]);
+    values[Hour] = hourOf(values[Hour]);
+    contribution.quantity = isNull(values[Quantity]) ? QVariant() : QVariant(values[Quantity].toDouble());
+    contribution.keys.assign(groupings.size(), {});
+    for (size_t g = 0; g < groupings.size(); ++g) {
+        const Grouping &grouping = groupings[g];
+        if (grouping.required) {
+            const QVariant &required = values[columnOf(grouping.required)];
+            if (isNull(required) || required.toString().isEmpty())
+                continue;
+        }
+        State::Key &key = contribution.keys[g];
+        key.reserve(grouping.keys.size() + 1);
+        for (const char *name : grouping.keys)
+            key.push_back(values[columnOf(name)]);
+        if (grouping.joined)
+            key.push_back(isNull(key[1]) ? QVariant() : joined.shown[grouping.joined].value(key[1].toString()));
+    }
+    return true;
+}
+
+void addUp(State &state, const State::Contribution &contribution, int sign)
+{
+    for (size_t g = 0; g < contribution.keys.size(); ++g) {
+        const State::Key &key = contribution.keys[g];
+        if (key.empty())
+            continue;
+        auto &sums = state.sums[g];
+        State::Sum &sum = sums[key];
+        sum.loads += sign;
+        if (!contribution.quantity.isNull()) {
+            sum.quantity += sign * contribution.quantity.toDouble();
+            sum.quantities += sign;
+        }
+        // A group without tickets is no row of the result.
+        if (sum.loads <= 0)
+            sums.erase(key);
+    }
+}
+
 } // namespace
 
 void TDMTicketsPrint::CalcTodaysTotals(Data::Dataset *tickets)
 {
-    if (!FDConnectionLocalSQL->isConnected())
-        FDConnectionLocalSQL->open();
-    QObject scope;
-    Data::Dataset *joined[4] = {nullptr, listOf(DMOrder ? DMOrder->DataSourceMaterial : nullptr),
-                                listOf(DMOrder ? DMOrder->DataSourceCustomer : nullptr), listOf(DMTruck ? DMTruck->DataSourceTruck : nullptr)};
-    if (!joined[1])
-        joined[1] = emptyList(&scope, "MaterialList", "material_code", "description");
-    if (!joined[2])
-        joined[2] = emptyList(&scope, "CustomerList", "customer_id", "name");
-    if (!joined[3])
-        joined[3] = emptyList(&scope, "TruckList", "truck_id", "owner");
-    Data::LocalSql engine(FDConnectionLocalSQL);
-    engine.addDataSet(tickets);
-    for (int i = 1; i < 4; ++i)
-        engine.addDataSet(joined[i]);
-    engine.setActive(true);
-    Data::Query query;
-    query.setConnection(FDConnectionLocalSQL);
+    const std::vector<Grouping> groupings = groupingsOf(*this);
+    const TicketColumns columns(tickets);
+    const JoinedLists joined(*this);
+    auto state = std::make_unique<TodaysTotalsState>();
+    state->sums.resize(groupings.size());
+    state->bySerial.reserve(tickets->recordCount());
+    TodaysTotalsState::Contribution contribution;
+    for (int row = 0; row < tickets->recordCount(); ++row) {
+        if (!contributionOf(tickets, row, columns, groupings, joined, contribution))
+            continue;
+        addUp(*state, contribution, +1);
+        state->bySerial.insert(tickets->valueAt(row, columns.serial).toLongLong(), contribution);
+    }
+    FTodaysTotals = std::move(state);
+    fillTodaysTotals(tickets);
+}
 
-    const std::pair<const char *, const char *> date{"c1", "Date"}, loads{"loads_today", "Loads"}, quantity{"quantity_today", "Quantity"};
-    const std::pair<Data::MemTable *, Grouping> groupings[] = {
-        {FDMemTableTodaysTotalsByMaterial, {materialLines, 1, {date, {"Group Name", "Material ID"}, {"c3", "Description"}, loads, quantity}}},
-        {FDMemTableTodaysTotalsByCustomer, {customerLines, 2, {date, {"Group Name", "Customer ID"}, {"c3", "Name"}, loads, quantity}}},
-        {FDMemTableTodaysTotalsByTruck, {truckLines, 3, {date, {"Group Name", "Truck ID"}, {"c3", "Owner"}, loads, quantity}}},
-        {FDMemTableTodaysTotalsByOrder,
-         {orderLines, 0, {date, {"c2", "Customer ID"}, {"Group Name", "Order ID"}, {"c4", "Item ID"}, loads, quantity}}},
-        {FDMemTableTodaysTotalsByPlacedAt,
-         {placedAtLines, 0, {date, {"c2", "Customer ID"}, {"c3", "Order ID"}, {"c4", "Location 1"}, loads, quantity}}},
-        {FDMemTableTodaysTotalsByStation,
-         {stationLines, 0, {date, {"c2", "Customer ID"}, {"c3", "Order ID"}, {"c4", "Location 2"}, loads, quantity}}},
-        {FDMemTableTotalByHour, {hourLines, 0, {{"Group Name", "Hour"}, loads, quantity}}},
-    };
-    for (const auto &[table, grouping] : groupings) {
-        query.close();
-        query.setSql(statement(grouping.lines));
-        query.macroByName(QStringLiteral("t1")).setAsIdentifier(tickets->objectName());
-        if (grouping.joined)
-            query.macroByName(QStringLiteral("t2")).setAsIdentifier(joined[grouping.joined]->objectName());
-        query.open();
-        // The copy takes the query's labels with its rows, so the grids never show a column name.
-        for (const auto &[column, caption] : grouping.captions)
-            if (Data::Field *field = query.findField(QString::fromLatin1(column)))
-                field->setDisplayLabel(QString::fromLatin1(caption));
-        table->close();
-        table->copyDataSet(&query, Data::MemTable::CopyStructure | Data::MemTable::CopyData | Data::MemTable::CopyCalcFields
-                                       | Data::MemTable::CopyRestart | Data::MemTable::CopyAppend);
-        query.close();
-        if (!table->isActive())
-            table->open();
+void TDMTicketsPrint::dropFromTodaysTotals(const QList<qint64> &serialNumbers)
+{
+    if (!FTodaysTotals)
+        return;
+    for (const qint64 serial : serialNumbers) {
+        const auto it = FTodaysTotals->bySerial.constFind(serial);
+        if (it == FTodaysTotals->bySerial.cend())
+            continue;
+        addUp(*FTodaysTotals, *it, -1);
+        FTodaysTotals->bySerial.erase(it);
+    }
+}
+
+// The rows of those tickets as the list now holds them go into the totals (a ticket counted
+// already is taken out first).
+void TDMTicketsPrint::addToTodaysTotals(Data::Dataset *tickets, const QList<qint64> &serialNumbers)
+{
+    if (!FTodaysTotals) {
+        CalcTodaysTotals(tickets);
+        return;
+    }
+    dropFromTodaysTotals(serialNumbers);
+    const std::vector<Grouping> groupings = groupingsOf(*this);
+    const TicketColumns columns(tickets);
+    const JoinedLists joined(*this);
+    TodaysTotalsState::Contribution contribution;
+    for (int row = 0; row < tickets->recordCount(); ++row) {
+        const qint64 serial = tickets->valueAt(row, columns.serial).toLongLong();
+        if (!serialNumbers.contains(serial) || !contributionOf(tickets, row, columns, groupings, joined, contribution))
+            continue;
+        addUp(*FTodaysTotals, contribution, +1);
+        FTodaysTotals->bySerial.insert(serial, contribution);
+    }
+    fillTodaysTotals(tickets);
+}
+
+void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
+{
+    const std::vector<Grouping> groupings = groupingsOf(*this);
+    const TicketColumns columns(tickets);
+    const JoinedLists joined(*this);
+    const auto typeOf = [](const Data::Field *field) { return field ? field->dataType() : Data::FieldType::String; };
+    const auto sizeOf = [](const Data::Field *field) { return field && Data::IsStringType(field->dataType()) ? field->size() : 0; };
+    for (size_t g = 0; g < groupings.size(); ++g) {
+        const Grouping &grouping = groupings[g];
+        // The result's columns in the order of its captions; each comes from a key column, the
+        // joined list, or the sums.
+        std::vector<ResultColumn> resultColumns;
+        std::vector<int> sources; // index into the key, or -1 loads, -2 quantity
+        const bool hourly = grouping.table == FDMemTableTotalByHour;
+        for (const auto &[name, caption] : grouping.captions) {
+            const QString column = QString::fromLatin1(name);
+            if (column == QLatin1String("loads_today")) {
+                resultColumns.push_back({column, Data::FieldType::LargeInt, 0});
+                sources.push_back(-1);
+            } else if (column == QLatin1String("quantity_today")) {
+                resultColumns.push_back({column, Data::FieldType::Float, 0});
+                sources.push_back(-2);
+            } else if (hourly) {
+                resultColumns.push_back({column, Data::FieldType::LargeInt, 0});
+                sources.push_back(0);
+            } else if (column == QLatin1String("c3") && grouping.joined) {
+                const Data::Field *from = joinedShownField(joined.lists[grouping.joined], grouping.shown);
+                resultColumns.push_back({column, from ? from->dataType() : Data::FieldType::String, from ? sizeOf(from) : 60});
+                sources.push_back(int(grouping.keys.size()));
+            } else {
+                // c1 is the day, then the keys in their order of the captions.
+                const int keyIndex = int(resultColumns.size()) - (grouping.joined && resultColumns.size() > 2 ? 1 : 0);
+                const Data::Field *from = columns.fields[columnOf(grouping.keys[size_t(keyIndex)])];
+                resultColumns.push_back({column, typeOf(from), sizeOf(from)});
+                sources.push_back(keyIndex);
+            }
+        }
+        std::vector<QVariantList> rows;
+        const auto &sums = FTodaysTotals->sums[g];
+        rows.reserve(sums.size());
+        for (const auto &[key, sum] : sums) {
+            QVariantList row;
+            for (const int source : sources)
+                row << (source == -1   ? QVariant(sum.loads)
+                        : source == -2 ? (sum.quantities > 0 ? QVariant(sum.quantity) : QVariant())
+                                       : key[size_t(source)]);
+            rows.push_back(std::move(row));
+        }
+        fillTable(grouping.table, resultColumns, rows, grouping.captions);
     }
 }
 

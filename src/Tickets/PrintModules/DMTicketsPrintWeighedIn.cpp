@@ -68,8 +68,7 @@ void TDMTicketsPrint::QueryTicketInboundAfterPost(Data::Dataset *dataset)
     LastSerialNumber = dataset->fieldByName(QStringLiteral("serial_number"))->asInteger();
     if (DMDatabase && DMDatabase->IsEventAlerterActive())
         return;
-    refreshUnlessPending(QueryTicketInbound);
-    refreshUnlessPending(QueryTicket);
+    ListsChangedBySave(dataset->fieldByName(QStringLiteral("serial_number"))->value());
 }
 
 void TDMTicketsPrint::QueryTicketInboundAfterDelete(Data::Dataset *dataset)

@@ -281,6 +281,64 @@ TEST_F(Trucks, IndexFieldNamesOrderTheRows)
     EXPECT_EQ(ids(), (QStringList{"T9", "T3", "t2", "T4"}));
 }
 
+// One key's rows read again, the others left alone: the list after a save of one row.
+TEST_F(Trucks, RefreshingOneKeyTakesItsRowsAsReadAndLeavesTheOthers)
+{
+    struct Case {
+        const char *name;
+        const char *key;
+        std::vector<std::pair<const char *, int>> fetched; // truck_id, tare
+        QStringList shown;                                 // in tare order, tare > 0 only
+    };
+    const Case cases[] = {
+        {"a changed row moves to its place", "T3", {{"T3", 20000}}, {"t2", "T1", "T3"}},
+        {"a new row comes in at its place", "T5", {{"T5", 7000}}, {"t2", "T5", "T3", "T1"}},
+        {"a row the source no longer has leaves", "t2", {}, {"T3", "T1"}},
+        {"a row that no longer passes the filter leaves the view", "T3", {{"T3", 0}}, {"t2", "T1"}},
+        {"rows of other keys in the read are not taken", "T3", {{"T3", 9000}, {"T9", 1}}, {"t2", "T3", "T1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        table.close();
+        table.clearFieldDefs();
+        SetUp();
+        table.setIndexFieldNames(QStringLiteral("tare"));
+        table.setFilter(QStringLiteral("[tare] > 0"));
+        table.setFiltered(true);
+        ASSERT_TRUE(table.locate(QStringLiteral("truck_id"), QStringLiteral("T1")));
+        MemTable read;
+        for (const FieldDef &def : table.fieldDefs())
+            read.addFieldDef(def.name, def.type, def.size);
+        read.createDataSet();
+        for (const auto &[id, tare] : c.fetched)
+            read.appendRecord({QString::fromLatin1(id), QStringLiteral("TRUCK"), tare, true, 0, QDateTime(QDate(2024, 3, 6), QTime(7, 0))});
+        QSignalSpy resets(&table, &Dataset::rowsReset);
+
+        table.refreshKeyRows(QStringLiteral("truck_id"), QString::fromLatin1(c.key), read);
+        EXPECT_EQ(ids(), c.shown);
+        EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T1")) << "the current row stays current";
+        EXPECT_FALSE(table.updatesPending());
+        EXPECT_EQ(resets.count(), 0) << "the views are told of the rows, not reset";
+    }
+}
+
+TEST_F(Trucks, TheCurrentRowReadAgainStaysCurrent)
+{
+    ASSERT_TRUE(table.locate(QStringLiteral("truck_id"), QStringLiteral("T3")));
+    MemTable read;
+    for (const FieldDef &def : table.fieldDefs())
+        read.addFieldDef(def.name, def.type, def.size);
+    read.createDataSet();
+    read.appendRecord({QStringLiteral("T3"), QStringLiteral("TRUCK"), 9100, true, 1, QDateTime(QDate(2024, 3, 6), QTime(7, 0))});
+    table.refreshKeyRows(QStringLiteral("truck_id"), QStringLiteral("T3"), read);
+    EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T3"));
+    EXPECT_EQ(f("tare")->asInteger(), 9100);
+    EXPECT_TRUE(f("enabled")->asBoolean());
+
+    table.edit();
+    EXPECT_THROW(table.refreshKeyRows(QStringLiteral("truck_id"), QStringLiteral("T3"), read), VdError) << "an edit is not thrown away";
+}
+
 TEST_F(Trucks, BookmarksFindTheirRowAgain)
 {
     table.setRecNo(3);

@@ -7,6 +7,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "TicketScreenFixture.h"
@@ -166,6 +167,75 @@ TEST_P(SavingTickets, WeighInThenCompleteWithTheLargerWeighingAsGross)
     // No test printer is set up here: the print after save says so, which shows that it ran.
     EXPECT_TRUE(answerer->texts().join(QLatin1Char(' ')).contains(QStringLiteral("printer"), Qt::CaseInsensitive))
         << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// A save's transaction holds only the ticket's own rows: the lists and today's totals take the
+// saved ticket once it is committed (on SQLite the file stays write-locked until then), and they
+// read that ticket again rather than every ticket of the day.
+TEST_P(SavingTickets, TheListsTakeTheSavedTicketOnlyOnceItIsCommitted)
+{
+    TDMTicketsPrint *module = screen->DataModule();
+    // With the event alerter (PostgreSQL's notifications) the lists follow the server's events,
+    // which arrive after the commit by themselves.
+    if (DMDatabase->IsEventAlerterActive())
+        GTEST_SKIP() << "the lists follow the event alerter";
+    Data::Query *tickets = module->QueryTicket;
+    Data::Query *inbound = module->QueryTicketInbound;
+    inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
+    inbound->close();
+    inbound->open();
+    ASSERT_TRUE(tickets->isActive());
+    Data::Connection *connection = tickets->connection();
+    int refreshes = 0;
+    QStringList changedInTransaction;
+    for (Data::Query *list : {tickets, inbound}) {
+        QObject::connect(list, &Data::Dataset::beforeRefresh, [&refreshes] { ++refreshes; });
+        for (auto signal : {&Data::Dataset::rowInserted, &Data::Dataset::rowRemoved})
+            QObject::connect(list, signal, [&changedInTransaction, connection, list] {
+                if (connection->inTransaction())
+                    changedInTransaction << list->objectName();
+            });
+    }
+    const auto truckTotal = [module](const char *column) {
+        Data::MemTable *totals = module->FDMemTableTodaysTotalsByTruck;
+        return totals->locate(QStringLiteral("Group Name"), QStringLiteral("T1")) ? totals->fieldByName(QLatin1String(column))->value() : QVariant();
+    };
+
+    weigh(31250);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    screen->SetAllowedWeight(0);
+    screen->cxButtonPrint->click();
+    const int onePass = screen->LastSerialNumber;
+    ASSERT_GT(onePass, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(tickets->locate(QStringLiteral("serial_number"), onePass));
+    EXPECT_EQ(tickets->fieldByName(QStringLiteral("net"))->asInteger(), 19210) << "the row as stored, with what its triggers wrote";
+    EXPECT_FALSE(tickets->fieldByName(QStringLiteral("ticket_number"))->isNull());
+    EXPECT_EQ(truckTotal("loads_today").toInt(), 1);
+    EXPECT_DOUBLE_EQ(truckTotal("quantity_today").toDouble(), ticketValue("net_3", onePass).toDouble());
+
+    // Weighed in, the truck's ticket is in the incomplete list; completed, it leaves it for the
+    // ticket list and counts in the totals.
+    weigh(14000);
+    chooseTruck(QStringLiteral("T1"), 0);
+    screen->ActionAddInboundTicket->trigger();
+    const int weighedIn = screen->LastSerialNumber;
+    ASSERT_GT(weighedIn, onePass) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(inbound->locate(QStringLiteral("serial_number"), weighedIn));
+    EXPECT_FALSE(tickets->locate(QStringLiteral("serial_number"), weighedIn)) << "a weighed-in ticket is no complete one";
+    EXPECT_EQ(truckTotal("loads_today").toInt(), 1);
+    weigh(36000);
+    screen->IncompleteGridEnter();
+    screen->cxButtonPrint->click();
+    ASSERT_EQ(screen->LastSerialNumber, weighedIn) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(inbound->locate(QStringLiteral("serial_number"), weighedIn));
+    ASSERT_TRUE(tickets->locate(QStringLiteral("serial_number"), weighedIn));
+    EXPECT_EQ(tickets->fieldByName(QStringLiteral("parent_serial_number"))->asInteger(), -2);
+    EXPECT_EQ(truckTotal("loads_today").toInt(), 2);
+    EXPECT_NEAR(truckTotal("quantity_today").toDouble(), ticketValue("net_3", onePass).toDouble() + ticketValue("net_3", weighedIn).toDouble(),
+                1e-9);
+
+    EXPECT_EQ(changedInTransaction, QStringList{}) << "no list changed inside a save's transaction";
+    EXPECT_EQ(refreshes, 0) << "no list was read whole for a save";
 }
 
 TEST_P(SavingTickets, TheTareButtonKeepsTheScaleWeightAsTheTrucksTare)
