@@ -152,6 +152,10 @@ TEST_P(CachedUpdates, AVersionFieldMovedByATriggerIsReadBack)
     connection->execSQL(QStringLiteral("CREATE TRIGGER count_edits AFTER UPDATE OF net ON vndrel30_ticket BEGIN "
                                        "UPDATE vndrel30_ticket SET edit_count = edit_count + 1 WHERE serial_number = NEW.serial_number; END"));
     query.close();
+    // The table changed under the statement the fixture prepared; Qt's SQLite driver keeps the
+    // column list of the first prepare, so the query prepares afresh, as after a reconnect.
+    query.setConnection(nullptr);
+    query.setConnection(connection.get());
     query.updateOptions().versionFields = QStringLiteral("edit_count");
     query.open();
     for (int net : {200, 210, 220}) {
