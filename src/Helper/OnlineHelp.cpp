@@ -22,4 +22,14 @@ QString NetWeightTaxes()
     return QStringLiteral("master_data_tax_rates_net_weight.htm");
 }
 
+QString DigitalIOModules()
+{
+    return QStringLiteral("settings_devices_digital_io.htm");
+}
+
+QString DigitalIOErrorCodes()
+{
+    return QStringLiteral("settings_devices_digital_io.htm#error_codes");
+}
+
 } // namespace OnlineHelpTopics

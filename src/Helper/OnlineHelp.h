@@ -12,4 +12,7 @@ namespace OnlineHelpTopics {
 QString TaxEditor();
 QString InvoiceAmountTaxes();
 QString NetWeightTaxes();
+// The digital I/O modules of the traffic signal, and how their test page reports a failure.
+QString DigitalIOModules();
+QString DigitalIOErrorCodes();
 } // namespace OnlineHelpTopics

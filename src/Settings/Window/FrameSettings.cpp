@@ -13,6 +13,7 @@
 #include "Database/DMDatabase.h"
 #include "Devices/Screens/FrameSettingsCardReader2.h"
 #include "Devices/Screens/FrameSettingsScale.h"
+#include "Devices/Screens/FrameSettingsSeaMAX.h"
 #include "Helper/SystemHelpers.h"
 #include "Media/Screens/FrameSettingsEmail.h"
 #include "Media/Screens/FrameSettingsSignaturePad.h"
@@ -64,6 +65,8 @@ TPageFrameMaker pageFrameMaker(int page)
         return &plainFrame<TFrameSettingsScale>;
     case TFrameSettings::cxTabSheetCardReader:
         return &plainFrame<TFrameSettingsCardReader2>;
+    case TFrameSettings::cxTabSheetSeaMAX:
+        return &madeFrame<TFrameSettingsSeaMAX>;
     case TFrameSettings::cxTabSheetSystem:
         return &madeFrame<TFrameSettingsSystem>;
     case TFrameSettings::cxTabSheetEmail:

@@ -768,7 +768,6 @@ void TFrameTicket::CloseIPCameraForm()
 {
     delete IPCameraForm.data();
 }
-void TFrameTicket::ShowTrafficSignalForm() {}
 void TFrameTicket::CloseTrafficSignalForm()
 {
     delete TrafficSignalForm.data();

@@ -46,6 +46,7 @@ const W::Key weighOutKeys[] = {
     {"PageTransitionEffect", &W::PageTransitionEffect},
     {"ScrollBars", &W::ScrollBars},
     {"IODeviceIPAddress", &W::IODeviceIPAddress},
+    {"IODeviceSearchAddresses", &W::IODeviceSearchAddresses},
     {"UnattendedTestMode", &W::UnattendedTestMode},
     {"AllowReprint", &W::AllowReprint},
     {"GridViewMode", &W::GridViewMode},

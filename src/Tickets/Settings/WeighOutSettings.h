@@ -81,6 +81,8 @@ public:
     qint32 PageTransitionEffect = 2;
     qint32 ScrollBars = 0;
     QString IODeviceIPAddress;
+    // Further addresses of I/O modules that a device search probes, comma-separated.
+    QString IODeviceSearchAddresses;
     qint32 UnattendedTestMode = 0;
     qint32 AllowReprint = 1;
     qint32 GridViewMode = 5;

@@ -18,7 +18,7 @@ TEST_F(WeighOutSettingsTest, FirstRecordFillsTheGroupWithEveryKeyDefaultAndType)
         TWeighOutSettings settings;
         EXPECT_EQ(rowsOf(group), 62) << "every key but the one that is never read";
     }
-    EXPECT_EQ(TWeighOutSettings::KeyCount(), 63);
+    EXPECT_EQ(TWeighOutSettings::KeyCount(), 64);
     EXPECT_EQ(rowsOf(group), 63);
 
     struct Case {

@@ -1,0 +1,145 @@
+#include <QCloseEvent>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "DigitalIOFixture.h"
+#include "Devices/Screens/FormTrafficSignal.h"
+#include "Devices/Screens/FrameTrafficSignal.h"
+#include "ModbusServerThread.h"
+#include "Platform/Ui/ImageSlider.h"
+#include "Platform/Ui/Led.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+class FrameTrafficSignalTest : public DigitalIOFixture {
+protected:
+    // The window of the weighing screens on the server's module, shown and connected.
+    std::unique_ptr<TFormTrafficSignal> openWindow(const ModbusServerThread &server)
+    {
+        setCandidates(server.address(), QString());
+        auto window = std::make_unique<TFormTrafficSignal>();
+        window->OpenDevice(server.address());
+        window->show();
+        return window;
+    }
+    static Ui::ImageSlider *slider(TFormTrafficSignal &window) { return window.FrameTrafficSignal()->dxImageSliderTrafficSignal; }
+};
+
+TEST_F(FrameTrafficSignalTest, APressLightsTheLampOfItsThird)
+{
+    struct Case {
+        int y;
+        quint8 coils;
+        int picture;
+    };
+    const Case cases[] = {{99, 0x01, 0}, {100, 0x02, 1}, {199, 0x02, 1}, {200, 0x04, 2}, {299, 0x04, 2}, {0, 0x01, 0}};
+    ModbusServerThread server;
+    server.setCoils(0x08);
+    auto window = openWindow(server);
+    ASSERT_TRUE(SeaMAXIsDeviceOpen());
+    ASSERT_TRUE(slider(*window)->isEnabled());
+    slider(*window)->setFixedHeight(300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_EQ(slider(*window)->height(), 300);
+    for (const Case &c : cases) {
+        QTest::mousePress(slider(*window), Qt::LeftButton, {}, QPoint(20, c.y));
+        EXPECT_EQ(server.coils(), 0x08 | c.coils) << "press at y = " << c.y << "; output 4 is no lamp";
+        EXPECT_EQ(slider(*window)->itemIndex(), c.picture) << c.y;
+    }
+    QTest::mousePress(slider(*window), Qt::RightButton, {}, QPoint(20, 250));
+    EXPECT_EQ(server.coils(), 0x08 | 0x01) << "only the left button switches lamps";
+}
+
+TEST_F(FrameTrafficSignalTest, ThePictureSetFromCodeSwitchesTheLamps)
+{
+    ModbusServerThread server;
+    auto window = openWindow(server);
+    ASSERT_TRUE(SeaMAXIsDeviceOpen());
+    slider(*window)->setItemIndex(TFrameTrafficSignal::GreenLit);
+    EXPECT_EQ(server.coils(), 0x04);
+    slider(*window)->setItemIndex(TFrameTrafficSignal::AllDark);
+    EXPECT_EQ(server.coils(), 0x00);
+}
+
+TEST_F(FrameTrafficSignalTest, AFailedPingClosesAndSearchesAgainInOneStep)
+{
+    ModbusServerThread server;
+    auto window = openWindow(server);
+    TFrameTrafficSignal *frame = window->FrameTrafficSignal();
+    ASSERT_TRUE(SeaMAXIsDeviceOpen());
+    EXPECT_TRUE(frame->JvLEDSeaMAXStatus->isActive());
+    EXPECT_TRUE(frame->TimerKeepAlive->isActive());
+    EXPECT_EQ(frame->TimerKeepAlive->interval(), 10000);
+    const TSeaMAXHandle search = SeaMAXSearchHandle;
+
+    frame->TimerKeepAliveTimer();
+    EXPECT_TRUE(SeaMAXIsDeviceOpen()) << "a module that answers stays open";
+
+    server.stop();
+    frame->TimerKeepAliveTimer();
+    EXPECT_FALSE(SeaMAXIsDeviceOpen());
+    EXPECT_NE(SeaMAXSearchHandle, 0u);
+    EXPECT_NE(SeaMAXSearchHandle, search) << "a new search";
+    EXPECT_FALSE(slider(*window)->isEnabled());
+    EXPECT_FALSE(frame->JvLEDSeaMAXStatus->isOn());
+    EXPECT_FALSE(frame->JvLEDSeaMAXStatus->isActive());
+    frame->TimerKeepAliveTimer();
+    EXPECT_FALSE(slider(*window)->isEnabled()) << "nothing answers the new search";
+}
+
+TEST_F(FrameTrafficSignalTest, AFailedOpenEndsTheSearchAndTheOpenIsTriedTwoStepsLater)
+{
+    ModbusServerThread server;
+    // The search's probe is let in, the open after it is not.
+    server.refuseConnection(2);
+    setCandidates(server.address(), QString());
+    TFrameTrafficSignal frame;
+    frame.TimerKeepAlive->setInterval(50);
+    frame.OpenDevice(server.address());
+    EXPECT_EQ(server.connectionLog(), (QStringList{QStringLiteral("accept"), QStringLiteral("refuse")}));
+    EXPECT_FALSE(SeaMAXIsDeviceOpen());
+    EXPECT_EQ(SeaMAXSearchHandle, 0u) << "the failed open ended the search";
+    EXPECT_FALSE(frame.dxImageSliderTrafficSignal->isEnabled());
+
+    ASSERT_TRUE(WaitFor([] { return SeaMAXIsDeviceOpen(); }, 5000));
+    // The step between only started a search: it made no connection.
+    EXPECT_EQ(server.connectionLog(),
+              (QStringList{QStringLiteral("accept"), QStringLiteral("refuse"), QStringLiteral("accept"), QStringLiteral("accept")}));
+    EXPECT_TRUE(frame.dxImageSliderTrafficSignal->isEnabled());
+    EXPECT_EQ(frame.FoundDevices(), QStringList{server.address()});
+}
+
+TEST_F(FrameTrafficSignalTest, TheWindowRefusesToCloseAndFreeingItDarkensTheLamps)
+{
+    ModbusServerThread server;
+    server.setCoils(0x0C);
+    auto window = openWindow(server);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::Tool);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(window->windowTitle(), QLatin1String("Traffic Signal"));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(SeaMAXIsDeviceOpen());
+
+    window.reset();
+    EXPECT_EQ(server.coils(), 0x08) << "the three lamps are off, output 4 is left alone";
+    EXPECT_FALSE(SeaMAXIsDeviceOpen());
+    EXPECT_EQ(SeaMAXSearchHandle, 0u);
+}
+
+TEST_F(FrameTrafficSignalTest, TheWindowComesBackWhereItWasAndIntoView)
+{
+    ModbusServerThread server;
+    {
+        auto window = openWindow(server);
+        window->setGeometry(-300, 40, 150, 260);
+    }
+    auto window = openWindow(server);
+    EXPECT_EQ(window->size(), QSize(150, 260));
+    EXPECT_EQ(window->x(), 0) << "one monitor: a place off its left edge comes back into view";
+}
+
+} // namespace
