@@ -16,6 +16,8 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/NavBar.h"
 #include "Devices/Screens/FrameSettingsScale.h"
+#include "Devices/Screens/FrameSettingsSeaMAX.h"
+#include "Devices/Seamaxhelpers.h"
 #include "Media/Screens/FrameSettingsSignaturePad.h"
 #include "Media/SignaturePad.h"
 #include "Settings/Window/FrameSettings.h"
@@ -207,6 +209,21 @@ TEST_F(SettingsWindowTest, TheSignaturePadPageTestsASigningAndSwitchesCaptureAtW
             page->dxLayoutCheckBoxSignatureCaptureEnabled->click();
         EXPECT_EQ(TWeighOutSettings().GetSignatureCaptureEnabled(), enabled);
     }
+}
+
+// "SeaMAX eI/O" under Devices opens the I/O test page, whose search goes when the page goes.
+TEST_F(SettingsWindowTest, TheDigitalIOEntryOpensItsTestPage)
+{
+    open(true);
+    ASSERT_TRUE(window->dxNavBar1ItemSeaMAXDevices->isVisible());
+    EXPECT_EQ(window->dxNavBar1ItemSeaMAXDevices->caption(), QLatin1String("SeaMAX eI/O"));
+    window->dxNavBar1ItemSeaMAXDevices->click();
+    auto *page = qobject_cast<TFrameSettingsSeaMAX *>(window->PageFrame());
+    ASSERT_TRUE(page);
+    EXPECT_NE(SeaMAXSearchHandle, 0u);
+    EXPECT_EQ(page->cxLabelTitle->text(), QLatin1String("SeaMAX eI/O Devices"));
+    window->dxNavBar1ItemGeneralAbout->click();
+    EXPECT_EQ(SeaMAXSearchHandle, 0u);
 }
 
 TEST_F(SettingsWindowTest, TheDataSourcePageHearsTheSharedModuleOnlyWhileItIsShown)
