@@ -34,8 +34,10 @@ TFormTrafficSignal::TFormTrafficSignal(QWidget *owner) : QWidget(owner, trafficS
         cxPropertiesStore1->setStorageName(QDir(folders.GetSettingsFolder()).filePath(objectName() + QStringLiteral("_settings.ini")));
     }
     cxPropertiesStore1->addWindowBounds(this);
-    if (QFileInfo::exists(cxPropertiesStore1->storageName()))
+    if (QFileInfo::exists(cxPropertiesStore1->storageName())) {
         cxPropertiesStore1->RestoreFrom();
+        FPlaced = true;
+    }
 
     FFrame = new TFrameTrafficSignal(nullptr);
     FFrame->setParent(this);
@@ -70,6 +72,16 @@ void TFormTrafficSignal::showEvent(QShowEvent *event)
 
 void TFormTrafficSignal::FormShow()
 {
+    // Without a saved place the window starts at the lower right of its screen, clear of the
+    // navigation bar and the weight on the left and top of the weighing screen.
+    if (!FPlaced) {
+        FPlaced = true;
+        if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+            const QRect free = screen->availableGeometry();
+            const QSize outer = frameGeometry().size();
+            move(free.right() - outer.width() - 24, free.bottom() - outer.height() - 48);
+        }
+    }
     // With one monitor a window saved off its left or top edge would be out of reach; with
     // several the position may lie on another monitor.
     if (QGuiApplication::screens().size() != 1)

@@ -31,4 +31,6 @@ protected:
 
 private:
     TFrameTrafficSignal *FFrame = nullptr;
+    // Whether the window has a place: a saved one, or the one of its first show.
+    bool FPlaced = false;
 };

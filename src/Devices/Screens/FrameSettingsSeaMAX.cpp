@@ -187,6 +187,9 @@ void TFrameSettingsSeaMAX::buildIOControl(Ui::LayoutGroup *root)
         toggle->setAccessibleName(QStringLiteral("Output ") + number);
         toggle->setCheckable(true);
         toggle->setMinimumWidth(56);
+        // One height in both states: the style sheet of the lit switch would change it.
+        toggle->setFixedHeight(26);
+        toggle->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: #2e7d32; color: white; border: 1px solid #1b5e20; border-radius: 3px; }"));
         toggle->setProperty("tag", int(SwitchTags[point]));
         connect(toggle, &QPushButton::toggled, toggle, [toggle](bool on) { toggle->setText(on ? QStringLiteral("On") : QStringLiteral("Off")); });
         connect(toggle, &QPushButton::toggled, this, &TFrameSettingsSeaMAX::dxToggleSwitch1PropertiesChange);
@@ -214,6 +217,10 @@ TFrameSettingsSeaMAX::~TFrameSettingsSeaMAX()
 void TFrameSettingsSeaMAX::AfterConstruction()
 {
     HideLayoutGroupBorders(dxLayoutControl1);
+    // The groups that only arrange their items in rows and columns show no caption either.
+    for (Ui::LayoutItemBase *item : dxLayoutControl1->absoluteItems())
+        if (item->isGroup() && item->caption() == QLatin1String("New Group"))
+            item->setCaptionVisible(false);
     dxLayoutLabeledItemVersionString->setMarkup(QStringLiteral("Driver version: ") +
                                                 helpLink(OnlineHelpTopics::DigitalIOModules(), SeaMAXGetVersion()));
     setPollInputs(false);
