@@ -51,6 +51,8 @@ void BM_BareLibmodbusReadAndWrite(benchmark::State &state)
 {
     const QByteArray service = QByteArray::number(modulePort);
     modbus_t *context = modbus_new_tcp_pi("127.0.0.1", service.constData());
+    if (context)
+        modbus_set_slave(context, 1);
     if (!context || modbus_connect(context) == -1) {
         state.SkipWithError("the simulated module did not answer");
         modbus_free(context);
