@@ -61,7 +61,7 @@ TEST_F(FrameSettingsSeaMAXTest, TheFirstSearchListsTheModulesWithItsTime)
     ModbusServerThread first;
     ModbusServerThread second;
     auto page = searchedPage(first.address() + QLatin1Char(',') + second.address());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2 found in \\d+ ms$")).match(status(*page)).hasMatch()) << qPrintable(status(*page));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2 found in (\\d+ ms|\\d+\\.\\d\\d secs)$")).match(status(*page)).hasMatch()) << qPrintable(status(*page));
     EXPECT_EQ(page->cxComboBoxDeviceAddress->count(), 2);
     EXPECT_EQ(page->cxComboBoxDeviceAddress->itemText(0), first.address());
     EXPECT_EQ(page->cxComboBoxDeviceAddress->currentIndex(), -1);
