@@ -108,9 +108,10 @@ ModbusServerThread::ModbusServerThread()
 
 ModbusServerThread::~ModbusServerThread()
 {
+    // The server goes in its own thread, after the call that stopped it has returned.
     inServer([this] {
         m_server->disconnectDevice();
-        delete m_server;
+        m_server->deleteLater();
     });
     m_thread.quit();
     m_thread.wait();
