@@ -16,10 +16,10 @@ TEST_F(WeighOutSettingsTest, FirstRecordFillsTheGroupWithEveryKeyDefaultAndType)
 {
     {
         TWeighOutSettings settings;
-        EXPECT_EQ(rowsOf(group), 62) << "every key but the one that is never read";
+        EXPECT_EQ(rowsOf(group), 63) << "every key but the one that is never read";
     }
     EXPECT_EQ(TWeighOutSettings::KeyCount(), 64);
-    EXPECT_EQ(rowsOf(group), 63);
+    EXPECT_EQ(rowsOf(group), 64);
 
     struct Case {
         const char *key;
@@ -30,7 +30,7 @@ TEST_F(WeighOutSettingsTest, FirstRecordFillsTheGroupWithEveryKeyDefaultAndType)
         {"TareEditingEnabled", "False", 3},  {"AllowConversion", "True", 3},     {"DefaultTicketUnit", "kg", 3},
         {"MinimumChargeMaterial", "0.00", 3}, {"DisplayManualWeight", "1", 3},   {"DefaultTicketTable", "shipment_ticket", 3},
         {"ShowPrintDialog", "0", 5},         {"DefaultCompanyID", "1", 3},       {"ZeroRange", "100", 3},
-        {"OperationTimeout", "2", 3},        {"IODeviceIPAddress", "", 3},       {"GridViewMode", "5", 3},
+        {"OperationTimeout", "2", 3},        {"IODeviceIPAddress", "", 3},       {"IODeviceSearchAddresses", "", 3},       {"GridViewMode", "5", 3},
         {"CarouselInterpolationMode", "0", 3}, {"CarouselRecordCount", "15", 3}, {"WeighOutViewType", "1", 3},
         {"DefaultInvoiceUnit", "MT", 3},     {"PromptForScaleWeight", "1", 5},   {"RecordWeightWhenUnitTypeQuantity", "1", 5},
         {"RetailTotalRoundToRange", "-2", 3}, {"ProcessNewCard", "0", 5},        {"GoogleSheetSyncInterval", "1", 3},
