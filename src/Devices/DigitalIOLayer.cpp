@@ -123,10 +123,6 @@ int SearchCount(quint32 handle)
     for (const QString &candidate : std::as_const(search->second.candidates))
         if (probe(candidate) == ModbusTcpClient::Ok)
             found.append(candidate);
-    // The probes block; the search is looked up again in case it went meanwhile.
-    search = state().searches.find(handle);
-    if (search == state().searches.end())
-        return 0;
     search->second.found = found;
     search->second.current = found.isEmpty() ? -1 : 0;
     return int(found.size());
