@@ -338,6 +338,10 @@ void TFrameSettingsSystem::createDialogButtons(Ui::LayoutGroup *group)
     button("cxButtonDataSources", shared->ToolsCplODBCAdmin, Hidden);
     button("cxButtonDevicesAndPrinters", shared->ToolsCplPrinters, Hidden);
     button("cxButtonRegionalSettings", shared->ToolsCplRegionalSettings);
+    // The buttons stand together at the top of the column.
+    auto *filler = new QWidget(this);
+    filler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    group->addItem(QStringLiteral("dxLayoutEmptySpaceItemDialogs"), QString(), filler)->setCaptionVisible(false);
 }
 
 void TFrameSettingsSystem::AfterConstruction()
@@ -358,10 +362,14 @@ void TFrameSettingsSystem::AfterConstruction()
     cxLabelNetBIOSName->setText(host);
     dxFormattedLabelDnsHostname->setMarkup(host + (QHostInfo::localDomainName().isEmpty() ? QString() : QLatin1Char('.') + QHostInfo::localDomainName()));
     cxLabelLocalUserName->setText(Sys::CurrentUserName());
-    // The system keeps no registered owner or organisation; the rows stay empty.
+    // The system keeps no registered owner or organisation, and a computer outside a Windows
+    // network has no workgroup: such rows are not shown empty.
     cxLabelRegisteredOwner->clear();
     cxLabelRegisteredCompany->clear();
     cxLabelLocalWorkgroup->setText(FDMSystem->JvComputerInfoEx1.LocalWorkgroup());
+    for (const QLabel *value : {cxLabelRegisteredOwner, cxLabelRegisteredCompany, cxLabelLocalWorkgroup})
+        if (Ui::LayoutItemBase *item = dxLayoutControl1->findItem(value->objectName() + QStringLiteral("Item")))
+            item->setVisible(!value->text().isEmpty());
     cxLabelIPAddress->setText(GetLocalIPAddresses());
     dxFormattedLabelIsUserInAdminGroup->setMarkup(yesNo(IsUserInAdministratorsGroup()));
     dxFormattedLabelIsProcessElevated->setMarkup(yesNo(IsProcessElevated()));
