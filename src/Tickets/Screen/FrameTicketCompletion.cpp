@@ -191,7 +191,7 @@ int TFrameTicket::CompleteInboundTicket()
         if (!stored && inbound->updatesPending())
             inbound->cancelUpdates();
         const bool written = stored;
-        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get());
+        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get(), SnapshotsTaken > 0);
         // A completion taken back with its signature leaves the ticket weighed in, as stored.
         if (written && !stored && inbound->isActive() && inbound->state() == Data::DatasetState::Browse && !inbound->updatesPending()) {
             try {

@@ -371,7 +371,7 @@ int TFrameTicket::SaveOnePassTicket()
     } catch (const std::exception &error) {
         if (row && !stored)
             TicketInsert::Abandon(row);
-        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get());
+        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get(), SnapshotsTaken > 0);
         serial = TicketSave::ReportFailure(*this, error, stored, serial, LastTableName);
     }
     TicketSave::FollowOrder(*this);
