@@ -66,6 +66,7 @@ TFrameIPCamera::TFrameIPCamera(QWidget *owner) : QWidget(owner)
     dxLayoutControl1->root()->setHidden(true);
     dxLayoutControl1->root()->setShowBorder(false);
     dxLayoutGroupCameraGroups = dxLayoutControl1->root()->addGroup(QStringLiteral("dxLayoutGroupCameraGroups"), QStringLiteral("New Group"));
+    dxLayoutGroupCameraGroups->setCaptionVisible(false);
     createActions();
 
     CameraModule = new TDMRVMedia();
@@ -380,8 +381,11 @@ void TFrameIPCamera::ShowPreview(TVdRVCameraView &view, const QByteArray &jpeg)
     show(100);
     PreviewInfoLabel->setText(QStringLiteral("Size: %1 x %2 (%3 KB)").arg(picture.width()).arg(picture.height()).arg(jpeg.size() / 1024));
     viewer.resize(qMax(320, picture.width() + 40), qMax(240, picture.height() + 90));
-    if (QWidget *top = this->window())
-        viewer.move(top->geometry().center() - viewer.rect().center());
+    // Centred on the main window, past the tool windows that hold the frame.
+    QWidget *main = window();
+    while (main->parentWidget())
+        main = main->parentWidget()->window();
+    viewer.move(main->geometry().center() - viewer.rect().center());
     viewer.exec();
     PreviewInfoLabel = nullptr;
 }
