@@ -5,6 +5,7 @@
 #include "Media/Screens/FormIPCamera.h"
 #include "Media/Screens/FrameIPCamera.h"
 #include "Media/Screens/VdRVCameraView.h"
+#include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ToggleSwitch.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/WaitFor.h"
@@ -67,6 +68,22 @@ TEST_F(CameraWindow, TheUserCannotCloseIt)
     QTest::keyClick(&window, Qt::Key_Escape);
     QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
     EXPECT_TRUE(window.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CameraWindow, ACameraFileThatCannotBeOpenedFailsTheWindowNamingTheFile)
+{
+    QDir().mkpath(cameraFile());
+    try {
+        TFormIPCamera window;
+        ADD_FAILURE() << "the window opened without its camera file";
+    } catch (const VdError &error) {
+        EXPECT_TRUE(error.message().contains(cameraFile())) << error.message().toStdString();
+    }
+    QDir(cameraFile()).removeRecursively();
 }
 
 } // namespace
