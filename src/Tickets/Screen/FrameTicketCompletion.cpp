@@ -121,6 +121,7 @@ int TFrameTicket::CompleteInboundTicket()
     // A refused save is told once, by ReportFailure, in words the operator can act on.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
+        SnapshotsTaken = 0;
         transaction = std::make_unique<TTicketTransaction>(inbound->connection());
         InboundTableName = cxLookupComboBoxTicketInboundTableName->currentData().toString();
         if (InboundTableName.isEmpty())

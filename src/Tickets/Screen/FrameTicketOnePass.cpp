@@ -317,6 +317,7 @@ int TFrameTicket::SaveOnePassTicket()
     // A refused save is told once, by ReportFailure, in words the operator can act on.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
+        SnapshotsTaken = 0;
         transaction = std::make_unique<TTicketTransaction>(FDMTicketsPrint->QueryTicketInsert->connection());
         LastTableName = TicketTableName();
         TicketSave::StampScratchPad(*this, false);
