@@ -1,5 +1,8 @@
 #include "Accounting/Exports/DMQuickBooks.h"
 
+#include <QAction>
+
+#include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
@@ -70,14 +73,20 @@ void TDMQuickBooks::CreateImportFile()
     GetFileName();
     FDBatchMoveTextWriter1->setFileName(FileName);
     try {
-        for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
-                                   QueryInvoiceDisc, QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
-            BindQuery(query);
-        // The levies by net weight are lines of the invoice like its materials: a file without
-        // them would bill the customer less than the printed invoice.
-        for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
-                                   QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
-            AppendQueryRows(query);
+        // Each invoice carries its own date, as its printed invoice does: the scripts run once
+        // per run of invoices that share one.
+        ForEachInvoiceDateRun([this](const QDate &date) {
+            if (date.isValid())
+                InvoiceDate = DMDatabase->FormatDateForSQL(date.startOfDay());
+            for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
+                                       QueryInvoiceDisc, QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
+                BindQuery(query);
+            // The levies by net weight are lines of the invoice like its materials: a file
+            // without them would bill the customer less than the printed invoice.
+            for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
+                                       QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
+                AppendQueryRows(query);
+        });
     } catch (const std::exception &error) {
         // A line that cannot be read would be missing from the invoices in the accounting
         // program: nothing is written.
