@@ -194,8 +194,11 @@ protected:
     }
 
     // Another target's file for the same invoices, made as the wizard's export step makes it.
-    QByteArray exportAgain(TPostTicketsExportTarget target) { return bytesOf(exportAgainFile(target)); }
-    QString exportAgainFile(TPostTicketsExportTarget target)
+    QByteArray exportAgain(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false)
+    {
+        return bytesOf(exportAgainFile(target, summarizeTaxByWeight));
+    }
+    QString exportAgainFile(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false)
     {
         TPostTicketsExportInputs in;
         in.TableName = QStringLiteral("tickets_a");
@@ -206,6 +209,7 @@ protected:
         in.InvoiceDateValue = InvoiceDate;
         in.FolderName = QDir(outFolder.path()).filePath(QString::number(int(target)));
         in.CustomFileName = QStringLiteral("custom.csv");
+        in.SummarizeTaxByWeight = summarizeTaxByWeight;
         QDir().mkpath(in.FolderName);
         std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(target, 1, in);
         if (!job)
@@ -496,6 +500,52 @@ TEST_P(OfficeBooksCheck, ThePrintedInvoicesAreTheBooksToTheCent)
         EXPECT_TRUE(missing.isEmpty()) << "tax totals missing: " << missing.join(", ").toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains("Invoice Date: " + invoice.date.toString(Qt::ISODate) + "\n")) << text.toStdString();
         EXPECT_TRUE(text.contains("Invoice Total " + invoice.totalInCents().fixed(2) + "\n")) << text.toStdString();
+    }
+}
+
+// "Summarize Net Weight and Fee Taxes": the QuickBooks file gives each invoice one levy line per
+// tax, its quantity the nets summed and its amount the sum of the tickets' levies in cents, so the
+// file still bills what the invoice bills; every other line stays as it was.
+TEST_P(OfficeBooksCheck, SummarizedLeviesBillTheSameCents)
+{
+    postWithQuickBooks();
+    for (const auto target : {TPostTicketsExportTarget::QuickBooks, TPostTicketsExportTarget::QuickBooksOnline}) {
+        SCOPED_TRACE(int(target));
+        const QStringList each = fileLines(exportAgain(target));
+        const QStringList summarized = fileLines(exportAgain(target, true));
+        ASSERT_FALSE(each.isEmpty());
+        const QStringList header = csvFields(each.first());
+        const int invoice = 0, item = int(header.indexOf("Item")), quantity = int(header.indexOf("Quantity")),
+                  amount = int(header.indexOf("Amount")), kind = int(header.size() - 1);
+        ASSERT_GE(item, 0) << each.first().toStdString();
+        QStringList otherLines, summedLevies, fileLevies;
+        std::map<std::pair<QString, QString>, std::pair<Exact, Exact>> sums;
+        for (const QString &line : each.mid(1)) {
+            const QStringList row = csvFields(line);
+            if (row.value(kind).toInt() >= 5) {
+                auto &[q, a] = sums[{row.value(invoice), row.value(item)}];
+                q += figure(row.value(quantity));
+                a += figure(row.value(amount));
+            } else {
+                otherLines << line;
+            }
+        }
+        ASSERT_FALSE(sums.empty()) << "the day has levies";
+        for (const auto &[key, sum] : sums)
+            summedLevies << QStringLiteral("%1 %2: %3 = %4").arg(key.first, key.second, sum.first.text(), sum.second.fixed(2));
+        QStringList summarizedOthers;
+        for (const QString &line : summarized.mid(1)) {
+            const QStringList row = csvFields(line);
+            if (row.value(kind).toInt() >= 5)
+                fileLevies << QStringLiteral("%1 %2: %3 = %4")
+                                  .arg(row.value(invoice), row.value(item), figure(row.value(quantity)).text(),
+                                       figure(row.value(amount)).fixed(2));
+            else
+                summarizedOthers << line;
+        }
+        EXPECT_EQ(summarizedOthers, otherLines);
+        fileLevies.sort();
+        EXPECT_EQ(fileLevies, summedLevies);
     }
 }
 
