@@ -10,7 +10,14 @@
 #include "EndToEnd/OfficeBooksSite.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
+#include "Accounting/Screens/FramePivotGrid.h"
+#include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
+#include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
+#include "Platform/Ui/Pivot/PivotGrid.h"
+#include "Platform/Ui/Pivot/PivotModel.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
 
 #include "PostTicketsWizardFixture.h"
 
@@ -547,6 +554,67 @@ TEST_P(OfficeBooksCheck, SummarizedLeviesBillTheSameCents)
         fileLevies.sort();
         EXPECT_EQ(fileLevies, summedLevies);
     }
+}
+
+// The Invoices tile's "Invoice Summary" over the day's invoices, read as the grid draws it: per
+// invoice, each line category's amounts summed over the invoice's rows, and the row totals, are
+// the sums of the printed cents.
+TEST_P(OfficeBooksCheck, TheInvoiceSummaryIsTheBooksToTheCent)
+{
+    postWithQuickBooks();
+    const QList<OfficeBooks::Invoice> books = OfficeBooks::ExpectedInvoices(sql(), 1000, 1002, QStringLiteral("tickets_a"));
+    ASSERT_EQ(books.size(), 3);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct RestoreLocale {
+        ~RestoreLocale() { QLocale::setDefault(QLocale::c()); }
+    } restoreLocale;
+    RegisterInvoiceEditorScreen();
+    const TTileScreen *screen = TileScreens::Find("TFrameEditorInvoice");
+    ASSERT_NE(screen, nullptr);
+    TTileScreenContext context;
+    context.mainWindow = host.get();
+    std::unique_ptr<QObject> module(screen->createDataModule(context));
+    context.dataModule = module.get();
+    std::unique_ptr<TFrameEditorInvoice> editor(static_cast<TFrameEditorInvoice *>(screen->create(context)));
+    editor->GetFrameTicketDateFilter()->SelectDays(InvoiceDate, 1);
+    const Ui::PivotGrid *grid = editor->GetFramePivotGrid()->DBPivotGrid;
+    const Ui::PivotLayout &layout = grid->model()->layout();
+
+    // "$1,234.50" and "(-$12.00)" as exact amounts.
+    auto amountOf = [](QString text) {
+        const bool negative = text.startsWith('(');
+        text.remove(QRegularExpression("[$,()\\-]"));
+        const Exact value = Exact::parse(text);
+        return negative ? Exact() - value : value;
+    };
+    std::map<std::pair<QString, QString>, Exact> shown; // invoice and category ("" the row total): the amounts drawn
+    for (int r = 0; r < layout.rows.size(); ++r) {
+        const Ui::PivotLayoutRow &row = layout.rows.at(r);
+        if (row.kind != Ui::PivotCellKind::Cross || row.group->level != 2)
+            continue;
+        for (int c = 0; c < layout.columns.size(); ++c) {
+            const Ui::PivotLayoutColumn &column = layout.columns.at(c);
+            if (column.dataField != 0)
+                continue;
+            const QString text = grid->drawnText(layout, r, layout.leadingColumns + c);
+            if (!text.isEmpty())
+                shown[{row.group->atLevel(0)->text, column.group->isGrandTotal() ? QString() : column.group->text}] +=
+                    amountOf(text);
+        }
+    }
+    std::map<std::pair<QString, QString>, Exact> expected;
+    for (const OfficeBooks::Invoice &invoice : books) {
+        for (const OfficeBooks::Line &line : invoice.lines)
+            expected[{QString::number(invoice.number), QString::number(line.category)}] += line.amount;
+        expected[{QString::number(invoice.number), QString()}] = invoice.totalInCents();
+    }
+    auto describe = [](const std::map<std::pair<QString, QString>, Exact> &cells) {
+        QStringList text;
+        for (const auto &[key, amount] : cells)
+            text << QStringLiteral("%1 [%2] %3").arg(key.first, key.second.isEmpty() ? QStringLiteral("total") : key.second, amount.fixed(2));
+        return text;
+    };
+    EXPECT_EQ(describe(shown), describe(expected));
 }
 
 // Surcharges on the same day: a fuel surcharge on gravel shown as lines of its own (taxable, so
