@@ -54,19 +54,22 @@ qint32 statusBits(const ScaleParseSettings &s, QStringView cut)
     return bits;
 }
 
-// The whole number a run of digits and points stands for, or empty when it stands for none:
-// "0100" and "100.000" give "0100" and "100" (leading zeros stay), "7.650" and "1.2.3" nothing.
-QString wholeNumber(QStringView run)
+// The whole number a run of digits and points stands for, or an empty view when it stands for
+// none: "0100" and "100.000" give "0100" and "100" (leading zeros stay), "7.650" and "1.2.3"
+// nothing. A run that begins with its point gives "0".
+QStringView wholeNumber(QStringView run, bool &zero)
 {
+    zero = false;
     const qsizetype point = run.indexOf(QLatin1Char('.'));
     if (point < 0)
-        return run.toString();
+        return run;
     const QStringView fraction = run.mid(point + 1);
     for (const QChar c : fraction)
         if (c != QLatin1Char('0'))
             return {};
     const QStringView whole = run.left(point);
-    return whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    zero = whole.isEmpty();
+    return whole;
 }
 
 } // namespace
@@ -93,7 +96,7 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
         ? cut.mid(settings.startCondition - 1, settings.endCondition - settings.startCondition + 1)
         : cut;
 
-    weightText.clear();
+    weightText.truncate(0);
     qsizetype last = field.size() - 1;
     while (last >= 0 && !isDigit(field.at(last)))
         --last;
@@ -114,9 +117,16 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
     // The 340 of 12,340 is not the indicator's weight.
     if (k > 0 && field.at(k) == QLatin1Char(',') && isDigit(field.at(k - 1)))
         return true;
-    const QString number = wholeNumber(field.mid(k + 1, last - k));
-    if (number.isEmpty())
+    bool zero = false;
+    const QStringView number = wholeNumber(field.mid(k + 1, last - k), zero);
+    if (number.isEmpty() && !zero)
         return true;
-    weightText = (bits & ScaleStatusNegative) ? QLatin1Char('-') + number : number;
+    // Written into the caller's string, whose room a stream of frames reuses.
+    if (bits & ScaleStatusNegative)
+        weightText.append(QLatin1Char('-'));
+    if (zero)
+        weightText.append(QLatin1Char('0'));
+    else
+        weightText.append(number);
     return true;
 }
