@@ -70,11 +70,17 @@ void prepareDataFolder()
     TDMFolderUtils folders;
     const QString dataFolder = folders.GetDataFolder();
     installShippedFiles(dataFolder, {});
-    GetAppSettings();
-    TDBSettings dbSettings;
-    { TFDConnectionSettings dataSource(QStringLiteral("DataSource")); }
-    const TDMAppSettings store;
-    installShippedFiles(dataFolder, EngineFoldersInUse(store, dataFolder));
+    QStringList engines;
+    {
+        // The groups' default rows, a hundred at a first start, go into the store in one commit.
+        const TDMAppSettings::Batch oneCommit;
+        GetAppSettings();
+        TDBSettings dbSettings;
+        { TFDConnectionSettings dataSource(QStringLiteral("DataSource")); }
+        const TDMAppSettings store;
+        engines = EngineFoldersInUse(store, dataFolder);
+    }
+    installShippedFiles(dataFolder, engines);
 }
 
 // The default, menu and message fonts: "Segoe UI" where it is installed, and 10 points on a
