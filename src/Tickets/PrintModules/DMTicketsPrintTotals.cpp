@@ -241,9 +241,10 @@ void addUp(State &state, const State::Contribution &contribution, int sign)
         auto &sums = state.sums[g];
         const auto [at, added] = sums.try_emplace(key);
         State::Sum &sum = at->second;
+        // A table filled whole anyway needs no list of its changed groups.
         if (added)
             state.reshaped[g] = true;
-        else
+        else if (!state.reshaped[g])
             state.touched[g].push_back(key);
         sum.loads += sign;
         if (!contribution.quantity.isNull()) {
