@@ -1,42 +1,6 @@
 #include "Devices/ScaleStringParser.h"
 
-#include <algorithm>
-
 namespace {
-
-// The markers are a character or a few, the frames a few dozen: a plain scan finds them sooner
-// than the general search, whose set-up costs more than such a search.
-constexpr qsizetype ShortMarker = 4;
-
-bool standsAt(QStringView text, qsizetype at, QStringView marker)
-{
-    for (qsizetype j = 0; j < marker.size(); ++j)
-        if (text[at + j] != marker[j])
-            return false;
-    return true;
-}
-
-qsizetype indexIn(QStringView text, QStringView marker, qsizetype from = 0)
-{
-    if (marker.size() > ShortMarker || marker.isEmpty())
-        return text.indexOf(marker, from);
-    const QChar first = marker.front();
-    for (qsizetype i = from; i + marker.size() <= text.size(); ++i)
-        if (text[i] == first && standsAt(text, i, marker))
-            return i;
-    return -1;
-}
-
-qsizetype lastIndexIn(QStringView text, QStringView marker, qsizetype from)
-{
-    if (marker.size() > ShortMarker || marker.isEmpty())
-        return text.lastIndexOf(marker, from);
-    const QChar first = marker.front();
-    for (qsizetype i = std::min(from, text.size() - marker.size()); i >= 0; --i)
-        if (text[i] == first && standsAt(text, i, marker))
-            return i;
-    return -1;
-}
 
 bool isDigit(QChar c)
 {
@@ -62,18 +26,54 @@ qsizetype cutStart(const QString &text, const QString &startString, qsizetype en
     if (startString.isEmpty())
         return 0;
     if (holdsControlCharacter(startString))
-        return lastIndexIn(text, startString, endAt - 1);
-    const qsizetype first = indexIn(text, startString);
+        return text.lastIndexOf(startString, endAt - 1);
+    const qsizetype first = text.indexOf(startString);
     return first < endAt ? first : -1;
+}
+
+// A status byte's bits (the indicator packs gross/net, sign, motion and units into one
+// character): "@3&08" is set when any of the bits 08 (hexadecimal) of the third character of
+// the cut string is set, "@3!01" when the bits 01 are all clear. The start marker's first
+// character is the first.
+struct BitMarker {
+    qsizetype index = -1;
+    int mask = 0;
+    bool set = true;
+};
+
+BitMarker bitMarkerOf(const QString &marker)
+{
+    // "@", a position of 1 to 3 digits, "&" or "!", one or two hexadecimal digits.
+    if (marker.size() < 4 || marker.at(0) != QLatin1Char('@'))
+        return {};
+    qsizetype i = 1;
+    int position = 0;
+    while (i < marker.size() && i <= 3 && isDigit(marker.at(i)))
+        position = position * 10 + (marker.at(i++).unicode() - '0');
+    if (position < 1 || i >= marker.size() || (marker.at(i) != QLatin1Char('&') && marker.at(i) != QLatin1Char('!')))
+        return {};
+    const bool set = marker.at(i) == QLatin1Char('&');
+    bool ok = false;
+    const QStringView hex = QStringView(marker).mid(i + 1);
+    const int mask = hex.size() <= 2 ? hex.toInt(&ok, 16) : 0;
+    if (!ok || mask <= 0 || hex.startsWith(QLatin1Char('+')) || hex.startsWith(QLatin1Char('-')))
+        return {};
+    return {position - 1, mask, set};
 }
 
 bool found(const QString &marker, int position, QStringView cut)
 {
     if (marker.isEmpty())
         return false;
+    if (const BitMarker bits = bitMarkerOf(marker); bits.index >= 0) {
+        if (bits.index >= cut.size())
+            return false;
+        const int value = cut.at(bits.index).unicode() & bits.mask;
+        return bits.set ? value != 0 : value == 0;
+    }
     if (position >= 1)
-        return position - 1 + marker.size() <= cut.size() && standsAt(cut, position - 1, marker);
-    return indexIn(cut, marker) >= 0;
+        return cut.mid(position - 1).startsWith(marker, Qt::CaseSensitive);
+    return cut.contains(marker, Qt::CaseSensitive);
 }
 
 qint32 statusBits(const ScaleParseSettings &s, QStringView cut)
@@ -90,22 +90,47 @@ qint32 statusBits(const ScaleParseSettings &s, QStringView cut)
     return bits;
 }
 
-// The whole number a run of digits and points stands for, or an empty view when it stands for
-// none: "0100" and "100.000" give "0100" and "100" (leading zeros stay), "7.650" and "1.2.3"
-// nothing. A run that begins with its point gives "0".
-QStringView wholeNumber(QStringView run, bool &zero)
+// The whole number a run of digits and points stands for, or empty when it stands for none:
+// "0100" and "100.000" give "0100" and "100" (leading zeros stay), "7.650" and "1.2.3" nothing.
+QString wholeNumber(QStringView run)
 {
-    zero = false;
     const qsizetype point = run.indexOf(QLatin1Char('.'));
     if (point < 0)
-        return run;
+        return run.toString();
     const QStringView fraction = run.mid(point + 1);
     for (const QChar c : fraction)
         if (c != QLatin1Char('0'))
             return {};
     const QStringView whole = run.left(point);
-    zero = whole.isEmpty();
-    return whole;
+    return whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+}
+
+qsizetype lastDigitBefore(QStringView field, qsizetype end)
+{
+    for (qsizetype k = end - 1; k >= 0; --k)
+        if (isDigit(field.at(k)))
+            return k;
+    return -1;
+}
+
+// The last digit of the weight. Where the units follow the weight, the weight is the number
+// before the first units marker that has one before it, so numbers after it (a tare, a scale
+// number, a time) are not taken for the weight; otherwise it is the last number of the field.
+qsizetype lastDigitOfWeight(QStringView field, const ScaleParseSettings &s)
+{
+    const QString &units = s.statusUnits;
+    if (!units.isEmpty() && bitMarkerOf(units).index < 0) {
+        if (s.unitsPosition >= 1) {
+            if (field.mid(s.unitsPosition - 1).startsWith(units))
+                if (const qsizetype k = lastDigitBefore(field, s.unitsPosition - 1); k >= 0)
+                    return k;
+        } else {
+            for (qsizetype at = field.indexOf(units); at >= 0; at = field.indexOf(units, at + 1))
+                if (const qsizetype k = lastDigitBefore(field, at); k >= 0)
+                    return k;
+        }
+    }
+    return lastDigitBefore(field, field.size());
 }
 
 } // namespace
@@ -114,7 +139,7 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
 {
     if (settings.endString.isEmpty())
         return false;
-    const qsizetype q = indexIn(text, settings.endString);
+    const qsizetype q = text.indexOf(settings.endString);
     if (q < 0)
         return false;
     const qsizetype p = cutStart(text, settings.startString, q);
@@ -132,10 +157,8 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
         ? cut.mid(settings.startCondition - 1, settings.endCondition - settings.startCondition + 1)
         : cut;
 
-    weightText.truncate(0);
-    qsizetype last = field.size() - 1;
-    while (last >= 0 && !isDigit(field.at(last)))
-        --last;
+    weightText.clear();
+    const qsizetype last = ranged ? lastDigitOfWeight(field, ScaleParseSettings{}) : lastDigitOfWeight(field, settings);
     if (last < 0) {
         status = 0;
         return true;
@@ -153,16 +176,9 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
     // The 340 of 12,340 is not the indicator's weight.
     if (k > 0 && field.at(k) == QLatin1Char(',') && isDigit(field.at(k - 1)))
         return true;
-    bool zero = false;
-    const QStringView number = wholeNumber(field.mid(k + 1, last - k), zero);
-    if (number.isEmpty() && !zero)
+    const QString number = wholeNumber(field.mid(k + 1, last - k));
+    if (number.isEmpty())
         return true;
-    // Written into the caller's string, whose room a stream of frames reuses.
-    if (bits & ScaleStatusNegative)
-        weightText.append(QLatin1Char('-'));
-    if (zero)
-        weightText.append(QLatin1Char('0'));
-    else
-        weightText.append(number);
+    weightText = (bits & ScaleStatusNegative) ? QLatin1Char('-') + number : number;
     return true;
 }
