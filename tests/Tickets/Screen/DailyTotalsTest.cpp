@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -100,6 +101,10 @@ TEST_F(DailyTotalsTest, OnlyTheTicketListMakesThePrintAndEmailButtonsDropDowns)
     EXPECT_FALSE(screen->DataModule()->ActionViewTicketImages->isEnabled());
 
     groupBy("Ticket List");
+    // On a screen with the room they are 1.6 times as wide; a small one keeps them narrow.
+    screen->resize(1848, 1002);
+    screen->show();
+    QApplication::processEvents();
     EXPECT_EQ(print->width(), int(narrow * 1.6));
     EXPECT_EQ(email->width(), int(narrow * 1.6));
     EXPECT_EQ(print->menu(), screen->PopupMenuPrint);
