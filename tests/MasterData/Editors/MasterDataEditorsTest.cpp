@@ -490,6 +490,36 @@ TEST_P(MasterDataEditorsTest, ACustomerWithoutAnIdIsRefusedAndWhatWasTypedStays)
     leaveTile(tile);
 }
 
+// The id boxes that are fitted to their field on every change of the record's state keep one
+// width in every state: Insert does not shrink them, Cancel does not grow them back.
+TEST_P(MasterDataEditorsTest, AnIdBoxKeepsItsWidthThroughInsertAndCancel)
+{
+    REQUIRE_READY();
+    const std::pair<const char *, const char *> boxes[] = {{"TFrameEditorCustomer", "cxDBTextEditCustomerID"},
+                                                           {"TFrameEditorZone", "cxDBTextEditZone"}};
+    for (const auto &[screen, box] : boxes) {
+        SCOPED_TRACE(screen);
+        OpenTile tile = openTile(QLatin1String(screen));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        tile.page->setParent(host.get());
+        host->resize(1294, 690);
+        host->show();
+        tile.page->show();
+        QCoreApplication::processEvents();
+        auto *id = editor->findChild<QLineEdit *>(QLatin1String(box));
+        ASSERT_NE(id, nullptr);
+        const int browsing = id->width();
+        click(editor, B::Insert);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(id->width(), browsing) << "on Insert";
+        click(editor, B::Cancel);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(id->width(), browsing) << "after Cancel";
+        leaveTile(tile);
+    }
+}
+
 TEST_P(MasterDataEditorsTest, ATruckWithoutAnIdIsRefusedInTheEditorsWords)
 {
     REQUIRE_READY();
