@@ -1,4 +1,5 @@
 #include "Accounting/Screens/FrameGridLoadSummary.h"
+#include "Accounting/Screens/WeightUnitLabels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -496,6 +497,7 @@ void TFrameGridLoadSummary::applyLabelSettings()
         return;
     LoadFieldLabelsFromFolder(ReportQuery, FTree->GetReportFolder());
     LoadFieldSettingsFromFolder(ReportQuery, FTree->GetReportFolder());
+    ShowWeightUnitInLabels(ReportQuery, {QStringLiteral("net_total"), QStringLiteral("Quantity")});
 }
 
 void TFrameGridLoadSummary::showProcessedText()

@@ -191,6 +191,9 @@ void TFrameTicket::initDailyTotals()
     cxLookupComboBoxTicketInboundTableNamePropertiesChange();
     cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
     TDMTicketsPrint *dm = FDMTicketsPrint;
+    // The chart's quantities are the tickets' net in their ticket unit.
+    if (dm && !dm->DefaultTicketUnit.isEmpty() && cxGridTotalsByDateDBChartView1->series.size() > 1)
+        cxGridTotalsByDateDBChartView1->series[1].caption = QStringLiteral("Quantity (%1)").arg(dm->DefaultTicketUnit);
     if (dm) {
         const std::pair<Ui::GridTableView *, Data::DataSource *> totals[] = {
             {cxGridTotalsByDateDBTableView1, dm->DataSourceTodaysTotalsByMaterial}, {cxGridTotalsByDateDBTableView2, dm->DataSourceTodaysTotalsByCustomer},

@@ -1,3 +1,8 @@
+#include <QChart>
+#include <QBarSet>
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QChartView>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -225,6 +230,34 @@ TEST_F(DailyTotalsTest, ThePrintedTotalsAreTheShownLevelOnLandscapeWithTheTotals
         const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\\r\\n\\x{2029}]+")));
         EXPECT_TRUE(lines.contains(QLatin1String(c.totals))) << "the totals line: " << text.toStdString();
     }
+}
+
+// The chart names each group under its bars (the column diagram it opens with too) and says
+// the quantities' unit in its legend.
+TEST_F(DailyTotalsTest, TheChartNamesItsGroupsAndTheQuantitysUnit)
+{
+    if (!screen->ActionViewChart->isChecked())
+        screen->ActionViewChart->trigger();
+    groupBy("Material");
+    Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
+    for (auto diagram : {Ui::GridChartView::Diagram::Column, Ui::GridChartView::Diagram::Bar}) {
+        chart->setActiveDiagram(diagram);
+        chart->refresh();
+        auto *view = chart->findChild<QChartView *>();
+        ASSERT_NE(view, nullptr);
+        QStringList named;
+        for (QAbstractAxis *axis : view->chart()->axes())
+            if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+                named = categories->categories();
+        EXPECT_EQ(named, (QStringList{"GRAVEL", "SAND"})) << int(diagram);
+        QStringList legend;
+        for (QAbstractSeries *series : view->chart()->series())
+            if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
+                for (QBarSet *set : bars->barSets())
+                    legend << set->label();
+        EXPECT_EQ(legend, (QStringList{"Loads", "Quantity (" + screen->DataModule()->DefaultTicketUnit + ")"}));
+    }
+    EXPECT_FALSE(screen->DataModule()->DefaultTicketUnit.isEmpty());
 }
 
 TEST_F(DailyTotalsTest, UnderASkinTheValueCaptionsTakeItsTextColour)
