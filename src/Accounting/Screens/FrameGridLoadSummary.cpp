@@ -436,7 +436,7 @@ void TFrameGridLoadSummary::showFailedRunImage(bool shown)
 void TFrameGridLoadSummary::ActionExecuteSQLExecute()
 {
     // A report that was not edited since it opened is only refreshed.
-    if (!FTree->IsModified() && ReportQuery->isActive()) {
+    if (!FTree->IsModified() && !FTree->IsRunPending() && ReportQuery->isActive()) {
         ReportQuery->refresh();
         return;
     }
@@ -518,7 +518,8 @@ void TFrameGridLoadSummary::ReportQueryAfterOpen()
     ActionExecuteSQL->setEnabled(true);
     applyLabelSettings();
     showProcessedText();
-    FTree->SetModified(false);
+    // The text ran; an edit of it is still the user's until it is saved or undone.
+    FTree->SetRunDone();
     ReportQuery->setProperty("Tag", FReportName);
 }
 
