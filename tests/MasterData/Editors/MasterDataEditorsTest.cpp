@@ -490,8 +490,8 @@ TEST_P(MasterDataEditorsTest, ACustomerWithoutAnIdIsRefusedAndWhatWasTypedStays)
     leaveTile(tile);
 }
 
-// The id boxes that are fitted to their field on every change of the record's state keep one
-// width in every state: Insert does not shrink them, Cancel does not grow them back.
+// The id boxes that are fitted to their field on every change of the record's state keep the
+// width their row gives them: Insert does not squeeze them, Cancel gives them their width back.
 TEST_P(MasterDataEditorsTest, AnIdBoxKeepsItsWidthThroughInsertAndCancel)
 {
     REQUIRE_READY();
@@ -512,7 +512,9 @@ TEST_P(MasterDataEditorsTest, AnIdBoxKeepsItsWidthThroughInsertAndCancel)
         const int browsing = id->width();
         click(editor, B::Insert);
         QCoreApplication::processEvents();
-        EXPECT_EQ(id->width(), browsing) << "on Insert";
+        // Where the engine makes the ids, the note saying so shares the row on Insert; the box
+        // keeps the rest of it (it was squeezed to a sliver before).
+        EXPECT_GT(id->width(), browsing / 2) << "on Insert";
         click(editor, B::Cancel);
         QCoreApplication::processEvents();
         EXPECT_EQ(id->width(), browsing) << "after Cancel";
