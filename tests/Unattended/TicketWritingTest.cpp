@@ -16,6 +16,25 @@ protected:
         EXPECT_TRUE(terminal->QueryTicketInbound->locate("serial_number", serial));
         return serial;
     }
+
+    // Every row written to tickets_a on that statement is refused by a trigger with the site's message.
+    void refuseWrites(const char *statement)
+    {
+        const QString on = QString::fromLatin1(statement);
+        switch (GetParam()) {
+        case TicketEngine::SQLite:
+            db()->execSQL("CREATE TRIGGER refuse_weighing BEFORE " + on + " ON tickets_a BEGIN SELECT RAISE(ABORT, 'scale house closed'); END");
+            break;
+        case TicketEngine::PostgreSQL:
+            db()->execSQL("CREATE FUNCTION refuse_weighing() RETURNS trigger AS 'BEGIN RAISE EXCEPTION ''scale house closed''; END' LANGUAGE plpgsql");
+            db()->execSQL("CREATE TRIGGER refuse_weighing BEFORE " + on + " ON tickets_a FOR EACH ROW EXECUTE FUNCTION refuse_weighing()");
+            break;
+        case TicketEngine::MariaDB:
+            db()->execSQL("CREATE TRIGGER refuse_weighing BEFORE " + on + " ON tickets_a FOR EACH ROW "
+                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'scale house closed'");
+            break;
+        }
+    }
 };
 
 TEST_P(TicketWriting, AWeighInThenAWeighOutMakeOneCompleteTicketWhicheverIsHeavier)
@@ -151,19 +170,7 @@ TEST_P(TicketWriting, AWriteTheDatabaseRefusesReturnsNothingAndKeepsTheLastSeria
     QString table;
     const int first = terminal->AddCompleteTicket(table, 30000, false);
     ASSERT_GT(first, 0) << terminal->LastWriteError().toStdString();
-    switch (GetParam()) {
-    case TicketEngine::SQLite:
-        db()->execSQL("CREATE TRIGGER refuse_weighing BEFORE INSERT ON tickets_a BEGIN SELECT RAISE(ABORT, 'scale house closed'); END");
-        break;
-    case TicketEngine::PostgreSQL:
-        db()->execSQL("CREATE FUNCTION refuse_weighing() RETURNS trigger AS 'BEGIN RAISE EXCEPTION ''scale house closed''; END' LANGUAGE plpgsql");
-        db()->execSQL("CREATE TRIGGER refuse_weighing BEFORE INSERT ON tickets_a FOR EACH ROW EXECUTE FUNCTION refuse_weighing()");
-        break;
-    case TicketEngine::MariaDB:
-        db()->execSQL("CREATE TRIGGER refuse_weighing BEFORE INSERT ON tickets_a FOR EACH ROW "
-                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'scale house closed'");
-        break;
-    }
+    refuseWrites("INSERT");
     const int rows = count("SELECT COUNT(*) FROM tickets_a");
     const int before = logEntries("Database").size();
     EXPECT_EQ(terminal->AddCompleteTicket(table, 31000, false), 0);
@@ -179,6 +186,26 @@ TEST_P(TicketWriting, AWriteTheDatabaseRefusesReturnsNothingAndKeepsTheLastSeria
     EXPECT_FALSE(terminal->QueryTicketInsert->isActive());
     db()->execSQL("DROP TRIGGER refuse_weighing{IF PG} ON tickets_a{FI}");
     EXPECT_GT(terminal->AddCompleteTicket(table, 32000, false), first);
+}
+
+TEST_P(TicketWriting, ARefusedCompletionLeavesTheWeighedInTicketAsItWas)
+{
+    choose("TT", "ACME", "T1", "C1", "O1", "M1");
+    QString table;
+    const int first = terminal->AddCompleteTicket(table, 30000, false);
+    ASSERT_GT(first, 0) << terminal->LastWriteError().toStdString();
+    const int serial = weighedInElsewhere(0, 0, 14000, 0, "7");
+    refuseWrites("UPDATE");
+    EXPECT_EQ(terminal->CompleteInboundTicket(table, 36000, false), 0);
+    EXPECT_EQ(terminal->LastSerialNumber, first);
+    EXPECT_THAT(terminal->LastWriteError().toStdString(), testing::HasSubstr("scale house closed"));
+    EXPECT_EQ(terminal->QueryTicketInbound->state(), Data::DatasetState::Browse);
+    EXPECT_FALSE(terminal->QueryTicketInbound->updatesPending());
+    EXPECT_EQ(terminal->QueryTicketInbound->fieldByName("weighed_by")->asString(), "7");
+    const QVariantMap row = storedRow("tickets_a", serial);
+    EXPECT_EQ(row["parent_serial_number"].toInt(), -1);
+    EXPECT_EQ(row["gross"].toInt(), 0);
+    EXPECT_EQ(logEntries("Database").filter("CompleteInboundTicket()|0|").size(), 1);
 }
 
 TEST_P(TicketWriting, TheSerialNumberIsReadBackByIdentifierWhileAnotherComputerInserts)
