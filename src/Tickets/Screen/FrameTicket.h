@@ -14,6 +14,7 @@ class QComboBox;
 class QIODevice;
 class QLineEdit;
 class TDMRZVFolderMonitor;
+class TFormIPCamera;
 class TDMScale;
 class TDMTicketsPrint;
 class TFrameQGrid;
@@ -129,6 +130,8 @@ public:
     int SaveOnePassTicket();
     int SaveInboundTicket();
     int CompleteInboundTicket();
+    // The serial number of the weigh-in loaded from the list of incomplete tickets; 0 for a new ticket.
+    int LoadedInboundSerial() const;
     void ResetAfterSave();
     bool CheckOverload();
     // True when the ticket names a truck, a customer or a material, or the operator saves it
@@ -150,7 +153,10 @@ public:
     TFrameQGrid *IncompleteGrid = nullptr;
     TDMRZVFolderMonitor *FolderMonitor = nullptr;
     TFrameQGrid *TransOutGrid = nullptr;
-    QPointer<QWidget> IPCameraForm;
+    QPointer<TFormIPCamera> IPCameraForm;
+    // The camera snapshots the save under way has taken (its ticket is stored with them or not
+    // at all).
+    int SnapshotsTaken = 0;
     QPointer<QWidget> TrafficSignalForm;
     QStringList ChosenTickets;
     QStringList EmailRecipients;
@@ -378,4 +384,7 @@ private:
     QHash<const Ui::LayoutItemBase *, int> FItemImages;
     int FItemsMaterialsTab = 1;
     bool FInboundDataChangeAttached = false;
+    // The weigh-in on the screen that the list let go (another computer completed or deleted
+    // it): the screen kept it instead of loading the list's next row.
+    int FInboundGoneSerial = 0;
 };
