@@ -18,7 +18,11 @@ constexpr int StreamWait = 20000;
 // Every line Qt's message handler is given while it lives.
 class LogLines {
 public:
-    LogLines() { s_lines.clear(), m_previous = qInstallMessageHandler(&LogLines::keep); }
+    LogLines()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogLines::keep);
+    }
     ~LogLines() { qInstallMessageHandler(m_previous); }
     static QStringList lines() { return s_lines; }
 
