@@ -56,8 +56,9 @@ Files Write(const QString &folder)
           "1,1,C100,O100,Millbrook subdivision,PO-4410,;3:GST3:PST\n"
           "2,2,C200,O200,Highway 7 resurfacing,PO-7781,;3:GST3:PST\n"
           "3,3,C300,O300,Lindsay yard ballast,PO-0093,;3:GST\n");
-    // The orders' own prices, below the list prices for the paving contract; the cash customer
-    // pays no provincial tax.
+    // The orders' own prices, below the list prices for the paving contract, which lists its
+    // gravel on two items (the trucks bring the first; each ticket is billed on its own item,
+    // once); the cash customer pays no provincial tax.
     write(orders.filePath(QStringLiteral("Item Table.csv")),
           "row_id,contract_row_id,contract_id,item,material_row_id,material_code,description,unit_price,taxes_payable\n"
           "1,1,O100,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,19.00,;3:GST3:PST\n"
@@ -66,7 +67,8 @@ Files Write(const QString &folder)
           "4,2,O200,SAND,2,SAND,Washed concrete sand,14.00,;3:GST3:PST\n"
           "5,2,O200,RIPRAP,3,RIPRAP,Rip rap 6 to 12 in,25.00,;3:GST3:PST3:AGL\n"
           "6,3,O300,GRAVEL,1,GRAVEL,Crushed gravel 3/4 in,19.00,;3:GST\n"
-          "7,3,O300,RIPRAP,3,RIPRAP,Rip rap 6 to 12 in,26.00,;3:GST3:AGL\n");
+          "7,3,O300,RIPRAP,3,RIPRAP,Rip rap 6 to 12 in,26.00,;3:GST3:AGL\n"
+          "8,2,O200,GRAVEL-NIGHT,1,GRAVEL,Crushed gravel 3/4 in at night,21.50,;3:GST3:PST\n");
     return files;
 }
 
