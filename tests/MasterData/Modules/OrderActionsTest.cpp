@@ -79,6 +79,12 @@ protected:
     }
 
     void exec(const char *sql) const { module->GetConnection()->execSQL(QString::fromUtf8(sql)); }
+    static void writeFile(const QTemporaryDir &folder, const char *name, const QByteArray &text)
+    {
+        QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
     QVariant value(const QString &sql) const { return scalar(module->GetConnection(), sql); }
 
     // A new order of the customer, posted; the materials window it opens is answered by `chooser`.
@@ -291,11 +297,7 @@ TEST_P(OrderActionsTest, EmailOpensTheMailProgramWithTheEncodedAddress)
 TEST_P(OrderActionsTest, OrdersWithoutRowIdsAreLinkedByTheirNaturalKeys)
 {
     QTemporaryDir folder;
-    const auto write = [&](const char *name, const QByteArray &text) {
-        QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
+    const auto write = [&](const char *name, const QByteArray &text) { writeFile(folder, name, text); };
     write("Order Table.csv", "customer_id,contract_id,description\nACME,O-7,North gate\nBARE,O-8,Pit\nBARE,O-7,Same number\n");
     write("Item Table.csv", "contract_id,item,material_code,unit_price\nO-8,SAND,SAND,12.5\nO-7,FILL,FILL,3\n");
     {
@@ -335,11 +337,7 @@ TEST_P(OrderActionsTest, AnItemFileThatIsRefusedLeavesNothingOfTheRun)
     };
     for (const Case &c : cases) {
         QTemporaryDir folder;
-        const auto write = [&](const char *name, const QByteArray &text) {
-            QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(text);
-        };
+        const auto write = [&](const char *name, const QByteArray &text) { writeFile(folder, name, text); };
         write("Order Table.csv", "customer_id,contract_id,description\nACME,O-7,North gate\nBARE,O-8,Pit\n");
         write("Item Table.csv", c.items);
         const qsizetype before = dialogs().size();
