@@ -630,10 +630,13 @@ TEST_P(OrderEditorTest, CtrlPPreviewsTheQuoteThroughTheFormatChosenAndTheEditorK
     leaveTile(tile);
 }
 
+// On every engine, MariaDB too.
+class OrderEditorImportTest : public OrderEditorTest {};
+
 // The tile's Import... with a folder of another system's files: the orders and items name their
 // customer, order and material, and the lists show them linked; a folder whose item file cannot
 // be read brings nothing and says which file and why.
-TEST_P(OrderEditorTest, ImportBringsAFolderOfNaturalKeyFilesWholeOrNotAtAll)
+TEST_P(OrderEditorImportTest, ImportBringsAFolderOfNaturalKeyFilesWholeOrNotAtAll)
 {
     REQUIRE_READY();
     struct Case {
@@ -685,6 +688,9 @@ TEST(OrderEditorSizes, TheGroupsTakeTheirShareOfTheMainWindow)
     EXPECT_EQ(TFrameEditorOrder::OrdersGroupHeight(1000), 600);
     EXPECT_EQ(TFrameEditorOrder::DetailsGroupHeight(1000), 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderEditorImportTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
 
 } // namespace
 
