@@ -62,7 +62,8 @@ void framing(const QByteArray &bytes)
     settings.statusGross = QStringLiteral("G");
     settings.statusNegative = QStringLiteral("-");
     settings.statusUnits = (bytes.at(5) & 2) ? QString() : QStringLiteral("kg");
-    settings.statusMotion = QStringLiteral("M");
+    // A plain marker, or the bits of a status byte.
+    settings.statusMotion = (bytes.at(5) & 0x40) ? QStringLiteral("@3&08") : QStringLiteral("M");
     settings.markersRequired = bytes.at(5) & 4;
     // Markers tied to a position, from the high bits.
     settings.grossPosition = (bytes.at(5) >> 3) & 0x07;

@@ -129,14 +129,12 @@ void TDMScale::ShowWeightDigital()
         return;
     if (!WeightLocked)
         scale->setText(WeightText);
-    // The lit colour follows the motion bit also while the weight is locked. A display in the
-    // colours of its style (the default of a new scale) shows the motion colour too: a moving
-    // weight must be seen on every display, and it takes the style's colour again when it settles.
+    // The lit colour follows the motion bit also while the weight is locked; a display that
+    // draws its style's background keeps the style's colours, moving or not.
+    if (scale->showBackground())
+        return;
     const bool moving = (Status & ScaleStatusMotion) != 0;
-    if (moving)
-        scale->setSegmentColorOn(colorOf(Settings->GetPixelColorMotion()));
-    else
-        scale->setSegmentColorOn(scale->showBackground() ? QColor() : colorOf(Settings->GetPixelColorOn()));
+    scale->setSegmentColorOn(colorOf(moving ? Settings->GetPixelColorMotion() : Settings->GetPixelColorOn()));
 }
 
 void TDMScale::ShowWeightQuantitative()

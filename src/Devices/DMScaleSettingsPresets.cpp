@@ -1,39 +1,11 @@
-// The port and data packet settings that suit each indicator type.
+// The port, data packet and status settings that suit each indicator type.
 
 #include "Devices/DMScaleSettings.h"
+#include "Devices/IndicatorPresets.h"
 #include "Devices/Packethelpers.h"
 #include "Platform/Ui/MessageDialog.h"
 
 namespace {
-
-struct IndicatorPreset {
-    int baudRate;
-    int parity;
-    int dataBits;
-    int stopBits;
-    const char *startString;
-    const char *endString;
-};
-
-// By indicator type ID, 0 to 15; any other type takes the last row.
-const IndicatorPreset IndicatorPresets[] = {
-    {2400, 1, 7, 1, "^B", "^J"}, // AD-432x
-    {9600, 2, 7, 2, "^B", "^J"}, // Analogic
-    {9600, 0, 8, 1, "^B", "^J"}, // Astec
-    {1200, 4, 7, 2, "^M", "^C"}, // Cardinal
-    {9600, 2, 7, 1, "^B", "^J"}, // Condec
-    {2400, 0, 7, 2, "^B", "^J"}, // NTX-20x
-    {9600, 0, 8, 1, "^B", "^J"}, // Custom
-    {9600, 0, 8, 1, "^B", "^J"}, // GSE
-    {9600, 0, 8, 1, "^B", "^J"}, // IQplus
-    {9600, 1, 7, 1, "^B", "^M"}, // Mettler-Toledo
-    {9600, 0, 8, 1, "G", "^J"},  // Weigh-tronix
-    {9600, 0, 8, 1, "^B", "^J"}, // Western (DF1000)
-    {9600, 0, 8, 1, "^B", "^J"}, // Western (DF2000)
-    {9600, 0, 8, 1, "^B", "^J"}, // Western (DF2500 Mode 6)
-    {9600, 0, 8, 1, "^B", "^J"}, // IQplus (Command)
-    {9600, 0, 8, 1, "^B", "^J"}, // User Defined
-};
 
 constexpr int MettlerToledo = 9;
 
@@ -41,6 +13,34 @@ void editRow(Data::Dataset *dataset)
 {
     if (dataset->state() == Data::DatasetState::Browse)
         dataset->edit();
+}
+
+// The scale's rows of one status keyword take the marker, or one row is added for it. Rows of
+// other keywords, commands among them, stay as they are.
+void writeMarker(Data::Dataset *conditions, const QString &caption, const char *marker)
+{
+    if (!marker)
+        return;
+    conditions->checkBrowseMode();
+    Data::Field *description = conditions->fieldByName(QStringLiteral("description"));
+    bool written = false;
+    for (int row = 0; row < conditions->recordCount(); ++row) {
+        if (conditions->valueAt(row, description).toString().compare(caption, Qt::CaseInsensitive) != 0)
+            continue;
+        conditions->setRecNo(row + 1);
+        conditions->edit();
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QString::fromLatin1(marker));
+        conditions->fieldByName(QStringLiteral("enabled"))->setValue(1);
+        conditions->post();
+        written = true;
+    }
+    if (written)
+        return;
+    conditions->append();
+    description->setValue(caption);
+    conditions->fieldByName(QStringLiteral("msg"))->setValue(caption);
+    conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QString::fromLatin1(marker));
+    conditions->post();
 }
 
 } // namespace
@@ -54,7 +54,7 @@ void TDMScaleSettings::ApplyIndicatorPreset()
     if (answer == Ui::mrNo)
         return;
     const int id = FDMemTableScaleType->fieldByName(QStringLiteral("ID"))->asInteger();
-    const IndicatorPreset &preset = IndicatorPresets[id >= 0 && id <= 15 ? id : 15];
+    const IndicatorPreset &preset = IndicatorPresetOf(id);
 
     editRow(QueryScalePort);
     QueryScalePort->fieldByName(QStringLiteral("baud_rate"))->setValue(preset.baudRate);
@@ -69,7 +69,16 @@ void TDMScaleSettings::ApplyIndicatorPreset()
     SetStartString(CtrlStrToStr(QString::fromLatin1(preset.startString)));
     SetEndString(CtrlStrToStr(QString::fromLatin1(preset.endString)));
     if (id == MettlerToledo) {
-        QueryScaleDataPacket->fieldByName(QStringLiteral("start_condition"))->setValue(5);
-        QueryScaleDataPacket->fieldByName(QStringLiteral("end_condition"))->setValue(10);
+        QueryScaleDataPacket->fieldByName(QStringLiteral("start_condition"))->setValue(preset.startCondition);
+        QueryScaleDataPacket->fieldByName(QStringLiteral("end_condition"))->setValue(preset.endCondition);
     }
+
+    // The markers of the type's output, so that its sign, motion and gross are read as it
+    // sends them (a status byte's bits for Mettler-Toledo); the units as this scale weighs.
+    if (!QueryScaleCondition->isActive() || GetScaleName().isEmpty())
+        return;
+    writeMarker(QueryScaleCondition, QStringLiteral("Gross"), preset.gross);
+    writeMarker(QueryScaleCondition, QStringLiteral("Motion"), preset.motion);
+    writeMarker(QueryScaleCondition, QStringLiteral("Negative"), preset.negative);
+    writeMarker(QueryScaleCondition, QStringLiteral("Units"), GetMeasurementSystem() == 1 ? preset.unitsPounds : preset.unitsKilograms);
 }

@@ -1,5 +1,6 @@
 #include "Devices/ScaleStringParser.h"
 
+
 namespace {
 
 bool isDigit(QChar c)
@@ -31,10 +32,46 @@ qsizetype cutStart(const QString &text, const QString &startString, qsizetype en
     return first < endAt ? first : -1;
 }
 
+// A status byte's bits (the indicator packs gross/net, sign, motion and units into one
+// character): "@3&08" is set when any of the bits 08 (hexadecimal) of the third character of
+// the cut string is set, "@3!01" when the bits 01 are all clear. The start marker's first
+// character is the first.
+struct BitMarker {
+    qsizetype index = -1;
+    int mask = 0;
+    bool set = true;
+};
+
+BitMarker bitMarkerOf(const QString &marker)
+{
+    // "@", a position of 1 to 3 digits, "&" or "!", one or two hexadecimal digits.
+    if (marker.size() < 4 || marker.at(0) != QLatin1Char('@'))
+        return {};
+    qsizetype i = 1;
+    int position = 0;
+    while (i < marker.size() && i <= 3 && isDigit(marker.at(i)))
+        position = position * 10 + (marker.at(i++).unicode() - '0');
+    if (position < 1 || i >= marker.size() || (marker.at(i) != QLatin1Char('&') && marker.at(i) != QLatin1Char('!')))
+        return {};
+    const bool set = marker.at(i) == QLatin1Char('&');
+    bool ok = false;
+    const QStringView hex = QStringView(marker).mid(i + 1);
+    const int mask = hex.size() <= 2 ? hex.toInt(&ok, 16) : 0;
+    if (!ok || mask <= 0 || hex.startsWith(QLatin1Char('+')) || hex.startsWith(QLatin1Char('-')))
+        return {};
+    return {position - 1, mask, set};
+}
+
 bool found(const QString &marker, int position, QStringView cut)
 {
     if (marker.isEmpty())
         return false;
+    if (const BitMarker bits = bitMarkerOf(marker); bits.index >= 0) {
+        if (bits.index >= cut.size())
+            return false;
+        const int value = cut.at(bits.index).unicode() & bits.mask;
+        return bits.set ? value != 0 : value == 0;
+    }
     if (position >= 1)
         return cut.mid(position - 1).startsWith(marker, Qt::CaseSensitive);
     return cut.contains(marker, Qt::CaseSensitive);
@@ -69,6 +106,31 @@ QString wholeNumber(QStringView run)
     return whole.isEmpty() ? QStringLiteral("0") : whole.toString();
 }
 
+// The last digit of the weight. Where the units follow the weight, the weight is the number
+// before the first units marker that has one before it, so numbers after it (a tare, a scale
+// number, a time) are not taken for the weight; otherwise it is the last number of the field.
+qsizetype lastDigitOfWeight(QStringView field, const ScaleParseSettings &s)
+{
+    const QString &units = s.statusUnits;
+    if (!units.isEmpty() && bitMarkerOf(units).index < 0) {
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype at = s.unitsPosition >= 1 ? (from == 0 && field.mid(s.unitsPosition - 1).startsWith(units) ? s.unitsPosition - 1 : -1)
+                                                      : field.indexOf(units, from);
+            if (at < 0)
+                break;
+            for (qsizetype k = at - 1; k >= 0; --k)
+                if (isDigit(field.at(k)))
+                    return k;
+            from = at + 1;
+        }
+    }
+    qsizetype last = field.size() - 1;
+    while (last >= 0 && !isDigit(field.at(last)))
+        --last;
+    return last;
+}
+
 } // namespace
 
 bool ParseIndicatorString(const QString &text, const ScaleParseSettings &settings, QString &weightText, qint32 &status)
@@ -94,9 +156,7 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
         : cut;
 
     weightText.clear();
-    qsizetype last = field.size() - 1;
-    while (last >= 0 && !isDigit(field.at(last)))
-        --last;
+    const qsizetype last = ranged ? lastDigitOfWeight(field, ScaleParseSettings{}) : lastDigitOfWeight(field, settings);
     if (last < 0) {
         status = 0;
         return true;

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 #include "Devices/Screens/FrameSettingsScale.h"
@@ -249,6 +251,70 @@ TEST_F(SettingsPage, ThePreviewFollowsTheStoredTypeAndLayout)
     EXPECT_DOUBLE_EQ(placed.centerPositionFactor.y(), 0.6);
     const int seconds = qEnvironmentVariableIntValue("VENDREL_SCREENSHOT_WAIT");
     Pump(qBound(0, seconds, 30) * 1000);
+}
+
+// A type picked on the card and taken with Yes reads its indicator's continuous output as the
+// page's scale receives it: a Mettler-Toledo on a serial line, whose status byte beside the
+// weight carries net, below zero and motion, and a Cardinal on TCP, whose sign, motion and
+// gross stand around the weight.
+TEST_F(SettingsPage, APickedTypeReadsItsIndicatorsOutput)
+{
+    page = std::make_unique<TFrameSettingsScale>();
+    TDMScale *module = page->GetScaleModule();
+    auto choose = [&](const char *type) {
+        DialogAnswerer yes(Ui::mbYes);
+        page->cardType->setCurrentIndex(page->cardType->findText(QString::fromLatin1(type)));
+        emit page->cardType->activated(page->cardType->currentIndex());
+        module->GetSettings()->SaveChanges();
+    };
+    // What the scale read from one frame: its weight text and status bits.
+    auto reading = [&](const std::function<void(const QByteArray &)> &send, const QByteArray &frame) {
+        module->RawString.clear();
+        send(frame);
+        for (int i = 0; i < 150 && module->RawString != QString::fromLatin1(frame); ++i)
+            Pump(20);
+        EXPECT_EQ(module->RawString, QString::fromLatin1(frame)) << frame.toHex().constData();
+        return std::pair{module->WeightText, module->Status};
+    };
+    using Reading = std::pair<QString, qint32>;
+
+    choose("Mettler-Toledo");
+    EXPECT_EQ(scalar("SELECT count(*) FROM scale_condition WHERE name = 'Scale1' AND description = 'Motion' AND condition_str = '@3&08' AND enabled = 1"), 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM scale_condition WHERE name = 'Scale1' AND description = 'Negative' AND condition_str = '@3&02'"), 1)
+        << "the new scale's own negative row takes the status bit";
+    PseudoTerminal serial;
+    writePort({{QStringLiteral("port_name"), serial.slavePath()}});
+    page->dxToggleSwitchPortOpenClose->setChecked(true);
+    ASSERT_TRUE(page->dxToggleSwitchPortOpenClose->isChecked());
+    const auto overSerial = [&](const QByteArray &frame) { serial.write(frame); };
+    const char stable = 0x20, net = 0x21, belowZero = 0x22, moving = 0x28;
+    auto toledo = [](char statusB, const char *digits) { return QByteArray("\x02*") + statusB + " " + digits + "\r"; };
+    const bool pounds = module->GetSettings()->GetMeasurementSystem() == 1;
+    EXPECT_EQ(reading(overSerial, toledo(char(stable | (pounds ? 0 : 0x10)), "012340000000")), Reading("012340", 0x20 | 0x40));
+    EXPECT_EQ(reading(overSerial, toledo(char(net | (pounds ? 0 : 0x10)), "008000004340")), Reading("008000", 0x40));
+    EXPECT_EQ(reading(overSerial, toledo(char(belowZero | moving | (pounds ? 0 : 0x10)), "000120000000")), Reading("-000120", 0x71));
+    EXPECT_EQ(reading(overSerial, toledo(char(stable | (pounds ? 0x10 : 0)), "012340000000")), Reading("012340", 0x20))
+        << "the other unit is no units mark";
+    EXPECT_EQ(page->dxGaugeControl1->scales().first()->text(), QStringLiteral("012340"));
+    page->dxToggleSwitchPortOpenClose->setChecked(false);
+
+    choose("Cardinal");
+    QTcpServer indicator;
+    ASSERT_TRUE(indicator.listen(QHostAddress::LocalHost, 0));
+    writePort({{QStringLiteral("device_layer"), 1}, {QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")},
+               {QStringLiteral("tcp_port"), QString::number(indicator.serverPort())}});
+    page->dxToggleSwitchPortOpenClose->setChecked(true);
+    ASSERT_TRUE(indicator.waitForNewConnection(3000));
+    QTcpSocket *socket = indicator.nextPendingConnection();
+    const auto overTcp = [&](const QByteArray &frame) {
+        socket->write(frame);
+        socket->flush();
+    };
+    const QByteArray unit = pounds ? "lb" : "kg";
+    EXPECT_EQ(reading(overTcp, "\r+012340  " + unit + " g  \x03"), Reading("012340", 0x60));
+    EXPECT_EQ(reading(overTcp, "\r-000120m " + unit + " g  \x03"), Reading("-000120", 0x71));
+    EXPECT_EQ(reading(overTcp, "\r+008000  " + unit + " n  \x03"), Reading("008000", 0x40));
+    page->dxToggleSwitchPortOpenClose->setChecked(false);
 }
 
 } // namespace

@@ -85,4 +85,37 @@ TEST_F(GaugeScale, DialsShowTonnesAndTheCaption)
     EXPECT_DOUBLE_EQ(half->value(), 8.0) << "a half dial keeps its value";
 }
 
+// The motion colour belongs to a display in its own colours: one that draws its style's
+// background keeps the style's lit colour while the scale moves, locked or not, and takes the
+// motion colour again once its background is hidden.
+TEST_F(GaugeScale, TheMotionColourIsOnlyForADisplayWithoutItsStylesBackground)
+{
+    Ui::GaugeScale *digital = gauge.addScale(Ui::GaugeScaleKind::Digital);
+    scale->SetGaugeScale(digital);
+    writeDisplay({{QStringLiteral("background_visible"), 1}});
+    scale->PortConnect->trigger();
+    struct Step {
+        const char *frame;
+        bool locked;
+        QColor lit; // invalid: the style's own colour
+    };
+    for (const Step &step : {Step{"\x02 4500 kgM\r", false, QColor()}, Step{"\x02 4520 kg\r", false, QColor()},
+                             Step{"\x02 4540 kgM\r", true, QColor()}}) {
+        scale->WeightLocked = step.locked;
+        if (step.locked) { // a locked weight reaches no screen: the module's own reading tells
+            indicator.write(step.frame);
+            for (int i = 0; i < 150 && scale->RawString != QString::fromLatin1(step.frame); ++i)
+                Pump(20);
+            ASSERT_EQ(scale->RawString, QString::fromLatin1(step.frame));
+        } else {
+            weigh(step.frame);
+        }
+        EXPECT_EQ(digital->segmentColorOn(), step.lit) << step.frame;
+    }
+    scale->WeightLocked = false;
+    writeDisplay({{QStringLiteral("background_visible"), 0}});
+    weigh("\x02 4560 kgM\r");
+    EXPECT_EQ(digital->segmentColorOn(), QColor(255, 255, 255)) << "motion colour without the background";
+}
+
 } // namespace

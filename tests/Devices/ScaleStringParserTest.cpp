@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "Devices/IndicatorPresets.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/ScaleStringParser.h"
 #include "Platform/Ports/PacketFramer.h"
@@ -220,6 +221,133 @@ TEST(IndicatorStrings, NulEndMarkerFramesAndCuts)
         EXPECT_EQ(weight, QStringLiteral("12360")) << notation;
         EXPECT_EQ(status, 0x61) << notation;
     }
+}
+
+// What a scale of an indicator type reads with once its preset is taken: the framing and the
+// status markers of the preset, the units of a pound or a kilogram site.
+ScaleParseSettings presetSettings(int typeId, bool pounds)
+{
+    const IndicatorPreset &preset = IndicatorPresetOf(typeId);
+    ScaleParseSettings settings;
+    settings.startString = CtrlStrToStr(QString::fromLatin1(preset.startString));
+    settings.endString = CtrlStrToStr(QString::fromLatin1(preset.endString));
+    settings.startCondition = preset.startCondition;
+    settings.endCondition = preset.endCondition;
+    auto marker = [](const char *text) { return text ? CtrlStrToStr(QString::fromLatin1(text)) : QString(); };
+    settings.statusGross = marker(preset.gross);
+    settings.statusMotion = marker(preset.motion);
+    settings.statusNegative = marker(preset.negative);
+    settings.statusUnits = marker(pounds ? preset.unitsPounds : preset.unitsKilograms);
+    settings.markersRequired = !settings.statusGross.isEmpty() || !settings.statusUnits.isEmpty();
+    return settings;
+}
+
+// A Toledo status byte: always bit 5, and the bits given.
+char toledoByte(int bits)
+{
+    return char(0x20 | bits);
+}
+
+QByteArray toledo(int statusB, const char *weight, const char *tare = "000000")
+{
+    return QByteArray("\x02") + toledoByte(0x0A) + toledoByte(statusB) + toledoByte(0) + weight + tare + "\r";
+}
+
+// The continuous output of each indicator family, as its published description gives it, read
+// with the family's preset. Status: 0x20 gross, 0x01 motion, 0x10 below zero, 0x40 units.
+TEST(IndicatorStrings, EveryFamilyReadsWithItsPreset)
+{
+    struct Family {
+        int type;
+        bool pounds;
+        const char *name;
+        std::vector<std::pair<QByteArray, Reading>> frames;
+    };
+    const Family families[] = {
+        {9, true, "Mettler-Toledo, status bytes beside the weight and the tare",
+         {
+             {toledo(0x00, "012340"), {"", true, "012340", 0x60}},
+             {toledo(0x01, "008000", "004340"), {"", true, "008000", 0x40}}, // net
+             {toledo(0x08, "012360"), {"", true, "012360", 0x61}},           // motion
+             {toledo(0x09, "008020", "004340"), {"", true, "008020", 0x41}}, // net in motion
+             {toledo(0x02, "000120"), {"", true, "-000120", 0x70}},          // below zero
+             {toledo(0x0A, "000140"), {"", true, "-000140", 0x71}},
+             {toledo(0x10, "012340"), {"", true, "012340", 0x20}},           // kilograms on a pound scale: no units bit
+             {toledo(0x00, "012340") + "\x35", {"", true, "012340", 0x60}},  // a checksum after CR
+             {QByteArray("\x02") + toledoByte(0x0A) + char(0x80 | 0x28) + toledoByte(0) + "012360000000\r", {"", true, "012360", 0x61}}, // the parity bit kept
+         }},
+        {9, false, "Mettler-Toledo in kilograms",
+         {
+             {toledo(0x10, "005600"), {"", true, "005600", 0x60}},
+             {toledo(0x1B, "000060", "000500"), {"", true, "-000060", 0x51}},
+         }},
+        {3, true, "Cardinal, the status after the digits, g/n after the units",
+         {
+             {"\r+012340  lb g  \x03", {"", true, "012340", 0x60}},
+             {"\r+012360m lb g  \x03", {"", true, "012360", 0x61}},
+             {"\r-000120  lb g  \x03", {"", true, "-000120", 0x70}},
+             {"\r+008000  lb n  \x03", {"", true, "008000", 0x40}},
+         }},
+        {3, false, "Cardinal in kilograms: the g of kg is no gross",
+         {
+             {"\r+005600  kg n  \x03", {"", true, "005600", 0x40}},
+             {"\r+005600  kg g  \x03", {"", true, "005600", 0x60}},
+         }},
+        {8, true, "IQplus, polarity, seven digits, L/K, G/N, status",
+         {
+             {"\x02  12340LG \r\n", {"", true, "12340", 0x60}},
+             {"\x02  12360LGM\r\n", {"", true, "12360", 0x61}},
+             {"\x02-   120LG \r\n", {"", true, "-120", 0x70}},
+             {"\x02   8000LN \r\n", {"", true, "8000", 0x40}},
+             {"\x02  12340KG \r\n", {"", true, "12340", 0x20}}, // kilograms on a pound scale: no units bit
+         }},
+        {4, false, "Condec continuous in kilograms",
+         {
+             {"\x02   5600KG \r\n", {"", true, "5600", 0x60}},
+             {"\x02-    60KNM\r\n", {"", true, "-60", 0x51}},
+         }},
+        {0, false, "AD-432x, a header and a signed weight, no start character",
+         {
+             {"ST,GS,+0012340kg\r\n", {"", true, "0012340", 0x60}},
+             {"US,GS,+0012360kg\r\n", {"", true, "0012360", 0x61}},
+             {"ST,NT,-0000120kg\r\n", {"", true, "-0000120", 0x50}},
+             {"ST,GS,+0012.34kg\r\n", {"", true, "", 0x60}}, // a fraction is no whole reading
+         }},
+        {10, true, "Weigh-tronix, gross and net frames alike",
+         {
+             {" G  012340 lb\r\n", {"", true, "012340", 0x60}},
+             {" N  008000 lb\r\n", {"", true, "008000", 0x40}},
+             {" G -000120 lb\r\n", {"", true, "-000120", 0x70}},
+         }},
+    };
+    for (const Family &family : families) {
+        const ScaleParseSettings settings = presetSettings(family.type, family.pounds);
+        for (const auto &[frame, expected] : family.frames) {
+            QString weight = QStringLiteral("unchanged");
+            qint32 status = previous;
+            const QString text = QString::fromLatin1(frame);
+            EXPECT_EQ(ParseIndicatorString(text, settings, weight, status), expected.found) << family.name << ": " << frame.toHex().constData();
+            EXPECT_EQ(weight, QString::fromLatin1(expected.weight)) << family.name << ": " << frame.toHex().constData();
+            EXPECT_EQ(status, expected.status) << family.name << ": " << frame.toHex().constData();
+        }
+    }
+}
+
+// Fields without positions, where more numbers follow the weight: the weight is the number
+// before the units, and a sign written after the value counts as the sign.
+TEST(IndicatorStrings, TheWeightIsTheNumberBeforeTheUnits)
+{
+    ScaleParseSettings settings = exampleSettings();
+    settings.statusNegative = QStringLiteral("-");
+    expectReadings(settings,
+                   {
+                       {"\x02  12340lbG T  4000lb\r", true, "12340", 0x60},  // the tare follows
+                       {"\x02 G  12340 lb #02 14:31\r", true, "12340", 0x60}, // scale number and time
+                       {"\x02   1200- lbG\r", true, "-1200", 0x70},          // the sign after the value
+                       {"\x02   1200lb-G 07\r", true, "-1200", 0x70},
+                       {"\x02 lb  12340 G\r", true, "12340", 0x60},          // no number before the units: the last one
+                   },
+                   "units after the weight");
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QCoreApplication>
+#include <QSysInfo>
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
@@ -75,6 +77,53 @@ TEST_F(SettingsPagesTest, TheDiagnosticSwitchShowsAndHidesTheWindowAndFormatGrou
         EXPECT_EQ(page->dxLayoutGroupDebug->isVisible(), shown);
     }
     EXPECT_TRUE(page->dxLayoutLabeledItem1->markup().contains(QStringLiteral("[b]Exe[/b]: ")));
+}
+
+// The page as a Linux site sees it: no buttons for Windows' own dialogs, the computer's host
+// name, a processor, and the measurement system the site weighs in, whatever the locale says.
+TEST_F(SettingsPagesTest, TheSystemPageShowsThisComputerAndTheSitesMeasurementSystem)
+{
+    for (const auto &[stored, shown] : {std::pair{1, "Imperial (US)"}, std::pair{0, "Metric"}}) {
+        {
+            TAppSettings settings;
+            settings.SetMeasurementSystem(stored);
+        }
+        std::unique_ptr<TFrameSettingsSystem> page(Ui::Create<TFrameSettingsSystem>(nullptr));
+        page->resize(1366, 768);
+        page->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page->cxLabelMeasurementSystem->text(), QString::fromLatin1(shown));
+        if (stored == 0)
+            continue;
+        QStringList buttons;
+        for (const QPushButton *button : page->findChildren<QPushButton *>())
+            if (button->objectName().startsWith(QLatin1String("cxButton")) && button->isVisibleTo(page.get()))
+                buttons << button->text();
+        EXPECT_EQ(buttons, QStringList({"Date and Time", "Regional Settings"}));
+        QStringList captions;
+        for (const char *name : {"dxLayoutGroupIdentification", "cxLabelNetBIOSNameItem", "cxLabelCPUNameItem"})
+            if (const Ui::LayoutItemBase *item = page->dxLayoutControl1->findItem(QLatin1String(name)))
+                captions << item->caption();
+        EXPECT_EQ(captions, QStringList({"Identification", "Host name:", "Processor:"}));
+        EXPECT_FALSE(page->cxLabelCPUName->text().isEmpty());
+        EXPECT_FALSE(page->cxLabelNetBIOSName->text().isEmpty());
+    }
+}
+
+// Processors that name themselves in other words than x86's, and one that gives no name.
+TEST(ProcessorName, IsReadFromEachArchitecturesCpuinfo)
+{
+    const QString architecture = QSysInfo::currentCpuArchitecture();
+    const std::pair<const char *, QString> cases[] = {
+        {"processor\t: 0\nvendor_id\t: AuthenticAMD\nmodel name\t: AMD EPYC 7763 64-Core Processor\n", "AMD EPYC 7763 64-Core Processor"},
+        {"processor\t: 0\nBogoMIPS\t: 108.00\n\nHardware\t: BCM2835\nModel\t\t: Raspberry Pi 4 Model B Rev 1.4\n", "BCM2835"},
+        {"Processor\t: ARMv7 Processor rev 5 (v7l)\nprocessor\t: 0\n", "ARMv7 Processor rev 5 (v7l)"},
+        {"processor\t: 0\nhart\t\t: 0\nisa\t\t: rv64imafdc\nuarch\t\t: sifive,u74-mc\n", "sifive,u74-mc"},
+        {"processor\t: 0\nBogoMIPS\t: 50.00\n\nprocessor\t: 1\nBogoMIPS\t: 50.00\n", architecture + ", 2 processors"},
+        {"", architecture},
+    };
+    for (const auto &[cpuinfo, name] : cases)
+        EXPECT_EQ(ProcessorNameOf(QString::fromLatin1(cpuinfo)), name) << cpuinfo;
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 //                   as the screen
 //   device-settings the settings page of the port devices, in a window of 1366 by 768
 //   card-reader-settings  the card reader's settings page, in such a window
+//   system-settings the System Information page, in such a window
+//   scale-settings  the scale settings page, in such a window; "background" draws the display's
+//                   style background, a device path after it opens the scale on that serial line
 // The weighing screens run over a new SQLite database in the settings folder with the ticket
 // table "shipment_ticket", one weighed-in ticket and three tickets of today.
 // Pass --settings-folder and --layout-folder to keep the windows' files out of the data folder.
@@ -23,6 +26,7 @@
 // writes a picture of the whole screen and ends the program.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
@@ -39,6 +43,10 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Screens/FrameSettingsCardReader2.h"
 #include "Devices/Screens/FrameSettingsDevice.h"
+#include "Devices/Screens/FrameSettingsScale.h"
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
+#include "Settings/Pages/FrameSettingsSystem.h"
 #include "Devices/ManualWeight.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMCarrier.h"
@@ -365,6 +373,38 @@ int showInvoiceEditor(QApplication &app)
 
 } // namespace
 
+// The scale page with its display row as asked, reading the indicator on a serial line.
+int showScaleSettings(QApplication &app, const QStringList &options)
+{
+    auto page = std::make_unique<TFrameSettingsScale>();
+    TDMScaleSettings *settings = page->GetScaleModule()->GetSettings();
+    auto write = [](Data::Dataset *row, const char *column, const QVariant &value) {
+        row->edit();
+        row->fieldByName(QLatin1String(column))->setValue(value);
+        row->post();
+    };
+    write(settings->QueryScaleDisplay, "background_visible", options.contains(QStringLiteral("background")) ? 1 : 0);
+    // A motion marker "M", so that a moving weight shows as one.
+    Data::Dataset *conditions = settings->QueryScaleCondition;
+    if (!conditions->locate(QStringLiteral("description"), QStringLiteral("Motion"))) {
+        conditions->append();
+        conditions->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Motion"));
+        conditions->fieldByName(QStringLiteral("msg"))->setValue(QStringLiteral("Motion"));
+        conditions->fieldByName(QStringLiteral("condition_str"))->setValue(QStringLiteral("M"));
+        conditions->post();
+    }
+    for (const QString &option : options)
+        if (option.startsWith(QLatin1Char('/')))
+            write(settings->QueryScalePort, "port_name", option);
+    page->setWindowTitle(QStringLiteral("Scale"));
+    page->resize(1366, 740);
+    page->show();
+    if (!settings->QueryScalePort->fieldByName(QStringLiteral("port_name"))->asString().startsWith(QLatin1Char('/')))
+        return app.exec();
+    page->dxToggleSwitchPortOpenClose->click();
+    return app.exec();
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -410,6 +450,15 @@ int main(int argc, char *argv[])
         page->show();
         return app.exec();
     }
+    if (window == QLatin1String("system-settings")) {
+        std::unique_ptr<QWidget> page(Ui::Create<TFrameSettingsSystem>(nullptr));
+        page->setWindowTitle(QStringLiteral("System Information"));
+        page->resize(1366, 740);
+        page->show();
+        return app.exec();
+    }
+    if (window == QLatin1String("scale-settings"))
+        return showScaleSettings(app, plain.mid(1));
     if (window == QLatin1String("compact-screen"))
         return showScreen<TFrameTicketCompact>(app);
     if (window == QLatin1String("ticket-screen"))
@@ -423,7 +472,8 @@ int main(int argc, char *argv[])
     if (window == QLatin1String("ticket-editor"))
         return showTicketEditor(app, plain.mid(1));
     out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor|"
-           "ticket-table-editor|ticket-editor|device-settings|card-reader-settings [weights...|deleted|editing]"
+           "ticket-table-editor|ticket-editor|device-settings|card-reader-settings|system-settings|scale-settings "
+           "[weights...|deleted|editing|background /dev/pts/N]"
         << Qt::endl;
     return 2;
 }

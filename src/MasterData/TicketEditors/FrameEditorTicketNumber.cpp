@@ -208,13 +208,16 @@ void TFrameEditorTicketNumber::createInvoiceFormatTab(Ui::LayoutGroup *tabs)
     cxButtonInvoiceDesigner->setObjectName(QStringLiteral("cxButtonInvoiceDesigner"));
     cxButtonInvoiceDesigner->setFixedSize(200, 25);
     connect(cxButtonInvoiceDesigner, &QPushButton::clicked, ActionReportDesigner, &QAction::trigger);
-    connect(ActionReportDesigner, &QAction::enabledChanged, cxButtonInvoiceDesigner, &QPushButton::setEnabled);
     dxLayoutItemInvoiceDesigner =
         dxLayoutGroupInvoiceFormat->addItem(QStringLiteral("dxLayoutItemInvoiceDesigner"), QString(), cxButtonInvoiceDesigner);
+    // The layout enables its controls from their items when it places them.
+    connect(ActionReportDesigner, &QAction::enabledChanged, this, [this](bool enabled) {
+        dxLayoutItemInvoiceDesigner->setEnabled(enabled);
+        cxButtonInvoiceDesigner->setEnabled(enabled);
+    });
     dxLayoutItemInvoiceDesigner->setCaptionVisible(false);
-    // Both are kept out of sight; a layout the user customises may show them.
-    dxLayoutItemInvoiceFileName->setVisible(false);
-    dxLayoutItemInvoiceDesigner->setVisible(false);
+    // Shown: the tab is where a site sets and designs each table's invoice layout, and empty
+    // without them. The designer button stays shut to users who are not administrators.
 }
 
 void TFrameEditorTicketNumber::AfterConstruction()
@@ -226,6 +229,7 @@ void TFrameEditorTicketNumber::AfterConstruction()
     FFolderUtils->FDialogTitle = QStringLiteral("Select File");
     cxLabelPreview->clear();
     ActionReportDesigner->setEnabled(DesignerRightsCheck()());
+    dxLayoutItemInvoiceDesigner->setEnabled(ActionReportDesigner->isEnabled());
     cxButtonInvoiceDesigner->setEnabled(ActionReportDesigner->isEnabled());
 }
 

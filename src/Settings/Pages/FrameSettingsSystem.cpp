@@ -1,5 +1,7 @@
 #include "Settings/Pages/FrameSettingsSystem.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -31,6 +33,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Settings/Pages/SettingsPageTitle.h"
+#include "Settings/Store/AppSettings.h"
 
 namespace {
 
@@ -43,13 +46,17 @@ QString yesNo(bool value)
 QString processorName()
 {
     QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
-    if (!cpuinfo.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    while (!cpuinfo.atEnd()) {
-        const QString line = QString::fromUtf8(cpuinfo.readLine());
-        if (line.startsWith(QLatin1String("model name")))
-            return line.section(QLatin1Char(':'), 1).trimmed();
-    }
+    return ProcessorNameOf(cpuinfo.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(cpuinfo.readAll()) : QString());
+}
+
+// The measurement system the site weighs in, as its settings keep it (the locale's only while
+// nothing is stored), by its name in the system module's list.
+QString measurementSystemOfTheSite(const TDMSystem &system)
+{
+    const int id = TAppSettings().GetMeasurementSystem() == 1 ? 1 : 0;
+    for (const TDMSystem::LookupRow &row : system.FDMemTableMeasurementSystem)
+        if (row.ID == id)
+            return row.Description;
     return {};
 }
 
@@ -79,6 +86,30 @@ QString namesLine(const QStringList &names)
 }
 
 } // namespace
+
+QString ProcessorNameOf(const QString &cpuinfo)
+{
+    // The name the processor gives itself: x86 says "model name", ARM boards "Hardware" or
+    // "Model" (or, on 32-bit ARM, "Processor"), MIPS "cpu model", RISC-V "uarch".
+    const QStringList lines = cpuinfo.split(QLatin1Char('\n'));
+    for (const char *key : {"model name", "Hardware", "Model", "cpu model", "uarch", "Processor"}) {
+        for (const QString &line : lines) {
+            if (line.section(QLatin1Char(':'), 0, 0).trimmed() != QLatin1String(key))
+                continue;
+            const QString value = line.section(QLatin1Char(':'), 1).trimmed();
+            if (!value.isEmpty())
+                return value;
+        }
+    }
+    // Without a name: the architecture and the number of processors.
+    const qsizetype count = std::count_if(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.section(QLatin1Char(':'), 0, 0).trimmed() == QLatin1String("processor");
+    });
+    const QString architecture = QSysInfo::currentCpuArchitecture();
+    return count > 0 ? QStringLiteral("%1, %2 %3").arg(architecture).arg(count).arg(count == 1 ? QStringLiteral("processor") : QStringLiteral("processors"))
+                     : architecture;
+}
+
 
 void ListFormatSettings(QStringList &list)
 {
@@ -241,7 +272,7 @@ void TFrameSettingsSystem::createLayout()
     cxProgressBarFreePhysicalMemory->setObjectName(QStringLiteral("cxProgressBarFreePhysicalMemory"));
     row(memory, cxProgressBarFreePhysicalMemory, QStringLiteral("Load:"));
 
-    Ui::LayoutGroup *identification = dxLayoutGroupSystem->addGroup(QStringLiteral("dxLayoutGroupIdentification"), QStringLiteral("Indentification"));
+    Ui::LayoutGroup *identification = dxLayoutGroupSystem->addGroup(QStringLiteral("dxLayoutGroupIdentification"), QStringLiteral("Identification"));
     cxLabelNetBIOSName = label("cxLabelNetBIOSName");
     dxFormattedLabelDnsHostname = markup("dxFormattedLabelDnsHostname");
     cxLabelLocalUserName = label("cxLabelLocalUserName");
@@ -251,7 +282,7 @@ void TFrameSettingsSystem::createLayout()
     cxLabelIPAddress = label("cxLabelIPAddress");
     dxFormattedLabelIsUserInAdminGroup = markup("dxFormattedLabelIsUserInAdminGroup");
     dxFormattedLabelIsProcessElevated = markup("dxFormattedLabelIsProcessElevated");
-    row(identification, cxLabelNetBIOSName, QStringLiteral("NetBIOS name:"));
+    row(identification, cxLabelNetBIOSName, QStringLiteral("Host name:"));
     row(identification, dxFormattedLabelDnsHostname, QStringLiteral("DNS Hostname:"));
     row(identification, cxLabelLocalUserName, QStringLiteral("User name:"));
     row(identification, dxFormattedLabelIsUserInAdminGroup, QStringLiteral("Administrator:"));
@@ -275,17 +306,22 @@ void TFrameSettingsSystem::createLayout()
 void TFrameSettingsSystem::createDialogButtons(Ui::LayoutGroup *group)
 {
     TDMSystem *shared = GetDMSystem();
-    auto button = [this, group](const char *name, QAction *action) {
+    // The device manager, the display properties, the ODBC administrator and the printers'
+    // control panel have no counterpart on this system: their buttons are made but not shown.
+    enum Shown { Visible, Hidden };
+    auto button = [this, group](const char *name, QAction *action, Shown shown = Visible) {
         auto *control = new QPushButton(action->text(), this);
         control->setObjectName(QLatin1String(name));
         control->setFixedSize(200, 41);
         connect(control, &QPushButton::clicked, action, &QAction::trigger);
-        group->addItem(QLatin1String(name) + QStringLiteral("Item"), QString(), control)->setCaptionVisible(false);
+        Ui::LayoutItem *item = group->addItem(QLatin1String(name) + QStringLiteral("Item"), QString(), control);
+        item->setCaptionVisible(false);
+        item->setVisible(shown == Visible);
         return control;
     };
     button("cxButtonDateAndTime", shared->ToolsCplDateTime);
-    button("cxButtonDeviceManager", shared->ToolsCplDeviceManager);
-    cxButtonDisplayProperties = button("cxButtonDisplayProperties", FDMSystem->ToolsCplSettings);
+    button("cxButtonDeviceManager", shared->ToolsCplDeviceManager, Hidden);
+    cxButtonDisplayProperties = button("cxButtonDisplayProperties", FDMSystem->ToolsCplSettings, Hidden);
     cxButtonDisplayProperties->setText(QStringLiteral("Display Properties"));
     disconnect(cxButtonDisplayProperties, &QPushButton::clicked, nullptr, nullptr);
     connect(cxButtonDisplayProperties, &QPushButton::clicked, this, &TFrameSettingsSystem::cxButtonDisplayPropertiesClick);
@@ -299,9 +335,13 @@ void TFrameSettingsSystem::createDialogButtons(Ui::LayoutGroup *group)
     cxButtonDisplayProperties->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxButtonDisplayProperties, &QWidget::customContextMenuRequested, popup,
             [this, popup](const QPoint &at) { popup->popup(cxButtonDisplayProperties->mapToGlobal(at)); });
-    button("cxButtonDataSources", shared->ToolsCplODBCAdmin);
-    button("cxButtonDevicesAndPrinters", shared->ToolsCplPrinters);
+    button("cxButtonDataSources", shared->ToolsCplODBCAdmin, Hidden);
+    button("cxButtonDevicesAndPrinters", shared->ToolsCplPrinters, Hidden);
     button("cxButtonRegionalSettings", shared->ToolsCplRegionalSettings);
+    // The buttons stand together at the top of the column.
+    auto *filler = new QWidget(this);
+    filler->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    group->addItem(QStringLiteral("dxLayoutEmptySpaceItemDialogs"), QString(), filler)->setCaptionVisible(false);
 }
 
 void TFrameSettingsSystem::AfterConstruction()
@@ -310,7 +350,7 @@ void TFrameSettingsSystem::AfterConstruction()
     dxLayoutControl1->beginUpdate();
     dxFormattedLabelProductName->setMarkup(QStringLiteral("[URL]%1[/URL]").arg(QSysInfo::prettyProductName()));
     dxFormattedLabelOSVersion->setMarkup(QStringLiteral("[URL]%1[/URL]").arg(operatingSystemDescription()));
-    cxLabelMeasurementSystem->setText(FDMSystem->GetMeasurementSystemName());
+    cxLabelMeasurementSystem->setText(measurementSystemOfTheSite(*FDMSystem));
     cxLabelCPUName->setText(processorName());
     cxLabelWindowsBitness->setText((QSysInfo::WordSize == 64 ? QStringLiteral("64") : QStringLiteral("32")) + QStringLiteral("-bit Operating System"));
     cxLabelIsTouchSupported->setText(yesNo(GetMaximumTouchPoints() != 0));
@@ -319,13 +359,17 @@ void TFrameSettingsSystem::AfterConstruction()
     cxLabelTotalPhysicalMemory->setText(GetTotalPhysicalMemoryText());
     fillMemory();
     const QString host = QHostInfo::localHostName();
-    cxLabelNetBIOSName->setText(host.left(15).toUpper());
+    cxLabelNetBIOSName->setText(host);
     dxFormattedLabelDnsHostname->setMarkup(host + (QHostInfo::localDomainName().isEmpty() ? QString() : QLatin1Char('.') + QHostInfo::localDomainName()));
     cxLabelLocalUserName->setText(Sys::CurrentUserName());
-    // The system keeps no registered owner or organisation; the rows stay empty.
+    // The system keeps no registered owner or organisation, and a computer outside a Windows
+    // network has no workgroup: such rows are not shown empty.
     cxLabelRegisteredOwner->clear();
     cxLabelRegisteredCompany->clear();
     cxLabelLocalWorkgroup->setText(FDMSystem->JvComputerInfoEx1.LocalWorkgroup());
+    for (const QLabel *value : {cxLabelRegisteredOwner, cxLabelRegisteredCompany, cxLabelLocalWorkgroup})
+        if (Ui::LayoutItemBase *item = dxLayoutControl1->findItem(value->objectName() + QStringLiteral("Item")))
+            item->setVisible(!value->text().isEmpty());
     cxLabelIPAddress->setText(GetLocalIPAddresses());
     dxFormattedLabelIsUserInAdminGroup->setMarkup(yesNo(IsUserInAdministratorsGroup()));
     dxFormattedLabelIsProcessElevated->setMarkup(yesNo(IsProcessElevated()));
@@ -461,7 +505,7 @@ void TFrameSettingsSystem::cxButtonDisplayPropertiesClick()
 void TFrameSettingsSystem::ApplicationEvents1SettingChange(int flag, const QString &section)
 {
     if (flag == 0 && section == QLatin1String("intl")) {
-        cxLabelMeasurementSystem->setText(FDMSystem->GetMeasurementSystemName());
+        cxLabelMeasurementSystem->setText(measurementSystemOfTheSite(*FDMSystem));
         QStringList formats;
         ListFormatSettings(formats);
         cxMemoDebug->setPlainText(formats.join(QLatin1Char('\n')));

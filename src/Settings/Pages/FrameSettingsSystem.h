@@ -106,3 +106,7 @@ private:
 
 // The program's regional formats and command line, one "[b]Name[/b]: value" line each.
 void ListFormatSettings(QStringList &list);
+
+// The processor's name in the text of /proc/cpuinfo; without one, the architecture and the
+// number of processors listed.
+QString ProcessorNameOf(const QString &cpuinfo);

@@ -2,7 +2,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUuid>
@@ -417,10 +420,37 @@ TEST_P(TicketNumberEditorTest, TheDesignerIsOpenToAdministratorsOnly)
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->ActionReportDesigner->isEnabled(), administrator);
         EXPECT_EQ(editor->cxButtonInvoiceDesigner->isEnabled(), administrator);
-        EXPECT_FALSE(editor->dxLayoutItemInvoiceDesigner->isVisible()) << "created hidden";
-        EXPECT_FALSE(editor->dxLayoutItemInvoiceFileName->isVisible()) << "created hidden";
         leaveTile(tile);
     }
+}
+
+// The Invoice Format tab, chosen as the user does, holds the file box and the designer's button.
+TEST_P(TicketNumberEditorTest, TheInvoiceFormatTabHoldsTheFileAndTheDesigner)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    QTabWidget *tabs = nullptr; // the one the last rebuild placed
+    for (QTabWidget *shown : editor->findChildren<QTabWidget *>(QStringLiteral("dxLayoutControl1GroupEditControls")))
+        if (shown->isVisible())
+            tabs = shown;
+    ASSERT_NE(tabs, nullptr);
+    int page = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QLatin1String("Invoice Format"))
+            page = i;
+    ASSERT_GE(page, 0);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
+    settle();
+    EXPECT_TRUE(editor->cxDBButtonEditInvoiceFileName->isVisible());
+    EXPECT_TRUE(editor->cxButtonInvoiceDesigner->isVisible()) << "shown, shut to users who are not administrators";
+    const QString file = formatFile("Invoice.fr3");
+    {
+        FileDialogAnswer choose(file);
+        qobject_cast<Ui::ButtonEdit *>(editor->cxDBButtonEditInvoiceFileName)->clickButton(0);
+        ASSERT_EQ(choose.shown.size(), 1);
+    }
+    EXPECT_EQ(editor->cxDBButtonEditInvoiceFileName->text(), "Invoice.fr3");
 }
 
 TEST_P(TicketNumberEditorTest, LeavingWithAnUnsavedChangeAsksFirst)
