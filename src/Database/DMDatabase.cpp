@@ -695,7 +695,7 @@ QString GetDataSourceCaption()
     caption += QStringLiteral(" : ") + DMDatabase->GetDatabaseName();
     // Without database events the lists show other computers' changes only when read again.
     if (mysql)
-        caption += QStringLiteral(" (lists follow this computer's saves)");
+        caption += QStringLiteral(" (lists follow this computer)");
     return caption;
 }
 

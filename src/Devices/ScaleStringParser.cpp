@@ -1,6 +1,5 @@
 #include "Devices/ScaleStringParser.h"
 
-
 namespace {
 
 bool isDigit(QChar c)
@@ -106,6 +105,14 @@ QString wholeNumber(QStringView run)
     return whole.isEmpty() ? QStringLiteral("0") : whole.toString();
 }
 
+qsizetype lastDigitBefore(QStringView field, qsizetype end)
+{
+    for (qsizetype k = end - 1; k >= 0; --k)
+        if (isDigit(field.at(k)))
+            return k;
+    return -1;
+}
+
 // The last digit of the weight. Where the units follow the weight, the weight is the number
 // before the first units marker that has one before it, so numbers after it (a tare, a scale
 // number, a time) are not taken for the weight; otherwise it is the last number of the field.
@@ -113,22 +120,17 @@ qsizetype lastDigitOfWeight(QStringView field, const ScaleParseSettings &s)
 {
     const QString &units = s.statusUnits;
     if (!units.isEmpty() && bitMarkerOf(units).index < 0) {
-        qsizetype from = 0;
-        for (;;) {
-            const qsizetype at = s.unitsPosition >= 1 ? (from == 0 && field.mid(s.unitsPosition - 1).startsWith(units) ? s.unitsPosition - 1 : -1)
-                                                      : field.indexOf(units, from);
-            if (at < 0)
-                break;
-            for (qsizetype k = at - 1; k >= 0; --k)
-                if (isDigit(field.at(k)))
+        if (s.unitsPosition >= 1) {
+            if (field.mid(s.unitsPosition - 1).startsWith(units))
+                if (const qsizetype k = lastDigitBefore(field, s.unitsPosition - 1); k >= 0)
                     return k;
-            from = at + 1;
+        } else {
+            for (qsizetype at = field.indexOf(units); at >= 0; at = field.indexOf(units, at + 1))
+                if (const qsizetype k = lastDigitBefore(field, at); k >= 0)
+                    return k;
         }
     }
-    qsizetype last = field.size() - 1;
-    while (last >= 0 && !isDigit(field.at(last)))
-        --last;
-    return last;
+    return lastDigitBefore(field, field.size());
 }
 
 } // namespace

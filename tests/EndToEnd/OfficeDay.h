@@ -12,6 +12,7 @@
 #include <string>
 
 #include "CupsScheduler.h"
+#include "FirstStart.h"
 #include "IndicatorProcess.h"
 #include "OfficeBooks.h"
 #include "OfficeComputer.h"
@@ -67,10 +68,7 @@ protected:
     // developer who runs the road by hand; never in the suite).
     void pauseForALook(const QString &step);
 
-    // The computer's main window, whatever screen it shows ("Vendrel", "Taxes - Vendrel" ...).
-    static QString mainWindow() { return QStringLiteral("^(.* - )?Vendrel$"); }
-    // Starts a computer's program and walks its first start: the measurement-system notice when
-    // it comes, the Getting Started wizard (Imperial units), the home screen.
+    static QString mainWindow() { return MainWindowTitle(); }
     void startComputer(OfficeComputer &computer);
     // Opens a start-screen tile (the main window shows its home screen first).
     void openTile(OfficeComputer &computer, const QString &tileName);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/LayoutControl.h"
@@ -82,39 +83,46 @@ TEST_F(DataSourcePageTest, SwitchingFromSqliteToPostgreSqlShowsTheServerRowsAndK
     EXPECT_EQ(module->GetConnectionSettings()->DriverID, QStringLiteral("PG"));
 }
 
-TEST_F(DataSourcePageTest, PingAndAutomaticReconnectExcludeEachOther)
+// A shared server pings and reconnects: the ping finds the loss, the reconnect asks whether to
+// recover. The page keeps both on together, each box clicked sets its own option only, and the
+// interval follows the ping box.
+TEST_F(DataSourcePageTest, PingAndAutomaticReconnectAreTickedTogetherAndEachClickSetsItsOwnOption)
 {
     useFreshSqliteFile();
+    editDataSource([](TFDConnectionSettings &s) { s.SetDriverID(QStringLiteral("PG")); });
     openPage();
+    TFDConnectionSettings &settings = *module->GetConnectionSettings();
+    ASSERT_TRUE(settings.AutoReconnect && settings.PingConnection) << "a shared server's defaults";
+    page->resize(1100, 700);
+    page->show();
     QCheckBox *reconnect = page->cxCheckBoxDataSourceAutoReconnect;
     QCheckBox *ping = page->cxCheckBoxPingConnection;
-    TFDConnectionSettings &settings = *module->GetConnectionSettings();
-    // Start: reconnect on, ping off.
-    reconnect->setChecked(true);
-    page->cxCheckBoxDataSourceAutoReconnectClick();
-    ASSERT_FALSE(ping->isEnabled());
+    QSpinBox *interval = page->cxSpinEditPingInterval;
+    EXPECT_TRUE(reconnect->isChecked());
+    EXPECT_TRUE(ping->isChecked());
+    for (QWidget *control : {static_cast<QWidget *>(reconnect), static_cast<QWidget *>(ping), static_cast<QWidget *>(interval)})
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 
     struct Step {
         QCheckBox *box;
-        bool reconnect, ping, reconnectEnabled, pingEnabled, intervalEnabled;
+        bool reconnect, ping;
     };
     const Step steps[] = {
-        {reconnect, false, false, true, true, true},  // reconnect off: ping may be ticked again
-        {ping, false, true, false, true, true},       // ping on: reconnect disabled, interval enabled
-        {ping, false, false, true, true, false},      // ping off: reconnect enabled, interval disabled
-        {ping, false, true, false, true, true},
-        {reconnect, true, false, true, false, false}, // reconnect while ping is ticked: ping unticked and disabled
+        {ping, true, false},      // ping off: reconnect stays, the interval is disabled
+        {ping, true, true},       // ping on again beside the reconnect
+        {reconnect, false, true}, // reconnect off: the ping stays
+        {ping, false, false},     // neither
+        {reconnect, true, false}, // reconnect alone
+        {ping, true, true},       // back to a shared server's defaults
     };
     for (const Step &step : steps) {
-        if (!step.box->isEnabled())
-            step.box->setEnabled(true);
-        step.box->click();
         SCOPED_TRACE(step.box->text().toStdString());
+        QTest::mouseClick(step.box, Qt::LeftButton, {}, QPoint(8, step.box->height() / 2));
         EXPECT_EQ(reconnect->isChecked(), step.reconnect);
         EXPECT_EQ(ping->isChecked(), step.ping);
-        EXPECT_EQ(reconnect->isEnabled(), step.reconnectEnabled);
-        EXPECT_EQ(ping->isEnabled(), step.pingEnabled);
-        EXPECT_EQ(page->cxSpinEditPingInterval->isEnabled(), step.intervalEnabled);
+        EXPECT_TRUE(reconnect->isEnabled());
+        EXPECT_TRUE(ping->isEnabled());
+        EXPECT_EQ(interval->isEnabled(), step.ping);
         EXPECT_EQ(settings.AutoReconnect, step.reconnect);
         EXPECT_EQ(settings.PingConnection, step.ping);
     }

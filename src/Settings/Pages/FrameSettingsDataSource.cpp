@@ -351,7 +351,7 @@ void TFrameSettingsDataSource::ActionViewDataSourceConnectionExecute()
     dxLayoutItemSQLFolderName->setEnabled(disconnected);
     enable(cxCheckBoxDataSourceAutoReconnect, disconnected);
     enable(cxCheckBoxPingConnection, disconnected);
-    enable(cxSpinEditPingInterval, disconnected);
+    enable(cxSpinEditPingInterval, disconnected && cxCheckBoxPingConnection->isChecked());
 }
 
 void TFrameSettingsDataSource::ActionOnChangeDriverNameExecute()
@@ -464,28 +464,17 @@ void TFrameSettingsDataSource::cxCheckBoxEventAlerterEnabledClick()
     FDatabase->GetConnectionSettings()->EventAlerterEnabled = cxCheckBoxEventAlerterEnabled->isChecked();
 }
 
+// The ping finds a lost connection between statements and the automatic reconnect then asks
+// whether to recover it: a shared server has both on, so each box sets its own option alone.
 void TFrameSettingsDataSource::cxCheckBoxDataSourceAutoReconnectClick()
 {
-    TFDConnectionSettings &settings = *FDatabase->GetConnectionSettings();
-    if (cxCheckBoxDataSourceAutoReconnect->isChecked()) {
-        cxCheckBoxPingConnection->setChecked(false);
-        settings.SetPingConnection(false);
-    }
-    enable(cxCheckBoxPingConnection, !cxCheckBoxDataSourceAutoReconnect->isChecked());
-    enable(cxSpinEditPingInterval, cxCheckBoxPingConnection->isEnabled());
-    settings.AutoReconnect = cxCheckBoxDataSourceAutoReconnect->isChecked();
+    FDatabase->GetConnectionSettings()->AutoReconnect = cxCheckBoxDataSourceAutoReconnect->isChecked();
 }
 
 void TFrameSettingsDataSource::cxCheckBoxPingConnectionClick()
 {
-    TFDConnectionSettings &settings = *FDatabase->GetConnectionSettings();
-    if (cxCheckBoxPingConnection->isChecked()) {
-        cxCheckBoxDataSourceAutoReconnect->setChecked(false);
-        settings.AutoReconnect = false;
-    }
-    enable(cxCheckBoxDataSourceAutoReconnect, !cxCheckBoxPingConnection->isChecked());
     enable(cxSpinEditPingInterval, cxCheckBoxPingConnection->isChecked());
-    settings.SetPingConnection(cxCheckBoxPingConnection->isChecked());
+    FDatabase->GetConnectionSettings()->SetPingConnection(cxCheckBoxPingConnection->isChecked());
 }
 
 void TFrameSettingsDataSource::cxMRUEditServerPropertiesChange()
@@ -532,10 +521,9 @@ void TFrameSettingsDataSource::ActionOnDisconnectExecute()
     dxLayoutItemSQLFolderName->setEnabled(!connected);
     update();
     followModuleActions();
-    const TFDConnectionSettings &settings = *FDatabase->GetConnectionSettings();
-    enable(cxCheckBoxDataSourceAutoReconnect, settings.AutoReconnect || !settings.PingConnection);
-    enable(cxCheckBoxPingConnection, settings.PingConnection || !settings.AutoReconnect);
-    enable(cxSpinEditPingInterval, cxCheckBoxPingConnection->isEnabled());
+    enable(cxCheckBoxDataSourceAutoReconnect, !connected);
+    enable(cxCheckBoxPingConnection, !connected);
+    enable(cxSpinEditPingInterval, !connected && cxCheckBoxPingConnection->isChecked());
     enable(dxToggleSwitchAutomaticBackup, !connected);
     UpdateBackupGroups(FDatabase->GetConnection());
 }

@@ -129,6 +129,8 @@ public:
     int SaveOnePassTicket();
     int SaveInboundTicket();
     int CompleteInboundTicket();
+    // The serial number of the weigh-in loaded from the list of incomplete tickets; 0 for a new ticket.
+    int LoadedInboundSerial() const;
     void ResetAfterSave();
     bool CheckOverload();
     // True when the ticket names a truck, a customer or a material, or the operator saves it
@@ -378,4 +380,7 @@ private:
     QHash<const Ui::LayoutItemBase *, int> FItemImages;
     int FItemsMaterialsTab = 1;
     bool FInboundDataChangeAttached = false;
+    // The weigh-in on the screen that the list let go (another computer completed or deleted
+    // it): the screen kept it instead of loading the list's next row.
+    int FInboundGoneSerial = 0;
 };

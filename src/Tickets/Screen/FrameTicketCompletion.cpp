@@ -50,6 +50,27 @@ void showStoredTicket(TFrameTicket &screen, const TicketChangedElsewhere::Change
     }
 }
 
+// The list of incomplete tickets follows other computers' changes while the screen keeps the
+// weigh-in it loaded: the completion is written to that ticket's row only. A ticket the list no
+// longer holds was completed or deleted elsewhere, and that is what the operator is told.
+void StandOnTheLoadedWeighIn(Data::Query &inbound, Data::Dataset &pad, int padSerial, const QString &tableName)
+{
+    if (padSerial <= 0)
+        return;
+    const bool listed = inbound.isActive() && !inbound.isEmpty();
+    if (listed && wholeOf(inbound.findField(QStringLiteral("serial_number"))) == padSerial)
+        return;
+    if (listed && inbound.locate(QStringLiteral("serial_number"), padSerial))
+        return;
+    TicketChangedElsewhere::TicketRead read;
+    read.tableName = tableName;
+    read.serialNumber = padSerial;
+    if (const Data::Field *number = pad.findField(QStringLiteral("ticket_number")))
+        read.ticketNumber = number->value();
+    read.state = -1;
+    TicketChangedElsewhere::Raise(inbound.connection(), read);
+}
+
 } // namespace
 
 void TFrameTicket::ActionCompleteInboundTicketExecute()
@@ -61,7 +82,7 @@ void TFrameTicket::ActionCompleteInboundTicketExecute()
     const auto enableAgain = qScopeGuard([this] {
         PrintButtonAction->setEnabled(true);
         const Data::Dataset *inbound = DataSourceTicketInbound->dataSet();
-        ActionCompleteInboundTicket->setEnabled(inbound && inbound->isActive() && inbound->recordCount() >= 1);
+        ActionCompleteInboundTicket->setEnabled(inbound && inbound->isActive() && (inbound->recordCount() >= 1 || LoadedInboundSerial() > 0));
     });
     CollectEmailRecipients(EmailRecipients);
     const int serial = CompleteInboundTicket();
@@ -125,11 +146,12 @@ int TFrameTicket::CompleteInboundTicket()
         InboundTableName = cxLookupComboBoxTicketInboundTableName->currentData().toString();
         if (InboundTableName.isEmpty())
             InboundTableName = cxLookupComboBoxTicketInboundTableName->currentText();
+        const int padSerial = wholeOf(pad->findField(QStringLiteral("serial_number")));
+        StandOnTheLoadedWeighIn(*inbound, *pad, padSerial, InboundTableName);
         if (!inbound->isActive() || inbound->isEmpty())
             throw VdError(QStringLiteral("There is no weighed-in ticket to complete."));
         inbound->edit();
         const auto column = [inbound](const char *name) { return inbound->fieldByName(QLatin1String(name)); };
-        const int padSerial = wholeOf(pad->findField(QStringLiteral("serial_number")));
         if (padSerial > 0)
             for (const Data::Field *from : pad->fields())
                 if (Data::Field *to = inbound->findField(from->fieldName()); to && !to->readOnly() && !to->isAutoIncrement())

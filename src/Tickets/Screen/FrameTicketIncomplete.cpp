@@ -142,6 +142,13 @@ QString TFrameTicket::GetLookupListTableName(QComboBox *lookup) const
     return lookup->currentData().toString();
 }
 
+int TFrameTicket::LoadedInboundSerial() const
+{
+    const Data::Dataset *pad = FieldTare ? FieldTare->dataSet() : nullptr;
+    const Data::Field *serial = pad && pad->isActive() ? pad->findField(QStringLiteral("serial_number")) : nullptr;
+    return serial && !serial->isNull() ? serial->asInteger() : 0;
+}
+
 void TFrameTicket::DataSourceTicketInboundStateChange(Data::DataSource *source)
 {
     Data::Dataset *inbound = source ? source->dataSet() : nullptr;
@@ -149,7 +156,9 @@ void TFrameTicket::DataSourceTicketInboundStateChange(Data::DataSource *source)
         ActionCompleteInboundTicket->setEnabled(false);
         return;
     }
-    ActionCompleteInboundTicket->setEnabled(inbound->state() == Data::DatasetState::Browse && inbound->recordCount() > 0);
+    // A weigh-in on the screen can still be completed when the list let it go after another
+    // computer's change: the completion then tells what happened to it.
+    ActionCompleteInboundTicket->setEnabled(inbound->state() == Data::DatasetState::Browse && (inbound->recordCount() > 0 || LoadedInboundSerial() > 0));
     if (inbound->state() == Data::DatasetState::Browse)
         FieldInboundTicketNumber = inbound->fieldByName(QStringLiteral("ticket_number"));
     else if (inbound->state() == Data::DatasetState::Inactive)

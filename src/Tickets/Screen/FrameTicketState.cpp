@@ -416,7 +416,7 @@ void TFrameTicket::IncompleteGridEnter()
         connect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicket::DataSourceTicketInboundDataChange);
         FInboundDataChangeAttached = true;
     }
-    ActionCompleteInboundTicket->setEnabled(any);
+    ActionCompleteInboundTicket->setEnabled(any || LoadedInboundSerial() > 0);
     ActionContainerEdit->setEnabled(any);
     InspectorAction = FDMTicketsPrint ? FDMTicketsPrint->ActionVGridTicketInbound : nullptr;
     ActionVGrid->setEnabled(InspectorAction != nullptr);
@@ -442,6 +442,16 @@ void TFrameTicket::DataSourceTicketInboundDataChange(Data::DataSource *source, D
     Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
     if (field || !inbound || !pad || inbound->state() != Data::DatasetState::Browse || inbound->controlsDisabled() || inbound->isEmpty())
         return;
+    // The list read again after another computer's change may have lost the weigh-in on the
+    // screen and stand on another truck's ticket: the screen keeps its own, whose completion is
+    // then refused and told, until the operator chooses a ticket.
+    const int loaded = LoadedInboundSerial();
+    const Data::Field *current = inbound->findField(QStringLiteral("serial_number"));
+    if (loaded > 0 && loaded != FInboundGoneSerial && current && current->asInteger() != loaded &&
+        inbound->lookup(QStringLiteral("serial_number"), loaded, QStringLiteral("serial_number")).isNull()) {
+        FInboundGoneSerial = loaded;
+        return;
+    }
     if (pad->state() == Data::DatasetState::Browse)
         pad->edit();
     // Weighed in first, so that the tare marks keep the ticket's own manual-tare flag while its

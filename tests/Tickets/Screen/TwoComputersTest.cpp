@@ -126,6 +126,45 @@ TEST_P(TwoComputers, AWeighOutOfATicketCompletedElsewhereIsRefusedAndTheFirstCom
     EXPECT_GT(screen->LastSerialNumber, serial) << joined(toldSince(before)).toStdString();
 }
 
+// With database events the list follows the other computer at once: the completed ticket
+// leaves it while this screen still shows the weigh-in it had loaded. Complete Ticket then must
+// neither complete another row of the list nor do nothing: it is refused and told.
+TEST_P(TwoComputers, AWeighOutOfALoadedTicketThatTheListLetGoIsRefusedAndTold)
+{
+    struct Case {
+        const char *name;
+        bool otherTicketListed; // a second weighed-in ticket stays in the list
+    };
+    for (const Case &test : {Case{"the list is empty", false}, Case{"another ticket is listed", true}}) {
+        SCOPED_TRACE(test.name);
+        const int other = test.otherTicketListed ? weighInAndChoose(15000, 15000) : 0;
+        screen->ActionTicketNew->trigger();
+        const int serial = weighInAndChoose(14000, 38000);
+        const int number = stored("ticket_number", serial).toInt();
+        OtherComputer elsewhere(*db());
+        elsewhere.complete(QStringLiteral("shipment_ticket"), serial, 36000, 14000);
+        // The event of the other computer's change.
+        screen->DataModule()->FDEventAlerterTicketAlert(nullptr, QStringLiteral("UpdateTicket"), QVariant());
+        ASSERT_FALSE(inboundList()->locate(QStringLiteral("serial_number"), serial)) << "the list followed the event";
+        EXPECT_EQ(screen->FieldTare->asInteger(), 14000) << "the screen still shows the weigh-in";
+
+        const qsizetype before = answerer->texts().size();
+        screen->cxButtonWeighOut->click();
+        const QStringList told = toldSince(before);
+        ASSERT_EQ(told.size(), 1) << joined(told).toStdString();
+        EXPECT_TRUE(told.front().startsWith(QStringLiteral("Ticket %1 was completed on another computer at ").arg(number))) << told.front().toStdString();
+        EXPECT_EQ(stored("net", serial).toInt(), 22000);
+        EXPECT_EQ(stored("edit_count", serial).toInt(), 0);
+        if (other) {
+            EXPECT_EQ(stored("parent_serial_number", other).toInt(), -1) << "the other listed ticket is still weighed in";
+            EXPECT_EQ(stored("tare", other).toInt(), 15000);
+        }
+        EXPECT_TRUE(screen->FieldTruckID->isNull()) << "the screen is at a new ticket";
+        db()->execSQL("DELETE FROM shipment_ticket");
+        screen->DataModule()->FDEventAlerterTicketAlert(nullptr, QStringLiteral("DeleteTicket"), QVariant());
+    }
+}
+
 TEST_P(TwoComputers, ADeleteOfAWeighedInTicketCompletedElsewhereIsRefused)
 {
     const int serial = weighInAndChoose(14000, 38000);
