@@ -466,6 +466,14 @@ void LayoutGroup::setItemSpacing(int spacing)
     layoutControl()->itemChanged();
 }
 
+void LayoutGroup::setWrapItems(bool wrap)
+{
+    if (m_wrapItems == wrap)
+        return;
+    m_wrapItems = wrap;
+    layoutControl()->itemChanged();
+}
+
 void LayoutGroup::setWidth(int width)
 {
     m_width = width;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+class QBoxLayout;
 class QDialog;
 class QLineEdit;
 class QLabel;
@@ -160,6 +161,10 @@ public:
     // closer than a column of labelled boxes.
     int itemSpacing() const { return m_itemSpacing; }
     void setItemSpacing(int spacing);
+    // The items of a horizontal group that wraps go on in the next line when the width is used
+    // up (splitters are not offered in such a group).
+    bool wrapsItems() const { return m_wrapItems; }
+    void setWrapItems(bool wrap);
 
 signals:
     void captionCheckStateChanged(bool checked);
@@ -200,6 +205,7 @@ private:
     int m_maximumWidth = 0;
     int m_offsetTop = 0;
     bool m_alignCaptions = false;
+    bool m_wrapItems = false;
     QList<LayoutItemBase *> m_items;
 };
 
@@ -279,6 +285,7 @@ private:
     void itemChanged();
     void itemDestroyed(LayoutItemBase *item);
     QWidget *buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled, bool asPage = false);
+    QWidget *buildWrappingGroup(LayoutGroup *group, QWidget *container, QWidget *holder, QBoxLayout *layout, bool enabled);
     QWidget *buildTabs(LayoutGroup *group, QWidget *parent, bool enabled);
     // The captions of a group that aligns them take the widest one's width.
     void alignCaptions(const LayoutGroup *group, QWidget *container);

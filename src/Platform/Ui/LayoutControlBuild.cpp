@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "Platform/Ui/FlowLayout.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/LayoutSplitterPanes.h"
@@ -305,6 +306,36 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
     return tabs;
 }
 
+QWidget *LayoutControl::buildWrappingGroup(LayoutGroup *group, QWidget *container, QWidget *holder, QBoxLayout *layout, bool enabled)
+{
+    // The items flow in a panel of their own, which takes the height its width needs.
+    auto *panel = new QWidget(holder);
+    auto *flow = new FlowLayout(panel);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (group->itemSpacing() >= 0)
+        flow->setSpacing(group->itemSpacing());
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    panel->setSizePolicy(policy);
+    layout->addWidget(panel);
+    for (LayoutItemBase *child : group->items()) {
+        if (!child->isVisible() || qobject_cast<LayoutSplitterItem *>(child))
+            continue;
+        if (child->isGroup()) {
+            auto *childGroup = static_cast<LayoutGroup *>(child);
+            flow->addWidget(spacedAbove(buildGroup(childGroup, panel, enabled), childGroup->offsetTop(), panel));
+            continue;
+        }
+        if (QWidget *control = static_cast<LayoutItem *>(child)->control()) {
+            control->setParent(panel);
+            control->setEnabled(enabled && child->isEnabled());
+            flow->addWidget(control);
+            control->show();
+        }
+    }
+    return container;
+}
+
 QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool parentEnabled, bool asPage)
 {
     const bool enabled = parentEnabled && group->isEnabled();
@@ -359,13 +390,16 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         holder = new QWidget(container);
         rows->addWidget(holder, 1);
     }
-    QBoxLayout *layout = group->direction() == LayoutGroup::Direction::Horizontal
+    const bool wraps = group->wrapsItems() && group->direction() == LayoutGroup::Direction::Horizontal;
+    QBoxLayout *layout = group->direction() == LayoutGroup::Direction::Horizontal && !wraps
                              ? static_cast<QBoxLayout *>(new QHBoxLayout(holder))
                              : static_cast<QBoxLayout *>(new QVBoxLayout(holder));
     if (!framed || collapsible)
         layout->setContentsMargins(0, 0, 0, 0);
     if (group->itemSpacing() >= 0)
         layout->setSpacing(group->itemSpacing());
+    if (wraps)
+        return buildWrappingGroup(group, container, holder, layout, enabled);
     if (!collapsible && !framed && captioned) {
         auto *title = new QLabel(group->caption());
         QFont font = title->font();

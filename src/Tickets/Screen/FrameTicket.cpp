@@ -25,14 +25,17 @@
 #include "Helper/MenuImages.h"
 #include "Helper/SkinHelpers.h"
 #include "Media/DMRZVFolderMonitor.h"
+#include "Media/Screens/FormIPCamera.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
+#include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/FieldLink.h"
 #include "Platform/Ui/Gauge.h"
 #include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/VerticalGrid.h"
@@ -763,7 +766,22 @@ void TFrameTicket::UpdateOrderTotalsFonts()
         label->setFont(bold);
 }
 
-void TFrameTicket::ShowIPCameraForm() {}
+void TFrameTicket::ShowIPCameraForm()
+{
+    if (!WeighOutSettings || !WeighOutSettings->IPCameraCaptureEnabled)
+        return;
+    if (!IPCameraForm) {
+        try {
+            IPCameraForm = new TFormIPCamera(this);
+        } catch (const VdError &error) {
+            // The camera file cannot be had: the screen weighs without cameras, and says why.
+            Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+            return;
+        }
+    }
+    IPCameraForm->show();
+}
+
 void TFrameTicket::CloseIPCameraForm()
 {
     delete IPCameraForm.data();

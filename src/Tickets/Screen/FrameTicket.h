@@ -14,6 +14,7 @@ class QComboBox;
 class QIODevice;
 class QLineEdit;
 class TDMRZVFolderMonitor;
+class TFormIPCamera;
 class TDMScale;
 class TDMTicketsPrint;
 class TFrameQGrid;
@@ -152,7 +153,10 @@ public:
     TFrameQGrid *IncompleteGrid = nullptr;
     TDMRZVFolderMonitor *FolderMonitor = nullptr;
     TFrameQGrid *TransOutGrid = nullptr;
-    QPointer<QWidget> IPCameraForm;
+    QPointer<TFormIPCamera> IPCameraForm;
+    // The camera snapshots the save under way has taken (its ticket is stored with them or not
+    // at all).
+    int SnapshotsTaken = 0;
     QPointer<QWidget> TrafficSignalForm;
     QStringList ChosenTickets;
     QStringList EmailRecipients;

@@ -142,6 +142,7 @@ int TFrameTicket::CompleteInboundTicket()
     // A refused save is told once, by ReportFailure, in words the operator can act on.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
+        SnapshotsTaken = 0;
         transaction = std::make_unique<TTicketTransaction>(inbound->connection());
         InboundTableName = cxLookupComboBoxTicketInboundTableName->currentData().toString();
         if (InboundTableName.isEmpty())
@@ -213,7 +214,7 @@ int TFrameTicket::CompleteInboundTicket()
         if (!stored && inbound->updatesPending())
             inbound->cancelUpdates();
         const bool written = stored;
-        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get());
+        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get(), SnapshotsTaken > 0);
         // A completion taken back with its signature leaves the ticket weighed in, as stored.
         if (written && !stored && inbound->isActive() && inbound->state() == Data::DatasetState::Browse && !inbound->updatesPending()) {
             try {

@@ -317,6 +317,7 @@ int TFrameTicket::SaveOnePassTicket()
     // A refused save is told once, by ReportFailure, in words the operator can act on.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
+        SnapshotsTaken = 0;
         transaction = std::make_unique<TTicketTransaction>(FDMTicketsPrint->QueryTicketInsert->connection());
         LastTableName = TicketTableName();
         TicketSave::StampScratchPad(*this, false);
@@ -371,7 +372,7 @@ int TFrameTicket::SaveOnePassTicket()
     } catch (const std::exception &error) {
         if (row && !stored)
             TicketInsert::Abandon(row);
-        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get());
+        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get(), SnapshotsTaken > 0);
         serial = TicketSave::ReportFailure(*this, error, stored, serial, LastTableName);
     }
     TicketSave::FollowOrder(*this);

@@ -107,7 +107,8 @@ std::unique_ptr<TFrameSigCapture> CaptureDriverSignature(TFrameTicket &screen, c
 // one was drawn), the camera snapshots and the containers.
 void SaveCompanionRows(TFrameTicket &screen, TFrameSigCapture *signature, int serialNumber, const QString &tableName);
 // Ends the transaction of a save that failed, and says whether the ticket is stored: a ticket
-// with a signature to go with it is stored with it or not at all, so its row goes too; one
-// without keeps the row that was written (it is printed rather than weighed again).
-bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature);
+// with a signature or camera snapshots to go with it is stored with them or not at all, so its
+// row goes too; one without keeps the row that was written (it is printed rather than weighed
+// again).
+bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature, bool withSnapshots);
 } // namespace TicketSave

@@ -1,11 +1,13 @@
 // After a ticket row is written: it is found again by its identifier, and its companion rows
 // (driver signature, camera snapshots, containers) are written beside it.
 #include <QBuffer>
+#include <QDateTime>
 #include <QUuid>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Media/Screens/FormIPCamera.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -162,12 +164,36 @@ void TFrameTicket::SaveDriverSignature(int serialNumber, const QString &tableNam
 
 void TFrameTicket::SaveSnapshots(int serialNumber, int operation, const QString &tableName)
 {
-    Q_UNUSED(serialNumber);
-    Q_UNUSED(operation);
-    Q_UNUSED(tableName);
     // Snapshots come from the camera window; without it open there are none.
-    if (!IPCameraForm)
+    if (!IPCameraForm || !FDMTicketsPrint)
         return;
+    IPCameraForm->CaptureImages(operation, 1, 2);
+    SnapshotsTaken = int(IPCameraForm->Images.size());
+    if (IPCameraForm->Images.isEmpty())
+        return;
+    TicketTableFamily::CheckTableName(tableName);
+    // A query of its own over the attachment query's text and connection: the attachment list
+    // follows the ticket table of the list, the snapshots belong to the saved ticket's table.
+    const Data::Query *list = FDMTicketsPrint->QueryTicketAttachment;
+    Data::Query rows;
+    rows.setObjectName(QStringLiteral("QuerySnapshots"));
+    rows.setConnection(list->connection());
+    rows.setSql(list->sql());
+    rows.setCachedUpdates(true);
+    rows.macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(tableName + QStringLiteral("_attachment"));
+    rows.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    rows.open();
+    const QDateTime created = QDateTime::currentDateTime();
+    for (const QByteArray &picture : std::as_const(IPCameraForm->Images)) {
+        rows.append();
+        rows.fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+        rows.fieldByName(QStringLiteral("mime_type"))->setAsString(QStringLiteral("image/jpeg"));
+        rows.fieldByName(QStringLiteral("attachment_data"))->setValue(picture);
+        if (Data::Field *stamp = rows.findField(QStringLiteral("created")))
+            stamp->setAsDateTime(created);
+        TicketInsert::PostAndApply(&rows);
+    }
+    rows.close();
 }
 
 void TFrameTicket::SaveContainers(int serialNumber, const QString &tableName)

@@ -53,16 +53,17 @@ void SaveCompanionRows(TFrameTicket &screen, TFrameSigCapture *signature, int se
 {
     if (signature && signature->GetPictureWidth() != 0)
         screen.SaveDriverSignature(serialNumber, tableName, signature->GetSignatureJpegStream());
+    screen.SnapshotsTaken = 0;
     screen.SaveSnapshots(serialNumber, 2, tableName);
     screen.SaveContainers(serialNumber, tableName);
 }
 
-bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature)
+bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature, bool withSnapshots)
 {
     if (!transaction || !transaction->IsOpen())
         return rowWritten;
     const bool signed_ = signature && signature->GetPictureWidth() != 0;
-    if (!rowWritten || signed_) {
+    if (!rowWritten || signed_ || withSnapshots) {
         transaction->Rollback();
         return false;
     }

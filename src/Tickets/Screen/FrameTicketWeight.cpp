@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "Devices/DMScale.h"
+#include "Media/Screens/FormIPCamera.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -189,7 +190,7 @@ void TFrameTicket::UpdateScaleUnits()
     cxLabelUnits->setText(FDMScale->StatusUnits);
     if (IPCameraForm) {
         repaint();
-        QMetaObject::invokeMethod(IPCameraForm, "SetScaleName", Q_ARG(QString, FDMScale->ScaleName));
+        IPCameraForm->SetScaleName(FDMScale->ScaleName);
     }
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QWidget>
+
+class TFrameIPCamera;
+
+namespace Ui {
+class PropertiesStore;
+}
+
+// The "Cameras" tool window beside a weighing screen: the live views of the current scale's
+// cameras, and their snapshots when a truck is weighed. It stays on top, keeps its size and
+// place in "FormIPCamera_settings.ini" of the settings folder, and cannot be closed by the user:
+// the screen that made it frees it.
+class TFormIPCamera : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormIPCamera(QWidget *owner = nullptr);
+    ~TFormIPCamera() override;
+
+    // Shows the cameras of that scale (every camera for an empty name) and switches the enabled
+    // ones on, with the wait cursor meanwhile.
+    Q_INVOKABLE void SetScaleName(const QString &name);
+    // Captures through the frame and keeps copies of its pictures in Images (JPEG, view order).
+    void CaptureImages(int operation, int num, int den);
+
+    TFrameIPCamera *CameraFrame;
+    QList<QByteArray> Images;
+    Ui::PropertiesStore *cxPropertiesStore1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormShow();
+};

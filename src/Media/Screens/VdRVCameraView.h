@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QPushButton;
+
+namespace Ui {
+class ToggleSwitch;
+}
+namespace Video {
+class Camera;
+class CameraView;
+} // namespace Video
+
+// One camera of the camera frame with its controls: the camera, the view that shows it, the
+// capture button, the on/off switch and the last snapshot. The view object owns them all; a
+// control that its layout item has freed already is skipped.
+class TVdRVCameraView : public QObject {
+    Q_OBJECT
+public:
+    TVdRVCameraView(QObject *owner, int width, int height);
+    ~TVdRVCameraView() override;
+
+    // Switches the view on (the stream starts; the capture button waits for its first frame)
+    // or off, with the wait cursor meanwhile.
+    void SetActive(bool on);
+    // The camera's newest frame into Image, only while the view shows the camera; a null image
+    // when the camera has delivered no frame.
+    void TakeSnapshot();
+    // The capture button waits for the stream; the state outlives a rebuild of the layout.
+    void SetCaptureEnabled(bool enabled);
+
+    bool Active = false;
+    bool Enabled = false;
+    int CaptureOperation = 0;
+    QString ScaleName;
+    QString Description;
+
+    Video::Camera *Camera;
+    QPointer<Video::CameraView> View;
+    QPointer<Ui::ToggleSwitch> OnOffSwitch;
+    QImage Image;
+    QPointer<QPushButton> CaptureButton;
+    // Whether this start's error has gone to the log already.
+    bool ErrorLogged = false;
+    bool CaptureReady = false;
+};

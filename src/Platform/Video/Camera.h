@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <memory>
+
+#include "Platform/Video/CameraSettings.h"
+
+namespace Video {
+
+class FrameSource;
+
+// One camera: where it is reached, play and abort, and its newest frame. Its notifications
+// carry the camera's tag and arrive on the thread the camera lives on; those of a camera that
+// has been freed are dropped with it.
+class Camera : public QObject {
+    Q_OBJECT
+public:
+    explicit Camera(QObject *parent = nullptr);
+    ~Camera() override;
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    const CameraSettings &settings() const { return m_settings; }
+    void setSettings(const CameraSettings &settings) { m_settings = settings; }
+
+    // Starts the stream afresh; startVideoStream follows with the first frame.
+    void play();
+    // Stops the stream; no notification of the stopped run follows.
+    void abort();
+    bool isPlaying() const { return m_source != nullptr; }
+    // Whether frames are arriving (between start and end of the stream).
+    bool isStreaming() const { return m_streaming; }
+
+    // The newest frame; a null image before the first frame and after the stream ended.
+    QImage currentFrame() const { return m_frame; }
+
+signals:
+    void startVideoStream(int tag);
+    void endVideoStream(int tag);
+    void error(int tag, const QString &message);
+    void frameChanged();
+
+private:
+    std::unique_ptr<FrameSource> makeSource() const;
+    void takeFrame(const QImage &frame);
+    void finish(const QString *failure);
+
+    int m_tag = 0;
+    CameraSettings m_settings;
+    std::unique_ptr<FrameSource> m_source;
+    QImage m_frame;
+    bool m_streaming = false;
+};
+
+} // namespace Video

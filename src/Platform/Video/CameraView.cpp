@@ -1,0 +1,38 @@
+#include "Platform/Video/CameraView.h"
+
+#include <QPainter>
+
+#include "Platform/Video/Camera.h"
+
+namespace Video {
+
+CameraView::CameraView(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CameraView::setVideoSource(Camera *camera)
+{
+    if (m_camera == camera)
+        return;
+    if (m_camera)
+        disconnect(m_camera, nullptr, this, nullptr);
+    m_camera = camera;
+    if (m_camera)
+        connect(m_camera, &Camera::frameChanged, this, qOverload<>(&QWidget::update));
+    update();
+}
+
+void CameraView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QImage frame = m_camera ? m_camera->currentFrame() : QImage();
+    if (frame.isNull()) {
+        painter.fillRect(rect(), QColor(32, 32, 32));
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), frame);
+}
+
+} // namespace Video

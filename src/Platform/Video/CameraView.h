@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace Video {
+
+class Camera;
+
+// Shows the newest frame of a camera stretched over the whole widget, or a plain dark area
+// when it shows no camera or the camera has no frame.
+class CameraView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CameraView(QWidget *parent = nullptr);
+
+    Camera *videoSource() const { return m_camera; }
+    // Shows the camera, or nothing for null.
+    void setVideoSource(Camera *camera);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<Camera> m_camera;
+};
+
+} // namespace Video

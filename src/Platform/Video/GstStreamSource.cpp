@@ -1,0 +1,242 @@
+#include "Platform/Video/GstStreamSource.h"
+
+#include <QMutex>
+#include <QUrl>
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <mutex>
+
+#include "Platform/Video/SampleImage.h"
+
+namespace Video {
+
+// What the decoding threads and this object share: the newest frame and whether a hand-over
+// to this object's thread is already under way.
+struct GstStreamSource::Shared {
+    GstStreamSource *owner = nullptr;
+    quint64 run = 0;
+    QMutex mutex;
+    QImage newest;
+    bool handOverPending = false;
+};
+
+namespace {
+
+GstFlowReturn onNewSample(GstAppSink *sink, gpointer data)
+{
+    auto *shared = static_cast<GstStreamSource::Shared *>(data);
+    GstSample *sample = gst_app_sink_pull_sample(sink);
+    if (!sample)
+        return GST_FLOW_EOS;
+    QImage image = ImageFromSample(sample);
+    gst_sample_unref(sample);
+    if (image.isNull())
+        return GST_FLOW_OK;
+    bool post = false;
+    {
+        QMutexLocker lock(&shared->mutex);
+        shared->newest = std::move(image);
+        post = !shared->handOverPending;
+        shared->handOverPending = true;
+    }
+    if (post) {
+        GstStreamSource *owner = shared->owner;
+        const quint64 run = shared->run;
+        QMetaObject::invokeMethod(owner, [owner, run] { owner->deliverFrame(run); }, Qt::QueuedConnection);
+    }
+    return GST_FLOW_OK;
+}
+
+GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
+{
+    auto *shared = static_cast<GstStreamSource::Shared *>(data);
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        QMetaObject::invokeMethod(shared->owner, [owner = shared->owner, run = shared->run] { owner->deliverEnd(run); }, Qt::QueuedConnection);
+        break;
+    case GST_MESSAGE_ERROR: {
+        GError *error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        const QString text = error ? QString::fromUtf8(error->message) : QStringLiteral("The stream failed.");
+        if (error)
+            g_error_free(error);
+        QMetaObject::invokeMethod(
+            shared->owner, [owner = shared->owner, run = shared->run, text] { owner->deliverFailure(run, text); }, Qt::QueuedConnection);
+        break;
+    }
+    default:
+        break;
+    }
+    return GST_BUS_DROP;
+}
+
+} // namespace
+
+bool EnsureGStreamer(QString *reason)
+{
+    static std::once_flag once;
+    static bool ready = false;
+    static QString failure;
+    std::call_once(once, [] {
+        GError *error = nullptr;
+        ready = gst_init_check(nullptr, nullptr, &error);
+        if (!ready)
+            failure = error ? QString::fromUtf8(error->message) : QStringLiteral("GStreamer could not be started.");
+        if (error)
+            g_error_free(error);
+    });
+    if (!ready && reason)
+        *reason = failure;
+    return ready;
+}
+
+GstStreamSource::GstStreamSource(const CameraSettings &settings, QObject *parent) : FrameSource(parent), m_settings(settings)
+{
+    // Credentials written into the URL move to the login fields, so no URL handed on holds them.
+    const QUrl url(m_settings.url);
+    if (url.isValid() && (!url.userName().isEmpty() || !url.password().isEmpty())) {
+        if (m_settings.userName.isEmpty())
+            m_settings.userName = url.userName(QUrl::FullyDecoded);
+        if (m_settings.password.isEmpty())
+            m_settings.password = url.password(QUrl::FullyDecoded);
+        m_settings.url = url.toString(QUrl::RemoveUserInfo);
+    }
+}
+
+GstStreamSource::~GstStreamSource()
+{
+    stop();
+}
+
+bool GstStreamSource::IsRtsp(const CameraSettings &settings)
+{
+    if (settings.deviceType == int(DeviceType::RTSP))
+        return true;
+    return settings.deviceType == int(DeviceType::IPCamera) && settings.url.trimmed().startsWith(QLatin1String("rtsp"), Qt::CaseInsensitive);
+}
+
+QString GstStreamSource::PipelineDescription(const CameraSettings &settings)
+{
+    const bool h264 = settings.videoFormat == int(VideoFormat::H264);
+    QString source;
+    if (IsRtsp(settings))
+        source = QStringLiteral("rtspsrc name=source latency=0 ! ") +
+                 (h264 ? QStringLiteral("rtph264depay ! h264parse ! avdec_h264") : QStringLiteral("rtpjpegdepay ! jpegdec"));
+    else
+        source = QStringLiteral("souphttpsrc name=source is-live=true timeout=10 ! ") +
+                 (h264 ? QStringLiteral("decodebin") : QStringLiteral("multipartdemux ! jpegdec"));
+    return source + QStringLiteral(" ! videoconvert ! videoscale ! capsfilter name=caps"
+                                   " ! appsink name=sink max-buffers=1 drop=true sync=false emit-signals=false");
+}
+
+void GstStreamSource::failLater(const QString &message)
+{
+    QMetaObject::invokeMethod(this, [this, run = m_run, message] { deliverFailure(run, message); }, Qt::QueuedConnection);
+}
+
+void GstStreamSource::start()
+{
+    stop();
+    ++m_run;
+    QString reason;
+    if (!EnsureGStreamer(&reason)) {
+        failLater(reason);
+        return;
+    }
+    GError *error = nullptr;
+    GstElement *pipeline = gst_parse_launch(PipelineDescription(m_settings).toUtf8().constData(), &error);
+    if (error) {
+        const QString message = QString::fromUtf8(error->message);
+        g_error_free(error);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        failLater(message);
+        return;
+    }
+    GstElement *source = gst_bin_get_by_name(GST_BIN(pipeline), "source");
+    GstElement *caps = gst_bin_get_by_name(GST_BIN(pipeline), "caps");
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    const QByteArray location = m_settings.url.trimmed().toUtf8();
+    g_object_set(source, "location", location.constData(), nullptr);
+    if (!m_settings.userName.isEmpty())
+        g_object_set(source, "user-id", m_settings.userName.toUtf8().constData(), nullptr);
+    if (!m_settings.password.isEmpty())
+        g_object_set(source, "user-pw", m_settings.password.toUtf8().constData(), nullptr);
+    GstCaps *filter = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    if (m_settings.scaledSize.isValid() && !m_settings.scaledSize.isEmpty())
+        gst_caps_set_simple(filter, "width", G_TYPE_INT, m_settings.scaledSize.width(), "height", G_TYPE_INT,
+                            m_settings.scaledSize.height(), nullptr);
+    g_object_set(caps, "caps", filter, nullptr);
+    gst_caps_unref(filter);
+
+    m_shared = std::make_shared<Shared>();
+    m_shared->owner = this;
+    m_shared->run = m_run;
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_sample = onNewSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, m_shared.get(), nullptr);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, onBusMessage, m_shared.get(), nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(source);
+    gst_object_unref(caps);
+    gst_object_unref(sink);
+    m_pipeline = pipeline;
+    if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        failLater(QStringLiteral("The stream could not be started."));
+}
+
+void GstStreamSource::stop()
+{
+    ++m_run;
+    if (!m_pipeline)
+        return;
+    // Going to NULL joins the streaming threads, so no callback runs after this.
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    GstBus *bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(m_pipeline);
+    m_pipeline = nullptr;
+    m_shared.reset();
+}
+
+QString GstStreamSource::scrubbed(QString message) const
+{
+    if (!m_settings.password.isEmpty())
+        message.replace(m_settings.password, QStringLiteral("***"));
+    return message;
+}
+
+void GstStreamSource::deliverFrame(quint64 run)
+{
+    if (run != m_run || !m_shared)
+        return;
+    QImage frame;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        frame = std::move(m_shared->newest);
+        m_shared->newest = QImage();
+        m_shared->handOverPending = false;
+    }
+    if (!frame.isNull())
+        emit frameArrived(frame);
+}
+
+void GstStreamSource::deliverEnd(quint64 run)
+{
+    if (run != m_run)
+        return;
+    stop();
+    emit ended();
+}
+
+void GstStreamSource::deliverFailure(quint64 run, const QString &message)
+{
+    if (run != m_run)
+        return;
+    stop();
+    emit failed(scrubbed(message));
+}
+
+} // namespace Video

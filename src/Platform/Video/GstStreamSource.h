@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "Platform/Video/CameraSettings.h"
+#include "Platform/Video/FrameSource.h"
+
+typedef struct _GstElement GstElement;
+
+namespace Video {
+
+// An IP camera's HTTP or RTSP stream decoded by a GStreamer pipeline that ends in an appsink.
+// The sink keeps only the newest frame, and the decoding thread hands at most one frame at a
+// time to this object's thread: a slow main thread skips frames, it never queues them.
+// User name and password go to the source element's own properties; the URL the pipeline sees
+// carries no credentials.
+class GstStreamSource : public FrameSource {
+    Q_OBJECT
+public:
+    explicit GstStreamSource(const CameraSettings &settings, QObject *parent = nullptr);
+    ~GstStreamSource() override;
+
+    void start() override;
+    void stop() override;
+
+    // The pipeline description for the settings (no addresses or credentials in it).
+    static QString PipelineDescription(const CameraSettings &settings);
+    // Whether the settings name an RTSP stream: device type RTSP, or an IP camera by rtsp:// URL.
+    static bool IsRtsp(const CameraSettings &settings);
+
+    struct Shared;
+
+    // The hand-overs from the decoding threads, run on this object's thread; a hand-over of an
+    // earlier run (before a stop or a new start) is dropped.
+    void deliverFrame(quint64 run);
+    void deliverEnd(quint64 run);
+    void deliverFailure(quint64 run, const QString &message);
+
+private:
+    void failLater(const QString &message);
+    QString scrubbed(QString message) const;
+
+    CameraSettings m_settings;
+    GstElement *m_pipeline = nullptr;
+    std::shared_ptr<Shared> m_shared;
+    quint64 m_run = 0;
+};
+
+// Makes GStreamer ready once per process; false (with the reason) when it cannot be.
+bool EnsureGStreamer(QString *reason = nullptr);
+
+} // namespace Video
