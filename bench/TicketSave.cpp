@@ -3,7 +3,8 @@
 // - the ticket data module's save (insert with its defaults, apply, read-back of the serial
 //   number by the insert identifier) and the weighing screen's one-pass save (its checks, the
 //   insert of the scratch pad, the read-back, the companion rows, the lists and today's totals,
-//   without printing), against a bare prepared INSERT and a SELECT of the same row;
+//   without printing), and its weigh-out (a weighed-in ticket chosen from the incomplete list and
+//   completed, without printing), against a bare prepared INSERT and a SELECT of the same row;
 // - today's totals (the seven groupings of the ticket list) against the same seven groupings in
 //   bare SQL on the ticket table;
 // - the wait of a second computer that saves while this one saves (two connections on one file).
@@ -11,9 +12,10 @@
 // customers, 150 trucks and the day's hours) is made afresh before each run, and every run saves
 // 40 tickets, so a figure does not depend on what ran before it. The database file lies in
 // /dev/shm where there is one, so that a shared disk's syncs do not drown the figures.
-// Goals (ratios in one run, medians of five): the screen's save within 3x of the bare insert and
-// select at every day size; today's totals within 3x of the bare grouped SQL at 500 and 2,000; a
-// second computer waits under 10 ms for the write lock at 2,000 (the counter wait_max_ms).
+// Goals (ratios in one run, medians of five): the screen's saves (one-pass and weigh-out) within
+// 3x of the bare insert and select at every day size; today's totals within 3x of the bare
+// grouped SQL at 500 and 2,000; a second computer waits under 10 ms for the write lock at 2,000
+// (the counter wait_max_ms).
 // Run: build/bench/bench_TicketSave
 
 #include <QApplication>
@@ -255,6 +257,44 @@ void BM_WeighingScreenOnePassSave(benchmark::State &state)
     state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
 }
 BENCHMARK(BM_WeighingScreenOnePassSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// A weigh-out: the truck is weighed in (not timed), then the ticket is chosen from the incomplete
+// list and completed (the completion's save, without printing, as the one-pass figure).
+void BM_WeighingScreenWeighOutSave(benchmark::State &state)
+{
+    TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
+    Data::Query *inbound = ticket.DataModule()->QueryTicketInbound;
+    if (!inbound->isActive()) {
+        inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
+        inbound->open();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Data::Dataset *pad = ticket.DataSourceTicketScratchPad->dataSet();
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        ticket.FieldTruckID->setAsString(QStringLiteral("T1"));
+        ticket.FieldTare->setAsInteger(0);
+        ticket.SetScaleWeight(14000);
+        ticket.ActionAddInboundTicket->trigger();
+        const int weighedIn = ticket.LastSerialNumber;
+        if (weighedIn <= 0 || !inbound->locate(QStringLiteral("serial_number"), weighedIn)) {
+            state.SkipWithError("the truck was not weighed in");
+            break;
+        }
+        ticket.SetScaleWeight(36000);
+        state.ResumeTiming();
+        ticket.IncompleteGridEnter();
+        const int completed = ticket.CompleteInboundTicket();
+        ticket.ActionTicketNew->trigger();
+        if (completed != weighedIn) {
+            state.SkipWithError("the ticket was not completed");
+            break;
+        }
+    }
+    state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
+}
+BENCHMARK(BM_WeighingScreenWeighOutSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 {

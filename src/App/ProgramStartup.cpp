@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QScreen>
 #include <memory>
+#include <optional>
 
 #include "Accounting/Screens/ChartLoadSummaryScreen.h"
 #include "Accounting/Screens/FrameGridLoadSummary.h"
@@ -70,11 +71,17 @@ void prepareDataFolder()
     TDMFolderUtils folders;
     const QString dataFolder = folders.GetDataFolder();
     installShippedFiles(dataFolder, {});
-    GetAppSettings();
-    TDBSettings dbSettings;
-    { TFDConnectionSettings dataSource(QStringLiteral("DataSource")); }
-    const TDMAppSettings store;
-    installShippedFiles(dataFolder, EngineFoldersInUse(store, dataFolder));
+    QStringList engines;
+    {
+        // The groups' default rows, a hundred at a first start, go into the store in one commit.
+        const TDMAppSettings::Batch oneCommit;
+        GetAppSettings();
+        TDBSettings dbSettings;
+        { TFDConnectionSettings dataSource(QStringLiteral("DataSource")); }
+        const TDMAppSettings store;
+        engines = EngineFoldersInUse(store, dataFolder);
+    }
+    installShippedFiles(dataFolder, engines);
 }
 
 // The default, menu and message fonts: "Segoe UI" where it is installed, and 10 points on a
@@ -133,6 +140,9 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
 {
     // A name unfit for the instance's files stops the start before anything is written.
     GetInstanceName();
+    // The settings the modules and the main window write at a first start (their groups'
+    // defaults, some hundred rows) go into the store in one commit: a commit syncs the file.
+    std::optional<TDMAppSettings::Batch> startSettings(std::in_place);
     prepareDataFolder();
     Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
     Ui::SetHelpFile(QStringLiteral("./vndrel32.chm"));
@@ -156,6 +166,8 @@ void runMessageLoop(std::unique_ptr<Sys::InstanceMarker> &marker, Sys::Terminati
     RegisterTileScreens();
     FormMain = Ui::Create<TFormMain>();
     Ui::SetMainForm(FormMain);
+    // Committed before the window shows: its first show logs in and may ask the operator.
+    startSettings.reset();
 
     // A log-out, a shutdown or a service manager ends the program as a close from its window
     // does, instead of killing it with its state unsaved.

@@ -1,6 +1,44 @@
 #include "Devices/ScaleStringParser.h"
 
+#include <algorithm>
+
 namespace {
+
+// The markers are a character or a few, the frames a few dozen: a plain scan finds them sooner
+// than the general search, whose set-up costs more than such a search.
+constexpr qsizetype ShortMarker = 4;
+
+bool standsAt(QStringView text, qsizetype at, QStringView marker)
+{
+    if (at < 0 || at + marker.size() > text.size())
+        return false;
+    for (qsizetype j = 0; j < marker.size(); ++j)
+        if (text[at + j] != marker[j])
+            return false;
+    return true;
+}
+
+qsizetype indexIn(QStringView text, QStringView marker, qsizetype from = 0)
+{
+    if (marker.size() > ShortMarker || marker.isEmpty())
+        return text.indexOf(marker, from);
+    const QChar first = marker.front();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i + marker.size() <= text.size(); ++i)
+        if (text[i] == first && standsAt(text, i, marker))
+            return i;
+    return -1;
+}
+
+qsizetype lastIndexIn(QStringView text, QStringView marker, qsizetype from)
+{
+    if (marker.size() > ShortMarker || marker.isEmpty())
+        return text.lastIndexOf(marker, from);
+    const QChar first = marker.front();
+    for (qsizetype i = std::min(from, text.size() - marker.size()); i >= 0; --i)
+        if (text[i] == first && standsAt(text, i, marker))
+            return i;
+    return -1;
+}
 
 bool isDigit(QChar c)
 {
@@ -26,8 +64,8 @@ qsizetype cutStart(const QString &text, const QString &startString, qsizetype en
     if (startString.isEmpty())
         return 0;
     if (holdsControlCharacter(startString))
-        return text.lastIndexOf(startString, endAt - 1);
-    const qsizetype first = text.indexOf(startString);
+        return lastIndexIn(text, startString, endAt - 1);
+    const qsizetype first = indexIn(text, startString);
     return first < endAt ? first : -1;
 }
 
@@ -72,8 +110,8 @@ bool found(const QString &marker, int position, QStringView cut)
         return bits.set ? value != 0 : value == 0;
     }
     if (position >= 1)
-        return cut.mid(position - 1).startsWith(marker, Qt::CaseSensitive);
-    return cut.contains(marker, Qt::CaseSensitive);
+        return standsAt(cut, position - 1, marker);
+    return indexIn(cut, marker) >= 0;
 }
 
 qint32 statusBits(const ScaleParseSettings &s, QStringView cut)
@@ -121,11 +159,11 @@ qsizetype lastDigitOfWeight(QStringView field, const ScaleParseSettings &s)
     const QString &units = s.statusUnits;
     if (!units.isEmpty() && bitMarkerOf(units).index < 0) {
         if (s.unitsPosition >= 1) {
-            if (field.mid(s.unitsPosition - 1).startsWith(units))
+            if (standsAt(field, s.unitsPosition - 1, units))
                 if (const qsizetype k = lastDigitBefore(field, s.unitsPosition - 1); k >= 0)
                     return k;
         } else {
-            for (qsizetype at = field.indexOf(units); at >= 0; at = field.indexOf(units, at + 1))
+            for (qsizetype at = indexIn(field, units); at >= 0; at = indexIn(field, units, at + 1))
                 if (const qsizetype k = lastDigitBefore(field, at); k >= 0)
                     return k;
         }
@@ -139,7 +177,7 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
 {
     if (settings.endString.isEmpty())
         return false;
-    const qsizetype q = text.indexOf(settings.endString);
+    const qsizetype q = indexIn(text, settings.endString);
     if (q < 0)
         return false;
     const qsizetype p = cutStart(text, settings.startString, q);

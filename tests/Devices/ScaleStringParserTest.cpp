@@ -350,4 +350,57 @@ TEST(IndicatorStrings, TheWeightIsTheNumberBeforeTheUnits)
                    "units after the weight");
 }
 
+// The framer cuts the same packets however the bytes arrive: all at once, in two pieces split
+// at any byte, or one byte at a time.
+TEST(PacketFraming, PacketsDoNotDependOnHowTheBytesArrive)
+{
+    struct Case {
+        const char *name;
+        int size;
+        const char *end;
+        bool ignoreCase;
+        QByteArray stream;
+        QList<QByteArray> packets;
+    };
+    const QList<Case> cases = {
+        {"two-byte end", 0, "\r\n", true, "\x02 120kg\r\n\x02 140kg\r\rx\n\r\npart", {"\x02 120kg\r\n", "\x02 140kg\r\rx\n\r\n"}},
+        {"letters, either case", 0, "ETX", true, "12etx34ETx5eT", {"12etx", "34ETx"}},
+        {"letters, one case", 0, "x", false, "1X2x3", {"1X2x"}},
+        {"end repeated", 0, "aa", false, "aaaaab", {"aa", "aa"}},
+        {"fixed size", 6, "", true, "abcdefghijklmn", {"abcdef", "ghijkl"}},
+    };
+    const auto cut = [](const Case &c, const QList<QByteArray> &pieces) {
+        Ports::PacketFramer framer;
+        framer.configure(c.size, QByteArray(c.end), c.ignoreCase);
+        QList<QByteArray> packets;
+        for (const QByteArray &piece : pieces)
+            framer.feed(piece, [&](const QByteArray &packet) { packets << packet; });
+        return std::pair{packets, framer.pending()};
+    };
+    for (const Case &c : cases) {
+        const auto [whole, rest] = cut(c, {c.stream});
+        EXPECT_EQ(whole, c.packets) << c.name;
+        for (qsizetype at = 1; at < c.stream.size(); ++at)
+            EXPECT_EQ(cut(c, {c.stream.left(at), c.stream.mid(at)}), std::pair(c.packets, rest)) << c.name << " split at " << at;
+        QList<QByteArray> bytes;
+        for (const char byte : c.stream)
+            bytes << QByteArray(1, byte);
+        EXPECT_EQ(cut(c, bytes), std::pair(c.packets, rest)) << c.name << " byte by byte";
+    }
+}
+
+// A sink that answers false takes no further packet of the bytes it was given.
+TEST(PacketFraming, ASinkThatStopsTakesNoMoreOfTheBytes)
+{
+    Ports::PacketFramer framer;
+    framer.configure(0, "\r", true);
+    QList<QByteArray> packets;
+    framer.feed(QByteArrayLiteral("1\r2\r3\r"), [&](const QByteArray &packet) {
+        packets << packet;
+        return false;
+    });
+    EXPECT_EQ(packets, QList<QByteArray>{"1\r"});
+    EXPECT_FALSE(framer.collecting());
+}
+
 } // namespace

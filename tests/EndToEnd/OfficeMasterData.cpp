@@ -57,8 +57,9 @@ Files Write(const QString &folder)
           "C100,O100,Millbrook subdivision,PO-4410,;3:GST3:PST\n"
           "C200,O200,Highway 7 resurfacing,PO-7781,;3:GST3:PST\n"
           "C300,O300,Lindsay yard ballast,PO-0093,;3:GST\n");
-    // The orders' own prices, below the list prices for the paving contract; the cash customer
-    // pays no provincial tax.
+    // The orders' own prices, below the list prices for the paving contract, which lists its
+    // gravel on two items (the trucks bring the first; each ticket is billed on its own item,
+    // once); the cash customer pays no provincial tax.
     write(orders.filePath(QStringLiteral("Item Table.csv")),
           "contract_id,item,material_code,description,unit_price,taxes_payable\n"
           "O100,GRAVEL,GRAVEL,Crushed gravel 3/4 in,19.00,;3:GST3:PST\n"
@@ -67,7 +68,8 @@ Files Write(const QString &folder)
           "O200,SAND,SAND,Washed concrete sand,14.00,;3:GST3:PST\n"
           "O200,RIPRAP,RIPRAP,Rip rap 6 to 12 in,25.00,;3:GST3:PST3:AGL\n"
           "O300,GRAVEL,GRAVEL,Crushed gravel 3/4 in,19.00,;3:GST\n"
-          "O300,RIPRAP,RIPRAP,Rip rap 6 to 12 in,26.00,;3:GST3:AGL\n");
+          "O300,RIPRAP,RIPRAP,Rip rap 6 to 12 in,26.00,;3:GST3:AGL\n"
+          "O200,GRAVEL-NIGHT,GRAVEL,Crushed gravel 3/4 in at night,21.50,;3:GST3:PST\n");
     return files;
 }
 

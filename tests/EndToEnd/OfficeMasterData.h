@@ -5,8 +5,8 @@
 
 // The master data of the office road as a site keeps it in CSV files: taxes, three customers
 // with their tax rates and payment terms, five trucks with stored tares that carry their
-// customer, order and material, three materials with prices, and the three customers' orders
-// with priced, taxed items. The files are read by the record editors' "Import Table..." and the
+// customer, order and material, three materials with prices (rip rap levied by net weight), and
+// the three customers' orders with priced, taxed items, one of them listing a material twice. The files are read by the record editors' "Import Table..." and the
 // order editor's "Import...", as an office moves its lists from another system.
 namespace OfficeMasterData {
 
@@ -17,7 +17,7 @@ struct Files {
 Files Write(const QString &folder);
 
 // How many rows each file holds.
-inline constexpr int TaxCount = 3, CustomerCount = 3, MaterialCount = 3, TruckCount = 5, OrderCount = 3, OrderItemCount = 7;
+inline constexpr int TaxCount = 3, CustomerCount = 3, MaterialCount = 3, TruckCount = 5, OrderCount = 3, OrderItemCount = 8;
 
 // The customers that pay in 30 days (posted together) and the one that pays cash (posted alone).
 inline const QStringList Net30Customers{QStringLiteral("C100"), QStringLiteral("C200")};

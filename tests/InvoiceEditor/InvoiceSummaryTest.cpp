@@ -179,11 +179,13 @@ TEST_P(InvoiceSummaryTest, TheSummaryFollowsARenumberAndADeleteAtOnce)
     EXPECT_EQ(invoiceRows(), (QStringList{"1043", "1050"}));
     EXPECT_EQ(cell("1050", "1", 0), "$200.00");
     EXPECT_EQ(list()->fieldByName("invoice_number")->asInteger(), 1050);
+    EXPECT_EQ(listedNumbers(), (QList<int>{1050, 1043})) << "the list follows too, newest first";
 
     ASSERT_TRUE(list()->locate("invoice_number", 1043));
     list()->deleteRecord();
     QCoreApplication::processEvents();
     EXPECT_EQ(invoiceRows(), QStringList{"1050"});
+    EXPECT_EQ(listedNumbers(), QList<int>{1050});
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_invoice WHERE invoice_number = 1043"), 0);
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "Settings/Store/DMAppSettings.h"
 #include "Settings/SettingsFixture.h"
@@ -41,6 +42,32 @@ TEST_F(AppSettingsStore, KeysAreMatchedWithoutRegardToCaseAndKeepTheirFirstDataT
     EXPECT_EQ(scalar(QStringLiteral("SELECT data_type FROM app_settings WHERE id = 'ShowToolTips'")), 3) << "written as text first";
     EXPECT_TRUE(store.Locate(QStringLiteral("aPp"), QStringLiteral("ShowTooltips")));
     EXPECT_FALSE(store.Locate(QStringLiteral("App"), QStringLiteral("Missing")));
+}
+
+// A first start writes a hundred default rows: within a batch they go into the file in one
+// commit, when the batch ends, and a store that outlives the batch goes on writing alone.
+TEST_F(AppSettingsStore, ABatchCommitsItsStoresRowsOnceAndAStoreOutlivingItGoesOnAlone)
+{
+    { TDMAppSettings(); }
+    std::unique_ptr<TDMAppSettings> outliving;
+    {
+        const TDMAppSettings::Batch batch;
+        {
+            TDMAppSettings store;
+            store.WriteString(QStringLiteral("App"), QStringLiteral("One"), QStringLiteral("1"));
+        }
+        outliving = std::make_unique<TDMAppSettings>();
+        outliving->WriteString(QStringLiteral("DB"), QStringLiteral("Two"), QStringLiteral("2"));
+        EXPECT_EQ(outliving->ReadString(QStringLiteral("App"), QStringLiteral("One")), QStringLiteral("1")) << "the batch's stores see each other's rows";
+        EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("One")), QStringLiteral("<missing>")) << "nothing is committed before the batch ends";
+    }
+    EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("One")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("DB"), QStringLiteral("Two")), QStringLiteral("2"));
+    outliving->WriteString(QStringLiteral("DB"), QStringLiteral("Three"), QStringLiteral("3"));
+    EXPECT_EQ(stored(QStringLiteral("DB"), QStringLiteral("Three")), QStringLiteral("3")) << "the outliving store writes on its own session";
+    outliving.reset();
+    TDMAppSettings later;
+    EXPECT_EQ(later.ReadString(QStringLiteral("DB"), QStringLiteral("Three")), QStringLiteral("3"));
 }
 
 struct ReadCase {

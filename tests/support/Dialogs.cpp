@@ -1,6 +1,7 @@
 #include "support/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 
 DialogAnswerer::DialogAnswerer(Ui::MsgDlgBtn button) : m_button(button)
 {
@@ -11,9 +12,16 @@ DialogAnswerer::DialogAnswerer(Ui::MsgDlgBtn button) : m_button(button)
 
 void DialogAnswerer::answer()
 {
-    auto *dialog = qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget());
-    if (!dialog)
+    QWidget *modal = QApplication::activeModalWidget();
+    auto *dialog = qobject_cast<Ui::MessageDialogForm *>(modal);
+    if (!dialog) {
+        if (auto *other = qobject_cast<QDialog *>(modal); other && m_closesOthers) {
+            m_texts.append(QStringLiteral("[%1]").arg(other->windowTitle()));
+            m_leftOffsets.append(-1);
+            other->reject();
+        }
         return;
+    }
     m_texts.append(dialog->message());
     m_leftOffsets.append(dialog->messageHostLeftOffset());
     if (m_beforeAnswer) {

@@ -19,6 +19,10 @@ public:
     void setButton(Ui::MsgDlgBtn button) { m_button = button; }
     // Runs before each answer, while the dialog is open (what happens while a user reads it).
     void setBeforeAnswer(std::function<void()> action) { m_beforeAnswer = std::move(action); }
+    // Also closes any other modal dialog that opens (a test that drives none of its own), and
+    // keeps its window title in brackets among the texts: a dialog the test did not expect
+    // then fails the test instead of waiting for an answer that never comes.
+    void setClosesOtherDialogs(bool on) { m_closesOthers = on; }
 
     const QStringList &texts() const { return m_texts; }
     // Where each dialog's message text began, which tells the program's own form from others.
@@ -29,6 +33,7 @@ private:
 
     Ui::MsgDlgBtn m_button;
     std::function<void()> m_beforeAnswer;
+    bool m_closesOthers = false;
     QTimer m_timer;
     QStringList m_texts;
     QList<int> m_leftOffsets;

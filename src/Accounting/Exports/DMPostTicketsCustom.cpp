@@ -99,8 +99,8 @@ void TDMPostTicketsCustom::SetExportFileName(const QString &name)
 void TDMPostTicketsCustom::BindQuery(Data::Query *query)
 {
     SetExportQueryValues(query, TableName, InvoiceNumberFirst, InvoiceNumberLast);
-    // The date the operator chose for the run, also where posting dated each invoice by its
-    // tickets' day; a typed date reaches the script only as a literal.
+    // The invoice's date as the printed invoice shows it; a date reaches the script only as a
+    // literal.
     SetTextMacro(query, QStringLiteral("invoice_date"), InvoiceDate);
     if (query->sql().trimmed().isEmpty())
         throw VdError(QStringLiteral("%1: the query script %1.sql was not found in the folder %2.").arg(query->objectName(), ModuleFolder));
@@ -127,10 +127,15 @@ void TDMPostTicketsCustom::CreateImportFile()
         FileName = CombineFolder(FolderName, InvoiceFileName(QStringLiteral("%s Invoice %ld to %ld.csv")));
     FDBatchMoveTextWriter1->setFileName(FileName);
     Data::Query *const queries[] = {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee};
-    for (Data::Query *query : queries)
-        BindQuery(query);
-    for (Data::Query *query : queries)
-        AppendQueryRows(query);
+    // Each invoice carries its own date, as its printed invoice does.
+    ForEachInvoiceDateRun([this, &queries](const QDate &date) {
+        if (date.isValid())
+            InvoiceDate = RegionalDateText(date);
+        for (Data::Query *query : queries)
+            BindQuery(query);
+        for (Data::Query *query : queries)
+            AppendQueryRows(query);
+    });
     RunBatchMove(FDBatchMove1);
 }
 

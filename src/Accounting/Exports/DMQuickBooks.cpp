@@ -1,12 +1,19 @@
 #include "Accounting/Exports/DMQuickBooks.h"
 
+#include <QAction>
+#include <map>
+#include <vector>
+
+#include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
+#include "Platform/Data/Decimal.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
 
 namespace {
 
@@ -70,14 +77,21 @@ void TDMQuickBooks::CreateImportFile()
     GetFileName();
     FDBatchMoveTextWriter1->setFileName(FileName);
     try {
-        for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
-                                   QueryInvoiceDisc, QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
-            BindQuery(query);
-        // The levies by net weight are lines of the invoice like its materials: a file without
-        // them would bill the customer less than the printed invoice.
-        for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
-                                   QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
-            AppendQueryRows(query);
+        // Each invoice carries its own date, as its printed invoice does: the scripts run once
+        // per run of invoices that share one.
+        ForEachInvoiceDateRun([this](const QDate &date) {
+            if (date.isValid())
+                InvoiceDate = DMDatabase->FormatDateForSQL(date.startOfDay());
+            for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee,
+                                       QueryInvoiceDisc, QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
+                BindQuery(query);
+            // The levies by net weight are lines of the invoice like its materials: a file
+            // without them would bill the customer less than the printed invoice.
+            for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryRate, QueryInvoiceDeliveryFee})
+                AppendQueryRows(query);
+            for (Data::Query *query : {QueryInvoiceTaxByWeight, QueryInvoiceDeliveryTaxByWeight})
+                SummarizeTaxByWeight ? AppendSummarizedRows(query) : AppendQueryRows(query);
+        });
     } catch (const std::exception &error) {
         // A line that cannot be read would be missing from the invoices in the accounting
         // program: nothing is written.
@@ -131,6 +145,56 @@ void TDMQuickBooks::AppendQueryRows(Data::Query *query)
     } else {
         FDMemTableExport->copyDataSet(query, CopyAppendRows);
     }
+}
+
+void TDMQuickBooks::AppendSummarizedRows(Data::Query *query)
+{
+    if (query->sql().trimmed().isEmpty())
+        return;
+    struct Close {
+        Data::Query *query;
+        ~Close() { query->close(); }
+    } close{query};
+    query->open();
+    if (FDMemTableExport->fieldCount() == 0)
+        FDMemTableExport->copyDataSet(query, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyRestart));
+    const Data::Field *invoice = query->fields().value(0);
+    const Data::Field *item = query->findField(QStringLiteral("Item"));
+    const Data::Field *quantity = query->findField(QStringLiteral("Quantity"));
+    const Data::Field *amount = query->findField(QStringLiteral("Amount"));
+    if (!invoice || !item || !quantity || !amount)
+        throw VdError(QStringLiteral("%1: a summarized levy needs the columns Item, Quantity and Amount.").arg(query->objectName()));
+    // Per invoice and tax, in the order first met: the first ticket's row with the sums.
+    struct Group {
+        QVariantList row;
+        Data::Decimal quantity, amount;
+    };
+    std::vector<Group> groups;
+    std::map<std::pair<QString, QString>, size_t> index;
+    for (query->first(); !query->eof(); query->next()) {
+        const auto key = std::make_pair(invoice->asString(), item->asString());
+        auto found = index.find(key);
+        if (found == index.end()) {
+            QVariantList row;
+            for (const Data::Field *field : FDMemTableExport->fields()) {
+                const Data::Field *source = query->findField(field->fieldName());
+                row << (source ? source->value() : QVariant());
+            }
+            found = index.emplace(key, groups.size()).first;
+            groups.push_back({row, {}, {}});
+        }
+        groups[found->second].quantity += Data::Decimal::fromVariant(quantity->value());
+        groups[found->second].amount += Data::Decimal::fromVariant(amount->value());
+    }
+    const int quantityAt = FDMemTableExport->findField(QStringLiteral("Quantity"))->index();
+    const int amountAt = FDMemTableExport->findField(QStringLiteral("Amount"))->index();
+    std::vector<QVariantList> rows;
+    for (Group &group : groups) {
+        group.row[quantityAt] = group.quantity.toDouble();
+        group.row[amountAt] = group.amount.toDouble();
+        rows.push_back(group.row);
+    }
+    FDMemTableExport->appendRows(rows);
 }
 
 void TDMQuickBooks::FDBatchMove1Progress(Data::BatchMovePhase phase)

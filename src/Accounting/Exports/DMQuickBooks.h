@@ -42,6 +42,9 @@ public:
     void BindQuery(Data::Query *query);
     // One query's rows into the staging table (its columns too when the table has none yet).
     void AppendQueryRows(Data::Query *query);
+    // The levy rows of the query, one per invoice and tax: the nets summed and the amounts the
+    // sum of each ticket's levy in cents, as the invoice's tax summary adds them.
+    void AppendSummarizedRows(Data::Query *query);
 
     Data::DataSource *DataSourceInvoice;
     Data::Query *QueryInvoiceMaterialRate;

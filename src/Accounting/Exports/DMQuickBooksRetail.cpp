@@ -1,6 +1,9 @@
 #include "Accounting/Exports/DMQuickBooksRetail.h"
 
 #include "Accounting/Exports/DMQuickBooks.h"
+#include <QAction>
+
+#include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
@@ -54,17 +57,22 @@ void TDMQuickBooksRetail::CreateImportFile()
     if (FileName.isEmpty())
         FileName = JoinFolder(FolderName, InvoiceFileName(FileNamePattern));
     FDBatchMoveTextWriter1->setFileName(FileName);
-    BindQuery(QueryInvoiceMaterialRate);
-    {
+    // Each invoice carries its own date, as its printed invoice does: the script runs once per
+    // run of invoices that share one.
+    bool first = true;
+    ForEachInvoiceDateRun([this, &first](const QDate &date) {
+        if (date.isValid())
+            InvoiceDate = DMDatabase->FormatDateForSQL(date.startOfDay());
+        BindQuery(QueryInvoiceMaterialRate);
         struct Close {
             Data::Query *query;
             ~Close() { query->close(); }
         } close{QueryInvoiceMaterialRate};
         QueryInvoiceMaterialRate->open();
-        FDMemTable1->copyDataSet(QueryInvoiceMaterialRate,
-                                 Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
-                                                             Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart));
-    }
+        const auto rows = Data::MemTable::CopyOptions(Data::MemTable::CopyData | Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart);
+        FDMemTable1->copyDataSet(QueryInvoiceMaterialRate, first ? rows | Data::MemTable::CopyStructure : rows | Data::MemTable::CopyAppend);
+        first = false;
+    });
     FDMemTable1->setIndexFieldNames(SortKeys);
     RunBatchMove(FDBatchMove1);
 }

@@ -8,6 +8,7 @@
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
@@ -161,6 +162,7 @@ void TDMSage::OpenQueries()
     };
     // The date is read before any query runs, so a text that is no date writes nothing.
     InvoiceDate = ImportFileRows::ReadShortDate(InvoiceDate).toString(QStringLiteral("yyyyMMdd"));
+    m_invoiceDates = InvoiceDateRuns::Read(TableName, InvoiceNumberFirst, InvoiceNumberLast);
     range(QueryInvoice);
     // Digits only, made above: safe as raw SQL.
     RequireRawMacro(QueryInvoice, QStringLiteral("invoice_date"), InvoiceDate);
@@ -195,6 +197,12 @@ void TDMSage::AppendOrders()
         QStringList header;
         for (int p = 0; p < OrderColumns; ++p)
             header << ImportFileRows::PlainTextAt(QueryInvoice, p);
+        // The order is dated as its printed invoice: by the invoice's own date.
+        const Data::Field *orderDate = QueryInvoice->findField(QStringLiteral("ORDDATE"));
+        const Data::Field *invoice = QueryInvoice->findField(QStringLiteral("invoice_number"));
+        const QDate date = invoice ? InvoiceDateRuns::DateOf(m_invoiceDates, invoice->asInteger()) : QDate();
+        if (orderDate && date.isValid() && orderDate->index() < OrderColumns)
+            header[orderDate->index()] = date.toString(QStringLiteral("yyyyMMdd"));
         ImportFileRows::AppendRow(FDMemTableReader, header);
         for (QueryItem->first(); !QueryItem->eof(); QueryItem->next()) {
             AppendDetailRow(QueryItem, lineCounter);

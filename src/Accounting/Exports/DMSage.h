@@ -2,8 +2,10 @@
 
 #include <QMetaObject>
 #include <QString>
+#include <vector>
 
 #include "Accounting/Exports/ExportModule.h"
+#include "Accounting/Exports/InvoiceDateRuns.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
 
 namespace Data {
@@ -31,7 +33,8 @@ public:
     void CreateImportFile();
 
     // Besides the common inputs (InvoiceDate in the short date format, rewritten "yyyyMMdd"
-    // by CreateImportFile): whether the receipts file is written, and where it was.
+    // by CreateImportFile; an order is dated by its invoice's own date where the invoice table
+    // has one): whether the receipts file is written, and where it was.
     bool CreateARImportFile = false;
     QString FileNameAR;
 
@@ -65,4 +68,5 @@ private:
     void DetachProgress();
 
     QMetaObject::Connection m_progress;
+    std::vector<TInvoiceDateRun> m_invoiceDates;
 };

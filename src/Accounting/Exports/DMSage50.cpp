@@ -143,9 +143,11 @@ void TDMSage50::OpenQueries(Build build)
 {
     // "mm/dd/yyyy" with "-" as the date separator, month first; a time of day follows in the
     // locale's long time.
-    InvoiceDateText = DateText(InvoiceDate.date());
+    m_timeOfDay.clear();
     if (InvoiceDate.time() != QTime(0, 0))
-        InvoiceDateText += QLatin1Char(' ') + QLocale().toString(InvoiceDate.time(), Data::BatchMoveTextWriter::longTimeFormatOf(QLocale()));
+        m_timeOfDay = QLatin1Char(' ') + QLocale().toString(InvoiceDate.time(), Data::BatchMoveTextWriter::longTimeFormatOf(QLocale()));
+    InvoiceDateText = DateText(InvoiceDate.date()) + m_timeOfDay;
+    m_invoiceDates = InvoiceDateRuns::Read(TableName, InvoiceNumberFirst, InvoiceNumberLast);
     AssignQueryInputs(QueryInvoiceMaterial);
     AssignQueryInputs(QueryInvoiceFreight);
     // The handlers run right after each query opens, as its after-open handlers would.
@@ -265,11 +267,12 @@ void TDMSage50::AddInvoiceBlock(QStringList &file, const QString &customerLine, 
     const Data::Decimal total = Cents(material + freight + byWeight + TaxTotal(FDMemTableTaxTotal), Rules.rounding);
 
     FDMemTableInvoice->first();
+    const QString date = InvoiceDateTextOf(invoiceNo);
     Record header(invoiceNo);
     header.add(QStringLiteral("line count"), QString::number(block.size()))
         .add(QStringLiteral("Invoice No"), invoiceNo)
         .add(QStringLiteral("Invoice No"), invoiceNo)
-        .add(QStringLiteral("invoice date"), InvoiceDateText)
+        .add(QStringLiteral("invoice date"), date)
         .add(QStringLiteral("Paid by Type"), FDMemTableInvoice->fieldByName(QStringLiteral("Paid by Type"))->asString())
         .add(QStringLiteral("Paid by Source"), FDMemTableInvoice->fieldByName(QStringLiteral("Paid by Source"))->asString())
         .add(QStringLiteral("total"), Number(TotalFormat, total, Rules))
@@ -298,15 +301,22 @@ void TDMSage50::AddOrderBlock(QStringList &file, const QString &customerLine, co
         total += Data::Decimal::fromVariant(row.Amount);
         block << BuildItemLine(FreightFormats, row, FDMemTableTaxTotal, invoiceNo);
     }
+    const QString date = InvoiceDateTextOf(invoiceNo);
     Record header(invoiceNo);
     header.add(QStringLiteral("line count"), QString::number(block.size()))
         .add(QStringLiteral("Invoice No"), invoiceNo)
-        .add(QStringLiteral("invoice date"), InvoiceDateText)
-        .add(QStringLiteral("invoice date"), InvoiceDateText)
+        .add(QStringLiteral("invoice date"), date)
+        .add(QStringLiteral("invoice date"), date)
         .add(QStringLiteral("total"), Number(TotalFormat, total, Rules))
         .add(QStringLiteral("total"), QStringLiteral("0.00"));
     file << StripEmptyQuotes(header.text() + SummaryTaxGroups(FDMemTableTaxTotal, Rules, invoiceNo));
     file << block << QStringLiteral("</SalOrder>");
+}
+
+QString TDMSage50::InvoiceDateTextOf(const QString &invoiceNo) const
+{
+    const QDate date = InvoiceDateRuns::DateOf(m_invoiceDates, invoiceNo.toInt());
+    return date.isValid() ? DateText(date) + m_timeOfDay : InvoiceDateText;
 }
 
 void TDMSage50::CreateSalesInvoiceFile()

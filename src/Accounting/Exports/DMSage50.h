@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Accounting/Exports/ExportModule.h"
+#include "Accounting/Exports/InvoiceDateRuns.h"
 #include "Accounting/Exports/Sage50ImpText.h"
 
 namespace Data {
@@ -71,6 +72,11 @@ public:
 
 private:
     enum class Build { Invoice, Order };
+    // The date text of an invoice's header: its own date in the invoice table (the date its
+    // printed invoice shows) with InvoiceDate's time of day, else InvoiceDateText.
+    QString InvoiceDateTextOf(const QString &invoiceNo) const;
+    std::vector<TInvoiceDateRun> m_invoiceDates;
+    QString m_timeOfDay;
     void Create(Build build);
     void OpenQueries(Build build);
     void AfterOpen(Data::Query *query, TSage50LineFormats &formats, const QStringList &statements, const QList<Data::MemTable *> &targets);

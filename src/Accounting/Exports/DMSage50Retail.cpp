@@ -157,19 +157,20 @@ void TDMSage50Retail::AddBlock(Build build, QStringList &file, const QString &cu
     }
 
     FDMemTableInvoice->first();
+    const QString date = InvoiceDateTextOf(invoiceNo);
     Record header(invoiceNo);
     header.add(QStringLiteral("line count"), QString::number(block.size())).add(QStringLiteral("Invoice No"), invoiceNo);
     if (invoiceFile) {
         header.add(QStringLiteral("Invoice No"), invoiceNo)
-            .add(QStringLiteral("invoice date"), InvoiceDateText)
+            .add(QStringLiteral("invoice date"), date)
             .add(QStringLiteral("Paid by Type"), FDMemTableInvoice->fieldByName(QStringLiteral("Paid by Type"))->asString())
             .add(QStringLiteral("Paid by Source"), FDMemTableInvoice->fieldByName(QStringLiteral("Paid by Source"))->asString())
             .add(QStringLiteral("total"), Number(AmountFormat, total, numbers))
             .add(QStringLiteral("total"), QStringLiteral("0.00"));
         file << StripEmptyQuotes(header.text());
     } else {
-        header.add(QStringLiteral("invoice date"), InvoiceDateText)
-            .add(QStringLiteral("invoice date"), InvoiceDateText)
+        header.add(QStringLiteral("invoice date"), date)
+            .add(QStringLiteral("invoice date"), date)
             .add(QStringLiteral("total"), Number(AmountFormat, total, numbers))
             .add(QStringLiteral("total"), QStringLiteral("0.00"));
         file << StripEmptyQuotes(header.text() + SummaryTaxGroups(FDMemTableTaxTotal, numbers, invoiceNo));
@@ -177,9 +178,16 @@ void TDMSage50Retail::AddBlock(Build build, QStringList &file, const QString &cu
     file << block << (invoiceFile ? QStringLiteral("</SalInvoice>") : QStringLiteral("</SalOrder>"));
 }
 
+QString TDMSage50Retail::InvoiceDateTextOf(const QString &invoiceNo) const
+{
+    const QDate date = InvoiceDateRuns::DateOf(m_invoiceDates, invoiceNo.toInt());
+    return date.isValid() ? DateText(date) : InvoiceDateText;
+}
+
 void TDMSage50Retail::Write(Build build)
 {
     InvoiceDateText = DateText(ReadShortDate(InvoiceDateText));
+    m_invoiceDates = InvoiceDateRuns::Read(TableName, InvoiceNumberFirst, InvoiceNumberLast);
     AssignQueryInputs(QueryInvoiceMaterial);
     // The handler runs right after the query opens, as its after-open handler would.
     QueryInvoiceMaterial->close();

@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "Accounting/Exports/ExportModule.h"
+#include "Accounting/Exports/InvoiceDateRuns.h"
 
 namespace Data {
 class BatchMoveTextWriter;
@@ -50,6 +52,10 @@ public:
 
 private:
     enum class Build { Invoice, Order };
+    // The date text of an invoice's header: its own date in the invoice table (the date its
+    // printed invoice shows), else InvoiceDateText.
+    QString InvoiceDateTextOf(const QString &invoiceNo) const;
+    std::vector<TInvoiceDateRun> m_invoiceDates;
     void Write(Build build);
     void RunStatements(const QStringList &statements);
     void AddBlock(Build build, QStringList &file, const QString &customerLine, const QString &invoiceNo);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "Accounting/Exports/InvoiceDateRuns.h"
 #include "Accounting/InvoiceQueries.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
@@ -203,6 +204,35 @@ void TExportModule::RunBatchMove(Data::BatchMove *move)
     // The writer keeps the file in memory and replaces the old one in its finish(), before the
     // move reports its finishing phase: a handler of that phase sees the file complete.
     move->execute();
+}
+
+// ---- the invoices' own dates ----
+
+void TExportModule::ForEachInvoiceDateRun(const std::function<void(const QDate &)> &gather)
+{
+    struct Restore {
+        TExportModule *module;
+        int first, last;
+        QString date;
+        ~Restore()
+        {
+            module->InvoiceNumberFirst = first;
+            module->InvoiceNumberLast = last;
+            module->InvoiceDate = date;
+        }
+    } restore{this, InvoiceNumberFirst, InvoiceNumberLast, InvoiceDate};
+    for (const TInvoiceDateRun &run : InvoiceDateRuns::Read(TableName, restore.first, restore.last)) {
+        InvoiceNumberFirst = run.First;
+        InvoiceNumberLast = run.Last;
+        InvoiceDate = restore.date;
+        gather(run.Date);
+    }
+}
+
+QString TExportModule::RegionalDateText(const QDate &date)
+{
+    const QLocale locale;
+    return locale.toString(date, ShortDateFormatOf(locale));
 }
 
 // ---- queries ----

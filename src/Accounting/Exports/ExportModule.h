@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <functional>
+
+class QDate;
 
 namespace Data {
 class BatchMove;
@@ -129,6 +132,16 @@ public:
     static void RequireRawMacro(Data::Query *query, const QString &name, const QString &value);
     static void RequireTextMacro(Data::Query *query, const QString &name, const QString &value);
     static void RequireIntegerParam(Data::Query *query, const QString &name, int value);
+
+    // ---- the invoices' own dates ----
+    // Calls gather once for each run of consecutive invoices of the range that share one date in
+    // the invoice table (InvoiceDateRuns), with InvoiceNumberFirst and InvoiceNumberLast narrowed
+    // to the run, and the run's date: invalid when the table knows none of its invoices, and the
+    // module then keeps the InvoiceDate it was given. Range and InvoiceDate are restored after,
+    // also when gather raises.
+    void ForEachInvoiceDateRun(const std::function<void(const QDate &)> &gather);
+    // The date as the wizard hands InvoiceDate over: the PC's regional short date.
+    static QString RegionalDateText(const QDate &date);
 
 protected:
     // Clears the inputs and points the settings file at <folder>/<component name>_settings.ini;

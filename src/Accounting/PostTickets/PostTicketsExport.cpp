@@ -26,7 +26,8 @@ Industry industryOf(int viewType)
     return viewType == 5 ? Industry::Retail : Industry::Other;
 }
 
-// The inputs every module gets; InvoiceDate is the date the wizard chose, never a group's.
+// The inputs every module gets. InvoiceDate is the date the wizard chose; each module dates an
+// invoice by its own date in the invoice table, as the printed invoice is dated.
 void setCommon(TExportModule *module, const TPostTicketsExportInputs &in)
 {
     module->TableName = in.TableName;

@@ -579,6 +579,23 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
     notifyData(nullptr);
 }
 
+void Dataset::rewriteShownRow(int index, const std::vector<std::pair<int, QVariant>> &values)
+{
+    checkActive();
+    if (index < 0 || index >= int(m_view.size()))
+        throw VdError(QStringLiteral("%1 has no row %2").arg(objectName()).arg(index + 1));
+    Row *row = m_view[size_t(index)];
+    for (const auto &[field, value] : values)
+        if (field >= 0 && size_t(field) < row->values.size())
+            row->values[size_t(field)] = value;
+    row->calcStale = true;
+    m_lookupIndexes.clear();
+    ++m_version;
+    notifyRow(index);
+    if (index == m_cur)
+        notifyData(nullptr);
+}
+
 void Dataset::refreshRecord()
 {
     checkActive();

@@ -295,6 +295,9 @@ protected:
     // Shows the rows anew (from the first one, or keeping the current row), after replaceRows.
     void resetView(bool keepCurrent = false);
     void touch() { ++m_version; }
+    // Writes values into the shown row at `index` (field index and value), without recording a
+    // change, and tells the views of that row alone.
+    void rewriteShownRow(int index, const std::vector<std::pair<int, QVariant>> &values);
 
 private:
     static SaveFailureReporter &saveFailureReporter();

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "Platform/Data/DatasetStorage.h"
+#include "Platform/Sys/VdError.h"
 
 namespace Data {
 
@@ -134,6 +135,22 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
     }
     replaceRows(std::move(copied));
     resetView();
+}
+
+void MemTable::setRowValues(int row, const std::vector<std::pair<QString, QVariant>> &values)
+{
+    checkBrowseMode();
+    std::vector<std::pair<int, QVariant>> converted;
+    converted.reserve(values.size());
+    for (const auto &[name, value] : values) {
+        Field *field = fieldByName(name);
+        const int index = int(fields().indexOf(field));
+        if (index >= dataFieldCount())
+            throw VdError(QStringLiteral("%1: %2 is no data field").arg(objectName(), name));
+        field->checkLength(value);
+        converted.emplace_back(index, value.isNull() ? QVariant() : ConvertValue(value, field->dataType()));
+    }
+    rewriteShownRow(row, converted);
 }
 
 void MemTable::appendRows(const std::vector<QVariantList> &rowValues)

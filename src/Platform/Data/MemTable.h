@@ -37,6 +37,11 @@ public:
     // row would cost more than the rows.
     void appendRows(const std::vector<QVariantList> &rowValues);
 
+    // Writes the values of the shown row `row` (0-based) by column name, without recording a
+    // change; the views are told of that row only. For builders that keep a table up to date a
+    // few values at a time.
+    void setRowValues(int row, const std::vector<std::pair<QString, QVariant>> &values);
+
     // Replaces structure and rows by the file's (the persistent file when none is given).
     void loadFromFile(const QString &fileName = {});
 

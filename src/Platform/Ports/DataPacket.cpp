@@ -37,17 +37,14 @@ void DataPacket::receive(const QByteArray &bytes)
 {
     if (!m_enabled)
         return;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        bool delivered = false;
-        m_framer.feed(QByteArrayView(bytes).sliced(i, 1), [&](const QByteArray &packet) {
-            delivered = true;
-            m_timer.stop();
-            emit stringPacket(packet);
-        });
+    m_framer.feed(bytes, [&](const QByteArray &packet) {
+        m_timer.stop();
+        emit stringPacket(packet);
         // A handler may have disabled the framer: the rest of the bytes are not its.
-        if (delivered && !m_enabled)
-            return;
-    }
+        return m_enabled;
+    });
+    if (!m_enabled)
+        return;
     // The time-out counts from the first byte of a packet.
     if (m_framer.collecting() && !m_timer.isActive())
         m_timer.start();

@@ -34,7 +34,52 @@ QString nextConnectionName()
     return QStringLiteral("DMAppSettings-%1").arg(++counter);
 }
 
+// The session a batch opens on the settings file, and the stores that share it.
+struct BatchSession {
+    int depth = 0;
+    QString connectionName;
+    QString fileName;
+    QSet<TDMAppSettings *> stores;
+};
+
+thread_local BatchSession batch;
+
 } // namespace
+
+TDMAppSettings::Batch::Batch()
+{
+    if (batch.depth++ > 0)
+        return;
+    batch.fileName = chooseFileName();
+    batch.connectionName = QStringLiteral("DMAppSettings-batch-%1").arg(quintptr(this));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), batch.connectionName);
+    db.setDatabaseName(batch.fileName);
+    // Without its session the stores go on one session each, as outside a batch.
+    if (!db.open() || !db.transaction()) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(batch.connectionName);
+        batch.connectionName.clear();
+    }
+}
+
+TDMAppSettings::Batch::~Batch()
+{
+    if (--batch.depth > 0 || batch.connectionName.isEmpty())
+        return;
+    const QString name = std::exchange(batch.connectionName, QString());
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.commit()) {
+            qWarning("The settings written at start-up could not be stored in %s: %s", qPrintable(batch.fileName),
+                     qPrintable(db.lastError().text()));
+            db.rollback();
+        }
+        for (TDMAppSettings *store : std::exchange(batch.stores, {}))
+            store->openOwnSession();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
 
 TDMAppSettings::TDMAppSettings(QObject *owner)
     : QObject(owner), m_connectionName(nextConnectionName()), m_fileName(chooseFileName())
@@ -43,8 +88,7 @@ TDMAppSettings::TDMAppSettings(QObject *owner)
     try {
         open();
     } catch (...) {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
+        closeSession();
         throw;
     }
 }
@@ -52,8 +96,29 @@ TDMAppSettings::TDMAppSettings(QObject *owner)
 TDMAppSettings::~TDMAppSettings()
 {
     PostPending();
+    closeSession();
+}
+
+void TDMAppSettings::closeSession()
+{
+    if (m_inBatch) {
+        batch.stores.remove(this);
+        m_inBatch = false;
+        return;
+    }
     QSqlDatabase::database(m_connectionName, false).close();
     QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+// Leaves the batch's session for one of this store's own, on the same file.
+void TDMAppSettings::openOwnSession()
+{
+    m_inBatch = false;
+    m_connectionName = nextConnectionName();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(m_fileName);
+    if (db.open())
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA secure_delete = ON"));
 }
 
 // The file of the settings-folder switch when it exists there (the switch folder is neither
@@ -83,9 +148,15 @@ void TDMAppSettings::open()
     m_insertSql = loadScript(QStringLiteral("QueryAppSettings_Insert.sql"));
     m_updateSql = loadScript(QStringLiteral("QueryAppSettings_Update.sql"));
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(m_fileName);
-    if (!db.open())
+    if (!batch.connectionName.isEmpty() && batch.fileName == m_fileName) {
+        m_connectionName = batch.connectionName;
+        m_inBatch = true;
+        batch.stores.insert(this);
+    }
+    QSqlDatabase db = m_inBatch ? QSqlDatabase::database(m_connectionName, false) : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    if (!m_inBatch)
+        db.setDatabaseName(m_fileName);
+    if (!db.isOpen() && !db.open())
         throw AppSettingsError(QStringLiteral("The settings store %1 cannot be opened: %2")
                                    .arg(QDir::toNativeSeparators(m_fileName), Data::EngineMessageOf(db.lastError())));
     if (const QString damage = damageOf(db); !damage.isEmpty()) {
@@ -127,7 +198,8 @@ QString TDMAppSettings::damageOf(const QSqlDatabase &db) const
 void TDMAppSettings::goOnWithDefaults(const QString &damage)
 {
     m_damaged = true;
-    QSqlDatabase::database(m_connectionName, false).close();
+    if (!m_inBatch)
+        QSqlDatabase::database(m_connectionName, false).close();
     m_rows.clear();
     m_index.clear();
     m_current = -1;

@@ -59,6 +59,19 @@ public:
     // aside with the date, and this store serves defaults that it keeps in memory only.
     bool IsDamaged() const { return m_damaged; }
 
+    // Within a batch the stores opened on this thread share one session on the file and one
+    // transaction, committed when the batch ends: a first start writes its hundred default rows
+    // in one commit rather than one each (every commit syncs the file). A store that outlives
+    // the batch goes on with a session of its own. For start-up, where nothing else writes the
+    // file meanwhile.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+    };
+
     static constexpr int DataTypeBoolean = 5;
     static constexpr int DataTypeText = 3;
 
@@ -75,6 +88,8 @@ private:
     static QString chooseFileName();
     QString loadScript(const QString &name) const;
     void open();
+    void openOwnSession();
+    void closeSession();
     void readRows();
     QString damageOf(const QSqlDatabase &db) const;
     void goOnWithDefaults(const QString &damage);
@@ -93,4 +108,5 @@ private:
     QHash<QString, qsizetype> m_index;
     qsizetype m_current = -1;
     bool m_damaged = false;
+    bool m_inBatch = false;
 };

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "Platform/Sys/KnownFolders.h"
 #include "Settings/Store/DMAppSettings.h"
@@ -17,6 +18,30 @@ QString EngineFolderOf(const QString &relativePath)
 {
     const QString top = relativePath.section(QLatin1Char('/'), 0, 0);
     return relativePath.contains(QLatin1Char('/')) && ShippedEngineFolders().contains(top) ? top : QString();
+}
+
+// Copies the file without the sync that QFile::copy makes of every copy (three hundred of them
+// at a first start, a few milliseconds each on a disk). The copy is written beside the target and
+// renamed into place, so that a start broken off never leaves half a file under its name: the
+// next start copies it again.
+bool copyShippedFile(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QString part = target + QStringLiteral(".part");
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = in.readAll();
+    const bool written = in.error() == QFileDevice::NoError && out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError || !QFile::rename(part, target)) {
+        QFile::remove(part);
+        return false;
+    }
+    QFile::setPermissions(target, in.permissions());
+    return true;
 }
 
 } // namespace
@@ -38,6 +63,7 @@ QStringList InstallShippedFiles(const QString &shippedFolder, const QString &dat
     QStringList failed;
     const QDir shipped(shippedFolder);
     QDirIterator files(shippedFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QSet<QString> folders; // made or found already
     while (files.hasNext()) {
         const QString source = files.next();
         const QString relative = shipped.relativeFilePath(source);
@@ -47,7 +73,11 @@ QStringList InstallShippedFiles(const QString &shippedFolder, const QString &dat
         const QString target = dataFolder + QLatin1Char('/') + relative;
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target)) {
+        const QString folder = QFileInfo(target).absolutePath();
+        const bool folderThere = folders.contains(folder) || QDir().mkpath(folder);
+        if (folderThere)
+            folders.insert(folder);
+        if (!folderThere || !copyShippedFile(source, target)) {
             failed.append(target);
             continue;
         }

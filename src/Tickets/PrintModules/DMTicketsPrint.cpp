@@ -27,6 +27,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/SavedTicketRows.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketsPrint;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,7 @@ class TDMTicketNumber;
 class TDMTicketPrinter;
 class TDMTicketSettings;
 class TDMTruck;
+class SavedTicketRows;
 namespace Data {
 class Connection;
 class DataSource;
@@ -399,9 +401,13 @@ private:
     void ListsChangedBySave(const QVariant &serialNumber);
     void TicketTransactionEnded(Data::Connection *connection);
     void refreshSavedTickets();
-    void refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers);
+    // Reads the saved tickets into the list; with today's totals, they take those tickets out
+    // before and put them back as stored after.
+    void refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers, bool totals);
     QList<qint64> FSavedSerialNumbers;
     bool FSavedListsWhole = false;
+    // The narrowed read of each list, kept prepared between saves.
+    std::map<Data::Query *, std::unique_ptr<SavedTicketRows>> FSavedTicketRows;
     // After an apply of a ticket list that the database refused because another computer
     // changed the ticket meanwhile: the change goes, both lists are read again and the refusal
     // is raised in the operator's words.
@@ -421,7 +427,7 @@ public:
 private:
     std::unique_ptr<TodaysTotalsState> FTodaysTotals;
     void dropFromTodaysTotals(const QList<qint64> &serialNumbers);
-    void addToTodaysTotals(Data::Dataset *tickets, const QList<qint64> &serialNumbers);
+    void addToTodaysTotals(Data::Dataset *tickets, Data::Dataset *rows, const QList<qint64> &serialNumbers);
     void fillTodaysTotals(Data::Dataset *tickets);
     Data::Field *sp(const char *name) const;
     // The ticket of the last apply refused that way, as this computer had read it.

@@ -16,6 +16,7 @@
 #include "Reports/PrinterChoice.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/SavedTicketRows.h"
 #include "Platform/Ui/Component.h"
 
 using namespace TicketsPrint;
@@ -126,44 +127,34 @@ void TDMTicketsPrint::refreshSavedTickets()
         return list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending();
     };
     if (ready(QueryTicketInbound))
-        refreshTicketRows(QueryTicketInbound, serials);
-    if (ready(QueryTicket)) {
-        // The saved tickets leave today's totals as they were and come back as they are stored.
-        dropFromTodaysTotals(serials);
-        refreshTicketRows(QueryTicket, serials);
-        addToTodaysTotals(QueryTicket, serials);
-    }
+        refreshTicketRows(QueryTicketInbound, serials, false);
+    if (ready(QueryTicket))
+        refreshTicketRows(QueryTicket, serials, true);
 }
 
 // The saved tickets as the list's own statement reads them, narrowed to their serial numbers;
-// a list whose statement cannot be narrowed is read whole.
-void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers)
+// a list whose statement cannot be narrowed is read whole. The saved tickets leave today's
+// totals as they were and come back as they are stored.
+void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers, bool totals)
 {
-    Data::Macro *where = list->findMacro(QStringLiteral("where_clause"));
-    const QString condition = where ? where->value().trimmed() : QString();
-    if (!where || (!condition.isEmpty() && !condition.startsWith(QLatin1String("WHERE "), Qt::CaseInsensitive))) {
+    if (totals)
+        dropFromTodaysTotals(serialNumbers);
+    if (!SavedTicketRows::CanNarrow(*list)) {
         refreshQuietly(list);
+        if (totals)
+            addToTodaysTotals(list, list, serialNumbers);
         return;
     }
-    QStringList numbers;
-    for (const qint64 serial : serialNumbers)
-        numbers << QString::number(serial);
-    const QString saved = QStringLiteral("t1.serial_number IN (%1)").arg(numbers.join(QStringLiteral(", ")));
-    Data::Query probe;
-    probe.setObjectName(list->objectName());
-    probe.setConnection(list->connection());
-    probe.setSelectOnly(true);
-    probe.setSql(list->sql());
-    for (int i = 0; i < list->macros().count(); ++i)
-        probe.macroByName(list->macros()[i].name()) = list->macros()[i];
-    probe.macroByName(QStringLiteral("where_clause"))
-        .setAsRaw(condition.isEmpty() ? QStringLiteral("WHERE ") + saved : QStringLiteral("WHERE (%1) AND %2").arg(condition.mid(6), saved));
-    for (int i = 0; i < list->params().count(); ++i)
-        if (Data::Param *param = probe.findParam(list->params()[i].name()))
-            *param = list->params()[i];
-    probe.open();
-    for (const qint64 serial : serialNumbers)
-        list->refreshKeyRows(QStringLiteral("serial_number"), serial, probe);
+    std::unique_ptr<SavedTicketRows> &reader = FSavedTicketRows[list];
+    if (!reader)
+        reader = std::make_unique<SavedTicketRows>();
+    for (const qint64 serial : serialNumbers) {
+        reader->ReadInto(*list, serial);
+        // The read holds the ticket's rows as the list now does, without the list's filter
+        // (the totals count complete tickets only, as the filter shows them).
+        if (totals)
+            addToTodaysTotals(list, &reader->Rows(), {serial});
+    }
 }
 
 void TDMTicketsPrint::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)

@@ -63,4 +63,8 @@ struct TDMTicketsPrint::TodaysTotalsState {
     };
     std::vector<std::map<Key, Sum, KeyLess>> sums;
     QHash<qint64, Contribution> bySerial;
+    // Since the tables were last filled, per grouping: the groups whose sums changed, and
+    // whether a group came or went (its table is then filled again whole).
+    std::vector<std::vector<Key>> touched;
+    std::vector<bool> reshaped;
 };

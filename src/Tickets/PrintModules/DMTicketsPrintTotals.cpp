@@ -176,12 +176,13 @@ struct JoinedLists {
     Data::Dataset *lists[4] = {};
     QHash<QString, QVariant> shown[4];
 
-    explicit JoinedLists(const TDMTicketsPrint &module)
+    // Without the shown columns only the lists are at hand (for the types of their columns).
+    explicit JoinedLists(const TDMTicketsPrint &module, bool withShown = true)
     {
         lists[1] = listOf(module.DMOrder ? module.DMOrder->DataSourceMaterial : nullptr);
         lists[2] = listOf(module.DMOrder ? module.DMOrder->DataSourceCustomer : nullptr);
         lists[3] = listOf(module.DMTruck ? module.DMTruck->DataSourceTruck : nullptr);
-        for (int i = 1; i < 4; ++i)
+        for (int i = 1; withShown && i < 4; ++i)
             shown[i] = shownByKey(lists[i], joinColumns[i].first, joinColumns[i].second);
     }
 };
@@ -238,15 +239,23 @@ void addUp(State &state, const State::Contribution &contribution, int sign)
         if (key.empty())
             continue;
         auto &sums = state.sums[g];
-        State::Sum &sum = sums[key];
+        const auto [at, added] = sums.try_emplace(key);
+        State::Sum &sum = at->second;
+        // A table filled whole anyway needs no list of its changed groups.
+        if (added)
+            state.reshaped[g] = true;
+        else if (!state.reshaped[g])
+            state.touched[g].push_back(key);
         sum.loads += sign;
         if (!contribution.quantity.isNull()) {
             sum.quantity += sign * contribution.quantity.toDouble();
             sum.quantities += sign;
         }
         // A group without tickets is no row of the result.
-        if (sum.loads <= 0)
+        if (sum.loads <= 0) {
             sums.erase(key);
+            state.reshaped[g] = true;
+        }
     }
 }
 
@@ -259,6 +268,8 @@ void TDMTicketsPrint::CalcTodaysTotals(Data::Dataset *tickets)
     const JoinedLists joined(*this);
     auto state = std::make_unique<TodaysTotalsState>();
     state->sums.resize(groupings.size());
+    state->touched.resize(groupings.size());
+    state->reshaped.assign(groupings.size(), true);
     state->bySerial.reserve(tickets->recordCount());
     TodaysTotalsState::Contribution contribution;
     for (int row = 0; row < tickets->recordCount(); ++row) {
@@ -284,9 +295,9 @@ void TDMTicketsPrint::dropFromTodaysTotals(const QList<qint64> &serialNumbers)
     }
 }
 
-// The rows of those tickets as the list now holds them go into the totals (a ticket counted
-// already is taken out first).
-void TDMTicketsPrint::addToTodaysTotals(Data::Dataset *tickets, const QList<qint64> &serialNumbers)
+// The rows of those tickets as `rows` holds them (the list, or the read of the saved tickets)
+// go into the totals (a ticket counted already is taken out first); `tickets` is the list.
+void TDMTicketsPrint::addToTodaysTotals(Data::Dataset *tickets, Data::Dataset *rows, const QList<qint64> &serialNumbers)
 {
     if (!FTodaysTotals) {
         CalcTodaysTotals(tickets);
@@ -294,12 +305,12 @@ void TDMTicketsPrint::addToTodaysTotals(Data::Dataset *tickets, const QList<qint
     }
     dropFromTodaysTotals(serialNumbers);
     const std::vector<Grouping> groupings = groupingsOf(*this);
-    const TicketColumns columns(tickets);
+    const TicketColumns columns(rows);
     const JoinedLists joined(*this);
     TodaysTotalsState::Contribution contribution;
-    for (int row = 0; row < tickets->recordCount(); ++row) {
-        const qint64 serial = tickets->valueAt(row, columns.serial).toLongLong();
-        if (!serialNumbers.contains(serial) || !contributionOf(tickets, row, columns, groupings, joined, contribution))
+    for (int row = 0; row < rows->recordCount(); ++row) {
+        const qint64 serial = rows->valueAt(row, columns.serial).toLongLong();
+        if (!serialNumbers.contains(serial) || !contributionOf(rows, row, columns, groupings, joined, contribution))
             continue;
         addUp(*FTodaysTotals, contribution, +1);
         FTodaysTotals->bySerial.insert(serial, contribution);
@@ -307,52 +318,110 @@ void TDMTicketsPrint::addToTodaysTotals(Data::Dataset *tickets, const QList<qint
     fillTodaysTotals(tickets);
 }
 
+namespace {
+
+// Where a group's values come from: an index into its key, or the sums.
+constexpr int FromLoads = -1, FromQuantity = -2;
+
+// The result columns of a grouping in the order of its captions, and where each comes from.
+void resultLayout(const Grouping &grouping, bool hourly, const TicketColumns &columns, const JoinedLists &joined,
+                  std::vector<ResultColumn> &resultColumns, std::vector<int> &sources)
+{
+    const auto typeOf = [](const Data::Field *field) { return field ? field->dataType() : Data::FieldType::String; };
+    const auto sizeOf = [](const Data::Field *field) { return field && Data::IsStringType(field->dataType()) ? field->size() : 0; };
+    for (const auto &[name, caption] : grouping.captions) {
+        const QString column = QString::fromLatin1(name);
+        if (column == QLatin1String("loads_today")) {
+            resultColumns.push_back({column, Data::FieldType::LargeInt, 0});
+            sources.push_back(FromLoads);
+        } else if (column == QLatin1String("quantity_today")) {
+            resultColumns.push_back({column, Data::FieldType::Float, 0});
+            sources.push_back(FromQuantity);
+        } else if (hourly) {
+            resultColumns.push_back({column, Data::FieldType::LargeInt, 0});
+            sources.push_back(0);
+        } else if (column == QLatin1String("c3") && grouping.joined) {
+            const Data::Field *from = joinedShownField(joined.lists[grouping.joined], grouping.shown);
+            resultColumns.push_back({column, from ? from->dataType() : Data::FieldType::String, from ? sizeOf(from) : 60});
+            sources.push_back(int(grouping.keys.size()));
+        } else {
+            // c1 is the day, then the keys in their order of the captions.
+            const int keyIndex = int(resultColumns.size()) - (grouping.joined && resultColumns.size() > 2 ? 1 : 0);
+            const Data::Field *from = columns.fields[columnOf(grouping.keys[size_t(keyIndex)])];
+            resultColumns.push_back({column, typeOf(from), sizeOf(from)});
+            sources.push_back(keyIndex);
+        }
+    }
+}
+
+QVariant valueOf(int source, const State::Key &key, const State::Sum &sum)
+{
+    if (source == FromLoads)
+        return QVariant(sum.loads);
+    if (source == FromQuantity)
+        return sum.quantities > 0 ? QVariant(sum.quantity) : QVariant();
+    return key[size_t(source)];
+}
+
+// The groups whose sums changed written into their rows of the table, which shows the groups in
+// their order; false where the table is not as it was filled (it is then filled whole).
+bool rewriteTouched(Data::MemTable *table, const std::map<State::Key, State::Sum, State::KeyLess> &sums,
+                    const std::vector<State::Key> &touched, const std::vector<ResultColumn> &resultColumns,
+                    const std::vector<int> &sources)
+{
+    if (!table->isActive() || table->recordCount() != int(sums.size()) || table->fields().size() != qsizetype(resultColumns.size()))
+        return false;
+    for (size_t i = 0; i < resultColumns.size(); ++i)
+        if (table->fields()[qsizetype(i)]->fieldName() != resultColumns[i].name)
+            return false;
+    for (const State::Key &key : touched) {
+        const auto it = sums.find(key);
+        if (it == sums.end())
+            return false;
+        const int row = int(std::distance(sums.begin(), it));
+        std::vector<std::pair<QString, QVariant>> values;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const Data::Field *field = table->fields()[qsizetype(i)];
+            if (sources[i] >= 0) {
+                // The row must be the group's: a table shown in another order is filled whole.
+                if (compareKey(table->valueAt(row, field), key[size_t(sources[i])]) != 0)
+                    return false;
+                continue;
+            }
+            values.emplace_back(resultColumns[i].name, valueOf(sources[i], key, it->second));
+        }
+        table->setRowValues(row, values);
+    }
+    return true;
+}
+
+} // namespace
+
+// Each table takes the groups of its grouping: only the rows of the groups whose sums changed
+// where no group came or went since the last fill, else all of them.
 void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
 {
     const std::vector<Grouping> groupings = groupingsOf(*this);
     const TicketColumns columns(tickets);
-    const JoinedLists joined(*this);
-    const auto typeOf = [](const Data::Field *field) { return field ? field->dataType() : Data::FieldType::String; };
-    const auto sizeOf = [](const Data::Field *field) { return field && Data::IsStringType(field->dataType()) ? field->size() : 0; };
+    const JoinedLists joined(*this, false);
+    TodaysTotalsState &state = *FTodaysTotals;
     for (size_t g = 0; g < groupings.size(); ++g) {
         const Grouping &grouping = groupings[g];
-        // The result's columns in the order of its captions; each comes from a key column, the
-        // joined list, or the sums.
         std::vector<ResultColumn> resultColumns;
-        std::vector<int> sources; // index into the key, or -1 loads, -2 quantity
-        const bool hourly = grouping.table == FDMemTableTotalByHour;
-        for (const auto &[name, caption] : grouping.captions) {
-            const QString column = QString::fromLatin1(name);
-            if (column == QLatin1String("loads_today")) {
-                resultColumns.push_back({column, Data::FieldType::LargeInt, 0});
-                sources.push_back(-1);
-            } else if (column == QLatin1String("quantity_today")) {
-                resultColumns.push_back({column, Data::FieldType::Float, 0});
-                sources.push_back(-2);
-            } else if (hourly) {
-                resultColumns.push_back({column, Data::FieldType::LargeInt, 0});
-                sources.push_back(0);
-            } else if (column == QLatin1String("c3") && grouping.joined) {
-                const Data::Field *from = joinedShownField(joined.lists[grouping.joined], grouping.shown);
-                resultColumns.push_back({column, from ? from->dataType() : Data::FieldType::String, from ? sizeOf(from) : 60});
-                sources.push_back(int(grouping.keys.size()));
-            } else {
-                // c1 is the day, then the keys in their order of the captions.
-                const int keyIndex = int(resultColumns.size()) - (grouping.joined && resultColumns.size() > 2 ? 1 : 0);
-                const Data::Field *from = columns.fields[columnOf(grouping.keys[size_t(keyIndex)])];
-                resultColumns.push_back({column, typeOf(from), sizeOf(from)});
-                sources.push_back(keyIndex);
-            }
-        }
+        std::vector<int> sources;
+        resultLayout(grouping, grouping.table == FDMemTableTotalByHour, columns, joined, resultColumns, sources);
+        const auto &sums = state.sums[g];
+        const bool rewritten = !state.reshaped[g] && rewriteTouched(grouping.table, sums, state.touched[g], resultColumns, sources);
+        state.touched[g].clear();
+        state.reshaped[g] = false;
+        if (rewritten)
+            continue;
         std::vector<QVariantList> rows;
-        const auto &sums = FTodaysTotals->sums[g];
         rows.reserve(sums.size());
         for (const auto &[key, sum] : sums) {
             QVariantList row;
             for (const int source : sources)
-                row << (source == -1   ? QVariant(sum.loads)
-                        : source == -2 ? (sum.quantities > 0 ? QVariant(sum.quantity) : QVariant())
-                                       : key[size_t(source)]);
+                row << valueOf(source, key, sum);
             rows.push_back(std::move(row));
         }
         fillTable(grouping.table, resultColumns, rows, grouping.captions);

@@ -71,17 +71,19 @@ TEST_P(QuickBooksShippedScripts, OnlineFileIsSortedByInvoiceNoAndBothTargetsShar
     EXPECT_EQ(readFile(again->FileName).toStdString(), expectedFile("QuickBooksDesktop.csv").toStdString());
 }
 
-// The wizard hands the invoice date as the database module writes dates for the engine: every
-// engine gives the same text, whatever the computer's regional settings.
-TEST_P(QuickBooksShippedScripts, TheInvoiceDateIsTheSameTextOnEveryEngine)
+// Each invoice is dated as its printed invoice, by its own date in the invoice table, whatever
+// date the wizard handed over; the text is the database module's date for the engine, the same
+// on every engine whatever the computer's regional settings.
+TEST_P(QuickBooksShippedScripts, EachInvoiceCarriesItsOwnDateAsTheSameTextOnEveryEngine)
 {
+    db()->execSQL("UPDATE vndrel30_invoice SET invoice_date = '2026-03-04' WHERE invoice_number = 101");
     for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
         auto module = desktop();
-        module->InvoiceDate = DMDatabase->FormatDateForSQL(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
-        QLocale::setDefault(QLocale::c());
+        module->InvoiceDate = DMDatabase->FormatDateForSQL(QDateTime(QDate(2026, 5, 6), QTime(0, 0)));
         module->CreateImportFile();
+        QLocale::setDefault(QLocale::c());
         const QList<QByteArray> lines = readFile(module->FileName).split('\n');
         ASSERT_GT(lines.size(), 2);
         EXPECT_TRUE(lines[1].contains(",\"2026-03-04\",\"GRAVEL\",")) << lines[1].toStdString();

@@ -1,18 +1,67 @@
 #include <QDir>
+#include <QPdfDocument>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "Accounting/DMInvoicing.h"
 #include "Accounting/PostTickets/PostTicketsExport.h"
+#include "Accounting/XlsxWorkbook.h"
 #include "EndToEnd/OfficeBooks.h"
+#include "EndToEnd/OfficeBooksSite.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
+#include "Accounting/Screens/FramePivotGrid.h"
+#include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
+#include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
+#include "Platform/Ui/Pivot/PivotGrid.h"
+#include "Platform/Ui/Pivot/PivotModel.h"
+#include "Reports/Invoices/DMReportCustomInvoice.h"
+#include "Shell/TileScreens.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
 
 #include "PostTicketsWizardFixture.h"
 
 namespace {
 
 using OfficeBooks::Exact;
+
+// The fields of a line of a CSV file: commas outside double quotes part them, "" is a quote.
+QStringList csvFields(const QString &line)
+{
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"')
+            fields.last() += c, ++i;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields << QString();
+        else
+            fields.last() += c;
+    }
+    return fields;
+}
+
+// The lines of a file (CR LF), Windows-1252 read as Latin-1 is enough for the figures.
+QStringList fileLines(const QByteArray &bytes)
+{
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+// A figure as a file writes it, in exact decimals: the regional decimal point becomes ".".
+Exact figure(QString text)
+{
+    return Exact::parse(text.replace(QLocale().decimalPoint(), QStringLiteral(".")));
+}
+
+QString priced(const QString &key, const Exact &quantity, const Exact &price, const Exact &amount)
+{
+    return QStringLiteral("%1 %2 x %3 = %4").arg(key, quantity.text(), price.text(), amount.fixed(2));
+}
 
 // The sell unit of a ticket and its item quantity.
 struct Sale {
@@ -152,7 +201,11 @@ protected:
     }
 
     // Another target's file for the same invoices, made as the wizard's export step makes it.
-    QByteArray exportAgain(TPostTicketsExportTarget target)
+    QByteArray exportAgain(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false)
+    {
+        return bytesOf(exportAgainFile(target, summarizeTaxByWeight));
+    }
+    QString exportAgainFile(TPostTicketsExportTarget target, bool summarizeTaxByWeight = false)
     {
         TPostTicketsExportInputs in;
         in.TableName = QStringLiteral("tickets_a");
@@ -162,12 +215,14 @@ protected:
         in.InvoiceDate = QLocale().toString(InvoiceDate, QLocale::ShortFormat);
         in.InvoiceDateValue = InvoiceDate;
         in.FolderName = QDir(outFolder.path()).filePath(QString::number(int(target)));
+        in.CustomFileName = QStringLiteral("custom.csv");
+        in.SummarizeTaxByWeight = summarizeTaxByWeight;
         QDir().mkpath(in.FolderName);
         std::unique_ptr<TPostTicketsExport> job = TPostTicketsExport::Create(target, 1, in);
         if (!job)
             return {};
         job->Export();
-        return bytesOf(job->FileName());
+        return job->FileName();
     }
 
     // The lines the program's line builder gives an invoice, as the invoice prints them.
@@ -294,6 +349,272 @@ TEST_P(OfficeBooksCheck, TheImportFilesAreTheBooksByteForByte)
               OfficeBooks::ExpectedSage50File(sql(), 1000, 1002, InvoiceDate, OfficeBooks::Sage50File::SalesOrder,
                                               QStringLiteral("tickets_a"))
                   .toStdString());
+}
+
+// The files that carry the books in other shapes, read back: Custom lists each ticket's rate and
+// fee lines as QuickBooks does; maestro* and Sage Excel each ticket's material line, Sage Excel
+// also each invoice's sum of them; Sage 300 the quantities it prices itself, a row
+// per material, per levy by net weight on the ticket's net and per haul zone. Every figure is the
+// books' to the cent, worked out from the ticket rows.
+TEST_P(OfficeBooksCheck, EveryOtherImportFileCarriesTheBooksToTheCent)
+{
+    postWithQuickBooks();
+    const OfficeBooks::Site site(sql(), 1000, 1002, QStringLiteral("tickets_a"));
+    QStringList customBooks, maestroBooks, excelLines, excelInvoices, sageBooks;
+    for (const auto &[invoice, tickets] : site.ticketsByInvoice) {
+        Exact materialSum;
+        std::map<QString, Exact> hauled;
+        for (const OfficeBooks::Ticket &t : tickets) {
+            const OfficeBooks::TicketLines lines = OfficeBooks::linesOf(site, t);
+            for (const QList<OfficeBooks::Line> *kind : {&lines.materialRates, &lines.materialFees, &lines.deliveryRates, &lines.deliveryFees})
+                for (const OfficeBooks::Line &l : *kind)
+                    customBooks << priced(QStringLiteral("%1/%2/%3 %4").arg(invoice).arg(t.number).arg(l.category).arg(l.item), l.quantity,
+                                          l.price, l.amount);
+            for (const OfficeBooks::Line &l : lines.materialRates) {
+                const QString key = QStringLiteral("%1/%2 %3").arg(invoice).arg(t.number).arg(t.material);
+                maestroBooks << priced(key, l.quantity, l.price, l.amount);
+                excelLines << priced(key, l.quantity, l.price, l.amount);
+                materialSum += l.amount;
+                sageBooks << QStringLiteral("%1 %2 %3").arg(invoice).arg(t.material, l.quantity.text());
+                for (const OfficeBooks::TaxRate &tax : site.taxRates)
+                    if (tax.type == 1 && !tax.key().isEmpty() && l.taxes.contains(tax.key()))
+                        sageBooks << QStringLiteral("%1 %2 %3").arg(invoice).arg(tax.id, t.netQuantity.text());
+            }
+            if (!site.haulRates(t).isEmpty())
+                hauled[site.haulRates(t).first().zone] += t.netQuantity;
+        }
+        for (const auto &[zone, net] : hauled)
+            sageBooks << QStringLiteral("%1 %2 %3").arg(invoice).arg(zone, net.text());
+        excelInvoices << QStringLiteral("%1: %2 tickets, %3").arg(invoice).arg(tickets.size()).arg(materialSum.fixed(2));
+    }
+
+    // Custom: its header names the columns.
+    const QStringList custom = fileLines(exportAgain(TPostTicketsExportTarget::Custom));
+    ASSERT_FALSE(custom.isEmpty());
+    const QStringList header = csvFields(custom.first());
+    auto at = [&header](const QStringList &row, const char *name) { return row.value(header.indexOf(QLatin1String(name))); };
+    QStringList customFile;
+    for (const QString &line : custom.mid(1)) {
+        const QStringList row = csvFields(line);
+        customFile << priced(at(row, "Invoice") + "/" + at(row, "Other1") + "/" + at(row, "Other2") + " " + at(row, "Item"),
+                             figure(at(row, "Quantity")), figure(at(row, "Price")), figure(at(row, "Item Total")));
+    }
+    customBooks.sort();
+    customFile.sort();
+    EXPECT_EQ(customFile, customBooks);
+
+    // maestro*: tab-separated, its shipped columns customer, order, ticket, invoice, date, truck,
+    // material, quantity, price and amount.
+    QStringList maestroFile;
+    for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Maestro))) {
+        const QStringList row = line.split('\t');
+        maestroFile << priced(row.value(3) + "/" + row.value(2) + " " + row.value(6), figure(row.value(7)), figure(row.value(8)),
+                              figure(row.value(9)));
+    }
+    maestroBooks.sort();
+    maestroFile.sort();
+    EXPECT_EQ(maestroFile, maestroBooks);
+
+    // Sage Excel: the sheets "Lines" and "Invoices", their first row the column names.
+    const Xlsx::Workbook book = Xlsx::Workbook::load(exportAgainFile(TPostTicketsExportTarget::SageExcel));
+    auto sheet = [&book](const char *name) -> const Xlsx::Sheet * {
+        for (const Xlsx::Sheet &s : book.sheets)
+            if (s.name == QLatin1String(name))
+                return &s;
+        return nullptr;
+    };
+    const Xlsx::Sheet *lines = sheet("Lines");
+    const Xlsx::Sheet *invoices = sheet("Invoices");
+    ASSERT_TRUE(lines && invoices);
+    auto cellText = [](const Xlsx::Sheet *s, int row, const char *column) {
+        for (int c = 0; c < s->columnCount(0); ++c)
+            if (s->cell(0, c) && s->cell(0, c)->text == QLatin1String(column)) {
+                const Xlsx::Cell *cell = s->cell(row, c);
+                return !cell ? QString() : cell->kind == Xlsx::Cell::Kind::Text ? cell->text : QString::number(cell->number, 'g', 15);
+            }
+        return QStringLiteral("no column %1").arg(QLatin1String(column));
+    };
+    QStringList excelLinesFile, excelInvoicesFile;
+    for (int r = 1; r < lines->rowCount(); ++r)
+        excelLinesFile << priced(cellText(lines, r, "InvoiceNumber") + "/" + cellText(lines, r, "TicketNumber") + " " +
+                                     cellText(lines, r, "MaterialID"),
+                                 figure(cellText(lines, r, "Quantity")), figure(cellText(lines, r, "Rate")),
+                                 figure(cellText(lines, r, "Amount")));
+    for (int r = 1; r < invoices->rowCount(); ++r)
+        excelInvoicesFile << QStringLiteral("%1: %2 tickets, %3")
+                                 .arg(cellText(invoices, r, "InvoiceNumber"), cellText(invoices, r, "Tickets"),
+                                      figure(cellText(invoices, r, "Amount")).fixed(2));
+    excelLines.sort();
+    excelLinesFile.sort();
+    EXPECT_EQ(excelLinesFile, excelLines);
+    EXPECT_EQ(excelInvoicesFile, excelInvoices);
+
+    // Sage 300: the detail rows (record type 2) of each order, the item in column 4, the
+    // quantity in column 5.
+    QStringList sageFile;
+    for (const QString &line : fileLines(exportAgain(TPostTicketsExportTarget::Sage300))) {
+        const QStringList row = csvFields(line);
+        if (row.value(0) == "2")
+            sageFile << QStringLiteral("%1 %2 %3").arg(row.value(1), row.value(3), figure(row.value(4)).text());
+    }
+    sageBooks.sort();
+    sageFile.sort();
+    EXPECT_EQ(sageFile, sageBooks);
+}
+
+// The invoices as they print, read back from the PDF of the shipped layout: each invoice's date,
+// every line's amount, the tax summary's figures and "Invoice Total", the sum of the printed cents.
+TEST_P(OfficeBooksCheck, ThePrintedInvoicesAreTheBooksToTheCent)
+{
+    postWithQuickBooks();
+    db()->execSQL("INSERT INTO vndrel30_company_info (company_id, name, addr1, city) VALUES ('CO1', 'Orvane Quarry Ltd', '1 Pit Road', 'Stoneham')");
+    const QList<OfficeBooks::Invoice> books = OfficeBooks::ExpectedInvoices(sql(), 1000, 1002, QStringLiteral("tickets_a"));
+    ASSERT_EQ(books.size(), 3);
+    TDMReportCustomInvoice report;
+    report.LoadInvoiceFormat(report.ReportFolder + QStringLiteral("/Invoice-2026-2.fr3"));
+    for (const OfficeBooks::Invoice &invoice : books) {
+        SCOPED_TRACE(invoice.number);
+        report.PrepareInvoice(QStringLiteral("tickets_a"), invoice.number);
+        const QString path = outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(invoice.number));
+        ASSERT_TRUE(report.ExportInvoicePDF(path, false));
+        QPdfDocument doc;
+        ASSERT_EQ(doc.load(path), QPdfDocument::Error::None);
+        QString text;
+        for (int page = 0; page < doc.pageCount(); ++page)
+            text += doc.getAllText(page).text() + QLatin1Char('\n');
+        // One line end, whichever the PDF's text gives.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n')).replace(QChar::LineSeparator, QChar('\n'));
+        // The figures in the order the text runs, each found after the one before it.
+        QStringList missing;
+        qsizetype from = 0;
+        auto inOrder = [&](const QString &figure) {
+            const qsizetype at = text.indexOf(figure, from);
+            if (at < 0)
+                missing << figure;
+            else
+                from = at + figure.size();
+        };
+        // A line prints its ticket, item, description, quantity, price to four places and amount.
+        for (const OfficeBooks::Line &line : invoice.lines)
+            inOrder(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                        .arg(QString::number(line.ticketNumber), line.item, line.description, line.quantity.fixed(2), line.price.fixed(4),
+                             line.amount.fixed(2)));
+        EXPECT_TRUE(missing.isEmpty()) << "lines missing or out of order: " << missing.join(", ").toStdString() << "\n" << text.toStdString();
+        missing.clear();
+        from = 0;
+        for (const OfficeBooks::TaxTotal &tax : invoice.taxTotals)
+            inOrder(QStringLiteral("%1 %2 %3 %4\n").arg(tax.description, tax.quantity.fixed(2), tax.rate.fixed(4), tax.amount.fixed(2)));
+        EXPECT_TRUE(missing.isEmpty()) << "tax totals missing: " << missing.join(", ").toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains("Invoice Date: " + invoice.date.toString(Qt::ISODate) + "\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Invoice Total " + invoice.totalInCents().fixed(2) + "\n")) << text.toStdString();
+    }
+}
+
+// "Summarize Net Weight and Fee Taxes": the QuickBooks file gives each invoice one levy line per
+// tax, its quantity the nets summed and its amount the sum of the tickets' levies in cents, so the
+// file still bills what the invoice bills; every other line stays as it was.
+TEST_P(OfficeBooksCheck, SummarizedLeviesBillTheSameCents)
+{
+    postWithQuickBooks();
+    for (const auto target : {TPostTicketsExportTarget::QuickBooks, TPostTicketsExportTarget::QuickBooksOnline}) {
+        SCOPED_TRACE(int(target));
+        const QStringList each = fileLines(exportAgain(target));
+        const QStringList summarized = fileLines(exportAgain(target, true));
+        ASSERT_FALSE(each.isEmpty());
+        const QStringList header = csvFields(each.first());
+        const int invoice = 0, item = int(header.indexOf("Item")), quantity = int(header.indexOf("Quantity")),
+                  amount = int(header.indexOf("Amount")), kind = int(header.size() - 1);
+        ASSERT_GE(item, 0) << each.first().toStdString();
+        QStringList otherLines, summedLevies, fileLevies;
+        std::map<std::pair<QString, QString>, std::pair<Exact, Exact>> sums;
+        for (const QString &line : each.mid(1)) {
+            const QStringList row = csvFields(line);
+            if (row.value(kind).toInt() >= 5) {
+                auto &[q, a] = sums[{row.value(invoice), row.value(item)}];
+                q += figure(row.value(quantity));
+                a += figure(row.value(amount));
+            } else {
+                otherLines << line;
+            }
+        }
+        ASSERT_FALSE(sums.empty()) << "the day has levies";
+        for (const auto &[key, sum] : sums)
+            summedLevies << QStringLiteral("%1 %2: %3 = %4").arg(key.first, key.second, sum.first.text(), sum.second.fixed(2));
+        QStringList summarizedOthers;
+        for (const QString &line : summarized.mid(1)) {
+            const QStringList row = csvFields(line);
+            if (row.value(kind).toInt() >= 5)
+                fileLevies << QStringLiteral("%1 %2: %3 = %4")
+                                  .arg(row.value(invoice), row.value(item), figure(row.value(quantity)).text(),
+                                       figure(row.value(amount)).fixed(2));
+            else
+                summarizedOthers << line;
+        }
+        EXPECT_EQ(summarizedOthers, otherLines);
+        fileLevies.sort();
+        EXPECT_EQ(fileLevies, summedLevies);
+    }
+}
+
+// The Invoices tile's "Invoice Summary" over the day's invoices, read as the grid draws it: per
+// invoice, each line category's amounts summed over the invoice's rows, and the row totals, are
+// the sums of the printed cents.
+TEST_P(OfficeBooksCheck, TheInvoiceSummaryIsTheBooksToTheCent)
+{
+    postWithQuickBooks();
+    const QList<OfficeBooks::Invoice> books = OfficeBooks::ExpectedInvoices(sql(), 1000, 1002, QStringLiteral("tickets_a"));
+    ASSERT_EQ(books.size(), 3);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct RestoreLocale {
+        ~RestoreLocale() { QLocale::setDefault(QLocale::c()); }
+    } restoreLocale;
+    RegisterInvoiceEditorScreen();
+    const TTileScreen *screen = TileScreens::Find("TFrameEditorInvoice");
+    ASSERT_NE(screen, nullptr);
+    TTileScreenContext context;
+    context.mainWindow = host.get();
+    std::unique_ptr<QObject> module(screen->createDataModule(context));
+    context.dataModule = module.get();
+    std::unique_ptr<TFrameEditorInvoice> editor(static_cast<TFrameEditorInvoice *>(screen->create(context)));
+    editor->GetFrameTicketDateFilter()->SelectDays(InvoiceDate, 1);
+    const Ui::PivotGrid *grid = editor->GetFramePivotGrid()->DBPivotGrid;
+    const Ui::PivotLayout &layout = grid->model()->layout();
+
+    // "$1,234.50" and "(-$12.00)" as exact amounts.
+    auto amountOf = [](QString text) {
+        const bool negative = text.startsWith('(');
+        text.remove(QRegularExpression("[$,()\\-]"));
+        const Exact value = Exact::parse(text);
+        return negative ? Exact() - value : value;
+    };
+    std::map<std::pair<QString, QString>, Exact> shown; // invoice and category ("" the row total): the amounts drawn
+    for (int r = 0; r < layout.rows.size(); ++r) {
+        const Ui::PivotLayoutRow &row = layout.rows.at(r);
+        if (row.kind != Ui::PivotCellKind::Cross || row.group->level != 2)
+            continue;
+        for (int c = 0; c < layout.columns.size(); ++c) {
+            const Ui::PivotLayoutColumn &column = layout.columns.at(c);
+            if (column.dataField != 0)
+                continue;
+            const QString text = grid->drawnText(layout, r, layout.leadingColumns + c);
+            if (!text.isEmpty())
+                shown[{row.group->atLevel(0)->text, column.group->isGrandTotal() ? QString() : column.group->text}] +=
+                    amountOf(text);
+        }
+    }
+    std::map<std::pair<QString, QString>, Exact> expected;
+    for (const OfficeBooks::Invoice &invoice : books) {
+        for (const OfficeBooks::Line &line : invoice.lines)
+            expected[{QString::number(invoice.number), QString::number(line.category)}] += line.amount;
+        expected[{QString::number(invoice.number), QString()}] = invoice.totalInCents();
+    }
+    auto describe = [](const std::map<std::pair<QString, QString>, Exact> &cells) {
+        QStringList text;
+        for (const auto &[key, amount] : cells)
+            text << QStringLiteral("%1 [%2] %3").arg(key.first, key.second.isEmpty() ? QStringLiteral("total") : key.second, amount.fixed(2));
+        return text;
+    };
+    EXPECT_EQ(describe(shown), describe(expected));
 }
 
 // Surcharges on the same day: a fuel surcharge on gravel shown as lines of its own (taxable, so

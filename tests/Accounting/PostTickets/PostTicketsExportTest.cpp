@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Platform/Sys/FileWriter.h"
@@ -255,24 +256,31 @@ TEST_P(PostTicketsExport, AnExportErrorKeepsThePostingAndShowsTheError)
     EXPECT_FALSE(wizard()->button(Button::Back)->isEnabled()) << "posted: the run cannot be repeated";
 }
 
-// After a run grouped by ticket date the invoices carry their day, but the import files carry
-// the invoice date chosen in the wizard.
-TEST_P(PostTicketsExport, AFileAfterATicketDateRunCarriesTheChosenInvoiceDate)
+// After a run grouped by ticket date each invoice carries its day, and every import file dates
+// each invoice as its printed invoice does, not by the invoice date chosen in the wizard.
+TEST_P(PostTicketsExport, AFileAfterATicketDateRunDatesEachInvoiceByItsOwnDay)
 {
     const QDate chosen(2026, 4, 30);
-    // The invoice rows of each file: the order headers of Sage 300 (record type 1, date in
-    // ORDDATE), every line of Custom ("Invoice Date").
+    // The invoice rows of each file and where their date stands: the lines of QuickBooks
+    // ("TxnDate") and of Custom ("Invoice Date"), the order headers of Sage 300 (record type 1,
+    // ORDDATE) and the invoice headers of Sage 50 (after "<! Invoice # n").
     struct Case {
         Target target;
         const char *file;
-        QString rowStart;
+        QString rowPattern; // the row's start; its first group is the invoice number
         int dateColumn;
-        QString date;
+        std::function<QString(QDate)> dateText;
     } cases[] = {
-        {&TFrameLayoutPostTickets::cxRadioButtonSage300, "Yard A Sage 300 Invoice 500 to 501.csv", QStringLiteral("\"1\","), 4,
-         QStringLiteral("20260430")},
-        {&TFrameLayoutPostTickets::cxRadioButtonCustom, "custom.csv", QStringLiteral("50"), 1, QLocale().toString(chosen, QLocale::ShortFormat)},
+        {&TFrameLayoutPostTickets::cxRadioButtonQuickBooks, "Yard A Invoice 500 to 501.csv", QStringLiteral("^(50\\d),"), 2,
+         [](QDate d) { return d.toString(Qt::ISODate); }},
+        {&TFrameLayoutPostTickets::cxRadioButtonSage300, "Yard A Sage 300 Invoice 500 to 501.csv", QStringLiteral("^\"1\",\"(50\\d)\","),
+         4, [](QDate d) { return d.toString("yyyyMMdd"); }},
+        {&TFrameLayoutPostTickets::cxRadioButtonCustom, "custom.csv", QStringLiteral("^(50\\d),"), 1,
+         [](QDate d) { return QLocale().toString(d, QLocale::ShortFormat); }},
+        {&TFrameLayoutPostTickets::cxRadioButtonSage50SalesInvoice, "Yard A Sales Invoice 500 to 501.imp",
+         QStringLiteral("^<! Invoice # (50\\d)\n"), 3, [](QDate d) { return d.toString("MM-dd-yyyy"); }},
     };
+    const QHash<QString, QDate> days{{"500", QDate(2026, 4, 3)}, {"501", QDate(2026, 4, 4)}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         freshRun();
@@ -285,11 +293,16 @@ TEST_P(PostTicketsExport, AFileAfterATicketDateRunCarriesTheChosenInvoiceDate)
         finish(QStringLiteral("500"), chosen);
         EXPECT_EQ(invoiceDate(500), "2026-04-03");
         EXPECT_EQ(invoiceDate(501), "2026-04-04");
-        QStringList dates;
-        for (const QString &line : QString::fromLatin1(bytesOf(out(QString::fromLatin1(c.file)))).split("\r\n"))
-            if (line.startsWith(c.rowStart))
-                dates << line.split(',').value(c.dateColumn).remove('"');
-        EXPECT_EQ(dates, QStringList({c.date, c.date}));
+        const QRegularExpression row(c.rowPattern);
+        QStringList dated;
+        for (const QString &item : QString::fromLatin1(bytesOf(out(QString::fromLatin1(c.file)))).split("\r\n"))
+            if (const QRegularExpressionMatch m = row.match(item); m.hasMatch()) {
+                const QString invoice = m.captured(1);
+                const QString date = item.split('\n').last().split(',').value(c.dateColumn).remove('"');
+                dated << invoice + ":" + (date == c.dateText(days.value(invoice)) ? "own day" : date);
+            }
+        dated.removeDuplicates();
+        EXPECT_EQ(dated, QStringList({"500:own day", "501:own day"}));
         frame.reset();
     }
 }

@@ -238,6 +238,56 @@ TEST_P(SavingTickets, TheListsTakeTheSavedTicketOnlyOnceItIsCommitted)
     EXPECT_EQ(refreshes, 0) << "no list was read whole for a save";
 }
 
+// The read of a saved ticket stays ready from one save to the next, and it follows the list:
+// once the list shows other tickets (its condition changed, as the date filter changes it), a
+// save reads with the new condition. Today's totals keep counting what the list shows.
+TEST_P(SavingTickets, ASavedTicketIsReadWithTheListsConditionOfTheMoment)
+{
+    TDMTicketsPrint *module = screen->DataModule();
+    if (DMDatabase->IsEventAlerterActive())
+        GTEST_SKIP() << "the lists follow the event alerter";
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T2', 'TRUCK', 11000, 30000, 1)");
+    module->DMTruck->QueryTruck->refresh();
+    Data::Query *tickets = module->QueryTicket;
+    const auto save = [&](const char *truck, int tare) {
+        chooseTruck(QString::fromLatin1(truck), tare);
+        screen->SetAllowedWeight(0);
+        screen->cxButtonPrint->click();
+        return screen->LastSerialNumber;
+    };
+    const auto loadsOf = [module](const char *truck) {
+        Data::MemTable *totals = module->FDMemTableTodaysTotalsByTruck;
+        return totals->locate(QStringLiteral("Group Name"), QString::fromLatin1(truck)) ? totals->fieldByName(QStringLiteral("loads_today"))->asInteger() : 0;
+    };
+    weigh(31250);
+    const int first = save("T1", 12040);
+    const int second = save("T1", 12040);
+    ASSERT_GT(second, first) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(tickets->locate(QStringLiteral("serial_number"), first));
+    EXPECT_TRUE(tickets->locate(QStringLiteral("serial_number"), second));
+    EXPECT_EQ(loadsOf("T1"), 2);
+
+    const QString condition = tickets->macroByName(QStringLiteral("where_clause")).value().trimmed();
+    const QString onlyT2 = QStringLiteral("t1.truck_id = 'T2'");
+    tickets->macroByName(QStringLiteral("where_clause"))
+        .setAsRaw(condition.isEmpty() ? QStringLiteral("WHERE ") + onlyT2 : QStringLiteral("WHERE (%1) AND %2").arg(condition.mid(6), onlyT2));
+    tickets->close();
+    tickets->open();
+    ASSERT_EQ(tickets->recordCount(), 0);
+    const int third = save("T1", 12040);
+    const int fourth = save("T2", 11000);
+    ASSERT_GT(fourth, third) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(tickets->locate(QStringLiteral("serial_number"), third)) << "a ticket the list's condition leaves out stays out";
+    ASSERT_TRUE(tickets->locate(QStringLiteral("serial_number"), fourth));
+    EXPECT_EQ(tickets->recordCount(), 1);
+    EXPECT_EQ(loadsOf("T1"), 0);
+    EXPECT_EQ(loadsOf("T2"), 1);
+    const int fifth = save("T2", 11000);
+    ASSERT_GT(fifth, fourth);
+    EXPECT_EQ(loadsOf("T2"), 2) << "the group's row takes the second load";
+    EXPECT_EQ(module->FDMemTableTodaysTotalsByTruck->recordCount(), 1);
+}
+
 TEST_P(SavingTickets, TheTareButtonKeepsTheScaleWeightAsTheTrucksTare)
 {
     weigh(14350);

@@ -20,10 +20,20 @@ namespace {
 // One-pass tickets saved with the Print button while the database cannot take them.
 class SaveFailures : public TicketScreenFixture {
 protected:
+    void SetUp() override
+    {
+        TicketScreenFixture::SetUp();
+        answerer->setClosesOtherDialogs(true);
+    }
     // The texts the operator is shown for one click.
     // Each ticket names its truck, as typed (no truck list here): a ticket without one is asked about first.
     QStringList clickPrint()
     {
+        // A stopped or restarting server holds the program up for longer than the scale's
+        // time-out: the screen would find the scale silent and ask for a manual weight. The
+        // click waits until the weight comes in again, as an operator would.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitUntil([&] { return !scale->NoData; }, 5000)) << "the scale sends its weight";
         const qsizetype before = answerer->texts().size();
         Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
         if (pad->state() == Data::DatasetState::Browse)
