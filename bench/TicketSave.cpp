@@ -5,6 +5,8 @@
 //   insert of the scratch pad, the read-back, the companion rows, the lists and today's totals,
 //   without printing), and its weigh-out (a weighed-in ticket chosen from the incomplete list and
 //   completed, without printing), against a bare prepared INSERT and a SELECT of the same row;
+// - the unattended terminal's weigh-in (its insert dataset, the before- and after-post rules and
+//   the read-back by identifier) against the same bare INSERT and SELECT;
 // - today's totals (the seven groupings of the ticket list) against the same seven groupings in
 //   bare SQL on the ticket table;
 // - the wait of a second computer that saves while this one saves (two connections on one file).
@@ -12,10 +14,10 @@
 // customers, 150 trucks and the day's hours) is made afresh before each run, and every run saves
 // 40 tickets, so a figure does not depend on what ran before it. The database file lies in
 // /dev/shm where there is one, so that a shared disk's syncs do not drown the figures.
-// Goals (ratios in one run, medians of five): the screen's saves (one-pass and weigh-out) within
-// 3x of the bare insert and select at every day size; today's totals within 3x of the bare
-// grouped SQL at 500 and 2,000; a second computer waits under 10 ms for the write lock at 2,000
-// (the counter wait_max_ms).
+// Goals (ratios in one run, medians of five): the screen's saves (one-pass and weigh-out) and the
+// terminal's weigh-in within 3x of the bare insert and select at every day size; today's totals
+// within 3x of the bare grouped SQL at 500 and 2,000; a second computer waits under 10 ms for the
+// write lock at 2,000 (the counter wait_max_ms).
 // Run: build/bench/bench_TicketSave
 
 #include <QApplication>
@@ -56,6 +58,7 @@
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/TicketModuleTables.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/DMUnattended.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "support/Dialogs.h"
@@ -322,6 +325,23 @@ void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 }
 BENCHMARK(BM_BarePreparedInsertAndSelect)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
+// The terminal between two trucks: its module made, the driver's lists not needed for the write.
+std::unique_ptr<TDMUnattended> FTerminal;
+
+void BM_TerminalInboundSave(benchmark::State &state)
+{
+    program();
+    makeDayOfTickets(int(state.range(0)));
+    if (!FTerminal)
+        FTerminal.reset(Ui::Create<TDMUnattended>(nullptr));
+    for (auto _ : state) {
+        QString table;
+        if (FTerminal->AddInboundTicket(table, 14000, false, false) <= 0)
+            state.SkipWithError("the ticket was not saved");
+    }
+}
+BENCHMARK(BM_TerminalInboundSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 void BM_TodaysTotals(benchmark::State &state)
 {
     TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
@@ -449,6 +469,7 @@ int main(int argc, char **argv)
     return RunProgramBenchmarks(argc, argv, {}, [] {
         program().tickets.reset();
         FScreen.reset();
+        FTerminal.reset();
         delete DMLookupTables;
         DMLookupTables = nullptr;
         program().database.reset();

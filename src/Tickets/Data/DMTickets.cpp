@@ -27,6 +27,7 @@
 #include "Tickets/Data/TicketMasterData.h"
 #include "Tickets/Data/TicketMessages.h"
 #include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/TicketSerialByUuid.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -61,9 +62,6 @@ const char *const referencedColumns[] = {
 };
 
 // The read-back of a saved row by its insert identifier, one text for every engine.
-const QString serialByUuidSql = QStringLiteral(
-    "SELECT serial_number FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" WHERE ml_uuid = { fn CONVERT(:ml_uuid, uuid) }");
-
 } // namespace
 
 QStringList TicketLookupItemNames()
@@ -568,28 +566,7 @@ void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
 
 int TDMTickets::GetSerialNumberByUuid(const QVariant &uuid, const QString &table)
 {
-    TicketTableFamily::CheckTableName(table);
-    if (uuid.toString().isEmpty())
-        throw VdError(QStringLiteral("The ticket has no identifier, so it cannot be found again in %1.").arg(table));
-    // Kept between saves: the statement is prepared once per table.
-    if (!FSerialByUuid) {
-        FSerialByUuid = std::make_unique<Data::Query>();
-        FSerialByUuid->setObjectName(QStringLiteral("QuerySerialNumberByUuid"));
-        FSerialByUuid->updateOptions().readOnly = true;
-        FSerialByUuid->setSql(serialByUuidSql);
-    }
-    Data::Query &query = *FSerialByUuid;
-    query.close();
-    query.setConnection(QueryTicket->connection());
-    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
-    query.paramByName(QStringLiteral("ml_uuid")).setValue(uuid.toString());
-    query.open();
-    const int rows = query.recordCount();
-    const int serial = rows == 1 ? query.fields().at(0)->asInteger() : 0;
-    query.close();
-    if (rows != 1)
-        throw VdError(QStringLiteral("%1 rows of %2 have the identifier of the saved ticket; exactly one was expected.").arg(rows).arg(table));
-    return serial;
+    return ReadTicketSerialByUuid(QueryTicket->connection(), table, uuid);
 }
 
 void TDMTickets::raiseIfChangedElsewhere(Data::Dataset *dataset)

@@ -249,7 +249,6 @@ private:
     QPointer<Data::Field> FCarrier;
     QPointer<Data::Field> FOverload;
     QHash<QString, Ui::EditRepositoryItem *> FLookupItems;
-    std::unique_ptr<Data::Query> FSerialByUuid;
     // Container rows stored since the container window opened.
     int FContainerChanges = 0;
     // The ticket of the last apply refused because another computer changed it meanwhile.

@@ -20,6 +20,7 @@
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
 #include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/TicketSerialByUuid.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
@@ -101,21 +102,7 @@ void Abandon(Data::Query *row)
 
 int TFrameTicket::GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName)
 {
-    TicketTableFamily::CheckTableName(tableName);
-    const Data::Engine engine = sharedConnection()->rdbmsKind();
-    const QString table = QStringLiteral("\"%1\"").arg(tableName);
-    QString sql;
-    if (engine == Data::Engine::MSSQL || engine == Data::Engine::ASA)
-        sql = QStringLiteral("SELECT serial_number FROM \"dba\".%1 WHERE ml_uuid = :ml_uuid").arg(table);
-    else if (engine == Data::Engine::PostgreSQL)
-        sql = QStringLiteral("SELECT serial_number FROM %1 WHERE ml_uuid = { fn CONVERT(:ml_uuid, uuid) }").arg(table);
-    else
-        sql = QStringLiteral("SELECT serial_number FROM %1 WHERE ml_uuid = :ml_uuid").arg(table);
-    const QVariant value = engine == Data::Engine::MSSQL ? uuid : QVariant(uuid.toString());
-    const QVariant found = sharedConnection()->execSQLScalar(sql, {value});
-    if (found.isNull())
-        throw VdError(QStringLiteral("The saved ticket could not be found again in %1.").arg(tableName));
-    return integerResult(found, QStringLiteral("The saved ticket of %1 has no serial number.").arg(tableName));
+    return ReadTicketSerialByUuid(sharedConnection(), tableName, uuid);
 }
 
 int TFrameTicket::GetTicketNumberBySerial(int serialNumber, const QString &tableName)

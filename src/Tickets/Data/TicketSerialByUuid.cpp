@@ -1,0 +1,46 @@
+#include "Tickets/Data/TicketSerialByUuid.h"
+
+#include <QUuid>
+
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+
+namespace {
+
+// SQL Anywhere and SQL Server keep the tables in schema "dba"; PostgreSQL compares a uuid column,
+// so the text is converted there (the escape is a plain comparison on the other engines).
+const QString serialByUuidSql = QStringLiteral(
+    "SELECT serial_number FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" WHERE ml_uuid = { fn CONVERT(:ml_uuid, uuid) }");
+
+} // namespace
+
+int ReadTicketSerialByUuid(Data::Connection *connection, const QString &tableName, const QVariant &uuid)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    if (!connection)
+        throw VdError(QStringLiteral("There is no database connection."));
+    const QString text = uuid.toString();
+    if (text.isEmpty())
+        throw VdError(QStringLiteral("The ticket has no identifier, so it cannot be found again in %1.").arg(tableName));
+    Data::Query query;
+    query.setObjectName(QStringLiteral("QuerySerialNumberByUuid"));
+    query.updateOptions().readOnly = true;
+    query.setConnection(connection);
+    query.setSql(serialByUuidSql);
+    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    // SQL Server keeps the identifier as a GUID, the other engines as its text.
+    if (connection->rdbmsKind() == Data::Engine::MSSQL)
+        query.paramByName(QStringLiteral("ml_uuid")).setValue(QVariant::fromValue(QUuid::fromString(text)));
+    else
+        query.paramByName(QStringLiteral("ml_uuid")).setValue(text);
+    query.open();
+    const int rows = query.recordCount();
+    const int serial = rows == 1 ? query.fields().at(0)->asInteger() : 0;
+    query.close();
+    if (rows != 1)
+        throw VdError(QStringLiteral("%1 rows of %2 have the identifier of the saved ticket; exactly one was expected.").arg(rows).arg(tableName));
+    return serial;
+}

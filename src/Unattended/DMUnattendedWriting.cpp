@@ -1,0 +1,311 @@
+// The writes of a weighing at the terminal: a weighed-in row, its completion at weigh-out, a
+// one-pass row against the truck's stored tares, and a truck for an unknown card.
+#include <QDateTime>
+#include <QUuid>
+
+#include "Database/DMDatabase.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Params.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/VdError.h"
+#include "Tickets/Data/TicketSerialByUuid.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/DMUnattended.h"
+
+namespace {
+
+Data::Field *column(Data::Dataset &row, const char *name)
+{
+    return row.fieldByName(QString::fromLatin1(name));
+}
+
+QVariant valueOf(const Data::Query *list, const char *name)
+{
+    if (!list->isActive() || list->isEmpty())
+        return {};
+    return list->fieldByName(QString::fromLatin1(name))->value();
+}
+
+QString textOf(const Data::Query *list, const char *name)
+{
+    return valueOf(list, name).toString();
+}
+
+int integerOf(const Data::Query *list, const char *name)
+{
+    return valueOf(list, name).toInt();
+}
+
+int integerOf(Data::Dataset &row, const char *name)
+{
+    const Data::Field *field = column(row, name);
+    return field->isNull() ? 0 : field->asInteger();
+}
+
+void copyText(Data::Dataset &row, const char *name, const QString &text)
+{
+    column(row, name)->setAsString(text);
+}
+
+// Puts a dataset back as it was read: the change of the failed write is not kept.
+void takeBack(Data::Query *dataset)
+{
+    if (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert)
+        dataset->cancel();
+    if (dataset->cachedUpdates() && dataset->updatesPending())
+        dataset->cancelUpdates();
+}
+
+} // namespace
+
+int TDMUnattended::AddInboundTicket(QString &tableName, int weight, bool manual, bool fromTruck)
+{
+    return writeNewRow(QStringLiteral("AddInboundTicket()"), tableName,
+                       [this, weight, manual, fromTruck](Data::Query &row) { fillInboundRow(row, weight, manual, fromTruck); }, true);
+}
+
+int TDMUnattended::AddCompleteTicket(QString &tableName, int weight, bool manual)
+{
+    return writeNewRow(QStringLiteral("AddCompleteTicket()"), tableName,
+                       [this, weight, manual](Data::Query &row) { fillCompleteRow(row, weight, manual); }, false);
+}
+
+int TDMUnattended::writeNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound)
+{
+    FLastWriteError.clear();
+    Data::Query &row = *QueryTicketInsert;
+    int serial = 0;
+    try {
+        tableName = ticketTableOfItem();
+        row.close();
+        row.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+        row.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+        if (!DMDatabase)
+            throw VdError(QStringLiteral("There is no database connection."));
+        const QVariant uuid = DMDatabase->NewGuid();
+        row.open();
+        row.append();
+        column(row, "ml_uuid")->setValue(uuid.toString());
+        column(row, "ticket_date")->setAsDateTime(QDateTime::currentDateTime());
+        fill(row);
+        setUnitFactors(row);
+        // The after-post handler applies the row; a refused row raises with the engine's message.
+        row.post();
+        row.close();
+        serial = ReadSerialNumber(tableName, uuid);
+        LastSerialNumber = serial;
+        if (refreshInbound && !EventsHeard() && QueryTicketInbound->isActive()
+            && QueryTicketInbound->state() == Data::DatasetState::Browse)
+            QueryTicketInbound->refresh();
+    } catch (const std::exception &error) {
+        FLastWriteError = QString::fromUtf8(error.what());
+        try {
+            takeBack(&row);
+            row.close();
+        } catch (const std::exception &) {
+            // the connection is gone: the dataset is opened afresh by the next write
+        }
+    }
+    logWrite(routine, FLastWriteError.isEmpty() ? serial : 0);
+    return FLastWriteError.isEmpty() ? serial : 0;
+}
+
+// The row carries the conversion factors of its ticket unit, from which every engine derives
+// the ticket-unit weights when it is stored.
+void TDMUnattended::setUnitFactors(Data::Query &row)
+{
+    if (!DMLookupTables)
+        return;
+    const QString unit = column(row, "ticket_unit")->asString();
+    if (DMLookupTables->GetMeasurementUnitID() != unit)
+        DMLookupTables->LocateMeasurementUnit(unit);
+    if (DMLookupTables->GetMeasurementUnitID() != unit)
+        return;
+    column(row, "conversion_factor_1")->setAsFloat(DMLookupTables->GetMeasurementUnitFactor1());
+    column(row, "conversion_factor_2")->setAsFloat(DMLookupTables->GetMeasurementUnitFactor2());
+}
+
+void TDMUnattended::fillInboundRow(Data::Query &row, int weight, bool manual, bool fromTruck)
+{
+    column(row, "time_in")->setValue(column(row, "ticket_date")->value());
+    copyText(row, "truck_id", textOf(QueryTruck, "truck_id"));
+    copyText(row, "carrier_id", textOf(QueryTruck, "owner"));
+    copyText(row, "driver", textOf(QueryTruck, "driver"));
+    copyText(row, "vehicle_type", textOf(QueryTruck, "vehicle_type"));
+    copyText(row, "trailer_1", textOf(QueryTruck, "trailer_1"));
+    copyText(row, "trailer_2", textOf(QueryTruck, "trailer_2"));
+    AssignTicketOrder(fromTruck);
+    AssignTicketItem(fromTruck);
+    column(row, "gross")->setAsInteger(0);
+    column(row, "tare")->setAsInteger(weight);
+    column(row, "trailer_1_tare")->setAsInteger(0);
+    column(row, "trailer_2_tare")->setAsInteger(0);
+    column(row, "manual_gross")->setAsInteger(0);
+    column(row, "manual_tare")->setAsInteger(manual ? 1 : 0);
+    copyText(row, "weighed_by", WeighOutSettings->DefaultCompanyID);
+    copyText(row, "note", Sys::CurrentUserName());
+    column(row, "parent_serial_number")->setAsInteger(-1);
+}
+
+void TDMUnattended::fillCompleteRow(Data::Query &row, int weight, bool manual)
+{
+    column(row, "time_in")->clear();
+    copyText(row, "truck_id", textOf(QueryTruck, "truck_id"));
+    copyText(row, "carrier_id", textOf(QueryTruck, "owner"));
+    copyText(row, "driver", textOf(QueryTruck, "driver"));
+    copyText(row, "vehicle_type", textOf(QueryTruck, "vehicle_type"));
+    column(row, "manual_tare")->setAsInteger(integerOf(QueryTruck, "manual_tare"));
+    copyText(row, "trailer_1", textOf(QueryTruck, "trailer_1"));
+    copyText(row, "trailer_2", textOf(QueryTruck, "trailer_2"));
+    copyText(row, "customer_id", textOf(QueryCustomer, "customer_id"));
+    copyText(row, "contract_id", textOf(QueryOrder, "contract_id"));
+    QString company = textOf(QueryOrder, "company_id");
+    if (company.isEmpty())
+        company = textOf(QueryCustomer, "company_id");
+    if (company.isEmpty())
+        company = WeighOutSettings->DefaultCompanyID;
+    copyText(row, "company_id", company);
+    copyText(row, "item", textOf(QueryOrderItem, "item"));
+    copyText(row, "material_code", textOf(QueryOrderItem, "material_code"));
+    copyText(row, "source", textOf(QueryOrderItem, "source"));
+    const QString unit = textOf(QueryOrderItem, "ticket_unit");
+    copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
+    column(row, "manual_gross")->setAsInteger(manual ? 1 : 0);
+    const int tare = integerOf(QueryTruck, "tare");
+    const int trailer1 = integerOf(QueryTruck, "trailer_1_tare");
+    const int trailer2 = integerOf(QueryTruck, "trailer_2_tare");
+    const qint64 totalTare = qint64(tare) + trailer1 + trailer2;
+    column(row, "gross")->setAsInteger(weight);
+    column(row, "tare")->setAsInteger(tare);
+    column(row, "trailer_1_tare")->setAsInteger(trailer1);
+    column(row, "trailer_2_tare")->setAsInteger(trailer2);
+    column(row, "total_tare")->setAsLargeInt(totalTare);
+    // A weight below the stored tares still gives a positive net.
+    column(row, "net")->setAsLargeInt(qAbs(qint64(weight) - totalTare));
+    copyText(row, "weighed_by", WeighOutSettings->DefaultCompanyID);
+    copyText(row, "note", Sys::CurrentUserName());
+    column(row, "parent_serial_number")->setAsInteger(-2);
+}
+
+void TDMUnattended::AssignTicketOrder(bool fromTruck)
+{
+    Data::Query &row = *QueryTicketInsert;
+    if (fromTruck) {
+        copyText(row, "customer_id", textOf(QueryTruck, "customer_id"));
+        copyText(row, "contract_id", textOf(QueryTruck, "contract_id"));
+        if (textOf(QueryTruck, "contract_id") == textOf(QueryOrder, "contract_id"))
+            copyText(row, "company_id", textOf(QueryOrder, "company_id"));
+    } else {
+        copyText(row, "customer_id", textOf(QueryCustomer, "customer_id"));
+        copyText(row, "contract_id", textOf(QueryOrder, "contract_id"));
+        copyText(row, "company_id", textOf(QueryOrder, "company_id"));
+    }
+    if (column(row, "company_id")->asString().isEmpty())
+        copyText(row, "company_id", WeighOutSettings->DefaultCompanyID);
+}
+
+void TDMUnattended::AssignTicketItem(bool fromTruck)
+{
+    Data::Query &row = *QueryTicketInsert;
+    const bool fromItemList = !fromTruck || textOf(QueryTruck, "contract_item") == textOf(QueryOrderItem, "item");
+    copyText(row, "item", fromTruck ? textOf(QueryTruck, "contract_item") : textOf(QueryOrderItem, "item"));
+    if (fromItemList) {
+        for (const char *name : {"material_code", "source", "ticket_unit"})
+            column(row, name)->setValue(valueOf(QueryOrderItem, name));
+        return;
+    }
+    copyText(row, "material_code", textOf(QueryTruck, "contract_item"));
+    column(row, "source")->clear();
+    column(row, "ticket_unit")->clear();
+}
+
+int TDMUnattended::CompleteInboundTicket(QString &tableName, int weight, bool manual)
+{
+    FLastWriteError.clear();
+    Data::Query &row = *QueryTicketInbound;
+    int serial = 0;
+    try {
+        tableName = row.macroByName(QStringLiteral("table_name")).value();
+        if (!row.isActive() || row.isEmpty())
+            throw VdError(QStringLiteral("The truck has no weighed-in ticket to complete."));
+        row.edit();
+        column(row, "ticket_date")->setAsDateTime(QDateTime::currentDateTime());
+        const int inGross = integerOf(row, "gross"), inManualGross = integerOf(row, "manual_gross");
+        const int inTare = integerOf(row, "tare"), inManualTare = integerOf(row, "manual_tare");
+        // The inbound weighing is the one stored; the heavier weighing is the gross.
+        int gross = weight, manualGross = manual, tare = inTare, manualTare = inManualTare;
+        if (inGross != 0) {
+            if (inGross < weight) {
+                tare = inGross;
+                manualTare = inManualGross;
+            } else {
+                gross = inGross;
+                manualGross = inManualGross;
+                tare = weight;
+                manualTare = manual;
+            }
+        } else if (weight < inTare) {
+            gross = inTare;
+            manualGross = inManualTare;
+            tare = weight;
+            manualTare = manual;
+        }
+        column(row, "gross")->setAsInteger(gross);
+        column(row, "manual_gross")->setAsInteger(manualGross);
+        column(row, "tare")->setAsInteger(tare);
+        column(row, "manual_tare")->setAsInteger(manualTare);
+        column(row, "trailer_1_tare")->setAsInteger(0);
+        column(row, "trailer_2_tare")->setAsInteger(0);
+        copyText(row, "weighed_by", column(row, "weighed_by")->asString() + QLatin1Char(',') + WeighOutSettings->DefaultCompanyID);
+        copyText(row, "note", column(row, "note")->asString() + QLatin1Char(',') + Sys::CurrentUserName());
+        column(row, "parent_serial_number")->setAsInteger(-2);
+        const int completed = integerOf(row, "serial_number");
+        row.post();
+        serial = completed;
+        LastSerialNumber = serial;
+        if (!EventsHeard())
+            row.refresh();
+    } catch (const std::exception &error) {
+        if (serial == 0) {
+            FLastWriteError = QString::fromUtf8(error.what());
+            try {
+                takeBack(&row);
+            } catch (const std::exception &) {
+                // the list is read again at the next event or open
+            }
+        }
+        // A failed refresh after the stored completion leaves the ticket stored.
+    }
+    logWrite(QStringLiteral("CompleteInboundTicket()"), serial);
+    return serial;
+}
+
+void TDMUnattended::logWrite(const QString &routine, int serial)
+{
+    if (serial != 0)
+        Log(QStringLiteral("Database"), routine, QString::asprintf("%i", serial));
+    else
+        Log(QStringLiteral("Database"), routine, QStringLiteral("0"), FLastWriteError.left(128));
+}
+
+int TDMUnattended::ReadSerialNumber(const QString &tableName, const QVariant &mlUuid)
+{
+    return ReadTicketSerialByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, mlUuid);
+}
+
+void TDMUnattended::AddCardTruck(const QString &cardNumber)
+{
+    try {
+        if (!DMDatabase || !DMDatabase->GetConnection())
+            return;
+        DMDatabase->GetConnection()->execSQL(
+            QStringLiteral("INSERT INTO {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck (truck_id, payroll_code, vehicle_type, "
+                           "use_stored_tare) VALUES (:truck_id, :payroll_code, 'NS', 1)"),
+            {cardNumber, cardNumber});
+    } catch (const std::exception &) {
+        // A card that is already a truck's: the caller's second lookup finds that truck or none.
+    }
+}
