@@ -209,7 +209,9 @@ void TFormMain::dxTileControl1ItemDeactivateDetail(Ui::TileItem *item)
 {
     if (!dxTileControl1 || Ui::IsTerminating())
         return;
-    dxTileControl1->setTitleText(QString());
+    // The start screen comes back as it first showed, with its heading, whichever way the page
+    // was left (its back arrow too, not only Home): the tiles keep their size and place.
+    dxTileControl1->setTitleText(GetProductNameAndVersion());
     dxTileControl1->setTitleVerticalIndent(8);
     ResetNavBarGroupItems(dxNavBar1GroupFile, nullptr, false);
     for (Ui::NavBarItem *navItem : {dxNavBar1ItemViewZoomIn, dxNavBar1ItemViewZoomOut, dxNavBar1ItemViewZoomReset})

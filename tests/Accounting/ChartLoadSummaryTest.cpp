@@ -1,3 +1,5 @@
+#include <QPieSlice>
+#include "Settings/Store/AppSettings.h"
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
@@ -155,6 +157,14 @@ TEST_P(ChartLoadSummary, AChartFileFillsBothChartsAndTheFooterSums)
     EXPECT_EQ(footer("Quantity"), QStringLiteral("1,235.00"));
     EXPECT_EQ(screen->GetChartFrame()->dxChartControl1XYDiagram1->title(), QStringLiteral("Loads by Material"));
     EXPECT_EQ(screen->dxLayoutLabelReportTitle->markup(), QStringLiteral("Report: [B]Loads by Material[/B]"));
+    // The quantities are net weights in the site's unit, and each slice names its material.
+    const QString unit = TAppSettings().GetDefaultWeightUnit();
+    EXPECT_EQ(screen->GetChartFrame()->dxChartControl1XYSeriesQuantity->barSets().first()->label(), "Quantity (" + unit + ")");
+    EXPECT_EQ(screen->ReportQuery->fieldByName("Quantity")->displayLabel(), "Quantity (" + unit + ")");
+    const QList<QPieSlice *> pieces = screen->GetChartFrame()->dxChartControl2SimpleSeriesLoads->slices();
+    Data::Field *group = screen->ReportQuery->fieldByName("Group Name");
+    for (int row = 0; row < int(pieces.size()); ++row)
+        EXPECT_TRUE(pieces[row]->label().startsWith(screen->ReportQuery->valueAt(row, group).toString() + ": ")) << pieces[row]->label().toStdString();
 
     choose(QStringLiteral("Quantities only.sql"));
     ASSERT_TRUE(screen->ReportQuery->isActive());
@@ -173,7 +183,7 @@ TEST_P(ChartLoadSummary, FilteringTheGridNarrowsBothChartsUntilTheNextOpen)
     screen->cxGridFilterDBTableView1->setFilterConditions({{QStringLiteral("Group Name"), {QStringLiteral("Sand")}, false}});
     EXPECT_EQ(bars(), 1);
     EXPECT_EQ(slices(), 1);
-    EXPECT_EQ(screen->GetChartFrame()->dxChartControl2SimpleSeriesLoads->slices().value(0)->label(), QStringLiteral("1"));
+    EXPECT_EQ(screen->GetChartFrame()->dxChartControl2SimpleSeriesLoads->slices().value(0)->label(), QStringLiteral("Sand: 1"));
     screen->cxGridFilterDBTableView1->setFilterConditions({{QStringLiteral("Loads"), {QStringLiteral("2")}, false}});
     EXPECT_EQ(bars(), 1) << "a numeric column's shown value filters too: only Gravel has two loads";
     screen->ActionExecuteSQL->trigger();

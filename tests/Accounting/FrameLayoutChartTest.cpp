@@ -112,7 +112,7 @@ TEST_F(ChartFrame, ThreeGroupsGiveThreeLabelledBarsAndSlicesWithoutLegends)
     auto *axis = qobject_cast<QBarCategoryAxis *>(frame->dxChartControl1XYDiagram1->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->categories(), (QStringList{"Gravel", "Sand", "Topsoil"}));
-    EXPECT_EQ(sliceLabels(), (QStringList{"12", "7", "3"}));
+    EXPECT_EQ(sliceLabels(), (QStringList{"Gravel: 12", "Sand: 7", "Topsoil: 3"}));
     QPieSeries *pie = frame->dxChartControl2SimpleSeriesLoads;
     EXPECT_GT(pie->holeSize(), 0.0);
     EXPECT_EQ(pie->pieStartAngle(), 0.0);
@@ -128,7 +128,7 @@ TEST_F(ChartFrame, TheChartsFollowTheDatasetThroughFilterAndClose)
     rows->setFiltered(true);
     ASSERT_NE(bars(), nullptr);
     EXPECT_EQ(bars()->count(), 1);
-    EXPECT_EQ(sliceLabels(), QStringList{"7"});
+    EXPECT_EQ(sliceLabels(), QStringList{"Sand: 7"});
     rows->setFiltered(false);
     EXPECT_EQ(bars()->count(), 3);
     rows->close();
@@ -143,7 +143,7 @@ TEST_F(ChartFrame, AResultWithoutTheChartFieldsLeavesThatChartEmpty)
     source->setDataSet(other);
     frame->SetDataSource(source);
     EXPECT_EQ(bars(), nullptr);
-    EXPECT_EQ(sliceLabels(), (QStringList{"2", "5"}));
+    EXPECT_EQ(sliceLabels(), (QStringList{"Gravel: 2", "Sand: 5"}));
 }
 
 TEST_F(ChartFrame, TheTitleShowsAboveTheBarsAndInBothPageHeaders)

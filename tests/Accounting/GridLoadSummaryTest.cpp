@@ -1,3 +1,4 @@
+#include "Settings/Store/AppSettings.h"
 #include <QAction>
 #include <QComboBox>
 #include <QSignalSpy>
@@ -306,7 +307,8 @@ TEST_P(GridLoadSummaryTest, LabelSettingsRenameColumnsWhileTicked)
     write("ReportQuery_Labels.ini", "[Labels]\nnet_total=Net Total\n");
     write("Other.sql", "SELECT 1 AS one");
     open();
-    EXPECT_EQ(screen->ReportQuery->fieldByName("net_total")->displayLabel(), "Net Total");
+    // A sum of net weights says the site's weight unit.
+    EXPECT_EQ(screen->ReportQuery->fieldByName("net_total")->displayLabel(), "Net Total (" + TAppSettings().GetDefaultWeightUnit() + ")");
     screen->dxLayoutCheckBoxEnableLabeling->click();
     choose("Other");
     choose("Loads");
@@ -324,7 +326,7 @@ TEST_P(GridLoadSummaryTest, TheShippedReportShowsCaptionsNotItsColumnAliases)
     QStringList captions;
     for (const Ui::GridColumn *column : screen->FrameEditor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->columns())
         captions << column->shownCaption();
-    EXPECT_EQ(captions, (QStringList{"Material", "Loads", "Net Total"}));
+    EXPECT_EQ(captions, (QStringList{"Material", "Loads", "Net Total (" + TAppSettings().GetDefaultWeightUnit() + ")"}));
 }
 
 TEST_P(GridLoadSummaryTest, EachReportKeepsItsOwnLayoutFilesAndTitle)

@@ -1,3 +1,4 @@
+#include <QToolButton>
 #include <QAction>
 #include <QMainWindow>
 #include <QTest>
@@ -484,6 +485,38 @@ TEST_F(FormMainTest, AnOpenPageBindsTheZoomItemsAndLeavingItRestoresTheStartScre
     EXPECT_EQ(form->dxNavBar1->activeGroup(), form->dxNavBar1GroupTop);
     EXPECT_TRUE(form->dxTileControl1ActionBarItemTilesRestore->isVisible());
     EXPECT_EQ(form->dxTileControl1->titleText(), "Vendrel 3.2");
+}
+
+// The page's back arrow leaves as Home does: the start screen keeps its heading, and its tiles
+// their size and place, however often a page is opened and left.
+TEST_F(FormMainTest, LeavingAPageByItsBackArrowKeepsTheHeadingAndTheTilesInPlace)
+{
+    QPointer<TFrameLayout> page;
+    ScopedTileScreen summary("TFrameGridLoadSummary", [&](QWidget *owner) {
+        page = Ui::Create<FrameReport>(owner);
+        return page.data();
+    });
+    useFakeDatabase()->connected = true;
+    auto form = makeForm();
+    form->resize(1366, 768);
+    form->show();
+    QCoreApplication::processEvents();
+    Ui::TileItem *reports = form->dxTileControl1ItemReports;
+    const QString heading = form->dxTileControl1->titleText();
+    const QRect before(reports->mapTo(form.get(), QPoint(0, 0)), reports->size());
+    ASSERT_FALSE(heading.isEmpty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        reports->click();
+        ASSERT_EQ(form->dxTileControl1->activeDetailItem(), reports);
+        auto *back = form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton"));
+        ASSERT_NE(back, nullptr);
+        back->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+        EXPECT_EQ(form->dxTileControl1->titleText(), heading);
+        EXPECT_EQ(QRect(reports->mapTo(form.get(), QPoint(0, 0)), reports->size()), before);
+    }
 }
 
 TEST_F(FormMainTest, HomeUnchecksEveryCheckedTile)

@@ -46,7 +46,7 @@ void OfficeDay::readTheLoadSummaries()
     shot(*office, QStringLiteral("13-summary"));
     // The shipped report's captions (its label file), not its column aliases.
     const int material = summary->column(QStringLiteral("Material")), loads = summary->column(QStringLiteral("Loads")),
-              net = summary->column(QStringLiteral("Net Total"));
+              net = summary->columnStartingWith(QStringLiteral("Net Total ("));
     ASSERT_TRUE(material >= 0 && loads >= 0 && net >= 0) << summary->header.join(QStringLiteral(", ")).toStdString();
     for (const QStringList &row : summary->rows) {
         EXPECT_EQ(row.at(loads).toInt(), expected.value(row.at(material)).first) << row.at(material).toStdString();
@@ -62,7 +62,7 @@ void OfficeDay::readTheLoadSummaries()
         << "the chart's table does not list the day's materials";
     shot(*office, QStringLiteral("14-chart"));
     const int group = chart->column(QStringLiteral("Group Name")), chartLoads = chart->column(QStringLiteral("Loads")),
-              quantity = chart->column(QStringLiteral("Quantity"));
+              quantity = chart->columnStartingWith(QStringLiteral("Quantity ("));
     ASSERT_TRUE(group >= 0 && chartLoads >= 0 && quantity >= 0) << chart->header.join(QStringLiteral(", ")).toStdString();
     for (const QStringList &row : chart->rows) {
         EXPECT_EQ(row.at(chartLoads).toInt(), expected.value(row.at(group)).first) << row.at(group).toStdString();

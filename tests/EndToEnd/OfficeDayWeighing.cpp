@@ -125,7 +125,7 @@ QMap<QString, QPair<int, double>> OfficeDay::todaysTotalsOnTheScreen()
         return totals;
     const int material = rows->column(QStringLiteral("Material ID"));
     const int loads = rows->column(QStringLiteral("Loads"));
-    const int quantity = rows->column(QStringLiteral("Quantity"));
+    const int quantity = rows->columnStartingWith(QStringLiteral("Quantity ("));
     EXPECT_TRUE(material >= 0 && loads >= 0 && quantity >= 0) << rows->header.join(QStringLiteral(", ")).toStdString();
     if (material < 0 || loads < 0 || quantity < 0)
         return totals;

@@ -84,6 +84,14 @@ public:
         QStringList header;
         QList<QStringList> rows;
         int column(const QString &headerText) const { return int(header.indexOf(headerText)); }
+        // The first column whose header begins so ("Net Total" finds "Net Total (lb)").
+        int columnStartingWith(const QString &headerStart) const
+        {
+            for (int i = 0; i < int(header.size()); ++i)
+                if (header.at(i).startsWith(headerStart))
+                    return i;
+            return -1;
+        }
     };
     std::optional<Rows> rows(const QString &view, const QString &window);
 

@@ -53,6 +53,18 @@ TEST_P(InvoiceEditorTest, OpensOnTheNewestInvoiceDayWithItsSummaryOnTheFirstRow)
     EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join('\n').toStdString();
 }
 
+TEST_P(InvoiceEditorTest, TheTicketTableColumnShowsTheTablesNameNotItsDatabaseName)
+{
+    addInvoices();
+    open();
+    const Ui::GridColumn *table = view()->findColumnByFieldName(QStringLiteral("table_name"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(view()->filteredRecordCount(), 0);
+    EXPECT_EQ(list()->fieldByName("table_name")->asString(), QStringLiteral("shipment_ticket"));
+    // The register's description of the table (the fixture names it after the table).
+    EXPECT_EQ(view()->displayText(0, table), QStringLiteral("shipment_ticket tickets"));
+}
+
 TEST_P(InvoiceEditorTest, AnEmptyInvoiceTableLeavesTheSummaryHidden)
 {
     // A new database, where nothing was posted yet, has no invoice table before the tile opens.

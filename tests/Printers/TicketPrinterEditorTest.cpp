@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -249,6 +253,55 @@ TEST_P(TicketPrinterEditorTest, ANewRowShowsItsSubFoldersAndTheExampleFollowsThe
                                .filePath(Sys::ComputerName() + "/Shipments/" +
                                          Data::FormatDateTime(row("pdf_folder_date_format").toString(), QDateTime::currentDateTime()));
     EXPECT_EQ(page->dxLayoutLabeledItemPDFFolderLabel->markup(), "[B]" + folder + "[/B]");
+}
+
+// The file name format is the printf-style text the module keeps; the page tells in words
+// which name a ticket's file gets, as it is typed.
+TEST_P(TicketPrinterEditorTest, TheFileNameExampleShowsTheNameATicketsFileGets)
+{
+    DMLookupTables->LoadTicketTables();
+    open();
+    page->ActionFileNew->trigger();
+    ASSERT_EQ(state(), Data::DatasetState::Insert);
+    QLineEdit *format = page->cxDBTextEditExportFileNameFormat;
+    const struct {
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"Ticket %ld.pdf", "[B]Ticket 1001.pdf[/B] (for ticket 1001)"},
+        {"T%06ld", "[B]T001001.pdf[/B] (for ticket 1001)"},
+        {"", "[B]Ticket 1001.pdf[/B] (for ticket 1001; the format is empty)"},
+        {"Ticket.pdf", "[B]1001.pdf[/B]: the format needs one %ld where the ticket number goes, so files are named by the number alone"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        format->selectAll();
+        QTest::keyClick(format, Qt::Key_Delete);
+        QTest::keyClicks(format, QLatin1String(c.typed));
+        EXPECT_EQ(page->dxLayoutLabeledItemPDFFileNameLabel->markup(), QLatin1String(c.shown));
+    }
+}
+
+// In its place in the main window on 1366 x 768 the page needs no scroll bar of its own: every
+// tab and the printer list with its navigator are seen whole.
+TEST_P(TicketPrinterEditorTest, ThePageFitsTheMainWindowOfASmallScreen)
+{
+    DMLookupTables->LoadTicketTables();
+    open();
+    page->resize(1294, 690);
+    QApplication::processEvents();
+    Ui::LayoutControl *layout = page->dxLayoutControl1;
+    QTabWidget *tabs = page->findChild<QTabWidget *>();
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(layout->verticalScrollBar()->isVisible()) << "the page scrolls";
+        const QWidget *navigator = page->cxDBNavigatorFrameEditor;
+        const QRect at(navigator->mapTo(layout->viewport(), QPoint(0, 0)), navigator->size());
+        EXPECT_TRUE(layout->viewport()->rect().contains(at)) << "the navigator at " << at.y() << " is beyond " << layout->viewport()->height();
+    }
 }
 
 TEST_P(TicketPrinterEditorTest, ThePageModificationsCaptionBoxFollowsTheRow)

@@ -24,6 +24,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Accounting/Screens/WeightUnitLabels.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataError.h"
@@ -444,6 +445,7 @@ void TFrameChartLoadSummary::ReportQueryAfterOpen()
     ActionExecuteSQL->setEnabled(true);
     LoadFieldLabelsFromFolder(ReportQuery, ReportFolderTree->GetReportFolder());
     LoadFieldSettingsFromFolder(ReportQuery, ReportFolderTree->GetReportFolder());
+    ShowWeightUnitInLabels(ReportQuery, {QuantityField});
     Ui::GridTableView *view = cxGridFilterDBTableView1;
     view->beginUpdate();
     {

@@ -1,4 +1,5 @@
 #include "Accounting/Screens/FrameGridLoadSummary.h"
+#include "Accounting/Screens/WeightUnitLabels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -435,7 +436,7 @@ void TFrameGridLoadSummary::showFailedRunImage(bool shown)
 void TFrameGridLoadSummary::ActionExecuteSQLExecute()
 {
     // A report that was not edited since it opened is only refreshed.
-    if (!FTree->IsModified() && ReportQuery->isActive()) {
+    if (!FTree->IsModified() && !FTree->IsRunPending() && ReportQuery->isActive()) {
         ReportQuery->refresh();
         return;
     }
@@ -496,6 +497,7 @@ void TFrameGridLoadSummary::applyLabelSettings()
         return;
     LoadFieldLabelsFromFolder(ReportQuery, FTree->GetReportFolder());
     LoadFieldSettingsFromFolder(ReportQuery, FTree->GetReportFolder());
+    ShowWeightUnitInLabels(ReportQuery, {QStringLiteral("net_total"), QStringLiteral("Quantity")});
 }
 
 void TFrameGridLoadSummary::showProcessedText()
@@ -516,7 +518,8 @@ void TFrameGridLoadSummary::ReportQueryAfterOpen()
     ActionExecuteSQL->setEnabled(true);
     applyLabelSettings();
     showProcessedText();
-    FTree->SetModified(false);
+    // The text ran; an edit of it is still the user's until it is saved or undone.
+    FTree->SetRunDone();
     ReportQuery->setProperty("Tag", FReportName);
 }
 

@@ -187,7 +187,8 @@ void TFrameLayoutChart::rebuildSeries()
     if (!group || rows->recordCount() == 0)
         return;
     QStringList categories;
-    auto *quantities = new QBarSet(QuantityField);
+    // The set is named as its column is shown (with the weight's unit), not by the column's name.
+    auto *quantities = new QBarSet(quantity ? quantity->displayLabel() : QuantityField);
     double largest = 0;
     for (int row = 0; row < rows->recordCount(); ++row) {
         const QString name = rows->valueAt(row, group).toString();
@@ -200,7 +201,8 @@ void TFrameLayoutChart::rebuildSeries()
         if (loads) {
             const double count = rows->valueAt(row, loads).toDouble();
             QPieSlice *slice = dxChartControl2SimpleSeriesLoads->append(name, count);
-            slice->setLabel(valueText(count));
+            // Each slice says which group it is, as the bars' axis does.
+            slice->setLabel(name + QStringLiteral(": ") + valueText(count));
             slice->setLabelVisible(true);
             slice->setLabelPosition(QPieSlice::LabelOutside);
         }

@@ -299,7 +299,7 @@ bool TReportFolderTree::LoadReportFile()
     ActionSaveAs->setEnabled(hasLines);
     // The run that follows executes the newly loaded text instead of refreshing the last result.
     if (FKind == Kind::Grid)
-        SetModified(true);
+        FRunPending = true;
     return hasLines;
 }
 

@@ -64,6 +64,10 @@ public:
     // The SQL editor's own edit-modified flag.
     bool IsModified() const;
     void SetModified(bool modified);
+    // A summary report loaded (or put back by Undo) but not run yet: the next run executes its
+    // text instead of refreshing the last result. Not an edit: leaving it asks nothing.
+    bool IsRunPending() const { return FRunPending; }
+    void SetRunDone() { FRunPending = false; }
     // The full path a node carries; empty for a node without one.
     static QString NodePath(const QTreeWidgetItem *node);
     const QStringList &GetNodeTexts() const { return FNodeTexts; }
@@ -115,6 +119,7 @@ private:
     QStringList FNodeTexts;
     std::shared_ptr<IFileSystemMonitor> FFolderWatch;
     bool FFolderWatched = false;
+    bool FRunPending = false;
     // Whether the old name of the rename being reported was a report's.
     bool FRenamedFromReport = false;
     // How each file read into the editor was encoded, to write it back the same way.

@@ -345,10 +345,14 @@ void FitControlToFieldWidth(QWidget *control, const Data::Field *field, int char
     if (!control || !field || control->logicalDpiX() > 96 || field->dataType() != Data::FieldType::String)
         return;
     const int n = characters >= 1 && characters <= field->displayWidth() ? characters : field->displayWidth();
-    if (control->width() != n * averageCharWidth)
-        control->resize(n * averageCharWidth, control->height());
-    control->resize(control->width() + extraCharacters * averageCharWidth, control->height());
-    control->resize(control->width() + control->height(), control->height());
+    // Before any layout has placed it the control's height is a default, not its own.
+    const int height = control->testAttribute(Qt::WA_Resized) ? control->height() : control->sizeHint().height();
+    const int width = (n + extraCharacters) * averageCharWidth + height;
+    control->resize(width, control->height());
+    // A control that a layout holds has the width the layout gives it, in every state of the
+    // record: the layout places it again at once, or it would show the size above until the
+    // layout's next pass (and an id box would shrink on Insert).
+    control->updateGeometry();
 }
 
 int UpdateAverageCharWidth(QWidget *window)

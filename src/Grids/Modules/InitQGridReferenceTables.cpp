@@ -1,6 +1,7 @@
 // The column set-ups of the tax rate, measurement unit, invoice, carrier and driver grids.
 #include "Grids/Modules/InitQGridReferenceTables.h"
 
+#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
@@ -83,6 +84,8 @@ bool InitQGridInvoice(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dat
     TQGridColumnRules rules;
     rules.readOnly = SystemColumns;
     rules.hidden = {"invoice_path"};
+    // The ticket table by the name the user knows it by, as in every other list of the tables.
+    rules.add(QStringLiteral("table_name"), LookupTablesRule(&TDMLookupTables::cxEditRepositoryLookupTableLookupComboBoxTableName));
     rules.apply(view);
     ApplySelectionOptions(view);
     return true;

@@ -46,7 +46,10 @@ void ComponentPrinter::preview(QWidget *parent)
         return;
     emit beforePreview(link);
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(link->orientation());
+    if (const std::optional<QPageLayout> layout = link->previewPageLayout())
+        printer.setPageLayout(*layout);
+    else
+        printer.setPageOrientation(link->orientation());
     if (!printTitle.isEmpty())
         printer.setDocName(printTitle);
     QPrintPreviewDialog dialog(&printer, parent);

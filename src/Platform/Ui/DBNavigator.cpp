@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -48,7 +50,7 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
         tool->setText(entry.text);
         tool->setToolTip(entry.text);
         if (entry.picture != QStyle::SP_CustomBase)
-            tool->setIcon(style()->standardIcon(entry.picture, nullptr, tool));
+            m_pictures.insert(entry.button, int(entry.picture));
         tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
         tool->setAutoRaise(true);
         tool->setObjectName(QStringLiteral("Button") + entry.text.simplified().remove(QLatin1Char(' ')));
@@ -64,7 +66,40 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
     m_info = new QLabel(this);
     layout->addWidget(m_info);
     layout->addStretch(1);
+    refreshPictures();
     update();
+}
+
+void DBNavigator::refreshPictures()
+{
+    const QColor background = palette().color(QPalette::Window);
+    const QColor text = palette().color(QPalette::WindowText);
+    const bool dark = background.lightness() < 128;
+    for (auto it = m_pictures.constBegin(); it != m_pictures.constEnd(); ++it) {
+        QToolButton *tool = m_buttons.value(it.key());
+        const QIcon own = style()->standardIcon(QStyle::StandardPixmap(it.value()), nullptr, tool);
+        if (!dark) {
+            tool->setIcon(own);
+            continue;
+        }
+        QIcon tinted;
+        for (const QSize size : {QSize(16, 16), QSize(24, 24), QSize(32, 32)}) {
+            QPixmap picture = own.pixmap(size);
+            QPainter painter(&picture);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(picture.rect(), text);
+            painter.end();
+            tinted.addPixmap(picture);
+        }
+        tool->setIcon(tinted);
+    }
+}
+
+void DBNavigator::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        refreshPictures();
 }
 
 void DBNavigator::resizeEvent(QResizeEvent *event)

@@ -46,8 +46,13 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The style's pictures, drawn in the palette's text colour when the background is dark
+    // (the style's own are dark arrows, which a dark skin would all but hide).
+    void refreshPictures();
+    QHash<Button, int> m_pictures; // QStyle::StandardPixmap of each button
     void update();
     // Names on the buttons where they fit side by side, the style's pictures (with the names as
     // tips) where the navigator is narrower than that.

@@ -208,13 +208,11 @@ void GridChartView::refresh()
         bars->setLabelsPosition(m_diagram == Diagram::StackedColumn || m_diagram == Diagram::StackedBar ? QAbstractBarSeries::LabelsCenter
                                                                                                          : QAbstractBarSeries::LabelsOutsideEnd);
         chart->addSeries(bars);
-        // The column diagram shows its values without axes.
-        if (m_diagram != Diagram::Column) {
-            auto *axis = new QBarCategoryAxis;
-            axis->append(names);
-            chart->addAxis(axis, m_diagram == Diagram::Bar || m_diagram == Diagram::StackedBar ? Qt::AlignLeft : Qt::AlignBottom);
-            bars->attachAxis(axis);
-        }
+        // Every bar diagram names its groups along its category axis.
+        auto *axis = new QBarCategoryAxis;
+        axis->append(names);
+        chart->addAxis(axis, m_diagram == Diagram::Bar || m_diagram == Diagram::StackedBar ? Qt::AlignLeft : Qt::AlignBottom);
+        bars->attachAxis(axis);
     }
     QChart *old = m_chart->chart();
     m_chart->setChart(chart);

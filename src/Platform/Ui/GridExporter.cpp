@@ -72,6 +72,16 @@ GridExportTable CollectGridExportTable(const GridTableView *view, bool selectedO
             row << view->recordText(record, column);
         table.rows << row;
     }
+    if (view->footerVisible()) {
+        QStringList footer;
+        bool any = false;
+        for (const GridColumn *column : shown) {
+            footer << view->footerText(column);
+            any = any || !footer.last().isEmpty();
+        }
+        if (any)
+            table.footer = footer;
+    }
     return table;
 }
 

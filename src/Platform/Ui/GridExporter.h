@@ -19,6 +19,8 @@ struct GridExportTable {
     // them beside each row of texts), each column in its number format ("#,##0.00").
     QList<QVariantList> values;
     QStringList numberFormats;
+    // The view's footer line (its totals) per column, when the view shows a footer; empty else.
+    QStringList footer;
 };
 
 GridExportTable CollectGridExportTable(const GridTableView *view, bool selectedOnly);

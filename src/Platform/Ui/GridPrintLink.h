@@ -52,12 +52,15 @@ public:
     void readSettings(QIODevice *device);
     QByteArray settingsBytes() const;
 
-    // Prints the grid's table view (its shown columns and every row the view passes, groups
-    // open) on the device's pages with the page header and footer of the settings.
+    // Prints the grid's table view that is shown (its shown columns and every row the view
+    // passes, groups open, then the view's footer line of totals when it shows one) on the
+    // device's pages with the page header and footer of the settings.
     void print(QPagedPaintDevice *device) const override;
     // Writes the same pages as a PDF file, without asking; a VdError when it cannot be written.
     void exportToPdf(const QString &fileName) const override;
     QPageLayout::Orientation orientation() const override { return settings.orientation; }
+    // The settings' paper (A4 when the name is not known), orientation and margins.
+    std::optional<QPageLayout> previewPageLayout() const override;
 
 private:
     QPointer<Grid> m_grid;

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -23,10 +24,13 @@ std::array<QString, 3> titlesOf(const QStringList &left, const QStringList &cent
     return {left.join(line), center.join(line), right.join(line)};
 }
 
+// The table view the grid shows; else its first one.
 const GridTableView *tableViewOf(const Grid *grid)
 {
     if (!grid)
         return nullptr;
+    if (auto *shown = qobject_cast<const GridTableView *>(grid->activeView()))
+        return shown;
     for (int level = 0; level < grid->levelCount(); ++level)
         if (auto *view = qobject_cast<const GridTableView *>(grid->levelView(level)))
             return view;
@@ -53,7 +57,9 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     const int headerHeight = 2 * line;
     const int footerHeight = 2 * line;
     const int bodyTop = headerHeight + line; // the page header, then the column captions
-    const int rowsPerPage = std::max(1, (page.height() - bodyTop - footerHeight) / line);
+    // A footer line of totals takes one row's place (on every page, or on the last).
+    const bool totals = !table.footer.isEmpty();
+    const int rowsPerPage = std::max(1, (page.height() - bodyTop - footerHeight) / line - (totals ? 1 : 0));
     const int pages = std::max<int>(1, int((table.rows.size() + rowsPerPage - 1) / rowsPerPage));
 
     // Columns share the whole page width in proportion to their widest text (so that a short table
@@ -101,14 +107,43 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
                 x += w;
             }
         }
+        const int shownRows = int(std::min<qsizetype>(table.rows.size(), (p + 1) * rowsPerPage) - p * rowsPerPage);
+        if (totals && (settings.footersOnEveryPage || p == pages - 1)) {
+            const int y = bodyTop + std::max(0, shownRows) * line;
+            painter.drawLine(0, y, page.width(), y);
+            painter.setFont(bold);
+            x = 0;
+            for (int c = 0; c < table.headers.size(); ++c) {
+                const int w = int(widths[c] * scale);
+                const Qt::Alignment align = table.numeric.value(c) ? Qt::AlignRight : Qt::AlignLeft;
+                painter.drawText(QRect(x + 2, y, w - 4, line), align | Qt::AlignVCenter,
+                                 boldMetrics.elidedText(table.footer.value(c), Qt::ElideRight, w - 4));
+                x += w;
+            }
+            painter.setFont(font);
+        }
         const QRect footer(0, page.height() - footerHeight, page.width(), footerHeight);
         DrawPageTitles(painter, footer, footerTitles, Qt::AlignBottom, p + 1, pages);
     }
 }
 
+std::optional<QPageLayout> GridPrintLink::previewPageLayout() const
+{
+    QPageSize paper(QPageSize::A4);
+    for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
+        const QPageSize known{QPageSize::PageSizeId(id)};
+        if (known.name().compare(settings.paperName, Qt::CaseInsensitive) == 0 ||
+            known.key().compare(settings.paperName, Qt::CaseInsensitive) == 0) {
+            paper = known;
+            break;
+        }
+    }
+    return QPageLayout(paper, settings.orientation, settings.margins, QPageLayout::Millimeter);
+}
+
 void GridPrintLink::exportToPdf(const QString &fileName) const
 {
-    const QPageLayout layout(QPageSize(QPageSize::A4), settings.orientation, settings.margins, QPageLayout::Millimeter);
+    const QPageLayout layout = *previewPageLayout();
     writePdf(fileName, settings.pdfTitle, &layout);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -17,6 +18,9 @@ public:
     // Writes the same pages as a PDF file, without asking; a VdError when it cannot be written.
     virtual void exportToPdf(const QString &fileName) const = 0;
     virtual QPageLayout::Orientation orientation() const = 0;
+    // The page set-up a preview opens with: the link's orientation on the printer's own paper,
+    // unless the link names a paper and margins of its own.
+    virtual std::optional<QPageLayout> previewPageLayout() const { return std::nullopt; }
 
 protected:
     // Writes the link's pages as a PDF file with that title, laid out as given (or as print()

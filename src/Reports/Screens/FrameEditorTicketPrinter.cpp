@@ -127,16 +127,20 @@ TFrameEditorTicketPrinter::~TFrameEditorTicketPrinter()
 void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
 {
     Ui::LayoutGroup *tab = AddTab(tabs, QStringLiteral("dxLayoutGroupPrinter"), QStringLiteral("Printer"));
+    // Pairs of settings share a row: the tab and the printer list below it fit a 768-pixel
+    // screen without a scroll bar.
+    Ui::LayoutGroup *nameRow = AddRow(tab, QStringLiteral("dxLayoutGroupPrinterName"));
     cxDBLookupComboBoxPrinterName =
-        AddLookupCombo(this, tab, QStringLiteral("cxDBLookupComboBoxPrinterName"), QStringLiteral("Name:"), QStringLiteral("printer_name"), false);
+        AddLookupCombo(this, nameRow, QStringLiteral("cxDBLookupComboBoxPrinterName"), QStringLiteral("Name:"), QStringLiteral("printer_name"), false);
     cxDBTextEditPrinterDescription =
-        AddTextEdit(this, tab, QStringLiteral("cxDBTextEditPrinterDescription"), QStringLiteral("Description:"), QStringLiteral("description"));
-    cxDBLookupComboBoxTableName =
-        AddLookupCombo(this, tab, QStringLiteral("cxDBLookupComboBoxTableName"), QStringLiteral("Ticket table:"), QStringLiteral("table_name"), false);
+        AddTextEdit(this, nameRow, QStringLiteral("cxDBTextEditPrinterDescription"), QStringLiteral("Description:"), QStringLiteral("description"));
     dxFormattedLabelTicketOperation1 =
         AddNote(tab, QStringLiteral("dxFormattedLabelTicketOperation1"),
                 QStringLiteral("When should this printer be used? The most common setting is Outbound; the point when the transaction is complete."));
-    cxDBLookupComboBoxTicketOperation = AddLookupCombo(this, tab, QStringLiteral("cxDBLookupComboBoxTicketOperation"), QStringLiteral("Operation:"),
+    Ui::LayoutGroup *tableRow = AddRow(tab, QStringLiteral("dxLayoutGroupPrinterTable"));
+    cxDBLookupComboBoxTableName =
+        AddLookupCombo(this, tableRow, QStringLiteral("cxDBLookupComboBoxTableName"), QStringLiteral("Ticket table:"), QStringLiteral("table_name"), false);
+    cxDBLookupComboBoxTicketOperation = AddLookupCombo(this, tableRow, QStringLiteral("cxDBLookupComboBoxTicketOperation"), QStringLiteral("Operation:"),
                                                        QStringLiteral("ticket_operation"), false);
     dxFormattedLabelTicketOperation2 =
         AddNote(tab, QStringLiteral("dxFormattedLabelTicketOperation2"),
@@ -150,16 +154,17 @@ void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
     dxLayoutGroupPageModifications = tab->addGroup(QStringLiteral("dxLayoutGroupPageModifications"), QStringLiteral("Page modifications"));
     dxLayoutGroupPageModifications->setCaptionCheckBox(true);
     Ui::LayoutGroup *page = dxLayoutGroupPageModifications;
-    cxDBLookupComboBoxPrintMode = AddLookupCombo(this, page, QStringLiteral("cxDBLookupComboBoxPrintMode"), QStringLiteral("Print mode:"),
-                                                 QStringLiteral("report_print_mode"), false);
     Ui::LayoutGroup *copiesRow = AddRow(page, QStringLiteral("dxLayoutGroupCopies"));
+    cxDBLookupComboBoxPrintMode = AddLookupCombo(this, copiesRow, QStringLiteral("cxDBLookupComboBoxPrintMode"), QStringLiteral("Print mode:"),
+                                                 QStringLiteral("report_print_mode"), false);
     cxDBSpinEditTicketCopies = addSpinEdit(copiesRow, QStringLiteral("cxDBSpinEditTicketCopies"), QStringLiteral("Copies:"), QStringLiteral("copies"));
     AddNote(copiesRow, QStringLiteral("dxLayoutItemPerPage"), QStringLiteral("(per page)"));
     dxLayoutItemPerPage = FindItem(this, QStringLiteral("dxLayoutItemPerPage"));
-    cxDBLookupComboBoxPrintOnSheet = AddLookupCombo(this, page, QStringLiteral("cxDBLookupComboBoxPrintOnSheet"), QStringLiteral("Page size:"),
+    Ui::LayoutGroup *sheetRow = AddRow(page, QStringLiteral("dxLayoutGroupSheet"));
+    cxDBLookupComboBoxPrintOnSheet = AddLookupCombo(this, sheetRow, QStringLiteral("cxDBLookupComboBoxPrintOnSheet"), QStringLiteral("Page size:"),
                                                     QStringLiteral("report_print_on_sheet"), false);
     cxDBSpinEditTicketNumOfPages =
-        addSpinEdit(page, QStringLiteral("cxDBSpinEditTicketNumOfPages"), QStringLiteral("# of Pages:"), QStringLiteral("num_of_pages"));
+        addSpinEdit(sheetRow, QStringLiteral("cxDBSpinEditTicketNumOfPages"), QStringLiteral("# of Pages:"), QStringLiteral("num_of_pages"));
     dxLayoutItemTicketNumOfPages = ItemOf(this, cxDBSpinEditTicketNumOfPages);
     dxLayoutItemTicketNumOfPages->setVisible(false);
     AddNote(page, QStringLiteral("dxLayoutItemOrientationNote"),
@@ -178,12 +183,13 @@ void TFrameEditorTicketPrinter::createPrinterTab(Ui::LayoutGroup *tabs)
     dxLayoutItemPaperName = ItemOf(this, cxDBLookupComboBoxPaperName);
 
     dxLayoutGroupPaperSource = tab->addGroup(QStringLiteral("dxLayoutGroupPaperSource"), QStringLiteral("Paper source"));
-    Ui::LayoutGroup *firstPage = AddRow(dxLayoutGroupPaperSource, QStringLiteral("dxLayoutGroupBin1"));
+    Ui::LayoutGroup *bins = AddRow(dxLayoutGroupPaperSource, QStringLiteral("dxLayoutGroupBins"));
+    Ui::LayoutGroup *firstPage = AddRow(bins, QStringLiteral("dxLayoutGroupBin1"));
     cxDBLookupComboBoxBin1 =
         AddLookupCombo(this, firstPage, QStringLiteral("cxDBLookupComboBoxBin1"), QStringLiteral("First page:"), QStringLiteral("bin1"), false);
     cxDBCheckBoxBin1Enabled =
         AddCheckBox(this, firstPage, QStringLiteral("cxDBCheckBoxBin1Enabled"), QStringLiteral("Enabled"), QStringLiteral("bin1_enabled"), 1, 0);
-    Ui::LayoutGroup *otherPages = AddRow(dxLayoutGroupPaperSource, QStringLiteral("dxLayoutGroupBin2"));
+    Ui::LayoutGroup *otherPages = AddRow(bins, QStringLiteral("dxLayoutGroupBin2"));
     cxDBLookupComboBoxBin2 =
         AddLookupCombo(this, otherPages, QStringLiteral("cxDBLookupComboBoxBin2"), QStringLiteral("Other pages:"), QStringLiteral("bin2"), false);
     cxDBCheckBoxBin2Enabled =
@@ -241,6 +247,13 @@ void TFrameEditorTicketPrinter::createPdfWriterTab(Ui::LayoutGroup *tabs)
         pdf->addItem(QStringLiteral("dxLayoutLabeledItemPDFFolder"), QStringLiteral("Example folder name:"), dxLayoutLabeledItemPDFFolderLabel);
     cxDBTextEditExportFileNameFormat = AddTextEdit(this, pdf, QStringLiteral("cxDBTextEditExportFileNameFormat"), QStringLiteral("File name format:"),
                                                    QStringLiteral("pdf_file_name_format"));
+    cxDBTextEditExportFileNameFormat->setToolTip(
+        QStringLiteral("The name of a ticket's PDF file: %ld stands for the ticket number (%06ld: six digits, with leading zeros)."));
+    dxLayoutLabeledItemPDFFileNameLabel = new Ui::MarkupLabel(QString(), this);
+    dxLayoutLabeledItemPDFFileNameLabel->setObjectName(QStringLiteral("dxLayoutLabeledItemPDFFileNameLabel"));
+    dxLayoutLabeledItemPDFFileNameLabel->setWordWrap(true);
+    pdf->addItem(QStringLiteral("dxLayoutLabeledItemPDFFileName"), QStringLiteral("Example file name:"), dxLayoutLabeledItemPDFFileNameLabel);
+    connect(cxDBTextEditExportFileNameFormat, &QLineEdit::textChanged, this, &TFrameEditorTicketPrinter::UpdatePDFFileNameExample);
 
     dxFormattedLabel2 = AddNote(tab, QStringLiteral("dxFormattedLabel2"),
                                 QStringLiteral("After a PDF file has been created using ") + helpLink(QStringLiteral("Print Tickets"), PrintTicketsTopic) +

@@ -36,6 +36,9 @@ public:
 
     // The example caption: "[B]" + the row's PDF folder for a ticket of now + "[/B]".
     void UpdatePDFFolderExample();
+    // The example caption of the file name format: the name a ticket's PDF file gets, in words
+    // the user reads, not the format's own.
+    void UpdatePDFFileNameExample();
     // Takes a Ticket Format file for the row, as a drop does: a valid layout replaces the row's
     // path and file name (pending); anything else puts the previous ones back.
     void TakeDroppedFile(const QString &path);
@@ -87,6 +90,7 @@ public:
     Ui::LayoutItem *dxLayoutLabeledItemPDFFolder;
     Ui::MarkupLabel *dxLayoutLabeledItemPDFFolderLabel;
     QLineEdit *cxDBTextEditExportFileNameFormat;
+    Ui::MarkupLabel *dxLayoutLabeledItemPDFFileNameLabel;
     Ui::MarkupLabel *dxFormattedLabel2;
     Ui::LayoutGroup *dxLayoutGroupPDFSettings2;
     QCheckBox *cxDBCheckBoxExportOpenDoc;

@@ -25,6 +25,8 @@
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Reports/DMTicketPrinter.h"
+#include "Reports/PdfFileNameFormat.h"
+#include "Reports/TicketPrinterDefaults.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -109,6 +111,7 @@ void TFrameEditorTicketPrinter::rowChanged()
     }
     enablePdfSettings();
     UpdatePDFFolderExample();
+    UpdatePDFFileNameExample();
     dxLayoutItemPerPage->setVisible(dxLayoutItemTicketNumOfPages->isVisible());
 }
 
@@ -174,6 +177,30 @@ void TFrameEditorTicketPrinter::UpdatePDFFolderExample()
         // A part that no folder name can hold: the example says why.
         dxLayoutLabeledItemPDFFolderLabel->setMarkup(error.message());
     }
+}
+
+void TFrameEditorTicketPrinter::UpdatePDFFileNameExample()
+{
+    constexpr int exampleNumber = 1001;
+    Data::Dataset *dataset = BoundDataSet();
+    if (!dataset || !dataset->isActive() || (dataset->isEmpty() && dataset->state() == Data::DatasetState::Browse)) {
+        dxLayoutLabeledItemPDFFileNameLabel->setMarkup(QString());
+        return;
+    }
+    const QString format = cxDBTextEditExportFileNameFormat->text();
+    if (format.isEmpty()) {
+        dxLayoutLabeledItemPDFFileNameLabel->setMarkup(
+            QStringLiteral("[B]") + WithPdfExtension(FormatPdfFileName(TicketPrinterDefaults::DefaultPdfFileNameFormat, exampleNumber)) +
+            QStringLiteral("[/B] (for ticket %1; the format is empty)").arg(exampleNumber));
+        return;
+    }
+    const QString name = WithPdfExtension(FormatPdfFileName(format, exampleNumber));
+    if (!FillNumberFormat(format, exampleNumber))
+        dxLayoutLabeledItemPDFFileNameLabel->setMarkup(
+            QStringLiteral("[B]%1[/B]: the format needs one %ld where the ticket number goes, so files are named by the number alone")
+                .arg(name));
+    else
+        dxLayoutLabeledItemPDFFileNameLabel->setMarkup(QStringLiteral("[B]%1[/B] (for ticket %2)").arg(name).arg(exampleNumber));
 }
 
 void TFrameEditorTicketPrinter::DataSourceFrameEditorStateChange()

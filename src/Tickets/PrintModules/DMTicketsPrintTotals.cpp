@@ -425,6 +425,9 @@ void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
             rows.push_back(std::move(row));
         }
         fillTable(grouping.table, resultColumns, rows, grouping.captions);
+        // The quantities are the tickets' net in their ticket unit: the caption says which.
+        if (Data::Field *quantity = grouping.table->findField(QStringLiteral("quantity_today")); quantity && !DefaultTicketUnit.isEmpty())
+            quantity->setDisplayLabel(QStringLiteral("Quantity (%1)").arg(DefaultTicketUnit));
     }
 }
 

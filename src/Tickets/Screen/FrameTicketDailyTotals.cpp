@@ -1,5 +1,7 @@
 // The daily totals panel of the weighing screen: today's loads of one ticket table grouped by
 // material, customer, order, truck, location or hour, as a table or a chart, or the day's tickets.
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
@@ -189,6 +191,9 @@ void TFrameTicket::initDailyTotals()
     cxLookupComboBoxTicketInboundTableNamePropertiesChange();
     cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
     TDMTicketsPrint *dm = FDMTicketsPrint;
+    // The chart's quantities are the tickets' net in their ticket unit.
+    if (dm && !dm->DefaultTicketUnit.isEmpty() && cxGridTotalsByDateDBChartView1->series.size() > 1)
+        cxGridTotalsByDateDBChartView1->series[1].caption = QStringLiteral("Quantity (%1)").arg(dm->DefaultTicketUnit);
     if (dm) {
         const std::pair<Ui::GridTableView *, Data::DataSource *> totals[] = {
             {cxGridTotalsByDateDBTableView1, dm->DataSourceTodaysTotalsByMaterial}, {cxGridTotalsByDateDBTableView2, dm->DataSourceTodaysTotalsByCustomer},
@@ -229,6 +234,7 @@ void TFrameTicket::cxComboBoxDailyTotalsGroupByNamePropertiesChange()
     // Plain buttons as wide as the toolbox button, unless the ticket list is shown.
     const int narrow = cxButtonChartToolBox->sizeHint().width();
     for (QToolButton *button : {cxButtonDailyTotalsPrint, cxButtonDailyTotalsEmail}) {
+        button->setSizePolicy(QSizePolicy::Fixed, button->sizePolicy().verticalPolicy());
         button->setFixedWidth(narrow);
         button->setMenu(nullptr);
         button->setPopupMode(QToolButton::DelayedPopup);
@@ -248,12 +254,17 @@ void TFrameTicket::cxComboBoxDailyTotalsGroupByNamePropertiesChange()
     print.reportTitle = QLatin1String(grouping.header);
     if (index == TicketListGrouping) {
         const int wide = int(cxButtonDailyTotalsEmail->width() * 1.6);
-        cxButtonDailyTotalsPrint->setFixedWidth(wide);
-        cxButtonDailyTotalsEmail->setFixedWidth(wide);
         cxButtonDailyTotalsPrint->setMenu(PopupMenuPrint);
         cxButtonDailyTotalsEmail->setMenu(PopupMenuEmail);
-        for (QToolButton *button : {cxButtonDailyTotalsPrint, cxButtonDailyTotalsEmail})
+        // The drop-down buttons grow to their wide width where the panel has the room, but never
+        // make the panel, and with it the screen, wider than it was: on a small display they
+        // keep the width of the other groupings.
+        for (QToolButton *button : {cxButtonDailyTotalsPrint, cxButtonDailyTotalsEmail}) {
             button->setPopupMode(QToolButton::MenuButtonPopup);
+            button->setMinimumWidth(std::min(narrow, wide));
+            button->setMaximumWidth(wide);
+            button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
+        }
         if (FDMTicketsPrint)
             FDMTicketsPrint->ActionViewTicketImages->setEnabled(true);
     }

@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -216,14 +214,9 @@ void TFrameTicket::ActionPrintTodaysTotalsExecute()
 
 void TFrameTicket::PopupMenuItemPrintGridClick()
 {
-    Ui::GridPrintLink *link = dxComponentPrinter1->currentLink();
-    if (!link)
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("Print Preview"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [link](QPrinter *target) { link->print(target); });
-    preview.exec();
+    // The preview opens on the link's page set-up: landscape Letter with its margins.
+    if (dxComponentPrinter1->currentLink())
+        dxComponentPrinter1->preview(this);
 }
 
 void TFrameTicket::PopupMenuItemPrintTicketClick()

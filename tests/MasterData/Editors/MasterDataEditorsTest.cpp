@@ -490,6 +490,38 @@ TEST_P(MasterDataEditorsTest, ACustomerWithoutAnIdIsRefusedAndWhatWasTypedStays)
     leaveTile(tile);
 }
 
+// The id boxes that are fitted to their field on every change of the record's state keep the
+// width their row gives them: Insert does not squeeze them, Cancel gives them their width back.
+TEST_P(MasterDataEditorsTest, AnIdBoxKeepsItsWidthThroughInsertAndCancel)
+{
+    REQUIRE_READY();
+    const std::pair<const char *, const char *> boxes[] = {{"TFrameEditorCustomer", "cxDBTextEditCustomerID"},
+                                                           {"TFrameEditorZone", "cxDBTextEditZone"}};
+    for (const auto &[screen, box] : boxes) {
+        SCOPED_TRACE(screen);
+        OpenTile tile = openTile(QLatin1String(screen));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        tile.page->setParent(host.get());
+        host->resize(1294, 690);
+        host->show();
+        tile.page->show();
+        QCoreApplication::processEvents();
+        auto *id = editor->findChild<QLineEdit *>(QLatin1String(box));
+        ASSERT_NE(id, nullptr);
+        const int browsing = id->width();
+        click(editor, B::Insert);
+        QCoreApplication::processEvents();
+        // Where the engine makes the ids, the note saying so shares the row on Insert; the box
+        // keeps the rest of it (it was squeezed to a sliver before).
+        EXPECT_GT(id->width(), browsing / 2) << "on Insert";
+        click(editor, B::Cancel);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(id->width(), browsing) << "after Cancel";
+        leaveTile(tile);
+    }
+}
+
 TEST_P(MasterDataEditorsTest, ATruckWithoutAnIdIsRefusedInTheEditorsWords)
 {
     REQUIRE_READY();

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -34,6 +36,37 @@ TEST(DBNavigator, NamesWhereTheyFitPicturesWhereTheyWouldBeCut)
                 EXPECT_EQ(button->toolButtonStyle(), c.style) << c.width << " " << button->objectName().toStdString();
         }
     }
+}
+
+// Under a dark skin the arrows are drawn in the skin's text colour: the style's own dark
+// pictures would all but vanish on the dark background. A light palette brings them back.
+TEST(DBNavigator, UnderADarkPaletteThePicturesTakeTheTextColour)
+{
+    Ui::DBNavigator navigator;
+    auto *next = navigator.findChild<QToolButton *>(QStringLiteral("ButtonNext"));
+    ASSERT_NE(next, nullptr);
+    const auto inkOf = [next] {
+        // The mean colour of the picture's opaque pixels.
+        const QImage picture = next->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        double lightness = 0;
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const QColor pixel = picture.pixelColor(x, y); pixel.alpha() > 128) {
+                    lightness += pixel.lightness();
+                    ++inked;
+                }
+        return inked ? lightness / inked : -1.0;
+    };
+    const double own = inkOf();
+    ASSERT_GE(own, 0);
+    QPalette dark = navigator.palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
+    dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    navigator.setPalette(dark);
+    EXPECT_GT(inkOf(), 200) << "light arrows on the dark skin, not " << inkOf();
+    navigator.setPalette(QPalette(QColor(0xf0, 0xf0, 0xf0)));
+    EXPECT_NEAR(inkOf(), own, 1) << "the style's own pictures on a light skin";
 }
 
 } // namespace

@@ -1,4 +1,17 @@
+#include <QChart>
+#include <QBarSet>
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QChartView>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QPrinter>
+#include <QPrintPreviewWidget>
+#include <QPrintPreviewDialog>
+#include <QPdfDocument>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -100,6 +113,10 @@ TEST_F(DailyTotalsTest, OnlyTheTicketListMakesThePrintAndEmailButtonsDropDowns)
     EXPECT_FALSE(screen->DataModule()->ActionViewTicketImages->isEnabled());
 
     groupBy("Ticket List");
+    // On a screen with the room they are 1.6 times as wide; a small one keeps them narrow.
+    screen->resize(1848, 1002);
+    screen->show();
+    QApplication::processEvents();
     EXPECT_EQ(print->width(), int(narrow * 1.6));
     EXPECT_EQ(email->width(), int(narrow * 1.6));
     EXPECT_EQ(print->menu(), screen->PopupMenuPrint);
@@ -165,6 +182,82 @@ TEST_F(DailyTotalsTest, TheTotalsGoOutAsAnHtmlPageNamedByTheLevelAndTheDate)
     const QByteArray message = sink.messages().front();
     EXPECT_TRUE(message.contains("text/html"));
     QFile::remove(TDMEmailSettings::SettingsFileName());
+}
+
+// Print... of a totals level previews the level shown (not the first one) on landscape Letter,
+// with the totals line under its rows; printed from the preview into a PDF and read back.
+TEST_F(DailyTotalsTest, ThePrintedTotalsAreTheShownLevelOnLandscapeWithTheTotalsLine)
+{
+    if (screen->ActionViewChart->isChecked())
+        screen->ActionViewChart->trigger();
+    const struct {
+        const char *grouping;
+        const char *title;
+        const char *captions;
+        const char *totals; // the footer line: the day's loads and quantity
+    } cases[] = {
+        {"Material", "Daily Total By Material", "Material ID Description Loads", "3 0.00"},
+        {"Hourly", "Daily Total By Hour", "Hour Loads", "3 0.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grouping);
+        groupBy(QLatin1String(c.grouping));
+        QTemporaryDir folder;
+        const QString path = folder.filePath("totals.pdf");
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QPrintPreviewDialog *>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                timer.stop();
+                dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+                dialog->printer()->setOutputFileName(path);
+                dialog->findChild<QPrintPreviewWidget *>()->print();
+                dialog->reject();
+            }
+        });
+        timer.start(20);
+        screen->ActionPrintTodaysTotals->trigger();
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
+        const QSizeF page = pdf.pagePointSize(0);
+        EXPECT_GT(page.width(), page.height()) << "landscape";
+        EXPECT_NEAR(page.width(), 792, 2) << "Letter";
+        const QString text = pdf.getAllText(0).text();
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.title))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.captions))) << text.toStdString();
+        const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\\r\\n\\x{2029}]+")));
+        EXPECT_TRUE(lines.contains(QLatin1String(c.totals))) << "the totals line: " << text.toStdString();
+    }
+}
+
+// The chart names each group under its bars (the column diagram it opens with too) and says
+// the quantities' unit in its legend.
+TEST_F(DailyTotalsTest, TheChartNamesItsGroupsAndTheQuantitysUnit)
+{
+    if (!screen->ActionViewChart->isChecked())
+        screen->ActionViewChart->trigger();
+    groupBy("Material");
+    Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
+    for (auto diagram : {Ui::GridChartView::Diagram::Column, Ui::GridChartView::Diagram::Bar}) {
+        chart->setActiveDiagram(diagram);
+        chart->refresh();
+        auto *view = chart->findChild<QChartView *>();
+        ASSERT_NE(view, nullptr);
+        QStringList named;
+        for (QAbstractAxis *axis : view->chart()->axes())
+            if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+                named = categories->categories();
+        EXPECT_EQ(named, (QStringList{"GRAVEL", "SAND"})) << int(diagram);
+        QStringList legend;
+        for (QAbstractSeries *series : view->chart()->series())
+            if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
+                for (QBarSet *set : bars->barSets())
+                    legend << set->label();
+        EXPECT_EQ(legend, (QStringList{"Loads", "Quantity (" + screen->DataModule()->DefaultTicketUnit + ")"}));
+    }
+    EXPECT_FALSE(screen->DataModule()->DefaultTicketUnit.isEmpty());
 }
 
 TEST_F(DailyTotalsTest, UnderASkinTheValueCaptionsTakeItsTextColour)

@@ -119,29 +119,36 @@ TEST_F(ScreenPanelsTest, TheChartViewToggleComesBackToWhereItStarted)
 }
 
 // The place the screen has in the main window maximised on 1366 x 768 (beside the tile bar,
-// under the title and above the status bar), and on larger screens: the whole Daily Totals
-// panel, its controls and its grid, is seen without scrolling.
+// under the title and above the status bar), and on larger screens: in every grouping (the
+// "Ticket List" one makes Print and E-mail drop-down buttons), the whole Daily Totals panel and
+// the ticket's side beside it are seen without scrolling.
 TEST_F(ScreenPanelsTest, TheDailyTotalsPanelFitsTheScreenOfASmallDisplay)
 {
     makeScreen();
-    for (const QSize place : {QSize(1294, 690), QSize(1208, 946), QSize(1848, 1002)}) {
-        SCOPED_TRACE(place.width());
-        screen->resize(place);
-        screen->show();
-        QApplication::processEvents();
-        const QWidget *viewport = screen->dxLayoutControlFrameLayout->viewport();
-        const QRect seen(viewport->mapTo(screen.get(), QPoint(0, 0)), viewport->size());
-        const QList<QWidget *> controls{
-                 screen->cxLookupComboBoxDailyTotalsTableName, screen->cxComboBoxDailyTotalsGroupByName, screen->cxDateEditDailyTotalsFilterDate,
-                 screen->cxButtonDailyTotalsPrint, screen->cxButtonDailyTotalsEmail, screen->cxButtonChartView, screen->cxButtonChartToolBox,
-                 screen->cxButtonViewTicketImages, screen->cxButton3, screen->cxGridTotalsByDate};
-        for (QWidget *control : controls) {
-            const QRect at(control->mapTo(screen.get(), QPoint(0, 0)), control->size());
-            EXPECT_TRUE(seen.contains(at)) << control->objectName().toStdString() << " at " << at.y() << "+" << at.height()
-                                           << " beyond the " << seen.height() << " pixels seen";
-            EXPECT_GE(at.width(), control->minimumSizeHint().width()) << control->objectName().toStdString() << " is squeezed";
+    for (const char *grouping : {"Material", "Ticket List", "Hourly"}) {
+        screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(QLatin1String(grouping));
+        for (const QSize place : {QSize(1294, 690), QSize(1208, 946), QSize(1848, 1002)}) {
+            SCOPED_TRACE(std::string(grouping) + " at " + std::to_string(place.width()));
+            screen->resize(place);
+            screen->show();
+            QApplication::processEvents();
+            const QWidget *viewport = screen->dxLayoutControlFrameLayout->viewport();
+            const QRect seen(viewport->mapTo(screen.get(), QPoint(0, 0)), viewport->size());
+            EXPECT_LE(screen->dxLayoutControlFrameLayout->widget()->width(), viewport->width()) << "the screen scrolls sideways";
+            const QList<QWidget *> controls{screen->cxLookupComboBoxDailyTotalsTableName, screen->cxComboBoxDailyTotalsGroupByName,
+                                            screen->cxDateEditDailyTotalsFilterDate, screen->cxButtonDailyTotalsPrint,
+                                            screen->cxButtonDailyTotalsEmail, screen->cxButtonChartView, screen->cxButtonChartToolBox,
+                                            screen->cxButtonViewTicketImages, screen->cxButton3, screen->cxGridTotalsByDate,
+                                            screen->cxButtonPrint, screen->LabelNetWtValue, screen->cxDBLookupComboBoxContractID};
+            for (QWidget *control : controls) {
+                const QRect at(control->mapTo(screen.get(), QPoint(0, 0)), control->size());
+                EXPECT_TRUE(seen.contains(at)) << control->objectName().toStdString() << " at " << at.x() << "," << at.y() << " "
+                                               << at.width() << "x" << at.height() << " beyond the " << seen.width() << "x"
+                                               << seen.height() << " pixels seen";
+                EXPECT_GE(at.width(), control->minimumSizeHint().width()) << control->objectName().toStdString() << " is squeezed";
+            }
+            EXPECT_GE(screen->cxGridTotalsByDate->height(), screen->cxGridTotalsByDate->minimumHeight());
         }
-        EXPECT_GE(screen->cxGridTotalsByDate->height(), screen->cxGridTotalsByDate->minimumHeight());
     }
 }
 
