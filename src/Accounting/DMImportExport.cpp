@@ -104,13 +104,15 @@ TDMImportExport::TDMImportExport(QObject *owner)
     connect(ActionImport, &QAction::triggered, this, &TDMImportExport::ActionImportExecute);
     connect(ActionExport, &QAction::triggered, this, &TDMImportExport::ActionExportExecute);
     // A failure of a file action cannot pass through the action's signal: it becomes a line of
-    // the results, which the caller shows.
+    // the results, which the caller shows, and of an import the reason it took nothing.
     auto quietly = [this](void (TDMImportExport::*run)()) {
         return [this, run] {
             try {
                 (this->*run)();
             } catch (const std::exception &error) {
                 ResultMessages << QString::fromUtf8(error.what());
+                if (run == &TDMImportExport::ActionImportFileExecute)
+                    FileRefusal = ResultMessages.last();
             }
         };
     };

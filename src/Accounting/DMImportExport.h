@@ -82,6 +82,19 @@ public:
     bool AddMissingKeyField = false;
     bool ExportDisplayLabels = false;
 
+    // A column a file may leave out, worked out from another column of the same record (the
+    // caller knows what its table's columns mean). An import fills it where the table has it,
+    // the file lacks it and names the other one.
+    struct DerivedColumn {
+        QString name;
+        QString from;
+        std::function<QVariant(const QVariant &fromValue)> value;
+    };
+    QList<DerivedColumn> DerivedColumns;
+    // Why the last file import (ActionImportFile) took nothing from its file; empty when it ran
+    // or the file was missing.
+    QString FileRefusal;
+
     // Where the dialogs, windows and message boxes of a run sit; the active window when none.
     void SetDialogParent(QWidget *parent) { FDialogParent = parent; }
 
@@ -113,6 +126,7 @@ private:
     bool ApplyMapping();
     void NameColumnsFromFirstLine();
     QString NoColumnsRefusal(const QString &tableName, const QStringList &tableFields);
+    void AddDerivedColumns(const QStringList &tableFields);
     void MakeDestinationQuery(Data::Query &query, const QString &tableName, const QStringList &tableFields) const;
     void OpenDestinationQuery(Data::Query &query, bool whole);
     void GiveColumnsTextTypes(const Data::Query &query);
@@ -149,6 +163,13 @@ private:
     // What each read column of the running import becomes before it is written.
     enum class WriteRule { None, AutoIncrement, Guid };
     QList<WriteRule> FWriteRules;
+    // The derived columns the running import fills: the reader's field, the field it follows.
+    struct DerivedField {
+        int field;
+        int from;
+        std::function<QVariant(const QVariant &)> value;
+    };
+    QList<DerivedField> FDerivedFields;
     bool FKeyValuesWritten = false;
     // The auto-increment key columns the running import writes values into.
     QStringList FExplicitKeys;

@@ -209,9 +209,10 @@ void TDMImportExport::ActionImportExecute()
         query.setConnection(connection);
         const QStringList columns = tableColumns(connection, tableName);
         if (const QString refusal = NoColumnsRefusal(tableName, columns); !refusal.isEmpty()) {
-            Ui::MessageDlg(refusal, Ui::MsgDlgType::Warning, Ui::mbOK);
+            Ui::MessageDlg(QStringLiteral("Nothing was imported: ") + refusal, Ui::MsgDlgType::Warning, Ui::mbOK);
             return;
         }
+        AddDerivedColumns(columns);
         MakeDestinationQuery(query, tableName, columns);
         query.updateOptions().keyFields = keyFields.join(QLatin1Char(';'));
         FDBatchMoveImport->setMode(ImportMode);
@@ -261,6 +262,7 @@ void TDMImportExport::ActionImportFileExecute()
             name += QStringLiteral(".csv");
         path = QDir(FolderName).filePath(name);
     }
+    FileRefusal.clear();
     if (!QFileInfo(path).isFile()) {
         ResultMessages << QDir::toNativeSeparators(path) + QStringLiteral(" does not exist.");
         return;
@@ -276,13 +278,16 @@ void TDMImportExport::ActionImportFileExecute()
     const QList<Data::BatchMoveField> &fields = FDBatchMoveTextReaderImport->fields();
     if (tableName.isEmpty() || fields.isEmpty() || fields.first().name.isEmpty()) {
         ResultMessages << QStringLiteral("No data was available to import.");
+        FileRefusal = QStringLiteral("No data was available to import from %1.").arg(QDir::toNativeSeparators(path));
         return;
     }
     const QStringList columns = tableColumns(connection, tableName);
     if (const QString refusal = NoColumnsRefusal(tableName, columns); !refusal.isEmpty()) {
-        ResultMessages << QDir::toNativeSeparators(path) + QStringLiteral(": ") + refusal;
+        ResultMessages << QDir::toNativeSeparators(path) + QStringLiteral(": Nothing was imported: ") + refusal;
+        FileRefusal = QStringLiteral("In %1, %2").arg(QDir::toNativeSeparators(path), refusal);
         return;
     }
+    AddDerivedColumns(columns);
     Data::Query query;
     query.setConnection(connection);
     MakeDestinationQuery(query, tableName, columns);
@@ -352,10 +357,31 @@ QString TDMImportExport::NoColumnsRefusal(const QString &tableName, const QStrin
     }
     FLeftOutColumns = any ? missing : QStringList();
     if (!any)
-        return QStringLiteral("Nothing was imported: no column of the file is a column of the table %1.\n\nThe first line of the file "
+        return QStringLiteral("no column of the file is a column of the table %1.\n\nThe first line of the file "
                               "names its columns (%2); it must name columns of the table, such as %3.")
             .arg(tableName, missing.join(QStringLiteral(", ")), QStringList(tableFields.mid(0, 6)).join(QStringLiteral(", ")));
     return {};
+}
+
+// The derived columns the file leaves out become columns of the run, after the file's own, so
+// that each record's value follows from the value it read.
+void TDMImportExport::AddDerivedColumns(const QStringList &tableFields)
+{
+    FDerivedFields.clear();
+    QList<Data::BatchMoveField> &fields = FDBatchMoveTextReaderImport->dataDef().fields;
+    const auto indexOf = [&fields](const QString &name) {
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    };
+    for (const DerivedColumn &derived : std::as_const(DerivedColumns)) {
+        const int from = indexOf(derived.from);
+        if (from < 0 || indexOf(derived.name) >= 0 || !containsName(tableFields, derived.name))
+            continue;
+        fields << Data::BatchMoveField{derived.name, Data::FieldType::Unknown, 0};
+        FDerivedFields << DerivedField{int(fields.size() - 1), from, derived.value};
+    }
 }
 
 void TDMImportExport::MakeDestinationQuery(Data::Query &query, const QString &tableName, const QStringList &tableFields) const
@@ -459,6 +485,11 @@ void TDMImportExport::PrepareWriteValues(const Data::Query &query)
             break;
         case WriteRule::None: break;
         }
+    });
+    FDBatchMoveImport->setWriteRecordHook([this](QVariantList &values) {
+        for (const DerivedField &derived : std::as_const(FDerivedFields))
+            if (derived.field < values.size())
+                values[derived.field] = derived.value(values.value(derived.from));
     });
 }
 

@@ -268,13 +268,28 @@ void OfficeDay::importTheMasterData()
         EXPECT_EQ(siteCount(QLatin1String(table.table)), table.rows) << table.table;
         ASSERT_NO_FATAL_FAILURE(backHome(*office));
     }
-    // The orders come as the order editor exports them: a folder of one file per table.
+    // The trucks' file gives the tares alone and the customer, order and item without the flags
+    // that recall them: each truck keeps its total tare and brings the three to its tickets.
+    EXPECT_EQ(siteCount(QStringLiteral("vndrel30_truck WHERE total_tare = tare AND tare > 0 AND use_last_customer_id = 1 "
+                                       "AND use_last_contract = 1 AND use_last_contract_item = 1")),
+              OfficeMasterData::TruckCount);
+    // The orders come as another system lists them: a folder of one file per table, the orders
+    // naming their customer and the items their order and material, without row ids.
     ASSERT_NO_FATAL_FAILURE(openTile(*office, QStringLiteral("dxTileControl1ItemEditorOrder")));
     const QString result = importThroughTheEditor(*office, files.ordersFolder);
     EXPECT_TRUE(result.contains(QStringLiteral("Import complete: %1 inserted").arg(OfficeMasterData::OrderCount))) << result.toStdString();
     EXPECT_TRUE(result.contains(QStringLiteral("Import complete: %1 inserted").arg(OfficeMasterData::OrderItemCount))) << result.toStdString();
     EXPECT_EQ(siteCount(QStringLiteral("vndrel30_contract")), OfficeMasterData::OrderCount);
     EXPECT_EQ(siteCount(QStringLiteral("vndrel30_contract_item")), OfficeMasterData::OrderItemCount);
+    EXPECT_EQ(siteCount(QStringLiteral("vndrel30_contract o JOIN vndrel30_customer c ON c.row_id = o.customer_row_id "
+                                       "WHERE c.customer_id = o.customer_id")),
+              OfficeMasterData::OrderCount)
+        << "every order links to its customer";
+    EXPECT_EQ(siteCount(QStringLiteral("vndrel30_contract_item i JOIN vndrel30_contract o ON o.row_id = i.contract_row_id "
+                                       "JOIN vndrel30_material m ON m.row_id = i.material_row_id "
+                                       "WHERE o.contract_id = i.contract_id AND m.material_code = i.material_code")),
+              OfficeMasterData::OrderItemCount)
+        << "every item links to its order and its material";
     shot(*office, QStringLiteral("02-orders"));
     ASSERT_NO_FATAL_FAILURE(backHome(*office));
     if (alerts)

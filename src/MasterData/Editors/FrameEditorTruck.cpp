@@ -1,5 +1,6 @@
 #include "MasterData/Editors/FrameEditorTruck.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -15,12 +16,16 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Helper/MenuImages.h"
+#include "Accounting/DMImportExport.h"
 #include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Application.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/FieldLink.h"
@@ -192,6 +197,11 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     dxLayoutGroupTareLog = AddTab(tabs, QStringLiteral("dxLayoutGroupTareLog"), QStringLiteral("Tare Log"));
     dxLayoutGroupTareLog->setVisible(false);
 
+    ActionBeforeImport = ActionListUser->add(QStringLiteral("ActionBeforeImport"), QStringLiteral("ActionBeforeImport"));
+    ActionAfterImport = ActionListUser->add(QStringLiteral("ActionAfterImport"), QStringLiteral("ActionAfterImport"));
+    connect(ActionBeforeImport, &QAction::triggered, this, &TFrameEditorTruck::BeforeImportExecute);
+    connect(ActionAfterImport, &QAction::triggered, this, &TFrameEditorTruck::AfterImportExecute);
+
     connect(cxButtonUpdateTare, &QPushButton::clicked, this, &TFrameEditorTruck::cxButtonUpdateTareClick);
     connect(cxButtonCaptureID, &QPushButton::clicked, this, &TFrameEditorTruck::cxButtonCaptureIDClick);
     connect(cxLookupComboBoxCardReaderName, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -210,6 +220,8 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
 
 TFrameEditorTruck::~TFrameEditorTruck()
 {
+    FBeforeImportAction = nullptr;
+    FAfterImportAction = nullptr;
     FCardReader->NotifyWindow = nullptr;
     delete FCardReader;
     FCardReader = nullptr;
@@ -229,6 +241,27 @@ void TFrameEditorTruck::AfterConstruction()
     fillCardReaderChooser();
     setCapturedText(QString());
     FCardReader->NotifyWindow = this;
+    FBeforeImportAction = ActionBeforeImport;
+    FAfterImportAction = ActionAfterImport;
+}
+
+void TFrameEditorTruck::BeforeImportExecute()
+{
+    FImportExport->DerivedColumns = TDMTruck::ImportDerivedColumns();
+}
+
+void TFrameEditorTruck::AfterImportExecute()
+{
+    auto *trucks = qobject_cast<Data::Query *>(BoundDataSet());
+    if (!trucks)
+        return;
+    try {
+        TDMTruck::AfterImport(trucks->connection());
+        if (trucks->isActive())
+            trucks->refresh();
+    } catch (const std::exception &error) {
+        Ui::ShowException(error);
+    }
 }
 
 void TFrameEditorTruck::fillCardReaderChooser()

@@ -92,6 +92,12 @@ protected:
     void MessageHandler(Sys::WindowMessage &message) override;
 
 private:
+    // Around an import: the recall flags a file leaves out follow its values, and the total
+    // tares follow the tares it gave.
+    void BeforeImportExecute();
+    void AfterImportExecute();
+    QAction *ActionBeforeImport = nullptr;
+    QAction *ActionAfterImport = nullptr;
     // Sizes the list column of the combo's item from the field (at most 40 characters).
     void sizeListColumn(QComboBox *combo, int column, const Data::Field *field);
     void fillScaleChooser();

@@ -247,6 +247,9 @@ private:
     QString chooseTablesFolder();
     void runImportScript(const QString &fileName);
     void LinkImportedOrders();
+    // Imports the order tables' files of the chosen folder in one transaction; the reason it took
+    // none of them back, empty when they are in.
+    QString importFolder();
     // Items posted while this is set stay in the cache (one apply follows).
     bool FHoldItemApply = false;
     // The zone pricing of the current order zone from the zone list.

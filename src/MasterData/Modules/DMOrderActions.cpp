@@ -377,11 +377,49 @@ void TDMOrder::ImportTables()
         return;
     runImportScript(QStringLiteral("import_prepare.sql"));
     ImportExport->FolderName = folder;
-    for (Data::DataSource *source : {DataSourceOrder, DataSourceItems, DataSourceHaulRate, DataSourcePlacedAt, DataSourceStation})
-        ImportDataSource(source);
-    LinkImportedOrders();
+    const QString refusal = importFolder();
     runImportScript(QStringLiteral("import_clean_up.sql"));
+    if (!refusal.isEmpty()) {
+        Ui::MessageDlg(refusal, Ui::MsgDlgType::Warning, Ui::mbOK);
+        return;
+    }
     Ui::MessageDlg(ImportExport->GetResultMessages().join(QLatin1Char('\n')), Ui::MsgDlgType::Information, Ui::mbOK);
+}
+
+// The files of the folder come in together or not at all: items without their orders, or orders
+// without their items, would be an order book that was never kept. A file that is refused (or
+// an import that fails) takes back what the other files brought; the words say which file and
+// why.
+QString TDMOrder::importFolder()
+{
+    const QList<Data::DataSource *> sources{DataSourceOrder, DataSourceItems, DataSourceHaulRate, DataSourcePlacedAt, DataSourceStation};
+    Data::Connection *connection = QueryOrder->connection();
+    QString refusal;
+    connection->startTransaction();
+    try {
+        for (Data::DataSource *source : sources) {
+            ImportDataSource(source);
+            if (!ImportExport->FileRefusal.isEmpty()) {
+                refusal = ImportExport->FileRefusal;
+                break;
+            }
+        }
+        if (refusal.isEmpty())
+            LinkImportedOrders();
+    } catch (const std::exception &error) {
+        refusal = QString::fromUtf8(error.what());
+    }
+    if (refusal.isEmpty()) {
+        connection->commit();
+        return {};
+    }
+    connection->rollback();
+    for (Data::DataSource *source : sources)
+        if (auto *list = qobject_cast<Data::Query *>(source->dataSet()); list && list->isActive())
+            list->refresh();
+    return QStringLiteral("Nothing was imported from %1: the files of the folder are imported together or not at all, and one of them "
+                          "could not be.\n\n%2")
+        .arg(QDir::toNativeSeparators(ImportExport->FolderName), refusal);
 }
 
 // The site's own script of the import, when it has one; its errors stop the import.

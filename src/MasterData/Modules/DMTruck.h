@@ -2,12 +2,14 @@
 
 #include <QString>
 
+#include "Accounting/DMImportExport.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 
 class QAction;
 class QIODevice;
 class TDMOrder;
 namespace Data {
+class Connection;
 class Field;
 class MemTable;
 }
@@ -48,6 +50,13 @@ public:
     // values are keyed by the truck table's columns customer_id, contract_id, contract_item and
     // zone. Nothing happens for a truck the list does not hold.
     void StoreRecalledValues(const QString &truckId, const QVariantMap &values);
+
+    // What a truck file from another system leaves out: a truck whose file names its customer,
+    // order, order item or zone recalls it on its tickets, unless the file has the flag.
+    static QList<TDMImportExport::DerivedColumn> ImportDerivedColumns();
+    // After trucks were imported: every total tare is the sum of its truck's tares again, as the
+    // file may give the tares alone.
+    static void AfterImport(Data::Connection *connection);
 
     // The tare rules of the tare editors. Text that is no whole number counts as 0.
     // The first or second trailer's tare typed in the truck inspector.

@@ -4,6 +4,7 @@
 
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
@@ -172,4 +173,23 @@ void TDMTruck::createTareEditors()
     cxEditRepositoryTrailerTare = cxEditRepositoryTrailer->createItem(Item::Kind::ButtonEdit, QStringLiteral("cxEditRepositoryTrailerTare"));
     cxEditRepositoryTrailerTare->immediatePost = true;
     onWritten(cxEditRepositoryTrailerTare, [](Data::Dataset *dataset, const QString &text) { ApplyTrailerTareRule(dataset, text); });
+}
+
+QList<TDMImportExport::DerivedColumn> TDMTruck::ImportDerivedColumns()
+{
+    const auto recalledWhenGiven = [](const QVariant &value) { return QVariant(value.toString().trimmed().isEmpty() ? 0 : 1); };
+    QList<TDMImportExport::DerivedColumn> columns;
+    for (const auto &[flag, recalled] : {std::pair{"use_last_customer_id", "customer_id"}, std::pair{"use_last_contract", "contract_id"},
+                                         std::pair{"use_last_contract_item", "contract_item"}, std::pair{"use_last_zone", "zone"}})
+        columns << TDMImportExport::DerivedColumn{QLatin1String(flag), QLatin1String(recalled), recalledWhenGiven};
+    return columns;
+}
+
+void TDMTruck::AfterImport(Data::Connection *connection)
+{
+    Data::Query totals;
+    totals.setObjectName(QStringLiteral("QueryTruckTotalTare"));
+    totals.setConnection(connection);
+    LoadQuerySQL(QStringLiteral("DMTruck"), &totals);
+    totals.execute();
 }

@@ -294,3 +294,58 @@ INSTANTIATE_TEST_SUITE_P(Engines, EditorImportFileTest, testing::Values(TestEngi
                          EngineName);
 
 } // namespace
+
+namespace {
+
+// Trucks as another system lists them: the tares without their total, the customer, order and
+// item without the flags that make a ticket recall them.
+TEST_P(EditorImportFileTest, TrucksOfAnotherSystemKeepTheirTaresAndBringTheirCustomerAndOrder)
+{
+    REQUIRE_READY();
+    exec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, tare, trailer_1_tare, total_tare) VALUES ('OLD', 10000, 3000, 13000)"));
+    tile = std::make_unique<OpenTile>(openTile(QStringLiteral("TFrameEditorTruck")));
+    auto *editor = qobject_cast<TFrameEditor *>(tile->page);
+    ASSERT_NE(editor, nullptr);
+    answers.setFile(writeFile(QStringLiteral("trucks.csv"), "truck_id,tare,customer_id,contract_id,contract_item,trailer_1_tare\n"
+                                                            "T101,14000,C100,O100,GRAVEL,\n"
+                                                            "T102,16500,,,,2500\n"
+                                                            "T103,0,C200,O200,,\n"));
+    const QString told = toldDuring([&] { editor->ActionImport->trigger(); });
+    EXPECT_TRUE(told.contains(QLatin1String("3 inserted"))) << told.toStdString();
+
+    struct Expected {
+        const char *truck;
+        int totalTare, recallsCustomer, recallsOrder, recallsItem;
+    };
+    const Expected expected[] = {
+        {"T101", 14000, 1, 1, 1},
+        {"T102", 19000, 0, 0, 0}, // no customer given: nothing to recall
+        {"T103", 0, 1, 1, 0},
+        {"OLD", 13000, 0, 0, 0}, // a truck the file does not name stays as it was
+    };
+    for (const Expected &e : expected) {
+        Data::Query read;
+        read.setConnection(module->GetConnection());
+        read.setSql(QStringLiteral("SELECT total_tare, use_last_customer_id, use_last_contract, use_last_contract_item, use_last_zone "
+                                   "FROM vndrel30_truck WHERE truck_id = '%1'")
+                        .arg(QLatin1String(e.truck)));
+        read.open();
+        ASSERT_FALSE(read.isEmpty()) << e.truck;
+        EXPECT_EQ(read.fieldByName("total_tare")->asInteger(), e.totalTare) << e.truck;
+        EXPECT_EQ(read.fieldByName("use_last_customer_id")->asInteger(), e.recallsCustomer) << e.truck;
+        EXPECT_EQ(read.fieldByName("use_last_contract")->asInteger(), e.recallsOrder) << e.truck;
+        EXPECT_EQ(read.fieldByName("use_last_contract_item")->asInteger(), e.recallsItem) << e.truck;
+        EXPECT_EQ(read.fieldByName("use_last_zone")->asInteger(), 0) << e.truck;
+    }
+    Data::Dataset *shown = editor->DataSourceFrameEditor->dataSet();
+    ASSERT_TRUE(shown->locate(QStringLiteral("truck_id"), QStringLiteral("T101")));
+    EXPECT_EQ(shown->fieldByName(QStringLiteral("total_tare"))->asInteger(), 14000) << "the editor shows the stored total";
+
+    // A file that says a truck does not recall its customer is taken at its word.
+    answers.setFile(writeFile(QStringLiteral("flags.csv"), "truck_id,customer_id,use_last_customer_id\nT201,C100,0\n"));
+    editor->ActionImport->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT use_last_customer_id FROM vndrel30_truck WHERE truck_id = 'T201'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T201'")), 1);
+}
+
+} // namespace

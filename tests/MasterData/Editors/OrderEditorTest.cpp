@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QTabBar>
@@ -629,6 +630,56 @@ TEST_P(OrderEditorTest, CtrlPPreviewsTheQuoteThroughTheFormatChosenAndTheEditorK
     leaveTile(tile);
 }
 
+// On every engine, MariaDB too.
+class OrderEditorImportTest : public OrderEditorTest {};
+
+// The tile's Import... with a folder of another system's files: the orders and items name their
+// customer, order and material, and the lists show them linked; a folder whose item file cannot
+// be read brings nothing and says which file and why.
+TEST_P(OrderEditorImportTest, ImportBringsAFolderOfNaturalKeyFilesWholeOrNotAtAll)
+{
+    REQUIRE_READY();
+    struct Case {
+        const char *what;
+        QByteArray items;
+        int orders, items_stored;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"an item file that is not text", QByteArray("PK\x03\x04", 4) + QByteArray(30, '\0'), 1, 2, "is not a text file"},
+        {"the natural keys", "contract_id,item,material_code\nO-9,SAND,SAND\nO-9,FILL,FILL\n", 2, 4, "Import complete: [B][COLOR=#006400]2 inserted"},
+    };
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    ASSERT_NE(editor, nullptr);
+    for (const Case &c : cases) {
+        QTemporaryDir folder;
+        for (const auto &[name, text] : {std::pair{"Order Table.csv", QByteArray("customer_id,contract_id,description\nACME,O-9,South gate\n")},
+                                         std::pair{"Item Table.csv", c.items}}) {
+            QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        const qsizetype before = dialogs().size();
+        {
+            FileDialogAnswer answer(folder.path());
+            editor->ActionImport->trigger();
+        }
+        const QString told = dialogs().mid(before).join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << c.what << ": " << told.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_contract o JOIN vndrel30_customer c ON c.row_id = o.customer_row_id")),
+                  c.orders)
+            << c.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_contract_item i JOIN vndrel30_contract o ON o.row_id = i.contract_row_id")),
+                  c.items_stored)
+            << c.what;
+    }
+    chooseCustomer(editor, "ACME");
+    ASSERT_TRUE(editor->OrderModule->QueryOrder->locate(QStringLiteral("contract_id"), QStringLiteral("O-9")));
+    EXPECT_EQ(editor->OrderModule->QueryItems->recordCount(), 2) << "the tile lists the imported order's items";
+    leaveTile(tile);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OrderEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 TEST(OrderEditorSizes, TheGroupsTakeTheirShareOfTheMainWindow)
@@ -637,6 +688,9 @@ TEST(OrderEditorSizes, TheGroupsTakeTheirShareOfTheMainWindow)
     EXPECT_EQ(TFrameEditorOrder::OrdersGroupHeight(1000), 600);
     EXPECT_EQ(TFrameEditorOrder::DetailsGroupHeight(1000), 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderEditorImportTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
 
 } // namespace
 

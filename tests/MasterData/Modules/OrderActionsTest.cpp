@@ -79,6 +79,12 @@ protected:
     }
 
     void exec(const char *sql) const { module->GetConnection()->execSQL(QString::fromUtf8(sql)); }
+    static void writeFile(const QTemporaryDir &folder, const char *name, const QByteArray &text)
+    {
+        QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
     QVariant value(const QString &sql) const { return scalar(module->GetConnection(), sql); }
 
     // A new order of the customer, posted; the materials window it opens is answered by `chooser`.
@@ -291,11 +297,7 @@ TEST_P(OrderActionsTest, EmailOpensTheMailProgramWithTheEncodedAddress)
 TEST_P(OrderActionsTest, OrdersWithoutRowIdsAreLinkedByTheirNaturalKeys)
 {
     QTemporaryDir folder;
-    const auto write = [&](const char *name, const QByteArray &text) {
-        QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
+    const auto write = [&](const char *name, const QByteArray &text) { writeFile(folder, name, text); };
     write("Order Table.csv", "customer_id,contract_id,description\nACME,O-7,North gate\nBARE,O-8,Pit\nBARE,O-7,Same number\n");
     write("Item Table.csv", "contract_id,item,material_code,unit_price\nO-8,SAND,SAND,12.5\nO-7,FILL,FILL,3\n");
     {
@@ -317,6 +319,42 @@ TEST_P(OrderActionsTest, OrdersWithoutRowIdsAreLinkedByTheirNaturalKeys)
         << "every item links to its material";
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item WHERE item = 'FILL' AND contract_row_id IS NULL"), 1)
         << "an order number two customers share links no item";
+}
+
+// The files of one folder come in together or not at all: an item file that cannot be taken
+// takes back the orders the same run read, and the office is told which file and why.
+TEST_P(OrderActionsTest, AnItemFileThatIsRefusedLeavesNothingOfTheRun)
+{
+    struct Case {
+        const char *what;
+        QByteArray items;
+        const char *told;
+    };
+    const Case cases[] = {
+        {"a header naming no column", "colour,weight\nred,1\n", "no column of the file is a column of the table vndrel30_contract_item"},
+        {"UTF-8 with one stray byte", "contract_id,item,description\nO-8,SAND,Sable lav\xC3\xA9\nO-8,FILL,Remblai l\xE9ger\n",
+         "The text at line 3, column 19 is neither UTF-8 nor windows-1252"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir folder;
+        const auto write = [&](const char *name, const QByteArray &text) { writeFile(folder, name, text); };
+        write("Order Table.csv", "customer_id,contract_id,description\nACME,O-7,North gate\nBARE,O-8,Pit\n");
+        write("Item Table.csv", c.items);
+        const qsizetype before = dialogs().size();
+        {
+            const FolderAnswer answer(folder.path());
+            orders->ImportTables();
+        }
+        const QString told = dialogs().mid(before).join(QLatin1Char('\n'));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract"), 0) << c.what;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_contract_item"), 0) << c.what;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Nothing was imported from ") + QDir::toNativeSeparators(folder.path())))
+            << c.what << ": " << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(c.told))) << c.what << ": " << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String("Item Table.csv"))) << c.what << ": " << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1String("Import complete"))) << c.what << ": " << told.toStdString();
+        EXPECT_EQ(orders->QueryOrder->recordCount(), 0) << c.what << ": the list shows no order that is not stored";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderActionsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),

@@ -102,6 +102,8 @@ void BatchMove::writeRecord(QVariantList &values)
         if (m_writeValue)
             for (qsizetype i = 0; i < values.size(); ++i)
                 m_writeValue(int(i), values[i]);
+        if (m_writeRecord)
+            m_writeRecord(values);
         if (!m_mappedFrom.empty()) {
             QVariantList mapped;
             mapped.reserve(qsizetype(m_mappedFrom.size()));

@@ -57,6 +57,10 @@ public:
     // error handler then sees like any other.
     using WriteValueHook = std::function<void(int field, QVariant &value)>;
     void setWriteValueHook(WriteValueHook hook) { m_writeValue = std::move(hook); }
+    // Then gives the whole record its say, with the reader's values in field order (after each
+    // value's own hook), so a value may follow from the others. Raising refuses the record.
+    using WriteRecordHook = std::function<void(QVariantList &values)>;
+    void setWriteRecordHook(WriteRecordHook hook) { m_writeRecord = std::move(hook); }
 
     // Has the reader work out the source's layout and fields.
     void guessFormat();
@@ -87,6 +91,7 @@ private:
     BatchMoveWriter *m_writer = nullptr;
     BatchMoveMode m_mode = BatchMoveMode::AlwaysInsert;
     WriteValueHook m_writeValue;
+    WriteRecordHook m_writeRecord;
     QStringList m_mappings;
     std::vector<int> m_mappedFrom; // per written column the reader's field, -1 for none
     int m_statisticsInterval = 1000;
