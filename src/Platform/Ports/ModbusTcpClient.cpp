@@ -110,16 +110,7 @@ quint8 ModbusTcpClient::packBits(const quint8 *points, int count)
 
 int ModbusTcpClient::readCoils(int first, int count, quint8 &bits)
 {
-    if (!m_connected || count < 1 || count > 8)
-        return NoConnection;
-    quint8 points[8] = {};
-    const int read = modbus_read_bits(m_context, first, count, points);
-    if (read == -1)
-        return failure();
-    if (read != count)
-        return MalformedAnswer;
-    bits = packBits(points, count);
-    return Ok;
+    return readBits(modbus_read_bits, first, count, bits);
 }
 
 int ModbusTcpClient::writeCoils(int first, int count, quint8 bits)
@@ -137,13 +128,19 @@ int ModbusTcpClient::writeCoils(int first, int count, quint8 bits)
 
 int ModbusTcpClient::readDiscreteInputs(int first, int count, quint8 &bits)
 {
+    return readBits(modbus_read_input_bits, first, count, bits);
+}
+
+// Coils and discrete inputs answer in the same shape: one byte per point, packed here into bits.
+int ModbusTcpClient::readBits(BitReader read, int first, int count, quint8 &bits)
+{
     if (!m_connected || count < 1 || count > 8)
         return NoConnection;
     quint8 points[8] = {};
-    const int read = modbus_read_input_bits(m_context, first, count, points);
-    if (read == -1)
+    const int got = read(m_context, first, count, points);
+    if (got == -1)
         return failure();
-    if (read != count)
+    if (got != count)
         return MalformedAnswer;
     bits = packBits(points, count);
     return Ok;

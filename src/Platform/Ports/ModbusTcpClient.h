@@ -50,6 +50,8 @@ public:
     int readDiscreteInputs(int first, int count, quint8 &bits);
 
 private:
+    using BitReader = int (*)(_modbus *, int, int, quint8 *);
+    int readBits(BitReader read, int first, int count, quint8 &bits);
     int failure();
     static quint8 packBits(const quint8 *points, int count);
 
