@@ -53,18 +53,24 @@ std::unique_ptr<ModbusTcpClient> clientFor(const QString &address)
     return std::make_unique<ModbusTcpClient>(*endpoint, ConnectTimeoutMs, AnswerTimeoutMs);
 }
 
-// One connection and one read of the outputs.
+// One connection and one read of the outputs: a module that accepts the connection and then
+// drops it, or answers nothing, is not there.
+int connectAndReadOutputs(ModbusTcpClient &client)
+{
+    int result = client.connect();
+    if (result == ModbusTcpClient::Ok) {
+        quint8 states = 0;
+        result = client.readCoils(0, PointCount, states);
+    }
+    return result;
+}
+
 int probe(const QString &address)
 {
     std::unique_ptr<ModbusTcpClient> client = clientFor(address);
     if (!client)
         return ModbusTcpClient::NoConnection;
-    int result = client->connect();
-    if (result == ModbusTcpClient::Ok) {
-        quint8 states = 0;
-        result = client->readCoils(0, PointCount, states);
-    }
-    return result;
+    return connectAndReadOutputs(*client);
 }
 
 // The device a call may use: none when it is unknown or has failed before.
@@ -174,11 +180,7 @@ int OpenDevice(quint32 &device, const QByteArray &address)
     std::unique_ptr<ModbusTcpClient> client = clientFor(QString::fromLocal8Bit(address));
     if (!client)
         return ModbusTcpClient::NoConnection;
-    int result = client->connect();
-    if (result == ModbusTcpClient::Ok) {
-        quint8 states = 0;
-        result = client->readCoils(0, PointCount, states);
-    }
+    const int result = connectAndReadOutputs(*client);
     if (result != ModbusTcpClient::Ok)
         return result;
     device = state().newHandle();

@@ -1,6 +1,7 @@
 #include "Accounting/Exports/DMQuickBooks.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <map>
 #include <vector>
 
@@ -130,10 +131,7 @@ void TDMQuickBooks::AppendQueryRows(Data::Query *query)
     // A line kind the site has no script for adds no rows.
     if (query->sql().trimmed().isEmpty())
         return;
-    struct Close {
-        Data::Query *query;
-        ~Close() { query->close(); }
-    } close{query};
+    const auto close = qScopeGuard([query] { query->close(); });
     query->open();
     LoadFieldSettings(query, SQLFolderName);
     if (FDMemTableExport->fieldCount() == 0) {
@@ -151,10 +149,7 @@ void TDMQuickBooks::AppendSummarizedRows(Data::Query *query)
 {
     if (query->sql().trimmed().isEmpty())
         return;
-    struct Close {
-        Data::Query *query;
-        ~Close() { query->close(); }
-    } close{query};
+    const auto close = qScopeGuard([query] { query->close(); });
     query->open();
     if (FDMemTableExport->fieldCount() == 0)
         FDMemTableExport->copyDataSet(query, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyRestart));
