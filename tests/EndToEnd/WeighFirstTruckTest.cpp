@@ -642,7 +642,8 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
         EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 3; }, 30000))
             << cups.completedJobs(queueName) << " jobs printed: the two tickets and the reprint";
 
-    // A weight in motion takes the display's motion colour.
+    // A weight in motion as the display shows it: a display that draws its style's background keeps
+    // the style's colours, so the motion colour shows only on one without it.
     ASSERT_TRUE(indicator.playWeight(23480, true));
     QTest::qWait(2000);
     shot(QStringLiteral("14-moving-weight"));
