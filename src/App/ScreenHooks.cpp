@@ -3,7 +3,7 @@
 #include "Accounting/Screens/ImportExportWindows.h"
 #include "Database/Login/DatabaseLoginWindow.h"
 #include "Grids/Screens/DatasetGridWindow.h"
-#include "Grids/Screens/InspectorWindow.h"
+#include "Grids/Screens/RecordPopupWindow.h"
 #include "Media/Screens/AttachmentViewers.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SignatureWidgetPad.h"

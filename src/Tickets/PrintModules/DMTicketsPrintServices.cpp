@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Grids/InspectorDialog.h"
+#include "Grids/RecordPopupDialog.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"

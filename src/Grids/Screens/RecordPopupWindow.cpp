@@ -1,10 +1,10 @@
-#include "Grids/Screens/InspectorWindow.h"
+#include "Grids/Screens/RecordPopupWindow.h"
 
 #include <QDialog>
 #include <QVBoxLayout>
 #include <memory>
 
-#include "Grids/InspectorDialog.h"
+#include "Grids/RecordPopupDialog.h"
 #include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Ui/Component.h"
