@@ -21,14 +21,10 @@ void set(Data::Dataset *dataset, const char *field, const QVariant &value)
     dataset->fieldByName(QLatin1String(field))->setValue(value);
 }
 
-bool isEditing(const Data::Dataset *dataset)
-{
-    return dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert;
-}
 
 bool hasCurrentRow(const Data::Dataset *dataset)
 {
-    return dataset->isActive() && (!dataset->isEmpty() || isEditing(dataset));
+    return dataset->isActive() && (!dataset->isEmpty() || dataset->isEditing());
 }
 
 QStringList defaultDeviceFolders()
@@ -140,7 +136,7 @@ void TDMPortSettings::createComponents()
     connect(QueryServer, &Data::Dataset::afterInsert, this, &TDMPortSettings::QueryServerAfterInsert);
     connect(QueryUDPClient, &Data::Dataset::afterInsert, this, &TDMPortSettings::QueryUDPClientAfterInsert);
     connect(QueryGeneral, &Data::Dataset::afterScroll, this, [this] {
-        if (!isEditing(QueryGeneral))
+        if (!QueryGeneral->isEditing())
             CollectReadCommand();
     });
 
@@ -455,7 +451,7 @@ void TDMPortSettings::DeleteDevice()
 void TDMPortSettings::PostChanges()
 {
     for (Data::Query *query : Queries()) {
-        if (!query->isActive() || !isEditing(query))
+        if (!query->isActive() || !query->isEditing())
             continue;
         try {
             query->post();
@@ -470,7 +466,7 @@ void TDMPortSettings::CancelChanges()
     for (Data::Query *query : Queries()) {
         if (query == QueryUDPClient || !query->isActive())
             continue;
-        if (isEditing(query))
+        if (query->isEditing())
             query->cancel();
         if (query->updatesPending())
             query->cancelUpdates();

@@ -59,10 +59,6 @@ void set(Data::Dataset *dataset, const char *field, const QVariant &value)
     dataset->fieldByName(QLatin1String(field))->setValue(value);
 }
 
-bool isEditing(const Data::Dataset *dataset)
-{
-    return dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert;
-}
 
 // A Windows colour value: red in the lowest byte, then green, then blue.
 int colourValue(const QColor &colour)
@@ -314,7 +310,7 @@ int *TDMScaleSettings::positionOfKeyword(const QString &keyword)
 
 void TDMScaleSettings::QueryScaleGeneralAfterScroll(Data::Dataset *dataset)
 {
-    if (isEditing(dataset) || dataset->controlsDisabled())
+    if (dataset->isEditing() || dataset->controlsDisabled())
         return;
     const QString name = GetScaleName();
     QueryScaleCondition->setFiltered(false);
@@ -572,7 +568,7 @@ void TDMScaleSettings::DeleteScale()
 void TDMScaleSettings::SaveChanges()
 {
     for (Data::Query *query : Queries()) {
-        if (query->isActive() && isEditing(query))
+        if (query->isActive() && query->isEditing())
             query->post();
     }
 }
@@ -582,7 +578,7 @@ void TDMScaleSettings::CancelChanges()
     for (Data::Query *query : Queries()) {
         if (query == QueryScaleUDPClient || !query->isActive())
             continue;
-        if (isEditing(query))
+        if (query->isEditing())
             query->cancel();
         if (query->updatesPending())
             query->cancelUpdates();
@@ -601,13 +597,13 @@ void TDMScaleSettings::FillPortNames()
 QString TDMScaleSettings::fieldText(const Data::Query *query, const char *field)
 {
     const Data::Field *f = query->fieldByName(QLatin1String(field));
-    return query->isEmpty() && !isEditing(query) ? QString() : f->asString();
+    return query->isEmpty() && !query->isEditing() ? QString() : f->asString();
 }
 
 int TDMScaleSettings::fieldInteger(const Data::Query *query, const char *field)
 {
     const Data::Field *f = query->fieldByName(QLatin1String(field));
-    return query->isEmpty() && !isEditing(query) ? 0 : f->asInteger();
+    return query->isEmpty() && !query->isEditing() ? 0 : f->asInteger();
 }
 
 int TDMScaleSettings::GetMeasurementSystem() const { return fieldInteger(QueryScaleGeneral, "measurement_system"); }

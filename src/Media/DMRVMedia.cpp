@@ -32,10 +32,6 @@ QString textOf(const Data::Field *field)
     return field ? field->asString() : QString();
 }
 
-bool isEditing(const Data::Dataset *dataset)
-{
-    return dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert;
-}
 
 } // namespace
 
@@ -264,7 +260,7 @@ void TDMRVMedia::ActionURLPasteExecute()
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty() || !m_url)
         return;
-    if (!isEditing(QueryIPCameraGeneral))
+    if (!QueryIPCameraGeneral->isEditing())
         QueryIPCameraGeneral->edit();
     m_url->setAsString(text);
 }

@@ -21,7 +21,7 @@ int wholeNumber(const QString &text)
 
 bool isEditing(const Data::Dataset *dataset)
 {
-    return dataset && (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert);
+    return dataset && dataset->isEditing();
 }
 
 // The tare method and date as the row was read: a change that is undone leaves them as they were.

@@ -96,6 +96,8 @@ public:
     bool isActive() const { return m_state != DatasetState::Inactive; }
     void setActive(bool active) { active ? open() : close(); }
     DatasetState state() const { return m_state; }
+    // A row is being edited or inserted (not yet posted).
+    bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
     void refresh();
     // Reads the current row again from the source (the values the database holds now).
     void refreshRecord();

@@ -13,8 +13,14 @@ class TFrameTicket;
 namespace Ui {
 class LayoutItemBase;
 }
+namespace Data {
+class Field;
+}
 
 // What the files of the weighing screen share and nobody else needs.
+
+// A whole number written as text in the field, or 0.
+int WholeNumberOf(const Data::Field *field);
 
 // Caption images of the layout control's image list: a tare taken by the scale and a manual or
 // changed one; over/under when overloaded and allowed, overloaded and refused, within the limit.

@@ -24,16 +24,7 @@
 #include "Tickets/Screen/FrameTicketParts.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
-namespace {
-
-bool isEditing(const Data::Dataset *dataset)
-{
-    const Data::DatasetState state = dataset->state();
-    return state == Data::DatasetState::Edit || state == Data::DatasetState::Insert;
-}
-
-// A whole number written as text, or 0.
-int wholeNumberOf(const Data::Field *field)
+int WholeNumberOf(const Data::Field *field)
 {
     if (!field || field->isNull())
         return 0;
@@ -41,6 +32,10 @@ int wholeNumberOf(const Data::Field *field)
     const int value = field->asString().trimmed().toInt(&ok);
     return ok ? value : 0;
 }
+
+namespace {
+
+
 
 QString textOf(Data::Dataset *dataset, const char *column)
 {
@@ -196,8 +191,8 @@ void TFrameTicket::ActionUpdateUI_TruckExecute()
     dxLayoutItemTextEditTare->setEnabled(!FDMTicketsPrint->TruckFound || ActionEnableTareEditing->isChecked());
     SetAllowedWeight(FDMTicketsPrint->GetAllowedWeight());
     SetScaleWeight(GrossWeight);
-    const bool trailer1 = ActionControlVisibleTrailer1->isChecked() || wholeNumberOf(FieldTrailer1Tare) != 0;
-    const bool trailer2 = ActionControlVisibleTrailer2->isChecked() || wholeNumberOf(FieldTrailer2Tare) != 0;
+    const bool trailer1 = ActionControlVisibleTrailer1->isChecked() || WholeNumberOf(FieldTrailer1Tare) != 0;
+    const bool trailer2 = ActionControlVisibleTrailer2->isChecked() || WholeNumberOf(FieldTrailer2Tare) != 0;
     dxLayoutGroupTrailer11->setVisible(trailer1);
     dxLayoutGroupTrailer21->setVisible(trailer2);
     if (trailer1 && FieldTrailer1Tare)
@@ -317,7 +312,7 @@ void TFrameTicket::ActionTicketNewExecute()
     if (pad) {
         if (!pad->isActive())
             pad->open();
-        if (isEditing(pad))
+        if (pad->isEditing())
             pad->cancel();
         pad->append();
         setFocus();
@@ -374,7 +369,7 @@ void TFrameTicket::DataSourceTicketScratchPadDataChange(Data::DataSource *, Data
 void TFrameTicket::cxDBLookupComboBoxZoneIDPropertiesChange()
 {
     Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
-    if (!pad || !isEditing(pad) || !cxDBLookupComboBoxZoneID->hasFocus() || !FieldZone)
+    if (!pad || !pad->isEditing() || !cxDBLookupComboBoxZoneID->hasFocus() || !FieldZone)
         return;
     // A zone typed that is not in the list is kept as typed.
     const QString typed = cxDBLookupComboBoxZoneID->currentText();
@@ -428,7 +423,7 @@ void TFrameTicket::IncompleteGridExit()
     InspectorAction = nullptr;
     ActionVGrid->setEnabled(false);
     Data::Dataset *inbound = DataSourceTicketInbound->dataSet();
-    if (inbound && isEditing(inbound))
+    if (inbound && inbound->isEditing())
         inbound->cancel();
     disconnect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicket::DataSourceTicketInboundDataChange);
     FInboundDataChangeAttached = false;

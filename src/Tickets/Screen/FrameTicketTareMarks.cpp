@@ -13,21 +13,7 @@
 
 namespace {
 
-bool isEditing(const Data::Dataset *dataset)
-{
-    const Data::DatasetState state = dataset->state();
-    return state == Data::DatasetState::Edit || state == Data::DatasetState::Insert;
-}
 
-// A whole number written as text, or 0.
-int wholeNumberOf(const Data::Field *field)
-{
-    if (!field || field->isNull())
-        return 0;
-    bool ok = false;
-    const int value = field->asString().trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
 
 // The edit shows what the operator typed, and that is the field's value: the edit's text is
 // replaced (and its modified flag cleared) whenever the program writes another value.
@@ -52,8 +38,8 @@ int TFrameTicket::GetTotalTare(Data::Dataset *ticket) const
 {
     if (!ticket || !ticket->isActive())
         return ContainerTare;
-    return wholeNumberOf(ticket->findField(QStringLiteral("tare"))) + wholeNumberOf(ticket->findField(QStringLiteral("trailer_1_tare")))
-        + wholeNumberOf(ticket->findField(QStringLiteral("trailer_2_tare"))) + ContainerTare;
+    return WholeNumberOf(ticket->findField(QStringLiteral("tare"))) + WholeNumberOf(ticket->findField(QStringLiteral("trailer_1_tare")))
+        + WholeNumberOf(ticket->findField(QStringLiteral("trailer_2_tare"))) + ContainerTare;
 }
 
 namespace {
@@ -75,7 +61,7 @@ QVariantList storedOf(Data::DataSource *vehicles, const Data::Field *vehicle, co
 int TFrameTicket::TareMarkOf(const Data::Field *tare, const QLineEdit *edit, const Data::Field *vehicle, Data::DataSource *vehicles,
                              const char *truckCopy) const
 {
-    const int value = wholeNumberOf(tare);
+    const int value = WholeNumberOf(tare);
     if (value == 0)
         return TareMarkStored;
     if (typedInto(edit, value))
@@ -119,7 +105,7 @@ void TFrameTicket::RefreshTareMarks(Data::Field *, Ui::LayoutItemBase *, bool)
                  {dxLayoutItemTrailer1Tare, FieldTrailer1Tare, cxDBTextEditTrailer1Tare, FieldTrailer1, DataSourceTrailer1_, "trailer_1_tare"},
                  {dxLayoutItemTrailer2Tare, FieldTrailer2Tare, cxDBTextEditTrailer2Tare, FieldTrailer2, DataSourceTrailer2_, "trailer_2_tare"}};
     for (const auto &t : tares) {
-        const int value = wholeNumberOf(t.tare);
+        const int value = WholeNumberOf(t.tare);
         typed = typed || (value != 0 && typedInto(t.edit, value));
         // A weighed-in ticket keeps the mark it was stored with until a tare is typed on it.
         const int mark = inbound && !typedInto(t.edit, value) ? (value != 0 ? inboundMark : TareMarkStored)
@@ -129,7 +115,7 @@ void TFrameTicket::RefreshTareMarks(Data::Field *, Ui::LayoutItemBase *, bool)
     }
     dxLayoutItemTotalTare->setCaption(inbound ? QStringLiteral("Inbound:") : QStringLiteral("Tare:"));
     // A weighed-in ticket's own flag stands unless its weight is typed over.
-    const bool write = isEditing(pad) && (!inbound || typed);
+    const bool write = pad->isEditing() && (!inbound || typed);
     // An empty flag is set too: the printed ticket reads the pad, and an empty flag prints as
     // a manual tare even where the stored row takes the column's default of 0.
     if (write && (FieldManualTare->isNull() || FieldManualTare->asInteger() != (manual ? 1 : 0)))
