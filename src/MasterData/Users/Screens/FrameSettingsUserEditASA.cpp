@@ -290,8 +290,10 @@ void TFrameSettingsUserEditASA::SetAllowConnect(const QString &value)
     AllowConnect = value;
     const bool allowed = value == QLatin1String("Y");
     CheckBoxAllowConnect->setChecked(allowed);
-    for (QWidget *control : std::initializer_list<QWidget *>{ButtonPasswordEdit, ButtonPasswordReset, CheckBoxAllowDBA, CheckBoxAllowResource})
+    for (QWidget *control : std::initializer_list<QWidget *>{ButtonPasswordEdit, ButtonPasswordReset, CheckBoxAllowDBA})
         control->setEnabled(allowed);
+    // Resource goes with DBA, as the DBA box rules.
+    CheckBoxAllowResource->setEnabled(allowed && CheckBoxAllowDBA->isChecked());
 }
 
 // ---- the tree ----
@@ -337,8 +339,9 @@ void TFrameSettingsUserEditASA::CheckBoxAllowConnectPropertiesChange()
 
 void TFrameSettingsUserEditASA::CheckBoxAllowDBAPropertiesChange()
 {
-    const bool dba = CheckBoxAllowDBA->isChecked();
-    if (!dba) {
+    // A user who may not connect keeps Resource shut whatever the DBA box says.
+    const bool dba = CheckBoxAllowDBA->isChecked() && CheckBoxAllowDBA->isEnabled();
+    if (!CheckBoxAllowDBA->isChecked()) {
         CheckBoxAllowResource->setChecked(false);
         CheckBoxAllowRemoteDBA->setChecked(false);
     }
