@@ -1,5 +1,9 @@
 #include "UserAccountsFixture.h"
 
+#include "App/ProgramStartup.h"
+#include "Platform/Ui/NavBar.h"
+#include "Settings/Window/FrameSettings.h"
+
 namespace {
 
 // SQLite and MariaDB: a user is a row of the own table, with a bcrypt hash and "Y"/"N" rights.
@@ -98,6 +102,29 @@ TEST_P(UserRowsTest, TreeHidesDbaAndDisablesGroups)
     EXPECT_FALSE(node(QStringLiteral("Bo")));
     ASSERT_TRUE(page->dxTreeViewControlUsers->currentItem());
     EXPECT_EQ(page->dxTreeViewControlUsers->currentItem()->text(0), QStringLiteral("Ann"));
+}
+
+// The road from the program: the settings window's "User Accounts" item shows the page.
+TEST_P(UserRowsTest, SettingsWindowItemShowsTheAccountsPage)
+{
+    REQUIRE_ENGINE(GetParam());
+    connected();
+    TFrameSettings::AdministratorCheck() = [] { return true; };
+    RegisterSettingsPages();
+    std::unique_ptr<TFrameSettings> window(Ui::Create<TFrameSettings>(nullptr));
+    window->resize(1200, 800);
+    window->show();
+    EXPECT_TRUE(window->dxNavBar1ItemUserAccounts->isVisible());
+    window->ActionDataSourceUserAccountsUpdate();
+    EXPECT_TRUE(window->ActionDataSourceUserAccounts->isEnabled());
+    window->dxNavBar1ItemUserAccounts->click();
+    EXPECT_EQ(window->ActivePage(), TFrameSettings::cxTabSheetAccounts);
+    auto *accounts = qobject_cast<TFrameSettingsUserEditASA *>(window->PageFrame());
+    ASSERT_TRUE(accounts);
+    EXPECT_TRUE(accounts->ActionAccountNew->isEnabled());
+    EXPECT_EQ(accounts->dxTreeViewControlUsers->topLevelItemCount(), 2);
+    window.reset();
+    TFrameSettings::AdministratorCheck() = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserRowsTest, testing::Values(TestEngine::SQLite, TestEngine::MariaDB), EngineName);
