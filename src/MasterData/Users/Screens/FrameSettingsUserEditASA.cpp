@@ -84,6 +84,8 @@ QToolButton *TFrameSettingsUserEditASA::actionButton(QAction *action, const char
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
+    // The caption as it stands ("New...", "Edit Password..."): a tool button would drop the dots.
+    action->setIconText(action->text());
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setMinimumWidth(90);

@@ -62,6 +62,10 @@ TVdWizardUserNew::TVdWizardUserNew(QWidget *owner, Ui::EditRepositoryItem *userN
     setOptions(QWizard::HaveFinishButtonOnEarlyPages | QWizard::NoBackButtonOnStartPage);
     resize(550, 451);
     createPages(userNameItem, passwordItem);
+    button(QWizard::BackButton)->setObjectName(QStringLiteral("ButtonBack"));
+    button(QWizard::NextButton)->setObjectName(QStringLiteral("ButtonNext"));
+    button(QWizard::FinishButton)->setObjectName(QStringLiteral("ButtonFinish"));
+    button(QWizard::CancelButton)->setObjectName(QStringLiteral("ButtonCancel"));
     connect(this, &QWizard::currentIdChanged, this, &TVdWizardUserNew::dxWizardControl1PageChanging);
     CheckBoxAllowConnect->setChecked(false);
     SetNextEnabled(false);
