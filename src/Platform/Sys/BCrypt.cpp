@@ -61,8 +61,3 @@ QString TBCrypt::HashPassword(const QString &password, int cost)
 {
     return cryptWith(password.toUtf8(), freshSalt(std::clamp(cost, 4, MaximumCost)));
 }
-
-QString TBCrypt::Crypt(const QString &password, const QString &setting)
-{
-    return cryptWith(password.toUtf8(), setting.toLatin1());
-}

@@ -12,9 +12,6 @@ public:
     static QString HashPassword(const QString &password, int cost);
     // The cost HashPassword uses.
     static int Cost();
-    // The hash that `setting` (a hash, or a salt of the same form) gives for the password: the
-    // hash itself exactly when the password is the one it was made from.
-    static QString Crypt(const QString &password, const QString &setting);
 
     static constexpr int MinimumCost = 11;
 };

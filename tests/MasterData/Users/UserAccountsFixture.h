@@ -1,5 +1,8 @@
 #pragma once
 
+#include <crypt.h>
+#include <memory>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -23,7 +26,6 @@
 #include "MasterData/Users/Screens/UserPassword.h"
 #include "MasterData/Users/Screens/VdWizardUserNew.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Sys/BCrypt.h"
 #include "support/MemTableRows.h"
 #include "Platform/Ui/Component.h"
 
@@ -41,6 +43,14 @@ void WhenShown(std::function<void(Dialog &)> act)
         }
     });
     timer->start();
+}
+
+// Whether the bcrypt hash was made from the password.
+inline bool HashHolds(const QString &hash, const QString &password)
+{
+    auto data = std::make_unique<crypt_data>();
+    const char *again = crypt_r(password.toUtf8().constData(), hash.toLatin1().constData(), data.get());
+    return again && hash == QLatin1String(again);
 }
 
 // Types the user into the wizard and finishes it: with a password the user may connect, and

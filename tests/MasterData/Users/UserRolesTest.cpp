@@ -112,7 +112,7 @@ TEST_F(UserRolesTest, LoginRoleFollowsNewPasswordAndSavedRights)
     EXPECT_NE(logIn(clerk, QStringLiteral("Scale_2024")), QString());
     const QString newHash = row(clerk).value(0).toString();
     EXPECT_NE(newHash, hash);
-    EXPECT_EQ(TBCrypt::Crypt(QStringLiteral("Weigh_Out_7"), newHash), newHash);
+    EXPECT_TRUE(HashHolds(newHash, QStringLiteral("Weigh_Out_7")));
     // A second save replaces nothing.
     page->cxButton3->click();
     EXPECT_EQ(row(clerk).value(0).toString(), newHash);

@@ -1,6 +1,9 @@
 #include "UserAccountsFixture.h"
 
+#include <QScopeGuard>
+
 #include "App/ProgramStartup.h"
+#include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Ui/NavBar.h"
 #include "Settings/Window/FrameSettings.h"
 
@@ -23,7 +26,7 @@ TEST_P(UserRowsTest, NewSaveAndDeleteWriteOnlyTheRow)
     ASSERT_FALSE(stored.isEmpty()) << answerer->texts().join('\n').toStdString();
     const QString hash = stored.value(0).toString();
     EXPECT_TRUE(hash.startsWith(QLatin1String("$2a$"))) << hash.toStdString();
-    EXPECT_EQ(TBCrypt::Crypt(QStringLiteral("Scale_2024"), hash), hash);
+    EXPECT_TRUE(HashHolds(hash, QStringLiteral("Scale_2024")));
     // Entered with a password, the authorities page ticks all three.
     EXPECT_EQ(rights(QStringLiteral("Yard Clerk")).toStdString(), "YYY");
     EXPECT_EQ(page->dxTreeViewControlUsers->currentItem(), node(QStringLiteral("Yard Clerk"))) << "New selects the first row's node";
@@ -102,6 +105,34 @@ TEST_P(UserRowsTest, TreeHidesDbaAndDisablesGroups)
     EXPECT_FALSE(node(QStringLiteral("Bo")));
     ASSERT_TRUE(page->dxTreeViewControlUsers->currentItem());
     EXPECT_EQ(page->dxTreeViewControlUsers->currentItem()->text(0), QStringLiteral("Ann"));
+}
+
+// A name the table holds already is refused with the engine's words and leaves one row; a
+// permission list that cannot open is an alert, and the user list stays open.
+TEST_F(UserAccountsFixture, RefusedRowAndUnopenedPermissionList)
+{
+    useEngine(TestEngine::SQLite);
+    connected();
+    const QString custom = CurrentCommonSQLFolder() + QStringLiteral("/DMUser/Custom");
+    ASSERT_TRUE(QDir().mkpath(custom));
+    QFile broken(custom + QStringLiteral("/QueryTablePerm.sql"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("SELECT * FROM no_such_permission_table");
+    broken.close();
+    const auto removeBroken = qScopeGuard([&] { QFile::remove(broken.fileName()); });
+
+    openPage();
+    EXPECT_TRUE(alertTexts().join('\n').contains(QLatin1String("Unable to open QueryTablePerm."))) << alertTexts().join('\n').toStdString();
+    EXPECT_TRUE(page->UserModule->QueryUserPerm->isActive());
+
+    addUser(QStringLiteral("Clerk"), QString());
+    const qsizetype before = answerer->texts().size();
+    addUser(QStringLiteral("Clerk"), QString());
+    const QStringList shown = answerer->texts().mid(before);
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.first().contains(QLatin1String("UNIQUE"))) << shown.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_user_account")), 1);
+    EXPECT_EQ(page->UserModule->QueryUserPerm->recordCount(), 1);
 }
 
 // The road from the program: the settings window's "User Accounts" item shows the page.
