@@ -105,6 +105,17 @@ TEST_P(UserRowsTest, TreeHidesDbaAndDisablesGroups)
     EXPECT_FALSE(node(QStringLiteral("Bo")));
     ASSERT_TRUE(page->dxTreeViewControlUsers->currentItem());
     EXPECT_EQ(page->dxTreeViewControlUsers->currentItem()->text(0), QStringLiteral("Ann"));
+
+    // The "New..." node under Users starts the wizard; a cancelled wizard adds nobody.
+    bool wizardShown = false;
+    WhenShown<TVdWizardUserNew>([&](TVdWizardUserNew &wizard) {
+        wizardShown = true;
+        wizard.button(QWizard::CancelButton)->click();
+    });
+    QTreeWidget *tree = page->dxTreeViewControlUsers;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node(QStringLiteral("New..."))).center());
+    EXPECT_TRUE(wizardShown);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_user_account")), 3);
 }
 
 // A name the table holds already is refused with the engine's words and leaves one row; a

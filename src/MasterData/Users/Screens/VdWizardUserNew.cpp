@@ -110,6 +110,12 @@ void TVdWizardUserNew::createPages(Ui::EditRepositoryItem *userNameItem, Ui::Edi
                                                  "@, # and $."),
                                   passwordPage, "dxFormattedLabel3");
     passwordLayout->addRow(dxFormattedLabel3);
+    // Showing or hiding one password shows or hides both (after the item's own handler).
+    for (QLineEdit *edit : {EditPassword, EditConfirmPassword}) {
+        QLineEdit *other = edit == EditPassword ? EditConfirmPassword : EditPassword;
+        if (auto *buttons = qobject_cast<Ui::ButtonEdit *>(edit))
+            connect(buttons, &Ui::ButtonEdit::buttonClicked, other, [edit, other] { other->setEchoMode(edit->echoMode()); });
+    }
     connect(CheckBoxAllowConnect, &QCheckBox::toggled, this, &TVdWizardUserNew::CheckBoxAllowConnectPropertiesChange);
     connect(EditPassword, &QLineEdit::textChanged, this, &TVdWizardUserNew::EditPasswordPropertiesChange);
     connect(EditConfirmPassword, &QLineEdit::textChanged, this, &TVdWizardUserNew::EditConfirmPasswordPropertiesChange);
