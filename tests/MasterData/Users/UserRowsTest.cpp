@@ -4,6 +4,7 @@
 
 #include "App/ProgramStartup.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/NavBar.h"
 #include "Settings/Window/FrameSettings.h"
 
@@ -195,6 +196,27 @@ TEST(UserRightsLookupTest, FindsTheUserWhateverTheCase)
             EXPECT_EQ(found->Resource, c.rights->Resource) << c.user;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The wizard's password fields, made from the database module's item, show and hide together.
+TEST_F(UserAccountsFixture, WizardPasswordsShowAndHideTogether)
+{
+    useEngine(TestEngine::SQLite);
+    connected();
+    TVdWizardUserNew wizard(nullptr, module->cxEditRepositoryDBMaskUserName, module->cxEditRepositoryDBButtonEditPassword);
+    auto *password = qobject_cast<Ui::ButtonEdit *>(wizard.EditPassword);
+    auto *confirmation = qobject_cast<Ui::ButtonEdit *>(wizard.EditConfirmPassword);
+    ASSERT_TRUE(password && confirmation);
+    EXPECT_EQ(confirmation->echoMode(), QLineEdit::Password);
+    password->clickButton(0);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(confirmation->echoMode(), QLineEdit::Normal);
+    confirmation->clickButton(1);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
 }
 
 } // namespace
