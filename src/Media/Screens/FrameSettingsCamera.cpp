@@ -3,10 +3,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include "Helper/LayoutControlHelpers.h"
+#include "Media/Screens/LocalCameraLayout.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"
@@ -66,43 +65,33 @@ TFrameSettingsCamera::TFrameSettingsCamera(QWidget *owner) : QWidget(owner)
 
     connect(cxButtonRefresh, &QPushButton::clicked, ActionCamerasRefresh, &QAction::trigger);
     connect(ActionCamerasRefresh, &QAction::triggered, this, &TFrameSettingsCamera::ActionCamerasRefreshExecute);
+    // A camera unplugged: the page shows the cameras that remain.
+    FDeviceLoss = new LocalCameras::DeviceLossRefresh(this, [this] { ActionCamerasRefresh->trigger(); });
     ActionCamerasRefreshExecute();
 }
 
 TFrameSettingsCamera::~TFrameSettingsCamera()
 {
-    ClearCameraControls();
+    LocalCameras::Clear(CameraControls);
 }
 
 void TFrameSettingsCamera::ActionCamerasRefreshExecute()
 {
-    FRefreshQueued = false;
+    FDeviceLoss->done();
     EnumerateCameras();
     LayoutCameraControls();
     UpdateCountLabel();
 }
 
-void TFrameSettingsCamera::ClearCameraControls()
-{
-    while (!CameraControls.empty()) {
-        if (Video::CameraControl *camera = CameraControls.back()->CameraControl)
-            camera->setActive(false);
-        CameraControls.pop_back();
-    }
-}
-
 void TFrameSettingsCamera::EnumerateCameras()
 {
-    ClearCameraControls();
+    LocalCameras::Clear(CameraControls);
     const QStringList devices = Video::VideoDevices().deviceNames();
     for (int index = 0; index < devices.size(); ++index) {
         auto entry = std::make_unique<TVdCameraControl>(this);
         Video::CameraControl *camera = entry->CameraControl;
-        camera->setActive(false);
-        camera->setDeviceIndex(index);
-        camera->setObjectName(QStringLiteral("Camera%1").arg(CameraControls.size() + 1));
-        camera->setFixedSize(200, 150);
-        connect(camera, &Video::CameraControl::stateChanged, this, &TFrameSettingsCamera::dxCameraControl1StateChanged);
+        LocalCameras::SetUpControl(camera, index);
+        FDeviceLoss->watch(camera);
         Ui::ToggleSwitch *toggle = entry->ToggleSwitch;
         connect(toggle, &Ui::ToggleSwitch::clicked, this, &TFrameSettingsCamera::dxToggleSwitch1Click);
         toggle->setChecked(camera->isActive());
@@ -115,13 +104,7 @@ void TFrameSettingsCamera::LayoutCameraControls()
 {
     Ui::LayoutControl *control = dxLayoutControlCameraControls;
     control->beginUpdate();
-    ClearLayoutGroup(control->root());
-    Ui::LayoutGroup *cameras = control->root()->addGroup(QStringLiteral("dxLayoutGroupCameras"), QString());
-    cameras->setWrapItems(true);
-    cameras->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    cameras->setShowBorder(false);
-    cameras->setCaptionVisible(false);
-    cameras->setItemSpacing(8);
+    Ui::LayoutGroup *cameras = LocalCameras::ResetCamerasGroup(control);
     for (size_t i = 0; i < CameraControls.size(); ++i) {
         TVdCameraControl &entry = *CameraControls[i];
         const QString suffix = QString::number(i + 1);
@@ -144,19 +127,6 @@ void TFrameSettingsCamera::UpdateCountLabel()
         cxLabel1->setText(QStringLiteral("1 camera was found."));
     else
         cxLabel1->setText(QString::number(count) + QStringLiteral(" cameras were found."));
-}
-
-void TFrameSettingsCamera::dxCameraControl1StateChanged()
-{
-    auto *camera = qobject_cast<Video::CameraControl *>(sender());
-    if (!camera || camera->state() != Video::CameraControl::State::NoDevice || FRefreshQueued)
-        return;
-    // The control that tells it goes with the refresh, once its signal is done.
-    FRefreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        if (FRefreshQueued)
-            ActionCamerasRefresh->trigger();
-    });
 }
 
 void TFrameSettingsCamera::dxToggleSwitch1Click()

@@ -9,6 +9,9 @@ class QAction;
 class QLabel;
 class QPushButton;
 
+namespace LocalCameras {
+class DeviceLossRefresh;
+}
 namespace Ui {
 class LayoutControl;
 class LayoutGroup;
@@ -50,10 +53,8 @@ private:
     void ActionCamerasRefreshExecute();
     void EnumerateCameras();
     void LayoutCameraControls();
-    void ClearCameraControls();
     void UpdateCountLabel();
-    void dxCameraControl1StateChanged();
     void dxToggleSwitch1Click();
 
-    bool FRefreshQueued = false;
+    LocalCameras::DeviceLossRefresh *FDeviceLoss;
 };
