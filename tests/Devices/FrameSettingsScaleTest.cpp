@@ -253,6 +253,65 @@ TEST_F(SettingsPage, ThePreviewFollowsTheStoredTypeAndLayout)
     Pump(qBound(0, seconds, 30) * 1000);
 }
 
+// Each display type chosen on the page draws its own gauge with the styles of its kind, a style
+// chosen there restyles it, and a weight from the indicator moves a dial and writes its caption.
+// With VENDREL_SCREENSHOT_DIR set each type is saved as a picture.
+TEST_F(SettingsPage, EachDisplayTypeDrawsItsGaugeAndAWeightMovesTheDial)
+{
+    PseudoTerminal indicator;
+    page = std::make_unique<TFrameSettingsScale>();
+    page->resize(1366, 720);
+    page->show();
+    page->cxPageControlProperties->setCurrentIndex(1);
+    Pump(100);
+    const auto choose = [](QComboBox *box, const QString &text) {
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        Pump(50);
+    };
+    struct Case {
+        const char *type;
+        Ui::GaugeScaleKind kind;
+    };
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    for (const Case &c : {Case{"Circular", Ui::GaugeScaleKind::Circular}, Case{"Digital", Ui::GaugeScaleKind::Digital},
+                          Case{"Linear", Ui::GaugeScaleKind::Linear}, Case{"Circular 1/2", Ui::GaugeScaleKind::CircularHalf},
+                          Case{"Circular 1/4 Left", Ui::GaugeScaleKind::CircularQuarterLeft},
+                          Case{"Circular 1/4 Right", Ui::GaugeScaleKind::CircularQuarterRight},
+                          Case{"Circular 3/4", Ui::GaugeScaleKind::CircularThreeFourth}, Case{"Circular Wide", Ui::GaugeScaleKind::CircularWide}}) {
+        SCOPED_TRACE(c.type);
+        choose(page->displayType, QString::fromLatin1(c.type));
+        ASSERT_EQ(page->dxGaugeControl1->scales().size(), 1) << "the preview is rebuilt, not added to";
+        Ui::GaugeScale *scale = page->dxGaugeControl1->scales().first();
+        EXPECT_EQ(scale->kind(), c.kind);
+        EXPECT_EQ(scale->captions().size(), c.kind == Ui::GaugeScaleKind::Digital ? 0 : 1);
+        const QStringList styles = Ui::GaugeStyleNames(c.kind);
+        ASSERT_EQ(page->displayStyle->count(), styles.size());
+        for (int i = 0; i < styles.size(); ++i)
+            EXPECT_EQ(page->displayStyle->itemText(i), styles.at(i));
+        choose(page->displayStyle, styles.last());
+        EXPECT_EQ(page->dxGaugeControl1->scales().first()->styleName(), styles.last()) << "the chosen style restyles the gauge";
+        if (!folder.isEmpty())
+            page->grab().save(QDir(folder).filePath(QStringLiteral("scale-settings-gauge-%1.png").arg(int(c.kind))));
+    }
+
+    choose(page->displayType, QStringLiteral("Circular"));
+    writePort({{QStringLiteral("port_name"), indicator.slavePath()}});
+    page->dxToggleSwitchPortOpenClose->setChecked(true);
+    ASSERT_TRUE(page->dxToggleSwitchPortOpenClose->isChecked());
+    Ui::GaugeScale *dial = page->dxGaugeControl1->scales().first();
+    indicator.write("\x02 12340 kg\n");
+    for (int i = 0; i < 150 && dial->captions().first().text != QStringLiteral("12340"); ++i)
+        Pump(20);
+    EXPECT_FLOAT_EQ(float(dial->value()), 12.34f) << "the dial reads tonnes";
+    EXPECT_EQ(dial->captions().first().text, QStringLiteral("12340"));
+    if (!folder.isEmpty())
+        page->grab().save(QDir(folder).filePath(QStringLiteral("scale-settings-gauge-weighing.png")));
+    page->dxToggleSwitchPortOpenClose->setChecked(false);
+}
+
 // A type picked on the card and taken with Yes reads its indicator's continuous output as the
 // page's scale receives it: a Mettler-Toledo on a serial line, whose status byte beside the
 // weight carries net, below zero and motion, and a Cardinal on TCP, whose sign, motion and

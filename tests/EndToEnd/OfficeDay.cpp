@@ -231,6 +231,8 @@ bool OfficeDay::switchEventAlerts(OfficeComputer &computer, bool on)
     EXPECT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSourceHeader"), mainWindow()))) << fails(computer);
     EXPECT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemDataSourceConnection"), mainWindow())))
         << fails(computer);
+    // The options open under their caption.
+    EXPECT_TRUE(screen.click(Look::named(QStringLiteral("dxLayoutGroupConnectionOptionsExpandButton"), mainWindow()), 10000)) << fails(computer);
     const Look box = Look::named(QStringLiteral("cxCheckBoxEventAlerterEnabled"), mainWindow());
     const std::optional<ShownThing> alerts = screen.waitFor(box);
     EXPECT_TRUE(alerts) << fails(computer);

@@ -104,6 +104,8 @@ TEST_F(ServerOnTheStatusBar, OnMariaDbItNamesTheServerAndSaysWhatTheListsFollow)
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemDataSourceConnection"), MainWindowTitle())))
         << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonDataSourceDisconnect"), MainWindowTitle()))) << screen.why().toStdString();
+    const Look options = Look::named(QStringLiteral("dxLayoutGroupConnectionOptionsExpandButton"), MainWindowTitle());
+    ASSERT_TRUE(screen.click(options, 10000)) << screen.why().toStdString();
     const Look ping = Look::named(QStringLiteral("cxCheckBoxPingConnection"), MainWindowTitle());
     const Look reconnect = Look::named(QStringLiteral("cxCheckBoxDataSourceAutoReconnect"), MainWindowTitle());
     const Look interval = Look::named(QStringLiteral("cxSpinEditPingInterval"), MainWindowTitle());

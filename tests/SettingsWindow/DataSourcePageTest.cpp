@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTest>
 
 #include "Database/DatabaseFixture.h"
@@ -98,6 +99,13 @@ TEST_F(DataSourcePageTest, PingAndAutomaticReconnectAreTickedTogetherAndEachClic
     QCheckBox *reconnect = page->cxCheckBoxDataSourceAutoReconnect;
     QCheckBox *ping = page->cxCheckBoxPingConnection;
     QSpinBox *interval = page->cxSpinEditPingInterval;
+    // The options start folded away under their caption and open by its button.
+    QTest::qWait(50);
+    EXPECT_FALSE(ping->isVisible());
+    auto *expand = page->findChild<QToolButton *>(QStringLiteral("dxLayoutGroupConnectionOptionsExpandButton"));
+    ASSERT_NE(expand, nullptr);
+    QTest::mouseClick(expand, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ping->isVisible() && reconnect->isVisible(); }, 3000));
     EXPECT_TRUE(reconnect->isChecked());
     EXPECT_TRUE(ping->isChecked());
     for (QWidget *control : {static_cast<QWidget *>(reconnect), static_cast<QWidget *>(ping), static_cast<QWidget *>(interval)})

@@ -10,9 +10,11 @@
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPieSeries>
 #include <QStackedBarSeries>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Platform/Data/DataSource.h"
@@ -57,8 +59,23 @@ GridChartView::GridChartView(QWidget *parent) : QWidget(parent)
     for (Diagram diagram : AllDiagrams)
         m_diagramBox->addItem(DiagramName(diagram), int(diagram));
     m_diagramBox->setCurrentIndex(int(Diagram::Column));
-    connect(m_diagramBox, &QComboBox::activated, this, [this](int index) { setActiveDiagram(Diagram(m_diagramBox->itemData(index).toInt())); });
+    connect(m_diagramBox, &QComboBox::activated, this, [this](int index) {
+        setActiveDiagram(Diagram(m_diagramBox->itemData(index).toInt()));
+        emit customized();
+    });
     tools->addWidget(m_diagramBox);
+    m_customizeBox = new QToolButton(m_toolbox);
+    m_customizeBox->setObjectName(QStringLiteral("CustomizeButton"));
+    m_customizeBox->setText(tr("Customize"));
+    m_customizeBox->setToolTip(tr("Choose the series the chart shows"));
+    m_customizeBox->setPopupMode(QToolButton::InstantPopup);
+    m_customizeMenu = new QMenu(m_customizeBox);
+    m_customizeMenu->setObjectName(QStringLiteral("CustomizeMenu"));
+    // The series may have been renamed (the unit of a quantity) since the menu last showed.
+    connect(m_customizeMenu, &QMenu::aboutToShow, this, &GridChartView::fillCustomizeMenu);
+    m_customizeBox->setMenu(m_customizeMenu);
+    m_customizeBox->hide();
+    tools->addWidget(m_customizeBox);
     tools->addStretch();
     m_toolbox->hide();
     layout->addWidget(m_toolbox);
@@ -99,7 +116,32 @@ void GridChartView::setToolbox(bool customizeButton, bool diagramSelector, DataL
     m_customizeButton = customizeButton;
     m_diagramSelector = diagramSelector;
     m_dataLevelsInfo = dataLevelsInfo;
-    m_toolbox->setVisible(diagramSelector);
+    m_diagramBox->setVisible(diagramSelector);
+    m_customizeBox->setVisible(customizeButton);
+    m_toolbox->setVisible(customizeButton || diagramSelector);
+}
+
+void GridChartView::setSeriesVisible(int index, bool visible)
+{
+    if (index < 0 || index >= series.size() || series.at(index).visible == visible)
+        return;
+    series[index].visible = visible;
+    refresh();
+}
+
+void GridChartView::fillCustomizeMenu()
+{
+    m_customizeMenu->clear();
+    for (int i = 0; i < series.size(); ++i) {
+        QAction *shown = m_customizeMenu->addAction(series.at(i).caption);
+        shown->setObjectName(QStringLiteral("CustomizeSeries%1").arg(i));
+        shown->setCheckable(true);
+        shown->setChecked(series.at(i).visible);
+        connect(shown, &QAction::toggled, this, [this, i](bool on) {
+            setSeriesVisible(i, on);
+            emit customized();
+        });
+    }
 }
 
 QStringList GridChartView::categories() const

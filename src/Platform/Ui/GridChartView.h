@@ -8,6 +8,8 @@
 #include <functional>
 
 class QComboBox;
+class QMenu;
+class QToolButton;
 
 QT_BEGIN_NAMESPACE
 class QChartView;
@@ -21,7 +23,8 @@ namespace Ui {
 
 // A chart view of a grid level: one category per row of a data source's dataset (the data
 // group field) and one series per value field, drawn as the active diagram. The toolbox above
-// it offers the diagram kinds when its selector is on.
+// it offers the diagram kinds when its selector is on, and with its customize button the series
+// the chart shows.
 class GridChartView : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +57,9 @@ public:
     DataLevelsInfo dataLevelsInfo() const { return m_dataLevelsInfo; }
     void setToolbox(bool customizeButton, bool diagramSelector, DataLevelsInfo dataLevelsInfo);
 
+    bool isSeriesVisible(int index) const { return index >= 0 && index < series.size() && series.at(index).visible; }
+    void setSeriesVisible(int index, bool visible);
+
     // Asked before the value captions are drawn: may change the colour (the caption's own when
     // it leaves the colour invalid).
     std::function<void(Diagram diagram, QColor &captionColour)> onCustomDrawValueCaption;
@@ -67,7 +73,13 @@ public:
 
     void refresh();
 
+signals:
+    // The user changed the diagram or the series shown through the toolbox.
+    void customized();
+
 private:
+    void fillCustomizeMenu();
+
     void scheduleRefresh();
     QString formatValue(double value, const QString &format) const;
 
@@ -82,6 +94,8 @@ private:
     QChartView *m_chart;
     QWidget *m_toolbox;
     QComboBox *m_diagramBox;
+    QToolButton *m_customizeBox;
+    QMenu *m_customizeMenu;
 };
 
 } // namespace Ui

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -117,6 +118,38 @@ void applyWidth(const LayoutGroup *group, QWidget *container, int askedWidth)
         container->setFixedWidth(group->width());
     else if (group->maximumWidth() > 0)
         container->setMaximumWidth(group->maximumWidth());
+}
+
+// The visible pages of a tabbed group, in the order of its tabs.
+QList<LayoutItemBase *> pagesOf(const LayoutGroup *tabbed)
+{
+    QList<LayoutItemBase *> pages;
+    for (LayoutItemBase *child : tabbed->items())
+        if (child->isVisible() && !qobject_cast<LayoutSplitterItem *>(child))
+            pages << child;
+    return pages;
+}
+
+// The group on the selected page of a tabbed group, when it collapses.
+LayoutGroup *collapsiblePageOf(const LayoutGroup *tabbed)
+{
+    const QList<LayoutItemBase *> pages = pagesOf(tabbed);
+    if (pages.isEmpty())
+        return nullptr;
+    LayoutItemBase *page = pages.at(qBound(0, tabbed->itemIndex(), int(pages.size()) - 1));
+    auto *group = page->isGroup() ? static_cast<LayoutGroup *>(page) : nullptr;
+    return group && group->hasExpandButton() ? group : nullptr;
+}
+
+// A group shows collapsed when it is collapsed itself, or when it shows its pages as tabs and
+// the selected one is collapsed: it keeps to its tab row then.
+bool showsCollapsed(const LayoutGroup *group)
+{
+    if (group->isTabbed() && !group->isHidden()) {
+        const LayoutGroup *page = collapsiblePageOf(group);
+        return page && !page->isExpanded();
+    }
+    return group->hasExpandButton() && !group->isExpanded();
 }
 
 } // namespace
@@ -271,11 +304,13 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
 {
     auto *tabs = new QTabWidget(parent);
     tabs->setObjectName(group->objectName());
-    for (LayoutItemBase *child : group->items()) {
-        if (!child->isVisible() || qobject_cast<LayoutSplitterItem *>(child))
-            continue;
+    LayoutGroup *collapsible = collapsiblePageOf(group);
+    const bool collapsed = collapsible && !collapsible->isExpanded();
+    for (LayoutItemBase *child : pagesOf(group)) {
         QWidget *page;
-        if (child->isGroup()) {
+        if (child == collapsible && collapsed) {
+            page = new QWidget(tabs);
+        } else if (child->isGroup()) {
             page = buildGroup(static_cast<LayoutGroup *>(child), tabs, enabled, true);
         } else {
             page = new QWidget(tabs);
@@ -299,9 +334,31 @@ QWidget *LayoutControl::buildTabs(LayoutGroup *group, QWidget *parent, bool enab
         tabs->addTab(page, child->caption());
     }
     tabs->setCurrentIndex(qBound(0, group->itemIndex(), qMax(0, tabs->count() - 1)));
-    connect(tabs, &QTabWidget::currentChanged, group, [group](int index) {
-        if (index >= 0)
-            group->m_itemIndex = index;
+    if (collapsible) {
+        // The selected page collapses by a button at the start of the tab row; collapsed, the
+        // group keeps to that row.
+        auto *button = new QToolButton(tabs);
+        button->setObjectName(collapsible->objectName() + QStringLiteral("ExpandButton"));
+        button->setAutoRaise(true);
+        button->setArrowType(collapsed ? Qt::RightArrow : Qt::DownArrow);
+        button->setToolTip(collapsed ? tr("Expand") : tr("Collapse"));
+        connect(button, &QToolButton::clicked, collapsible, [collapsible] { collapsible->setExpanded(!collapsible->isExpanded()); },
+                Qt::QueuedConnection);
+        tabs->setCornerWidget(button, Qt::TopLeftCorner);
+    }
+    if (collapsed) {
+        const int button = tabs->cornerWidget(Qt::TopLeftCorner)->sizeHint().height();
+        tabs->setFixedHeight(std::max(tabs->tabBar()->sizeHint().height(), button) + 2);
+        tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    connect(tabs, &QTabWidget::currentChanged, group, [this, group](int index) {
+        if (index < 0)
+            return;
+        const LayoutGroup *before = collapsiblePageOf(group);
+        group->m_itemIndex = index;
+        // Another page that collapses, or none, brings its own button and height.
+        if (collapsiblePageOf(group) != before)
+            QMetaObject::invokeMethod(this, [this] { itemChanged(); }, Qt::QueuedConnection);
     });
     return tabs;
 }
@@ -431,7 +488,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
             auto *childGroup = static_cast<LayoutGroup *>(child);
             const bool vertical = group->direction() == LayoutGroup::Direction::Vertical;
             // A collapsed group keeps to the top of its place, at its caption row's height.
-            const bool collapsed = childGroup->hasExpandButton() && !childGroup->isExpanded();
+            const bool collapsed = showsCollapsed(childGroup);
             const bool fills = childGroup->alignVert() == LayoutGroup::AlignVert::Client && vertical && !collapsed;
             // A group that asks for its width keeps to the left of a wider place.
             const bool asksWidth = vertical && childGroup->width() > 0 && childGroup->maximumWidth() > 0;

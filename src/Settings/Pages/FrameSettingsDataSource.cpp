@@ -252,6 +252,7 @@ void TFrameSettingsDataSource::createConnectionView(Ui::LayoutGroup *top)
         dxLayoutGroupConnectionButtons->addItem(control->objectName() + QStringLiteral("Item"), QString(), control)->setCaptionVisible(false);
 
     dxLayoutGroupConnectionOptions = dxLayoutGroupConnection->addGroup(QStringLiteral("dxLayoutGroupConnectionOptions"), QStringLiteral("Options"));
+    dxLayoutGroupConnectionOptions->setExpandButton(true);
     auto box = [this](const char *name, const QString &caption) {
         auto *check = new QCheckBox(caption, this);
         check->setObjectName(QLatin1String(name));
@@ -293,7 +294,8 @@ void TFrameSettingsDataSource::createConnectionView(Ui::LayoutGroup *top)
 
 void TFrameSettingsDataSource::AfterConstruction()
 {
-    // The options start folded away in the form; this layout shows them in place instead.
+    // The options are seldom changed: they start folded away under their caption.
+    dxLayoutGroupConnectionOptions->setExpanded(false);
     if (DMSkinController)
         DMSkinController->AddSkinChangeAction(ActionViewDataSourceConnection);
 }

@@ -34,6 +34,7 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/FieldLink.h"
 #include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/GridChartView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/MarkupLabel.h"
@@ -556,6 +557,7 @@ void TFrameTicket::createLeftSide()
     dxLayoutGroupInspectorInbound->setShowBorder(false);
     // As pages: "Incomplete Tickets" first, "Inspector" second.
     dxLayoutGroupInbound = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInbound", QStringLiteral("Incomplete Tickets"));
+    dxLayoutGroupInbound->setExpandButton(true);
     dxLayoutGroupInspector = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInspector", QStringLiteral("Inspector"));
     dxLayoutItemVerticalGrid = dxLayoutGroupInspector->addItem(
         QStringLiteral("dxLayoutItemVerticalGrid"), QStringLiteral("An Inspector is not available for the current table."), LabelInspectorPlace);
@@ -575,12 +577,29 @@ void TFrameTicket::createLeftSide()
     dxLayoutItemTransOutGrid = bareItem(dxLayoutGroupTransOut, "dxLayoutItemTransOutGrid", LabelTransOutGridPlace);
     dxLayoutGroupTransOut->setVisible(false);
     dxLayoutGroupTodaysTotals = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupTodaysTotals", QStringLiteral("Daily Totals"));
+    dxLayoutGroupTodaysTotals->setExpandButton(true);
     Ui::LayoutGroup *totalsBar =
         plainGroup(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     totalsBar->setCaptionVisible(false);
     totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsTableName"), QStringLiteral("Table:"), cxLookupComboBoxDailyTotalsTableName);
     totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsGroupBy"), QStringLiteral("Group by:"), cxComboBoxDailyTotalsGroupByName);
     createDailyTotalsLayout(dxLayoutGroupTodaysTotals);
+    // The lists the operator folds away stay folded at the next start.
+    for (Ui::LayoutGroup *group : {dxLayoutGroupInbound, dxLayoutGroupTodaysTotals})
+        cxPropertiesStoreFrameLayout->addProperty(group, group->objectName() + QStringLiteral(".Expanded"), "expanded");
+    // What the operator chose through the chart's toolbox: its diagram and the series it shows.
+    Ui::GridChartView *chart = cxGridTotalsByDateDBChartView1;
+    cxPropertiesStoreFrameLayout->addProperty(
+        chart, QStringLiteral("ActiveDiagram"), [chart] { return QVariant(int(chart->activeDiagram())); },
+        [chart](const QVariant &value) {
+            const int diagram = value.toInt();
+            if (diagram >= int(Ui::GridChartView::Diagram::Area) && diagram <= int(Ui::GridChartView::Diagram::StackedColumn))
+                chart->setActiveDiagram(Ui::GridChartView::Diagram(diagram));
+        });
+    for (int index = 0; index < chart->series.size(); ++index)
+        cxPropertiesStoreFrameLayout->addProperty(
+            chart, QStringLiteral("Series%1.Visible").arg(index + 1), [chart, index] { return QVariant(chart->isSeriesVisible(index)); },
+            [chart, index](const QVariant &value) { chart->setSeriesVisible(index, value.toBool()); });
 }
 
 void TFrameTicket::createRightSide()

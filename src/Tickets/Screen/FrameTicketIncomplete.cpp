@@ -82,6 +82,9 @@ void TFrameTicket::InitIncompleteTicketGrid()
     if (InOutWeighing)
         buildIncompleteGrid();
     arrangeLeftSide(*this);
+    // A list left collapsed opens again when tickets wait in it.
+    if (InOutWeighing && !dxLayoutGroupInbound->isExpanded() && incomplete > 0)
+        dxLayoutGroupInbound->setExpanded(true);
 }
 
 void TFrameTicket::buildIncompleteGrid()

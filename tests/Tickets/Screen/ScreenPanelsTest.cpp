@@ -7,7 +7,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QUuid>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 
 #include "Shell/TileScreens.h"
 #include "Devices/DMScale.h"
@@ -19,7 +28,9 @@
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Application.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Grid.h"
+#include "Platform/Ui/GridChartView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/SkinController.h"
@@ -116,6 +127,139 @@ TEST_F(ScreenPanelsTest, TheChartViewToggleComesBackToWhereItStarted)
     EXPECT_EQ(Ui::ActionList::imageIndexOf(screen->ActionViewChart), 44);
     EXPECT_TRUE(screen->ActionChartToolbox->isEnabled());
     EXPECT_EQ(screen->ActionChartToolbox->toolTip(), "Hide Chart Toolbox");
+}
+
+// The operator folds the incomplete tickets and the daily totals away by the buttons in their
+// captions; the next start opens them as they were left, except that tickets waiting for their
+// second weighing open their list again.
+TEST_F(ScreenPanelsTest, FoldedListsOpenTheNextStartAsTheyWereLeft)
+{
+    {
+        TWeighOutSettings settings;
+        settings.SetAllowInOut(true);
+        settings.Save();
+    }
+    const auto open = [&](const std::function<void()> &beforeScreen = {}) {
+        screen.reset();
+        TicketScreenFixture::makeScreen(TicketEngine::SQLite, {}, beforeScreen);
+        screen->resize(1300, 720);
+        screen->show();
+        QTest::qWait(100);
+    };
+    const auto fold = [&](Ui::LayoutGroup *group) {
+        auto *button = screen->findChild<QToolButton *>(group->objectName() + QStringLiteral("ExpandButton"));
+        ASSERT_NE(button, nullptr) << group->objectName().toStdString();
+        ASSERT_TRUE(button->isVisible()) << group->objectName().toStdString();
+        const bool was = group->isExpanded();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return group->isExpanded() != was; }, 3000)) << group->objectName().toStdString();
+    };
+    open();
+    ASSERT_TRUE(screen->InOutWeighing);
+    ASSERT_NE(screen->IncompleteGrid, nullptr);
+    EXPECT_TRUE(screen->IncompleteGrid->isVisible());
+    EXPECT_TRUE(screen->cxGridTotalsByDate->isVisible());
+    const int tallList = screen->findChild<QTabWidget *>(QStringLiteral("dxLayoutGroupInspectorInbound"))->height();
+    fold(screen->dxLayoutGroupInbound);
+    fold(screen->dxLayoutGroupTodaysTotals);
+    QTest::qWait(50);
+    EXPECT_FALSE(screen->IncompleteGrid->isVisible());
+    EXPECT_FALSE(screen->cxGridTotalsByDate->isVisible());
+    auto *pages = screen->findChild<QTabWidget *>(QStringLiteral("dxLayoutGroupInspectorInbound"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_LT(pages->height(), tallList / 3) << "the folded list keeps to its tab row";
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        screen->grab().save(QDir(folder).filePath(QStringLiteral("weighing-lists-folded.png")));
+
+    open();
+    EXPECT_FALSE(screen->dxLayoutGroupInbound->isExpanded()) << "an empty list stays folded";
+    EXPECT_FALSE(screen->dxLayoutGroupTodaysTotals->isExpanded());
+    EXPECT_FALSE(screen->cxGridTotalsByDate->isVisible());
+    // The inspector's page has nothing to fold: the list's fold goes with its page.
+    pages = screen->findChild<QTabWidget *>(QStringLiteral("dxLayoutGroupInspectorInbound"));
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentIndex(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->findChild<QToolButton *>(QStringLiteral("dxLayoutGroupInboundExpandButton")) == nullptr; }, 3000));
+    pages = screen->findChild<QTabWidget *>(QStringLiteral("dxLayoutGroupInspectorInbound"));
+    EXPECT_GT(pages->height(), tallList / 3);
+    pages->setCurrentIndex(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->findChild<QToolButton *>(QStringLiteral("dxLayoutGroupInboundExpandButton")) != nullptr; }, 3000));
+    fold(screen->dxLayoutGroupTodaysTotals);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->cxGridTotalsByDate->isVisible(); }, 3000));
+
+    open([&] {
+        db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_number, ticket_date, parent_serial_number, truck_id, tare) "
+                      "VALUES (:u, 1042, CURRENT_TIMESTAMP, -1, 'T1', 14200)",
+                      {QUuid::createUuid().toString()});
+    });
+    EXPECT_TRUE(screen->dxLayoutGroupTodaysTotals->isExpanded());
+    EXPECT_TRUE(screen->dxLayoutGroupInbound->isExpanded()) << "a waiting ticket opens its list";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->IncompleteGrid && screen->IncompleteGrid->isVisible(); }, 3000));
+}
+
+// The chart's toolbox offers Customize: the series ticked off there leave the chart, and the
+// next start shows the chart as it was left, with the diagram chosen beside it.
+TEST_F(ScreenPanelsTest, TheChartsCustomizeChoosesItsSeriesAndIsKept)
+{
+    const auto open = [&] {
+        screen.reset();
+        makeScreen();
+        screen->resize(1300, 720);
+        screen->show();
+        QTest::qWait(100);
+    };
+    open();
+    Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
+    ASSERT_TRUE(screen->ActionViewChart->isChecked());
+    auto *customize = chart->findChild<QToolButton *>(QStringLiteral("CustomizeButton"));
+    ASSERT_NE(customize, nullptr);
+    EXPECT_FALSE(customize->isVisible()) << "the toolbox starts hidden";
+    screen->ActionChartToolbox->trigger();
+    EXPECT_TRUE(customize->isVisible());
+    const auto shownSeries = [&] {
+        QStringList names;
+        const QChart *drawn = chart->findChild<QChartView *>()->chart();
+        for (const QAbstractSeries *one : drawn->series())
+            if (const auto *bars = qobject_cast<const QAbstractBarSeries *>(one))
+                for (const QBarSet *set : bars->barSets())
+                    names << set->label();
+            else
+                names << one->name();
+        return names;
+    };
+    ASSERT_EQ(shownSeries().size(), 2);
+    // The menu runs its own loop: the series is ticked off while it shows.
+    QTimer::singleShot(200, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Loads"));
+        EXPECT_TRUE(menu->actions().at(0)->isChecked());
+        menu->actions().at(0)->trigger();
+        menu->close();
+    });
+    QTest::mouseClick(customize, Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_FALSE(chart->isSeriesVisible(0));
+    EXPECT_EQ(shownSeries().size(), 1);
+    EXPECT_TRUE(shownSeries().first().startsWith(QStringLiteral("Quantity"))) << shownSeries().join(QLatin1Char(',')).toStdString();
+    auto *diagrams = chart->findChild<QComboBox *>(QStringLiteral("DiagramSelector"));
+    ASSERT_NE(diagrams, nullptr);
+    diagrams->setCurrentIndex(diagrams->findText(QStringLiteral("Line")));
+    emit diagrams->activated(diagrams->currentIndex());
+    EXPECT_EQ(chart->activeDiagram(), Ui::GridChartView::Diagram::Line);
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        screen->grab().save(QDir(folder).filePath(QStringLiteral("weighing-chart-customized.png")));
+
+    open();
+    chart = screen->cxGridTotalsByDateDBChartView1;
+    EXPECT_TRUE(screen->ActionChartToolbox->isChecked());
+    EXPECT_FALSE(chart->isSeriesVisible(0)) << "the ticked-off series stays off";
+    EXPECT_TRUE(chart->isSeriesVisible(1));
+    EXPECT_EQ(chart->activeDiagram(), Ui::GridChartView::Diagram::Line);
+    EXPECT_EQ(shownSeries().size(), 1);
 }
 
 // The place the screen has in the main window maximised on 1366 x 768 (beside the tile bar,
