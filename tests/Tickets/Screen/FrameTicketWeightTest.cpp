@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLabel>
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/Component.h"
+#include "Platform/Ui/Gauge.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
@@ -47,6 +49,14 @@ TEST_F(WeighingScreen, LiveWeightOverTheAllowedShowsTheExcessAndTheOverloadMark)
     EXPECT_EQ(screen->ItemImageIndex(screen->dxLayoutItemOverUnder), 67);
     // The scale names no unit of its own: the installation's (imperial, US) is shown.
     EXPECT_EQ(screen->cxLabelUnits->text(), QStringLiteral("lb"));
+    EXPECT_EQ(screen->dxGaugeControl1DigitalScale1->text(), QStringLiteral("40001")) << "the gauge shows the live weight";
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        screen->resize(1366, 720);
+        screen->show();
+        waitUntil([] { return false; }, 500);
+        screen->grab().save(QDir(folder).filePath(QStringLiteral("weighing-screen-gauge.png")));
+    }
 }
 
 TEST_F(WeighingScreen, AnIndicatorThatStopsSendingShowsZero)
