@@ -39,39 +39,52 @@ void TFrameEditorTruck::createIdentificationTab(Ui::LayoutGroup *tab)
     ActionClearImageDriverLicence = ActionListCaptureImage->add(QStringLiteral("ActionClearImageDriverLicence"), QStringLiteral("Clear Driver Licence"));
     ActionClearImageDriverSignature = ActionListCaptureImage->add(QStringLiteral("ActionClearImageDriverSignature"), QStringLiteral("Clear Signature"));
 
-    Ui::LayoutGroup *camera = AddRow(tab, QStringLiteral("dxLayoutGroupWebCamera"));
-    dxCameraControl1 = new Video::CameraControl(this);
-    dxCameraControl1->setObjectName(QStringLiteral("dxCameraControl1"));
-    dxCameraControl1->setFixedSize(240, 180);
-    camera->addItem(QStringLiteral("dxLayoutItemWebCamera"), QStringLiteral("Web Camera:"), dxCameraControl1);
-    dxToggleSwitchWebCamera = new Ui::ToggleSwitch(this);
-    dxToggleSwitchWebCamera->setObjectName(QStringLiteral("dxToggleSwitchWebCamera"));
-    dxToggleSwitchWebCamera->setText(QStringLiteral("Off"));
-    camera->addItem(QStringLiteral("dxLayoutItemWebCameraSwitch"), QString(), dxToggleSwitchWebCamera)->setCaptionVisible(false);
-
-    auto picture = [this, tab](const char *name, const QString &caption, const QString &field, const QString &hint) {
-        Ui::LayoutGroup *row = AddRow(tab, ItemNameOf(QLatin1String(name)) + QStringLiteral("Group"));
-        auto *image = new Ui::DBImage(DataSourceFrameEditor, field, this);
-        image->setObjectName(QLatin1String(name));
-        image->setFixedSize(240, 180);
-        image->setZoomTrackBarVisible(true);
-        image->setFileDropTarget(true);
-        image->setToolTip(hint);
-        row->addItem(ItemNameOf(QLatin1String(name)), caption, image);
-        Ui::LayoutGroup *buttons = row->addGroup(ItemNameOf(QLatin1String(name)) + QStringLiteral("Buttons"), QStringLiteral("New Group"));
+    // The camera and the three pictures side by side, each captioned above, its buttons below.
+    Ui::LayoutGroup *row = AddRow(tab, QStringLiteral("dxLayoutGroupIdentificationPictures"));
+    row->setItemSpacing(16);
+    auto column = [row](const QString &name, const QString &caption) {
+        Ui::LayoutGroup *group = row->addGroup(name, caption);
+        group->setShowBorder(false);
+        return group;
+    };
+    auto buttonsOf = [](Ui::LayoutGroup *group) {
+        Ui::LayoutGroup *buttons = group->addGroup(group->objectName() + QStringLiteral("Buttons"), QStringLiteral("New Group"));
+        buttons->setDirection(Ui::LayoutGroup::Direction::Horizontal);
         buttons->setShowBorder(false);
         buttons->setCaptionVisible(false);
-        return std::pair{image, buttons};
+        return buttons;
     };
     auto button = [this](Ui::LayoutGroup *buttons, const QString &name, QAction *action) {
         auto *tool = new QToolButton(this);
         tool->setObjectName(name);
         if (action)
             tool->setDefaultAction(action);
-        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        tool->setMinimumWidth(150);
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
         buttons->addItem(ItemNameOf(name), QString(), tool)->setCaptionVisible(false);
         return tool;
+    };
+
+    Ui::LayoutGroup *camera = column(QStringLiteral("dxLayoutGroupWebCamera"), QStringLiteral("Web Camera:"));
+    dxCameraControl1 = new Video::CameraControl(this);
+    dxCameraControl1->setObjectName(QStringLiteral("dxCameraControl1"));
+    dxCameraControl1->setFixedSize(240, 180);
+    camera->addItem(QStringLiteral("dxLayoutItemWebCamera"), QString(), dxCameraControl1)->setCaptionVisible(false);
+    dxToggleSwitchWebCamera = new Ui::ToggleSwitch(this);
+    dxToggleSwitchWebCamera->setObjectName(QStringLiteral("dxToggleSwitchWebCamera"));
+    dxToggleSwitchWebCamera->setText(QStringLiteral("Off"));
+    dxToggleSwitchWebCamera->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttonsOf(camera)->addItem(QStringLiteral("dxLayoutItemWebCameraSwitch"), QString(), dxToggleSwitchWebCamera)->setCaptionVisible(false);
+
+    auto picture = [this, column, buttonsOf](const char *name, const QString &caption, const QString &field, const QString &hint) {
+        Ui::LayoutGroup *group = column(ItemNameOf(QLatin1String(name)) + QStringLiteral("Group"), caption);
+        auto *image = new Ui::DBImage(DataSourceFrameEditor, field, this);
+        image->setObjectName(QLatin1String(name));
+        image->setFixedSize(240, 180);
+        image->setZoomTrackBarVisible(true);
+        image->setFileDropTarget(true);
+        image->setToolTip(hint);
+        group->addItem(ItemNameOf(QLatin1String(name)), QString(), image)->setCaptionVisible(false);
+        return std::pair{image, buttonsOf(group)};
     };
     const QString pictureHint = QStringLiteral("Right-click an image control to load an image from your computer.");
     auto [driver, driverButtons] = picture("cxDBImageDriver", QStringLiteral("Driver:"), ImageDriver, pictureHint);

@@ -158,6 +158,7 @@ TEST_F(OpenAlprTest, TheConfigurationFileSetsTheDefaultRegionOfAFile)
         EXPECT_EQ(recognized.first(), QStringLiteral("recognize_encodedimage %1 %2 ffd8ffe0").arg(QFile(file).size()).arg(QLatin1String(c.region)));
     }
     EXPECT_EQ(TOpenALPR::MaxDetectionInputWidth(), 1280);
+    EXPECT_EQ(TOpenALPR::MaxDetectionInputHeight(), 720);
     reset(PlateAnswer);
     TOpenALPR alpr;
     ASSERT_TRUE(alpr.Initialize(QStringLiteral("eu"), config, dir.path()));
