@@ -219,6 +219,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
 
 TFrameEditorTruck::~TFrameEditorTruck()
 {
+    releaseIdentificationTab();
     FBeforeImportAction = nullptr;
     FAfterImportAction = nullptr;
     FCardReader->NotifyWindow = nullptr;

@@ -133,6 +133,8 @@ private:
     // Sizes the list column of the combo's item from the field (at most 40 characters).
     void sizeListColumn(QComboBox *combo, int column, const Data::Field *field);
     void createIdentificationTab(Ui::LayoutGroup *tab);
+    // The camera stops, and neither it nor the layout calls the editor while the frame goes.
+    void releaseIdentificationTab();
     void capturePicture(const QString &fieldName);
     void clearPicture(const QString &fieldName);
     void fillScaleChooser();

@@ -113,6 +113,15 @@ void TFrameEditorTruck::createIdentificationTab(Ui::LayoutGroup *tab)
     dxCameraControl1StateChanged();
 }
 
+void TFrameEditorTruck::releaseIdentificationTab()
+{
+    if (dxLayoutGroupIdentification)
+        disconnect(dxLayoutGroupIdentification->layoutControl(), nullptr, this, nullptr);
+    disconnect(dxCameraControl1, nullptr, this, nullptr);
+    disconnect(dxToggleSwitchWebCamera, nullptr, this, nullptr);
+    dxCameraControl1->setActive(false);
+}
+
 void TFrameEditorTruck::BindSignatureActions(QAction *capture, QAction *clear)
 {
     cxButtonCaptureImageDriverSignature->setDefaultAction(capture);
