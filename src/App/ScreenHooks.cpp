@@ -10,6 +10,7 @@
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "Tickets/Filter/OrderScheduleWindow.h"
+#include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
 #include "Tickets/Screen/DetailGridWindow.h"
 
 void InstallScreenHooks()
@@ -25,4 +26,5 @@ void InstallScreenHooks()
     InstallRowKeyChooser();
     InstallOrderScheduleWindow();
     InstallImportExportWindows();
+    InstallRetailCopyValuesWindow();
 }

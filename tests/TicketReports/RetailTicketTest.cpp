@@ -26,7 +26,7 @@ protected:
                       "VALUES (123, 9001, { fn CONVERT(:u, uuid) }, 'C1', 'T-9', 21000, 9000, 9000, 12000, 'Debit')",
                       {newUuid()});
         for (const char *item : {"'Washed Sand', 6.25, 30.5", "'Pea Gravel', 4, 24.475"})
-            db()->execSQL(QStringLiteral("INSERT INTO tickets_a_item (parent_serial_number, description, item_qty, item_rate) "
+            db()->execSQL(QStringLiteral("INSERT INTO tickets_a_item (parent_serial_number, item_description, item_qty, item_rate) "
                                          "VALUES (123, %1)")
                               .arg(QLatin1String(item)));
         report = std::make_unique<TDMReportCustomTicketRetail>();

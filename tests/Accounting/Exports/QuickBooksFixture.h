@@ -35,7 +35,7 @@ protected:
         addPostedTicket("shipment_ticket", 201, "O-1", "GRAVEL", 0);
         const int serial = db()->execSQLScalar("SELECT MAX(serial_number) FROM shipment_ticket").toInt();
         for (const auto &[item, qty, rate, subTotal] : {std::tuple{"SAND", 2.0, 15.5, 31.0}, std::tuple{"STONE", 1.5, 0.1, 0.15}})
-            db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, description, item_qty, item_rate, item_sub_total) "
+            db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, item_description, item_qty, item_rate, item_sub_total) "
                           "VALUES (:p, :i, :d, :q, :r, :s)",
                           {serial, item, QString(item).toLower(), qty, rate, subTotal});
         dialogsBefore = int(answerer->texts().size());
