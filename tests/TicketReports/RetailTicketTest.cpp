@@ -8,6 +8,7 @@
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicketRetail.h"
+#include "Tickets/Retail/FirstLayoutItemTable.h"
 #include "TicketReportFixture.h"
 
 namespace {
@@ -29,6 +30,8 @@ protected:
             db()->execSQL(QStringLiteral("INSERT INTO tickets_a_item (parent_serial_number, item_description, item_qty, item_rate) "
                                          "VALUES (123, %1)")
                               .arg(QLatin1String(item)));
+        // The lines as a site that ran the first layout of the item table has them, upgraded.
+        PassItemTableThroughFirstLayout(DMDatabase, "tickets_a_item");
         report = std::make_unique<TDMReportCustomTicketRetail>();
         report->frxPDFExport1->DefaultPath = dir.path();
     }

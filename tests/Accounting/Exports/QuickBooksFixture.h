@@ -8,6 +8,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/Retail/FirstLayoutItemTable.h"
 
 // A database with two posted invoices of shipment_ticket (101: two tickets, 140: one) whose
 // tickets have material and haul lines with fees, a retail sale in the "_item" table (invoice
@@ -38,6 +39,8 @@ protected:
             db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, item_description, item_qty, item_rate, item_sub_total) "
                           "VALUES (:p, :i, :d, :q, :r, :s)",
                           {serial, item, QString(item).toLower(), qty, rate, subTotal});
+        // The lines as a site that ran the first layout of the item table has them, upgraded.
+        PassItemTableThroughFirstLayout(DMDatabase, "shipment_ticket_item");
         dialogsBefore = int(answerer->texts().size());
     }
     void TearDown() override

@@ -5,25 +5,10 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/SchemaRunner.h"
+#include "FirstLayoutItemTable.h"
 #include "RetailFixture.h"
 
 namespace {
-
-// The item table as its first layout made it: key row_id, description, and only the scale
-// weights; the item unit's tare and net of its lines were kept in tare and net.
-QString firstLayoutItemTable(TicketEngine engine, const QString &table)
-{
-    const QString key = engine == TicketEngine::SQLite       ? QStringLiteral("row_id INTEGER PRIMARY KEY AUTOINCREMENT")
-                        : engine == TicketEngine::PostgreSQL ? QStringLiteral("row_id SERIAL PRIMARY KEY")
-                                                             : QStringLiteral("row_id INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY");
-    const QString real = engine == TicketEngine::PostgreSQL ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("DOUBLE");
-    return QStringLiteral("CREATE TABLE \"%1\" (%2, ml_uuid VARCHAR(38), parent_serial_number INTEGER NOT NULL, item VARCHAR(30), "
-                          "material_code VARCHAR(30), description VARCHAR(60), item_qty %3, item_uom VARCHAR(10), gross INTEGER DEFAULT 0, "
-                          "tare INTEGER DEFAULT 0, net INTEGER DEFAULT 0, ticket_unit VARCHAR(10), item_rate %3, item_discount_pct %3, "
-                          "item_discount_unit_price %3, item_sub_total %3, item_taxes_payable VARCHAR(255), item_tax_total %3, "
-                          "item_total %3)")
-        .arg(table, key, real);
-}
 
 const QStringList lineColumns{"serial_number", "parent_serial_number", "ml_uuid", "ticket_number", "ticket_date", "ticket_date_date",
                               "time_in", "item", "material_code", "item_description", "shipto_note", "gross", "tare", "net", "net_3",
@@ -94,23 +79,25 @@ TEST_P(RetailTables, WithSchemaUpdateOffNothingIsCreatedOrRun)
 // them as they read the old table.
 TEST_P(RetailTables, FirstLayoutItemTableIsUpgradedWithItsLines)
 {
-    module->SchemaRunner().ExecuteScriptText(firstLayoutItemTable(GetParam(), "tickets_a_item"), "first layout");
-    for (const char *values : {"(7, 123, 'Washed Sand', 6250, 1250, 5000, 6.25, 30.5)", "(9, 123, 'Pea Gravel', 4000, 0, 4000, 4, 24.475)"})
-        db()->execSQL(QStringLiteral("INSERT INTO tickets_a_item (row_id, parent_serial_number, description, gross, tare, net, item_qty, "
+    module->SchemaRunner().ExecuteScriptText(FirstLayoutItemTableSql(db()->rdbmsKind(), "tickets_a_item"), "first layout");
+    for (const char *values : {"(123, 'Washed Sand', 6250, 1250, 5000, 6.25, 30.5)", "(123, 'Pea Gravel', 4000, 0, 4000, 4, 24.475)"})
+        db()->execSQL(QStringLiteral("INSERT INTO tickets_a_item (parent_serial_number, description, gross, tare, net, item_qty, "
                                      "item_rate) VALUES %1")
                           .arg(QLatin1String(values)));
+    const int firstKey = count("SELECT MIN(row_id) FROM tickets_a_item");
+    const int lastKey = count("SELECT MAX(row_id) FROM tickets_a_item");
     makeRetail();
     Data::Query upgraded;
     upgraded.setConnection(db());
     upgraded.setSql("SELECT serial_number, item_description, gross, item_tare, item_net FROM tickets_a_item ORDER BY serial_number");
     upgraded.open();
     ASSERT_EQ(upgraded.recordCount(), 2);
-    EXPECT_EQ(upgraded.fieldByName("serial_number")->asInteger(), 7);
+    EXPECT_EQ(upgraded.fieldByName("serial_number")->asInteger(), firstKey);
     EXPECT_EQ(upgraded.fieldByName("item_description")->asString(), "Washed Sand");
     EXPECT_EQ(upgraded.fieldByName("item_tare")->asFloat(), 1250);
     EXPECT_EQ(upgraded.fieldByName("item_net")->asFloat(), 5000);
     upgraded.last();
-    EXPECT_EQ(upgraded.fieldByName("serial_number")->asInteger(), 9);
+    EXPECT_EQ(upgraded.fieldByName("serial_number")->asInteger(), lastKey);
 
     // The report's line query, by the ticket.
     Data::Query report;
@@ -120,7 +107,7 @@ TEST_P(RetailTables, FirstLayoutItemTableIsUpgradedWithItsLines)
     report.macroByName("where_clause").setAsRaw("WHERE t1.parent_serial_number = 123");
     report.open();
     ASSERT_EQ(report.recordCount(), 2);
-    EXPECT_EQ(report.fieldByName("serial_number")->asInteger(), 7);
+    EXPECT_EQ(report.fieldByName("serial_number")->asInteger(), firstKey);
     EXPECT_EQ(report.fieldByName("item_description")->asString(), "Washed Sand");
     EXPECT_EQ(report.fieldByName("item_tare")->asFloat(), 1250);
     EXPECT_EQ(report.fieldByName("item_net")->asFloat(), 5000);
@@ -133,7 +120,7 @@ TEST_P(RetailTables, FirstLayoutItemTableIsUpgradedWithItsLines)
     lines()->append();
     lines()->post();
     EXPECT_EQ(storedLines(123), 3);
-    EXPECT_GT(count("SELECT MAX(serial_number) FROM tickets_a_item"), 9);
+    EXPECT_GT(count("SELECT MAX(serial_number) FROM tickets_a_item"), lastKey);
 
     // Built again (the upgrade's file newer, as after an update of the program), nothing breaks.
     retail.reset();
