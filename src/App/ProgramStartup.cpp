@@ -52,6 +52,7 @@
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Settings/Store/ShippedFiles.h"
+#include "Unattended/Screens/FrameUnattendedTouch2.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ void RegisterTileScreens()
     RegisterPostTicketsScreen();
     RegisterChartLoadSummaryScreen();
     RegisterInvoiceEditorScreen();
+    RegisterUnattendedTerminalScreen();
 }
 
 void RegisterSettingsPages()

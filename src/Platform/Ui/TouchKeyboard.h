@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QPushButton;
+
+namespace Ui {
+
+// An on-screen keyboard for a touch screen: letters, digits, a few signs, space, backspace,
+// shift and enter. Each key goes to the widget that has the keyboard focus as a plain key
+// press and release, never with Ctrl or Alt, so the screen can type but reaches no shortcut.
+// The keys take no focus themselves.
+class TouchKeyboard : public QWidget {
+    Q_OBJECT
+public:
+    explicit TouchKeyboard(QWidget *parent = nullptr);
+    QPushButton *key(const QString &caption) const;
+    bool isShifted() const { return m_shift; }
+
+signals:
+    // A key was sent (its Qt key code and text).
+    void keySent(int key, const QString &text);
+
+private:
+    void press(const QString &caption);
+    void send(int key, const QString &text);
+    void setShifted(bool shifted);
+
+    QList<QPushButton *> m_keys;
+    bool m_shift = false;
+};
+
+} // namespace Ui
