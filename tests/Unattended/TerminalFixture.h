@@ -38,6 +38,10 @@ protected:
         if (IsSkipped())
             return;
         terminal.reset();
+        // The terminal's dialogs are the tests' own to answer, or to leave unanswered.
+        answerer.reset();
+        // The log keeps the day's entries across modules; each test reads its own.
+        DMLog->FDMemTableLog->emptyDataSet();
         ASSERT_TRUE(indicator.start(0)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
         arguments = {QStringLiteral("vendrel")};
@@ -125,6 +129,8 @@ protected:
 
     // The frame's log entries, as "type|message1|message2|message3".
     QStringList frameLog(const QString &type = QString()) { return logEntries(type, QStringLiteral("TFrameUnattendedTouch2")); }
+    // The entries as one text, for comparisons that print readably.
+    std::string frameLogText(const QString &type = QString()) { return frameLog(type).join(QLatin1Char('\n')).toStdString(); }
 
     IndicatorProcess indicator;
     std::unique_ptr<Tool> reader;
