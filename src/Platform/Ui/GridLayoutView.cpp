@@ -115,6 +115,14 @@ QToolButton *GridLayoutView::addNavigatorCustomButton(const QString &hint, const
     return button;
 }
 
+void GridLayoutView::setReadOnly(bool readOnly)
+{
+    using Button = DBNavigator::Button;
+    for (Button button : {Button::Insert, Button::Delete, Button::Edit, Button::Post, Button::Cancel, Button::Refresh, Button::SaveBookmark,
+                          Button::GotoBookmark, Button::Filter, Button::Append})
+        m_navigator->setButtonVisible(button, !readOnly);
+}
+
 void GridLayoutView::setViewMode(ViewMode mode)
 {
     m_viewMode = mode;
@@ -193,6 +201,7 @@ void GridLayoutView::setDataSource(Data::DataSource *source)
         disconnect(m_sourceConnection);
     m_source = source;
     m_navigator->setDataSource(source);
+    m_navigator->setInfoPanelVisible(navigatorInfoPanel);
     m_records->setDataSet(source ? source->dataSet() : nullptr);
     if (source)
         m_sourceConnection = connect(source, &Data::DataSource::dataChange, this, [this] { refreshValues(); });

@@ -37,6 +37,8 @@ public:
     enum class ViewMode { SingleRecord, SingleRow, MultiRow, SingleColumn, MultiColumn, Carousel };
     explicit GridLayoutView(Kind kind, QWidget *parent = nullptr);
 
+    // Without appending, deleting, editing or inserting: the navigator only moves.
+    void setReadOnly(bool readOnly);
     ViewMode viewMode() const { return m_viewMode; }
     void setViewMode(ViewMode mode);
     // 0 none, 1 horizontal, 2 vertical, 3 both.

@@ -22,7 +22,7 @@ namespace Ui {
 namespace {
 
 constexpr int Gap = 8;
-constexpr int CardWidth = 240;
+constexpr int CardWidth = 300;
 
 } // namespace
 
@@ -33,6 +33,14 @@ public:
     explicit Area(GridRecordCards *owner) : QWidget(owner), m_owner(owner) {}
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        // The carousel fills the viewport: its cards move with the viewport's size.
+        if (m_owner->m_arrangement == Arrangement::Carousel)
+            m_owner->arrange();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         ++m_owner->m_paints;
@@ -245,6 +253,7 @@ void GridRecordCards::rebuild()
         frame->setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(frame);
         auto *label = new QLabel(frame);
+        label->setMargin(6);
         label->setObjectName(frame->objectName() + QStringLiteral("Text"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -349,7 +358,15 @@ void GridRecordCards::arrangeCarousel()
     const int rows = int(m_cards.size());
     const int shown = qMin(rows, m_carouselCount);
     const QSize viewport = m_scroll->viewport()->size();
-    const int baseHeight = m_cards.value(qBound(0, m_top, rows - 1))->sizeHint().height();
+    QFrame *sample = m_cards.value(qBound(0, m_top, rows - 1));
+    sample->setFont([this] {
+        QFont large = font();
+        large.setPointSizeF(large.pointSizeF() * 1.3);
+        return large;
+    }());
+    sample->setMinimumSize(0, 0);
+    sample->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int baseHeight = qMax(80, sample->sizeHint().height());
     const QPointF centre(viewport.width() / 2.0, viewport.height() / 2.0);
     const double radiusX = qMax(0.0, viewport.width() / 2.0 - CardWidth / 2.0 - Gap);
     for (QFrame *frame : m_cards)
@@ -376,9 +393,9 @@ void GridRecordCards::arrangeCarousel()
     std::sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) { return a.depth > b.depth; });
     for (const Placed &p : placed) {
         QFrame *frame = m_cards.at(p.row);
+        // The front card reads from a step back; the others shrink with their card.
         QFont scaled = font();
-        if (p.depth >= 0)
-            scaled.setPointSizeF(qMax(4.0, font().pointSizeF() * p.place.width() / CardWidth));
+        scaled.setPointSizeF(font().pointSizeF() * 1.3 * (p.depth >= 0 ? double(p.place.width()) / CardWidth : 1.0));
         frame->setFont(scaled);
         frame->setFixedSize(p.place.size());
         frame->move(p.place.topLeft());

@@ -17,6 +17,10 @@ const char *const Rows[] = {"1 2 3 4 5 6 7 8 9 0 - Backspace", "q w e r t y u i 
 TouchKeyboard::TouchKeyboard(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TouchKeyboard"));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->testAttribute(Qt::WA_InputMethodEnabled) && !isAncestorOf(now))
+            m_editor = now;
+    });
     auto *grid = new QGridLayout(this);
     grid->setSpacing(4);
     int row = 0;
@@ -65,9 +69,12 @@ void TouchKeyboard::press(const QString &caption)
 // Plain presses only: the modifiers are never set, whatever the user holds on a real keyboard.
 void TouchKeyboard::send(int key, const QString &text)
 {
-    QWidget *target = QApplication::focusWidget();
-    if (!target)
+    // A tap on a key gives the focus to the nearest container that takes clicks; the keys go
+    // to the editor that had it before.
+    QWidget *target = m_editor;
+    if (!target || !target->isVisible() || !target->isEnabled())
         return;
+    target->setFocus();
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);

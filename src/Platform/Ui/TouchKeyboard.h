@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QPushButton;
@@ -8,7 +9,7 @@ class QPushButton;
 namespace Ui {
 
 // An on-screen keyboard for a touch screen: letters, digits, a few signs, space, backspace,
-// shift and enter. Each key goes to the widget that has the keyboard focus as a plain key
+// shift and enter. Each key goes to the editor that last had the keyboard focus as a plain key
 // press and release, never with Ctrl or Alt, so the screen can type but reaches no shortcut.
 // The keys take no focus themselves.
 class TouchKeyboard : public QWidget {
@@ -28,6 +29,7 @@ private:
     void setShifted(bool shifted);
 
     QList<QPushButton *> m_keys;
+    QPointer<QWidget> m_editor;
     bool m_shift = false;
 };
 

@@ -30,6 +30,7 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/ActivityIndicator.h"
 #include "Platform/Ui/Component.h"
+#include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/Gauge.h"
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridRecordCards.h"
@@ -320,6 +321,7 @@ void TFrameUnattendedTouch2::buildStatusArea()
     Ui::LayoutGroup *lamps = dxLayoutGroupTop->addGroup(QStringLiteral("dxLayoutGroupLamps"), QString());
     lamps->setCaptionVisible(false);
     lamps->setShowBorder(false);
+    lamps->setMaximumWidth(170);
     dxActivityIndicator1 = new Ui::ActivityIndicator(this);
     dxActivityIndicator1->setObjectName(QStringLiteral("dxActivityIndicator1"));
     lamps->addItem(QStringLiteral("dxLayoutItemActivityIndicator"), QString(), dxActivityIndicator1)->setCaptionVisible(false);
@@ -354,6 +356,7 @@ void TFrameUnattendedTouch2::buildStatusArea()
     Ui::LayoutGroup *display = dxLayoutGroupTop->addGroup(QStringLiteral("dxLayoutGroupScaleDisplay"), QString());
     display->setCaptionVisible(false);
     display->setShowBorder(false);
+    display->setMaximumWidth(420);
     dxGaugeControl1 = new Ui::GaugeControl(this);
     dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
     dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
@@ -720,13 +723,19 @@ void TFrameUnattendedTouch2::bindSelectionViews()
         }
         Ui::GridLayoutView *cards = FLayoutViews.at(i);
         Ui::GridTableView *table = FTableViews.at(i);
+        cards->navigatorInfoPanel = false;
+        cards->setReadOnly(true);
         cards->setDataSource(source);
         cards->setViewMode(Ui::GridLayoutView::ViewMode::Carousel);
         cards->setScrollBars(scrollBars);
         cards->setCarouselOptions(FWeighOutSettings->CarouselRecordCount, FWeighOutSettings->CarouselStartScale,
                                   FWeighOutSettings->CarouselEndScale, FWeighOutSettings->CarouselAlphaLevel);
-        cards->navigatorInfoPanel = false;
         table->setNavigatorVisible(true);
+        using NavigatorButton = Ui::DBNavigator::Button;
+        for (NavigatorButton kind : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit, NavigatorButton::Post, NavigatorButton::Cancel,
+                                     NavigatorButton::Refresh, NavigatorButton::SaveBookmark, NavigatorButton::GotoBookmark, NavigatorButton::Filter,
+                                     NavigatorButton::Append})
+            table->navigator()->setButtonVisible(kind, false);
         table->setDataSource(source);
         table->options.incrementalSearch = true;
         table->options.appending = false;

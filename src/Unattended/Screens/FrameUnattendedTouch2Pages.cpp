@@ -74,6 +74,8 @@ void TFrameUnattendedTouch2::SetWaitForZero(bool value)
         dxLayoutLabeledItemZeroComplete->setVisible(FZeroCompleteEnabled);
         if (dxWizardControl1->activePageIndex() != PageZero)
             dxWizardControl1->setActivePageIndex(PageZero);
+        else
+            setPageButtons(PageZero);
         ActionReprint->setEnabled(FLastSerialNumber > 0);
         dxWizardControl1->customButton(1)->setEnabled(ActionReprint->isEnabled());
         if (FDMCardReader2->IsPortOpen()) {
