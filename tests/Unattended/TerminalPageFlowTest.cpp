@@ -19,6 +19,8 @@ TEST_P(TerminalPageFlow, TheWaitForZeroEndsAtTheFirstWeightWithinTheZeroRange)
         open();
         weigh(5000);
         ASSERT_TRUE(frame->WaitingForZero());
+        for (QPushButton *idle : {button(Button::Next), button(Button::Cancel), frame->dxWizardControl1->customButton(0), frame->dxWizardControl1->customButton(2)})
+            EXPECT_FALSE(idle->isEnabled()) << idle->objectName().toStdString() << " on the Zero page";
         weigh(c.weight);
         EXPECT_EQ(frame->WaitingForZero(), c.keepsWaiting) << c.weight;
         EXPECT_EQ(page() == Page::PageZero, c.keepsWaiting) << c.weight;

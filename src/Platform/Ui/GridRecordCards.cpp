@@ -381,7 +381,8 @@ void GridRecordCards::arrangeCarousel()
         // k = 0 is the front card; 1, 2 ... alternate right and left of it.
         const int offset = k == 0 ? 0 : (k % 2 == 1 ? (k + 1) / 2 : -(k / 2));
         const int row = ((m_top + offset) % rows + rows) % rows;
-        const double angle = 2.0 * M_PI * offset / qMax(2, shown);
+        // A few cards stand apart as on a wheel of six; more share the wheel evenly.
+        const double angle = 2.0 * M_PI * offset / qMax(6, shown);
         const double depth = (1.0 - qCos(angle)) / 2.0;
         const double scale = k == 0 ? 1.0 : (m_startScale + (m_endScale - m_startScale) * depth) / 100.0;
         const QSize size(qMax(40, int(CardWidth * scale)), qMax(24, int(baseHeight * scale)));
