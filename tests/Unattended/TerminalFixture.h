@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +106,8 @@ protected:
     }
 
     int page() const { return frame->dxWizardControl1->activePageIndex(); }
+    // What the wizard's information panel tells the driver.
+    QString infoPanel() const { return frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))->text(); }
     QPushButton *button(Ui::WizardControl::Button kind) const { return frame->dxWizardControl1->button(kind); }
     void press(Ui::WizardControl::Button kind)
     {

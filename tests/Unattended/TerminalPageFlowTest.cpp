@@ -44,7 +44,7 @@ TEST_P(TerminalPageFlow, TheCardReaderOpensOnlyWhileAVehicleOfTheMinimumWeightSt
     WaitFor([&] { return false; }, 400);
     EXPECT_FALSE(frame->CardReader()->IsPortOpen());
     EXPECT_EQ(frame->cxLabelProcessState->text(), "Waiting for vehicle...");
-    EXPECT_EQ(frame->dxWizardControl1->infoPanelCaption(), "Waiting for vehicle...");
+    EXPECT_EQ(infoPanel(), "Waiting for vehicle...");
     weigh(2000);
     ASSERT_TRUE(WaitFor([&] { return frame->CardReader()->IsPortOpen(); }));
     EXPECT_EQ(frame->CardReader()->GetSettings()->GetPortName(), readerDevice);

@@ -234,7 +234,7 @@ TEST_P(TerminalCancel, ALostConnectionStopsTheTerminalAndItsReturnStartsAtTheZer
     module->setCoils(0x04);
     Data::Connection *connection = DMDatabase->GetConnection();
     emit connection->lost(connection);
-    ASSERT_TRUE(WaitFor([&] { return frame->dxWizardControl1->infoPanelCaption() == "Lost connection to server."; }));
+    ASSERT_TRUE(WaitFor([&] { return infoPanel() == "Lost connection to server."; }));
     EXPECT_EQ(module->coils(), 0x01);
     for (QTimer *timer : {frame->TimerKeepAlive, frame->TimerOperationTimeout, frame->TimerWaitForVehicle, frame->TimerWaitForZero})
         EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();

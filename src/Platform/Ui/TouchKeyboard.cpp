@@ -79,7 +79,6 @@ void TouchKeyboard::send(int key, const QString &text)
     QApplication::sendEvent(target, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &up);
-    emit keySent(key, text);
 }
 
 void TouchKeyboard::setShifted(bool shifted)

@@ -19,10 +19,6 @@ public:
     QPushButton *key(const QString &caption) const;
     bool isShifted() const { return m_shift; }
 
-signals:
-    // A key was sent (its Qt key code and text).
-    void keySent(int key, const QString &text);
-
 private:
     void press(const QString &caption);
     void send(int key, const QString &text);

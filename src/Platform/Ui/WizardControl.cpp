@@ -143,11 +143,6 @@ int WizardControl::nextPageIndex() const
     return -1;
 }
 
-QString WizardControl::infoPanelCaption() const
-{
-    return m_infoPanel->text();
-}
-
 void WizardControl::setInfoPanelCaption(const QString &caption)
 {
     m_infoPanel->setText(caption);

@@ -43,7 +43,6 @@ public:
     int nextPageIndex() const;
 
     // The information panel at the left of the buttons: one line of text for the user.
-    QString infoPanelCaption() const;
     void setInfoPanelCaption(const QString &caption);
     // The page titles above the pages.
     void setHeaderVisible(bool visible);

@@ -920,10 +920,10 @@ void TFrameUnattendedTouch2::dxLayoutGroupKeyboardExpanded()
     }
     const int page = dxWizardControl1->activePageIndex();
     if (Ui::Grid *grid = GridOfPage(page)) {
-        if (auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView()))
-            cards->showFindPanel();
-        else if (auto *table = qobject_cast<Ui::GridTableView *>(grid->activeView()))
-            table->showFindPanel();
+        if (grid->activeLevel() == 0)
+            CardViewOfPage(page)->showFindPanel();
+        else
+            TableViewOfPage(page)->showFindPanel();
     }
 }
 
