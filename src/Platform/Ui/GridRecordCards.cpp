@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -398,8 +399,17 @@ void GridRecordCards::arrangeCarousel()
         QFont scaled = font();
         scaled.setPointSizeF(font().pointSizeF() * 1.3 * (p.depth >= 0 ? double(p.place.width()) / CardWidth : 1.0));
         frame->setFont(scaled);
-        frame->setFixedSize(p.place.size());
-        frame->move(p.place.topLeft());
+        // A smaller card keeps all its lines: its height follows its text at the smaller font.
+        QRect place = p.place;
+        QLayout *lines = frame->layout();
+        const int needed = lines && lines->hasHeightForWidth() ? lines->totalHeightForWidth(place.width()) : frame->sizeHint().height();
+        if (needed > place.height()) {
+            const QPoint centre = place.center();
+            place.setHeight(needed);
+            place.moveCenter(centre);
+        }
+        frame->setFixedSize(place.size());
+        frame->move(place.topLeft());
         if (p.depth >= 0 && m_alpha > 0) {
             auto *effect = new QGraphicsOpacityEffect(frame);
             effect->setOpacity(1.0 - m_alpha / 255.0);
