@@ -14,9 +14,7 @@ protected:
         RetailFixture::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(module->CreateTableIfMissing("DMTaxRate", "vndrel30_tax_rate"));
-        db()->execSQL("INSERT INTO vndrel30_tax_rate (tax_id, rate, type, tag) VALUES ('GST', 0.05, 0, 0)");
-        DMLookupTables->LoadTaxRates();
+        useTaxRates({"'GST', 0.05, 0, 0"});
     }
     void open(int roundToRange)
     {
