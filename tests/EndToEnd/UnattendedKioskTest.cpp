@@ -10,6 +10,7 @@
 #include "Platform/Data/Connection.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "SiteSetup.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"
 #include "support/TestEnvironment.h"
 
@@ -31,6 +32,8 @@ protected:
         PrepareTestDataFolder();
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
+        if (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("UnattendedMode") != std::string::npos)
+            startInUnattendedMode();
         computer = std::make_unique<OfficeComputer>(QStringLiteral("kiosk"), home.path());
         ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
         ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
@@ -63,6 +66,14 @@ protected:
     bool pageShown(const QString &title, int timeoutMs = 15000)
     {
         return computer->screen().waitFor(Look::showing(title, Kiosk).ofClass(QStringLiteral("QLabel")), timeoutMs).has_value();
+    }
+
+    // The site's own settings, written before the program starts.
+    static void startInUnattendedMode()
+    {
+        TWeighOutSettings settings;
+        settings.DetectVehiclePosition = 1;
+        settings.Save();
     }
 
     QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-kiosk-XXXXXX")};
@@ -102,6 +113,22 @@ TEST_F(UnattendedKioskRoad, TheScaleAtZeroLetsADriverChooseHisTruckAndTheStaffCh
     ASSERT_TRUE(screen.keyIn(Kiosk, QStringLiteral("ctrl+alt+l")));
     EXPECT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxGridLogDBTableView1"), Kiosk)).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("process-log"));
+}
+
+// "Start in Unattended mode" with full screen on keeps the driver on the terminal: the page's
+// back arrow does not lead to the start screen.
+TEST_F(UnattendedKioskRoad, InUnattendedModeAndFullScreenTheTerminalCannotBeLeft)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.keyIn(Kiosk, QStringLiteral("F11")));
+    QTest::qWait(800);
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), Kiosk))) << screen.why().toStdString();
+    QTest::qWait(800);
+    EXPECT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 2000)) << "the terminal stays";
+    EXPECT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxWizardControl1"), Kiosk), 2000).has_value());
+    shot(QStringLiteral("kiosk-lock"));
 }
 
 } // namespace
