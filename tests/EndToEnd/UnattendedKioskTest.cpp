@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"
+#include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -21,7 +24,14 @@ const QString Kiosk = QStringLiteral("Unattended Kiosk");
 // A scale house's unattended terminal on its first day: the embedded database with two vehicle
 // types and three trucks of one carrier, an indicator on a pseudo-terminal that the scale
 // settings name, and the built program on its own X server, worked through X as a driver does.
-class UnattendedKioskRoad : public testing::Test {
+enum class KioskEngine { SQLite, PostgreSQL };
+
+std::string KioskEngineName(const testing::TestParamInfo<KioskEngine> &info)
+{
+    return info.param == KioskEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+class UnattendedKioskRoad : public testing::TestWithParam<KioskEngine> {
 protected:
     void SetUp() override
     {
@@ -30,6 +40,11 @@ protected:
         QDir().mkpath(shots);
         TestEnvironment::usePrivateHome(home.path());
         PrepareTestDataFolder();
+        if (GetParam() == KioskEngine::PostgreSQL) {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+            database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
+            UseTheServerDatabase(*database);
+        }
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
         if (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("UnattendedMode") != std::string::npos)
@@ -43,16 +58,28 @@ protected:
     // Written as another computer would, through the database's own triggers.
     void seedYard()
     {
+        const QStringList rows = {
+            QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Tandem', 'Tandem dump')"),
+            QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T-101', 'Tandem', 'Granite Haulers', 15000)"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T-102', 'Tandem', 'Granite Haulers', 15000)"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T-103', 'Tandem', 'Granite Haulers', 15000)"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('S-201', 'Semi', 'Ridge Transport', 16500)"),
+        };
+        if (database) {
+            QSqlDatabase server = database->open(QStringLiteral("kiosk-seed"));
+            for (const QString &row : rows) {
+                QSqlQuery insert(server);
+                ASSERT_TRUE(insert.exec(row)) << insert.lastError().text().toStdString();
+            }
+            return;
+        }
         Data::Connection connection;
         connection.setDriverName(QStringLiteral("SQLite"));
         connection.params().setValue(QStringLiteral("Database"), QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Vendrel.sqlite")));
         connection.open();
-        connection.execSQL(QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Tandem', 'Tandem dump')"));
-        connection.execSQL(QStringLiteral("INSERT INTO vndrel30_vehicle_type (type, description) VALUES ('Semi', 'Semi trailer')"));
-        for (const char *truck : {"T-101", "T-102", "T-103"})
-            connection.execSQL(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES (:t, 'Tandem', 'Granite Haulers', 15000)"),
-                               {QString::fromLatin1(truck)});
-        connection.execSQL(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('S-201', 'Semi', 'Ridge Transport', 16500)"));
+        for (const QString &row : rows)
+            connection.execSQL(row);
     }
 
     QString shot(const QString &name)
@@ -78,11 +105,12 @@ protected:
 
     QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-kiosk-XXXXXX")};
     QString shots;
+    std::unique_ptr<ScratchDatabase> database;
     IndicatorProcess indicator;
     std::unique_ptr<OfficeComputer> computer;
 };
 
-TEST_F(UnattendedKioskRoad, TheScaleAtZeroLetsADriverChooseHisTruckAndTheStaffChordsAct)
+TEST_P(UnattendedKioskRoad, TheScaleAtZeroLetsADriverChooseHisTruckAndTheStaffChordsAct)
 {
     ProbedScreen &screen = computer->screen();
     ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()))) << screen.why().toStdString();
@@ -117,7 +145,7 @@ TEST_F(UnattendedKioskRoad, TheScaleAtZeroLetsADriverChooseHisTruckAndTheStaffCh
 
 // "Start in Unattended mode" with full screen on keeps the driver on the terminal: the page's
 // back arrow does not lead to the start screen.
-TEST_F(UnattendedKioskRoad, InUnattendedModeAndFullScreenTheTerminalCannotBeLeft)
+TEST_P(UnattendedKioskRoad, InUnattendedModeAndFullScreenTheTerminalCannotBeLeft)
 {
     ProbedScreen &screen = computer->screen();
     ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()))) << screen.why().toStdString();
@@ -130,5 +158,7 @@ TEST_F(UnattendedKioskRoad, InUnattendedModeAndFullScreenTheTerminalCannotBeLeft
     EXPECT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxWizardControl1"), Kiosk), 2000).has_value());
     shot(QStringLiteral("kiosk-lock"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, UnattendedKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);
 
 } // namespace
