@@ -23,6 +23,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicket.h"
+#include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Reports/PdfFileNameFormat.h"
@@ -296,9 +297,15 @@ void TFrameEditorTicketPrinter::ActionReportDesignerExecute()
         designed = report->TicketFormatFile;
         break;
     }
+    case 2: {
+        const auto report = std::make_unique<TDMReportCustomTicketAgri>(nullptr);
+        report->LoadTicketFormat(fileName);
+        report->DesignTicket(tableName, -1);
+        designed = report->GetTicketFormatFileName();
+        break;
+    }
     default:
-        // Agricultural layouts (industry 2) have no report module in this version; the other
-        // industries have no designer.
+        // The other industries have no designer.
         return;
     }
     if (designed.isEmpty() || samePath(designed, fileName))
