@@ -87,6 +87,7 @@ void TDMReportCustomTicketAgri::createReport()
     frxReport1->setObjectName(QStringLiteral("frxReport1"));
     frxReport1->printOptions().printer = QStringLiteral("Default");
     frxReport1->printOptions().printOnSheet = 0;
+    frxReport1->previewOptions().maximized = true;
     connect(frxReport1, &Report::ReportEngine::printPage, this, &TDMReportCustomTicketAgri::frxReport1PrintPage);
     OpenDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("OpenDialog"), this);
 

@@ -437,6 +437,8 @@ protected:
         for (const char *masterData : {"DMCompanyInfo", "DMTruck", "DMCarrier", "DMCustomer", "DMMaterial", "DMMeasurementUnit", "DMZone",
                                        "DMSource", "DMDestination", "DMVehicleType"})
             module->RunCreateScripts(module->GetSQLFolderName() + '/' + masterData, masterData, QString());
+        // The ticket tables' pass, as the ticket tile's first opening runs it.
+        TicketTableFamily::Update(nullptr);
         TicketTableFamily::UpdateFamily("shipment_ticket");
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     }
@@ -458,7 +460,7 @@ TEST_P(TicketPrinterDesignerTest, TheIndustryChoosesTheReportModule)
     const struct {
         int industry;
         bool opens;
-    } cases[] = {{1, true}, {6, true}, {5, true}, {7, false}, {8, false}, {2, false}};
+    } cases[] = {{1, true}, {6, true}, {5, true}, {7, false}, {8, false}, {2, true}};
     for (const auto &c : cases) {
         setIndustry(c.industry);
         recorder.opened.clear();

@@ -1,4 +1,8 @@
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QPdfDocument>
 #include <QPrinter>
@@ -13,6 +17,8 @@
 #include "Platform/Report/Layout.h"
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/PreviewControl.h"
+#include "Platform/Report/ReportPreview.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"
@@ -20,6 +26,7 @@
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "TicketReportFixture.h"
 #include "support/FileDialogAnswer.h"
+#include "support/RunOnX.h"
 
 namespace {
 
@@ -68,8 +75,6 @@ protected:
         TicketReportFixture::SetUp();
         if (IsSkipped())
             return;
-        for (const char *folder : {"DMOrder", "DMWeighedIn"})
-            module->RunCreateScripts(module->GetSQLFolderName() + '/' + folder, folder, QString());
         printers = std::make_unique<FakePrinters>();
         printers->add(QStringLiteral("Yard"), {{QStringLiteral("Default"), 7}, {QStringLiteral("Upper"), 15}, {QStringLiteral("Lower"), 16}});
         DMPrinter = new TDMPrinter(nullptr);
@@ -431,6 +436,47 @@ TEST_P(AgriTicketReport, TheMailExportTakesTheEmailSettingsOfItsConstruction)
     EXPECT_EQ(mailing.frxMailExport1->SmtpPort, 2525);
     EXPECT_EQ(mailing.frxMailExport1->FromMail, "grain@elevator.example");
     QFile::remove(TDMEmailSettings::SettingsFileName());
+}
+
+// The preview as the operator meets it on an X11 desktop with a window manager.
+TEST_P(AgriTicketReport, AListPreviewShowsThumbnailsAndASingleTicketsDoesNot)
+{
+    if (GetParam() != TicketEngine::SQLite)
+        GTEST_SKIP() << "the window, not the engine";
+    if (QGuiApplication::platformName() != "xcb") {
+        const OnXRun run = RunCurrentTestOnX();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    addTicket(1);
+    addTicket(2);
+    struct Seen {
+        bool modal, maximized, thumbnails;
+    };
+    QList<Seen> seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<Report::ReportPreview *>(widget);
+            if (!preview || !preview->isVisible() || !QTest::qWaitForWindowExposed(preview))
+                continue;
+            QTest::qWait(400);
+            seen.append({preview->isModal(), preview->isMaximized(), preview->control()->thumbnailList()->isVisible()});
+            const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR");
+            if (!shots.isEmpty() && QDir().mkpath(shots))
+                preview->grab().save(QDir(shots).filePath(QStringLiteral("agri-preview-%1.png").arg(seen.size())));
+            preview->reject();
+        }
+    });
+    closer.start(100);
+    report->PrintTicketList("tickets_a", {"1", "2"}, true, 1);
+    report->PrintTicket("tickets_a", 1, true, 1);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].modal && seen[0].maximized);
+    EXPECT_TRUE(seen[0].thumbnails) << "a list shows its thumbnails";
+    EXPECT_TRUE(seen[1].modal && seen[1].maximized);
+    EXPECT_FALSE(seen[1].thumbnails);
+    EXPECT_EQ(jobs, 0) << "a preview sends no job";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketReport,

@@ -9,10 +9,8 @@ CREATE TABLE IF NOT EXISTS vndrel30_weighed_in (
     trailer_1_tare INTEGER,
     trailer_2_tare INTEGER,
     weight_in INTEGER,
-    weight_out INTEGER,
     is_manual INTEGER DEFAULT 0,
     time_in DATETIME,
-    time_out DATETIME,
     ml_uuid VARCHAR(38),
     customer_id VARCHAR(20),
     contract_id VARCHAR(30),
@@ -27,9 +25,6 @@ CREATE TABLE IF NOT EXISTS vndrel30_weighed_in (
     note TEXT,
     weighed_by VARCHAR(60),
     ticket_table VARCHAR(40),
-    -- The ticket a weighed-out load became, and the quantity weighed in.
-    serial_number INTEGER,
-    qty_in DECIMAL(18,4),
     container_data LONGBLOB,
     attachment_data LONGBLOB
 );
