@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "Database/DMDatabase.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -30,6 +31,7 @@
 #include "Reports/TicketPrinterDefaults.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -277,6 +279,13 @@ void TFrameEditorTicketPrinter::ActionReportDesignerExecute()
     if (!QFileInfo(fileName).isFile())
         return;
     const QString tableName = rowText("table_name");
+    // A registered ticket table that no ticket screen has made yet (a new database, a screen
+    // that is not opened at this site) is made now with its companions, so that the designer
+    // opens on its empty ticket instead of failing.
+    if (DMDatabase && !DMDatabase->TableExists(tableName)) {
+        TicketTableFamily::Update(nullptr);
+        TicketTableFamily::UpdateFamily(tableName);
+    }
     // The record goes on every way out, an error of the designer included, and writes the
     // settings back as it goes.
     const auto settings = std::make_unique<TWeighOutSettings>();
