@@ -33,16 +33,17 @@ protected:
     void TearDown() override
     {
         computer.reset();
-        if (database) {
+        if (!database)
+            return;
+        {
             QSqlDatabase db = database->open(QStringLiteral("road_cleanup"));
             for (const QString &role : {clerk(), driver()}) {
                 QSqlQuery query(db);
                 query.exec(QStringLiteral("DROP OWNED BY \"%1\"").arg(role));
                 query.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
             }
-            db.close();
-            QSqlDatabase::removeDatabase(QStringLiteral("road_cleanup"));
         }
+        QSqlDatabase::removeDatabase(QStringLiteral("road_cleanup"));
     }
 
     QString clerk() const { return QStringLiteral("Yard Clerk ") + suffix; }

@@ -8,6 +8,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/MenuImages.h"
 #include "MasterData/Users/UserAccountDialogs.h"
 #include "MasterData/Users/UserAccountStatements.h"
 #include "Platform/Data/Connection.h"
@@ -81,6 +82,8 @@ TDMUser::TDMUser(QObject *owner) : QObject(owner)
     cxEditRepositoryUserButtonPassword->buttons = {{QString(), QStringLiteral("View Password"), -1, true},
                                                    {QString(), QStringLiteral("Hide Password"), -1, false},
                                                    {QString(), QStringLiteral("Paste Password"), -1, false}};
+    if (MenuImages)
+        cxEditRepositoryUserButtonPassword->images = MenuImages->MainMenu;
     connect(cxEditRepositoryUserButtonPassword, &Ui::EditRepositoryItem::buttonClick, this,
             &TDMUser::cxEditRepositoryUserButtonPasswordPropertiesButtonClick);
     cxEditRepositoryUserCheckBoxAuth = cxEditRepositoryUser->createItem(Kind::CheckBox, QStringLiteral("cxEditRepositoryUserCheckBoxAuth"));
