@@ -44,6 +44,11 @@ TEditorMapGroup::~TEditorMapGroup()
     delete FFrameMap;
 }
 
+TFrameMap *TEditorMapGroup::FrameMap() const
+{
+    return FFrameMap;
+}
+
 void TEditorMapGroup::AfterConstruction()
 {
     if (dxLayoutGroupFrameMap->isExpanded())

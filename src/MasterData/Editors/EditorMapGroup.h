@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QLabel;
 class TFrameEditor;
@@ -35,7 +36,7 @@ public:
     void SaveCenterPoint();
     // The map width rule, when the map exists.
     void ApplyMapWidth();
-    TFrameMap *FrameMap() const { return FFrameMap; }
+    TFrameMap *FrameMap() const;
 
     Ui::LayoutSplitterItem *dxLayoutSplitterItem1;
     Ui::LayoutGroup *dxLayoutGroupFrameMap;
@@ -50,5 +51,6 @@ private:
     void DataSourceFrameEditorDataChange(Data::Field *field);
 
     TFrameEditor *FEditor;
-    TFrameMap *FFrameMap = nullptr;
+    // Placed in the layout, which frees it with the editor when the editor goes first.
+    QPointer<TFrameMap> FFrameMap;
 };
