@@ -294,6 +294,24 @@ TEST_F(FrameMapTest, ClosingTheWindowPostsOnlyARecordBeingEdited)
     EXPECT_EQ(table->fieldByName("description")->asString(), "Changed");
 }
 
+// The window is bound before it is shown, when its map has no size yet: shown, it is close up.
+TEST_F(FrameMapTest, TheWindowOpensCloseUpOnTheRecordItWasGiven)
+{
+    Data::MemTable *table = customers();
+    table->next();
+    Data::DataSource source(table);
+    std::unique_ptr<TFormMap> window(Ui::Create<TFormMap>(nullptr));
+    window->SetDataSource(&source);
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    const auto [topLeft, bottomRight] = window->FrameMap1->dxMapControl1->visibleRegion();
+    EXPECT_LT(std::min(topLeft.latitude - bottomRight.latitude, bottomRight.longitude - topLeft.longitude), 0.02);
+    EXPECT_GE(topLeft.latitude - bottomRight.latitude, 0.01);
+    EXPECT_NEAR(window->FrameMap1->GetCenterLatitude(), 45.5017, 1e-9);
+    window->close();
+}
+
 TEST_F(FrameMapTest, HybridDrawsRoadLabelsAndRoadStopsAskingForThem)
 {
     pointAtServer();

@@ -83,15 +83,19 @@ QRgb MapTileServer::TileColor(const QString &layer, int z, int x, int y)
 
 QByteArray MapTileServer::tile(const QString &layer, int z, int x, int y) const
 {
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(TileColor(layer, z, x, y));
+    // Labels lie over another layer, as a label tileset's do: clear but for their text.
+    const bool labels = layer == QLatin1String("labels");
+    QImage image(256, 256, QImage::Format_ARGB32);
+    image.fill(labels ? QColor(Qt::transparent) : QColor(TileColor(layer, z, x, y)));
     QPainter painter(&image);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(0, 0, 255, 255);
+    painter.setPen(QPen(labels ? QColor(0x80, 0, 0) : QColor(Qt::black), 1));
+    if (!labels)
+        painter.drawRect(0, 0, 255, 255);
     QFont font = painter.font();
-    font.setPixelSize(22);
+    font.setPixelSize(labels ? 16 : 22);
     painter.setFont(font);
-    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("%1\n%2/%3/%4").arg(layer).arg(z).arg(x).arg(y));
+    const QRect text = labels ? QRect(0, 150, 256, 60) : image.rect();
+    painter.drawText(text, Qt::AlignCenter, QStringLiteral("%1\n%2/%3/%4").arg(layer).arg(z).arg(x).arg(y));
     painter.end();
     QByteArray png;
     QBuffer buffer(&png);

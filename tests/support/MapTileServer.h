@@ -12,7 +12,8 @@
 
 // A map service on loopback for tests and tools: it serves 256 × 256 PNG tiles at
 // "/tiles/<layer>/<z>/<x>/<y>.png", each a colour of its layer, zoom level and place with its
-// numbers drawn on it, and answers address searches at "/search?query=..." with fixture GeoJSON:
+// numbers drawn on it (the "labels" layer only its text, on a clear ground), and answers
+// address searches at "/search?query=..." with fixture GeoJSON:
 //   "1 Quarry Road Vancouver BC V5K 0A1 Quarry"  one feature at [-123.1207, 49.2827]
 //   "nowhere"                                     no features
 //   "broken"                                      a feature with one coordinate

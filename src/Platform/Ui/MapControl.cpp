@@ -100,8 +100,14 @@ MapControl::MapControl(QNetworkAccessManager *network, QWidget *parent) : QWidge
     row->addWidget(m_zoomIn);
     row->addWidget(m_zoomText);
     row->addStretch();
-    connect(m_zoomIn, &QToolButton::clicked, this, [this] { setZoomLevel(m_zoom + 1); });
-    connect(m_zoomOut, &QToolButton::clicked, this, [this] { setZoomLevel(m_zoom - 1); });
+    connect(m_zoomIn, &QToolButton::clicked, this, [this] {
+        userMoved();
+        setZoomLevel(m_zoom + 1);
+    });
+    connect(m_zoomOut, &QToolButton::clicked, this, [this] {
+        userMoved();
+        setZoomLevel(m_zoom - 1);
+    });
     m_zoomText->setText(QStringLiteral("Zoom %1").arg(m_zoom));
 }
 
@@ -149,6 +155,13 @@ void MapControl::setCenterPoint(const GeoPoint &center)
 
 void MapControl::zoomToRegion(const GeoPoint &topLeft, const GeoPoint &bottomRight)
 {
+    m_fitRegion = std::make_pair(topLeft, bottomRight);
+    fitRegion();
+}
+
+void MapControl::fitRegion()
+{
+    const auto [topLeft, bottomRight] = *m_fitRegion;
     const QSize view = size().isEmpty() ? sizeHint() : size();
     int level = MinZoomLevel;
     for (int zoom = MaxZoomLevel; zoom >= MinZoomLevel; --zoom) {
@@ -162,6 +175,11 @@ void MapControl::zoomToRegion(const GeoPoint &topLeft, const GeoPoint &bottomRig
     m_zoom = level;
     m_zoomText->setText(QStringLiteral("Zoom %1").arg(m_zoom));
     setCenterPoint({(topLeft.latitude + bottomRight.latitude) / 2, (topLeft.longitude + bottomRight.longitude) / 2});
+}
+
+void MapControl::userMoved()
+{
+    m_fitRegion.reset();
 }
 
 std::pair<GeoPoint, GeoPoint> MapControl::visibleRegion() const
@@ -406,6 +424,13 @@ void MapControl::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeNavigationPanel();
+    // A place shown before the map had its size is fitted to the size it has now; the centre
+    // point stays as it was set.
+    if (m_fitRegion) {
+        const GeoPoint center = m_center;
+        fitRegion();
+        setCenterPoint(center);
+    }
     requestVisibleTiles();
 }
 
@@ -413,6 +438,7 @@ void MapControl::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
+    userMoved();
     m_dragging = true;
     m_dragFrom = event->position().toPoint();
     m_dragCenterPixel = project(m_center, m_zoom);
@@ -438,8 +464,10 @@ void MapControl::mouseReleaseEvent(QMouseEvent *event)
 void MapControl::wheelEvent(QWheelEvent *event)
 {
     const int steps = event->angleDelta().y() / 120;
-    if (steps != 0)
+    if (steps != 0) {
+        userMoved();
         setZoomLevel(m_zoom + steps);
+    }
     event->accept();
 }
 

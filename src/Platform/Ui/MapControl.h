@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -84,7 +85,9 @@ public:
     GeoPoint centerPoint() const { return m_center; }
     // Latitudes beyond ±85.0511° are clamped, longitudes wrapped into ±180°.
     void setCenterPoint(const GeoPoint &center);
-    // The largest zoom level at which the rectangle fits the view, centred on it.
+    // The largest zoom level at which the rectangle fits the view, centred on it. Until the user
+    // moves or zooms the map, the rectangle is fitted again when the view changes its size (a
+    // map not shown yet has no size of its own).
     void zoomToRegion(const GeoPoint &topLeft, const GeoPoint &bottomRight);
     // The part of the world the view shows: its top-left and bottom-right corners.
     std::pair<GeoPoint, GeoPoint> visibleRegion() const;
@@ -139,6 +142,9 @@ private:
     void drawCoordinates(QPainter &painter) const;
     void viewChanged();
     void placeNavigationPanel();
+    void fitRegion();
+    // The user zoomed or moved the map: a region asked for earlier is no longer kept in view.
+    void userMoved();
 
     QNetworkAccessManager *m_network;
     QString m_key;
@@ -155,6 +161,7 @@ private:
     QLabel *m_zoomText;
     QList<Request> m_queue;
     QHash<QNetworkReply *, Request> m_inFlight;
+    std::optional<std::pair<GeoPoint, GeoPoint>> m_fitRegion;
     bool m_dragging = false;
     QPoint m_dragFrom;
     QPointF m_dragCenterPixel;
