@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -220,6 +221,18 @@ TEST_F(FrameMapTest, EnterSearchesAndShiftEnterDoesNot)
     QTest::keyClick(search, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return !server.searches().isEmpty(); }));
     EXPECT_EQ(server.searches(), QStringList{"nowhere"});
+
+    // An earlier search picked from the list runs again.
+    search->clear();
+    QTest::keyClicks(search, "broken");
+    QTest::keyClick(search, Qt::Key_Return, Qt::ShiftModifier);
+    DialogAnswerer answerer;
+    frame->cxComboBoxSearch->showPopup();
+    QAbstractItemView *list = frame->cxComboBoxSearch->view();
+    const QModelIndex earlier = list->model()->index(frame->cxComboBoxSearch->findText("nowhere"), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(earlier).center());
+    ASSERT_TRUE(WaitFor([&] { return server.searches().size() == 2; }));
+    EXPECT_EQ(server.searches(), (QStringList{"nowhere", "nowhere"}));
 }
 
 TEST_F(FrameMapTest, AReadOnlyDatasetOffersNeitherButtonAndIsNotFollowed)

@@ -166,6 +166,8 @@ void TFrameMap::createLayout()
     cxComboBoxSearch->setMinimumContentsLength(24);
     cxComboBoxSearch->lineEdit()->installEventFilter(this);
     connect(cxComboBoxSearch, &QComboBox::editTextChanged, this, [this] { cxComboBoxSearchPropertiesChange(); });
+    // An earlier search chosen from the list runs again.
+    connect(cxComboBoxSearch, &QComboBox::activated, this, [this](int index) { SearchByAddress(cxComboBoxSearch->itemText(index)); });
     auto *results = new QLabel(QStringLiteral("Results"), this);
     results->setObjectName(QStringLiteral("cxLabelResults"));
     cxButtonSearch = new QToolButton(this);
@@ -359,11 +361,17 @@ void TFrameMap::cxComboBoxSearchPropertiesChange()
 
 bool TFrameMap::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cxComboBoxSearch->lineEdit() && event->type() == QEvent::KeyRelease) {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (watched == cxComboBoxSearch->lineEdit() && keyEvent) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier)
-            ActionMapSearch->trigger();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter searches when it is let go; the box itself does nothing with it, so that
+            // Shift+Enter does not pick an earlier search either.
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (event->type() == QEvent::KeyRelease && modifiers == Qt::NoModifier)
+                ActionMapSearch->trigger();
+            return true;
+        }
     }
     return QFrame::eventFilter(watched, event);
 }
