@@ -17,7 +17,9 @@
 TEditorMapGroup::TEditorMapGroup(TFrameEditor *editor) : QObject(editor), FEditor(editor)
 {
     setObjectName(QStringLiteral("EditorMapGroup"));
+    // Beside the editor, not under it.
     Ui::LayoutGroup *root = editor->dxLayoutControl1Group_Root;
+    root->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     dxLayoutSplitterItem1 = root->addSplitter(QStringLiteral("dxLayoutSplitterItem1"));
     dxLayoutGroupFrameMap = root->addGroup(QStringLiteral("dxLayoutGroupFrameMap"), QStringLiteral("Map"));
     dxLayoutGroupFrameMap->setExpandButton(true);
@@ -70,7 +72,8 @@ void TEditorMapGroup::dxLayoutGroupFrameMapExpanded()
     FFrameMap->SetDataSource(FEditor->DataSourceFrameEditor);
     if (FEditor->DataSourceFrameEditor->dataSet())
         DataSourceFrameEditorDataChange(nullptr);
-    ApplyMapWidth();
+    // Once the layout has placed the map (its rebuild waits for the event loop).
+    QMetaObject::invokeMethod(this, &TEditorMapGroup::ApplyMapWidth, Qt::QueuedConnection);
 }
 
 void TEditorMapGroup::DataSourceChanged(Data::DataSource *dataSource)

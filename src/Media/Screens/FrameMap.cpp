@@ -163,7 +163,7 @@ void TFrameMap::createLayout()
     cxComboBoxSearch->setEditable(true);
     cxComboBoxSearch->setInsertPolicy(QComboBox::NoInsert);
     cxComboBoxSearch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cxComboBoxSearch->setMinimumContentsLength(24);
+    cxComboBoxSearch->setMinimumContentsLength(8);
     cxComboBoxSearch->lineEdit()->installEventFilter(this);
     connect(cxComboBoxSearch, &QComboBox::editTextChanged, this, [this] { cxComboBoxSearchPropertiesChange(); });
     // An earlier search chosen from the list runs again.

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLocale>
+#include <QSplitter>
 #include <QTest>
 
 #include "EditorFixture.h"
@@ -52,12 +53,14 @@ protected:
 TEST_P(EditorMapTest, EachPlaceEditorMakesItsMapOnTheFirstExpansionAndKeepsTheGroupExpanded)
 {
     REQUIRE_READY();
+    // Wide enough for the editor's own controls beside a map of 35 %.
+    host->resize(2400, 900);
     host->show();
     for (const char *screen : {"TFrameEditorCustomer", "TFrameEditorCompany", "TFrameEditorCarrier", "TFrameEditorDestination", "TFrameEditorSource"}) {
         OpenTile tile = openTile(QLatin1String(screen));
         TEditorMapGroup *group = mapGroupOf(tile.page);
         ASSERT_NE(group, nullptr) << screen;
-        tile.page->resize(1200, 800);
+        tile.page->resize(2400, 900);
         tile.page->show();
         QApplication::processEvents();
         EXPECT_TRUE(group->dxLayoutGroupFrameMap->isVisible()) << screen;
@@ -73,6 +76,13 @@ TEST_P(EditorMapTest, EachPlaceEditorMakesItsMapOnTheFirstExpansionAndKeepsTheGr
         QApplication::processEvents();
         EXPECT_TRUE(map->isVisible()) << screen;
         EXPECT_EQ(group->dxLayoutSplitterItem1->position(), editor->dxLayoutControl1->width() / 100 * 35) << screen;
+        QTest::qWait(50);
+        auto *panes = editor->findChild<QSplitter *>(QStringLiteral("dxLayoutControl1Group_RootPanes"));
+        ASSERT_NE(panes, nullptr) << screen << ": the map beside the editor";
+        // 35 %, as far as the editor's own controls leave room for it.
+        const int room = panes->width() - panes->handleWidth() - panes->widget(0)->minimumSizeHint().width();
+        EXPECT_EQ(panes->sizes().value(1), std::min(editor->dxLayoutControl1->width() / 100 * 35, room)) << screen;
+        EXPECT_GT(panes->sizes().value(1), 600) << screen;
         group->dxLayoutGroupFrameMap->setExpanded(false);
         group->dxLayoutGroupFrameMap->setExpanded(true);
         EXPECT_EQ(group->FrameMap(), map) << screen << ": no second map";
