@@ -87,8 +87,12 @@ void TEditorMapGroup::DataSourceFrameEditorDataChange(Data::Field *field)
     Data::Dataset *dataset = FEditor->DataSourceFrameEditor->dataSet();
     if (field || !FFrameMap || !dataset || dataset->state() != Data::DatasetState::Browse || dataset->controlsDisabled())
         return;
-    FFrameMap->SetLocationFromFields(dataset->findField(QStringLiteral("location_latitude")),
-                                     dataset->findField(QStringLiteral("location_longitude")));
+    // A record without both coordinates is not shown at longitude or latitude 0: the map looks
+    // for its address instead.
+    Data::Field *latitude = dataset->findField(QStringLiteral("location_latitude"));
+    Data::Field *longitude = dataset->findField(QStringLiteral("location_longitude"));
+    if (latitude && longitude && !latitude->isNull() && !longitude->isNull())
+        FFrameMap->SetLocationFromFields(latitude, longitude);
 }
 
 void TEditorMapGroup::SaveCenterPoint()

@@ -687,7 +687,8 @@ void TFrameEditorOrder::dxLayoutGroupFrameMapExpanded()
     dxLayoutSplitterItemFrameMap->setPosition(MapGroupHeight(clientHeight));
     MapFrame->dxLayoutGroup1->setShowBorder(false);
     MapFrame->SetDataSource(OrderModule->DataSourcePlacedAt);
-    MapFrame->ActionMapSearchByAddress->trigger();
+    // The focused row at once: at its coordinates, or looked up by its address when it has none.
+    MapFrame->ShowCurrentRecord();
 }
 
 void TFrameEditorOrder::cxDBVerticalGrid1Resize(Ui::VerticalGrid *inspector)

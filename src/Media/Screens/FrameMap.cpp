@@ -50,6 +50,8 @@ Ui::LayoutGroup *plainRow(Ui::LayoutGroup *parent, const QString &name, const QS
     row->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     row->setCaptionVisible(false);
     row->setShowBorder(false);
+    // A narrow map (beside an editor) puts what does not fit on the next line.
+    row->setWrapItems(true);
     return row;
 }
 
@@ -319,6 +321,11 @@ void TFrameMap::DataSourceDataChange(Data::Field *field)
         SetLocation(FFieldLatitude->asFloat(), FFieldLongitude->asFloat());
     else
         ActionMapSearchByAddress->trigger();
+}
+
+void TFrameMap::ShowCurrentRecord()
+{
+    DataSourceDataChange(nullptr);
 }
 
 void TFrameMap::SetLocationFromFields(Data::Field *latitude, Data::Field *longitude)

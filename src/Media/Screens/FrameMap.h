@@ -49,6 +49,9 @@ public:
     double GetCenterLatitude() const;
     double GetCenterLongitude() const;
     void SearchByAddress(const QString &text);
+    // Shows the current record as a scroll to it would: at its coordinates when it has both,
+    // else found by its address.
+    void ShowCurrentRecord();
     // The place page of the web map for the centre point.
     QUrl WebMapAddress() const;
 

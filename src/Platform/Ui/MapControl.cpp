@@ -73,7 +73,7 @@ void MapTileLayer::setVisible(bool visible)
 MapControl::MapControl(QNetworkAccessManager *network, QWidget *parent) : QWidget(parent), m_network(network)
 {
     setObjectName(QStringLiteral("MapControl"));
-    setMinimumSize(160, 120);
+    setMinimumSize(160, 80);
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);

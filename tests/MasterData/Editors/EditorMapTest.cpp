@@ -104,7 +104,7 @@ TEST_P(EditorMapTest, TheCustomerMapFollowsTheRecordAndBothWebLinksAgree)
     REQUIRE_READY();
     module->GetConnection()->execSQL(
         "INSERT INTO vndrel30_customer (customer_id, name, company_id, location_latitude, location_longitude) VALUES "
-        "('C1', 'Quarry', 'C1', 49.2827, -123.1207), ('C2', 'Pit', 'C1', 45.5017, -73.5673)");
+        "('C1', 'Quarry', 'C1', 49.2827, -123.1207), ('C2', 'Pit', 'C1', 45.5017, -73.5673), ('C3', 'Half', 'C1', 45.0, NULL)");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
     auto *editor = qobject_cast<TFrameEditorCustomer *>(tile.page);
@@ -119,6 +119,10 @@ TEST_P(EditorMapTest, TheCustomerMapFollowsTheRecordAndBothWebLinksAgree)
         EXPECT_NEAR(map->GetCenterLatitude(), latitude, 1e-9) << id;
         EXPECT_NEAR(map->GetCenterLongitude(), longitude, 1e-9) << id;
     }
+    // Without a longitude the record is not shown at longitude 0; the map stays.
+    ASSERT_TRUE(customers->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("C3")));
+    EXPECT_NEAR(map->GetCenterLongitude(), -123.1207, 1e-9);
+    ASSERT_TRUE(customers->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("C1")));
     const QString place = GetAppSettings()->MapServiceAddress + "/maps/place/49.2827+-123.1207";
     {
         FakeOpener opener;

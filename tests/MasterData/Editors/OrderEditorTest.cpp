@@ -241,14 +241,17 @@ TEST_P(OrderEditorTest, TheLocation1MapFollowsTheFocusedRowAndSearchesARowWithou
     auto *panes = editor->findChild<QSplitter *>(QStringLiteral("dxLayoutGroupRightPanes"));
     ASSERT_NE(panes, nullptr);
     EXPECT_EQ(panes->sizes().value(1), 400) << "0.4 of a main window 1000 high";
-    // Made, the map searches the focused row's address once: the newest row, "North Gate".
-    ASSERT_TRUE(WaitFor([&] { return !server.searches().isEmpty(); }));
-    EXPECT_EQ(server.searches().first(), "North Gate");
+    // Made, the map shows the focused row, the newest: "North Gate", at its coordinates.
+    EXPECT_NEAR(map->GetCenterLatitude(), 49.2827, 1e-9);
+    EXPECT_NEAR(map->GetCenterLongitude(), -123.1207, 1e-9);
+    QTest::qWait(100);
+    EXPECT_TRUE(server.searches().isEmpty()) << "a row with coordinates is not looked up";
 
     Data::Query *rows = editor->OrderModule->QueryPlacedAt;
     rows->next();
     ASSERT_EQ(rows->fieldByName("description")->asString(), "Dock 1");
-    ASSERT_TRUE(WaitFor([&] { return server.searches().contains("Dock 1"); }));
+    ASSERT_TRUE(WaitFor([&] { return server.searches() == QStringList{"Dock 1"}; }));
+    map->SetLocation(10, 10);
     rows->prior();
     EXPECT_NEAR(map->GetCenterLatitude(), 49.2827, 1e-9);
     EXPECT_NEAR(map->GetCenterLongitude(), -123.1207, 1e-9);
