@@ -1,7 +1,9 @@
 #include "Media/Screens/FormMap.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QVBoxLayout>
 
 #include "Media/Screens/FrameMap.h"
@@ -45,6 +47,14 @@ Data::DataSource *TFormMap::DataSource() const
 void TFormMap::ShowModal()
 {
     setWindowModality(Qt::ApplicationModal);
+    // Without a place of its own yet, the window opens over the window it was opened from.
+    if (!QFile::exists(SettingsFileName())) {
+        if (const QWidget *over = QApplication::activeWindow()) {
+            QRect bounds = frameGeometry();
+            bounds.moveCenter(over->frameGeometry().center());
+            move(bounds.topLeft());
+        }
+    }
     QEventLoop loop;
     FModalLoop = &loop;
     show();

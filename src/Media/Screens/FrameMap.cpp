@@ -50,8 +50,6 @@ Ui::LayoutGroup *plainRow(Ui::LayoutGroup *parent, const QString &name, const QS
     row->setDirection(Ui::LayoutGroup::Direction::Horizontal);
     row->setCaptionVisible(false);
     row->setShowBorder(false);
-    // A narrow map (beside an editor) puts what does not fit on the next line.
-    row->setWrapItems(true);
     return row;
 }
 
@@ -216,13 +214,13 @@ void TFrameMap::createLayout()
     dxLayoutGroup1 = root->addGroup(QStringLiteral("dxLayoutGroup1"), QStringLiteral("Map"));
     dxLayoutGroup1->setCaptionVisible(false);
     dxLayoutGroup1->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
-    Ui::LayoutGroup *top = plainRow(dxLayoutGroup1, QStringLiteral("dxLayoutGroupSearch"), QStringLiteral("Search Row"));
+    Ui::LayoutGroup *top = dxLayoutGroupSearch = plainRow(dxLayoutGroup1, QStringLiteral("dxLayoutGroupSearch"), QStringLiteral("Search Row"));
     top->addItem(QStringLiteral("dxLayoutItemSearch"), QStringLiteral("Search:"), cxComboBoxSearch);
     plainItem(top, QStringLiteral("dxLayoutItemResults"), QStringLiteral("Results"), results);
     plainItem(top, QStringLiteral("dxLayoutItemButtonSearch"), QStringLiteral("Find Location"), cxButtonSearch);
     plainItem(top, QStringLiteral("dxLayoutItemButtonMapView"), QStringLiteral("View"), cxButtonMapView);
     plainItem(dxLayoutGroup1, QStringLiteral("dxLayoutItemMap"), QStringLiteral("Map"), dxMapControl1);
-    Ui::LayoutGroup *bottom = plainRow(dxLayoutGroup1, QStringLiteral("dxLayoutGroupButtons"), QStringLiteral("Button Row"));
+    Ui::LayoutGroup *bottom = dxLayoutGroupButtons = plainRow(dxLayoutGroup1, QStringLiteral("dxLayoutGroupButtons"), QStringLiteral("Button Row"));
     plainItem(bottom, QStringLiteral("dxLayoutItemWebMap"), QStringLiteral("Web Map"), dxFormattedLabel1);
     dxLayoutItemSearchByAddress = plainItem(bottom, QStringLiteral("dxLayoutItemSearchByAddress"), QStringLiteral("Search By Address"), cxButton2);
     dxLayoutItemSaveCenterPoint = plainItem(bottom, QStringLiteral("dxLayoutItemSaveCenterPoint"), QStringLiteral("Save Location"), cxButton1);
@@ -273,6 +271,17 @@ QString TFrameMap::tileTemplate(const QString &tileset) const
     if (tileset == QLatin1String("WeatherRadar"))
         return settings->TileUrlWeather.trimmed();
     return QString();
+}
+
+// A narrow map (beside an editor) puts what does not fit in a row on the next line.
+void TFrameMap::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    const bool narrow = width() < 420;
+    for (Ui::LayoutGroup *row : {dxLayoutGroupSearch, dxLayoutGroupButtons}) {
+        if (row->wrapsItems() != narrow)
+            row->setWrapItems(narrow);
+    }
 }
 
 // ---- binding and records ----

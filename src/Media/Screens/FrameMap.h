@@ -62,6 +62,8 @@ public:
     Ui::LayoutControl *dxLayoutControl1;
     // The outer group "Map"; a host that frames the map itself turns its border off.
     Ui::LayoutGroup *dxLayoutGroup1;
+    Ui::LayoutGroup *dxLayoutGroupSearch;
+    Ui::LayoutGroup *dxLayoutGroupButtons;
     Ui::LayoutItem *dxLayoutItemSearchByAddress;
     Ui::LayoutItem *dxLayoutItemSaveCenterPoint;
     Ui::MapControl *dxMapControl1;
@@ -103,6 +105,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createActions();

@@ -107,7 +107,9 @@ public:
     static QPointF project(const GeoPoint &point, int zoom);
     static GeoPoint unproject(const QPointF &pixel, int zoom);
 
-    QSize sizeHint() const override { return {400, 300}; }
+    // Small: the map takes the room its place gives it (a layout that wraps asks its items for
+    // their preferred heights).
+    QSize sizeHint() const override { return {320, 100}; }
 
 signals:
     void centerPointChanged();
