@@ -17,6 +17,7 @@ class Dataset;
 namespace Ui {
 
 class DBNavigator;
+class GridLayoutRecordRow;
 enum class GridFindPanelDisplayMode;
 
 // A card view or a layout view of a grid: the current record of a data source as one card of
@@ -58,6 +59,12 @@ public:
     bool centerRecords = true;
     int minValueWidth = 0;     // pixels of each item's editor
     bool singleRecordView = false;
+    // Single-row mode: every record a card, side by side (GridLayoutRecordRow), in place of the
+    // current record's form; the view's navigator is hidden then.
+    bool isSingleRow() const { return m_recordRow != nullptr; }
+    void setSingleRow(bool on);
+    GridLayoutRecordRow *recordRow() const { return m_recordRow; }
+    QString noDataText; // shown by an empty single row
 
     DBNavigator *navigator() const { return m_navigator; }
     void applyBestFit();
@@ -74,6 +81,7 @@ private:
     QWidget *m_card;
     QFormLayout *m_form;
     DBNavigator *m_navigator;
+    GridLayoutRecordRow *m_recordRow = nullptr;
     int m_updateCount = 0;
 };
 
