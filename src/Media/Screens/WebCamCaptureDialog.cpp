@@ -1,6 +1,6 @@
 #include "Media/Screens/WebCamCaptureDialog.h"
 
-#include <QBuffer>
+#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Media/Screens/FrameDevExpressCamera.h"
+#include "Media/Screens/VdDevExCameraControl.h"
 #include "Platform/Ui/DBImage.h"
-#include "Platform/Video/Camera.h"
-#include "Platform/Video/CameraView.h"
+#include "Platform/Video/CameraControl.h"
+#include "Platform/Video/Snapshot.h"
 #include "Platform/Video/VideoDevices.h"
 
-TWebCamCaptureDialog::TWebCamCaptureDialog(QWidget *parent) : QDialog(parent), FCamera(new Video::Camera(this))
+TWebCamCaptureDialog::TWebCamCaptureDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("WebCamCaptureDialog"));
     setWindowTitle(QStringLiteral("Web Camera"));
@@ -22,54 +24,80 @@ TWebCamCaptureDialog::TWebCamCaptureDialog(QWidget *parent) : QDialog(parent), F
     row->addWidget(new QLabel(QStringLiteral("Camera:"), this));
     cxComboBoxCamera = new QComboBox(this);
     cxComboBoxCamera->setObjectName(QStringLiteral("cxComboBoxCamera"));
-    cxComboBoxCamera->addItems(Video::VideoDevices().deviceNames());
     row->addWidget(cxComboBoxCamera, 1);
     layout->addLayout(row);
-    CameraView1 = new Video::CameraView(this);
-    CameraView1->setObjectName(QStringLiteral("CameraView1"));
-    CameraView1->setMinimumSize(320, 240);
-    CameraView1->setVideoSource(FCamera);
-    layout->addWidget(CameraView1, 1);
+    FrameDevExpressCamera1 = new TFrameDevExpressCamera(this);
+    FrameDevExpressCamera1->setMinimumSize(220, 190);
+    layout->addWidget(FrameDevExpressCamera1, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    cxButtonCapture = buttons->addButton(QStringLiteral("Capture"), QDialogButtonBox::AcceptRole);
+    cxButtonCapture = buttons->addButton(QStringLiteral("Capture"), QDialogButtonBox::ActionRole);
     cxButtonCapture->setObjectName(QStringLiteral("cxButtonCapture"));
-    cxButtonCapture->setEnabled(false);
+    cxButtonCapture->setDefault(true);
     layout->addWidget(buttons);
-    resize(480, 420);
+    resize(480, 320);
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(cxButtonCapture, &QPushButton::clicked, this, &TWebCamCaptureDialog::capture);
-    connect(cxComboBoxCamera, &QComboBox::currentIndexChanged, this, &TWebCamCaptureDialog::playChosen);
-    // Capture only takes a frame that is there.
-    connect(FCamera, &Video::Camera::frameChanged, this, [this] { cxButtonCapture->setEnabled(!FCamera->currentFrame().isNull()); });
-    playChosen();
+    connect(cxComboBoxCamera, &QComboBox::currentIndexChanged, this, &TWebCamCaptureDialog::chosenChanged);
+    // A camera plugged in or out: the frame rebuilds its list, and so does the choice.
+    connect(&Video::VideoDeviceChanges(), &Video::VideoDeviceNotifier::devicesChanged, this, [this] {
+        FrameDevExpressCamera1->ActionCamerasRefresh->trigger();
+        listCameras();
+    });
+    FrameDevExpressCamera1->ActionCamerasRefresh->trigger();
+    listCameras();
 }
 
 TWebCamCaptureDialog::~TWebCamCaptureDialog()
 {
-    FCamera->abort();
+    // The cameras tell their state as they stop: not to a dialog that is half gone.
+    delete FrameDevExpressCamera1;
 }
 
-void TWebCamCaptureDialog::playChosen()
+void TWebCamCaptureDialog::listCameras()
 {
-    FCamera->abort();
-    cxButtonCapture->setEnabled(false);
-    if (cxComboBoxCamera->currentIndex() < 0)
-        return;
-    Video::CameraSettings settings;
-    settings.deviceType = int(Video::DeviceType::WebCamera);
-    settings.videoDeviceIndex = cxComboBoxCamera->currentIndex();
-    FCamera->setSettings(settings);
-    FCamera->play();
+    const QSignalBlocker blocker(cxComboBoxCamera);
+    const QString chosen = cxComboBoxCamera->currentText();
+    cxComboBoxCamera->clear();
+    for (int index = 0; index < FrameDevExpressCamera1->GetCameraCount(); ++index) {
+        TVdDevExCameraControl *camera = FrameDevExpressCamera1->GetCameraControl(index);
+        cxComboBoxCamera->addItem(camera->DeviceName);
+        // Capture follows whether the chosen camera shows a picture.
+        connect(camera->CameraControl, &Video::CameraControl::stateChanged, this, &TWebCamCaptureDialog::updateCapture,
+                Qt::UniqueConnection);
+    }
+    const int kept = cxComboBoxCamera->findText(chosen);
+    cxComboBoxCamera->setCurrentIndex(kept >= 0 ? kept : 0);
+    chosenChanged();
+}
+
+void TWebCamCaptureDialog::chosenChanged()
+{
+    const int index = cxComboBoxCamera->currentIndex();
+    if (index >= 0 && index < FrameDevExpressCamera1->GetCameraCount())
+        if (Video::CameraControl *camera = FrameDevExpressCamera1->GetCameraControl(index)->CameraControl)
+            camera->setActive(true);
+    updateCapture();
+}
+
+void TWebCamCaptureDialog::updateCapture()
+{
+    const int index = cxComboBoxCamera->currentIndex();
+    Video::CameraControl *camera = index >= 0 && index < FrameDevExpressCamera1->GetCameraCount()
+                                       ? FrameDevExpressCamera1->GetCameraControl(index)->CameraControl.data()
+                                       : nullptr;
+    cxButtonCapture->setEnabled(camera && camera->state() == Video::CameraControl::State::Running);
 }
 
 void TWebCamCaptureDialog::capture()
 {
-    FFrame = FCamera->currentFrame();
-    if (FFrame.isNull())
+    const int index = cxComboBoxCamera->currentIndex();
+    if (index < 0 || index >= FrameDevExpressCamera1->GetCameraCount())
         return;
-    FCamera->abort();
-    accept();
+    Video::CameraControl *camera = FrameDevExpressCamera1->GetCameraControl(index)->CameraControl;
+    FFrame = camera ? camera->capture() : QImage();
+    if (!FFrame.isNull())
+        accept();
 }
 
 void InstallWebCamCapture(Ui::DBImage *image)
@@ -82,12 +110,7 @@ void InstallWebCamCapture(Ui::DBImage *image)
     }
     image->setWebCamHandler([image] {
         TWebCamCaptureDialog dialog(image->window());
-        if (dialog.exec() != QDialog::Accepted || dialog.CapturedFrame().isNull())
-            return;
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        dialog.CapturedFrame().save(&buffer, "JPEG");
-        image->assignBytes(jpeg);
+        if (dialog.exec() == QDialog::Accepted && !dialog.CapturedFrame().isNull())
+            image->assignBytes(Video::JpegBytes(dialog.CapturedFrame()));
     });
 }

@@ -5,17 +5,14 @@
 
 class QComboBox;
 class QPushButton;
+class TFrameDevExpressCamera;
 
 namespace Ui {
 class DBImage;
 }
-namespace Video {
-class Camera;
-class CameraView;
-} // namespace Video
 
-// The image control's own camera capture: lists this computer's web cameras, shows the chosen
-// one live and takes its current frame.
+// The image control's own camera capture: this computer's web cameras live in the web camera
+// frame, one of them chosen in the list, whose current frame Capture takes.
 class TWebCamCaptureDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,17 +23,18 @@ public:
     QImage CapturedFrame() const { return FFrame; }
 
     QComboBox *cxComboBoxCamera;
-    Video::CameraView *CameraView1;
+    TFrameDevExpressCamera *FrameDevExpressCamera1;
     QPushButton *cxButtonCapture;
 
 private:
-    void playChosen();
+    void listCameras();
+    void chosenChanged();
+    void updateCapture();
     void capture();
 
-    Video::Camera *FCamera;
     QImage FFrame;
 };
 
 // Gives the control's "Web Camera..." entry the capture dialog when this computer has a web
-// camera; without one the entry stays disabled. The frame is stored as a JPEG.
+// camera; without one the entry stays disabled. The frame is stored whole, as a JPEG.
 void InstallWebCamCapture(Ui::DBImage *image);
