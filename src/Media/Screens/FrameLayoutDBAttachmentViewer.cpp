@@ -1,6 +1,7 @@
 #include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -51,10 +52,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        // The cell as the view draws it, without its text: the buttons stand for the content.
         QStyleOptionViewItem background = option;
         initStyleOption(&background, index);
         background.text.clear();
-        QStyledItemDelegate::paint(painter, background, QModelIndex());
+        background.features &= ~QStyleOptionViewItem::HasDisplay;
+        QStyle *style = background.widget ? background.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, background.widget);
         for (int button = 0; button < int(m_actions.size()); ++button)
             m_images->icon(button).paint(painter, buttonRect(option.rect, button));
     }

@@ -45,6 +45,8 @@ TFrameLayoutDBImageViewer::TFrameLayoutDBImageViewer(QWidget *owner) : TFrameLay
     cxDBImage1 = new Ui::DBImage(DataSource1, QString(), this);
     cxDBImage1->setObjectName(QStringLiteral("cxDBImage1"));
     cxDBImage1->setMinimumSize(240, 180);
+    // The large picture takes the room the window gives.
+    cxDBImage1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     cxDBImage1->setZoomTrackBarVisible(true);
     cxDBImage1->setMenuItems(Ui::AllImageMenuItems | int(Ui::ImageMenuItem::Edit) | int(Ui::ImageMenuItem::Custom));
     cxDBImage1->setCustomMenuCaption(QStringLiteral("Fit Mode"));
@@ -79,7 +81,8 @@ TFrameLayoutDBImageViewer::TFrameLayoutDBImageViewer(QWidget *owner) : TFrameLay
     cxGrid1->addLevel(QStringLiteral("cxGrid1Level1"), cxGrid1DBLayoutView1);
     cxGrid1DBLayoutView1->setDataSource(DataSource1);
     // Room for a thumbnail, its type and a scroll bar.
-    cxGrid1->setFixedHeight(cxGrid1DBLayoutView1Image->height + 32 + cxGrid1DBLayoutView1->recordRow()->fontMetrics().height());
+    const int stripHeight = cxGrid1DBLayoutView1Image->height + 32 + cxGrid1DBLayoutView1->recordRow()->fontMetrics().height();
+    cxGrid1->setMinimumHeight(stripHeight);
 
     cxDBNavigator1 = new Ui::DBNavigator(this);
     cxDBNavigator1->setObjectName(QStringLiteral("cxDBNavigator1"));
@@ -105,7 +108,8 @@ TFrameLayoutDBImageViewer::TFrameLayoutDBImageViewer(QWidget *owner) : TFrameLay
     dxLayoutLabeledItemPictureSize = facts->addItem(QStringLiteral("dxLayoutLabeledItemPictureSize"), QString(), nullptr);
     facts->addItem(QStringLiteral("dxLayoutItemMimeType"), QStringLiteral("Mime type:"), cxDBLabelMimeType);
     facts->addItem(QStringLiteral("dxLayoutItemLastModified"), QStringLiteral("Last modified:"), cxDBLabelLastModified);
-    root->addSplitter(QStringLiteral("dxLayoutSplitterItem1"));
+    // Below the splitter: the strip at its height, then the navigator.
+    root->addSplitter(QStringLiteral("dxLayoutSplitterItem1"))->setPosition(stripHeight + cxDBNavigator1->sizeHint().height() + 8);
     root->addItem(QStringLiteral("dxLayoutItemThumbnails"), QString(), cxGrid1)->setCaptionVisible(false);
     root->addItem(QStringLiteral("dxLayoutItemNavigator"), QString(), cxDBNavigator1)->setCaptionVisible(false);
 
@@ -163,11 +167,6 @@ void TFrameLayoutDBImageViewer::BeforeDestruction()
     // A picture's size belongs to the picture: it must not come back with the stored layout.
     setPictureSizeCaption(QString());
     TFrameLayout::BeforeDestruction();
-}
-
-QString TFrameLayoutDBImageViewer::PictureSizeCaption() const
-{
-    return dxLayoutLabeledItemPictureSize->caption();
 }
 
 void TFrameLayoutDBImageViewer::setPictureSizeCaption(const QString &caption)

@@ -32,8 +32,6 @@ public:
 
     void SetDataSet(Data::Dataset *dataset, const QString &imageFieldName);
     void BeforeDestruction() override;
-    // The picture-size caption under the large picture.
-    QString PictureSizeCaption() const;
 
     Data::DataSource *DataSource1;
     Ui::DBImage *cxDBImage1;

@@ -58,7 +58,7 @@ TEST_P(ImageViewer, ThreePicturesShowTheFirstFittedWithThreeThumbnailsInOneRowAn
         EXPECT_EQ(viewer->cxDBImage1->fitMode(), Ui::ImageFitMode::Fit);
         EXPECT_EQ(checkedFitModes(viewer), QStringList{"Fit"});
         EXPECT_EQ(viewer->cxDBImage1->picture().pixelColor(30, 20), QColor(Qt::red)) << "the first picture is the large one";
-        EXPECT_TRUE(viewer->PictureSizeCaption().startsWith("Image size: 60 x 40 (")) << viewer->PictureSizeCaption().toStdString();
+        EXPECT_TRUE(viewer->dxLayoutLabeledItemPictureSize->caption().startsWith("Image size: 60 x 40 (")) << viewer->dxLayoutLabeledItemPictureSize->caption().toStdString();
         EXPECT_EQ(viewer->cxDBLabelMimeType->text(), "image/png");
 
         Ui::GridLayoutRecordRow *row = viewer->cxGrid1DBLayoutView1->recordRow();
@@ -101,7 +101,7 @@ TEST_P(ImageViewer, AnEmptySelectionIsToldAndTheStripSaysSo)
         cards = viewer->cxGrid1DBLayoutView1->recordRow()->model()->rowCount();
         empty = viewer->cxGrid1DBLayoutView1->noDataText;
         EXPECT_TRUE(viewer->cxDBImage1->picture().isNull());
-        EXPECT_TRUE(viewer->PictureSizeCaption().isEmpty());
+        EXPECT_TRUE(viewer->dxLayoutLabeledItemPictureSize->caption().isEmpty());
     });
     EXPECT_TRUE(answerer->texts().contains("There are no images associated with the selected Ticket(s).\n"));
     EXPECT_EQ(cards, 0);
@@ -130,7 +130,7 @@ TEST_P(ImageViewer, AppendOffersPasteLoadAndTheCameraAndALoadedPngIsTypedSizedAn
         Data::Dataset *rows = attachments->QueryTicketAttachment;
         EXPECT_EQ(rows->state(), Data::DatasetState::Insert);
         type = rows->fieldByName("mime_type")->asString();
-        caption = viewer->PictureSizeCaption();
+        caption = viewer->dxLayoutLabeledItemPictureSize->caption();
         // Left in insert: closing the window stores it.
     });
     EXPECT_EQ(offered, (QStringList{"Paste (disabled)", "Load...", "Web Camera... (disabled)"})) << offered.join(", ").toStdString();
@@ -183,7 +183,7 @@ TEST_P(ImageViewer, TheSizeCaptionIsNotStoredWithTheFramesFiles)
     addAttachment(serials.at(0), "image/png", TestPngBytes(Qt::red, QSize(50, 20)));
     QString layoutFile, uiFile, shownCaption;
     view([&](TFrameLayoutDBImageViewer *viewer) {
-        shownCaption = viewer->PictureSizeCaption();
+        shownCaption = viewer->dxLayoutLabeledItemPictureSize->caption();
         layoutFile = viewer->LayoutFileName();
         uiFile = viewer->UIFileName();
         // The operator rearranges the window, so that its layout is stored.
