@@ -4,12 +4,15 @@
 #include "Database/Login/DatabaseLoginWindow.h"
 #include "Grids/Screens/DatasetGridWindow.h"
 #include "Grids/Screens/RecordPopupWindow.h"
+#include "MasterData/Users/Screens/UserPassword.h"
+#include "MasterData/Users/Screens/VdWizardUserNew.h"
 #include "Media/Screens/AttachmentViewers.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SignatureWidgetPad.h"
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "Tickets/Filter/OrderScheduleWindow.h"
+#include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
 #include "Tickets/Screen/DetailGridWindow.h"
 
 void InstallScreenHooks()
@@ -25,4 +28,7 @@ void InstallScreenHooks()
     InstallRowKeyChooser();
     InstallOrderScheduleWindow();
     InstallImportExportWindows();
+    InstallRetailCopyValuesWindow();
+    InstallNewUserWizard();
+    InstallUserPasswordDialog();
 }

@@ -1,11 +1,10 @@
 #include "Media/Screens/FrameDevExpressCamera.h"
 
 #include <QAction>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include "Helper/LayoutControlHelpers.h"
 #include "Helper/MenuImages.h"
+#include "Media/Screens/LocalCameraLayout.h"
 #include "Media/Screens/VdDevExCameraControl.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ActionList.h"
@@ -31,12 +30,14 @@ TFrameDevExpressCamera::TFrameDevExpressCamera(QWidget *owner) : QWidget(owner)
     ActionCamerasRefresh = ActionList1->add(QStringLiteral("ActionCamerasRefresh"), QStringLiteral("Refresh"), QString(), 41);
     ActionCameraOnOff = ActionList1->add(QStringLiteral("ActionCameraOnOff"), QStringLiteral("ActionCameraOnOff"));
     connect(ActionCamerasRefresh, &QAction::triggered, this, &TFrameDevExpressCamera::ActionCamerasRefreshExecute);
+    // A camera unplugged: the list is found afresh.
+    FDeviceLoss = new LocalCameras::DeviceLossRefresh(this, [this] { ActionCamerasRefresh->trigger(); });
 }
 
 TFrameDevExpressCamera::~TFrameDevExpressCamera()
 {
     FGroupEntries.clear();
-    ClearCameraControls();
+    LocalCameras::Clear(CameraControls);
 }
 
 TVdDevExCameraControl *TFrameDevExpressCamera::GetCameraControl(int index) const
@@ -48,34 +49,22 @@ TVdDevExCameraControl *TFrameDevExpressCamera::GetCameraControl(int index) const
 
 void TFrameDevExpressCamera::ActionCamerasRefreshExecute()
 {
-    FRefreshQueued = false;
+    FDeviceLoss->done();
     CreateCameraControls();
     LayoutCameraControls();
-}
-
-void TFrameDevExpressCamera::ClearCameraControls()
-{
-    while (!CameraControls.empty()) {
-        if (Video::CameraControl *camera = CameraControls.back()->CameraControl)
-            camera->setActive(false);
-        CameraControls.pop_back();
-    }
 }
 
 void TFrameDevExpressCamera::CreateCameraControls()
 {
     FGroupEntries.clear();
-    ClearCameraControls();
+    LocalCameras::Clear(CameraControls);
     // The devices in the order the system lists them, each at its index.
     const QStringList devices = Video::VideoDevices().deviceNames();
     for (int index = 0; index < devices.size(); ++index) {
         auto entry = std::make_unique<TVdDevExCameraControl>(this);
         Video::CameraControl *camera = entry->CameraControl;
-        camera->setActive(false);
-        camera->setDeviceIndex(index);
-        camera->setObjectName(QStringLiteral("Camera%1").arg(CameraControls.size() + 1));
-        camera->setFixedSize(200, 150);
-        connect(camera, &Video::CameraControl::stateChanged, this, &TFrameDevExpressCamera::dxCameraControl1StateChanged);
+        LocalCameras::SetUpControl(camera, index);
+        FDeviceLoss->watch(camera);
         CameraControls.push_back(std::move(entry));
     }
 }
@@ -84,12 +73,7 @@ void TFrameDevExpressCamera::LayoutCameraControls()
 {
     Ui::LayoutControl *control = dxLayoutControlDevExCameraControls;
     control->beginUpdate();
-    ClearLayoutGroup(control->root());
-    Ui::LayoutGroup *cameras = control->root()->addGroup(QStringLiteral("dxLayoutGroupCameras"), QString());
-    cameras->setWrapItems(true);
-    cameras->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    cameras->setShowBorder(false);
-    cameras->setCaptionVisible(false);
+    Ui::LayoutGroup *cameras = LocalCameras::ResetCamerasGroup(control);
     for (size_t i = 0; i < CameraControls.size(); ++i) {
         TVdDevExCameraControl *entry = CameraControls[i].get();
         Video::CameraControl *camera = entry->CameraControl;
@@ -109,19 +93,6 @@ void TFrameDevExpressCamera::LayoutCameraControls()
         group->addItem(QStringLiteral("dxLayoutItemCamera") + suffix, entry->DeviceName, camera)->setCaptionVisible(false);
     }
     control->endUpdate();
-}
-
-void TFrameDevExpressCamera::dxCameraControl1StateChanged()
-{
-    auto *camera = qobject_cast<Video::CameraControl *>(sender());
-    if (!camera || camera->state() != Video::CameraControl::State::NoDevice || FRefreshQueued)
-        return;
-    // The control that tells it is among those the refresh frees: it goes once its signal is done.
-    FRefreshQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        if (FRefreshQueued)
-            ActionCamerasRefresh->trigger();
-    });
 }
 
 void TFrameDevExpressCamera::CameraGroupCheckBoxStateChanged(Ui::LayoutGroup *group, bool checked)

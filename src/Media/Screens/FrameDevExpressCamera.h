@@ -8,6 +8,9 @@
 class QAction;
 class TVdDevExCameraControl;
 
+namespace LocalCameras {
+class DeviceLossRefresh;
+}
 namespace Ui {
 class ActionList;
 class LayoutControl;
@@ -43,10 +46,8 @@ private:
     void ActionCamerasRefreshExecute();
     void CreateCameraControls();
     void LayoutCameraControls();
-    void ClearCameraControls();
-    void dxCameraControl1StateChanged();
     void CameraGroupCheckBoxStateChanged(Ui::LayoutGroup *group, bool checked);
 
     QHash<Ui::LayoutGroup *, TVdDevExCameraControl *> FGroupEntries;
-    bool FRefreshQueued = false;
+    LocalCameras::DeviceLossRefresh *FDeviceLoss;
 };

@@ -15,7 +15,9 @@
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Devices/Screens/FrameSettingsSeaMAX.h"
 #include "Helper/SystemHelpers.h"
+#include "Media/Screens/FrameSettingsCamera.h"
 #include "Media/Screens/FrameSettingsEmail.h"
+#include "Media/Screens/FrameSettingsRVMedia.h"
 #include "Media/Screens/FrameSettingsSignaturePad.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/SqlDialect.h"
@@ -73,6 +75,10 @@ TPageFrameMaker pageFrameMaker(int page)
         return &madeFrame<TFrameSettingsEmail>;
     case TFrameSettings::cxTabSheetSignaturePad:
         return &plainFrame<TFrameSettingsSignaturePad>;
+    case TFrameSettings::cxTabSheetCamera:
+        return &plainFrame<TFrameSettingsCamera>;
+    case TFrameSettings::cxTabSheetRVMedia:
+        return &madeFrame<TFrameSettingsRVMedia>;
     case TFrameSettings::cxTabSheetFolders:
         return &madeFrame<TFrameSettingsFolders>;
     default:
@@ -235,7 +241,7 @@ void TFrameSettings::createNavBar()
     connect(dxNavBar1ItemDataSourceTools, &Ui::NavBarItem::clicked, this, &TFrameSettings::dxNavBar1ItemDataSourceToolsClick);
     dxNavBar1ItemUserAccounts = addItem(dxNavBar1GroupDataSource, "dxNavBar1ItemUserAccounts", QStringLiteral("User Accounts"), PageCount);
     dxNavBar1ItemUserAccounts->setAction(ActionDataSourceUserAccounts);
-    // The accounts page belongs to the database users' subsystem, which this version lacks.
+    // Shown where the accounts page is installed.
     dxNavBar1ItemUserAccounts->setVisible(pageBuilt(cxTabSheetAccounts));
     ActionDataSourceUserAccounts->setVisible(pageBuilt(cxTabSheetAccounts));
 
@@ -445,7 +451,7 @@ void TFrameSettings::ActionDataSourceUserAccountsUpdate()
         return;
     using Data::Engine;
     const Engine engine = DMDatabase->GetConnection()->rdbmsKind();
-    const bool enabled = (engine == Engine::ASA && DMDatabase->HasDBAAuthority) || engine == Engine::SQLite ||
+    const bool enabled = (engine == Engine::ASA && DMDatabase->CurrentUserIsDBA) || engine == Engine::SQLite ||
                          engine == Engine::MSSQL || engine == Engine::MySQL || engine == Engine::PostgreSQL;
     ActionDataSourceUserAccounts->setEnabled(enabled);
 }
