@@ -75,6 +75,10 @@ public:
     // Copy Values choice on a new line (whether it was confirmed).
     void RecalcItemWeights();
     bool ChooseItemCopyValues();
+    // The tax total of the current line: each listed tax of the tax-rate copy, in its order, on
+    // the subtotal, on the subtotal and the taxes before it, or per quantity; each rounded to the
+    // cent (an exact half to the even cent), in exact decimals.
+    void CalcItemTaxes();
 
     // Components.
     Data::Query *QueryTicket;

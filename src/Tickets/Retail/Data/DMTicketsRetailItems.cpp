@@ -271,6 +271,7 @@ void TDMTicketsRetail::weightChanged(Data::Field *, bool grossChanged)
             item("item_net")->setAsFloat(ChargedNet(item("item_qty")->asFloat(), item("item_tare")->asFloat()));
         }
     }
+    CalcItemTaxes();
 }
 
 void TDMTicketsRetail::ItemGrossChange(Data::Field *sender)
