@@ -64,7 +64,7 @@ TFrameLayoutDBImageViewer::TFrameLayoutDBImageViewer(QWidget *owner) : TFrameLay
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1DBLayoutView1 = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Layout);
     cxGrid1DBLayoutView1->setObjectName(QStringLiteral("cxGrid1DBLayoutView1"));
-    cxGrid1DBLayoutView1->setSingleRow(true);
+    cxGrid1DBLayoutView1->setImageRow(true);
     cxGrid1DBLayoutView1->noDataText = QStringLiteral("<No images to display>");
     cxGrid1DBLayoutView1Image = cxGrid1DBLayoutView1->createItem();
     cxGrid1DBLayoutView1Image->setObjectName(QStringLiteral("cxGrid1DBLayoutView1Image"));

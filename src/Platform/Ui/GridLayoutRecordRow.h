@@ -14,7 +14,7 @@ namespace Ui {
 
 class GridLayoutView;
 
-// The single-row mode of a layout view: every record as a card of the view's items, side by side
+// The image row of a layout view: every record as a card of the view's items, side by side
 // in one row that scrolls sideways, the current card being the dataset's current record. Image
 // items show their picture stretched proportionally into the item's box; the cards cannot be
 // edited, and an empty dataset shows the view's no-data text.
