@@ -234,8 +234,10 @@ void DesignerCanvas::paintObject(QPainter &painter, const LayoutObject &object, 
     default:
         painter.setPen(QPen(Qt::black, 1));
         painter.drawRect(rect);
-        painter.setFont(QFont(QStringLiteral("Arial"), 7));
-        painter.drawText(rect, Qt::AlignCenter, object.name);
+        if (object.kind() != ComponentKind::Shape) { // codes and subreports are told by name
+            painter.setFont(QFont(QStringLiteral("Arial"), 7));
+            painter.drawText(rect, Qt::AlignCenter, object.name);
+        }
     }
     if (object.frame.typ && object.kind() != ComponentKind::Line) {
         const auto side = [&](Frame::Side s, QLineF line) {
