@@ -142,8 +142,6 @@ public:
 
     // The settings file of the module in the settings folder.
     static QString SettingsFileName();
-    // The lookup editors whose drop-down style each computer keeps.
-    static QStringList StoredLookupItemNames();
     Ui::EditRepositoryItem *LookupItem(const QString &suffix) const;
 
 public slots:
@@ -180,7 +178,6 @@ private:
     void createPropertiesStore();
     void CopyLookupTables();
     void UpdateRetailTicketTables();
-    void registerQueries();
     void applyLookupStyles();
     void registerEvents();
     void checkScriptBeforeOpen(Data::Dataset *dataset);
