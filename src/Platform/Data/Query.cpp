@@ -328,11 +328,17 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
         const int columns = defs ? count : std::min(count, width);
         if (query.size() > 0)
             rows.reserve(size_t(query.size()));
+        QStringList names;
+        if (m_readRule)
+            for (int i = 0; i < columns; ++i)
+                names << record.fieldName(i);
         while (query.next()) {
             auto row = std::make_unique<Row>();
             row->values.reserve(size_t(columns));
             for (int i = 0; i < columns; ++i)
                 row->values.push_back(query.value(i));
+            if (m_readRule)
+                m_readRule(names, row->values);
             rows.push_back(std::move(row));
         }
     });
