@@ -1,17 +1,19 @@
 #include "FakeVideoDevices.h"
 
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
 
 class FakeDeviceSource : public Video::FrameSource {
 public:
-    explicit FakeDeviceSource(QColor colour) : m_colour(colour)
+    FakeDeviceSource(QColor colour, QSize size) : m_colour(colour), m_size(size)
     {
         m_timer.setInterval(100);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            QImage frame(640, 480, QImage::Format_RGB32);
+            QImage frame(m_size, QImage::Format_RGB32);
             frame.fill(m_colour);
             emit frameArrived(frame);
         });
@@ -28,47 +30,67 @@ public:
 
 private:
     QColor m_colour;
+    QSize m_size;
     QTimer m_timer;
+};
+
+struct FakeDevice {
+    int given; // the index the device was given at
+    QString name;
 };
 
 } // namespace
 
 class FakeVideoDevices::Provider : public Video::VideoDeviceProvider {
 public:
-    explicit Provider(QStringList names) : m_names(std::move(names)) {}
-    QStringList deviceNames() override { return m_names; }
+    Provider(const QStringList &names, QSize size) : m_size(size)
+    {
+        for (int i = 0; i < names.size(); ++i)
+            m_devices.append({i, names.at(i)});
+    }
+    QStringList deviceNames() override
+    {
+        QStringList names;
+        for (const FakeDevice &device : m_devices)
+            names << device.name;
+        return names;
+    }
     std::unique_ptr<Video::FrameSource> openDevice(int index) override
     {
-        if (index < 0 || index >= m_names.size() || m_unplugged.contains(index))
+        if (index < 0 || index >= m_devices.size())
             return nullptr;
-        auto source = std::make_unique<FakeDeviceSource>(FakeVideoDevices::colourOf(index));
-        m_open.append({index, source.get()});
+        const int given = m_devices.at(index).given;
+        auto source = std::make_unique<FakeDeviceSource>(FakeVideoDevices::colourOf(given), m_size);
+        m_open.append({given, source.get()});
         return source;
     }
-    void unplug(int index)
+    void unplug(int given)
     {
-        m_unplugged.append(index);
+        m_devices.removeIf([given](const FakeDevice &device) { return device.given == given; });
+        Video::VideoDeviceChanges().notifyChanged();
         for (const auto &[device, source] : m_open)
-            if (device == index && source)
+            if (device == given && source)
                 static_cast<FakeDeviceSource *>(source.data())->unplug();
     }
 
 private:
-    QStringList m_names;
-    QList<int> m_unplugged;
+    QSize m_size;
+    QList<FakeDevice> m_devices;
     QList<QPair<int, QPointer<Video::FrameSource>>> m_open;
 };
 
-FakeVideoDevices::FakeVideoDevices(const QStringList &names)
+FakeVideoDevices::FakeVideoDevices(const QStringList &names, QSize frameSize)
 {
-    auto provider = std::make_unique<Provider>(names);
+    auto provider = std::make_unique<Provider>(names, frameSize);
     m_provider = provider.get();
     Video::InstallVideoDeviceProvider(std::move(provider));
+    Video::VideoDeviceChanges().notifyChanged();
 }
 
 FakeVideoDevices::~FakeVideoDevices()
 {
     Video::InstallVideoDeviceProvider(nullptr);
+    Video::VideoDeviceChanges().notifyChanged();
 }
 
 QColor FakeVideoDevices::colourOf(int index)

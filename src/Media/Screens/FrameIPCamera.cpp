@@ -1,15 +1,12 @@
 #include "Media/Screens/FrameIPCamera.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDialog>
-#include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "Database/Log/DMLog.h"
 #include "Helper/LayoutControlHelpers.h"
@@ -25,32 +22,13 @@
 #include "Platform/Video/Camera.h"
 #include "Platform/Video/CameraSettings.h"
 #include "Platform/Video/CameraView.h"
+#include "Platform/Video/Snapshot.h"
 
 namespace {
 
 constexpr int ViewSize = 120;
 constexpr int GroupOffset = 8;
 constexpr int WebCamera = int(Video::DeviceType::WebCamera);
-
-QByteArray jpegOf(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.write(image);
-    return bytes;
-}
-
-// num/den of each side, to the nearest pixel.
-QImage scaledBy(const QImage &image, int num, int den)
-{
-    if (image.isNull() || den == 0)
-        return image;
-    const int width = qMax(1, int(std::lround(double(image.width()) * num / den)));
-    const int height = qMax(1, int(std::lround(double(image.height()) * num / den)));
-    return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
 
 } // namespace
 
@@ -252,10 +230,10 @@ void TFrameIPCamera::CaptureImages(int operation, int num, int den)
             continue;
         view->TakeSnapshot();
         if (!(num == 1 && den == 1))
-            view->Image = scaledBy(view->Image, num, den);
+            view->Image = Video::ScaledSnapshot(view->Image, num, den);
         // A view without a frame has no picture to give.
         if (view->Active && !view->Image.isNull())
-            Images.append(jpegOf(view->Image));
+            Images.append(Video::JpegBytes(view->Image));
     }
 }
 
@@ -344,7 +322,7 @@ void TFrameIPCamera::ActionImageCaptureExecute(QObject *sender)
         return;
     TVdRVCameraView &view = viewAt(button->property("Tag").toInt());
     view.TakeSnapshot();
-    const QByteArray jpeg = jpegOf(view.Image);
+    const QByteArray jpeg = Video::JpegBytes(view.Image);
     ShowPreview(view, jpeg);
     view.Image = QImage();
 }

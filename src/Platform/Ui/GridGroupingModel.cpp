@@ -436,6 +436,9 @@ QVariant GridGroupingModel::data(const QModelIndex &index, int role) const
             return rule->iconFor(m_source->data(source, Qt::EditRole));
     if (role == Qt::TextAlignmentRole && column && column->properties.horzAlignment)
         return QVariant(column->properties.horzAlignment | Qt::AlignVCenter);
+    // A column whose editor masks its characters shows a mask of fixed length, not the value.
+    if (role == Qt::DisplayRole && column && column->repositoryItem && column->repositoryItem->echoMode != QLineEdit::Normal)
+        return m_source->data(source, Qt::EditRole).toString().isEmpty() ? QString() : QString(8, QChar(0x25CF));
     // A lookup column shows the list's text of its key, as its editor does.
     if (role == Qt::DisplayRole && column && column->repositoryItem)
         if (QString text; column->repositoryItem->lookupText(m_source->data(source, Qt::EditRole), text))

@@ -123,7 +123,11 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     // rows are ticked by its check box.
     m_table->viewport()->installEventFilter(this);
     m_frozen->viewport()->installEventFilter(this);
+    // An editor open in the grid is hidden by the reset, and the table moves its current cell
+    // on; the dataset keeps its row and the view follows it once the reset is over.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_modelResetting = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_modelResetting = false;
         updateGroupSpans();
         invalidateSummaries();
         updatePanels();

@@ -304,6 +304,8 @@ private:
     bool m_pendingBestFit = false;
     bool m_gridMode = false;
     bool m_footerVisible = false;
+    // Between the start and the end of the model's reset: the table's current row is no choice of the user.
+    bool m_modelResetting = false;
     bool m_syncing = false;
     bool m_headerPressed = false;
     bool m_findPanelShown = false;

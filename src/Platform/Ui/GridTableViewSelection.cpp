@@ -69,7 +69,7 @@ void GridTableView::setFocusedRecordIndex(int recordIndex)
 
 void GridTableView::onTableCurrentChanged(int row)
 {
-    if (m_syncing)
+    if (m_syncing || m_modelResetting)
         return;
     Data::Dataset *dataset = dataSet();
     const int record = m_model->sourceRow(row);

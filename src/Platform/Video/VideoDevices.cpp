@@ -10,6 +10,11 @@ namespace {
 
 class SystemVideoDevices : public VideoDeviceProvider {
 public:
+    SystemVideoDevices()
+    {
+        QObject::connect(&m_devices, &QMediaDevices::videoInputsChanged, &VideoDeviceChanges(), &VideoDeviceNotifier::notifyChanged);
+    }
+
     QStringList deviceNames() override
     {
         QStringList names;
@@ -25,6 +30,9 @@ public:
             return nullptr;
         return std::make_unique<MultimediaDeviceSource>(devices.at(index));
     }
+
+private:
+    QMediaDevices m_devices;
 };
 
 std::unique_ptr<VideoDeviceProvider> &installed()
@@ -34,6 +42,12 @@ std::unique_ptr<VideoDeviceProvider> &installed()
 }
 
 } // namespace
+
+VideoDeviceNotifier &VideoDeviceChanges()
+{
+    static VideoDeviceNotifier notifier;
+    return notifier;
+}
 
 VideoDeviceProvider &VideoDevices()
 {

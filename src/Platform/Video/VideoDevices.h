@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 #include <memory>
 
@@ -18,6 +19,19 @@ public:
     // A source of the device's frames, not started; null when there is no such device.
     virtual std::unique_ptr<FrameSource> openDevice(int index) = 0;
 };
+
+// Tells that the list of devices changed: a camera was plugged in or unplugged.
+class VideoDeviceNotifier : public QObject {
+    Q_OBJECT
+public:
+    void notifyChanged() { emit devicesChanged(); }
+
+signals:
+    void devicesChanged();
+};
+
+// The notifier of the provider in use (the system's follows Qt Multimedia's device list).
+VideoDeviceNotifier &VideoDeviceChanges();
 
 // The provider in use: the system's devices through Qt Multimedia unless one was installed.
 VideoDeviceProvider &VideoDevices();

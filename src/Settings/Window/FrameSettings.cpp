@@ -15,7 +15,9 @@
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Devices/Screens/FrameSettingsSeaMAX.h"
 #include "Helper/SystemHelpers.h"
+#include "Media/Screens/FrameSettingsCamera.h"
 #include "Media/Screens/FrameSettingsEmail.h"
+#include "Media/Screens/FrameSettingsRVMedia.h"
 #include "Media/Screens/FrameSettingsSignaturePad.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/SqlDialect.h"
@@ -73,6 +75,10 @@ TPageFrameMaker pageFrameMaker(int page)
         return &madeFrame<TFrameSettingsEmail>;
     case TFrameSettings::cxTabSheetSignaturePad:
         return &plainFrame<TFrameSettingsSignaturePad>;
+    case TFrameSettings::cxTabSheetCamera:
+        return &plainFrame<TFrameSettingsCamera>;
+    case TFrameSettings::cxTabSheetRVMedia:
+        return &madeFrame<TFrameSettingsRVMedia>;
     case TFrameSettings::cxTabSheetFolders:
         return &madeFrame<TFrameSettingsFolders>;
     default:

@@ -14,11 +14,14 @@
 #include "support/CameraSimulator.h"
 #include "support/DataFolder.h"
 
-// A fresh data folder without camera or scale file, and a look into the camera file.
-class CameraFixture : public testing::Test {
+// A fresh data folder without camera or scale file, and a look into the camera file; on a
+// fixture of the caller's choice (one with the database module, for example).
+template <class Base = testing::Test>
+class CameraFixtureOn : public Base {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
         dataFolder = PrepareTestDataFolder();
         QFile::remove(cameraFile());
         QFile::remove(dataFolder + QStringLiteral("/scale-settings.sqlite"));
@@ -27,11 +30,25 @@ protected:
     void TearDown() override
     {
         simulators.clear();
+        closeProbe();
+        Sys::ResetCommandLineArguments();
+        Base::TearDown();
+    }
+
+    void closeProbe()
+    {
         if (QSqlDatabase::contains(QStringLiteral("camera-probe"))) {
             QSqlDatabase::database(QStringLiteral("camera-probe")).close();
             QSqlDatabase::removeDatabase(QStringLiteral("camera-probe"));
         }
-        Sys::ResetCommandLineArguments();
+    }
+
+    // A computer without cameras again.
+    void forgetCameraFile()
+    {
+        closeProbe();
+        QFile::remove(cameraFile());
+        tableMade = false;
     }
 
     QString cameraFile() const { return dataFolder + QStringLiteral("/ip-camera-settings.sqlite"); }
@@ -94,3 +111,5 @@ protected:
     bool tableMade = false;
     std::vector<std::unique_ptr<CameraSimulator>> simulators;
 };
+
+using CameraFixture = CameraFixtureOn<>;
