@@ -25,12 +25,14 @@ const QString AmountFormat = QStringLiteral("#0.00");
 // A two-digit year lies within this many years of today, as the Windows date conversion reads it.
 constexpr int TwoDigitYearWindow = 50;
 
-// The retail file: the locale's decimal separator, halves to even, every named tax charged as a
-// percentage whatever its type.
+// The retail file: the locale's decimal separator, halves to even, and each tax as its setting
+// says: an invoice-amount tax as a percentage of each line it names, a tax by net weight as a
+// levy line of its own on the item's quantity (taxed by the item's other taxes), as the retail
+// invoice charges them.
 NumberRules rules()
 {
     const QString point = QLocale().decimalPoint();
-    return {Data::RoundingMode::HalfEven, point.isEmpty() ? QLatin1Char('.') : point.front(), false};
+    return {Data::RoundingMode::HalfEven, point.isEmpty() ? QLatin1Char('.') : point.front(), true};
 }
 
 const QString CustomersStatement = QStringLiteral(
@@ -91,7 +93,7 @@ TDMSage50Retail::TDMSage50Retail(QObject *owner) : TExportModule(owner, QStringL
     RestoreSettings();
 
     LoadQuerySQL(ModuleFolder, QueryInvoiceMaterial);
-    DefineTaxTable(FDMemTableTaxTotal, false);
+    DefineTaxTable(FDMemTableTaxTotal, true);
 }
 
 TDMSage50Retail::~TDMSage50Retail()
@@ -144,7 +146,7 @@ void TDMSage50Retail::AddBlock(Build build, QStringList &file, const QString &cu
 
     QStringList block;
     Data::Decimal total;
-    for (const LineRow &row : LineRows(FDMemTableInvoiceMaterial)) {
+    auto addLine = [&](const LineRow &row) {
         const Data::Decimal amount = Data::Decimal::fromVariant(row.Amount);
         total += amount;
         Record line(invoiceNo);
@@ -154,6 +156,11 @@ void TDMSage50Retail::AddBlock(Build build, QStringList &file, const QString &cu
             .add(QStringLiteral("Amount"), Number(AmountFormat, row.Amount.toDouble(), numbers));
         const QString text = line.text() + LineTaxGroups(FDMemTableTaxTotal, amount, row.TaxesPayable, numbers, invoiceNo);
         block << (invoiceFile ? StripEmptyQuotes(text) : RemoveEmptyQuotes(text));
+    };
+    for (const LineRow &row : LineRows(FDMemTableInvoiceMaterial)) {
+        addLine(row);
+        for (const LineRow &levy : TaxByWeightLines(FDMemTableTaxTotal, row, row.Quantity, numbers.rounding))
+            addLine(levy);
     }
 
     FDMemTableInvoice->first();
