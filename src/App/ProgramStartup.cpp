@@ -24,6 +24,8 @@
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"
+#include "MasterData/Users/DMUser.h"
+#include "MasterData/Users/Screens/FrameSettingsUserEditASA.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSkinController.h"
@@ -124,6 +126,8 @@ void RegisterSettingsPages()
     TFrameSettings::SetPageFrameMaker(TFrameSettings::cxTabSheetAbout, []() -> QWidget * { return new TFrameAbout(nullptr); });
     TFrameSettings::SetPageFrameMaker(TFrameSettings::cxTabSheetAppearance,
                                       []() -> QWidget * { return Ui::Create<TFrameSkinGallery>(nullptr); });
+    TFrameSettings::SetPageFrameMaker(TFrameSettings::cxTabSheetAccounts,
+                                      []() -> QWidget * { return Ui::Create<TFrameSettingsUserEditASA>(nullptr); });
 }
 
 void InstallModuleMakers()
@@ -132,6 +136,7 @@ void InstallModuleMakers()
     TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     InstallOrderModuleLists();
     InstallTicketMasterDataModules();
+    UserRightsReader() = TDMUser::ReadConnectedUserRights;
 }
 
 namespace {

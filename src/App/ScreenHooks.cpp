@@ -4,6 +4,8 @@
 #include "Database/Login/DatabaseLoginWindow.h"
 #include "Grids/Screens/DatasetGridWindow.h"
 #include "Grids/Screens/RecordPopupWindow.h"
+#include "MasterData/Users/Screens/UserPassword.h"
+#include "MasterData/Users/Screens/VdWizardUserNew.h"
 #include "Media/Screens/AttachmentViewers.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SignatureWidgetPad.h"
@@ -25,4 +27,6 @@ void InstallScreenHooks()
     InstallRowKeyChooser();
     InstallOrderScheduleWindow();
     InstallImportExportWindows();
+    InstallNewUserWizard();
+    InstallUserPasswordDialog();
 }

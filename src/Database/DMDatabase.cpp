@@ -52,6 +52,12 @@
 
 TDMDatabase *DMDatabase = nullptr;
 
+TUserRightsReader &UserRightsReader()
+{
+    static TUserRightsReader reader;
+    return reader;
+}
+
 QSize DMDatabasePrivate::tenthsOfScreen(const QWidget *owner, double factorHeight, double factorWidth)
 {
     const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();

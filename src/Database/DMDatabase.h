@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "Database/DMDbMessages.h"
 #include "Database/DMEventAlerter.h"
@@ -229,6 +231,10 @@ public:
     bool NetworkServer = false;
     bool ServerIsLocal = false;
     bool HasDBAAuthority = false;
+    // Rights of the connected user: both true after every connect; on SQL Anywhere they are read
+    // from the database's user list (see TUserRightsReader).
+    bool CurrentUserIsDBA = true;
+    bool CurrentUserIsResource = true;
     QString ComputerName;
     // The engine process started to create a new SQL Anywhere database; none when null.
     QProcess *EngineProcess = nullptr;
@@ -338,6 +344,17 @@ private:
 
 // The module that serves the data modules (made by the main window's log-in).
 extern TDMDatabase *DMDatabase;
+
+// The DBA and resource authority of a user as the database's user list holds them.
+struct TUserRights {
+    bool DBA = false;
+    bool Resource = false;
+};
+// Reads the connected user's rights from the users module of the database (installed at
+// start-up by the module makers, as that module sits above this one). Unset, or when the user
+// is not listed, no rights are found.
+using TUserRightsReader = std::function<std::optional<TUserRights>(TDMDatabase &module)>;
+TUserRightsReader &UserRightsReader();
 
 // Runs the create, alter and trigger scripts of <SQL folder>/<module> under the module's name,
 // when schema update is on.

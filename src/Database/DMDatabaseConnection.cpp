@@ -373,6 +373,8 @@ void TDMDatabase::FDConnection1AfterConnect(Data::Connection *)
     ServerIsLocal = QueryServerIsLocal(*this);
     ConnectTime = QDateTime::currentDateTime();
     HasDBAAuthority = true;
+    CurrentUserIsDBA = true;
+    CurrentUserIsResource = true;
     SchemaUpdateEnabled = settings.SchemaUpdateEnabled;
     EventAlerterNotificationEnabled = settings.EventAlerterNotificationEnabled;
     EventAlerterEnabled = settings.EventAlerterEnabled;

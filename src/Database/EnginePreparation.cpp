@@ -172,20 +172,21 @@ bool QueryServerIsLocal(TDMDatabase &module)
 void PrepareSqlAnywhereConnection(TDMDatabase &module, Data::Connection &connection)
 {
     TFDConnectionSettings &settings = *module.GetConnectionSettings();
-    module.HasDBAAuthority = false;
+    // The connected user's rights come from the database's user list, as the user-accounts
+    // page shows it; a user the list does not hold has none.
+    module.CurrentUserIsDBA = false;
+    module.CurrentUserIsResource = false;
     try {
-        // The list of database users, as the user-administration module shows it.
-        Data::Query users;
-        users.setObjectName(QStringLiteral("QueryUserPerm"));
-        users.setConnection(&connection);
-        users.setSql(QStringLiteral("SELECT user_name, dbaauth FROM SYS.SYSUSERPERM"));
-        Data::DataSource source(&users);
-        users.open();
-        if (LocateInDataSource(&source, QStringLiteral("user_name"), GetConnectionUserName(&connection)))
-            module.HasDBAAuthority = users.fieldByName(QStringLiteral("dbaauth"))->asString() == QLatin1String("Y");
+        if (const TUserRightsReader &reader = UserRightsReader()) {
+            if (const std::optional<TUserRights> rights = reader(module)) {
+                module.CurrentUserIsDBA = rights->DBA;
+                module.CurrentUserIsResource = rights->Resource;
+            }
+        }
     } catch (const std::exception &) {
         // Without the user list the user counts as no administrator.
     }
+    module.HasDBAAuthority = module.CurrentUserIsDBA;
     PrepareEngineSession(module, connection);
     {
         Data::Statement formats(connection);

@@ -29,6 +29,10 @@ void fillMainMenu(Ui::ImageList &list)
         {51, "\u26c1", blue},  {57, "\u2715", red},   {59, "\u2699", grey},  {61, "\u2709", blue},
         {64, "\u25f7", grey},  {163, "\u26a0", amber}, {184, "\u2714", green}, {191, "\u2690", blue}, {247, "\u2922", grey}, {248, "\u25a3", grey},
         {279, "\u25a4", amber}, {291, "\u25a0", amber}, {292, "\u25a1", amber},
+        // The accounts page: its actions, the tree's roots and users, the password's visibility.
+        {4, "\u21b6", grey},   {32, "\u2714", green}, {45, "\u271a", green}, {46, "\u2716", red},
+        {48, "\u263a", blue},  {49, "\u25a4", amber}, {280, "\u25cc", grey}, {281, "\u25c9", grey},
+        {285, "\u271a", green}, {286, "\u2716", red},
     });
     // Every place of the list exists, drawn or not.
     list.setIcon(mainMenuCount - 1, list.icon(mainMenuCount - 1));

@@ -241,7 +241,7 @@ void TFrameSettings::createNavBar()
     connect(dxNavBar1ItemDataSourceTools, &Ui::NavBarItem::clicked, this, &TFrameSettings::dxNavBar1ItemDataSourceToolsClick);
     dxNavBar1ItemUserAccounts = addItem(dxNavBar1GroupDataSource, "dxNavBar1ItemUserAccounts", QStringLiteral("User Accounts"), PageCount);
     dxNavBar1ItemUserAccounts->setAction(ActionDataSourceUserAccounts);
-    // The accounts page belongs to the database users' subsystem, which this version lacks.
+    // Shown where the accounts page is installed.
     dxNavBar1ItemUserAccounts->setVisible(pageBuilt(cxTabSheetAccounts));
     ActionDataSourceUserAccounts->setVisible(pageBuilt(cxTabSheetAccounts));
 
@@ -451,7 +451,7 @@ void TFrameSettings::ActionDataSourceUserAccountsUpdate()
         return;
     using Data::Engine;
     const Engine engine = DMDatabase->GetConnection()->rdbmsKind();
-    const bool enabled = (engine == Engine::ASA && DMDatabase->HasDBAAuthority) || engine == Engine::SQLite ||
+    const bool enabled = (engine == Engine::ASA && DMDatabase->CurrentUserIsDBA) || engine == Engine::SQLite ||
                          engine == Engine::MSSQL || engine == Engine::MySQL || engine == Engine::PostgreSQL;
     ActionDataSourceUserAccounts->setEnabled(enabled);
 }

@@ -1,0 +1,162 @@
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "MasterData/Users/DMUser.h"
+#include "MasterData/Users/Screens/UserPassword.h"
+#include "MasterData/Users/Screens/VdWizardUserNew.h"
+#include "Platform/Ui/EditRepository.h"
+
+namespace {
+
+// The wizard with the fields the users module gives it: the database module's user-name mask
+// and password item.
+class WizardTest : public testing::Test {
+protected:
+    WizardTest()
+    {
+        userName.maskRegExp = QStringLiteral("[a-zA-Z_@#$.][0-9a-zA-Z\\s_@#$.]{0,63}");
+        password.maskRegExp = QStringLiteral("[a-zA-Z_][0-9a-zA-Z_@#$.\\s]+");
+        password.echoMode = QLineEdit::Password;
+        wizard = std::make_unique<TVdWizardUserNew>(nullptr, &userName, &password);
+        wizard->show();
+    }
+
+    bool nextOn() const { return wizard->button(QWizard::NextButton)->isEnabled(); }
+    bool finishOn() const { return wizard->button(QWizard::FinishButton)->isEnabled(); }
+    void type(QLineEdit *edit, const QString &text) { QTest::keyClicks(edit, text); }
+    void next() { QTest::mouseClick(wizard->button(QWizard::NextButton), Qt::LeftButton); }
+
+    Ui::EditRepositoryItem userName{Ui::EditRepositoryItem::Kind::MaskEdit, QStringLiteral("name"), nullptr};
+    Ui::EditRepositoryItem password{Ui::EditRepositoryItem::Kind::ButtonEdit, QStringLiteral("password"), nullptr};
+    std::unique_ptr<TVdWizardUserNew> wizard;
+};
+
+TEST_F(WizardTest, NameOfThreeCharactersTurnsNextAndFinishOn)
+{
+    EXPECT_FALSE(nextOn());
+    EXPECT_FALSE(finishOn());
+    type(wizard->EditUserName, QStringLiteral("ab"));
+    EXPECT_FALSE(nextOn());
+    EXPECT_FALSE(finishOn());
+    type(wizard->EditUserName, QStringLiteral("c"));
+    EXPECT_TRUE(nextOn());
+    EXPECT_TRUE(finishOn());
+    // The mask refuses a first character that no name may start with.
+    wizard->EditUserName->clear();
+    type(wizard->EditUserName, QStringLiteral("9abc"));
+    EXPECT_EQ(wizard->EditUserName->text(), QStringLiteral("abc"));
+}
+
+TEST_F(WizardTest, PasswordRuleFollowsTheBoxAndBothFieldsOnItsPage)
+{
+    type(wizard->EditUserName, QStringLiteral("Yard Clerk"));
+    next();
+    ASSERT_EQ(wizard->currentId(), int(TVdWizardUserNew::PagePassword));
+    EXPECT_TRUE(nextOn()) << "without the box the page holds";
+    EXPECT_FALSE(wizard->EditPassword->isEnabled());
+
+    wizard->CheckBoxAllowConnect->click();
+    EXPECT_TRUE(wizard->EditPassword->isEnabled());
+    EXPECT_FALSE(nextOn());
+    EXPECT_FALSE(finishOn());
+    type(wizard->EditPassword, QStringLiteral("abc"));
+    EXPECT_FALSE(nextOn());
+    type(wizard->EditConfirmPassword, QStringLiteral("abd"));
+    EXPECT_FALSE(nextOn()) << "a different confirmation";
+    QTest::keyClick(wizard->EditConfirmPassword, Qt::Key_Backspace);
+    type(wizard->EditConfirmPassword, QStringLiteral("c"));
+    EXPECT_TRUE(nextOn());
+    EXPECT_TRUE(finishOn());
+    EXPECT_EQ(wizard->currentId(), int(TVdWizardUserNew::PagePassword));
+
+    wizard->CheckBoxAllowConnect->click();
+    EXPECT_TRUE(wizard->EditPassword->text().isEmpty());
+    EXPECT_TRUE(wizard->EditConfirmPassword->text().isEmpty());
+    EXPECT_FALSE(wizard->EditPassword->isEnabled());
+    EXPECT_TRUE(nextOn());
+    EXPECT_TRUE(finishOn());
+}
+
+TEST_F(WizardTest, AuthoritiesFollowThePasswordWhenTheirPageIsEntered)
+{
+    type(wizard->EditUserName, QStringLiteral("clerk"));
+    next();
+    next();
+    ASSERT_EQ(wizard->currentId(), int(TVdWizardUserNew::PageAuthorities));
+    for (QCheckBox *box : {wizard->CheckBoxAuthorityDBA, wizard->CheckBoxAuthorityResource, wizard->CheckBoxAuthorityRemoteDBA}) {
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(finishOn());
+
+    wizard->back();
+    wizard->CheckBoxAllowConnect->click();
+    type(wizard->EditPassword, QStringLiteral("Scale_2024"));
+    type(wizard->EditConfirmPassword, QStringLiteral("Scale_2024"));
+    next();
+    for (QCheckBox *box : {wizard->CheckBoxAuthorityDBA, wizard->CheckBoxAuthorityResource, wizard->CheckBoxAuthorityRemoteDBA}) {
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+    }
+    EXPECT_FALSE(wizard->CheckBoxAuthorityRemoteDBA->isVisible());
+}
+
+TEST_F(WizardTest, FinishOnTheFirstPageGivesAUserWithoutLoginAndTheDesignAuthorities)
+{
+    type(wizard->EditUserName, QStringLiteral("clerk"));
+    QTest::mouseClick(wizard->button(QWizard::FinishButton), Qt::LeftButton);
+    EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
+    const TNewUserEntry entry = wizard->Entry();
+    EXPECT_EQ(entry.UserName, QStringLiteral("clerk"));
+    EXPECT_FALSE(entry.AllowConnect);
+    EXPECT_TRUE(entry.DBA);
+    EXPECT_TRUE(entry.Resource);
+    EXPECT_FALSE(entry.RemoteDBA);
+}
+
+TEST_F(WizardTest, WizardPasswordLosesItsTrailingBlank)
+{
+    TNewUserEntry entry;
+    entry.Password = QStringLiteral(" abc ");
+    EXPECT_EQ(TDMUser::GetNewUserPassword(entry), QStringLiteral("abc"));
+}
+
+// The password dialog with the users module's own items.
+TEST(UserPasswordTest, OkFollowsBothFieldsAndTheBlankStays)
+{
+    struct Case {
+        const char *password;
+        const char *confirmation;
+        bool ok;
+    };
+    const Case cases[] = {{"ab", "ab", false}, {"abc", "abd", false}, {"abc", "abc", true}, {"abc ", "abc ", true}};
+    TDMUser users(nullptr);
+    for (const Case &c : cases) {
+        TUserPassword dialog(nullptr, users.cxEditRepositoryUserButtonPassword, users.cxEditRepositoryUserMaskPassword);
+        dialog.show();
+        QTest::keyClicks(dialog.EditPassword, QLatin1String(c.password));
+        QTest::keyClicks(dialog.EditConfirmPassword, QLatin1String(c.confirmation));
+        EXPECT_EQ(dialog.ButtonOk->isEnabled(), c.ok) << c.password << " / " << c.confirmation;
+        EXPECT_EQ(dialog.GetPassword(), c.ok ? QLatin1String(c.password) : QString()) << c.password;
+        EXPECT_EQ(dialog.EditPassword->echoMode(), QLineEdit::Password);
+    }
+}
+
+TEST(UserPasswordTest, ViewPasswordShowsBothFields)
+{
+    TDMUser users(nullptr);
+    users.SetPasswordVisible(false);
+    TUserPassword dialog(nullptr, users.cxEditRepositoryUserButtonPassword, users.cxEditRepositoryUserMaskPassword);
+    auto *edit = static_cast<Ui::ButtonEdit *>(dialog.EditPassword);
+    edit->clickButton(0);
+    EXPECT_EQ(dialog.EditPassword->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(dialog.EditConfirmPassword->echoMode(), QLineEdit::Normal);
+    edit->clickButton(1);
+    EXPECT_EQ(dialog.EditConfirmPassword->echoMode(), QLineEdit::Password);
+}
+
+} // namespace
