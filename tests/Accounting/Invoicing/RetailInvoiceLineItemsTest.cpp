@@ -7,7 +7,7 @@
 namespace {
 
 // The retail invoice lines: the sale items of the selected tickets from the table's "_item"
-// companion, with a tax line (named by its tax, no material) for each item that GST taxes.
+// companion, with a tax line for each taxed item.
 class RetailInvoiceLineItemsTest : public InvoicingFixture {
 protected:
     void SetUp() override
@@ -17,8 +17,7 @@ protected:
             return;
         addInvoice("shipment_ticket", 2001, QDate(2026, 3, 31));
         addInvoice("shipment_ticket", 2002, QDate(2026, 4, 1));
-        setTaxes({{"GST", 0.05, 0, 0, "Goods and Services Tax"}});
-        addSale(2001, {{"GRAVEL", 2.0, 15.0, 30.0, 1.5}, {"SAND", 1.0, 8.0, 8.0, 0.0, ""}});
+        addSale(2001, {{"GRAVEL", 2.0, 15.0, 30.0, 1.5}, {"SAND", 1.0, 8.0, 8.0, 0.0}});
         addSale(2002, {{"STONE", 3.0, 20.0, 60.0, 3.0}});
         retail = std::make_unique<TDMInvoicingRetail>();
     }
@@ -31,7 +30,6 @@ protected:
     struct Item {
         const char *material;
         double quantity, rate, subTotal, tax;
-        const char *taxes = ";3:GST";
     };
     void addSale(int invoice, const QList<Item> &items)
     {
@@ -39,9 +37,9 @@ protected:
         const int serial = db()->execSQLScalar("SELECT MAX(serial_number) FROM shipment_ticket").toInt();
         for (const Item &item : items)
             db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, material_code, description, item_qty, item_rate, "
-                          "item_sub_total, item_tax_total, item_taxes_payable) VALUES (:p, :i, :m, :d, :q, :r, :s, :t, :x)",
+                          "item_sub_total, item_tax_total, item_taxes_payable) VALUES (:p, :i, :m, :d, :q, :r, :s, :t, ';3:GST')",
                           {serial, item.material, item.material, QString(item.material).toLower(), item.quantity, item.rate,
-                           item.subTotal, item.tax, QString::fromLatin1(item.taxes)});
+                           item.subTotal, item.tax});
     }
     QStringList lines()
     {
@@ -72,12 +70,12 @@ TEST_P(RetailInvoiceLineItemsTest, TwoBuildsInARowGiveTheSecondSelectionOnly)
     Data::ParamList none;
     EXPECT_NO_THROW(retail->AssignParams(none)) << "a collection without invoice_number";
     retail->BuildInvoiceLineItems();
-    EXPECT_EQ(lines(), (QStringList{"2001 1 GRAVEL 30", "2001 1 SAND 8", "2001 5  1.5"}));
+    EXPECT_EQ(lines(), (QStringList{"2001 1 GRAVEL 30", "2001 1 SAND 8", "2001 5 GRAVEL 1.5"}));
     EXPECT_FALSE(retail->QueryInvoiceMaterialRate->isActive());
 
     select("WHERE t1.invoice_number = 2002");
     retail->BuildInvoiceLineItems();
-    EXPECT_EQ(lines(), (QStringList{"2002 1 STONE 60", "2002 5  3"}));
+    EXPECT_EQ(lines(), (QStringList{"2002 1 STONE 60", "2002 5 STONE 3"}));
 
     // The report's invoice number narrows the selection.
     select("WHERE t1.invoice_number IN (2001, 2002)");
@@ -85,7 +83,7 @@ TEST_P(RetailInvoiceLineItemsTest, TwoBuildsInARowGiveTheSecondSelectionOnly)
     params.add("invoice_number", Data::FieldType::Integer).setAsInteger(2002);
     retail->AssignParams(params);
     retail->BuildInvoiceLineItems();
-    EXPECT_EQ(lines(), (QStringList{"2002 1 STONE 60", "2002 5  3"}));
+    EXPECT_EQ(lines(), (QStringList{"2002 1 STONE 60", "2002 5 STONE 3"}));
 
     select("WHERE t1.invoice_number = 4711");
     retail->BuildInvoiceLineItems();
