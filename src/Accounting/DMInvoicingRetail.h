@@ -12,8 +12,7 @@ class Query;
 } // namespace Data
 
 // The lines of the invoices of a retail ticket table, whose sale items are in the table's "_item"
-// companion: the item lines from QueryInvoiceMaterialRate, and their tax lines as the tax-rate
-// list of the lookup cache says (the taxes of every other office path, to the cent).
+// companion: they come finished (tax lines included) from QueryInvoiceMaterialRate.
 class TDMInvoicingRetail : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +36,6 @@ public:
     Data::MemTable *FDMemTableInvoiceLineItems;
 
 private:
-    void AddTaxLines();
     std::vector<Data::Query *> FQueries;
     QString FTableName;
     QString FWhereClause;

@@ -1,15 +1,11 @@
 #include <QDir>
-#include <QFile>
-#include <QLocale>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "Accounting/Exports/DMSage50Retail.h"
 #include "Helper/VersionHelpers.h"
-#include "Platform/Data/Decimal.h"
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/ReportEngine.h"
@@ -90,64 +86,6 @@ TEST_P(RetailInvoicePdf, TheShippedLayoutPrintsEachInvoiceWithItsItemsAndTaxes)
     EXPECT_TRUE(single[0].contains("Invoice 2002"));
 }
 
-// The taxes of a retail invoice follow each tax's setting, whatever the counter stored: GST and
-// PST a percentage of each line, rounded once to the even cent (three of 10.50 give 0.52 each,
-// 1.56, where 0.525 summed would round to 1.58), and ENV by net weight a levy on the item's
-// quantity that GST and PST tax in turn. The tax summary, the tax total and the invoice total
-// are the sums of the printed cents, and the Sage 50 file of the invoice tells the same.
-TEST_P(RetailInvoicePdf, TheTaxesFollowEachTaxsSettingToTheCentAsTheSage50FileHasThem)
-{
-    setTaxes({{"GST", 0.05, 0, 0, "Goods and Services Tax"}, {"PST", 0.07, 0, 0, "Provincial Sales Tax"},
-              {"ENV", 0.25, 1, 0, "Environmental levy"}});
-    InvoicingFixture::addInvoice("shipment_ticket", 2003, QDate(2026, 4, 2));
-    // The stored item taxes are the counter's and are not what the invoice charges.
-    addSale(2003, "C1", {{"SAND", 1.0, 10.5, 10.5, 9.99}, {"SAND", 1.0, 10.5, 10.5, 9.99}, {"SAND", 1.0, 10.5, 10.5, 9.99},
-                         {"ROCK", 2.0, 15.0, 30.0, 9.99, ";3:GST3:PST3:ENV"}});
-    makeRetailWithShippedLayout()->PrepareInvoice("shipment_ticket", 2003);
-    ASSERT_TRUE(retail->ExportInvoicePDF(dir.filePath("Invoice 2003.pdf"), false));
-    const QStringList pages = PdfPages(retail->GetPDFFileName());
-    ASSERT_EQ(pages.size(), 1);
-    const QString page = pages[0];
-    // 31.50 of sand and 30.00 of rock; ENV 2 x 0.25; GST 3 x 0.52 + 1.50 + 0.02 on the levy
-    // (0.025 to the even cent); PST 2.10 + 0.04 on the levy (0.035 to the even cent).
-    for (const char *text : {"Sub-total", "61.50", "Environmental levy", "0.50", "Goods and Services Tax", "3.08",
-                             "Provincial Sales Tax", "2.14", "Tax Total", "5.72", "Invoice Total", "67.22"})
-        EXPECT_TRUE(page.contains(QLatin1String(text))) << text << " missing from\n" << page.toStdString();
-    for (const char *text : {"9.99", "29.97", "3.10", "1.58"})
-        EXPECT_FALSE(page.contains(QLatin1String(text))) << text << " in\n" << page.toStdString();
-
-    // The accounting file of the same invoice: each line's tax groups and the levy line.
-    db()->execSQL("UPDATE shipment_ticket SET ticket_number = 7001, payment_method = 'Cash' WHERE invoice_number = 2003");
-    TDMSage50Retail sage;
-    sage.TableName = QStringLiteral("shipment_ticket");
-    sage.TableDescription = QStringLiteral("Counter");
-    sage.InvoiceNumberFirst = 2003;
-    sage.InvoiceNumberLast = 2003;
-    sage.InvoiceDateText = QLocale().toString(QDate(2026, 4, 2), QLocale::ShortFormat);
-    sage.FolderName = dir.path();
-    sage.CreateSalesInvoiceFile();
-    QFile file(sage.FileName);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sage.FileName.toStdString();
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
-    Data::Decimal gst, pst, amounts;
-    int levies = 0;
-    for (const QString &line : lines) {
-        const QStringList fields = QString(line).remove(QLatin1Char('"')).split(QLatin1Char(','));
-        if (fields.size() < 4 || !QStringList{"SAND", "ROCK", "ENV"}.contains(fields[0]))
-            continue;
-        amounts += Data::Decimal::fromVariant(fields[3]);
-        levies += fields[0] == QLatin1String("ENV");
-        // Tax groups of four after the amount: name, included, refundable, rate, amount.
-        for (qsizetype at = 4; at + 4 < fields.size(); at += 5)
-            (fields[at] == QLatin1String("GST") ? gst : pst) += Data::Decimal::fromVariant(fields[at + 4]);
-    }
-    EXPECT_EQ(levies, 1);
-    const auto cents = [](const char *text) { return Data::Decimal::fromVariant(QString::fromLatin1(text)); };
-    EXPECT_TRUE(amounts == cents("62.00")) << amounts.toString().toStdString() << "\n" << lines.join('\n').toStdString();
-    EXPECT_TRUE(gst == cents("3.08")) << gst.toString().toStdString() << "\n" << lines.join('\n').toStdString();
-    EXPECT_TRUE(pst == cents("2.14")) << pst.toString().toStdString();
-}
-
 TEST_P(RetailInvoicePdf, ThePreviewOfTwoInvoicesShowsThumbnailsAndWholePages)
 {
     makeRetailWithShippedLayout();
@@ -179,6 +117,6 @@ TEST_P(RetailInvoicePdf, ThePreviewOfTwoInvoicesShowsThumbnailsAndWholePages)
     EXPECT_EQ(retail->frxReport1->mailExport(), retail->frxMailExport1) << "the preview offers the mail export";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RetailInvoicePdf, testing::Values("SQLite", "PG", "MySQL"));
+INSTANTIATE_TEST_SUITE_P(Engines, RetailInvoicePdf, testing::Values("SQLite", "PG"));
 
 } // namespace

@@ -13,12 +13,10 @@ protected:
         InvoiceReportFixture::SetUp();
         if (IsSkipped())
             return;
-        // The items' GST of 5 % on the tax-rate list, as the Taxes page sets it.
-        setTaxes({{"GST", 0.05, 0, 0, "Goods and Services Tax"}});
         db()->execSQL("UPDATE vndrel30_customer SET city = 'Springfield', province = 'ON', postal_code = 'K1A 0B1' WHERE customer_id = 'CU'");
         InvoicingFixture::addInvoice("shipment_ticket", 2001, QDate(2026, 3, 31));
         InvoicingFixture::addInvoice("shipment_ticket", 2002, QDate(2026, 4, 1));
-        addSale(2001, "C1", {{"GRAVEL", 2.0, 15.0, 30.0, 1.5}, {"SAND", 1.0, 8.0, 8.0, 0.0, ""}});
+        addSale(2001, "C1", {{"GRAVEL", 2.0, 15.0, 30.0, 1.5}, {"SAND", 1.0, 8.0, 8.0, 0.0}});
         addSale(2002, "C2", {{"STONE", 3.0, 20.0, 60.0, 3.0}});
         dialogsBefore = answerer->texts().size();
     }
@@ -31,7 +29,6 @@ protected:
     struct Item {
         const char *material;
         double quantity, rate, subTotal, tax;
-        const char *taxes = ";3:GST";
     };
     // One sale ticket of the invoice with its items.
     void addSale(int invoice, const QString &contract, const QList<Item> &items)
@@ -40,9 +37,9 @@ protected:
         const int serial = db()->execSQLScalar("SELECT MAX(serial_number) FROM shipment_ticket").toInt();
         for (const Item &item : items)
             db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, material_code, description, item_qty, item_rate, "
-                          "item_sub_total, item_tax_total, item_taxes_payable) VALUES (:p, :i, :m, :d, :q, :r, :s, :t, :x)",
+                          "item_sub_total, item_tax_total, item_taxes_payable) VALUES (:p, :i, :m, :d, :q, :r, :s, :t, ';3:GST')",
                           {serial, item.material, item.material, QString(item.material).toLower() + " by the yard", item.quantity,
-                           item.rate, item.subTotal, item.tax, QString::fromLatin1(item.taxes)});
+                           item.rate, item.subTotal, item.tax});
     }
 
     TDMReportCustomInvoiceRetail *makeRetail()

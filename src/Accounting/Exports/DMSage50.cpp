@@ -22,6 +22,7 @@ namespace {
 
 const QString ModuleFolder = QStringLiteral("DMSage50");
 const QString TotalFormat = QStringLiteral("#0.00");
+constexpr int TaxTypeNetWeight = 1;
 
 // The wholesale file: "." whatever the locale, an exact half cent to the even cent as on the
 // invoice, taxes on the invoice
@@ -205,11 +206,29 @@ QString BuildItemLine(const TSage50LineFormats &formats, const LineRow &row, Dat
 
 std::vector<LineRow> TDMSage50::AddTaxByWeightLines(Data::MemTable *taxTable, const LineRow &itemRow) const
 {
+    const Data::Field *name = taxTable->fieldByName(QStringLiteral("Name"));
+    const Data::Field *type = taxTable->fieldByName(QStringLiteral("Type"));
+    const Data::Field *rate = taxTable->fieldByName(QStringLiteral("Rate"));
+    std::vector<LineRow> lines;
     // A levy is charged once per ticket, on its rate line and its net, as the invoice charges it:
     // never on a fee (a site's script that does not tell the kind keeps every line levied).
     if (itemRow.Kind == 2)
-        return {};
-    return TaxByWeightLines(taxTable, itemRow, itemRow.NetQuantity, Rules.rounding);
+        return lines;
+    for (int row = 0; row < taxTable->recordCount(); ++row) {
+        const QString tax = taxTable->valueAt(row, name).toString();
+        if (taxTable->valueAt(row, type).toInt() != TaxTypeNetWeight || !NamesTax(itemRow.TaxesPayable, tax))
+            continue;
+        const double taxRate = taxTable->valueAt(row, rate).toDouble();
+        LineRow line;
+        line.ItemNumber = tax;
+        line.Quantity = itemRow.NetQuantity;
+        line.Price = taxRate;
+        line.Amount = Cents(Data::Decimal::fromVariant(itemRow.NetQuantity) * Data::Decimal::fromDouble(taxRate), Rules.rounding).toDouble();
+        // The line keeps the item's taxes, so the invoice-amount taxes named there are charged on it too.
+        line.TaxesPayable = itemRow.TaxesPayable;
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 void TDMSage50::AddInvoiceBlock(QStringList &file, const QString &customerLine, const QString &invoiceNo)

@@ -25,14 +25,12 @@ const QString AmountFormat = QStringLiteral("#0.00");
 // A two-digit year lies within this many years of today, as the Windows date conversion reads it.
 constexpr int TwoDigitYearWindow = 50;
 
-// The retail file: the locale's decimal separator, halves to even, and each tax as its setting
-// says: an invoice-amount tax as a percentage of each line it names, a tax by net weight as a
-// levy line of its own on the item's quantity (taxed by the item's other taxes), as the retail
-// invoice charges them.
+// The retail file: the locale's decimal separator, halves to even, every named tax charged as a
+// percentage whatever its type.
 NumberRules rules()
 {
     const QString point = QLocale().decimalPoint();
-    return {Data::RoundingMode::HalfEven, point.isEmpty() ? QLatin1Char('.') : point.front(), true};
+    return {Data::RoundingMode::HalfEven, point.isEmpty() ? QLatin1Char('.') : point.front(), false};
 }
 
 const QString CustomersStatement = QStringLiteral(
@@ -93,7 +91,7 @@ TDMSage50Retail::TDMSage50Retail(QObject *owner) : TExportModule(owner, QStringL
     RestoreSettings();
 
     LoadQuerySQL(ModuleFolder, QueryInvoiceMaterial);
-    DefineTaxTable(FDMemTableTaxTotal, true);
+    DefineTaxTable(FDMemTableTaxTotal, false);
 }
 
 TDMSage50Retail::~TDMSage50Retail()
@@ -146,7 +144,7 @@ void TDMSage50Retail::AddBlock(Build build, QStringList &file, const QString &cu
 
     QStringList block;
     Data::Decimal total;
-    auto addLine = [&](const LineRow &row) {
+    for (const LineRow &row : LineRows(FDMemTableInvoiceMaterial)) {
         const Data::Decimal amount = Data::Decimal::fromVariant(row.Amount);
         total += amount;
         Record line(invoiceNo);
@@ -156,11 +154,6 @@ void TDMSage50Retail::AddBlock(Build build, QStringList &file, const QString &cu
             .add(QStringLiteral("Amount"), Number(AmountFormat, row.Amount.toDouble(), numbers));
         const QString text = line.text() + LineTaxGroups(FDMemTableTaxTotal, amount, row.TaxesPayable, numbers, invoiceNo);
         block << (invoiceFile ? StripEmptyQuotes(text) : RemoveEmptyQuotes(text));
-    };
-    for (const LineRow &row : LineRows(FDMemTableInvoiceMaterial)) {
-        addLine(row);
-        for (const LineRow &levy : TaxByWeightLines(FDMemTableTaxTotal, row, row.Quantity, numbers.rounding))
-            addLine(levy);
     }
 
     FDMemTableInvoice->first();

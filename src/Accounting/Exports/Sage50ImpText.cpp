@@ -160,30 +160,6 @@ Data::Decimal percentOf(const TaxColumns &c, const NumberRules &rules)
 
 } // namespace
 
-std::vector<LineRow> TaxByWeightLines(Data::MemTable *taxTable, const LineRow &itemRow, const QVariant &quantity,
-                                      Data::RoundingMode rounding)
-{
-    constexpr int TaxTypeNetWeight = 1;
-    const Data::Field *name = taxTable->fieldByName(QStringLiteral("Name"));
-    const Data::Field *type = taxTable->fieldByName(QStringLiteral("Type"));
-    const Data::Field *rate = taxTable->fieldByName(QStringLiteral("Rate"));
-    std::vector<LineRow> lines;
-    for (int row = 0; row < taxTable->recordCount(); ++row) {
-        const QString tax = taxTable->valueAt(row, name).toString();
-        if (taxTable->valueAt(row, type).toInt() != TaxTypeNetWeight || !NamesTax(itemRow.TaxesPayable, tax))
-            continue;
-        const double taxRate = taxTable->valueAt(row, rate).toDouble();
-        LineRow line;
-        line.ItemNumber = tax;
-        line.Quantity = quantity;
-        line.Price = taxRate;
-        line.Amount = Cents(Data::Decimal::fromVariant(quantity) * Data::Decimal::fromDouble(taxRate), rounding).toDouble();
-        line.TaxesPayable = itemRow.TaxesPayable;
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 QString LineTaxGroups(Data::MemTable *taxes, const Data::Decimal &amount, const QString &taxesPayable, const NumberRules &rules,
                       const QString &invoice)
 {

@@ -107,11 +107,6 @@ struct LineRow {
 };
 // The rows a (filtered) line table shows, in its order.
 std::vector<LineRow> LineRows(Data::MemTable *table);
-// The levy lines of an item line: one for each tax by net weight that the line names, charged on
-// the quantity at the tax's rate, in cents. Each keeps the item's taxes, so that the
-// invoice-amount taxes named there are charged on it too. The tax table needs its Type column.
-std::vector<LineRow> TaxByWeightLines(Data::MemTable *taxTable, const LineRow &itemRow, const QVariant &quantity,
-                                      Data::RoundingMode rounding);
 
 // The line query of a module (on the shared connection, read only) and its memory tables
 // (filtered).

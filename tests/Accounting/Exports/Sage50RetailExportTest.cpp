@@ -27,8 +27,8 @@ protected:
         sage->FolderName = folder;
         return sage;
     }
-    // A two-line block: 50.00 at 5 %, and 15.00 at 5 % with PST, a tax by net weight: a levy line
-    // of 0.07 on its 1.5 (0.105, to the even cent 0.10) that GST taxes in turn (0.005: 0.00).
+    // A two-line block: 50.00 at 5 % and 15.00 at 5 % and 7 % (a tax of another type, charged
+    // as a percentage all the same).
     void twoLines()
     {
         post(2001);
