@@ -161,7 +161,9 @@ void TFormMain::bindNavBarToPage(QWidget *page)
     } else if (IsPageOf(page, "TFrameSettings")) {
         dxNavBar1GroupFile->setVisible(true);
         dxNavBar1->setActiveGroup(dxNavBar1GroupTop);
-        bind(page, {{dxNavBar1ItemFilePrint, "ActionPrint"}});
+        // The file commands show while a page that edits rows (the cameras) is chosen.
+        bind(page, {{dxNavBar1ItemFilePrint, "ActionPrint"}, {dxNavBar1ItemFileNew, "ActionFileNew"}, {dxNavBar1ItemFileSave, "ActionFileSave"},
+                    {dxNavBar1ItemFileCancel, "ActionFileCancel"}, {dxNavBar1ItemFileDelete, "ActionFileDelete"}});
     } else if (IsPageOf(page, "TFrameEditorOrder")) {
         showGroup(dxNavBar1, dxNavBar1GroupFile);
         bind(page, {{dxNavBar1ItemFileNew, "ActionFileNew"}, {dxNavBar1ItemFileSave, "ActionFileSave"}});

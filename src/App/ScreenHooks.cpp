@@ -12,6 +12,7 @@
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "Tickets/Filter/OrderScheduleWindow.h"
+#include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
 #include "Tickets/Screen/DetailGridWindow.h"
 
 void InstallScreenHooks()
@@ -27,6 +28,7 @@ void InstallScreenHooks()
     InstallRowKeyChooser();
     InstallOrderScheduleWindow();
     InstallImportExportWindows();
+    InstallRetailCopyValuesWindow();
     InstallNewUserWizard();
     InstallUserPasswordDialog();
 }

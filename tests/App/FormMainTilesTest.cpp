@@ -11,7 +11,12 @@
 #include "Platform/Ui/NavBar.h"
 #include "Platform/Ui/TileControl.h"
 #include "ScopedTileScreen.h"
+#include "Media/Screens/FrameIPCamera.h"
+#include "Media/Screens/FrameSettingsRVMedia.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/DMAppSettings.h"
+#include "Settings/Window/FrameSettings.h"
+#include <QFile>
 
 // Stand-ins of the feature screens, of the classes the navigation bar binds by. Outside the
 // global namespace, so that they never meet the real screens.
@@ -359,3 +364,27 @@ TEST_F(FormMainTilesTest, VehiclePositionCheckInFullScreenKeepsTheWeighingPage)
 } // namespace
 
 #include "FormMainTilesTest.moc"
+
+// The side bar's file commands run the settings window's, which show while the Camera page is
+// chosen and act on its cameras.
+TEST_F(FormMainTilesTest, TheCameraSettingsPageTakesTheSideBarsFileCommands)
+{
+    QPointer<TFrameSettings> settings;
+    ScopedTileScreen screen("TFrameSettings", [&](QWidget *owner) { return (settings = Ui::Create<TFrameSettings>(owner)).data(); });
+    QFile::remove(TDMFolderUtils().GetDataFolder() + QStringLiteral("/ip-camera-settings.sqlite"));
+    auto form = makeForm();
+    form->show();
+    form->dxTileControl1ItemSettings->click();
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(form->dxNavBar1ItemFileNew->isVisible());
+    settings->dxNavBar1ItemRVMedia->click();
+    auto *page = settings->findChild<TFrameSettingsRVMedia *>();
+    ASSERT_TRUE(page);
+    for (Ui::NavBarItem *item : {form->dxNavBar1ItemFileNew, form->dxNavBar1ItemFileSave, form->dxNavBar1ItemFileCancel, form->dxNavBar1ItemFileDelete})
+        EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+    form->dxNavBar1ItemFileNew->click();
+    EXPECT_EQ(page->CameraFrame()->Views.size(), 1u) << "a new camera is stored and shown";
+    settings->dxNavBar1ItemSignaturePad->click();
+    EXPECT_FALSE(form->dxNavBar1ItemFileNew->isVisible());
+    form->ActionHome->trigger();
+}

@@ -36,7 +36,7 @@ protected:
         addPostedTicket("shipment_ticket", invoice, contract, items.first().material, 0);
         const int serial = db()->execSQLScalar("SELECT MAX(serial_number) FROM shipment_ticket").toInt();
         for (const Item &item : items)
-            db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, material_code, description, item_qty, item_rate, "
+            db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, material_code, item_description, item_qty, item_rate, "
                           "item_sub_total, item_tax_total, item_taxes_payable) VALUES (:p, :i, :m, :d, :q, :r, :s, :t, ';3:GST')",
                           {serial, item.material, item.material, QString(item.material).toLower() + " by the yard", item.quantity,
                            item.rate, item.subTotal, item.tax});

@@ -8,6 +8,7 @@
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicketRetail.h"
+#include "Tickets/Retail/FirstLayoutItemTable.h"
 #include "TicketReportFixture.h"
 
 namespace {
@@ -26,9 +27,11 @@ protected:
                       "VALUES (123, 9001, { fn CONVERT(:u, uuid) }, 'C1', 'T-9', 21000, 9000, 9000, 12000, 'Debit')",
                       {newUuid()});
         for (const char *item : {"'Washed Sand', 6.25, 30.5", "'Pea Gravel', 4, 24.475"})
-            db()->execSQL(QStringLiteral("INSERT INTO tickets_a_item (parent_serial_number, description, item_qty, item_rate) "
+            db()->execSQL(QStringLiteral("INSERT INTO tickets_a_item (parent_serial_number, item_description, item_qty, item_rate) "
                                          "VALUES (123, %1)")
                               .arg(QLatin1String(item)));
+        // The lines as a site that ran the first layout of the item table has them, upgraded.
+        PassItemTableThroughFirstLayout(DMDatabase, "tickets_a_item");
         report = std::make_unique<TDMReportCustomTicketRetail>();
         report->frxPDFExport1->DefaultPath = dir.path();
     }

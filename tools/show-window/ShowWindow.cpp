@@ -15,6 +15,8 @@
 //   device-settings the settings page of the port devices, in a window of 1366 by 768
 //   card-reader-settings  the card reader's settings page, in such a window
 //   system-settings the System Information page, in such a window
+//   web-camera-settings  the Web Camera page with two simulated web cameras, in such a window
+//   truck-editor    the Trucks tile's editor with two simulated web cameras of 1920 by 1080
 //   scale-settings  the scale settings page, in such a window; "background" draws the display's
 //                   style background, a device path after it opens the scale on that serial line
 // The weighing screens run over a new SQLite database in the settings folder with the ticket
@@ -87,6 +89,9 @@
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Platform/Ui/PageTitles.h"
 #include "Platform/Ui/ReportNote.h"
+#include "MasterData/Tiles/EditorTileScreens.h"
+#include "Media/Screens/FrameSettingsCamera.h"
+#include "support/FakeVideoDevices.h"
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -450,6 +455,19 @@ int main(int argc, char *argv[])
         page->show();
         return app.exec();
     }
+    if (window == QLatin1String("web-camera-settings")) {
+        FakeVideoDevices cameras({QStringLiteral("Gate Cam"), QStringLiteral("Yard Cam")});
+        TFrameSettingsCamera page;
+        page.setWindowTitle(QStringLiteral("Web Camera"));
+        page.resize(1366, 740);
+        page.show();
+        return app.exec();
+    }
+    if (window == QLatin1String("truck-editor")) {
+        FakeVideoDevices cameras({QStringLiteral("Gate Cam"), QStringLiteral("Yard Cam")}, QSize(1920, 1080));
+        RegisterRecordEditorScreens();
+        return showTileScreen(app, QStringLiteral("TFrameEditorTruck"));
+    }
     if (window == QLatin1String("system-settings")) {
         std::unique_ptr<QWidget> page(Ui::Create<TFrameSettingsSystem>(nullptr));
         page->setWindowTitle(QStringLiteral("System Information"));
@@ -472,7 +490,8 @@ int main(int argc, char *argv[])
     if (window == QLatin1String("ticket-editor"))
         return showTicketEditor(app, plain.mid(1));
     out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor|"
-           "ticket-table-editor|ticket-editor|device-settings|card-reader-settings|system-settings|scale-settings "
+           "ticket-table-editor|ticket-editor|device-settings|card-reader-settings|system-settings|scale-settings|"
+           "web-camera-settings|truck-editor "
            "[weights...|deleted|editing|background /dev/pts/N]"
         << Qt::endl;
     return 2;

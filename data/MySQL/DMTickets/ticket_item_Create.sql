@@ -1,18 +1,31 @@
--- Version: 1
--- The item lines of a retail ticket; parent_serial_number is the serial number of the ticket.
+-- Version: 2
+-- The item lines of a retail sale, one per material sold; parent_serial_number is the serial
+-- number of the sale. Each line has its own scale weights (gross, tare, net), the same weights
+-- in the unit it is sold in (item_qty, item_tare, item_net), its price and taxes, and copies of
+-- its weights in the ticket unit.
 CREATE TABLE IF NOT EXISTS "&table_name" (
-    row_id INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,
+    serial_number INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY,
     ml_uuid VARCHAR(38),
     parent_serial_number INTEGER NOT NULL,
+    ticket_number INTEGER,
+    ticket_date DATETIME,
+    ticket_date_date DATE,
+    time_in DATETIME,
     item VARCHAR(30),
     material_code VARCHAR(30),
-    description VARCHAR(60),
-    item_qty DOUBLE,
-    item_uom VARCHAR(10),
+    item_description VARCHAR(60),
+    shipto_note TEXT,
     gross INTEGER DEFAULT 0,
     tare INTEGER DEFAULT 0,
     net INTEGER DEFAULT 0,
+    net_3 DOUBLE,
     ticket_unit VARCHAR(10),
+    item_uom VARCHAR(10),
+    conversion_factor_1 DOUBLE,
+    conversion_factor_2 DOUBLE,
+    item_qty DOUBLE,
+    item_tare DOUBLE,
+    item_net DOUBLE,
     item_rate DOUBLE,
     item_discount_pct DOUBLE,
     item_discount_unit_price DOUBLE,
@@ -20,5 +33,11 @@ CREATE TABLE IF NOT EXISTS "&table_name" (
     item_taxes_payable VARCHAR(255),
     item_tax_total DOUBLE,
     item_total DOUBLE,
+    ticket_gross INTEGER,
+    ticket_tare INTEGER,
+    ticket_net INTEGER,
+    ticket_trailer_1_tare INTEGER,
+    ticket_trailer_2_tare INTEGER,
+    ticket_total_tare INTEGER,
     last_modified TIMESTAMP NULL DEFAULT CURRENT_TIMESTAMP
 );

@@ -1,18 +1,31 @@
--- Version: 1
--- The item lines of a retail ticket; parent_serial_number is the serial number of the ticket.
+-- Version: 2
+-- The item lines of a retail sale, one per material sold; parent_serial_number is the serial
+-- number of the sale. Each line has its own scale weights (gross, tare, net), the same weights
+-- in the unit it is sold in (item_qty, item_tare, item_net), its price and taxes, and copies of
+-- its weights in the ticket unit.
 CREATE TABLE IF NOT EXISTS "&table_name" (
-    row_id SERIAL PRIMARY KEY,
+    serial_number SERIAL PRIMARY KEY,
     ml_uuid VARCHAR(38),
     parent_serial_number INTEGER NOT NULL,
+    ticket_number INTEGER,
+    ticket_date TIMESTAMP,
+    ticket_date_date DATE,
+    time_in TIMESTAMP,
     item VARCHAR(30),
     material_code VARCHAR(30),
-    description VARCHAR(60),
-    item_qty DOUBLE PRECISION,
-    item_uom VARCHAR(10),
+    item_description VARCHAR(60),
+    shipto_note TEXT,
     gross INTEGER DEFAULT 0,
     tare INTEGER DEFAULT 0,
     net INTEGER DEFAULT 0,
+    net_3 DOUBLE PRECISION,
     ticket_unit VARCHAR(10),
+    item_uom VARCHAR(10),
+    conversion_factor_1 DOUBLE PRECISION,
+    conversion_factor_2 DOUBLE PRECISION,
+    item_qty DOUBLE PRECISION,
+    item_tare DOUBLE PRECISION,
+    item_net DOUBLE PRECISION,
     item_rate DOUBLE PRECISION,
     item_discount_pct DOUBLE PRECISION,
     item_discount_unit_price DOUBLE PRECISION,
@@ -20,5 +33,11 @@ CREATE TABLE IF NOT EXISTS "&table_name" (
     item_taxes_payable VARCHAR(255),
     item_tax_total DOUBLE PRECISION,
     item_total DOUBLE PRECISION,
+    ticket_gross INTEGER,
+    ticket_tare INTEGER,
+    ticket_net INTEGER,
+    ticket_trailer_1_tare INTEGER,
+    ticket_trailer_2_tare INTEGER,
+    ticket_total_tare INTEGER,
     last_modified TIMESTAMP DEFAULT CURRENT_TIMESTAMP
 );

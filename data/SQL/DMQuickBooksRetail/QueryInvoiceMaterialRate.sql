@@ -5,13 +5,13 @@ SELECT t1.invoice_number AS "RefNumber",
        {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        {lit &invoice_date} AS "TxnDate",
        it.item AS "Item",
-       it.description AS "Description",
+       it.item_description AS "Description",
        CAST({fn IFNULL(it.item_qty, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
        CAST({fn IFNULL(it.item_rate, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
        CAST({fn IFNULL(it.item_sub_total, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_code} AS "SalesTaxCode",
        t1.ticket_number AS "Other1",
-       it.row_id AS "Other2"
+       it.serial_number AS "Other2"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name_item" it ON it.parent_serial_number = t1.serial_number
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id

@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVersionNumber>
 
 #include "Database/Helpers/Dbhelpers.h"
@@ -118,6 +120,14 @@ QString TSchemaRunner::ScriptVersion(const QString &text)
                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = version.match(text);
     return m.hasMatch() ? m.captured(1) : QStringLiteral("1");
+}
+
+QString TSchemaRunner::ScriptGuardColumn(const QString &text)
+{
+    static const QRegularExpression guard(QStringLiteral("^\\s*--\\s*upgrades while column\\s*:\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = guard.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 TSchemaScript TSchemaRunner::ReadScript(const QString &path, const QString &shownName)
@@ -277,11 +287,18 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
         }
         return QString();
     };
+    const auto record = [&] { m_register.Record(name, kind.type, objectName, script.version, script.modified, script.fileName); };
+    // An upgrade that reshapes a table (renames its columns) cannot run twice: it runs while the
+    // table still has the column that marks the old layout, and is only recorded otherwise.
+    const QString guardColumn = kind.type == SchemaObjectType::AlterScript ? ScriptGuardColumn(script.text) : QString();
+    if (!guardColumn.isEmpty() && !m_connection.database().record(name).contains(guardColumn)) {
+        ensureRegister();
+        record();
+        return;
+    }
     if (kind.announces && m_announce)
         m_announce(QStringLiteral("Running ") + script.fileName);
-    execute(
-        script.text, script.fileName, macro,
-        [&] { m_register.Record(name, kind.type, objectName, script.version, script.modified, script.fileName); }, recreate);
+    execute(script.text, script.fileName, macro, record, recreate);
 }
 
 void TSchemaRunner::ExecuteScriptText(const QString &text, const QString &name)

@@ -27,7 +27,9 @@ struct TSchemaScript {
 // schema register:
 // - create scripts ("<prefix>*_Create.sql") and function scripts run once;
 // - alter, trigger, procedure and view scripts run once, and again when their file is newer
-//   than the time recorded, or their version is higher than the version recorded;
+//   than the time recorded, or their version is higher than the version recorded; an alter
+//   script may name the column that marks the layout it upgrades, and then runs only while
+//   its table has that column (it is recorded all the same);
 // - trigger files of the "Custom" sub-folder take the place of same-named files of the folder.
 // Files run in the order of their names (letter case ignored). A missing folder has nothing to
 // run. A script is split into its statements; on engines whose DDL is transactional it runs
@@ -70,6 +72,9 @@ public:
 
     // The version a script text declares, "1" when none.
     static QString ScriptVersion(const QString &text);
+    // The column an upgrade script names in its line "-- Upgrades while column: <name>": the
+    // script runs only while its table has that column (the mark of the layout it upgrades).
+    static QString ScriptGuardColumn(const QString &text);
     // The file names of the folder that start with the head and end with the tail, in run order.
     QStringList ScriptNames(const QString &folder, const QString &head, const QString &tail);
     static TSchemaScript ReadScript(const QString &path, const QString &shownName);

@@ -9,7 +9,8 @@ const QStringList &CompanionSuffixes()
     static const QStringList suffixes{QStringLiteral("deleted"),    QStringLiteral("item"),
                                       QStringLiteral("image_driver_signature"), QStringLiteral("payment"),
                                       QStringLiteral("attachment"), QStringLiteral("container"),
-                                      QStringLiteral("deleted_attachment"),     QStringLiteral("deleted_container")};
+                                      QStringLiteral("deleted_attachment"),     QStringLiteral("deleted_container"),
+                                      QStringLiteral("item_attachment"),        QStringLiteral("item_container")};
     return suffixes;
 }
 

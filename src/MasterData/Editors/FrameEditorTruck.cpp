@@ -171,9 +171,8 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     AddCheckBox(this, printing, QStringLiteral("cxDBCheckBoxUseImageDriverSignature"), QStringLiteral("Print stored signature image"),
                 QStringLiteral("use_image_driver_signature"));
 
-    // The camera pictures come with the camera subsystem; until then their tab stays hidden.
     dxLayoutGroupIdentification = AddTab(tabs, QStringLiteral("dxLayoutGroupIdentification"), QStringLiteral("Identification"));
-    dxLayoutGroupIdentification->setVisible(false);
+    createIdentificationTab(dxLayoutGroupIdentification);
 
     Ui::LayoutGroup *contact = AddTab(tabs, QStringLiteral("dxLayoutGroupContact"), QStringLiteral("Contact"));
     Ui::LayoutGroup *phone1 = AddRow(contact, QStringLiteral("dxLayoutGroupPhone1"));
@@ -228,6 +227,7 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
 
 TFrameEditorTruck::~TFrameEditorTruck()
 {
+    releaseIdentificationTab();
     FBeforeImportAction = nullptr;
     FAfterImportAction = nullptr;
     FCardReader->NotifyWindow = nullptr;

@@ -7,19 +7,27 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class TDMCardReader2;
 class TDMScale;
 namespace Data {
 class Field;
 }
 namespace Ui {
+class ActionList;
+class DBImage;
 class GaugeControl;
 class GaugeScale;
+class ToggleSwitch;
 } // namespace Ui
+namespace Video {
+class CameraControl;
+}
 
 // The editor of the trucks: carrier, driver, weights and the tare taken from the live scale,
 // licence data with the vehicle identification number, trailers, the values recalled when the
-// truck is weighed, contact data and the unattended-weighing ID.
+// truck is weighed, the driver's and licence pictures from the web camera with the driver's
+// signature, contact data and the unattended-weighing ID.
 class TFrameEditorTruck : public TFrameEditor {
     Q_OBJECT
 public:
@@ -79,6 +87,22 @@ public:
     Ui::LayoutItem *dxLayoutEmptySpaceScale;
     Ui::LayoutGroup *dxLayoutGroupTareLog;
     Ui::LayoutGroup *dxLayoutGroupIdentification;
+    Video::CameraControl *dxCameraControl1;
+    Ui::ToggleSwitch *dxToggleSwitchWebCamera;
+    Ui::DBImage *cxDBImageDriver;
+    Ui::DBImage *cxDBImageDriverLicence;
+    Ui::DBImage *cxDBImageDriverSignature;
+    Ui::ActionList *ActionListCaptureImage;
+    QAction *ActionCaptureImageDriver;
+    QAction *ActionClearImageDriver;
+    QAction *ActionCaptureImageDriverLicence;
+    QAction *ActionClearImageDriverLicence;
+    QAction *ActionClearImageDriverSignature;
+    QToolButton *cxButtonCaptureImageDriverSignature;
+    QToolButton *cxButtonClearImageDriverSignature;
+
+    // The signature picture's buttons run the truck module's capture and clear.
+    void BindSignatureActions(QAction *capture, QAction *clear);
 
 public slots:
     void cxButtonUpdateTareClick();
@@ -87,6 +111,14 @@ public slots:
     void cxButtonCaptureIDClick();
     // Stores the card of the reader's newest packet in the truck's ID, then closes the reader.
     void StoreCardID();
+    // A frame of the web camera, a third of its size, as JPEG into the picture's field (edit
+    // state, stored with the next post); a missing or non-blob field changes nothing.
+    void ActionCaptureImageDriverExecute();
+    void ActionCaptureImageDriverLicenceExecute();
+    void ActionClearImageDriverExecute();
+    void ActionClearImageDriverLicenceExecute();
+    void dxCameraControl1StateChanged();
+    void dxToggleSwitch1PropertiesChange();
 
 protected:
     void DataSourceFrameEditorStateChange() override;
@@ -101,6 +133,11 @@ private:
     QAction *ActionAfterImport = nullptr;
     // Sizes the list column of the combo's item from the field (at most 40 characters).
     void sizeListColumn(QComboBox *combo, int column, const Data::Field *field);
+    void createIdentificationTab(Ui::LayoutGroup *tab);
+    // The camera stops, and neither it nor the layout calls the editor while the frame goes.
+    void releaseIdentificationTab();
+    void capturePicture(const QString &fieldName);
+    void clearPicture(const QString &fieldName);
     void fillScaleChooser();
     void fillCardReaderChooser();
     void setCapturedText(const QString &text);

@@ -289,6 +289,7 @@ void registerTrucks()
         BindLookupItem(editor->cxDBLookupComboBoxZone, orders->cxEditRepositoryContractLookupComboBoxZoneID);
         if (DMLookupTables)
             BindLookupItem(editor->cxDBLookupComboBoxVehicleType, DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxVehicleType);
+        editor->BindSignatureActions(module->ActionCaptureImageDriverSignature, module->ActionClearImageDriverSignature);
         setUpViews(editor, InitVerticalGridTruck, module, InitQGridTruck);
         return editor;
     };

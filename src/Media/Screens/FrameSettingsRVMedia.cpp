@@ -126,7 +126,7 @@ QString TFrameSettingsRVMedia::helpText() const
 
 void TFrameSettingsRVMedia::AfterConstruction()
 {
-    HideLayoutGroupBorders(dxLayoutControl1);
+    HideSettingsPageGroupFrames(dxLayoutControl1);
     ActionCamerasRefresh->trigger();
     {
         TDMScaleSettings scales;
@@ -166,7 +166,9 @@ void TFrameSettingsRVMedia::InitQGridIPCamera(TDMRVMedia *module, Ui::GridTableV
         return;
     InitQGridFromFields(module, view, source);
     view->keyFieldNames = QStringLiteral("name");
-    view->options.columnAutoWidth = true;
+    // Thirteen columns do not share a settings page's width legibly: each takes what it needs and
+    // the grid scrolls sideways.
+    view->options.columnAutoWidth = false;
     view->setFooterVisible(false);
     view->options.editButtonsForFocusedRecord = true;
     view->optionsChanged();
@@ -259,9 +261,4 @@ void TFrameSettingsRVMedia::ActionAfterDeleteExecute()
     ActionCamerasRefresh->trigger();
     if (FFrameQGrid)
         ApplyGridBestFit(FFrameQGrid->cxGridFrameQGridDBTableView1);
-}
-
-TFrameQGrid *TFrameSettingsRVMedia::GridFrame() const
-{
-    return FFrameQGrid;
 }

@@ -33,7 +33,6 @@ public:
     void AfterConstruction();
 
     TFrameIPCamera *CameraFrame() const { return FFrameIPCamera.get(); }
-    TFrameQGrid *GridFrame() const;
 
     QStringList ScaleNames;
 

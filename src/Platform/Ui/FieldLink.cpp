@@ -197,6 +197,20 @@ void FieldLink::setCheckValues(const QVariant &checked, const QVariant &unchecke
     refresh();
 }
 
+QString FieldLink::editorText() const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data()))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()))
+        return combo->currentText();
+    return QString();
+}
+
+FieldLink *FieldLink::of(const QWidget *editor)
+{
+    return editor ? editor->findChild<FieldLink *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 Data::Field *FieldLink::field() const
 {
     Data::Dataset *dataset = m_source ? m_source->dataSet() : nullptr;

@@ -44,6 +44,16 @@ public:
 
     QWidget *editor() const { return m_editor; }
     QString fieldName() const { return m_fieldName; }
+    Data::DataSource *dataSource() const { return m_source; }
+    // The lookup list and its key field; none for an editor without a list.
+    Data::Dataset *lookupList() const { return m_list; }
+    QString lookupKeyField() const { return m_keyField; }
+    // The text the editor shows.
+    QString editorText() const;
+    // Writes what the editor holds to the field now, as leaving the editor would.
+    void writeEditorValue() { userChanged(); }
+    // The link of an editor, if it has one.
+    static FieldLink *of(const QWidget *editor);
     // Shows the field's value again (the lookup list may have changed).
     void refresh();
 

@@ -1,5 +1,7 @@
 #include "Tickets/Pricing/TaxList.h"
 
+#include <QRegularExpression>
+
 namespace TaxList {
 
 QStringList Entries(const QString &text, bool *separated)
@@ -30,9 +32,18 @@ QStringList Entries(const QString &text, bool *separated)
     return result;
 }
 
-bool Contains(const QString &text, const QString &taxID)
+QStringList Ids(const QString &text)
 {
-    return !taxID.isEmpty() && Entries(text).contains(taxID);
+    const QStringList entries = Entries(text);
+    if (!entries.isEmpty() || text.trimmed().isEmpty())
+        return entries;
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
+bool Contains(const QString &text, const QString &taxID, Qt::CaseSensitivity cs)
+{
+    return !taxID.isEmpty() && Ids(text).contains(taxID, cs);
 }
 
 QString Text(const QStringList &taxIDs, bool separated)

@@ -16,8 +16,11 @@ namespace TaxList {
 // The ids the text names, in their order; reading stops at the first entry that does not fit
 // the form. *separated tells whether the keys after the first had a ";" of their own.
 QStringList Entries(const QString &text, bool *separated = nullptr);
-// Whether the text names exactly this id.
-bool Contains(const QString &text, const QString &taxID);
+// The ids the text names: its entries, or, for a list not in that form (typed or imported, such
+// as "GST, PST"), its pieces between commas, semicolons and blanks.
+QStringList Ids(const QString &text);
+// Whether the text names exactly this id (Ids), with or without regard to letter case.
+bool Contains(const QString &text, const QString &taxID, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 // The text of the ids, in their order, in either form; empty for none.
 QString Text(const QStringList &taxIDs, bool separated = false);
 // The text without the id's entries, in the form it had; empty when none remain.

@@ -16,6 +16,7 @@
 namespace TicketTableFamily {
 
 const QString ModuleFolderName = QStringLiteral("DMTickets");
+const QString RetailTriggerFolderName = QStringLiteral("DMTicketsRetail");
 const QString CashSaleTableName = QStringLiteral("vndrel30_ticket_cash_sale");
 const QString WeighedInTableName = QStringLiteral("vndrel30_weighed_in");
 const QString WeighedInModuleFolderName = QStringLiteral("DMWeighedIn");
@@ -38,6 +39,12 @@ const Member companions[] = {
     {"_container", "ticket_container_Create.sql", "ticket_container"},
     {"_deleted_attachment", "ticket_attachment_Create.sql", "ticket_attachment"},
     {"_deleted_container", "ticket_container_Create.sql", "ticket_container"},
+};
+
+// The companions only a retail family has.
+const Member retailCompanions[] = {
+    {"_item_attachment", "ticket_attachment_Create.sql", "ticket_attachment"},
+    {"_item_container", "ticket_container_Create.sql", "ticket_container"},
 };
 
 QString moduleFolder()
@@ -101,12 +108,19 @@ bool IsUsableRegisteredName(const QString &tableName)
     return false;
 }
 
-void UpdateFamily(const QString &tableName)
+void UpdateFamily(const QString &tableName, Family family)
 {
     if (!schemaUpdateOn())
         return;
     CheckTableName(tableName);
     const QString folder = moduleFolder();
+    if (family == Family::Retail) {
+        // The retail triggers sit on the item lines and read the sale's date from the ticket
+        // table: both are there before them.
+        DMDatabase->CreateTableFromTemplate(ModuleFolderName, QStringLiteral("ticket_Create.sql"), tableName);
+        DMDatabase->CreateTableFromTemplate(ModuleFolderName, QStringLiteral("ticket_item_Create.sql"), tableName + QStringLiteral("_item"));
+        DMDatabase->RunTriggerScripts(QDir(DMDatabase->GetSQLFolderName()).filePath(RetailTriggerFolderName), tableName, QString());
+    }
     createAndUpgrade(folder, tableName, Member{"", "ticket_Create.sql", "ticket_table"});
     DMDatabase->RunFunctionScripts(folder, tableName, QString());
     DMDatabase->RunProcedureScripts(folder, tableName, QString());
@@ -117,9 +131,12 @@ void UpdateFamily(const QString &tableName)
     DMDatabase->RunViewScripts(folder, tableName, QString());
     for (const Member &member : companions)
         createAndUpgrade(folder, tableName + QLatin1String(member.suffix), member);
+    if (family == Family::Retail)
+        for (const Member &member : retailCompanions)
+            createAndUpgrade(folder, tableName + QLatin1String(member.suffix), member);
 }
 
-void Update(Data::Dataset *ticketTables)
+void Update(Data::Dataset *ticketTables, Family family)
 {
     if (!schemaUpdateOn())
         return;
@@ -131,7 +148,7 @@ void Update(Data::Dataset *ticketTables)
         Data::Field *tableName = ticketTables->fieldByName(QStringLiteral("table_name"));
         for (ticketTables->first(); !ticketTables->eof(); ticketTables->next())
             if (IsUsableRegisteredName(tableName->asString()))
-                UpdateFamily(tableName->asString());
+                UpdateFamily(tableName->asString(), family);
         ticketTables->first();
     }
     EnsureWeighedInTable();

@@ -7,24 +7,30 @@ class Dataset;
 }
 
 // The schema pass over the ticket tables: for every registered ticket table T, T with its
-// scripts (functions, procedures, triggers, views) and then its eight companion tables, each
-// created from its template and upgraded by its alter scripts; before them the one cash-sale
-// table and after them the upgrades of the weighed-in table. Nothing happens while schema
+// scripts (functions, procedures, triggers, views) and then its eight companion tables (ten in
+// a retail family), each created from its template and upgraded by its alter scripts; before
+// them the one cash-sale table and after them the upgrades of the weighed-in table. Nothing happens while schema
 // update is off. Every name is checked before it goes into SQL; a failing script stops the pass
 // with its error.
 namespace TicketTableFamily {
 
-// The module folder of the ticket scripts under the engine SQL folder.
+// The module folder of the ticket scripts under the engine SQL folder, and that of the trigger
+// scripts only retail sales have (the events of their item lines).
 extern const QString ModuleFolderName;
+extern const QString RetailTriggerFolderName;
+
+// A retail family has, besides the standard members, the attachments and containers of its
+// item lines, and the retail triggers, which are made before the standard ones.
+enum class Family { Standard, Retail };
 extern const QString CashSaleTableName;
 extern const QString WeighedInTableName;
 
 // The pass over every row of the list (its `table_name`); the list is left on its first row.
-void Update(Data::Dataset *ticketTables);
+void Update(Data::Dataset *ticketTables, Family family = Family::Standard);
 // The weighed-in table, made when the database lacks it and brought up to date.
 void EnsureWeighedInTable();
 // One family.
-void UpdateFamily(const QString &tableName);
+void UpdateFamily(const QString &tableName, Family family = Family::Standard);
 
 // Raises VdError unless the name may name a ticket table.
 void CheckTableName(const QString &tableName);

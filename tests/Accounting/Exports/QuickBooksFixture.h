@@ -8,6 +8,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/Retail/FirstLayoutItemTable.h"
 
 // A database with two posted invoices of shipment_ticket (101: two tickets, 140: one) whose
 // tickets have material and haul lines with fees, a retail sale in the "_item" table (invoice
@@ -35,9 +36,11 @@ protected:
         addPostedTicket("shipment_ticket", 201, "O-1", "GRAVEL", 0);
         const int serial = db()->execSQLScalar("SELECT MAX(serial_number) FROM shipment_ticket").toInt();
         for (const auto &[item, qty, rate, subTotal] : {std::tuple{"SAND", 2.0, 15.5, 31.0}, std::tuple{"STONE", 1.5, 0.1, 0.15}})
-            db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, description, item_qty, item_rate, item_sub_total) "
+            db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, item_description, item_qty, item_rate, item_sub_total) "
                           "VALUES (:p, :i, :d, :q, :r, :s)",
                           {serial, item, QString(item).toLower(), qty, rate, subTotal});
+        // The lines as a site that ran the first layout of the item table has them, upgraded.
+        PassItemTableThroughFirstLayout(DMDatabase, "shipment_ticket_item");
         dialogsBefore = int(answerer->texts().size());
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 #include <QLocale>
 
 #include "Accounting/Exports/DMSage50Retail.h"
+#include "Tickets/Retail/FirstLayoutItemTable.h"
 #include "Sage50Fixture.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
@@ -162,6 +163,8 @@ TEST_P(Sage50RetailExportTest, ShippedScriptReadsTheSaleItems)
     db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, material_code, item_qty, item_rate, item_sub_total, "
                   "item_taxes_payable) VALUES (:p, 'ROCK', 'ROCK', 2, 25, 50, ';3:GST')",
                   {serial});
+    // The line as a site that ran the first layout of the item table has it, upgraded.
+    PassItemTableThroughFirstLayout(DMDatabase, "shipment_ticket_item");
     auto sage = makeModule();
     sage->CreateSalesInvoiceFile();
     EXPECT_EQ(fileLines(sage->FileName).mid(3), (QStringList{"<SalInvoice>", "\"Acme Ltd\",\"0\",,,,\"Springfield\",,,,,,",

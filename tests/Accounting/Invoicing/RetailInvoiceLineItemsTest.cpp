@@ -3,6 +3,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
+#include "Tickets/Retail/FirstLayoutItemTable.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ protected:
         addInvoice("shipment_ticket", 2002, QDate(2026, 4, 1));
         addSale(2001, {{"GRAVEL", 2.0, 15.0, 30.0, 1.5}, {"SAND", 1.0, 8.0, 8.0, 0.0}});
         addSale(2002, {{"STONE", 3.0, 20.0, 60.0, 3.0}});
+        // The lines as a site that ran the first layout of the item table has them, upgraded.
+        PassItemTableThroughFirstLayout(DMDatabase, "shipment_ticket_item");
         retail = std::make_unique<TDMInvoicingRetail>();
     }
     void TearDown() override
@@ -36,7 +39,7 @@ protected:
         addPostedTicket("shipment_ticket", invoice, "O-1", "GRAVEL", 0);
         const int serial = db()->execSQLScalar("SELECT MAX(serial_number) FROM shipment_ticket").toInt();
         for (const Item &item : items)
-            db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, material_code, description, item_qty, item_rate, "
+            db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, material_code, item_description, item_qty, item_rate, "
                           "item_sub_total, item_tax_total, item_taxes_payable) VALUES (:p, :i, :m, :d, :q, :r, :s, :t, ';3:GST')",
                           {serial, item.material, item.material, QString(item.material).toLower(), item.quantity, item.rate,
                            item.subTotal, item.tax});

@@ -41,4 +41,20 @@ TEST(TaxList, RemovingATaxKeepsTheFormOfTheText)
     EXPECT_EQ(TaxList::Text({"GST", "FUEL"}, true), ";3:GST;4:FUEL");
 }
 
+// A list typed or imported without the keys is read by its pieces, each a whole id; sale lines
+// match ids without regard to case.
+TEST(TaxList, PlainListsAreReadByTheirPiecesAndMatchWholeIds)
+{
+    EXPECT_EQ(TaxList::Ids("GST, PST"), (QStringList{"GST", "PST"}));
+    EXPECT_EQ(TaxList::Ids(" GST PST;QST "), (QStringList{"GST", "PST", "QST"}));
+    EXPECT_EQ(TaxList::Ids(";3:GST;4:FUEL"), (QStringList{"GST", "FUEL"}));
+    EXPECT_TRUE(TaxList::Ids("  ").isEmpty());
+    EXPECT_TRUE(TaxList::Contains("GST, PST", "PST"));
+    EXPECT_FALSE(TaxList::Contains("GST, PST", "ST"));
+    EXPECT_FALSE(TaxList::Contains("gst", "GST"));
+    EXPECT_TRUE(TaxList::Contains("gst", "GST", Qt::CaseInsensitive));
+    EXPECT_TRUE(TaxList::Contains(";3:gst", "GST", Qt::CaseInsensitive));
+    EXPECT_FALSE(TaxList::Contains(";3:GST", "st", Qt::CaseInsensitive));
+}
+
 } // namespace

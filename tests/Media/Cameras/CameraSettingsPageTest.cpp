@@ -51,7 +51,7 @@ protected:
         return page();
     }
     TFrameSettingsRVMedia *page() const { return window->findChild<TFrameSettingsRVMedia *>(); }
-    Ui::GridTableView *view() const { return page()->GridFrame()->cxGridFrameQGridDBTableView1; }
+    Ui::GridTableView *view() const { return page()->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1; }
     Data::Query *rows() const { return page()->CameraFrame()->CameraModule->QueryIPCameraGeneral; }
 
     // Types into the grid's cell of the field on that row of the grid and leaves the cell.

@@ -1,0 +1,26 @@
+-- Version: 1
+-- Upgrades while column: row_id
+-- Brings an item table of the first layout (key row_id, description, tare and net only) to the
+-- line columns of today, keeping its rows: the key becomes serial_number, the description
+-- item_description, and the item unit's tare and net of the old lines, which were kept in tare
+-- and net, are copied into item_tare and item_net. A table made with today's layout has no
+-- row_id and is left alone.
+ALTER TABLE "&table_name" RENAME COLUMN row_id TO serial_number;
+ALTER TABLE "&table_name" RENAME COLUMN description TO item_description;
+ALTER TABLE "&table_name" ADD COLUMN ticket_number INTEGER;
+ALTER TABLE "&table_name" ADD COLUMN ticket_date TIMESTAMP;
+ALTER TABLE "&table_name" ADD COLUMN ticket_date_date DATE;
+ALTER TABLE "&table_name" ADD COLUMN time_in TIMESTAMP;
+ALTER TABLE "&table_name" ADD COLUMN shipto_note TEXT;
+ALTER TABLE "&table_name" ADD COLUMN net_3 REAL;
+ALTER TABLE "&table_name" ADD COLUMN conversion_factor_1 REAL;
+ALTER TABLE "&table_name" ADD COLUMN conversion_factor_2 REAL;
+ALTER TABLE "&table_name" ADD COLUMN item_tare REAL;
+ALTER TABLE "&table_name" ADD COLUMN item_net REAL;
+ALTER TABLE "&table_name" ADD COLUMN ticket_gross INTEGER;
+ALTER TABLE "&table_name" ADD COLUMN ticket_tare INTEGER;
+ALTER TABLE "&table_name" ADD COLUMN ticket_net INTEGER;
+ALTER TABLE "&table_name" ADD COLUMN ticket_trailer_1_tare INTEGER;
+ALTER TABLE "&table_name" ADD COLUMN ticket_trailer_2_tare INTEGER;
+ALTER TABLE "&table_name" ADD COLUMN ticket_total_tare INTEGER;
+UPDATE "&table_name" SET item_tare = tare, item_net = net;

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QAction>
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+#include "Platform/Sys/WindowMessages.h"
+
+class TDMCarrier;
+class TDMDestination;
+class TDMEventAlerter;
+class TDMReportCustomTicketRetail;
+class TDMSource;
+class TDMTruck;
+class TWeighOutSettings;
+namespace Data {
+class DataSource;
+class Dataset;
+class DbError;
+class Field;
+class MemTable;
+class Query;
+enum class ReconcileAction;
+enum class UpdateKind;
+}
+namespace Ui {
+class ActionList;
+class EditRepository;
+class EditRepositoryItem;
+class PropertiesStore;
+}
+
+// The weights of the last item line, taken just before a new line is inserted.
+struct TPreviousItemWeights {
+    qint64 Gross = 0;
+    double ItemQty = 0;
+    qint64 Tare = 0;
+    double ItemTare = 0;
+    qint64 Net = 0;
+    double ItemNet = 0;
+};
+
+// The data behind retail selling by weight. A sale is one header row of the ticket table
+// (QueryTicketInbound) with its item lines in the table's "_item" companion (QueryTicketItem,
+// the detail of the header by serial number), one line per material sold with its own gross,
+// tare and quantities in its selling unit. The retail screen and the retail ticket editor each
+// make one for their lifetime (Ui::Create), bind their controls to its data sources and lookup
+// editors, and hand it three of their actions. Building it creates or upgrades every registered
+// ticket table family, with the retail companions, when schema update is on. Another
+// computer's change of a sale arrives as a database event and refreshes the headers or the
+// lines, deferred while they are being edited.
+class TDMTicketsRetail : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMTicketsRetail(QObject *owner = nullptr);
+    ~TDMTicketsRetail() override;
+    void AfterConstruction();
+    void BeforeDestruction();
+
+    // The six ticket-unit weights of the dataset's current row become null.
+    void ClearTicketUnitWeights(Data::Dataset *dataset);
+    // Whether the text the lookup editor shows is a key of its list; a text not in the list is
+    // posted to the editor's field while the editor has the focus. False without an editor or
+    // while its dataset neither inserts nor edits.
+    bool LookupTextInList(QWidget *editor);
+    // Describes the dataset (its Tag) and loads its text from "<name>.sql" of the module folder
+    // ("DMTickets" when empty).
+    void RegisterDataSet(Data::Dataset *dataset, const QString &description, const QString &moduleFolder = QString());
+    // Item lines: the weights of the current line from its gross, tare and unit factor; the
+    // Copy Values choice on a new line (whether it was confirmed).
+    void RecalcItemWeights();
+    bool ChooseItemCopyValues();
+    // The tax total of the current line: each listed tax of the tax-rate copy, in its order, on
+    // the subtotal, on the subtotal and the taxes before it, or per quantity; each rounded to the
+    // cent (an exact half to the even cent), in exact decimals.
+    void CalcItemTaxes();
+
+    // Components.
+    Data::Query *QueryTicket;
+    Data::DataSource *DataSourceTicket_;
+    Data::Query *QueryTicketInbound;
+    Data::DataSource *DataSourceTicketInbound;
+    Data::Query *QueryTicketItem;
+    Data::DataSource *DataSourceTicketItem;
+    Data::Query *QueryTicketItemAttachment;
+    Data::DataSource *DataSourceTicketAttachment;
+    Data::Query *QueryImageDriverSignature;
+    Data::DataSource *DataSourceImageDriverSignature;
+    Data::Query *QueryWeighedBy;
+    Data::DataSource *DataSourceWeighedBy;
+    Data::MemTable *FDMemTableMeasurementSystem;
+    Data::MemTable *FDMemTableTaxRate;
+    Data::MemTable *FDMemTableTicketNumber;
+    Data::DataSource *DataSourceTicketNumber;
+    Data::MemTable *FDMemTableTicketPrinter;
+    Data::DataSource *DataSourceTicketPrinter;
+    Ui::ActionList *ActionList1;
+    QAction *ActionNew;
+    QAction *ActionSave;
+    QAction *ActionTickeItemCalcAll;
+    QAction *ActionReadGross;
+    QAction *ActionReadTare;
+    QAction *ActionReadItemGross;
+    QAction *ActionReadItemTare;
+    QAction *ActionTicketItemViewImage;
+    QAction *ActionTicketOperation;
+    QAction *ActionPrintTicket;
+    Ui::EditRepository *cxEditRepositoryRetailPrint;
+    Ui::EditRepository *cxEditRepository1;
+    Ui::PropertiesStore *cxPropertiesStore1;
+
+    // Members.
+    QString TableName;
+    std::unique_ptr<TWeighOutSettings> WeighOutSettings;
+    std::unique_ptr<TDMCarrier> DMCarrier;
+    std::unique_ptr<TDMTruck> DMTruck;
+    std::unique_ptr<TDMSource> DMSource;
+    std::unique_ptr<TDMDestination> DMDestination;
+    std::unique_ptr<TDMReportCustomTicketRetail> ReportModule;
+    QByteArray SignatureStream;
+    QStringList EmailRecipients;
+    QPointer<QObject> EventWindow;
+    bool ShowEventAlerts = false;
+    bool TicketRefreshPending = false;
+    bool ItemRefreshPending = false;
+    bool OperationLoading = false;
+    QDate SelectedDate;
+    // Handed in by the retail screen; executed when set.
+    QPointer<QAction> ItemTotalsAction;
+    QPointer<QAction> CaptureScaleWeightAction;
+    QPointer<QAction> AfterRefreshInboundAction;
+    TPreviousItemWeights PreviousItemWeights;
+    QStringList DatasetDescriptions;
+
+    // The settings file of the module in the settings folder.
+    static QString SettingsFileName();
+    // The lookup editors whose drop-down style each computer keeps.
+    static QStringList StoredLookupItemNames();
+    Ui::EditRepositoryItem *LookupItem(const QString &suffix) const;
+
+public slots:
+    void FDEventAlerter1Alert(const QString &eventName);
+    void EventWindowProc(Sys::WindowMessage &message);
+    void FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
+    void QueryImageDriverSignatureAfterPost(Data::Dataset *dataset);
+    void QueryTicketInboundAfterCancel(Data::Dataset *dataset);
+
+    void QueryTicketItemBeforeOpen(Data::Dataset *dataset);
+    void QueryTicketItemAfterOpen(Data::Dataset *dataset);
+    void QueryTicketItemAfterClose(Data::Dataset *dataset);
+    void QueryTicketItemBeforeInsert(Data::Dataset *dataset);
+    void QueryTicketItemAfterInsert(Data::Dataset *dataset);
+    void QueryTicketItemBeforePost(Data::Dataset *dataset);
+    void QueryTicketItemAfterPost(Data::Dataset *dataset);
+    void QueryTicketItemAfterDelete(Data::Dataset *dataset);
+    void QueryTicketItemAfterRefresh(Data::Dataset *dataset);
+    void DataSourceTicketItemStateChange(Data::DataSource *source);
+    // The price lookup of a changed line belongs to the pricing of the sale; here it is the
+    // handler the quiet edits detach.
+    void DataSourceTicketItemDataChange(Data::DataSource *source, Data::Field *field);
+
+    void ItemGrossChange(Data::Field *sender);
+    void ItemTareChange(Data::Field *sender);
+    void ItemNetChange(Data::Field *sender);
+    void ItemTicketUnitChange(Data::Field *sender);
+    void ItemUomChange(Data::Field *sender);
+
+private:
+    void createComponents();
+    void createActions();
+    void createEditRepository();
+    void createPropertiesStore();
+    void CopyLookupTables();
+    void UpdateRetailTicketTables();
+    void registerQueries();
+    void applyLookupStyles();
+    void registerEvents();
+    void checkScriptBeforeOpen(Data::Dataset *dataset);
+
+    // Item lines.
+    Data::Field *item(const char *name) const;
+    void bindItemFields();
+    void attachItemRules();
+    void weightChanged(Data::Field *sender, bool gross);
+    // A weight in the line's unit: the weight times the factor, to two places, halves away from
+    // zero, in exact decimals.
+    static double ItemUnitWeight(qint64 weight, double factor);
+    static double ChargedNet(double itemQty, double itemTare);
+
+    QHash<QString, QPointer<Data::Field>> FItemFields;
+    QHash<QString, Ui::EditRepositoryItem *> FLookupItems;
+    QHash<Data::Dataset *, QString> FMissingScripts;
+    // Where the database module does not listen (SQLite), the module's own listener.
+    std::unique_ptr<TDMEventAlerter> FEventAlerter;
+    bool FSaleHadLines = false;
+};
