@@ -54,6 +54,7 @@
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Settings/Store/ShippedFiles.h"
+#include "Unattended/Screens/FrameUnattendedTouch2.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ void RegisterTileScreens()
     RegisterPostTicketsScreen();
     RegisterChartLoadSummaryScreen();
     RegisterInvoiceEditorScreen();
+    RegisterUnattendedTerminalScreen();
 }
 
 void RegisterSettingsPages()

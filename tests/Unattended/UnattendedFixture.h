@@ -123,12 +123,12 @@ protected:
     }
 
     // The log entries of the module, as "type|message1|message2|message3".
-    QStringList logEntries(const QString &type = QString())
+    QStringList logEntries(const QString &type = QString(), const QString &category = QStringLiteral("DMUnattended"))
     {
         QStringList entries;
         Data::MemTable *log = DMLog->FDMemTableLog;
         for (log->first(); !log->eof(); log->next()) {
-            if (log->fieldByName("Category")->asString() != "DMUnattended")
+            if (log->fieldByName("Category")->asString() != category)
                 continue;
             if (!type.isEmpty() && log->fieldByName("Type")->asString() != type)
                 continue;

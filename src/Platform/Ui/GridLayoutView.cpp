@@ -1,13 +1,18 @@
 #include "Platform/Ui/GridLayoutView.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridRecordCards.h"
 #include "Platform/Ui/GridTableView.h"
 
 namespace Ui {
@@ -17,15 +22,39 @@ GridLayoutView::GridLayoutView(Kind kind, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
+    m_findPanel = new QWidget(this);
+    m_findPanel->setObjectName(QStringLiteral("FindPanel"));
+    auto *find = new QHBoxLayout(m_findPanel);
+    find->setContentsMargins(0, 0, 0, 0);
+    auto *close = new QToolButton(m_findPanel);
+    close->setObjectName(QStringLiteral("FindPanelClose"));
+    close->setText(QStringLiteral("\u2715"));
+    close->setToolTip(tr("Close"));
+    m_findEdit = new QLineEdit(m_findPanel);
+    m_findEdit->setObjectName(QStringLiteral("FindPanelEdit"));
+    m_findEdit->setPlaceholderText(tr("Enter text to search..."));
+    find->addWidget(close);
+    find->addWidget(m_findEdit, 1);
+    m_findPanel->hide();
+    layout->addWidget(m_findPanel);
+    connect(close, &QToolButton::clicked, this, &GridLayoutView::hideFindPanel);
+    m_modes = new QStackedWidget(this);
+    m_scroll = new QScrollArea(m_modes);
     m_scroll->setWidgetResizable(true);
     m_card = new QWidget(m_scroll);
     m_form = new QFormLayout(m_card);
     m_form->setLabelAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_scroll->setWidget(m_card);
-    layout->addWidget(m_scroll, 1);
+    m_records = new GridRecordCards(m_modes);
+    m_modes->addWidget(m_scroll);
+    m_modes->addWidget(m_records);
+    layout->addWidget(m_modes, 1);
+    connect(m_findEdit, &QLineEdit::textChanged, m_records, &GridRecordCards::setHighlightText);
+    m_navigatorRow = new QHBoxLayout;
     m_navigator = new DBNavigator(this);
-    layout->addWidget(m_navigator);
+    m_navigatorRow->addWidget(m_navigator);
+    m_navigatorRow->addStretch(1);
+    layout->addLayout(m_navigatorRow);
 }
 
 GridColumn *GridLayoutView::createItem()
@@ -67,12 +96,113 @@ void GridLayoutView::endUpdate()
         rebuild();
 }
 
+QToolButton *GridLayoutView::addNavigatorCustomButton(const QString &hint, const QIcon &icon)
+{
+    auto *button = new QToolButton(this);
+    const int index = 16 + int(m_customButtons.size());
+    button->setObjectName(QStringLiteral("NavigatorCustomButton%1").arg(index));
+    button->setToolTip(hint);
+    button->setText(hint);
+    button->setIcon(icon);
+    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    connect(button, &QToolButton::clicked, this, [this, index] {
+        bool handled = false;
+        if (onNavigatorButtonClick)
+            onNavigatorButtonClick(index, handled);
+    });
+    m_navigatorRow->insertWidget(m_navigatorRow->count() - 1, button);
+    m_customButtons << button;
+    return button;
+}
+
+void GridLayoutView::setReadOnly(bool readOnly)
+{
+    using Button = DBNavigator::Button;
+    for (Button button : {Button::Insert, Button::Delete, Button::Edit, Button::Post, Button::Cancel, Button::Refresh, Button::SaveBookmark,
+                          Button::GotoBookmark, Button::Filter, Button::Append})
+        m_navigator->setButtonVisible(button, !readOnly);
+}
+
+void GridLayoutView::setViewMode(ViewMode mode)
+{
+    m_viewMode = mode;
+    m_modes->setCurrentIndex(mode == ViewMode::SingleRecord ? 0 : 1);
+    static const GridRecordCards::Arrangement arrangements[] = {
+        GridRecordCards::Arrangement::SingleRow,   GridRecordCards::Arrangement::SingleRow,   GridRecordCards::Arrangement::MultiRow,
+        GridRecordCards::Arrangement::SingleColumn, GridRecordCards::Arrangement::MultiColumn, GridRecordCards::Arrangement::Carousel};
+    m_records->setArrangement(arrangements[int(mode)]);
+}
+
+void GridLayoutView::setScrollBars(int scrollBars)
+{
+    const auto policy = [scrollBars](int bit) { return (scrollBars & bit) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff; };
+    m_records->setScrollBarPolicies(policy(1), policy(2));
+    m_scroll->setHorizontalScrollBarPolicy(policy(1));
+    m_scroll->setVerticalScrollBarPolicy(policy(2));
+}
+
+void GridLayoutView::setCarouselOptions(int recordCount, int startScale, int endScale, int alphaLevel)
+{
+    m_records->setCarouselOptions(recordCount, startScale, endScale, alphaLevel);
+}
+
+int GridLayoutView::topRecordIndex() const
+{
+    return m_viewMode == ViewMode::SingleRecord ? focusedRecordIndex() : m_records->topRecordIndex();
+}
+
+int GridLayoutView::focusedRecordIndex() const
+{
+    return m_records->focusedRecordIndex();
+}
+
+void GridLayoutView::focusTopRecord()
+{
+    const int top = topRecordIndex();
+    if (top >= 0 && top != focusedRecordIndex())
+        m_records->focusRecord(top);
+}
+
+bool GridLayoutView::isFindPanelVisible() const
+{
+    return !m_findPanel->isHidden();
+}
+
+void GridLayoutView::showFindPanel()
+{
+    if (isFindPanelVisible())
+        return;
+    m_findPanel->show();
+    m_findEdit->setFocus();
+    emit findPanelVisibilityChanged(true);
+}
+
+void GridLayoutView::hideFindPanel()
+{
+    if (!isFindPanelVisible())
+        return;
+    m_findEdit->clear();
+    m_findPanel->hide();
+    emit findPanelVisibilityChanged(false);
+}
+
+void GridLayoutView::refreshCards()
+{
+    QList<GridRecordCards::Item> cards;
+    for (const GridColumn *item : m_items)
+        if (item->visible)
+            cards << GridRecordCards::Item{item->fieldName, item->caption.isEmpty() ? item->fieldName : item->caption, item->findPanelSearch};
+    m_records->setItems(cards);
+}
+
 void GridLayoutView::setDataSource(Data::DataSource *source)
 {
     if (m_sourceConnection)
         disconnect(m_sourceConnection);
     m_source = source;
     m_navigator->setDataSource(source);
+    m_navigator->setInfoPanelVisible(navigatorInfoPanel);
+    m_records->setDataSet(source ? source->dataSet() : nullptr);
     if (source)
         m_sourceConnection = connect(source, &Data::DataSource::dataChange, this, [this] { refreshValues(); });
     rebuild();
@@ -87,6 +217,7 @@ void GridLayoutView::rebuild()
 {
     if (m_updateCount > 0)
         return;
+    refreshCards();
     while (m_form->rowCount() > 0)
         m_form->removeRow(0);
     Data::Dataset *dataset = dataSet();

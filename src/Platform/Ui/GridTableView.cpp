@@ -587,16 +587,22 @@ void GridTableView::showFindPanel()
 {
     if (m_findMode == GridFindPanelDisplayMode::Never)
         return;
+    const bool was = m_findPanelShown;
     m_findPanelShown = true;
     updatePanels();
     m_findEdit->setFocus();
+    if (!was)
+        emit findPanelVisibilityChanged(true);
 }
 
 void GridTableView::hideFindPanel()
 {
+    const bool was = m_findPanelShown;
     m_findPanelShown = false;
     m_findEdit->clear();
     updatePanels();
+    if (was)
+        emit findPanelVisibilityChanged(false);
 }
 
 void GridTableView::setFindText(const QString &text)

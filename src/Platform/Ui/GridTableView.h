@@ -246,6 +246,7 @@ public:
     GridRowCheckBoxes *rowCheckBoxes() const { return m_rowChecks; }
 
 signals:
+    void findPanelVisibilityChanged(bool visible);
     void groupingChanged();
     void sortingChanged();
     void filterChanged();

@@ -404,6 +404,31 @@ void LayoutGroup::setExpandButton(bool shown)
     layoutControl()->itemChanged();
 }
 
+int LayoutGroup::addGroupButton(const QString &caption)
+{
+    m_groupButtons << GroupButton{caption, true};
+    layoutControl()->itemChanged();
+    return int(m_groupButtons.size()) - 1;
+}
+
+void LayoutGroup::setGroupButtonVisible(int index, bool visible)
+{
+    if (index < 0 || index >= m_groupButtons.size() || m_groupButtons[index].visible == visible)
+        return;
+    m_groupButtons[index].visible = visible;
+    layoutControl()->itemChanged();
+}
+
+bool LayoutGroup::hasCaptionRow() const
+{
+    if (m_expandButton)
+        return true;
+    for (const GroupButton &button : m_groupButtons)
+        if (button.visible)
+            return true;
+    return false;
+}
+
 void LayoutGroup::setExpanded(bool expanded)
 {
     if (m_expanded == expanded)

@@ -136,6 +136,16 @@ public:
     void setExpandButton(bool shown);
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    // Buttons at the right of the caption row (a group with them has that row as a group with an
+    // expand button does, and keeps its collapsed state even while the expand button is hidden).
+    int addGroupButton(const QString &caption);
+    int groupButtonCount() const { return int(m_groupButtons.size()); }
+    QString groupButtonCaption(int index) const { return m_groupButtons.value(index).caption; }
+    bool isGroupButtonVisible(int index) const { return m_groupButtons.value(index).visible; }
+    void setGroupButtonVisible(int index, bool visible);
+    bool hasCaptionRow() const;
+    // A click on a group button, as its index.
+    void clickGroupButton(int index) { emit groupButtonClicked(index); }
     AlignVert alignVert() const { return m_alignVert; }
     void setAlignVert(AlignVert align);
     // The height of a Fixed group while it is expanded; 0 leaves it to the items.
@@ -169,6 +179,7 @@ public:
 signals:
     void captionCheckStateChanged(bool checked);
     void expandedChanged(bool expanded);
+    void groupButtonClicked(int index);
     // The user clicked the group's caption where the layout shows it: the title of its box,
     // its caption line or the caption beside its expand button.
     void captionClicked();
@@ -206,6 +217,11 @@ private:
     int m_offsetTop = 0;
     bool m_alignCaptions = false;
     bool m_wrapItems = false;
+    struct GroupButton {
+        QString caption;
+        bool visible = true;
+    };
+    QList<GroupButton> m_groupButtons;
     QList<LayoutItemBase *> m_items;
 };
 

@@ -213,14 +213,16 @@ QWidget *LayoutControl::expandHeader(LayoutGroup *group, bool captioned, QWidget
     header->setObjectName(group->objectName() + QStringLiteral("Header"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *button = new QToolButton(header);
-    button->setObjectName(group->objectName() + QStringLiteral("ExpandButton"));
-    button->setAutoRaise(true);
-    button->setArrowType(group->isExpanded() ? Qt::DownArrow : Qt::RightArrow);
-    button->setToolTip(group->isExpanded() ? tr("Collapse") : tr("Expand"));
-    // The rebuild that the change starts removes the button: it runs after the click is done.
-    connect(button, &QToolButton::clicked, group, [group] { group->setExpanded(!group->isExpanded()); }, Qt::QueuedConnection);
-    row->addWidget(button);
+    if (group->hasExpandButton()) {
+        auto *button = new QToolButton(header);
+        button->setObjectName(group->objectName() + QStringLiteral("ExpandButton"));
+        button->setAutoRaise(true);
+        button->setArrowType(group->isExpanded() ? Qt::DownArrow : Qt::RightArrow);
+        button->setToolTip(group->isExpanded() ? tr("Collapse") : tr("Expand"));
+        // The rebuild that the change starts removes the button: it runs after the click is done.
+        connect(button, &QToolButton::clicked, group, [group] { group->setExpanded(!group->isExpanded()); }, Qt::QueuedConnection);
+        row->addWidget(button);
+    }
     if (captioned) {
         // The caption may carry the program's markup (a title in a colour of its own).
         auto *title = new QLabel(MarkupToHtml(group->caption()), header);
@@ -233,6 +235,16 @@ QWidget *LayoutControl::expandHeader(LayoutGroup *group, bool captioned, QWidget
         row->addWidget(title);
     }
     row->addStretch(1);
+    for (int i = 0; i < group->groupButtonCount(); ++i) {
+        if (!group->isGroupButtonVisible(i))
+            continue;
+        auto *button = new QToolButton(header);
+        button->setObjectName(group->objectName() + QStringLiteral("Button%1").arg(i));
+        button->setText(group->groupButtonCaption(i));
+        // Queued for the same reason as the expand button: the click may rebuild the header.
+        connect(button, &QToolButton::clicked, group, [group, i] { group->clickGroupButton(i); }, Qt::QueuedConnection);
+        row->addWidget(button);
+    }
     return header;
 }
 
@@ -349,7 +361,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
     const bool captioned = !asPage && !group->isHidden() && group->isCaptionVisible() && !group->caption().isEmpty();
     if (framed) {
         // A group that collapses shows its caption beside its expand button instead.
-        const bool titled = (captioned || checkable) && !(group->hasExpandButton() && !asPage);
+        const bool titled = (captioned || checkable) && !(group->hasCaptionRow() && !asPage);
         auto *box = new WidthAsked<QGroupBox>(askedWidth, titled ? group->caption() : QString(), parent);
         if (checkable) {
             box->setCheckable(true);
@@ -364,7 +376,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
     container->setObjectName(group->objectName());
     // A group that collapses has its caption row above its items, whichever way they run; the
     // items sit in a holder of their own below it.
-    const bool collapsible = !asPage && group->hasExpandButton();
+    const bool collapsible = !asPage && group->hasCaptionRow();
     const LayoutGroup *parentGroup = group->parentGroup();
     const bool besideOthers = parentGroup && parentGroup->direction() == LayoutGroup::Direction::Horizontal;
     // Collapsed beside others, the group narrows to its caption row; below others it keeps its
@@ -431,7 +443,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
             auto *childGroup = static_cast<LayoutGroup *>(child);
             const bool vertical = group->direction() == LayoutGroup::Direction::Vertical;
             // A collapsed group keeps to the top of its place, at its caption row's height.
-            const bool collapsed = childGroup->hasExpandButton() && !childGroup->isExpanded();
+            const bool collapsed = childGroup->hasCaptionRow() && !childGroup->isExpanded();
             const bool fills = childGroup->alignVert() == LayoutGroup::AlignVert::Client && vertical && !collapsed;
             // A group that asks for its width keeps to the left of a wider place.
             const bool asksWidth = vertical && childGroup->width() > 0 && childGroup->maximumWidth() > 0;

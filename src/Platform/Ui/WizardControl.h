@@ -34,19 +34,48 @@ public:
     QPushButton *addCustomButton(const QString &caption);
     QPushButton *customButton(int index) const { return m_custom.value(index); }
 
+    // A hidden page stays in the stack but is passed over by Back and Next (and is no first or
+    // last page for the buttons); the program may still show it.
+    void setPageVisible(int index, bool visible);
+    // The index Back or Next would show: the nearest visible page before or after the active
+    // one; -1 when there is none.
+    int previousPageIndex() const;
+    int nextPageIndex() const;
+
+    // The information panel at the left of the buttons: one line of text for the user.
+    void setInfoPanelCaption(const QString &caption);
+    // The page titles above the pages.
+    void setHeaderVisible(bool visible);
+
+    // How a new page comes in: at once, fading in or sliding in from the side of the move.
+    enum class Transition { None, Fade, Slide };
+    Transition transition() const { return m_transition; }
+    void setTransition(Transition transition) { m_transition = transition; }
+    // Sizes the standard and custom buttons alike (0 leaves a size to the style).
+    void setButtonSize(int width, int height);
+
 signals:
     // Before the page at newIndex is shown.
     void pageChanging(int newIndex);
+    // After the page at index is shown, whatever made the change.
+    void pageChanged(int index);
     // A standard button was clicked; setting handled keeps the wizard from acting on it.
     void buttonClick(Ui::WizardControl::Button kind, bool &handled);
 
 private:
     void clicked(Button kind);
     void updateButtons();
+    void animate(QWidget *page, bool forward);
 
     QLabel *m_title;
     QStackedWidget *m_pages;
     QHBoxLayout *m_customRow;
+    QLabel *m_infoPanel;
+    QWidget *m_headerLine;
+    Transition m_transition = Transition::None;
+    QList<bool> m_visible;
+    int m_buttonWidth = 0;
+    int m_buttonHeight = 0;
     QList<QString> m_titles;
     QList<QPushButton *> m_buttons;
     QList<QPushButton *> m_custom;

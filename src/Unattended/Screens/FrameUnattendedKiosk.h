@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QTimer;
+class TDMScale;
+class TWeighOutSettings;
+namespace Sys {
+struct WindowMessage;
+}
+namespace Ui {
+class ImageSlider;
+class Led;
+class PropertiesStore;
+} // namespace Ui
+
+// What every unattended kiosk of the program shares: the scale module and its weight message
+// with the zero test, the digital I/O module's keep-alive and the traffic-signal lamps with
+// their log texts, the instruction files, the properties store of its settings file, the lost
+// and restored database connection, and the log entries under the kiosk's own category. A
+// kiosk gives its name (log category and settings file), its module folder (instruction files)
+// and its texts, and says what waiting for zero, the lost connection and the restore mean on
+// its pages.
+class TFrameUnattendedKiosk : public QWidget {
+    Q_OBJECT
+public:
+    struct Profile {
+        // The kiosk's class name: its log category and the stem of its settings file.
+        QString componentName;
+        // The folder under the common SQL folder that holds the instruction files.
+        QString moduleFolder;
+        QString lostConnectionText = QStringLiteral("Lost connection to server.");
+    };
+
+    // The images of the on-screen signal: red, amber, green, off.
+    enum SignalImage { SignalRed = 0, SignalAmber = 1, SignalGreen = 2, SignalOff = 3 };
+    // The lamps on the module's outputs.
+    static constexpr quint8 LampRed = 0x01;
+    static constexpr quint8 LampAmber = 0x02;
+    static constexpr quint8 LampGreen = 0x04;
+    static constexpr quint8 AllLamps = 0x0F;
+
+    TFrameUnattendedKiosk(QWidget *owner, const Profile &profile);
+    ~TFrameUnattendedKiosk() override;
+
+    virtual void OpenScale() = 0;
+    virtual void CloseScale() = 0;
+    virtual void SetWaitForZero(bool value) = 0;
+
+    TDMScale *ScaleModule() const { return FDMScale.get(); }
+    TWeighOutSettings *WeighOutSettings() const { return FWeighOutSettings.get(); }
+    qint32 Weight() const { return FWeight; }
+    bool WaitingForZero() const { return FWaitForZero; }
+    QString IODeviceAddress() const { return FIODeviceAddress; }
+    QStringList IODeviceList() const { return FIODeviceList; }
+    QString SettingsFileName() const;
+    Ui::PropertiesStore *PropertiesStore() const { return cxPropertiesStore1; }
+
+    // Every ten seconds while the kiosk has a module address: finds the module, opens it and
+    // checks that its search still answers.
+    QTimer *TimerKeepAlive;
+    void TimerKeepAliveTimer();
+
+protected:
+    // The zero test: whether the weight lies outside the band counted as zero.
+    bool OutsideZeroRange(qint32 weight) const;
+    // The weight message: the weight taken, the status shown, and while waiting for zero the
+    // zero test.
+    void WMScaleWeight();
+    virtual void ShowScaleStatus(qint32 status);
+    void WMScaleConnected();
+    virtual void WMOnLost() = 0;
+    virtual void WMOnRestored() = 0;
+    // Messages of the kiosk's own (card reads ...); true when handled.
+    virtual bool HandleMessage(Sys::WindowMessage &message);
+
+    // The module address from the switch "iodevice-address", else the weigh-out setting; with
+    // one, the search starts, the keep-alive runs once and then every ten seconds.
+    void StartIODevice();
+    // All lamps off and the module closed, as the kiosk goes.
+    void CloseIODevice(const QString &routine);
+    // Lights one lamp alone and shows its image; without an open module only the image
+    // changes and "Device not open" is logged when an address is set.
+    void SetSignalLamp(quint8 lamp, int image, const QString &routine);
+    // A press on the on-screen signal: its top third red, the middle amber, the bottom green.
+    void SignalPressed(Qt::MouseButton button, const QPoint &position);
+    // One tick of the wait for zero: the green lamp flashes, any other lamp goes off.
+    void FlashEnterLamp(const QString &routine);
+    // The enter lamp held on while the kiosk waits for a vehicle; true when the module is open.
+    bool HoldEnterLamp(const QString &routine);
+    void LogDeviceNotOpen(const QString &routine);
+    void SetIOLamps(Ui::Led *status, const QList<Ui::Led *> &inputs, Ui::ImageSlider *signal);
+
+    // The instruction file of a page, "%d.bbcode" in the kiosk's folder under the common SQL
+    // folder; none when it does not exist or cannot be read.
+    std::optional<QString> ReadInstructionFile(int page) const;
+    QString InstructionFilePath(int page) const;
+
+    void Log(const QString &type, const QString &message1, const QString &message2 = QString(), const QString &message3 = QString());
+
+    Profile FProfile;
+    std::unique_ptr<TWeighOutSettings> FWeighOutSettings;
+    std::unique_ptr<TDMScale> FDMScale;
+    QStringList FIODeviceList;
+    QString FIODeviceAddress;
+    qint32 FWeight = 0;
+    qint32 FZeroRange = 100;
+    bool FWaitForZero = true;
+    Ui::PropertiesStore *cxPropertiesStore1;
+    QPointer<Ui::Led> FIOStatusLamp;
+    QList<QPointer<Ui::Led>> FInputLamps;
+    QPointer<Ui::ImageSlider> FSignal;
+
+private:
+    void handleMessage(Sys::WindowMessage &message);
+};

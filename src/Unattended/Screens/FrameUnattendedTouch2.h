@@ -1,0 +1,256 @@
+#pragma once
+
+#include <QAction>
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+#include "Unattended/Screens/FrameUnattendedKiosk.h"
+
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+class TDMCardReader2;
+class TDMUnattended;
+class TFrameIPCamera;
+namespace Data {
+class DataSource;
+class Dataset;
+} // namespace Data
+namespace Ui {
+class ActivityIndicator;
+class GaugeControl;
+class GaugeScale;
+class Grid;
+class GridLayoutView;
+class GridTableView;
+class ImageSlider;
+class LayoutControl;
+class LayoutGroup;
+class LayoutItem;
+class LayoutSplitterItem;
+class Led;
+class MarkupLabel;
+class MessageDialogForm;
+class TouchKeyboard;
+class WizardControl;
+} // namespace Ui
+
+// The reference unattended terminal: a touch-screen wizard at which a driver, alone at the
+// scale, waits for the scale to return to zero, picks vehicle type, carrier/owner and truck,
+// an operation, then customer, order, material and zone, and confirms. The terminal watches
+// the weight for the return to zero and for a vehicle, opens the card reader only while a
+// vehicle stands on the scale, drives the traffic light, cancels an operation nobody finishes
+// and stops while the database connection is lost.
+class TFrameUnattendedTouch2 : public TFrameUnattendedKiosk {
+    Q_OBJECT
+public:
+    // The wizard's pages, in order.
+    enum Page {
+        PageZero = 0,
+        PageVehicleType,
+        PageOwner,
+        PageTruck,
+        PageOperation,
+        PageTareUpdated,
+        PageCustomer,
+        PageOrder,
+        PageOrderItem,
+        PageZone,
+        PagePrint,
+        PageCount
+    };
+    // The selection pages, in page order, as the view lists hold them.
+    static constexpr int SelectionPageCount = 7;
+
+    explicit TFrameUnattendedTouch2(QWidget *owner = nullptr);
+    ~TFrameUnattendedTouch2() override;
+    void AfterConstruction();
+    void BeforeDestruction();
+
+    void OpenScale() override;
+    void CloseScale() override;
+    void SetWaitForZero(bool value) override;
+    void ShowInstructions();
+    bool ProcessLookup(const QString &keyField, Data::Dataset *dataset, const QString &value);
+    void FocusTopRecord(Ui::Grid *grid);
+    void ScrollToFirstRecord(Ui::Grid *grid);
+
+    TDMUnattended *DataModule() const { return FDMUnattended.get(); }
+    TDMCardReader2 *CardReader() const { return FDMCardReader2.get(); }
+    TFrameIPCamera *CameraFrame() const { return FFrameIPCamera; }
+    int Operation() const { return FOperation; }
+    bool OperationStarted() const { return FOperationStarted; }
+    bool Forward() const { return FForward; }
+    bool TestMode() const { return FTestMode; }
+    QString CancelMessage() const { return FCancelMessage; }
+    int LastSerialNumber() const { return FLastSerialNumber; }
+    // The grid, card view and table view of a selection page (by page index); none elsewhere.
+    Ui::Grid *GridOfPage(int page) const;
+    Ui::GridLayoutView *CardViewOfPage(int page) const;
+    Ui::GridTableView *TableViewOfPage(int page) const;
+    Data::Dataset *DatasetOfPage(int page) const;
+    // The question the cancel dialog asks now, as it would show it.
+    QString CancelQuestion() const;
+
+    // Components.
+    Ui::LayoutControl *dxLayoutControl1;
+    Ui::LayoutGroup *dxLayoutGroupTop;
+    Ui::LayoutGroup *dxLayoutGroupInstructions;
+    Ui::LayoutGroup *dxLayoutGroupKeyboard;
+    Ui::LayoutGroup *dxLayoutGroupLog;
+    Ui::LayoutSplitterItem *dxLayoutSplitterLog;
+    Ui::LayoutItem *dxLayoutItemIPCamera;
+    Ui::LayoutItem *dxLayoutItemScaleDisplay;
+    Ui::LayoutItem *dxLayoutItemZeroScale2;
+    Ui::LayoutItem *dxLayoutItemInput1;
+    Ui::LayoutItem *dxLayoutItemInput2;
+    Ui::LayoutItem *dxLayoutItemCardReader;
+    Ui::WizardControl *dxWizardControl1;
+    Ui::ImageSlider *dxImageSliderTrafficSignal;
+    Ui::ImageSlider *dxImageSliderCardReader;
+    Ui::ActivityIndicator *dxActivityIndicator1;
+    Ui::Led *JvLEDInput1;
+    Ui::Led *JvLEDInput2;
+    Ui::Led *JvLEDVehiclePosition;
+    Ui::Led *JvLEDSeaMAXStatus;
+    Ui::Led *JvLEDGross;
+    Ui::Led *JvLEDMotion;
+    Ui::GaugeControl *dxGaugeControl1;
+    Ui::GaugeScale *dxGaugeControl1DigitalScale1;
+    QLabel *dxLayoutLabeledItemScaleUnits;
+    QPushButton *cxButtonZeroScale1;
+    QPushButton *cxButtonZeroScale2;
+    Ui::MarkupLabel *dxLayoutLabeledItemInstructions;
+    Ui::MarkupLabel *dxLayoutLabeledItemZeroInstructions;
+    Ui::MarkupLabel *dxLayoutLabeledItemZeroComplete;
+    bool FZeroInstructionsEnabled = true;
+    bool FZeroCompleteEnabled = false;
+    Ui::TouchKeyboard *TouchKeyboard1;
+    Ui::GridTableView *cxGridLogDBTableView1;
+    QLabel *cxLabelProcessState;
+    QWidget *dxLayoutGroupPrintSelections;
+    QWidget *dxLayoutGroupPrintPrinted;
+    QWidget *dxLayoutGroupPrintWeighedIn;
+    QPushButton *cxButtonWeighOut;
+    QPushButton *cxButtonWeighIn;
+    QPushButton *cxButtonTare;
+    QList<QLabel *> FPrintLabels;
+    QList<Ui::Grid *> FGrids;
+    QList<Ui::GridLayoutView *> FLayoutViews;
+    QList<Ui::GridTableView *> FTableViews;
+    QMenu *PopupMenuViewMode;
+    std::unique_ptr<Ui::MessageDialogForm> FCancelDialog;
+
+    QTimer *TimerWaitForZero;
+    QTimer *TimerWaitForVehicle;
+    QTimer *TimerOperationTimeout;
+    QTimer *TimerCloseCancelDialog;
+    QTimer *TimerClearTareUpdated;
+    QTimer *TimerClearTicketPrinted;
+
+    QAction *ActionSignalStop;
+    QAction *ActionSignalEnter;
+    QAction *ActionCancel;
+    QAction *ActionRefresh;
+    QAction *ActionReprint;
+    QAction *ActionWeighIn;
+    QAction *ActionWeighOut;
+    QAction *ActionTare;
+    QAction *ActionPrint;
+    QAction *ActionTicketAdded;
+    QAction *ActionClearWaitForZero;
+    QAction *ActionProcessLogVisible;
+    QAction *ActionEnterManualWeight;
+    QAction *ActionToggleTouchKeyboard;
+    QAction *ActionlvvmSingleRecord;
+    QAction *ActionlvvmSingleRow;
+    QAction *ActionlvvmMultiRow;
+    QAction *ActionlvvmSingleColumn;
+    QAction *ActionlvvmMultiColumn;
+    QAction *ActionlvvmCarousel;
+    QActionGroup *ActionGroupViewMode;
+
+public slots:
+    void dxWizardControl1PageChanged();
+    void TimerWaitForZeroTimer();
+    void TimerWaitForVehicleTimer();
+    void TimerOperationTimeoutTimer();
+    void TimerCloseCancelDialogTimer();
+    void TimerClearTareUpdatedTimer();
+    void TimerClearTicketPrintedTimer();
+    void ActionSignalStopExecute();
+    void ActionSignalEnterExecute();
+    void ActionCancelExecute();
+    void ActionRefreshExecute();
+    void ActionWeighInExecute();
+    void ActionWeighOutExecute();
+    void ActionTicketAddedExecute();
+    void ActionClearWaitForZeroExecute();
+    void ActionProcessLogVisibleExecute();
+    void ActionEnterManualWeightExecute();
+    void ActionToggleTouchKeyboardExecute();
+    void dxLayoutGroupKeyboardExpanded();
+    void dxLayoutGroupKeyboardCollapsed();
+    void dxLayoutGroupInstructionsExpanded();
+    void dxLayoutGroupInstructionsCollapsed();
+    void dxLayoutGroupInstructionsButton0Click();
+    void FindPanelVisibilityChanged(bool visible);
+    void FrameResize();
+
+protected:
+    void WMOnLost() override;
+    void WMOnRestored() override;
+    void ShowScaleStatus(qint32 status) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildStatusArea();
+    void buildWizard();
+    QWidget *buildZeroPage();
+    QWidget *buildOperationPage();
+    QWidget *buildTareUpdatedPage();
+    QWidget *buildPrintPage();
+    QWidget *buildSelectionPage(int page);
+    void buildActions();
+    void buildTimers();
+    void bindSelectionViews();
+    void bindPrintLabels();
+    void refreshPrintLabels();
+    void dxWizardControl1ButtonClick(int kind, bool &handled);
+    void customButtonClicked(int index);
+    void toggleKeyboard();
+    void collapseKeyboard();
+    void setPageButtons(int page);
+    void fitColumns(int page);
+    void skipWhenSingle(int page);
+    void SetLayoutViewMode(int mode, int scrollBars);
+    void DBTableViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
+    void DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
+    void setProcessState(const QString &text);
+    void setCardReaderState(int image, const QString &caption);
+    void closeCardReader(const QString &caption);
+
+    std::unique_ptr<TDMCardReader2> FDMCardReader2;
+    std::unique_ptr<TDMUnattended> FDMUnattended;
+    TFrameIPCamera *FFrameIPCamera = nullptr;
+    QString FCardNumber;
+    QString FCancelMessage;
+    bool FTestMode = false;
+    bool FOperationStarted = false;
+    qint32 FOverloadWeight = 0;
+    qint32 FAllowedWeight = 0;
+    bool FAllowOverloads = false;
+    qint32 FMinimumWeight = 0;
+    int FLastSerialNumber = 0;
+    bool FForward = false;
+    int FOperation = 0;
+    bool FPageChanging = false;
+    bool FBeingDestroyed = false;
+    QList<Data::Dataset *> FDatasets;
+};
+
+void RegisterUnattendedTerminalScreen();
