@@ -1,5 +1,7 @@
 // Rendering the default ticket to a PDF file through its layout, beside QPdfWriter drawing the
 // same texts at the same places directly: what the layout engine costs over plain drawing.
+// Then a list of 50 tickets prepared by the agricultural ticket report beside the standard one
+// over the same SQLite database (each list sent to a PDF printer once).
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -7,9 +9,33 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QPrinter>
+#include <memory>
+
+#include "BenchMain.h"
+#include "ConnectedProgram.h"
+#include "Database/DMDatabase.h"
+#include "Database/DMFireDACDrivers.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/DMAlertWindowHelpers.h"
 #include "JsonDatasets.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Query.h"
 #include "Platform/Report/PagePainter.h"
 #include "Platform/Report/ReportEngine.h"
+#include "Platform/Ui/Component.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Reports/DMReportCustomTicketAgri.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include "Settings/Store/ShippedFiles.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+#include "support/Dialogs.h"
 
 namespace {
 
@@ -89,15 +115,115 @@ void BM_DirectPdfDrawing(benchmark::State &state)
 }
 BENCHMARK(BM_DirectPdfDrawing)->Unit(benchmark::kMillisecond);
 
+// ---- a list of tickets through the two ticket report modules ----
+
+constexpr int listSize = 50;
+
+// A layout that prints each ticket with its truck, order and order item.
+const QByteArray ListLayout =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\"><TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" "
+    "PaperHeight=\"297\" PaperSize=\"9\"><TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Ticket\" "
+    "StartNewPage=\"True\"><TfrxMemoView Name=\"S\" Left=\"0\" Top=\"0\" Width=\"500\" Height=\"18\" Text=\"Ticket "
+    "[Ticket.&#34;serial_number&#34;] [Truck.&#34;truck_id&#34;] [Order.&#34;contract_id&#34;] [OrderItem.&#34;item&#34;]\"/>"
+    "</TfrxMasterData></TfrxReportPage></TfrxReport>\n";
+
+struct TicketList {
+    std::unique_ptr<DialogAnswerer> answerer;
+    std::unique_ptr<TDMDatabase> database;
+    std::unique_ptr<TDMReportCustomTicket> standard;
+    std::unique_ptr<TDMReportCustomTicketAgri> agri;
+    QTemporaryDir dir;
+    QStringList serials;
+    int truckOpens = 0;
+
+    TicketList()
+    {
+        InstallShippedFiles(QStringLiteral(VENDREL_BENCH_DATA), TDMFolderUtils().GetDataFolder());
+        {
+            TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            settings.SetDriverID(QStringLiteral("SQLite"));
+            settings.DatabaseFile = dir.filePath(QStringLiteral("list.sqlite"));
+        }
+        ConnectProgram(answerer, database);
+        DMLookupTables = new TDMLookupTables;
+        DMLookupTables->LoadTicketTables();
+        TicketTableFamily::Update(nullptr);
+        TicketTableFamily::UpdateFamily(QStringLiteral("shipment_ticket"));
+        for (const char *folder : {"DMCompanyInfo", "DMTruck", "DMCustomer", "DMMeasurementUnit"})
+            database->RunCreateScripts(database->GetSQLFolderName() + QLatin1Char('/') + QLatin1String(folder), QLatin1String(folder), QString());
+        Data::Connection *db = database->GetConnection();
+        for (int i = 1; i <= listSize; ++i) {
+            const int truck = i % 25, order = i % 10;
+            if (i <= 25)
+                db->execSQL(QStringLiteral("INSERT INTO vndrel30_truck (row_id, truck_id, agw, rgw) VALUES (:r, :t, 40000, 42000)"),
+                            {i, QStringLiteral("T%1").arg(i % 25)});
+            if (i <= 10) {
+                db->execSQL(QStringLiteral("INSERT INTO vndrel30_contract (row_id, customer_id, contract_id) VALUES (:r, 'C', :o)"),
+                            {i, QStringLiteral("O%1").arg(i % 10)});
+                db->execSQL(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item) VALUES (:r, :o, '1')"),
+                            {i, QStringLiteral("O%1").arg(i % 10)});
+            }
+            db->execSQL(QStringLiteral("INSERT INTO shipment_ticket (serial_number, ml_uuid, truck_id, customer_id, contract_id, item, gross, tare) "
+                                       "VALUES (:s, :u, :t, 'C', :o, '1', 30000, 12000)"),
+                        {i, QStringLiteral("u%1").arg(i), QStringLiteral("T%1").arg(truck), QStringLiteral("O%1").arg(order)});
+            serials << QString::number(i);
+        }
+        const QString layout = dir.filePath(QStringLiteral("list.fr3"));
+        QFile file(layout);
+        file.open(QIODevice::WriteOnly);
+        file.write(ListLayout);
+        file.close();
+        Report::ReportEngine::setPrinterFactory([this](const QString &) {
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(dir.filePath(QStringLiteral("job.pdf")));
+            return printer;
+        });
+        standard = std::make_unique<TDMReportCustomTicket>();
+        standard->LoadTicketFormat(layout);
+        standard->SetShowPrintDialog(false);
+        agri = std::make_unique<TDMReportCustomTicketAgri>();
+        agri->LoadTicketFormat(layout);
+        agri->SetShowPrintDialog(false);
+        QObject::connect(agri->FDQueryTruck, &Data::Dataset::afterOpen, [this] { ++truckOpens; });
+    }
+};
+
+TicketList *list = nullptr;
+
+void BM_StandardTicketList(benchmark::State &state)
+{
+    for (auto _ : state)
+        list->standard->PrintTicketList(QStringLiteral("shipment_ticket"), list->serials, false, 1);
+    state.counters["pages"] = double(list->standard->GetReport()->preparedPages().size());
+}
+BENCHMARK(BM_StandardTicketList)->Unit(benchmark::kMillisecond);
+
+// The ticket query is closed before each list, as a sent job leaves it, so that every list
+// reads its tickets and their related rows again.
+void BM_AgriTicketList(benchmark::State &state)
+{
+    list->truckOpens = 0;
+    int lists = 0;
+    for (auto _ : state) {
+        list->agri->FDQueryTicket->close();
+        list->agri->PrintTicketList(QStringLiteral("shipment_ticket"), list->serials, false, 1);
+        ++lists;
+    }
+    state.counters["pages"] = double(list->agri->frxReport1->preparedPages().size());
+    state.counters["truck_queries_per_list"] = double(list->truckOpens) / std::max(1, lists);
+}
+BENCHMARK(BM_AgriTicketList)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunProgramBenchmarks(
+        argc, argv, [] { list = new TicketList; },
+        [] {
+            Report::ReportEngine::setPrinterFactory(nullptr);
+            delete list;
+            list = nullptr;
+        });
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "ConnectedProgram.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -89,16 +90,7 @@ struct Program {
             settings.SetDriverID(QStringLiteral("SQLite"));
             settings.DatabaseFile = QDir::temp().filePath(QStringLiteral("vendrel-bench-100k-tickets-v2.sqlite"));
         }
-        DMAlertWindowHelpers = new TDMAlertWindowHelpers;
-        DMFireDACDrivers = new TDMFireDACDrivers;
-        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
-        answerer = std::make_unique<DialogAnswerer>();
-        database.reset(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
-        DMDatabase = database.get();
-        database->ActionDatabaseConnectExecute();
-        {
-            std::unique_ptr<TDMTicketNumber> register_(Ui::Create<TDMTicketNumber>(nullptr));
-        }
+        ConnectProgram(answerer, database);
         DMLookupTables = new TDMLookupTables;
         DMLookupTables->LoadTicketTables();
         mainWindow = std::make_unique<QWidget>();

@@ -55,6 +55,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
 #include "BenchMain.h"
+#include "ConnectedProgram.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/TicketModuleTables.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -88,16 +89,7 @@ struct Program {
             settings.SetDriverID(QStringLiteral("SQLite"));
             settings.DatabaseFile = file;
         }
-        DMAlertWindowHelpers = new TDMAlertWindowHelpers;
-        DMFireDACDrivers = new TDMFireDACDrivers;
-        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
-        answerer = std::make_unique<DialogAnswerer>();
-        database.reset(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
-        DMDatabase = database.get();
-        database->ActionDatabaseConnectExecute();
-        {
-            std::unique_ptr<TDMTicketNumber> register_(Ui::Create<TDMTicketNumber>(nullptr));
-        }
+        ConnectProgram(answerer, database);
         tickets.reset(Ui::Create<TDMTickets>(nullptr));
         tickets->QueryTicket->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
         // The list a terminal saves into: it shows the ticket being saved, not the whole table.

@@ -33,6 +33,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "BenchMain.h"
+#include "ConnectedProgram.h"
 #include "support/Dialogs.h"
 
 namespace {
@@ -118,16 +119,7 @@ struct Program {
                 settings.DatabaseFile = QDir::temp().filePath(QStringLiteral("vendrel-bench-2m-tickets.sqlite"));
             }
         }
-        DMAlertWindowHelpers = new TDMAlertWindowHelpers;
-        DMFireDACDrivers = new TDMFireDACDrivers;
-        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
-        answerer = std::make_unique<DialogAnswerer>();
-        database.reset(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
-        DMDatabase = database.get();
-        database->ActionDatabaseConnectExecute();
-        {
-            std::unique_ptr<TDMTicketNumber> register_(Ui::Create<TDMTicketNumber>(nullptr));
-        }
+        ConnectProgram(answerer, database);
         DMLookupTables = new TDMLookupTables;
         DMLookupTables->LoadTicketTables();
         // The first module makes the ticket tables and their indexes.

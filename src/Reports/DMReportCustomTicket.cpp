@@ -18,6 +18,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/TicketFormatChooser.h"
+#include "Reports/TicketReportDatasets.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
@@ -65,8 +66,9 @@ TDMReportCustomTicket::TDMReportCustomTicket(QObject *owner) : QObject(owner)
                                FDQueryContractItem, FDQueryCustomer, FDQueryHaulRate, FDQueryMaterial, FDQueryTicket,
                                FDQueryTruck, FDQueryWeighedIn})
         LoadQuerySQL(QStringLiteral("DMReportTicket"), query);
-    LoadMailExportSettings();
-    bindConnection();
+    m_datasets->connectPrintActionEvents(frxPDFExport1, &PrintAction);
+    TicketReportDatasets::LoadMailExportSettings(frxMailExport1);
+    m_datasets->bindConnection();
 }
 
 TDMReportCustomTicket::~TDMReportCustomTicket()
@@ -84,42 +86,23 @@ void TDMReportCustomTicket::createReport()
     frxReport1->printOptions().printMode = Report::PrintMode::Join;
     frxReport1->printOptions().printOnSheet = 0;
     connect(frxReport1, &Report::ReportEngine::beginDoc, this, &TDMReportCustomTicket::frxReport1BeginDoc);
-    connect(frxReport1, &Report::ReportEngine::endDoc, this, &TDMReportCustomTicket::frxReport1EndDoc);
     connect(frxReport1, &Report::ReportEngine::printReport, this, &TDMReportCustomTicket::frxReport1PrintReport);
     connect(frxReport1, &Report::ReportEngine::printPage, this, &TDMReportCustomTicket::frxReport1PrintPage);
-    connect(frxReport1, &Report::ReportEngine::afterPrintReport, this, &TDMReportCustomTicket::frxReport1AfterPrintReport);
-    connect(frxReport1, &Report::ReportEngine::preview, this, &TDMReportCustomTicket::frxReport1Preview);
-    connect(frxReport1, &Report::ReportEngine::closePreview, this, &TDMReportCustomTicket::frxReport1ClosePreview);
     dxOpenFileDialog1 = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("dxOpenFileDialog1"), this);
     createPdfExport();
     createMailExport();
     createActions();
 }
 
-Data::Query *TDMReportCustomTicket::makeQuery(const char *name, const char *userName, const QString &masterFields,
-                                              const QString &indexFields)
-{
-    auto *query = new Data::Query(this);
-    query->setObjectName(QString::fromLatin1(name));
-    query->updateOptions().readOnly = true;
-    if (!masterFields.isEmpty()) {
-        query->setIndexFieldNames(indexFields);
-        query->setMasterSource(DataSourceTicket);
-        query->setMasterFields(masterFields);
-    }
-    if (userName) {
-        auto *dataset = new Report::ReportDataset(QString::fromLatin1(userName), query, this);
-        m_reportDatasets << dataset;
-        frxReport1->addDataset(dataset);
-    }
-    return query;
-}
-
 void TDMReportCustomTicket::createQueries()
 {
-    FDQueryTicket = makeQuery("FDQueryTicket", "Ticket");
-    DataSourceTicket = new Data::DataSource(FDQueryTicket, this);
-    DataSourceTicket->setObjectName(QStringLiteral("DataSourceTicket"));
+    m_datasets = std::make_unique<TicketReportDatasets>(this, frxReport1);
+    const auto makeQuery = [this](const char *name, const char *userName, const QString &masterFields = {},
+                                  const QString &indexFields = {}) {
+        return m_datasets->makeQuery(name, userName, masterFields, indexFields);
+    };
+    FDQueryTicket = m_datasets->makeTicketQuery("FDQueryTicket", "Ticket");
+    DataSourceTicket = m_datasets->ticketSource();
 
     const QString serial = QStringLiteral("serial_number");
     FDQueryCompanyInfo = makeQuery("FDQueryCompanyInfo", "CompanyInfo", QStringLiteral("company_id"), QStringLiteral("company_id"));
@@ -166,21 +149,9 @@ void TDMReportCustomTicket::createQueries()
         connect(query, &Data::Dataset::afterOpen, this, &TDMReportCustomTicket::RelatedQueryAfterOpen);
 }
 
-void TDMReportCustomTicket::bindConnection()
-{
-    if (!DMDatabase)
-        return;
-    for (QObject *child : children())
-        if (auto *query = qobject_cast<Data::Query *>(child))
-            query->setConnection(DMDatabase->GetConnection());
-}
-
 Report::ReportDataset *TDMReportCustomTicket::reportDatasetOf(Data::Dataset *query) const
 {
-    for (Report::ReportDataset *dataset : m_reportDatasets)
-        if (dataset->dataSet() == query)
-            return dataset;
-    return nullptr;
+    return m_datasets->reportDatasetOf(query);
 }
 
 // ---- Ticket Format ----
@@ -295,25 +266,13 @@ void TDMReportCustomTicket::PrintTicketList(const QString &tableName, const QStr
 
 void TDMReportCustomTicket::PrintPrepared(bool preview, int count)
 {
-    output(preview, count);
+    m_datasets->output(preview, count, false);
 }
 
 void TDMReportCustomTicket::prepareAndOutput(bool preview, int count)
 {
     frxReport1->prepareReport(true);
-    output(preview, count);
-}
-
-void TDMReportCustomTicket::output(bool preview, int count)
-{
-    if (preview) {
-        frxReport1->previewOptions().modal = true;
-        frxReport1->previewOptions().thumbnailVisible = false;
-        frxReport1->showPreparedReport();
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        frxReport1->print();
+    m_datasets->output(preview, count, false);
 }
 
 // ---- Print options ----

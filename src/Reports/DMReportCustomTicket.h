@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
+
+class TicketReportDatasets;
 
 class QAction;
 
@@ -138,12 +141,8 @@ public slots:
     void DataSourceTicketStateChange(Data::DataSource *source);
 
     void frxReport1BeginDoc();
-    void frxReport1EndDoc();
     void frxReport1PrintReport();
     void frxReport1PrintPage(Report::PreparedPage *page, int copyNo);
-    void frxReport1AfterPrintReport();
-    void frxReport1Preview();
-    void frxReport1ClosePreview();
 
 private:
     void createQueries();
@@ -151,27 +150,15 @@ private:
     void createPdfExport();
     void createMailExport();
     void createActions();
-    // The e-mail export takes the sender, the account and the server of the saved e-mail
-    // settings; nothing is written back.
-    void LoadMailExportSettings();
-    void bindConnection();
-    Data::Query *makeQuery(const char *name, const char *userName, const QString &masterFields = {},
-                           const QString &indexFields = {});
     void ensureSerialParam();
     void setTableName(const QString &tableName);
     void prepareAndOutput(bool preview, int count);
-    void output(bool preview, int count);
 
-    // Related data of the opened tickets.
-    QStringList collectTruckRowIds();
-    QStringList collectContractRowIds();
+    // Related data of the opened tickets; a related table that cannot be read leaves its
+    // dataset as it is, and the ticket still prints.
     void openWithRowIds(Data::Query *query, const QString &column, const QStringList &rowIds);
     void openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix);
     void openByTicketTable(Data::Query *query, const QString &tableName);
 
-    QList<Report::ReportDataset *> m_reportDatasets;
+    std::unique_ptr<TicketReportDatasets> m_datasets;
 };
-
-// The WHERE clause of related rows by their whole-number keys: "WHERE <column> IN (a,b)" in the
-// list's order, or "WHERE 1 = 2" for none. Entries that are not whole numbers are dropped.
-QString RowIdWhereClause(const QString &column, const QStringList &rowIds);

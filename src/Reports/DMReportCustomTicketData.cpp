@@ -15,52 +15,15 @@
 #include "Platform/Report/ReportEngine.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicket.h"
+#include "Reports/TicketReportDatasets.h"
 #include "Reports/Vdfastreporthelper.h"
 
 namespace {
 
 const QString WhereClause = QStringLiteral("where_clause");
 const QString TableName = QStringLiteral("table_name");
-const QString SerialNumber = QStringLiteral("serial_number");
-const QString SerialNumberList = QStringLiteral("serial_number_list");
-
-// The list of row ids of one walk: sorted as text without regard to case, each id once.
-void AddRowId(QStringList &list, const QVariant &rowId)
-{
-    if (rowId.isNull() || !rowId.isValid())
-        return;
-    const QString text = rowId.toString();
-    for (const QString &held : list)
-        if (held.compare(text, Qt::CaseInsensitive) == 0)
-            return;
-    const auto at = std::lower_bound(list.begin(), list.end(), text,
-                                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    list.insert(at, text);
-}
-
-void RefreshOrOpen(Data::Dataset *dataset)
-{
-    if (dataset->isActive())
-        dataset->refresh();
-    else
-        dataset->open();
-}
 
 } // namespace
-
-QString RowIdWhereClause(const QString &column, const QStringList &rowIds)
-{
-    QStringList ids;
-    for (const QString &id : rowIds) {
-        bool ok = false;
-        const qint64 number = id.toLongLong(&ok);
-        if (ok)
-            ids << QString::number(number);
-    }
-    if (ids.isEmpty())
-        return QStringLiteral("WHERE 1 = 2");
-    return QStringLiteral("WHERE %1 IN (%2)").arg(column, ids.join(QLatin1Char(',')));
-}
 
 const QStringList &TDMReportCustomTicket::RequiredTicketColumns()
 {
@@ -94,14 +57,14 @@ void TDMReportCustomTicket::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
     // The column check runs as the query enters browse; a ticket query without a required
     // column ends its open here as well, in case the state change came before the fields.
     DataSourceTicketStateChange(DataSourceTicket);
-    SetReportFieldAliases(dataSet, reportDatasetOf(dataSet));
+    m_datasets->aliasFields(dataSet);
     const QString tableName = FDQueryTicket->macroByName(TableName).value();
 
-    RefreshOrOpen(FDQueryCompanyInfo);
-    RefreshOrOpen(FDQueryTicketNumber);
+    TicketReportDatasets::RefreshOrOpen(FDQueryCompanyInfo);
+    TicketReportDatasets::RefreshOrOpen(FDQueryTicketNumber);
     FDQueryTicketNumber->locate(TableName, tableName);
 
-    const QStringList truckIds = collectTruckRowIds();
+    const QStringList truckIds = m_datasets->collectTruckRowIds(FDQueryTruckRowID);
     openWithRowIds(FDQueryTruck, QStringLiteral("row_id"), truckIds);
 
     // Sites without order tables still print: the order datasets then stay closed, and the
@@ -109,10 +72,10 @@ void TDMReportCustomTicket::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
     const std::initializer_list<Data::Query *> orderQueries = {FDQueryContract, FDQueryContractItem, FDQueryHaulRate};
     bool ordersOpen = true;
     try {
-        const QStringList contractIds = collectContractRowIds();
+        const QStringList contractIds = m_datasets->collectContractRowIds(FDQueryContractRowID);
         openWithRowIds(FDQueryContract, QStringLiteral("row_id"), contractIds);
         openWithRowIds(FDQueryContractItem, QStringLiteral("contract_row_id"), contractIds);
-        RefreshOrOpen(FDQueryHaulRate);
+        TicketReportDatasets::RefreshOrOpen(FDQueryHaulRate);
     } catch (const std::exception &) {
         FDQueryContractRowID->close();
         FDQueryTicket->first();
@@ -128,42 +91,10 @@ void TDMReportCustomTicket::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
     openByTicketTable(FDQueryWeighedIn, tableName);
 }
 
-QStringList TDMReportCustomTicket::collectTruckRowIds()
-{
-    QStringList ids;
-    FDQueryTruckRowID->open();
-    for (int i = 0; i < FDQueryTicket->recordCount(); ++i) {
-        AddRowId(ids, FDQueryTruckRowID->lookup(QStringLiteral("truck_id"),
-                                                FDQueryTicket->fieldByName(QStringLiteral("truck_id"))->asString(),
-                                                QStringLiteral("row_id")));
-        FDQueryTicket->next();
-    }
-    FDQueryTruckRowID->close();
-    FDQueryTicket->first();
-    return ids;
-}
-
-QStringList TDMReportCustomTicket::collectContractRowIds()
-{
-    QStringList ids;
-    FDQueryContractRowID->open();
-    for (int i = 0; i < FDQueryTicket->recordCount(); ++i) {
-        const QVariantList key = {FDQueryTicket->fieldByName(QStringLiteral("customer_id"))->asString(),
-                                  FDQueryTicket->fieldByName(QStringLiteral("contract_id"))->asString()};
-        AddRowId(ids, FDQueryContractRowID->lookup(QStringLiteral("customer_id;contract_id"), key, QStringLiteral("row_id")));
-        FDQueryTicket->next();
-    }
-    FDQueryContractRowID->close();
-    FDQueryTicket->first();
-    return ids;
-}
-
 void TDMReportCustomTicket::openWithRowIds(Data::Query *query, const QString &column, const QStringList &rowIds)
 {
-    query->close();
     try {
-        query->macroByName(WhereClause).setAsRaw(RowIdWhereClause(column, rowIds));
-        query->open();
+        TicketReportDatasets::OpenWithRowIds(query, column, rowIds);
     } catch (const std::exception &) {
         // Every row then: the master link still shows each ticket its own.
         query->macroByName(WhereClause).setAsRaw(QString());
@@ -174,15 +105,7 @@ void TDMReportCustomTicket::openWithRowIds(Data::Query *query, const QString &co
 void TDMReportCustomTicket::openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix)
 {
     try {
-        query->close();
-        query->macroByName(TableName).setAsIdentifier(tableName + suffix);
-        query->macroByName(WhereClause).setAsRaw(FDQueryTicket->macroByName(WhereClause).value());
-        if (Data::Macro *list = FDQueryTicket->findMacro(SerialNumberList))
-            query->macros().add(SerialNumberList).setAsRaw(list->value());
-        Data::Param *serial = FDQueryTicket->findParam(SerialNumber);
-        if (serial && query->findParam(SerialNumber))
-            query->paramByName(SerialNumber).setAsInteger(serial->asInteger());
-        query->open();
+        m_datasets->openCompanionQuery(query, tableName, suffix);
     } catch (const std::exception &) {
         // A ticket prints without the records its layout may show beside it.
     }
@@ -191,9 +114,7 @@ void TDMReportCustomTicket::openCompanionQuery(Data::Query *query, const QString
 void TDMReportCustomTicket::openByTicketTable(Data::Query *query, const QString &tableName)
 {
     try {
-        query->close();
-        query->paramByName(TableName).setAsString(tableName);
-        query->open();
+        TicketReportDatasets::OpenByTicketTable(query, tableName);
     } catch (const std::exception &) {
         // As for the companion tables.
     }
@@ -208,12 +129,12 @@ void TDMReportCustomTicket::FDQueryTicketAfterClose(Data::Dataset *)
 
 void TDMReportCustomTicket::RelatedQueryAfterOpen(Data::Dataset *dataSet)
 {
-    SetReportFieldAliases(dataSet, reportDatasetOf(dataSet));
+    m_datasets->aliasFields(dataSet);
 }
 
 void TDMReportCustomTicket::FDQueryCashSaleAfterOpen(Data::Dataset *dataSet)
 {
-    SetReportFieldAliases(dataSet, reportDatasetOf(dataSet));
+    m_datasets->aliasFields(dataSet);
     const QString money = QStringLiteral("#,##0.00; (-#,##0.00)");
     const QString unitPrice = QStringLiteral("#,##0.0000; (-#,##0.0000)");
     const std::pair<const char *, const QString *> formats[] = {
@@ -239,44 +160,18 @@ void TDMReportCustomTicket::frxReport1BeginDoc()
             page->setOrientation(Orientation == 1 ? Report::Orientation::Landscape : Report::Orientation::Portrait);
 }
 
-void TDMReportCustomTicket::frxReport1EndDoc()
-{
-    if (PrintAction)
-        PrintAction->setEnabled(false);
-}
-
 void TDMReportCustomTicket::frxReport1PrintReport()
 {
     if (PrintMode != 2 || !DMPrinter)
         return;
-    SelectPrinterBin(uint16_t(DMPrinter->GetBinNumber(GetPrinterName(), FirstPageBin)));
+    SelectPrinterBin(uint16_t(TicketReportDatasets::BinNumber(GetPrinterName(), FirstPageBin)));
 }
 
 void TDMReportCustomTicket::frxReport1PrintPage(Report::PreparedPage *page, int)
 {
     if (!DMPrinter)
         return;
-    const int bin = DMPrinter->GetBinNumber(GetPrinterName(), page->tag == 0 ? FirstPageBin : OtherPagesBin);
+    const int bin = TicketReportDatasets::BinNumber(GetPrinterName(), page->tag == 0 ? FirstPageBin : OtherPagesBin);
     page->bin = bin;
     page->binOtherPages = bin;
-}
-
-void TDMReportCustomTicket::frxReport1AfterPrintReport()
-{
-    FDQueryTicket->close();
-    if (PrintAction)
-        PrintAction->setEnabled(!frxPDFExport1->ShowDialog);
-}
-
-void TDMReportCustomTicket::frxReport1Preview()
-{
-    // The preview's export asks for its file.
-    frxPDFExport1->ShowDialog = true;
-}
-
-void TDMReportCustomTicket::frxReport1ClosePreview()
-{
-    frxPDFExport1->ShowDialog = false;
-    if (PrintAction)
-        PrintAction->setEnabled(true);
 }

@@ -2,7 +2,6 @@
 #include <QAction>
 
 #include "Helper/MenuImages.h"
-#include "Media/DMEmailSettings.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/ReportEngine.h"
@@ -28,16 +27,6 @@ void TDMReportCustomTicket::createMailExport()
     frxMailExport1->Info.subject = QStringLiteral("Ticket");
     frxMailExport1->Info.creator = GetProductNameAndVersion();
     frxReport1->setMailExport(frxMailExport1);
-}
-
-void TDMReportCustomTicket::LoadMailExportSettings()
-{
-    const TDMEmailSettings settings;
-    frxMailExport1->FromMail = settings.IdMessageSettings.FromAddress;
-    frxMailExport1->Login = settings.IdSMTPSettings.Username;
-    frxMailExport1->Password = settings.IdSMTPSettings.Password;
-    frxMailExport1->SmtpHost = settings.IdSMTPSettings.Host;
-    frxMailExport1->SmtpPort = settings.IdSMTPSettings.Port;
 }
 
 void TDMReportCustomTicket::createActions()

@@ -11,19 +11,8 @@
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketPdfFacts.h"
+#include "Reports/TicketReportDatasets.h"
 #include "Settings/Folders/DMFolderUtils.h"
-
-namespace {
-
-// A name that is to stay inside the PDF folder: no folder of its own, no character a file name
-// cannot hold.
-bool IsPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
-} // namespace
 
 void TDMReportCustomTicket::createPdfExport()
 {
@@ -45,13 +34,7 @@ bool TDMReportCustomTicket::ExportPDF()
 
 bool TDMReportCustomTicket::ExportPDFFormatted(int number)
 {
-    if (PDFFileNameFormat.isEmpty())
-        PDFFileNameFormat = FallbackPdfFileNameFormat;
-    // The format is the operator's text: it is filled with the number only, never handed to
-    // printf, and cannot name another folder.
-    QString name = FormatPdfFileName(PDFFileNameFormat, number);
-    name.remove(QLatin1Char(':'));
-    name = WithPdfExtension(name);
+    const QString name = TicketReportDatasets::FormatPdfName(PDFFileNameFormat, number);
     frxPDFExport1->FileName = name;
     frxPDFExport1->Info.subject = name;
     frxPDFExport1->Info.title = name;
@@ -62,7 +45,7 @@ bool TDMReportCustomTicket::ExportTicketPDF(int ticketNumber)
 {
     // A prefix with a dot ("Tkt.A") keeps its number: the extension is added, not swapped in.
     const QString name = WithPdfExtension(QStringLiteral("%1 %2").arg(PDFFileNameFormat).arg(ticketNumber));
-    if (!IsPlainFileName(name))
+    if (!TicketReportDatasets::IsPlainFileName(name))
         throw VdError(QStringLiteral("\"%1\" is not a valid PDF file name.").arg(name));
     NameTicketPdf(*frxPDFExport1, name);
     return ExportPDF();
@@ -79,11 +62,7 @@ void TDMReportCustomTicket::SetPDFPath(const QString &folder)
 
 void TDMReportCustomTicket::SetPDFFileName(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!IsPlainFileName(info.fileName()))
-        throw VdError(QStringLiteral("\"%1\" is not a valid PDF file path.").arg(path));
-    frxPDFExport1->DefaultPath = info.path();
-    frxPDFExport1->FileName = info.fileName();
+    TicketReportDatasets::SetPdfPath(frxPDFExport1, path);
 }
 
 QString TDMReportCustomTicket::GetPDFFileName() const

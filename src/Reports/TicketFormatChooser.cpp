@@ -29,6 +29,16 @@ void ShowMissingFormatWarning(const QString &fileName, const FormatFileTexts &te
                    Ui::MsgDlgType::Warning, Ui::mbOK);
 }
 
+// The dialog over the report folder; true when the operator chose a file (the dialog's file name).
+bool AskForFormatFile(Ui::FileDialog *dialog, const QString &reportFolder, const QString &startFile, const QString &title)
+{
+    dialog->setInitialDir(reportFolder);
+    dialog->setFileName(startFile);
+    dialog->setFilter(ReportFileFilter);
+    dialog->setTitle(title);
+    return dialog->execute();
+}
+
 } // namespace
 
 QString ChooseFormatFile(Ui::FileDialog *dialog, const QString &fileName, const QString &reportFolder, const QString &defaultFile,
@@ -37,11 +47,8 @@ QString ChooseFormatFile(Ui::FileDialog *dialog, const QString &fileName, const 
     if (QFileInfo(fileName).isFile())
         return fileName;
     ShowMissingFormatWarning(fileName, texts);
-    dialog->setInitialDir(reportFolder);
-    dialog->setFileName(defaultFile);
-    dialog->setFilter(ReportFileFilter);
-    dialog->setTitle(texts.title);
-    const QString chosen = dialog->execute() ? dialog->fileName() : QDir(reportFolder).filePath(defaultFile);
+    const QString chosen = AskForFormatFile(dialog, reportFolder, defaultFile, texts.title) ? dialog->fileName()
+                                                                                            : QDir(reportFolder).filePath(defaultFile);
     Ui::MessageDlg(texts.usingText.arg(ShownPath(chosen, texts))
                        + QStringLiteral("\n\nUse the %1 editor to make a permanent change.").arg(texts.editor),
                    Ui::MsgDlgType::Information, Ui::mbOK);
@@ -54,4 +61,14 @@ QString ChooseTicketFormatFile(Ui::FileDialog *dialog, const QString &fileName, 
     return ChooseFormatFile(dialog, fileName, reportFolder, defaultFile,
                             {QStringLiteral("Ticket Format"), QStringLiteral("Select a Ticket Format"), usingText,
                              QStringLiteral("Ticket Printer"), true});
+}
+
+QString AskFormatFileQuietly(Ui::FileDialog *dialog, const QString &fileName, const QString &reportFolder, const QString &title)
+{
+    if (QFileInfo(fileName).isFile())
+        return fileName;
+    const QString previousTitle = dialog->title();
+    const bool chosen = AskForFormatFile(dialog, reportFolder, QFileInfo(fileName).fileName(), title);
+    dialog->setTitle(previousTitle);
+    return chosen ? dialog->fileName() : fileName;
 }

@@ -26,3 +26,9 @@ QString ChooseFormatFile(Ui::FileDialog *dialog, const QString &fileName, const 
 // The same for a Ticket Format, with `usingText` ("...:\n\n%1") as the information.
 QString ChooseTicketFormatFile(Ui::FileDialog *dialog, const QString &fileName, const QString &reportFolder,
                                const QString &defaultFile, const QString &usingText);
+
+// The quiet form: when `fileName` does not exist the operator picks a layout in the dialog
+// (titled `title`, starting in the report folder) and nothing is said either way. The chosen
+// file, or `fileName` as it was when the dialog is cancelled. The dialog keeps its filter and
+// folder afterwards and gets its previous title back.
+QString AskFormatFileQuietly(Ui::FileDialog *dialog, const QString &fileName, const QString &reportFolder, const QString &title);

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Devices/ToolProcess.h"
 #include "support/DataFolder.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
@@ -44,6 +46,15 @@ protected:
             VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
             database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
             UseTheServerDatabase(*database);
+        }
+        // The traffic light's I/O module, whose lamps the simulator prints as "OUTPUTS 0x.." lines.
+        module = std::make_unique<Tool>(VENDREL_IO_SIM, QStringList());
+        const QString listen = module->lineStarting(QStringLiteral("LISTEN "), 5000);
+        ASSERT_FALSE(listen.isEmpty());
+        {
+            TWeighOutSettings settings;
+            settings.IODeviceIPAddress = QStringLiteral("127.0.0.1:") + listen.mid(7);
+            settings.Save();
         }
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
@@ -105,7 +116,22 @@ protected:
 
     QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-kiosk-XXXXXX")};
     QString shots;
+    // The lamp lines the module printed within the time.
+    QStringList outputsWithin(int milliseconds)
+    {
+        QStringList lines;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            const QString line = module->nextLine(int(qMax<qint64>(1, milliseconds - timer.elapsed())));
+            if (line.startsWith(QLatin1String("OUTPUTS ")))
+                lines << line;
+        }
+        return lines;
+    }
+
     std::unique_ptr<ScratchDatabase> database;
+    std::unique_ptr<Tool> module;
     IndicatorProcess indicator;
     std::unique_ptr<OfficeComputer> computer;
 };
@@ -116,6 +142,9 @@ TEST_P(UnattendedKioskRoad, TheScaleAtZeroLetsADriverChooseHisTruckAndTheStaffCh
     ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()))) << screen.why().toStdString();
     ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
     shot(QStringLiteral("zero"));
+    // Waiting for zero, the green lamp flashes.
+    const QStringList flashing = outputsWithin(3500);
+    EXPECT_TRUE(flashing.contains("OUTPUTS 0x04") && flashing.contains("OUTPUTS 0x00")) << flashing.join(", ").toStdString();
     // The operator ends the wait by hand while the scale still shows a load.
     ASSERT_TRUE(screen.keyIn(Kiosk, QStringLiteral("ctrl+alt+z")));
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
@@ -128,6 +157,10 @@ TEST_P(UnattendedKioskRoad, TheScaleAtZeroLetsADriverChooseHisTruckAndTheStaffCh
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Vehicle Type: Tandem"), Kiosk))) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
+    // The driver has begun: red alone.
+    const QStringList begun = outputsWithin(1500);
+    ASSERT_FALSE(begun.isEmpty());
+    EXPECT_EQ(begun.last(), "OUTPUTS 0x01") << begun.join(", ").toStdString();
     // One carrier drives tandems: its page is passed over.
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Truck"))) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID: T-102"), Kiosk)).has_value());

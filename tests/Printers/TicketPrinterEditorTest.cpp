@@ -437,6 +437,8 @@ protected:
         for (const char *masterData : {"DMCompanyInfo", "DMTruck", "DMCarrier", "DMCustomer", "DMMaterial", "DMMeasurementUnit", "DMZone",
                                        "DMSource", "DMDestination", "DMVehicleType"})
             module->RunCreateScripts(module->GetSQLFolderName() + '/' + masterData, masterData, QString());
+        // The ticket tables' pass, as the ticket tile's first opening runs it.
+        TicketTableFamily::Update(nullptr);
         TicketTableFamily::UpdateFamily("shipment_ticket");
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     }
@@ -458,7 +460,7 @@ TEST_P(TicketPrinterDesignerTest, TheIndustryChoosesTheReportModule)
     const struct {
         int industry;
         bool opens;
-    } cases[] = {{1, true}, {6, true}, {5, true}, {7, false}, {8, false}, {2, false}};
+    } cases[] = {{1, true}, {6, true}, {5, true}, {7, false}, {8, false}, {2, true}};
     for (const auto &c : cases) {
         setIndustry(c.industry);
         recorder.opened.clear();
@@ -476,6 +478,26 @@ TEST_P(TicketPrinterDesignerTest, TheIndustryChoosesTheReportModule)
     setIndustry(5);
     EXPECT_ANY_THROW(page->ActionReportDesignerExecute());
     EXPECT_EQ(recorder.opened.size(), 1);
+}
+
+// A site whose ticket table no screen has made yet (the agricultural screen of a new database)
+// still opens its layout: the designer makes the table with its companions first.
+TEST_P(TicketPrinterDesignerTest, ARegisteredTableNotMadeYetIsMadeForTheDesigner)
+{
+    module->GetConnection()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('grain_tickets', 'Grain')");
+    ASSERT_FALSE(module->TableExists("grain_tickets"));
+    open();
+    rows()->edit();
+    rows()->fieldByName("table_name")->setAsString("grain_tickets");
+    save();
+    ASSERT_EQ(state(), Data::DatasetState::Browse);
+    setIndustry(2);
+    const QString layout = QDir(row("report_path").toString()).filePath(row("report_file_name").toString());
+    page->cxButtonReportDesigner->click();
+    EXPECT_EQ(recorder.opened, QStringList{layout});
+    EXPECT_TRUE(module->TableExists("grain_tickets"));
+    EXPECT_TRUE(module->TableExists("grain_tickets_container"));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
 }
 
 TEST_P(TicketPrinterDesignerTest, AMissingFileOrNoRightsOpenNothing)

@@ -326,6 +326,21 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
             }
         }
         const int columns = defs ? count : std::min(count, width);
+        // The columns a map rule turns into another type, found when the fields are made and
+        // kept for a refresh, which fetches into the same fields.
+        if (defs) {
+            m_mappedColumns.clear();
+            for (int i = 0; i < count; ++i) {
+                FieldDef &def = (*defs)[defs->size() - size_t(count) + size_t(i)];
+                for (const auto &[from, to] : m_typeMappings)
+                    if (def.type == from) {
+                        def.type = to;
+                        m_mappedColumns.emplace_back(i, to);
+                        break;
+                    }
+            }
+        }
+        const auto &mapped = m_mappedColumns;
         if (query.size() > 0)
             rows.reserve(size_t(query.size()));
         QStringList names;
@@ -337,12 +352,33 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
             row->values.reserve(size_t(columns));
             for (int i = 0; i < columns; ++i)
                 row->values.push_back(query.value(i));
+            for (const auto &[column, type] : mapped)
+                if (column < columns)
+                    row->values[size_t(column)] = mappedValue(row->values[size_t(column)], type, record.fieldName(column));
             if (m_readRule)
                 m_readRule(names, row->values);
             rows.push_back(std::move(row));
         }
     });
     m_statement->finish();
+}
+
+void Query::addFieldTypeMapping(FieldType from, FieldType to)
+{
+    m_typeMappings.emplace_back(from, to);
+}
+
+QVariant Query::mappedValue(const QVariant &value, FieldType type, const QString &column) const
+{
+    bool ok = true;
+    QVariant converted = ConvertValue(value, type, &ok);
+    // A 64-bit value beyond 32 bits would come out as another number.
+    if (ok && !value.isNull() && IsIntegerType(type) && converted.toLongLong() != value.toLongLong())
+        ok = false;
+    if (!ok)
+        throw DbError(QStringLiteral("%1: the value %2 of the column %3 does not fit a field of type %4")
+                          .arg(objectName(), value.toString(), column, FieldTypeName(type)));
+    return converted;
 }
 
 void Query::checkReadOnly(Statement &statement)

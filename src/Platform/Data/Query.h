@@ -82,6 +82,12 @@ public:
     // The statement as the engine gets it.
     QString preparedText();
 
+    // Map rules of this query: columns the engine gives as `from` are made as fields of type
+    // `to` at the next open, their values converted (a 64-bit integer column as a 32-bit
+    // Integer field). A value the new type cannot hold fails the open with a DbError.
+    void addFieldTypeMapping(FieldType from, FieldType to);
+    void clearFieldTypeMappings() { m_typeMappings.clear(); }
+
     // Where the changes of the open query go: the update table as the statements name it, the
     // fields that are its columns, those that find a row (the key fields, by default its primary
     // key) and those the database assigns. For writers that build their own statements.
@@ -115,6 +121,7 @@ private:
     void fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows);
     void runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume);
     void checkReadOnly(Statement &statement);
+    QVariant mappedValue(const QVariant &value, FieldType type, const QString &column) const;
     [[noreturn]] void refuseReadOnly(const QString &reason) const;
     void runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
                      QString &cleanUp);
@@ -158,6 +165,8 @@ private:
     ReadRule m_readRule;
     int m_commandTimeout = 0;
     int m_rowsAffected = 0;
+    std::vector<std::pair<FieldType, FieldType>> m_typeMappings;
+    std::vector<std::pair<int, FieldType>> m_mappedColumns;
     std::unique_ptr<Statement> m_statement;
     QHash<QString, std::shared_ptr<Statement>> m_applyStatements;
     std::unique_ptr<UpdateTarget> m_target;

@@ -293,6 +293,8 @@ void ReportEngine::showPreparedReport(QWidget *parent)
     {
         ReportPreview dialog(this, parent);
         m_previewControl = dialog.control();
+        if (m_previewOptions.maximized)
+            dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
         emit preview();
         // Always modal: a preview that outlived the call would outlive the pages it shows.
         dialog.exec();

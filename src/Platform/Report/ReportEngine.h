@@ -42,6 +42,7 @@ enum class ZoomMode { Default = 0, WholePage = 1, PageWidth = 2 };
 
 struct PreviewOptions {
     bool modal = true;
+    bool maximized = false; // the preview window fills the screen
     bool thumbnailVisible = false;
     bool outlineVisible = false;
     int outlineWidth = 180; // pixels

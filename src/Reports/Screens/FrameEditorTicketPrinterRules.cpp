@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "Database/DMDatabase.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -23,12 +24,14 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicket.h"
+#include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketPrinterDefaults.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -276,6 +279,13 @@ void TFrameEditorTicketPrinter::ActionReportDesignerExecute()
     if (!QFileInfo(fileName).isFile())
         return;
     const QString tableName = rowText("table_name");
+    // A registered ticket table that no ticket screen has made yet (a new database, a screen
+    // that is not opened at this site) is made now with its companions, so that the designer
+    // opens on its empty ticket instead of failing.
+    if (DMDatabase && !DMDatabase->TableExists(tableName)) {
+        TicketTableFamily::Update(nullptr);
+        TicketTableFamily::UpdateFamily(tableName);
+    }
     // The record goes on every way out, an error of the designer included, and writes the
     // settings back as it goes.
     const auto settings = std::make_unique<TWeighOutSettings>();
@@ -296,9 +306,15 @@ void TFrameEditorTicketPrinter::ActionReportDesignerExecute()
         designed = report->TicketFormatFile;
         break;
     }
+    case 2: {
+        const auto report = std::make_unique<TDMReportCustomTicketAgri>(nullptr);
+        report->LoadTicketFormat(fileName);
+        report->DesignTicket(tableName, -1);
+        designed = report->GetTicketFormatFileName();
+        break;
+    }
     default:
-        // Agricultural layouts (industry 2) have no report module in this version; the other
-        // industries have no designer.
+        // The other industries have no designer.
         return;
     }
     if (designed.isEmpty() || samePath(designed, fileName))

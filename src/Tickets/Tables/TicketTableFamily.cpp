@@ -125,8 +125,10 @@ void UpdateFamily(const QString &tableName, Family family)
     DMDatabase->RunFunctionScripts(folder, tableName, QString());
     DMDatabase->RunProcedureScripts(folder, tableName, QString());
     // The ticket triggers count each complete ticket on its order item: a database that holds
-    // tickets and no orders yet gets the (empty) order item table, or no ticket could be stored.
+    // tickets and no orders yet gets the (empty) order item table, or no ticket could be stored;
+    // and the (empty) order table, which the printed agricultural ticket reads its order from.
     DMDatabase->CreateTableIfMissing(QStringLiteral("DMOrder"), QStringLiteral("vndrel30_contract_item"));
+    DMDatabase->CreateTableIfMissing(QStringLiteral("DMOrder"), QStringLiteral("vndrel30_contract"));
     DMDatabase->RunTriggerScripts(folder, tableName, QString());
     DMDatabase->RunViewScripts(folder, tableName, QString());
     for (const Member &member : companions)

@@ -323,6 +323,7 @@ TEST_P(TicketTables, FortyCharacterTableIsMadeWholeAndKeepsOneTriggerOfEachKind)
     const QString table = "site_north_quarry_outbound_tickets_y2026";
     ASSERT_EQ(table.size(), 40);
     connectWithRegister({});
+    runPass(); // the program's start, before the editor is used
     Data::Query *query = register_->QueryTicketNumber;
     query->append();
     query->fieldByName("table_name")->setAsString(table);

@@ -109,6 +109,15 @@ protected:
 
     void makeRetail() { retail.reset(Ui::Create<TDMTicketsRetail>(nullptr)); }
 
+    // The tax-rate table with these rows ("'id', rate, type, tag"), read by the lookup cache.
+    void useTaxRates(std::initializer_list<const char *> rows)
+    {
+        ASSERT_TRUE(module->CreateTableIfMissing("DMTaxRate", "vndrel30_tax_rate"));
+        for (const char *row : rows)
+            db()->execSQL(QStringLiteral("INSERT INTO vndrel30_tax_rate (tax_id, rate, type, tag) VALUES (%1)").arg(QLatin1String(row)));
+        DMLookupTables->LoadTaxRates();
+    }
+
     // A stored sale of today with the given header weights; its serial number.
     int storeSale(int serial, int gross, int tare)
     {

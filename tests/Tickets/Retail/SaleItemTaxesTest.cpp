@@ -14,11 +14,8 @@ protected:
         RetailFixture::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(module->CreateTableIfMissing("DMTaxRate", "vndrel30_tax_rate"));
-        for (const char *row : {"'AQST', 0.09975, 0, 1", "'GST', 0.05, 0, 0", "'LOAD', 2.5, 1, 0", "'ONE', 1, 0, 0", "'PST', 0.07, 0, 0",
-                                "'QST', 0.09975, 0, 1", "'ST', 0.5, 0, 0"})
-            db()->execSQL(QStringLiteral("INSERT INTO vndrel30_tax_rate (tax_id, rate, type, tag) VALUES (%1)").arg(QLatin1String(row)));
-        DMLookupTables->LoadTaxRates();
+        useTaxRates({"'AQST', 0.09975, 0, 1", "'GST', 0.05, 0, 0", "'LOAD', 2.5, 1, 0", "'ONE', 1, 0, 0", "'PST', 0.07, 0, 0",
+                     "'QST', 0.09975, 0, 1", "'ST', 0.5, 0, 0"});
         makeRetail();
         storeSale(123, 0, 0);
         openSales();

@@ -93,15 +93,6 @@ QString TDMTicketsRetail::SettingsFileName()
     return QStringLiteral("TDMTicketsRetail_settings.ini");
 }
 
-QStringList TDMTicketsRetail::StoredLookupItemNames()
-{
-    QStringList names;
-    for (const LookupEditor &editor : lookupEditors)
-        if (editor.stored)
-            names << lookupPrefix + QLatin1String(editor.suffix);
-    return names;
-}
-
 TDMTicketsRetail::TDMTicketsRetail(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DMTicketsRetail"));

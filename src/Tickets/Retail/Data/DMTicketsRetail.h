@@ -79,6 +79,9 @@ public:
     // the subtotal, on the subtotal and the taxes before it, or per quantity; each rounded to the
     // cent (an exact half to the even cent), in exact decimals.
     void CalcItemTaxes();
+    // The line total: subtotal and taxes rounded half to even to the digits of the weigh-out
+    // setting RetailTotalRoundToRange (-2: cents); a setting outside -20 ... 20 raises VdError.
+    void CalcItemTotal();
 
     // Components.
     Data::Query *QueryTicket;
@@ -139,8 +142,6 @@ public:
 
     // The settings file of the module in the settings folder.
     static QString SettingsFileName();
-    // The lookup editors whose drop-down style each computer keeps.
-    static QStringList StoredLookupItemNames();
     Ui::EditRepositoryItem *LookupItem(const QString &suffix) const;
 
 public slots:
@@ -160,8 +161,8 @@ public slots:
     void QueryTicketItemAfterDelete(Data::Dataset *dataset);
     void QueryTicketItemAfterRefresh(Data::Dataset *dataset);
     void DataSourceTicketItemStateChange(Data::DataSource *source);
-    // The price lookup of a changed line belongs to the pricing of the sale; here it is the
-    // handler the quiet edits detach.
+    // The amount rules of a changed line field: the charged quantity, the taxes, the total and
+    // the screen's totals. The quiet edits detach it.
     void DataSourceTicketItemDataChange(Data::DataSource *source, Data::Field *field);
 
     void ItemGrossChange(Data::Field *sender);
@@ -177,7 +178,6 @@ private:
     void createPropertiesStore();
     void CopyLookupTables();
     void UpdateRetailTicketTables();
-    void registerQueries();
     void applyLookupStyles();
     void registerEvents();
     void checkScriptBeforeOpen(Data::Dataset *dataset);

@@ -137,10 +137,6 @@ void TDMTicketsRetail::DataSourceTicketItemStateChange(Data::DataSource *)
     }
 }
 
-void TDMTicketsRetail::DataSourceTicketItemDataChange(Data::DataSource *, Data::Field *)
-{
-}
-
 void TDMTicketsRetail::QueryTicketItemBeforeInsert(Data::Dataset *dataset)
 {
     FSaleHadLines = !dataset->isEmpty();

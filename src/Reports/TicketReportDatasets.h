@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QObject;
+
+namespace Data {
+class DataSource;
+class Dataset;
+class Query;
+} // namespace Data
+
+namespace Report {
+class MailExportFilter;
+class PdfExportFilter;
+class ReportDataset;
+class ReportEngine;
+} // namespace Report
+
+// What the ticket report modules do alike: the ticket query with the related queries that
+// follow it through client links, the row-id walk that fetches each related table once for all
+// selected tickets, the companion tables of a ticket table, the output loop, paper bins, the
+// print action that the report's events switch, the mail export's account and PDF names.
+// A module holds one and keeps it to itself; the queries belong to the module.
+class TicketReportDatasets {
+public:
+    // The queries are made as children of `owner`; the report offers them to its layouts.
+    TicketReportDatasets(QObject *owner, Report::ReportEngine *report);
+
+    // The ticket query (offered under userName) and its data source, the master of every
+    // related query; made before any related query.
+    Data::Query *makeTicketQuery(const char *name, const char *userName);
+    Data::DataSource *ticketSource() const { return m_ticketSource; }
+    // A read-only query, offered under userName when there is one. With master fields it shows
+    // only the rows whose index fields equal the current ticket's master fields.
+    Data::Query *makeQuery(const char *name, const char *userName, const QString &masterFields = {},
+                           const QString &indexFields = {});
+    Report::ReportDataset *reportDatasetOf(const Data::Dataset *query) const;
+    // The report's field list of the query, made afresh from its fields.
+    void aliasFields(Data::Dataset *query) const;
+
+    // Every query of the owner on the shared connection.
+    void bindConnection() const;
+    // Each query's text from its script file in the module folder, in the given order.
+    static void LoadScripts(const QString &moduleFolder, std::initializer_list<Data::Query *> queries);
+
+    // The row ids (as text, sorted, each once) of the trucks / the orders of every ticket the
+    // ticket query holds; the ticket query is back on its first row afterwards.
+    QStringList collectTruckRowIds(Data::Query *truckRowIds) const;
+    QStringList collectContractRowIds(Data::Query *contractRowIds) const;
+    // Reopens the query with "WHERE <column> IN (ids)", or "WHERE 1 = 2" for none.
+    static void OpenWithRowIds(Data::Query *query, const QString &column, const QStringList &rowIds);
+    // Reopens a companion query of the ticket table (tableName + suffix: "_attachment") with
+    // the ticket query's own selection: where clause, serial number list and serial number.
+    void openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix) const;
+    // Reopens a query with its parameter table_name set to the ticket table.
+    static void OpenByTicketTable(Data::Query *query, const QString &tableName);
+    static void RefreshOrOpen(Data::Dataset *query);
+
+    // The prepared report in the modal preview, or printed `count` times (below 1: not at all).
+    void output(bool preview, int count, bool thumbnails) const;
+
+    // The number of the named bin of the printer module's current printer ("Default", else the
+    // first, else -1 for a name it does not know); -1 without a printer module.
+    static int BinNumber(const QString &printerName, const QString &binName);
+
+    // The report's events switch the print action: off once a report is prepared, on again
+    // when the preview closes or a job is sent (unless a preview is still open). A sent job
+    // also closes the ticket query, so the next preparation reads the tickets again. While a
+    // preview is open the PDF export asks for its file.
+    void connectPrintActionEvents(Report::PdfExportFilter *pdfExport, QPointer<QAction> *printAction) const;
+
+    // The mail export sends with the sender, server and login of the saved e-mail settings.
+    static void LoadMailExportSettings(Report::MailExportFilter *mailExport);
+
+    // The file name of a PDF for `number`: the format (empty: "%ld.pdf", written back) filled
+    // with the number alone, kept inside the PDF folder, ending in ".pdf" in any letter case.
+    static QString FormatPdfName(QString &format, int number);
+    // The folder of the path becomes the export's default folder, its file name the export's
+    // file name; raises VdError for a path whose last part can name no file.
+    static void SetPdfPath(Report::PdfExportFilter *pdfExport, const QString &path);
+    // A name that stays inside the PDF folder: no folder of its own, no character a file name
+    // cannot hold, not blank.
+    static bool IsPlainFileName(const QString &name);
+
+private:
+    QObject *m_owner;
+    Report::ReportEngine *m_report;
+    Data::Query *m_ticketQuery = nullptr;
+    Data::DataSource *m_ticketSource = nullptr;
+    QList<Report::ReportDataset *> m_reportDatasets;
+};
+
+// The WHERE clause of related rows by their whole-number keys: "WHERE <column> IN (a,b)" in the
+// list's order, or "WHERE 1 = 2" for none. Entries that are not whole numbers are dropped.
+QString RowIdWhereClause(const QString &column, const QStringList &rowIds);
