@@ -66,10 +66,11 @@ int GetMonitorWidth(QWidget *window)
     return screen ? screen->geometry().width() : 0;
 }
 
-QWidget *CreateHostForm(QWidget *control)
+QDialog *CreateHostForm(QWidget *control)
 {
-    auto *form = new QWidget(nullptr, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+    auto *form = new QDialog(nullptr, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    form->setSizeGripEnabled(true);
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
     if (control)

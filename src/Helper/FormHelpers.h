@@ -2,6 +2,7 @@
 
 #include <QSize>
 
+class QDialog;
 class QScreen;
 class QWidget;
 
@@ -27,8 +28,9 @@ int GetMonitorWidth(QWidget *window = nullptr);
 void CloseFormWithResult(QWidget *frame, int result);
 
 // A new top-level window without owner (centred, with system menu and maximise button, sizeable)
-// that holds the control over its whole client area. The caller shows and frees it.
-QWidget *CreateHostForm(QWidget *control);
+// that holds the control over its whole client area. The caller shows it (exec() shows it
+// modally) and frees it.
+QDialog *CreateHostForm(QWidget *control);
 
 // The form's height (width) follows its width (height) in the proportions of its monitor,
 // truncated to whole pixels.

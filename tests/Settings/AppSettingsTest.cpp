@@ -1,7 +1,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "Platform/Sys/SecretProtection.h"
 #include "Settings/Store/AppSettings.h"
+#include "Settings/Store/DMAppSettings.h"
 #include "Settings/Store/DBSettings.h"
 #include "Settings/SettingsFixture.h"
 
@@ -33,6 +35,38 @@ TEST_F(AppSettingsRecords, NewStoreGetsEveryAppKeyWithItsDefault)
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("MapServiceAddress")), QStringLiteral("https://www.google.com"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT data_type FROM app_settings WHERE id = 'LayoutAllowCustomization'")), 5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT data_type FROM app_settings WHERE id = 'WindowState'")), 3);
+}
+
+// The map group holds the site's services; the subscription key is never stored in the clear,
+// and a key put in by hand is protected at the next start.
+TEST_F(AppSettingsRecords, TheMapKeyIsStoredProtectedAndAKeyPutInByHandIsProtectedAtOnce)
+{
+    const QString key = QStringLiteral("site-key-0123456789abcdef");
+    {
+        TAppSettings settings;
+        EXPECT_TRUE(settings.TileUrlRoad.isEmpty()) << "a new installation fetches nothing";
+        EXPECT_TRUE(settings.GeocodeUrl.isEmpty());
+        settings.TileUrlRoad = QStringLiteral("https://tiles.example/road/{z}/{x}/{y}.png");
+        settings.KeyHeader = QStringLiteral("Subscription-Key");
+        settings.SubscriptionKey = key;
+    }
+    EXPECT_EQ(stored(QStringLiteral("Map"), QStringLiteral("TileUrlRoad")), "https://tiles.example/road/{z}/{x}/{y}.png");
+    EXPECT_EQ(stored(QStringLiteral("Map"), QStringLiteral("KeyHeader")), "Subscription-Key");
+    const QString protectedKey = stored(QStringLiteral("Map"), QStringLiteral("SubscriptionKey"));
+    EXPECT_TRUE(Sys::IsProtectedSecret(protectedKey));
+    EXPECT_FALSE(protectedKey.contains(key));
+    {
+        TAppSettings settings;
+        EXPECT_EQ(settings.SubscriptionKey, key);
+    }
+    EXPECT_EQ(stored(QStringLiteral("Map"), QStringLiteral("SubscriptionKey")), protectedKey) << "an unchanged key keeps its stored form";
+
+    TDMAppSettings().WriteString(QStringLiteral("Map"), QStringLiteral("SubscriptionKey"), QStringLiteral("typed-by-hand"));
+    {
+        TAppSettings settings;
+        EXPECT_EQ(settings.SubscriptionKey, "typed-by-hand");
+    }
+    EXPECT_TRUE(Sys::IsProtectedSecret(stored(QStringLiteral("Map"), QStringLiteral("SubscriptionKey"))));
 }
 
 TEST_F(AppSettingsRecords, NewStoreGetsEveryDBKeyWithItsDefault)

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 #include "App/ProgramStartup.h"
@@ -22,7 +23,11 @@
 #include "Media/SignaturePad.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
+#include "Platform/Ui/DBImage.h"
+#include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/FileDialogAnswer.h"
+#include "support/MenuSteps.h"
 
 namespace {
 
@@ -199,9 +204,9 @@ TEST_F(SettingsWindowTest, TheSignaturePadPageTestsASigningAndSwitchesCaptureAtW
         const bool writable = QImageWriter::supportedImageFormats().contains(c.writer);
         EXPECT_EQ(page->cxButtonSaveAs->isEnabled(), writable);
         if (writable)
-            EXPECT_FALSE(page->cxImageTest->pixmap().isNull());
+            EXPECT_FALSE(page->cxImageTest->picture().isNull());
         else
-            EXPECT_EQ(page->cxImageTest->text(), QStringLiteral("This computer cannot write %1 images.").arg(c.format));
+            EXPECT_EQ(page->cxImageTest->emptyText(), QStringLiteral("This computer cannot write %1 images.").arg(c.format));
     }
 
     for (const bool enabled : {true, false}) {
@@ -209,6 +214,49 @@ TEST_F(SettingsWindowTest, TheSignaturePadPageTestsASigningAndSwitchesCaptureAtW
             page->dxLayoutCheckBoxSignatureCaptureEnabled->click();
         EXPECT_EQ(TWeighOutSettings().GetSignatureCaptureEnabled(), enabled);
     }
+}
+
+// The test image is a picture control that offers only what fits a test signing: copy it, delete
+// it or save it, the last also through "Save As...".
+TEST_F(SettingsWindowTest, TheSignaturePadTestImageOffersCopyDeleteAndSaveOnly)
+{
+    FakePadScript script;
+    const FakePadInstalled pad(script);
+    open(true);
+    window->dxNavBar1ItemSignaturePad->click();
+    auto *page = window->findChild<TFrameSettingsSignaturePad *>();
+    ASSERT_TRUE(page);
+    page->cxComboBoxImageFormat->setCurrentText("PNG");
+    page->cxButtonWacomCapture->click();
+    ASSERT_EQ(page->cxImageTest->picture().size(), QSize(240, 90));
+
+    QStringList offered;
+    {
+        MenuSteps steps({[&](QMenu *menu) { offered = MenuSteps::texts(menu); }});
+        page->cxImageTest->showContextMenu(QPoint(20, 20));
+    }
+    EXPECT_EQ(offered, (QStringList{"Copy", "Delete", "Save As..."}));
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath("signature.png");
+    {
+        FileDialogAnswer answer(target);
+        ASSERT_TRUE(page->cxButtonSaveAs->isEnabled());
+        page->cxButtonSaveAs->click();
+        ASSERT_EQ(answer.shown.size(), 1);
+        EXPECT_EQ(answer.shown.first().title, "Save Image As") << "the image control's own dialog";
+    }
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), page->cxImageTest->pictureBytes()) << "the test image as it was made, in its format";
+    EXPECT_EQ(QImage(target).size(), QSize(240, 90));
+
+    {
+        MenuSteps steps({[&](QMenu *menu) { MenuSteps::choose(menu, "Delete"); }});
+        page->cxImageTest->showContextMenu(QPoint(20, 20));
+    }
+    EXPECT_TRUE(page->cxImageTest->picture().isNull());
+    EXPECT_FALSE(page->cxButtonSaveAs->isEnabled()) << "nothing left to save";
 }
 
 // "SeaMAX eI/O" under Devices opens the I/O test page, whose search goes when the page goes.

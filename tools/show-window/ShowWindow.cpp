@@ -19,6 +19,10 @@
 //   truck-editor    the Trucks tile's editor with two simulated web cameras of 1920 by 1080
 //   scale-settings  the scale settings page, in such a window; "background" draws the display's
 //                   style background, a device path after it opens the scale on that serial line
+//   map             the map window over two customers (Quarry Road with its coordinates, then
+//                   one without a longitude); --map-server URL points the map's templates at a
+//                   vendrel-map-tile-server, without it the map fetches nothing; "hybrid" after
+//                   it switches to the hybrid view; "second" moves to the second customer
 // The weighing screens run over a new SQLite database in the settings folder with the ticket
 // table "shipment_ticket", one weighed-in ticket and three tickets of today.
 // Pass --settings-folder and --layout-folder to keep the windows' files out of the data folder.
@@ -76,6 +80,11 @@
 #include "Tickets/Screen/FormSplitWeigh.h"
 #include "Tickets/Screen/FrameTicketCompact.h"
 #include "Accounting/Screens/FramePivotGrid.h"
+#include "Media/Screens/FormMap.h"
+#include "Media/Screens/FrameMap.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Settings/Store/AppSettings.h"
 #include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
@@ -410,6 +419,47 @@ int showScaleSettings(QApplication &app, const QStringList &options)
     return app.exec();
 }
 
+// The map window over a customer list; the site's map settings only for this run.
+int showMap(QApplication &app, const QStringList &arguments, const QStringList &options)
+{
+    TAppSettings *settings = GetAppSettings();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--map-server"));
+    const QString server = at > 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    const auto tiles = [&server](const char *layer) {
+        return server.isEmpty() ? QString() : server + QStringLiteral("/tiles/%1/{z}/{x}/{y}.png").arg(QLatin1String(layer));
+    };
+    settings->TileUrlRoad = tiles("road");
+    settings->TileUrlSatellite = tiles("satellite");
+    settings->TileUrlLabelsRoad = tiles("labels");
+    settings->TileUrlTraffic = tiles("traffic");
+    settings->TileUrlWeather = tiles("weather");
+    settings->GeocodeUrl = server.isEmpty() ? QString() : server + QStringLiteral("/search?query={query}");
+    Data::MemTable customers;
+    for (const char *field : {"addr1", "city", "province", "postal_code", "description"})
+        customers.addFieldDef(QLatin1String(field), Data::FieldType::String, 40);
+    customers.addFieldDef(QStringLiteral("location_latitude"), Data::FieldType::Float);
+    customers.addFieldDef(QStringLiteral("location_longitude"), Data::FieldType::Float);
+    customers.open();
+    customers.appendRecord({"1 Quarry Road", "Vancouver", "BC", "V5K 0A1", "Quarry", 49.2827, -123.1207});
+    customers.appendRecord({"1 Quarry Road", "Vancouver", "BC", "V5K 0A1", "Quarry", 49.2827, QVariant()});
+    customers.first();
+    Data::DataSource source(&customers);
+    std::unique_ptr<TFormMap> form(Ui::Create<TFormMap>(nullptr));
+    form->SetDataSource(&source);
+    form->resize(1000, 700);
+    form->show();
+    if (options.contains(QStringLiteral("hybrid")))
+        form->FrameMap1->ActionMapViewHybrid->trigger();
+    if (options.contains(QStringLiteral("second")))
+        customers.next();
+    const int result = app.exec();
+    for (QString *value : {&settings->TileUrlRoad, &settings->TileUrlSatellite, &settings->TileUrlLabelsRoad, &settings->TileUrlTraffic,
+                           &settings->TileUrlWeather, &settings->GeocodeUrl})
+        value->clear();
+    FreeAppSettings();
+    return result;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -489,8 +539,10 @@ int main(int argc, char *argv[])
         return showTileScreen(app, QStringLiteral("TFrameEditorTicketNumber"));
     if (window == QLatin1String("ticket-editor"))
         return showTicketEditor(app, plain.mid(1));
+    if (window == QLatin1String("map"))
+        return showMap(app, arguments, plain.mid(1));
     out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor|"
-           "ticket-table-editor|ticket-editor|device-settings|card-reader-settings|system-settings|scale-settings|"
+           "ticket-table-editor|ticket-editor|map|device-settings|card-reader-settings|system-settings|scale-settings|"
            "web-camera-settings|truck-editor "
            "[weights...|deleted|editing|background /dev/pts/N]"
         << Qt::endl;

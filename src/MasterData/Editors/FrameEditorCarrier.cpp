@@ -6,6 +6,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "MasterData/Editors/EditorMapGroup.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DataSource.h"
@@ -49,7 +50,8 @@ TFrameEditorCarrier::TFrameEditorCarrier(QWidget *owner) : TFrameEditor(owner, Q
     cxDBTextEditLatitude = AddTextEdit(this, location, QStringLiteral("cxDBTextEditLatitude"), QStringLiteral("Latitude:"), QStringLiteral("location_latitude"));
     cxDBTextEditLongitude = AddTextEdit(this, location, QStringLiteral("cxDBTextEditLongitude"), QStringLiteral("Longitude:"),
                                         QStringLiteral("location_longitude"));
-    dxLayoutGroupFrameMap = AddMapGroup(this);
+    FMapGroup = AddMapGroup(this);
+    dxLayoutGroupFrameMap = FMapGroup->dxLayoutGroupFrameMap;
 }
 
 TFrameEditorCarrier::~TFrameEditorCarrier()
@@ -63,15 +65,17 @@ void TFrameEditorCarrier::AfterConstruction()
     TFrameEditor::AfterConstruction();
     BindLookupItem(Address.Province, GetDMSystem()->cxEditRepositorySystemComboBoxProvince);
     FFrameQGridDriver->RestoreLayout();
+    FMapGroup->AfterConstruction();
 }
 
 void TFrameEditorCarrier::DataSourceChanged(Data::DataSource *dataSource)
 {
     TFrameEditor::DataSourceChanged(dataSource);
-    if (!dataSource)
-        return;
-    CaptionFromFieldLabel(this, Address.Province, QStringLiteral("province"));
-    CaptionFromFieldLabel(this, Address.PostalCode, QStringLiteral("postal_code"));
+    if (dataSource) {
+        CaptionFromFieldLabel(this, Address.Province, QStringLiteral("province"));
+        CaptionFromFieldLabel(this, Address.PostalCode, QStringLiteral("postal_code"));
+    }
+    FMapGroup->DataSourceChanged(dataSource);
 }
 
 void TFrameEditorCarrier::ActionLayoutResetExecute()
@@ -79,6 +83,7 @@ void TFrameEditorCarrier::ActionLayoutResetExecute()
     TFrameEditor::ActionLayoutResetExecute();
     CaptionFromFieldLabel(this, Address.Province, QStringLiteral("province"));
     CaptionFromFieldLabel(this, Address.PostalCode, QStringLiteral("postal_code"));
+    FMapGroup->ApplyMapWidth();
 }
 
 void TFrameEditorCarrier::DataSourceFrameEditorStateChange()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "MasterData/Editors/FrameEditor.h"
+
+class TEditorMapGroup;
 #include "MasterData/Editors/FrameEditorControls.h"
 
 // The editor of the carriers, with the grid of the carrier's drivers.
@@ -19,6 +21,8 @@ public:
     QLineEdit *cxDBTextEditLongitude;
     Ui::LayoutItem *dxLayoutLabeledItemAutoGen;
     Ui::LayoutGroup *dxLayoutGroupDrivers;
+    // The "Map" group with its map frame, made on the group's first expansion.
+    TEditorMapGroup *FMapGroup;
     Ui::LayoutGroup *dxLayoutGroupFrameMap;
 
 protected:

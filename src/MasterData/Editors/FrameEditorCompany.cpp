@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "Database/Helpers/Dbhelpers.h"
+#include "MasterData/Editors/EditorMapGroup.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
 #include "Helper/SkinHelpers.h"
@@ -71,7 +72,8 @@ TFrameEditorCompany::TFrameEditorCompany(QWidget *owner) : TFrameEditor(owner, Q
     dxLayoutGroupLogoImage = AddTab(tabs, QStringLiteral("dxLayoutGroupLogoImage"), QStringLiteral("Logo Image"));
     createLogoControls(dxLayoutGroupLogoImage);
     AddMapLocationTab(this, tabs, &cxDBTextEditLatitude, &cxDBTextEditLongitude);
-    dxLayoutGroupFrameMap = AddMapGroup(this);
+    FMapGroup = AddMapGroup(this);
+    dxLayoutGroupFrameMap = FMapGroup->dxLayoutGroupFrameMap;
 }
 
 void TFrameEditorCompany::createLogoControls(Ui::LayoutGroup *tab)
@@ -173,6 +175,7 @@ void TFrameEditorCompany::AfterConstruction()
 {
     TFrameEditor::AfterConstruction();
     BindLookupItem(Address.Province, GetDMSystem()->cxEditRepositorySystemComboBoxProvince);
+    FMapGroup->AfterConstruction();
 }
 
 void TFrameEditorCompany::DataSourceChanged(Data::DataSource *dataSource)
@@ -180,6 +183,7 @@ void TFrameEditorCompany::DataSourceChanged(Data::DataSource *dataSource)
     TFrameEditor::DataSourceChanged(dataSource);
     if (dataSource)
         applyFieldRules(dataSource);
+    FMapGroup->DataSourceChanged(dataSource);
 }
 
 void TFrameEditorCompany::ActionLayoutResetExecute()
@@ -187,6 +191,7 @@ void TFrameEditorCompany::ActionLayoutResetExecute()
     TFrameEditor::ActionLayoutResetExecute();
     if (FDataSource)
         applyFieldRules(FDataSource);
+    FMapGroup->ApplyMapWidth();
 }
 
 void TFrameEditorCompany::applyFieldRules(Data::DataSource *dataSource)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "MasterData/Editors/FrameEditor.h"
+
+class TEditorMapGroup;
 #include "MasterData/Editors/FrameEditorControls.h"
 
 class QAction;
@@ -35,6 +37,8 @@ public:
     QLineEdit *cxDBTextEditLatitude;
     QLineEdit *cxDBTextEditLongitude;
     Ui::LayoutGroup *dxLayoutGroupLogoImage;
+    // The "Map" group with its map frame, made on the group's first expansion.
+    TEditorMapGroup *FMapGroup;
     Ui::LayoutGroup *dxLayoutGroupFrameMap;
     Ui::DBImage *cxDBImage1;
     QComboBox *cxComboBox1;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "MasterData/Editors/EditorMapGroup.h"
 #include "MasterData/Editors/FrameEditor.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
@@ -197,11 +198,9 @@ TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group, Ui::Ed
     return c;
 }
 
-Ui::LayoutGroup *AddMapGroup(TFrameEditor *editor)
+TEditorMapGroup *AddMapGroup(TFrameEditor *editor)
 {
-    Ui::LayoutGroup *map = editor->dxLayoutControl1Group_Root->addGroup(QStringLiteral("dxLayoutGroupFrameMap"), QStringLiteral("Map"));
-    map->setVisible(false);
-    return map;
+    return new TEditorMapGroup(editor);
 }
 
 void AddMapLocationTab(TFrameEditor *editor, Ui::LayoutGroup *tabs, QLineEdit **latitude, QLineEdit **longitude)

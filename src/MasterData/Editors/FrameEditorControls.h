@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
+class TEditorMapGroup;
 class TFrameEditor;
 namespace Data {
 class DataSource;
@@ -72,9 +73,8 @@ struct TContactControls {
 };
 // The e-mail edit takes the buttons of `emailItem` when one is given.
 TContactControls AddContact(TFrameEditor *editor, Ui::LayoutGroup *group, Ui::EditRepositoryItem *emailItem = nullptr);
-// The "Map" group beside the editor, which holds the map frame once there is one; until then
-// it stays hidden.
-Ui::LayoutGroup *AddMapGroup(TFrameEditor *editor);
+// The collapsible "Map" group beside the editor, which makes its map frame when first expanded.
+TEditorMapGroup *AddMapGroup(TFrameEditor *editor);
 // The "Map Location" tab of the place editors: latitude and longitude.
 void AddMapLocationTab(TFrameEditor *editor, Ui::LayoutGroup *tabs, QLineEdit **latitude, QLineEdit **longitude);
 // Captions from the display labels of the fields, followed by ":".

@@ -11,6 +11,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Editors/DBCheckComboBox.h"
+#include "MasterData/Editors/EditorMapGroup.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
@@ -134,7 +135,8 @@ TFrameEditorCustomer::TFrameEditorCustomer(QWidget *owner) : TFrameEditor(owner,
 
     AddMapLocationTab(this, tabs, &cxDBTextEditLatitude, &cxDBTextEditLongitude);
 
-    dxLayoutGroupFrameMap = AddMapGroup(this);
+    FMapGroup = AddMapGroup(this);
+    dxLayoutGroupFrameMap = FMapGroup->dxLayoutGroupFrameMap;
 
     Action1 = ActionListUser->add(QStringLiteral("Action1"), QStringLiteral("Action1"));
     Action2 = ActionListUser->add(QStringLiteral("Action2"), QStringLiteral("Action2"));
@@ -180,6 +182,7 @@ void TFrameEditorCustomer::AfterConstruction()
     BindLookupItem(cxDBComboBoxProvince, FDMSystem->cxEditRepositorySystemComboBoxProvince);
     FBeforeImportAction = Action1;
     FAfterImportAction = Action2;
+    FMapGroup->AfterConstruction();
 }
 
 void TFrameEditorCustomer::captionsFromFieldLabels()
@@ -193,12 +196,14 @@ void TFrameEditorCustomer::DataSourceChanged(Data::DataSource *dataSource)
     TFrameEditor::DataSourceChanged(dataSource);
     if (dataSource)
         captionsFromFieldLabels();
+    FMapGroup->DataSourceChanged(dataSource);
 }
 
 void TFrameEditorCustomer::ActionLayoutResetExecute()
 {
     TFrameEditor::ActionLayoutResetExecute();
     captionsFromFieldLabels();
+    FMapGroup->ApplyMapWidth();
 }
 
 void TFrameEditorCustomer::DataSourceFrameEditorStateChange()

@@ -2,6 +2,8 @@
 
 #include "MasterData/Editors/FrameEditor.h"
 
+class TEditorMapGroup;
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -55,6 +57,8 @@ public:
     Ui::LayoutItem *dxLayoutLabeledItemAutoGen;
     Ui::LayoutItem *dxLayoutItemCustomerShippingGrid;
     Ui::LayoutItem *dxLayoutItemCustomerContactGrid;
+    // The "Map" group with its map frame, made on the group's first expansion.
+    TEditorMapGroup *FMapGroup;
     Ui::LayoutGroup *dxLayoutGroupFrameMap;
 
     QAction *Action1;

@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "MasterData/Editors/EditorMapGroup.h"
 #include "MasterData/Editors/FrameEditorControls.h"
+#include "Platform/Ui/Application.h"
 #include "Platform/Ui/LayoutControl.h"
 
 using namespace EditorControls;
@@ -16,16 +18,42 @@ TFrameEditorDestination::TFrameEditorDestination(QWidget *owner) : TFrameEditor(
     cxDBTextEditDescription = AddTextEdit(this, general, QStringLiteral("cxDBTextEditDescription"), QStringLiteral("Description:"),
                                           QStringLiteral("description"));
     AddMapLocationTab(this, tabs, &cxDBTextEditLatitude, &cxDBTextEditLongitude);
-    // Saving the map's centre needs the map frame; the button stays out of the layout until then.
     cxButtonGetMapCenterpoint = new QPushButton(QStringLiteral("Save Map Centerpoint"), this);
     cxButtonGetMapCenterpoint->setObjectName(QStringLiteral("cxButtonGetMapCenterpoint"));
     cxButtonGetMapCenterpoint->setEnabled(false);
-    cxButtonGetMapCenterpoint->hide();
-    dxLayoutGroupFrameMap = AddMapGroup(this);
+    if (auto *location = qobject_cast<Ui::LayoutGroup *>(dxLayoutControl1->findItem(QStringLiteral("dxLayoutGroupMapLocation"))))
+        location->addItem(QStringLiteral("dxLayoutItemGetMapCenterpoint"), QStringLiteral("Save Map Centerpoint"), cxButtonGetMapCenterpoint)
+            ->setCaptionVisible(false);
+    FMapGroup = AddMapGroup(this);
+    dxLayoutGroupFrameMap = FMapGroup->dxLayoutGroupFrameMap;
+    connect(cxButtonGetMapCenterpoint, &QPushButton::clicked, this, &TFrameEditorDestination::cxButtonGetMapCenterpointClick);
+}
+
+void TFrameEditorDestination::AfterConstruction()
+{
+    TFrameEditor::AfterConstruction();
+    FMapGroup->AfterConstruction();
+}
+
+void TFrameEditorDestination::cxButtonGetMapCenterpointClick()
+{
+    CommitFocusedEditor();
+    try {
+        FMapGroup->SaveCenterPoint();
+    } catch (const std::exception &error) {
+        Ui::ShowException(error);
+    }
+}
+
+void TFrameEditorDestination::ActionLayoutResetExecute()
+{
+    TFrameEditor::ActionLayoutResetExecute();
+    FMapGroup->ApplyMapWidth();
 }
 
 void TFrameEditorDestination::DataSourceChanged(Data::DataSource *dataSource)
 {
     TFrameEditor::DataSourceChanged(dataSource);
     cxButtonGetMapCenterpoint->setEnabled(dataSource != nullptr);
+    FMapGroup->DataSourceChanged(dataSource);
 }

@@ -2,6 +2,8 @@
 
 #include "MasterData/Editors/FrameEditor.h"
 
+class TEditorMapGroup;
+
 class QLineEdit;
 class QPushButton;
 
@@ -15,7 +17,14 @@ public:
     QLineEdit *cxDBTextEditLatitude;
     QLineEdit *cxDBTextEditLongitude;
     QPushButton *cxButtonGetMapCenterpoint;
+    // The "Map" group with its map frame, made on the group's first expansion.
+    TEditorMapGroup *FMapGroup;
     Ui::LayoutGroup *dxLayoutGroupFrameMap;
+
+    void AfterConstruction() override;
+    void ActionLayoutResetExecute() override;
+    // Saves the map's centre as the destination's location.
+    void cxButtonGetMapCenterpointClick();
 
 protected:
     void DataSourceChanged(Data::DataSource *dataSource) override;

@@ -1,6 +1,7 @@
 #include "MasterData/Editors/FrameEditorOrder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QEvent>
@@ -25,6 +26,7 @@
 #include "Helper/OnlineHelp.h"
 #include "Helper/SkinHelpers.h"
 #include "Media/DMEmailSettings.h"
+#include "Media/Screens/FrameMap.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/DataSource.h"
@@ -122,6 +124,9 @@ TFrameEditorOrder::~TFrameEditorOrder()
         }
     }
     DataSource1->setDataSet(nullptr);
+    // The map lets go of the order module's rows before they go.
+    if (MapFrame)
+        MapFrame->SetDataSource(nullptr);
     for (Ui::VerticalGrid *inspector : {CustomerInspector, OrderInspector, ItemsInspector, HaulRateInspector, PlacedAtInspector,
                                         StationInspector, ContactInspector}) {
         if (inspector)
@@ -131,6 +136,7 @@ TFrameEditorOrder::~TFrameEditorOrder()
     for (Ui::GridTableView *view : views())
         view->setDataSource(nullptr);
     delete OrderModule;
+    delete MapFrame;
 }
 
 QList<Ui::GridTableView *> TFrameEditorOrder::views() const
@@ -337,6 +343,12 @@ void TFrameEditorOrder::AfterConstruction()
             cxGridCustomerDBTableView1FocusedRecordChanged();
     });
     cxGridCustomerDBTableView1FocusedRecordChanged();
+    connect(dxLayoutGroupFrameMap, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
+        if (expanded)
+            guarded([this] { dxLayoutGroupFrameMapExpanded(); });
+    });
+    if (dxLayoutGroupFrameMap->isExpanded())
+        guarded([this] { dxLayoutGroupFrameMapExpanded(); });
     ActionReportDesigner->setEnabled(Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated());
 }
 
@@ -648,7 +660,35 @@ void TFrameEditorOrder::cxGridOrderDetailActiveTabChanged(int level)
 {
     for (int index = 0; index < cxGridOrderDetail->levelCount(); ++index)
         cxGridOrderDetail->setLevelVisible(index, index == level);
+    // The map shows the Location 1 rows only.
+    const bool map = cxGridOrderDetailTabs->tabText(level) == QLatin1String("Location 1");
+    dxLayoutControl1->beginUpdate();
+    dxLayoutSplitterItemFrameMap->setVisible(map);
+    dxLayoutGroupFrameMap->setVisible(map);
+    dxLayoutControl1->endUpdate();
     cxGridOrderDetailEnter();
+}
+
+// The map of the Location 1 rows, made on the group's first expansion.
+void TFrameEditorOrder::dxLayoutGroupFrameMapExpanded()
+{
+    if (MapFrame)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    MapFrame = new TFrameMap(nullptr);
+    dxLayoutItemFrameMap->replaceControl(MapFrame);
+    cxLabelDummy->hide();
+    MapFrame->resize(MapFrame->width(), dxLayoutControl1->height() / 100 * 25);
+    const QWidget *main = Ui::MainForm();
+    const int clientHeight = main ? main->height() : height();
+    dxLayoutSplitterItemFrameMap->setPosition(MapGroupHeight(clientHeight));
+    MapFrame->dxLayoutGroup1->setShowBorder(false);
+    MapFrame->SetDataSource(OrderModule->DataSourcePlacedAt);
+    // The focused row at once: at its coordinates, or looked up by its address when it has none.
+    MapFrame->ShowCurrentRecord();
 }
 
 void TFrameEditorOrder::cxDBVerticalGrid1Resize(Ui::VerticalGrid *inspector)

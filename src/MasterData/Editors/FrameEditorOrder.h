@@ -11,6 +11,7 @@ class QMenu;
 class QTabBar;
 class QToolButton;
 class TDMOrder;
+class TFrameMap;
 namespace Data {
 class DataSource;
 }
@@ -48,6 +49,8 @@ public:
     static int OrdersGroupHeight(int clientHeight);
     static int DetailsGroupHeight(int clientHeight);
     static int RightGroupWidth(int clientWidth);
+    // The map group's height, made when the map is first shown.
+    static int MapGroupHeight(int clientHeight);
 
     // The grid view's file, "<layout folder>/<view name>_grid.ini".
     QString GridLayoutFileName(const Ui::GridTableView *view) const;
@@ -106,6 +109,13 @@ public:
     QLabel *cxLabelTableName;
     // Holds the inspector shown.
     QWidget *dxLayoutItemVerticalGrid;
+    // Under the inspector, shown with the Location 1 tab only: the map of the Location 1 rows,
+    // made on the group's first expansion; until then its item holds a placeholder.
+    Ui::LayoutSplitterItem *dxLayoutSplitterItemFrameMap;
+    Ui::LayoutGroup *dxLayoutGroupFrameMap;
+    Ui::LayoutItem *dxLayoutItemFrameMap;
+    QLabel *cxLabelDummy;
+    TFrameMap *MapFrame = nullptr;
     // The inspector's own buttons: add materials, add zones, reset today's figures.
     QToolButton *InspectorButtonAddMaterials;
     QToolButton *InspectorButtonAddZones;
@@ -163,6 +173,7 @@ public:
     void FrameResize();
     void dxLayoutGroupInspectorCollapsed();
     void dxLayoutGroupInspectorExpanded();
+    void dxLayoutGroupFrameMapExpanded();
 
     void ActionFileNewExecute();
     void ActionFileSaveExecute();

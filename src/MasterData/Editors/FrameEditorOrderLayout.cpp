@@ -97,8 +97,8 @@ void addListArea(Ui::LayoutGroup *parent, const QString &what, const std::array<
 } // namespace
 
 // The designed layout: the three list areas one under the other on the left, each a separator
-// beside its title and grid, with splitters between them; a splitter; the inspector on the right.
-// The map of the Location 1 rows has no place here: this build has no map.
+// beside its title and grid, with splitters between them; a splitter; the inspector on the right
+// with the map of the Location 1 rows under it, hidden and collapsed until that tab is chosen.
 void TFrameEditorOrder::arrangeLayout(QWidget *detailsArea, QWidget *inspectorButtons)
 {
     using Direction = Ui::LayoutGroup::Direction;
@@ -140,6 +140,15 @@ void TFrameEditorOrder::arrangeLayout(QWidget *detailsArea, QWidget *inspectorBu
     dxLayoutGroupInspector->setMaximumWidth(640);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemInspectorButtons", QStringLiteral("Inspector Buttons"), inspectorButtons);
     plainItem(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", QStringLiteral("Record Inspector"), dxLayoutItemVerticalGrid);
+    dxLayoutSplitterItemFrameMap = dxLayoutGroupRight->addSplitter(QStringLiteral("dxLayoutSplitterItemFrameMap"));
+    dxLayoutSplitterItemFrameMap->setVisible(false);
+    dxLayoutGroupFrameMap = dxLayoutGroupRight->addGroup(QStringLiteral("dxLayoutGroupFrameMap"), QStringLiteral("Map"));
+    dxLayoutGroupFrameMap->setExpandButton(true);
+    dxLayoutGroupFrameMap->setExpanded(false);
+    dxLayoutGroupFrameMap->setVisible(false);
+    cxLabelDummy = new QLabel(QStringLiteral("This will be replaced by a TFrameMap"), this);
+    cxLabelDummy->setObjectName(QStringLiteral("cxLabelDummy"));
+    dxLayoutItemFrameMap = plainItem(dxLayoutGroupFrameMap, "dxLayoutItemFrameMap", QStringLiteral("Map"), cxLabelDummy);
     layout->clearUndoHistory();
     layout->endUpdate();
 }
@@ -259,6 +268,11 @@ int TFrameEditorOrder::OrdersGroupHeight(int clientHeight)
 int TFrameEditorOrder::DetailsGroupHeight(int clientHeight)
 {
     return OrdersGroupHeight(clientHeight) / 2;
+}
+
+int TFrameEditorOrder::MapGroupHeight(int clientHeight)
+{
+    return int(double(clientHeight) * double(0.4f));
 }
 
 int TFrameEditorOrder::RightGroupWidth(int clientWidth)

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "Database/Helpers/Dbhelpers.h"
+#include "MasterData/Editors/EditorMapGroup.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -19,7 +20,26 @@ TFrameEditorSource::TFrameEditorSource(QWidget *owner) : TFrameEditor(owner, QSt
     cxDBTextEditDescription = AddTextEdit(this, general, QStringLiteral("cxDBTextEditDescription"), QStringLiteral("Description:"),
                                           QStringLiteral("description"));
     AddMapLocationTab(this, tabs, &cxDBTextEditLatitude, &cxDBTextEditLongitude);
-    dxLayoutGroupFrameMap = AddMapGroup(this);
+    FMapGroup = AddMapGroup(this);
+    dxLayoutGroupFrameMap = FMapGroup->dxLayoutGroupFrameMap;
+}
+
+void TFrameEditorSource::AfterConstruction()
+{
+    TFrameEditor::AfterConstruction();
+    FMapGroup->AfterConstruction();
+}
+
+void TFrameEditorSource::DataSourceChanged(Data::DataSource *dataSource)
+{
+    TFrameEditor::DataSourceChanged(dataSource);
+    FMapGroup->DataSourceChanged(dataSource);
+}
+
+void TFrameEditorSource::ActionLayoutResetExecute()
+{
+    TFrameEditor::ActionLayoutResetExecute();
+    FMapGroup->ApplyMapWidth();
 }
 
 void TFrameEditorSource::DataSourceFrameEditorStateChange()

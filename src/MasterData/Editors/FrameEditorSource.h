@@ -2,6 +2,8 @@
 
 #include "MasterData/Editors/FrameEditor.h"
 
+class TEditorMapGroup;
+
 class QLineEdit;
 
 // The editor of the sources of material: the source's code, a description and the map location.
@@ -14,8 +16,14 @@ public:
     QLineEdit *cxDBTextEditDescription;
     QLineEdit *cxDBTextEditLatitude;
     QLineEdit *cxDBTextEditLongitude;
+    // The "Map" group with its map frame, made on the group's first expansion.
+    TEditorMapGroup *FMapGroup;
     Ui::LayoutGroup *dxLayoutGroupFrameMap;
 
+    void AfterConstruction() override;
+    void ActionLayoutResetExecute() override;
+
 protected:
+    void DataSourceChanged(Data::DataSource *dataSource) override;
     void DataSourceFrameEditorStateChange() override;
 };

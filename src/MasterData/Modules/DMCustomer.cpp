@@ -17,6 +17,7 @@
 #include "MasterData/Modules/WeighOutOptions.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/ShellOpen.h"
 #include "Platform/Ui/ActionList.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Pricing/VdPriceRule.h"
@@ -323,5 +324,5 @@ void TDMCustomer::ActionViewLocationOnGoogleMapsExecute()
     Data::Field *latitude = customerField("location_latitude");
     Data::Field *longitude = customerField("location_longitude");
     if (latitude && longitude)
-        QDesktopServices::openUrl(QUrl(GetAppSettings()->MapServiceAddress + QStringLiteral("/maps/place/") + latitude->asString() + QLatin1Char('+') + longitude->asString()));
+        Sys::OpenUrl(MapServicePlaceUrl(latitude->asFloat(), longitude->asFloat()), this, [](bool) {});
 }

@@ -1,65 +1,90 @@
 #include "Media/Screens/FormMap.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
+#include <QCloseEvent>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
 #include <QVBoxLayout>
 
+#include "Media/Screens/FrameMap.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/PropertiesStore.h"
 
-namespace {
-
-const QString NoLocationText = QStringLiteral("This record has no map location.");
-
-QString coordinate(const Data::Dataset *record, const char *fieldName)
-{
-    const Data::Field *field = record ? record->findField(QLatin1String(fieldName)) : nullptr;
-    return field && !field->isNull() ? field->asString().trimmed() : QString();
-}
-
-} // namespace
-
-TFormMap::TFormMap(QWidget *owner) : QDialog(owner)
+TFormMap::TFormMap(QWidget *owner) : TVdCustomForm(owner)
 {
     setObjectName(QStringLiteral("FormMap"));
     setWindowTitle(QStringLiteral("Map"));
-    setSizeGripEnabled(true);
-    resize(480, 200);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(800, 600);
     auto *layout = new QVBoxLayout(this);
-    LabelLocation = new QLabel(NoLocationText, this);
-    LabelLocation->setObjectName(QStringLiteral("LabelLocation"));
-    LabelLocation->setAlignment(Qt::AlignCenter);
-    LabelLocation->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(LabelLocation, 1);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FrameMap1 = new TFrameMap(this);
+    FrameMap1->setObjectName(QStringLiteral("FrameMap1"));
+    layout->addWidget(FrameMap1);
+    cxPropertiesStore1->addWindowBounds(this);
 }
 
 void TFormMap::SetDataSource(Data::DataSource *source)
 {
-    if (FDataSource)
-        disconnect(FDataSource, nullptr, this, nullptr);
-    FDataSource = source;
-    if (source) {
-        connect(source, &Data::DataSource::dataChange, this, &TFormMap::showCurrentRecord);
-        connect(source, &Data::DataSource::stateChange, this, &TFormMap::showCurrentRecord);
+    FrameMap1->SetDataSource(source);
+    // The window opens on the current record's place.
+    if (Data::Dataset *dataset = FrameMap1->GetDataSource()->dataSet(); dataset && dataset->isActive() && !dataset->isEmpty()) {
+        Data::Field *latitude = dataset->findField(QStringLiteral("location_latitude"));
+        Data::Field *longitude = dataset->findField(QStringLiteral("location_longitude"));
+        if (latitude && longitude && !latitude->isNull() && !longitude->isNull())
+            FrameMap1->SetLocationFromFields(latitude, longitude);
     }
-    showCurrentRecord();
 }
 
-QString TFormMap::LocationText() const
+Data::DataSource *TFormMap::DataSource() const
 {
-    return LabelLocation->text();
+    return FrameMap1->GetDataSource();
 }
 
-void TFormMap::showCurrentRecord()
+void TFormMap::ShowModal()
 {
-    const Data::Dataset *record = FDataSource ? FDataSource->dataSet() : nullptr;
-    const bool shown = record && record->isActive() && !record->isEmpty();
-    const QString latitude = shown ? coordinate(record, "location_latitude") : QString();
-    const QString longitude = shown ? coordinate(record, "location_longitude") : QString();
-    LabelLocation->setText(latitude.isEmpty() || longitude.isEmpty() ? NoLocationText
-                                                                       : QStringLiteral("Latitude %1, Longitude %2").arg(latitude, longitude));
+    setWindowModality(Qt::ApplicationModal);
+    // Without a place of its own yet, the window opens over the window it was opened from.
+    if (!QFile::exists(SettingsFileName())) {
+        if (const QWidget *over = QApplication::activeWindow()) {
+            QRect bounds = frameGeometry();
+            bounds.moveCenter(over->frameGeometry().center());
+            move(bounds.topLeft());
+        }
+    }
+    QEventLoop loop;
+    FModalLoop = &loop;
+    show();
+    loop.exec();
+    FModalLoop = nullptr;
+}
+
+void TFormMap::hideEvent(QHideEvent *event)
+{
+    TVdCustomForm::hideEvent(event);
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void TFormMap::FormCloseQuery(bool &canClose)
+{
+    canClose = true;
+    Data::Dataset *dataset = FrameMap1->GetDataSource()->dataSet();
+    if (dataset && (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert))
+        dataset->post();
+}
+
+void TFormMap::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    try {
+        FormCloseQuery(canClose);
+    } catch (const std::exception &error) {
+        // The record stays in edit state; the window closes all the same.
+        Ui::ShowException(error);
+    }
+    TVdCustomForm::closeEvent(event);
 }

@@ -1,30 +1,37 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
+#include "Shell/VdCustomForm.h"
 
-class QLabel;
-
+class QEventLoop;
+class TFrameMap;
 namespace Data {
 class DataSource;
 }
 
-// The map window of a record with a location: it follows the current record of its data
-// source and shows where that record lies (`location_latitude`, `location_longitude`). This
-// installation has no map tiles, so the place is given by its coordinates.
-class TFormMap : public QDialog {
+// The map window: one map frame over the data source it is given, in a window of its own that
+// keeps its place and size in "TFormMap_settings.ini". Closing it posts a record left in edit
+// or insert state.
+//
+// Make it with Ui::Create so that AfterConstruction runs.
+class TFormMap : public TVdCustomForm {
     Q_OBJECT
 public:
     explicit TFormMap(QWidget *owner = nullptr);
 
     void SetDataSource(Data::DataSource *source);
-    Data::DataSource *DataSource() const { return FDataSource; }
-    // The place as shown: "Latitude 49.2827, Longitude -123.1207", or that the record has none.
-    QString LocationText() const;
+    Data::DataSource *DataSource() const;
+    // Shows the window and returns when it was closed; the rest of the program waits meanwhile.
+    void ShowModal();
+
+    TFrameMap *FrameMap1;
+
+public slots:
+    void FormCloseQuery(bool &canClose);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    void showCurrentRecord();
-
-    QPointer<Data::DataSource> FDataSource;
-    QLabel *LabelLocation;
+    QEventLoop *FModalLoop = nullptr;
 };

@@ -4,12 +4,12 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 
 #include "Media/FrameSigCapture.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/DBImage.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
@@ -50,11 +50,13 @@ TFrameSettingsSignaturePad::TFrameSettingsSignaturePad(QWidget *owner) : QWidget
     cxComboBoxImageFormat->addItems({QStringLiteral("Bitmap"), QStringLiteral("GIF"), QStringLiteral("JPEG"), QStringLiteral("PNG"), QStringLiteral("TIFF")});
     cxComboBoxImageFormat->setCurrentIndex(2);
     row->addItem(QStringLiteral("dxLayoutItemImageFormat"), QStringLiteral("Image format:"), cxComboBoxImageFormat);
-    cxImageTest = new QLabel(this);
+    // A picture control of its own, not bound to a field: the test signing is only looked at,
+    // copied or saved.
+    cxImageTest = new Ui::DBImage(nullptr, QString(), this);
     cxImageTest->setObjectName(QStringLiteral("cxImageTest"));
     cxImageTest->setFixedSize(363, 150);
-    cxImageTest->setAlignment(Qt::AlignCenter);
-    cxImageTest->setFrameShape(QFrame::StyledPanel);
+    cxImageTest->setFitMode(Ui::ImageFitMode::Proportional);
+    cxImageTest->setMenuItems(int(Ui::ImageMenuItem::Copy) | int(Ui::ImageMenuItem::Delete) | int(Ui::ImageMenuItem::Save));
     dxLayoutGroupSignaturePad->addItem(QStringLiteral("dxLayoutItemTestImage"), QStringLiteral("Test image:"), cxImageTest);
     ActionSaveAs = new QAction(QStringLiteral("Save As..."), this);
     ActionSaveAs->setObjectName(QStringLiteral("ActionSaveAs"));
@@ -78,6 +80,8 @@ TFrameSettingsSignaturePad::TFrameSettingsSignaturePad(QWidget *owner) : QWidget
     connect(cxComboBoxImageFormat, &QComboBox::currentIndexChanged, this, &TFrameSettingsSignaturePad::cxComboBoxImageFormatPropertiesChange);
     connect(cxButtonSaveAs, &QPushButton::clicked, ActionSaveAs, &QAction::trigger);
     connect(ActionSaveAs, &QAction::triggered, this, &TFrameSettingsSignaturePad::ActionSaveAsExecute);
+    // Its menu's Delete empties it: there is nothing to save then.
+    connect(cxImageTest, &Ui::DBImage::pictureChanged, this, &TFrameSettingsSignaturePad::ActionList1Update);
     connect(dxLayoutCheckBoxSignatureCaptureEnabled, &QCheckBox::clicked, this,
             &TFrameSettingsSignaturePad::dxLayoutCheckBoxSignatureCaptureEnabledClick);
     ActionList1Update();
@@ -95,11 +99,14 @@ void TFrameSettingsSignaturePad::cxButtonWacomCaptureClick()
         case 4: stream = capture.SaveAsTIFF(); break;
         default: stream = capture.SaveAsBitmap(); break;
         }
-        FTestImage = QImage::fromData(stream->data());
-        if (FTestImage.isNull())
-            cxImageTest->setText(QStringLiteral("This computer cannot write %1 images.").arg(cxComboBoxImageFormat->currentText()));
-        else
-            cxImageTest->setPixmap(QPixmap::fromImage(FTestImage));
+        const QByteArray bytes = stream->data();
+        if (Ui::ReadPicture(bytes).isNull()) {
+            cxImageTest->setPictureBytes(QByteArray());
+            cxImageTest->setEmptyText(QStringLiteral("This computer cannot write %1 images.").arg(cxComboBoxImageFormat->currentText()));
+        } else {
+            cxImageTest->setEmptyText(QString());
+            cxImageTest->setPictureBytes(bytes);
+        }
         ActionList1Update();
     }
     capture.ShowCaptureResult();
@@ -107,26 +114,24 @@ void TFrameSettingsSignaturePad::cxButtonWacomCaptureClick()
 
 void TFrameSettingsSignaturePad::cxComboBoxImageFormatPropertiesChange()
 {
-    FTestImage = QImage();
-    cxImageTest->clear();
+    cxImageTest->setEmptyText(QString());
+    cxImageTest->setPictureBytes(QByteArray());
     ActionList1Update();
 }
 
 void TFrameSettingsSignaturePad::ActionSaveAsExecute()
 {
-    if (FTestImage.isNull())
-        return;
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QString(),
-                                                      QStringLiteral("Images (*.bmp *.gif *.jpg *.jpeg *.png *.tif *.tiff)"));
-    if (file.isEmpty())
-        return;
-    if (!FTestImage.save(file))
-        Ui::MessageDlg(QStringLiteral("The image could not be saved as %1.").arg(file), Ui::MsgDlgType::Error, Ui::mbOK);
+    try {
+        cxImageTest->saveToFileDialog();
+    } catch (const VdError &error) {
+        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    }
 }
 
 void TFrameSettingsSignaturePad::ActionList1Update()
 {
-    const bool shown = FTestImage.height() >= 1 && FTestImage.width() > 0;
+    const QImage &picture = cxImageTest->picture();
+    const bool shown = picture.height() >= 1 && picture.width() > 0;
     ActionSaveAs->setEnabled(shown);
     cxButtonSaveAs->setEnabled(shown);
 }

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 namespace Ui {
+class DBImage;
 class LayoutControl;
 class LayoutGroup;
 }
@@ -25,7 +26,7 @@ public:
     Ui::LayoutGroup *dxLayoutGroupSignaturePad = nullptr;
     QPushButton *cxButtonWacomCapture = nullptr;
     QComboBox *cxComboBoxImageFormat = nullptr;
-    QLabel *cxImageTest = nullptr;
+    Ui::DBImage *cxImageTest = nullptr;
     QAction *ActionSaveAs = nullptr;
     QPushButton *cxButtonSaveAs = nullptr;
     QCheckBox *dxLayoutCheckBoxSignatureCaptureEnabled = nullptr;
@@ -36,7 +37,4 @@ public slots:
     void ActionSaveAsExecute();
     void ActionList1Update();
     void dxLayoutCheckBoxSignatureCaptureEnabledClick();
-
-private:
-    QImage FTestImage;
 };

@@ -114,7 +114,7 @@ QImage ReadPicture(const QByteArray &bytes, QByteArray *codec)
 }
 
 DBImage::DBImage(Data::DataSource *source, const QString &fieldName, QWidget *parent)
-    : QWidget(parent), m_source(source), m_fieldName(fieldName), m_zoom(new QSlider(Qt::Horizontal, this))
+    : QWidget(parent), m_source(source), m_fieldName(fieldName), m_zoom(new QSlider(Qt::Horizontal, this)), m_bound(source != nullptr)
 {
     setMinimumSize(120, 90);
     setFocusPolicy(Qt::StrongFocus);
@@ -125,6 +125,12 @@ DBImage::DBImage(Data::DataSource *source, const QString &fieldName, QWidget *pa
     connect(m_zoom, &QSlider::valueChanged, this, qOverload<>(&QWidget::update));
     if (source)
         connect(source, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *changed) { fieldChanged(changed); });
+    fieldChanged(nullptr);
+}
+
+void DBImage::setFieldName(const QString &fieldName)
+{
+    m_fieldName = fieldName;
     fieldChanged(nullptr);
 }
 
@@ -153,6 +159,10 @@ void DBImage::showBytes(const QByteArray &bytes)
 
 void DBImage::writeField(const QByteArray &bytes)
 {
+    if (!m_bound) {
+        showBytes(bytes);
+        return;
+    }
     Data::Field *f = field();
     if (!f)
         return;
@@ -171,6 +181,21 @@ void DBImage::assignBytes(const QByteArray &bytes)
     if (ReadPicture(bytes).isNull())
         throw VdError(QStringLiteral("The data is not a picture that can be read."));
     writeField(bytes);
+    emit pictureAssigned();
+}
+
+void DBImage::setPictureBytes(const QByteArray &bytes)
+{
+    if (!bytes.isEmpty() && ReadPicture(bytes).isNull())
+        throw VdError(QStringLiteral("The data is not a picture that can be read."));
+    if (!m_bound)
+        showBytes(bytes);
+}
+
+void DBImage::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    update();
 }
 
 void DBImage::loadFromFile(const QString &path)
@@ -182,6 +207,7 @@ void DBImage::loadFromFile(const QString &path)
     if (ReadPicture(bytes).isNull())
         throw VdError(QStringLiteral("The file \"%1\" is not a picture that can be read.").arg(QDir::toNativeSeparators(path)));
     writeField(bytes);
+    emit pictureAssigned();
 }
 
 bool DBImage::loadFromFileDialog()
@@ -278,8 +304,13 @@ void DBImage::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().base());
     painter.setPen(palette().mid().color());
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (m_picture.isNull())
+    if (m_picture.isNull()) {
+        if (!m_emptyText.isEmpty()) {
+            painter.setPen(palette().text().color());
+            painter.drawText(rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
+        }
         return;
+    }
     painter.setClipRect(rect().adjusted(1, 1, -1, -1));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(pictureRect(), m_picture);
@@ -290,7 +321,7 @@ void DBImage::showContextMenu(const QPoint &localPosition)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ImagePopupMenu"));
     const bool hasPicture = !m_bytes.isEmpty();
-    const bool writable = field() != nullptr;
+    const bool writable = !m_bound || field() != nullptr;
     auto add = [&](ImageMenuItem item, const QString &caption, bool enabled, std::function<void()> run) {
         if (!(m_menuItems & int(item)))
             return;
@@ -312,6 +343,9 @@ void DBImage::showContextMenu(const QPoint &localPosition)
         if (m_webCam)
             m_webCam();
     });
+    add(ImageMenuItem::Edit, QStringLiteral("Edit..."), !m_picture.isNull() && writable, [this] { editImage(); });
+    if (!m_customCaption.isEmpty())
+        add(ImageMenuItem::Custom, m_customCaption, true, [this] { emit customClick(); });
     menu.exec(mapToGlobal(localPosition));
 }
 
@@ -329,19 +363,24 @@ void DBImage::copyToClipboard()
 void DBImage::pasteFromClipboard()
 {
     const QImage pasted = QApplication::clipboard()->image();
-    if (!pasted.isNull())
-        writeField(encode(pasted, QByteArrayLiteral("png")));
+    if (pasted.isNull())
+        return;
+    writeField(encode(pasted, QByteArrayLiteral("png")));
+    emit pictureAssigned();
 }
 
-void DBImage::saveToFileDialog()
+bool DBImage::saveToFileDialog()
 {
+    if (m_bytes.isEmpty())
+        return false;
     FileDialog dialog(FileDialog::Mode::Save, QStringLiteral("SavePictureDialog"), this);
     dialog.setTitle(QStringLiteral("Save Image As"));
     dialog.setDefaultExt(m_codec.isEmpty() ? QStringLiteral("png") : QString::fromLatin1(m_codec));
     dialog.setFilter(pictureFilter);
     if (!dialog.execute(window()))
-        return;
+        return false;
     Sys::WriteFileReplacing(dialog.fileName(), m_bytes);
+    return true;
 }
 
 void DBImage::dragEnterEvent(QDragEnterEvent *event)

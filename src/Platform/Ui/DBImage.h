@@ -20,13 +20,16 @@ class Field;
 // picture (any format the image readers know) in one of the fit modes, with a zoom track bar for
 // the natural size; loading a file, pasting, dropping one file, editing and clearing write the
 // field (the row goes into edit state first and is not posted). The picture keeps the bytes it
-// was stored as, so a file's own format is what lands in the field.
+// was stored as, so a file's own format is what lands in the field. Made without a data source,
+// the control holds its picture itself (setPictureBytes) and its menu works on that.
 namespace Ui {
 
 enum class ImageFitMode { Normal, Stretch, Proportional, Fit, Fill };
 
-// The entries of the control's context menu.
-enum class ImageMenuItem { Cut = 0x01, Copy = 0x02, Paste = 0x04, Delete = 0x08, Load = 0x10, Save = 0x20, WebCam = 0x40 };
+// The entries of the control's context menu. Edit (the picture editor) and Custom (one entry
+// of the owner's, see setCustomMenuCaption) are offered only where they are asked for.
+enum class ImageMenuItem { Cut = 0x01, Copy = 0x02, Paste = 0x04, Delete = 0x08, Load = 0x10, Save = 0x20, WebCam = 0x40,
+                           Edit = 0x80, Custom = 0x100 };
 using ImageMenuItems = int;
 constexpr ImageMenuItems AllImageMenuItems = 0x7f;
 
@@ -36,6 +39,8 @@ public:
     DBImage(Data::DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
 
     QString fieldName() const { return m_fieldName; }
+    // Binds the control to another field of its data source.
+    void setFieldName(const QString &fieldName);
     Data::DataSource *dataSource() const { return m_source; }
 
     // The shown picture; null when the field is null or holds no picture.
@@ -75,12 +80,32 @@ public:
 
     // A camera source for the "Web Camera" entry; without one the entry is disabled.
     void setWebCamHandler(std::function<void()> handler) { m_webCam = std::move(handler); }
+    bool hasWebCamHandler() const { return bool(m_webCam); }
+
+    // The owner's own menu entry (shown with ImageMenuItem::Custom); its click is customClick.
+    QString customMenuCaption() const { return m_customCaption; }
+    void setCustomMenuCaption(const QString &caption) { m_customCaption = caption; }
+
+    // The picture of a control without a data source; VdError for bytes that are no picture.
+    void setPictureBytes(const QByteArray &bytes);
+    // The text shown in the empty control.
+    void setEmptyText(const QString &text);
+    QString emptyText() const { return m_emptyText; }
+
+    // The control's save dialog, proposing the stored format; writes the stored bytes. False
+    // when there was no picture or the user cancelled; Sys::FileWriteError when the file cannot
+    // be written.
+    bool saveToFileDialog();
 
     QSize sizeHint() const override { return {240, 180}; }
 
 signals:
     // The shown picture changed (another row, a load, a clear).
     void pictureChanged();
+    // A new picture was put in by the user or a camera: pasted, loaded (from the menu or a
+    // drop) or assigned; it is in the field, and pictureChanged came first.
+    void pictureAssigned();
+    void customClick();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -98,7 +123,7 @@ private:
     void placeTrackBar();
     void copyToClipboard();
     void pasteFromClipboard();
-    void saveToFileDialog();
+    bool bound() const { return m_bound; }
 
     QPointer<Data::DataSource> m_source;
     QString m_fieldName;
@@ -109,6 +134,9 @@ private:
     QSlider *m_zoom;
     ImageMenuItems m_menuItems = AllImageMenuItems;
     std::function<void()> m_webCam;
+    QString m_customCaption;
+    QString m_emptyText;
+    bool m_bound;
 };
 
 // Reads picture bytes; the format that decoded them goes to `codec`. A null image when the

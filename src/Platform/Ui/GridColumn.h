@@ -28,6 +28,7 @@ public:
     QString caption; // empty: the field's display label
     bool visible = true;
     int width = -1;  // pixels; -1 lets the view choose
+    int height = -1; // pixels of an image item of a layout view; -1: as wide as it is
 
     // The editor: its class and options, or a shared repository item.
     EditProperties properties;

@@ -12,6 +12,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridLayoutRecordRow.h"
 #include "Platform/Ui/GridRecordCards.h"
 #include "Platform/Ui/GridTableView.h"
 
@@ -201,10 +202,29 @@ void GridLayoutView::setDataSource(Data::DataSource *source)
         disconnect(m_sourceConnection);
     m_source = source;
     m_navigator->setDataSource(source);
+    if (m_recordRow)
+        m_recordRow->setDataSource(source);
     m_navigator->setInfoPanelVisible(navigatorInfoPanel);
     m_records->setDataSet(source ? source->dataSet() : nullptr);
     if (source)
         m_sourceConnection = connect(source, &Data::DataSource::dataChange, this, [this] { refreshValues(); });
+    rebuild();
+}
+
+void GridLayoutView::setImageRow(bool on)
+{
+    if (on == isImageRow())
+        return;
+    if (on) {
+        m_recordRow = new GridLayoutRecordRow(this);
+        m_recordRow->setDataSource(m_source);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_recordRow, 1);
+    } else {
+        delete m_recordRow;
+        m_recordRow = nullptr;
+    }
+    m_modes->setVisible(!on);
+    m_navigator->setVisible(!on);
     rebuild();
 }
 
@@ -217,6 +237,8 @@ void GridLayoutView::rebuild()
 {
     if (m_updateCount > 0)
         return;
+    if (m_recordRow)
+        m_recordRow->itemsChanged();
     refreshCards();
     while (m_form->rowCount() > 0)
         m_form->removeRow(0);

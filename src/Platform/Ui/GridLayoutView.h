@@ -23,6 +23,7 @@ class Dataset;
 namespace Ui {
 
 class DBNavigator;
+class GridLayoutRecordRow;
 class GridRecordCards;
 enum class GridFindPanelDisplayMode;
 
@@ -88,6 +89,13 @@ public:
     bool centerRecords = true;
     int minValueWidth = 0;     // pixels of each item's editor
     bool singleRecordView = false;
+    // The image row: every record a card of its pictures and texts, side by side
+    // (GridLayoutRecordRow, a thumbnail strip), in place of the other modes; the view's
+    // navigator is hidden then.
+    bool isImageRow() const { return m_recordRow != nullptr; }
+    void setImageRow(bool on);
+    GridLayoutRecordRow *recordRow() const { return m_recordRow; }
+    QString noDataText; // shown by an empty image row
 
     DBNavigator *navigator() const { return m_navigator; }
     // A button of the view's own beside the navigator's, numbered from 16 as a table view's are.
@@ -113,6 +121,7 @@ private:
     QWidget *m_card;
     QFormLayout *m_form;
     DBNavigator *m_navigator;
+    GridLayoutRecordRow *m_recordRow = nullptr;
     QHBoxLayout *m_navigatorRow;
     QList<QToolButton *> m_customButtons;
     QStackedWidget *m_modes;

@@ -258,6 +258,14 @@ void LayoutItemBase::setCaption(const QString &caption)
             return;
         }
     }
+    // So does the caption of an item that shows one already (a label item whose text follows
+    // what the screen shows).
+    if (!isGroup() && m_captionVisible) {
+        if (auto *label = m_control->m_content->findChild<QLabel *>(objectName() + QStringLiteral("Caption"))) {
+            label->setText(caption);
+            return;
+        }
+    }
     m_control->itemChanged();
 }
 

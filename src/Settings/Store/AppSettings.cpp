@@ -1,6 +1,7 @@
 #include "Settings/Store/AppSettings.h"
 
 #include "Helper/SystemHelpers.h"
+#include "Platform/Sys/SecretProtection.h"
 #include "Platform/Sys/VdError.h"
 #include "Settings/Store/DMAppSettings.h"
 #include "Settings/Store/SettingsGroup.h"
@@ -24,7 +25,8 @@ TAppSettings::TAppSettings()
     : Country(GetUserLanguageName()),
       MeasurementSystem(QString::number(GetLocaleMeasurementSystem())),
       m_store(std::make_unique<TDMAppSettings>()),
-      m_group(std::make_unique<TSettingsGroup>(*m_store, QStringLiteral("App")))
+      m_group(std::make_unique<TSettingsGroup>(*m_store, QStringLiteral("App"))),
+      m_mapGroup(std::make_unique<TSettingsGroup>(*m_store, QStringLiteral("Map")))
 {
     Load();
 }
@@ -60,6 +62,59 @@ void TAppSettings::Load()
         [&] { m_store->WriteInteger(keys.name(), QStringLiteral("WindowState"), WindowState); });
     keys.LoadBool(QStringLiteral("LayoutAllowCustomization"), LayoutAllowCustomization);
     keys.LoadString(QStringLiteral("MapServiceAddress"), MapServiceAddress);
+
+    const TSettingsGroup &map = *m_mapGroup;
+    map.LoadString(QStringLiteral("TileUrlRoad"), TileUrlRoad);
+    map.LoadString(QStringLiteral("TileUrlSatellite"), TileUrlSatellite);
+    map.LoadString(QStringLiteral("TileUrlLabelsRoad"), TileUrlLabelsRoad);
+    map.LoadString(QStringLiteral("TileUrlTraffic"), TileUrlTraffic);
+    map.LoadString(QStringLiteral("TileUrlWeather"), TileUrlWeather);
+    map.LoadString(QStringLiteral("GeocodeUrl"), GeocodeUrl);
+    map.LoadString(QStringLiteral("KeyHeader"), KeyHeader);
+    LoadSubscriptionKey();
+}
+
+// A protected key is unprotected; one that cannot be unprotected on this computer leaves the
+// member empty and its stored form untouched. A key put in the clear (by hand) is stored
+// protected at once.
+void TAppSettings::LoadSubscriptionKey()
+{
+    const QString id = QStringLiteral("SubscriptionKey");
+    const QString group = m_mapGroup->name();
+    m_mapGroup->Load(
+        id,
+        [&] {
+            SubscriptionKey.clear();
+            m_storedKey = m_store->ReadString(group, id);
+            m_storedKeyClear.reset();
+            if (Sys::IsProtectedSecret(m_storedKey)) {
+                try {
+                    SubscriptionKey = Sys::UnprotectSecret(m_storedKey);
+                    m_storedKeyClear = SubscriptionKey;
+                } catch (const Sys::SecretProtectionError &) {
+                    // Kept as stored until someone enters a new key.
+                    m_storedKeyClear = QString();
+                }
+            } else if (!m_storedKey.isEmpty()) {
+                SubscriptionKey = m_storedKey;
+                m_store->WriteString(group, id, Sys::ProtectSecret(SubscriptionKey));
+                m_storedKey = m_store->ReadString(group, id);
+                m_storedKeyClear = SubscriptionKey;
+            } else {
+                m_storedKeyClear = QString();
+            }
+        },
+        [&] { SaveSubscriptionKey(); });
+}
+
+void TAppSettings::SaveSubscriptionKey()
+{
+    if (m_storedKeyClear && *m_storedKeyClear == SubscriptionKey)
+        return;
+    const QString text = SubscriptionKey.isEmpty() ? QString() : Sys::ProtectSecret(SubscriptionKey);
+    m_store->WriteString(m_mapGroup->name(), QStringLiteral("SubscriptionKey"), text);
+    m_storedKey = m_store->ReadString(m_mapGroup->name(), QStringLiteral("SubscriptionKey"));
+    m_storedKeyClear = m_storedKey == text ? std::optional<QString>(SubscriptionKey) : std::nullopt;
 }
 
 void TAppSettings::Save()
@@ -75,6 +130,16 @@ void TAppSettings::Save()
     keys.SaveInteger(QStringLiteral("WindowState"), WindowState);
     keys.SaveBool(QStringLiteral("LayoutAllowCustomization"), LayoutAllowCustomization);
     keys.SaveString(QStringLiteral("MapServiceAddress"), MapServiceAddress);
+
+    const TSettingsGroup &map = *m_mapGroup;
+    map.SaveString(QStringLiteral("TileUrlRoad"), TileUrlRoad);
+    map.SaveString(QStringLiteral("TileUrlSatellite"), TileUrlSatellite);
+    map.SaveString(QStringLiteral("TileUrlLabelsRoad"), TileUrlLabelsRoad);
+    map.SaveString(QStringLiteral("TileUrlTraffic"), TileUrlTraffic);
+    map.SaveString(QStringLiteral("TileUrlWeather"), TileUrlWeather);
+    map.SaveString(QStringLiteral("GeocodeUrl"), GeocodeUrl);
+    map.SaveString(QStringLiteral("KeyHeader"), KeyHeader);
+    map.Save([&] { SaveSubscriptionKey(); });
 }
 
 int TAppSettings::GetMeasurementSystem() const
@@ -119,4 +184,13 @@ TAppSettings *GetAppSettings()
 void FreeAppSettings()
 {
     processSettings().reset();
+}
+
+QUrl MapServicePlaceUrl(double latitude, double longitude)
+{
+    QString address = GetAppSettings()->MapServiceAddress.trimmed();
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return QUrl(address + QStringLiteral("/maps/place/") + QString::number(latitude, 'g', 15) + QLatin1Char('+') +
+                QString::number(longitude, 'g', 15));
 }

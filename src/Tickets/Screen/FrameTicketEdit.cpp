@@ -13,6 +13,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
+#include "Platform/Ui/Component.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
@@ -136,7 +137,7 @@ void TFrameTicket::ActionUpdateUI_SourceExecute()
 
 void TFrameTicket::ActionViewMapExecute()
 {
-    std::unique_ptr<TFormMap> map(new TFormMap(nullptr));
+    std::unique_ptr<TFormMap> map(Ui::Create<TFormMap>(nullptr));
     // The hourglass while the window is prepared; the operator's cursor while it is shown, and
     // also after a failure.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -148,5 +149,5 @@ void TFrameTicket::ActionViewMapExecute()
         throw;
     }
     QApplication::restoreOverrideCursor();
-    map->exec();
+    map->ShowModal();
 }

@@ -17,6 +17,11 @@
 #include "MasterData/Modules/ChooserAnswerer.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
+#include "Media/Screens/FrameMap.h"
+#include "Platform/Data/Query.h"
+#include "Settings/Store/AppSettings.h"
+#include "support/MapTileServer.h"
+#include "support/WaitFor.h"
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
@@ -156,9 +161,9 @@ TEST_P(OrderEditorTest, TheInspectorButtonsWaitWhileARecordIsEditedAndLeavingAsk
     EXPECT_EQ(scalar(module->GetConnection(), "SELECT description FROM vndrel30_contract").toString(), "Changed") << "No cancels";
 }
 
-// Each detail tab shows its list's inspector, built whole, with its area marked; no tab brings a
-// map, which this build does not have.
-TEST_P(OrderEditorTest, EachDetailTabShowsItsInspectorAndNoneShowsAMap)
+// Each detail tab shows its list's inspector, built whole, with its area marked; only the
+// Location 1 tab shows the map group with its splitter, collapsed until it is expanded.
+TEST_P(OrderEditorTest, EachDetailTabShowsItsInspectorAndOnlyLocation1TheMap)
 {
     REQUIRE_READY();
     run("INSERT INTO vndrel30_contract_contact (contract_row_id, first_name, email_ticket) VALUES ((SELECT row_id FROM vndrel30_contract), 'Dana', 1)");
@@ -189,15 +194,78 @@ TEST_P(OrderEditorTest, EachDetailTabShowsItsInspectorAndNoneShowsAMap)
         EXPECT_TRUE(editor->dxLayoutItemOrderDetailsImage->isVisibleTo(editor)) << c.title << ": the details are marked";
         EXPECT_FALSE(editor->dxLayoutItemCustomersImage->isVisibleTo(editor));
         EXPECT_EQ(editor->InspectorButtonAddMaterials->isVisibleTo(editor), c.withButtons) << c.title;
+        const bool map = c.tab == 2;
+        EXPECT_EQ(editor->dxLayoutGroupFrameMap->isVisible(), map) << c.title;
+        EXPECT_EQ(editor->dxLayoutSplitterItemFrameMap->isVisible(), map) << c.title;
+        EXPECT_FALSE(editor->dxLayoutGroupFrameMap->isExpanded()) << c.title;
+        EXPECT_EQ(editor->MapFrame, nullptr) << c.title << ": no map before the group is expanded";
     }
     EXPECT_EQ(editor->InspectorButtonResetTotals->text(), "Reset Daily Total") << "one material's figures";
-    for (Ui::LayoutItemBase *item : editor->dxLayoutControl1->absoluteItems())
-        EXPECT_FALSE(item->objectName().contains("Map") || item->caption().contains("Map")) << item->objectName().toStdString();
     // The contact's e-mail ticket flag is a check box.
     int checkBoxes = 0;
     for (const Ui::VerticalGridRow *row : editor->ContactInspector->allRows())
         checkBoxes += row->fieldName == "email_ticket" && row->properties.editClass == Ui::EditPropertiesClass::CheckBox;
     EXPECT_EQ(checkBoxes, 1);
+    leaveTile(tile);
+}
+
+// The Location 1 map: made on the first expansion only, 0.4 of the main window high, following
+// the focused Location 1 row; a row without coordinates is searched by its description.
+TEST_P(OrderEditorTest, TheLocation1MapFollowsTheFocusedRowAndSearchesARowWithoutCoordinates)
+{
+    REQUIRE_READY();
+    run("INSERT INTO vndrel30_placed_at (contract_row_id, contract_id, description, ticket_date, location_latitude, location_longitude) VALUES "
+        "((SELECT row_id FROM vndrel30_contract), 'O-1', 'North Gate', '2026-12-02 08:00:00', 49.2827, -123.1207), "
+        "((SELECT row_id FROM vndrel30_contract), 'O-1', 'Dock 1', '2026-12-01 08:00:00', NULL, NULL)");
+    MapTileServer server;
+    TAppSettings *settings = GetAppSettings();
+    settings->TileUrlRoad = server.tileTemplate(QStringLiteral("road"));
+    settings->GeocodeUrl = server.searchTemplate();
+    host->resize(1000, 1000);
+    Ui::SetMainForm(host.get());
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    editor->resize(1000, 1000);
+    chooseCustomer(editor, "ACME");
+    host->show();
+    editor->cxGridOrderDetailTabs->setCurrentIndex(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->dxLayoutGroupFrameMap->isVisible());
+    editor->dxLayoutGroupFrameMap->setExpanded(true); // as its button does
+    TFrameMap *map = editor->MapFrame;
+    ASSERT_NE(map, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(map->GetDataSource()->dataSet(), editor->OrderModule->QueryPlacedAt);
+    EXPECT_TRUE(map->isVisibleTo(editor));
+    EXPECT_FALSE(map->dxLayoutGroup1->showBorder());
+    EXPECT_FALSE(editor->cxLabelDummy->isVisibleTo(editor));
+    auto *panes = editor->findChild<QSplitter *>(QStringLiteral("dxLayoutGroupRightPanes"));
+    ASSERT_NE(panes, nullptr);
+    EXPECT_EQ(panes->sizes().value(1), 400) << "0.4 of a main window 1000 high";
+    // Made, the map shows the focused row, the newest: "North Gate", at its coordinates.
+    EXPECT_NEAR(map->GetCenterLatitude(), 49.2827, 1e-9);
+    EXPECT_NEAR(map->GetCenterLongitude(), -123.1207, 1e-9);
+    QTest::qWait(100);
+    EXPECT_TRUE(server.searches().isEmpty()) << "a row with coordinates is not looked up";
+
+    Data::Query *rows = editor->OrderModule->QueryPlacedAt;
+    rows->next();
+    ASSERT_EQ(rows->fieldByName("description")->asString(), "Dock 1");
+    ASSERT_TRUE(WaitFor([&] { return server.searches() == QStringList{"Dock 1"}; }));
+    map->SetLocation(10, 10);
+    rows->prior();
+    EXPECT_NEAR(map->GetCenterLatitude(), 49.2827, 1e-9);
+    EXPECT_NEAR(map->GetCenterLongitude(), -123.1207, 1e-9);
+
+    editor->dxLayoutGroupFrameMap->setExpanded(false);
+    editor->dxLayoutGroupFrameMap->setExpanded(true);
+    EXPECT_EQ(editor->MapFrame, map) << "a second expansion makes no second map";
+    editor->cxGridOrderDetailTabs->setCurrentIndex(3);
+    QApplication::processEvents();
+    EXPECT_FALSE(map->isVisibleTo(editor)) << "Location 2 hides the map";
+    settings->TileUrlRoad.clear();
+    settings->GeocodeUrl.clear();
+    Ui::SetMainForm(nullptr);
     leaveTile(tile);
 }
 
@@ -481,9 +549,10 @@ TEST_P(OrderEditorTest, TheInspectorStaysCollapsedAtTheNextStartAndResetKeepsIts
     EXPECT_TRUE(editor->dxLayoutGroupInspector->isCaptionVisible());
     leaveTile(tile);
 
-    // The inspector's only group state line is its own.
+    // The inspector's group state line is its own; the map group keeps the other.
     QByteArray text = Sys::IniFile::load(layoutFile).toText();
-    ASSERT_EQ(text.count("Expanded="), 1);
+    ASSERT_EQ(text.count("Expanded="), 2);
+    ASSERT_EQ(text.count("Expanded=True"), 1);
     text.replace("Expanded=True", "");
     Sys::IniFile earlier = Sys::IniFile::parse(text);
     ASSERT_FALSE(earlier.contains("dxLayoutGroupInspector", "Expanded"));
@@ -736,6 +805,7 @@ TEST(OrderEditorSizes, TheGroupsTakeTheirShareOfTheMainWindow)
 {
     EXPECT_EQ(TFrameEditorOrder::RightGroupWidth(1000), 449);
     EXPECT_EQ(TFrameEditorOrder::OrdersGroupHeight(1000), 600);
+    EXPECT_EQ(TFrameEditorOrder::MapGroupHeight(1000), 400);
     EXPECT_EQ(TFrameEditorOrder::DetailsGroupHeight(1000), 300);
 }
 

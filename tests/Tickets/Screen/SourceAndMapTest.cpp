@@ -6,6 +6,7 @@
 
 #include "MasterData/Modules/DMSource.h"
 #include "Media/Screens/FormMap.h"
+#include "Media/Screens/FrameMap.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -61,23 +62,24 @@ TEST_F(SourceAndMapTest, TheMapWindowFollowsTheInspectedRecord)
     inspector->setDataSource(&placesSource);
     screen->dxLayoutItemVerticalGrid->replaceControl(inspector);
 
-    Data::DataSource *followed = nullptr;
-    QString shown;
+    Data::Dataset *followed = nullptr;
+    std::pair<double, double> shown;
     bool waitCursor = true;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         auto *map = qobject_cast<TFormMap *>(QApplication::activeModalWidget());
         if (!map)
             return;
-        followed = map->DataSource();
-        shown = map->LocationText();
+        followed = map->DataSource()->dataSet();
+        shown = {map->FrameMap1->GetCenterLatitude(), map->FrameMap1->GetCenterLongitude()};
         waitCursor = QApplication::overrideCursor() != nullptr;
-        map->reject();
+        map->close();
     });
     closer.start(5);
     screen->ActionViewMap->trigger();
-    EXPECT_EQ(followed, &placesSource);
-    EXPECT_EQ(shown, "Latitude 49.25, Longitude -123.5");
+    EXPECT_EQ(followed, &places);
+    EXPECT_NEAR(shown.first, 49.25, 1e-9) << "the window opens on the record's place";
+    EXPECT_NEAR(shown.second, -123.5, 1e-9);
     EXPECT_FALSE(waitCursor) << "no hourglass while the window is shown";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     screen->dxLayoutItemVerticalGrid->replaceControl(nullptr);

@@ -11,6 +11,12 @@
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "Media/Screens/AttachmentViewers.h"
+#include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
+#include "Media/Screens/FrameLayoutDBImageViewer.h"
+#include "Platform/Ui/DBImage.h"
+#include "Platform/Ui/GridLayoutRecordRow.h"
+#include "Platform/Ui/GridLayoutView.h"
+#include "Platform/Ui/LayoutControl.h"
 #include "ModalWindow.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
@@ -178,8 +184,9 @@ TEST_P(AttachmentViewerWindows, ImagesShowOneLargeWithAThumbnailEachAndAnEmptySe
     QSize large;
     WhenModalShows([&](QDialog *window) {
         EXPECT_EQ(window->windowTitle(), "Images");
-        thumbnails = window->findChild<QListWidget *>("ImageThumbnails")->count();
-        large = window->findChild<QLabel *>("cxDBImage1")->pixmap().size();
+        auto *viewer = window->findChild<TFrameLayoutDBImageViewer *>();
+        thumbnails = viewer->cxGrid1DBLayoutView1->recordRow()->model()->rowCount();
+        large = viewer->cxDBImage1->picture().size();
     });
     attachments->ActionViewAttachmentImage->trigger();
     EXPECT_EQ(thumbnails, 3);
@@ -202,7 +209,7 @@ TEST_P(AttachmentViewerWindows, DocumentsOpenAsAPrivateCopyOfTheStoredBytes)
     attachments->SetSerialNumber(serials.at(0));
     WhenModalShows([&](QDialog *window) {
         EXPECT_EQ(window->windowTitle(), "Attachments");
-        window->findChild<QPushButton *>("ActionAttachmentView")->click();
+        window->findChild<TFrameLayoutDBAttachmentViewer *>()->ActionAttachmentView->trigger();
     });
     answerer->setButton(Ui::mbNo); // nothing is launched from a test
     attachments->ActionViewAttachment->trigger();
@@ -229,7 +236,7 @@ QByteArray writeOnePagePdf(const QString &path)
 
 QToolButton *navigatorButton(QDialog *window, const char *name)
 {
-    return window->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1->navigator()->findChild<QToolButton *>(name);
+    return window->findChild<TFrameLayoutDBAttachmentViewer *>()->cxDBNavigator1->findChild<QToolButton *>(name);
 }
 
 TEST_P(AttachmentViewerWindows, AppendAsksForTheFileStoresItAndShowsItsPdf)
@@ -257,9 +264,9 @@ TEST_P(AttachmentViewerWindows, AppendAsksForTheFileStoresItAndShowsItsPdf)
         EXPECT_EQ(rows->fieldByName("source_file_name")->asString(), path);
         type = rows->fieldByName("mime_type")->asString();
         content = rows->fieldByName("attachment_data")->asBytes();
-        auto *preview = window->findChild<QPdfView *>("dxPDFViewer1");
-        previewShown = preview->isVisible();
-        pages = preview->document()->pageCount();
+        auto *viewer = window->findChild<TFrameLayoutDBAttachmentViewer *>();
+        previewShown = viewer->dxLayoutGroupPdf->isExpanded();
+        pages = viewer->dxPDFViewer1->document()->pageCount();
     });
     attachments->ActionViewAttachment->trigger();
     ASSERT_EQ(answer.shown.size(), 1);
@@ -312,7 +319,7 @@ TEST_P(AttachmentViewerWindows, AnOtherFileIsTypedByItsExtensionAndAPickThatFail
         WhenModalShows([&](QDialog *window) {
             navigatorButton(window, "ButtonAppend")->click();
             ASSERT_TRUE(WaitFor([&] { return !answer.shown.isEmpty() && QApplication::activeModalWidget() == window; }, 8000));
-            EXPECT_FALSE(window->findChild<QPdfView *>("dxPDFViewer1")->isVisible());
+            EXPECT_FALSE(window->findChild<TFrameLayoutDBAttachmentViewer *>()->dxLayoutGroupPdf->isExpanded());
             EXPECT_EQ(rows->state(), Data::DatasetState::Insert);
             if (!*c.type) {
                 for (const char *name : {"source_file_name", "mime_type", "attachment_data"})

@@ -1,0 +1,123 @@
+#include "MasterData/Editors/EditorMapGroup.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+
+#include "MasterData/Editors/FrameEditor.h"
+#include "Media/Screens/FrameMap.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/PropertiesStore.h"
+
+TEditorMapGroup::TEditorMapGroup(TFrameEditor *editor) : QObject(editor), FEditor(editor)
+{
+    setObjectName(QStringLiteral("EditorMapGroup"));
+    // Beside the editor, not under it.
+    Ui::LayoutGroup *root = editor->dxLayoutControl1Group_Root;
+    root->setDirection(Ui::LayoutGroup::Direction::Horizontal);
+    dxLayoutSplitterItem1 = root->addSplitter(QStringLiteral("dxLayoutSplitterItem1"));
+    dxLayoutGroupFrameMap = root->addGroup(QStringLiteral("dxLayoutGroupFrameMap"), QStringLiteral("Map"));
+    dxLayoutGroupFrameMap->setExpandButton(true);
+    dxLayoutGroupFrameMap->setExpanded(false);
+    dxLayoutGroupFrameMap->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
+    cxLabelDummy = new QLabel(QStringLiteral("This will be replaced by a TFrameMap"), editor);
+    cxLabelDummy->setObjectName(QStringLiteral("cxLabelDummy"));
+    dxLayoutItemFrameMap = dxLayoutGroupFrameMap->addItem(QStringLiteral("dxLayoutItemFrameMap"), QStringLiteral("Map"), cxLabelDummy);
+    dxLayoutItemFrameMap->setCaptionVisible(false);
+    cxLabelDummy->hide();
+    connect(dxLayoutGroupFrameMap, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
+        if (expanded)
+            dxLayoutGroupFrameMapExpanded();
+    });
+    connect(editor->DataSourceFrameEditor, &Data::DataSource::dataChange, this,
+            [this](Data::DataSource *, Data::Field *field) { DataSourceFrameEditorDataChange(field); });
+    // Kept with the editor's view switches, which are written whenever the editor goes.
+    editor->cxPropertiesStore1->addProperty(dxLayoutGroupFrameMap, QStringLiteral("Expanded"), "expanded");
+    editor->installEventFilter(this);
+}
+
+TEditorMapGroup::~TEditorMapGroup()
+{
+    delete FFrameMap;
+}
+
+TFrameMap *TEditorMapGroup::FrameMap() const
+{
+    return FFrameMap;
+}
+
+void TEditorMapGroup::AfterConstruction()
+{
+    if (dxLayoutGroupFrameMap->isExpanded())
+        dxLayoutGroupFrameMapExpanded();
+}
+
+void TEditorMapGroup::dxLayoutGroupFrameMapExpanded()
+{
+    if (FFrameMap)
+        return;
+    // The hourglass while the map is made; the previous cursor afterwards, also on failure.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    FFrameMap = new TFrameMap(nullptr);
+    dxLayoutItemFrameMap->replaceControl(FFrameMap);
+    cxLabelDummy->hide();
+    FFrameMap->SetDataSource(FEditor->DataSourceFrameEditor);
+    if (FEditor->DataSourceFrameEditor->dataSet())
+        DataSourceFrameEditorDataChange(nullptr);
+    // Once the layout has placed the map (its rebuild waits for the event loop).
+    QMetaObject::invokeMethod(this, &TEditorMapGroup::ApplyMapWidth, Qt::QueuedConnection);
+}
+
+void TEditorMapGroup::DataSourceChanged(Data::DataSource *dataSource)
+{
+    if (FFrameMap)
+        FFrameMap->SetDataSource(dataSource ? FEditor->DataSourceFrameEditor : nullptr);
+}
+
+void TEditorMapGroup::DataSourceFrameEditorDataChange(Data::Field *field)
+{
+    Data::Dataset *dataset = FEditor->DataSourceFrameEditor->dataSet();
+    if (field || !FFrameMap || !dataset || dataset->state() != Data::DatasetState::Browse || dataset->controlsDisabled())
+        return;
+    // A record without both coordinates is not shown at longitude or latitude 0: the map looks
+    // for its address instead.
+    Data::Field *latitude = dataset->findField(QStringLiteral("location_latitude"));
+    Data::Field *longitude = dataset->findField(QStringLiteral("location_longitude"));
+    if (latitude && longitude && !latitude->isNull() && !longitude->isNull())
+        FFrameMap->SetLocationFromFields(latitude, longitude);
+}
+
+void TEditorMapGroup::SaveCenterPoint()
+{
+    Data::Dataset *dataset = FEditor->DataSourceFrameEditor->dataSet();
+    if (!FFrameMap || !dataset)
+        return;
+    FEditor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Edit);
+    if (Data::Field *latitude = dataset->findField(QStringLiteral("location_latitude")))
+        latitude->setAsFloat(FFrameMap->GetCenterLatitude());
+    if (Data::Field *longitude = dataset->findField(QStringLiteral("location_longitude")))
+        longitude->setAsFloat(FFrameMap->GetCenterLongitude());
+    if (FEditor->DataSourceFrameEditor->state() == Data::DatasetState::Edit)
+        FEditor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Post);
+}
+
+void TEditorMapGroup::ApplyMapWidth()
+{
+    if (FFrameMap)
+        dxLayoutSplitterItem1->setPosition(FEditor->dxLayoutControl1->width() / 100 * 35);
+}
+
+bool TEditorMapGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FEditor && event->type() == QEvent::Resize)
+        ApplyMapWidth();
+    return QObject::eventFilter(watched, event);
+}
