@@ -1,12 +1,11 @@
 #include "Reports/DMReportCustomTicket.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlPreprocessor.h"
@@ -181,10 +180,8 @@ void TDMReportCustomTicket::DesignTicket(const QString &tableName, int serialNum
     FDQueryTicket->open();
     if (TicketFormatFile.isEmpty())
         throw VdError(QStringLiteral("No Ticket Format file name is set."));
-    // The layout designer is a program of its own: the desktop opens the file with the editor
-    // it keeps for the type, and the file is read again for what the operator saved.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(TicketFormatFile));
-    LoadTicketFormat(frxReport1->fileName().isEmpty() ? TicketFormatFile : frxReport1->fileName());
+    // The file last opened or saved in the designer is the ticket format from now on.
+    LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile));
 }
 
 // ---- Selection and printing ----

@@ -1,10 +1,9 @@
 // The agricultural ticket report's PDF and mail exports, and its layout designer.
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "Helper/VersionHelpers.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/PdfExportFilter.h"
@@ -91,8 +90,6 @@ void TDMReportCustomTicketAgri::DesignTicket(const QString &tableName, int seria
         throw VdError(QStringLiteral("No Ticket Format file name is set."));
     if (!QFileInfo(TicketFormatFile).isFile())
         throw VdError(QStringLiteral("The Ticket Format file \"%1\" does not exist.").arg(QDir::toNativeSeparators(TicketFormatFile)));
-    // The layout designer is a program of its own: the desktop opens the file with the editor
-    // it keeps for the type, and the file is read again for what the operator saved.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(TicketFormatFile));
-    LoadTicketFormat(frxReport1->fileName().isEmpty() ? TicketFormatFile : frxReport1->fileName());
+    // The file last opened or saved in the designer is the ticket format from now on.
+    LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile));
 }

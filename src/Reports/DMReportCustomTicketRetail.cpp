@@ -1,14 +1,13 @@
 #include "Reports/DMReportCustomTicketRetail.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/VersionHelpers.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Report/Layout.h"
@@ -148,10 +147,8 @@ void TDMReportCustomTicketRetail::DesignTicket(const QString &tableName)
         .setAsRaw(QStringLiteral("WHERE t1.serial_number = (SELECT MAX(serial_number) FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\")"));
     FDQueryTicket->macroByName(TableName).setAsIdentifier(tableName);
     FDQueryTicket->open();
-    // The layout designer is a program of its own: the desktop opens the file with the editor it
-    // keeps for the type, and the file is read again for what the operator saved.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(TicketFormatFile));
-    LoadTicketFormat(TicketFormatFile);
+    // The file last opened or saved in the designer is the ticket format from now on.
+    LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile));
 }
 
 // ---- selection ----

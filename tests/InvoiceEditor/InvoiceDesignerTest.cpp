@@ -6,6 +6,7 @@
 #include "MasterData/TicketEditors/TicketNumberTileScreen.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Tickets/Data/DMTicketNumber.h"
+#include "support/DesignerCloser.h"
 #include "support/FileDialogAnswer.h"
 
 namespace {
@@ -108,6 +109,16 @@ TEST_P(InvoiceDesignerTest, TicketTablesDesignTheTablesHighestInvoiceAndTakeALay
         leaveTicketTables();
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE invoice_file_name = 'New.fr3'"), 0) << "the user saves the row";
+}
+
+TEST_P(InvoiceDesignerTest, TicketTablesOpenTheProgramsDesignerOnTheTablesLayout)
+{
+    InvoiceReport::InvoiceDesigner() = {};
+    DesignerCloser closer;
+    openTicketTables();
+    tables->cxButtonInvoiceDesigner->click();
+    EXPECT_EQ(closer.opened(), QStringList{tableLayout});
+    EXPECT_EQ(registerRows()->state(), Data::DatasetState::Browse) << "the same file stays the format";
 }
 
 TEST_P(InvoiceDesignerTest, TicketTablesAskForAMissingFileFirstAndOpenTheChosenOne)

@@ -111,7 +111,8 @@ private:
     void closeModalWindows()
     {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->inherits("Ui::MessageDialogForm") || modal->inherits("QFileDialog") || modal->inherits("TFormSendEmail"))
+        if (!modal || modal->inherits("Ui::MessageDialogForm") || modal->inherits("QFileDialog") || modal->inherits("TFormSendEmail")
+            || modal->inherits("Report::LayoutDesigner"))
             return;
         if (modal->inherits("Report::ReportPreview")) {
             Preview seen;

@@ -1,8 +1,8 @@
-#include <QDesktopServices>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "support/DesignerCloser.h"
 #include "InvoiceReportFixture.h"
 #include "Platform/Report/ReportEngine.h"
 
@@ -15,15 +15,6 @@ struct DialogSeen {
 };
 
 class InvoiceFormat : public InvoiceReportFixture {};
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl &url) { files << url.toLocalFile(); }
-
-public:
-    QStringList files;
-};
 
 TEST_P(InvoiceFormat, MissingFormatsAreAskedForAndTheFileUsedIsNamed)
 {
@@ -94,12 +85,10 @@ TEST_P(InvoiceFormat, DesignerOpensTheFormatOverTheHighestInvoiceAndReloadsIt)
     addInvoice(8, {2000});
     makeReportWithShippedLayout();
     const int before = int(answerer->texts().size());
-    UrlCatcher opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    DesignerCloser opened;
     report->DesignInvoice("shipment_ticket", -1);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
-    EXPECT_EQ(opened.files, QStringList{report->InvoiceFormatFileName});
+    EXPECT_EQ(opened.opened(), QStringList{report->InvoiceFormatFileName});
     EXPECT_TRUE(report->FDQueryInvoice->preparedText().contains(
         "WHERE t1.invoice_number = (SELECT MAX(invoice_number) FROM \"shipment_ticket\")"))
         << report->FDQueryInvoice->preparedText().toStdString();
@@ -109,9 +98,7 @@ TEST_P(InvoiceFormat, DesignerOpensTheFormatOverTheHighestInvoiceAndReloadsIt)
 
     // A table without invoiced tickets opens the designer over empty datasets.
     db()->execSQL("UPDATE shipment_ticket SET invoice_number = NULL");
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     report->DesignInvoice("shipment_ticket", -1);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_TRUE(report->FDQueryInvoice->isActive());
     for (Data::Dataset *dataset : std::initializer_list<Data::Dataset *>{report->FDQueryInvoice, report->FDQueryTicket,
                                                                           report->FDQueryCompanyInfo, report->FDQueryContract,
@@ -121,9 +108,7 @@ TEST_P(InvoiceFormat, DesignerOpensTheFormatOverTheHighestInvoiceAndReloadsIt)
 
     // One invoice by its number goes in as a parameter.
     db()->execSQL("UPDATE shipment_ticket SET invoice_number = 3");
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     report->DesignInvoice("shipment_ticket", 3);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(column(report->FDQueryInvoice, "invoice_number"), QStringList{"3"});
     EXPECT_EQ(column(report->FDMemTableInvoiceItem, "Item Total"), (QStringList{"10000", "20000"}))
         << "the lines follow the parameter too";
@@ -133,4 +118,3 @@ INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormat, testing::Values("SQLite", "PG")
 
 } // namespace
 
-#include "InvoiceFormatTest.moc"

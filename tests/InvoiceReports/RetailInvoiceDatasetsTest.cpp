@@ -1,4 +1,3 @@
-#include <QDesktopServices>
 #include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
@@ -9,19 +8,9 @@
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Sys/VdError.h"
 #include "RetailInvoiceReportFixture.h"
+#include "support/DesignerCloser.h"
 
 namespace {
-
-// Stands in for the desktop's editor of layout files.
-class LayoutEditor : public QObject {
-    Q_OBJECT
-public:
-    LayoutEditor() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~LayoutEditor() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList files;
-public slots:
-    void open(const QUrl &url) { files << url.toLocalFile(); }
-};
 
 class RetailInvoiceDatasets : public RetailInvoiceReportFixture {
 protected:
@@ -106,9 +95,9 @@ TEST_P(RetailInvoiceDatasets, TheDesignerGetsTheHighestInvoiceOrTheOneByItsParam
 {
     const QString layout = TDMFolderUtils().GetDataFolder() + "/Report/Invoice-Retail-2026.fr3";
     makeRetailWithShippedLayout();
-    LayoutEditor editor;
+    DesignerCloser editor;
     retail->DesignInvoice("shipment_ticket", -1);
-    EXPECT_EQ(editor.files, QStringList{layout});
+    EXPECT_EQ(editor.opened(), QStringList{layout});
     EXPECT_TRUE(where().contains("WHERE t1.invoice_number = (SELECT MAX(invoice_number) FROM \"shipment_ticket\")"))
         << where().toStdString();
     EXPECT_EQ(column(retail->FDQueryInvoice, "invoice_number"), QStringList{"2002"});
@@ -235,4 +224,3 @@ TEST_F(RetailInvoiceTaxSum, EqualLinesAreSummedThenRoundedAndOrderedByInvoice)
 
 } // namespace
 
-#include "RetailInvoiceDatasetsTest.moc"

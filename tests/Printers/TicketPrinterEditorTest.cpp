@@ -4,7 +4,6 @@
 #include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -16,6 +15,7 @@
 #include <QUrl>
 
 #include "Platform/Data/DataSource.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/DisplayFormat.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
@@ -32,25 +32,9 @@
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "TicketPrinterFixture.h"
+#include "support/DesignerCloser.h"
 
 namespace {
-
-// Stands in for the desktop's opener of files: keeps what was opened, and does what the
-// designer did with the file.
-class OpenRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-    std::function<void(const QString &)> onOpen;
-
-public slots:
-    void open(const QUrl &url)
-    {
-        opened << url.toLocalFile();
-        if (onOpen)
-            onOpen(url.toLocalFile());
-    }
-};
 
 bool mayDesign()
 {
@@ -89,7 +73,6 @@ protected:
         if (page)
             leave();
         host.reset();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         TFrameEditorTicketPrinter::DesignerRightsCheck() = mayDesign;
         TileScreens::Unregister(QStringLiteral("TFrameEditorTicketPrinter"));
         TicketPrinterFixture::TearDown();
@@ -426,7 +409,7 @@ TEST_P(TicketPrinterEditorTest, DroppedFilesReplaceOnlyTheLayoutOfTheRow)
     EXPECT_EQ(rowCount(), 2) << shown().join('\n').toStdString();
 }
 
-// The designer of the row's layout: the desktop's opener replaced by a recorder.
+// The designer of the row's layout, worked by a closer that keeps what it opened.
 class TicketPrinterDesignerTest : public TicketPrinterEditorTest {
 protected:
     void SetUp() override
@@ -440,7 +423,6 @@ protected:
         // The ticket tables' pass, as the ticket tile's first opening runs it.
         TicketTableFamily::Update(nullptr);
         TicketTableFamily::UpdateFamily("shipment_ticket");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     }
 
     void setIndustry(int industry)
@@ -449,7 +431,7 @@ protected:
         settings.WeighOutViewType = industry;
     }
 
-    OpenRecorder recorder;
+    DesignerCloser recorder;
 };
 
 TEST_P(TicketPrinterDesignerTest, TheIndustryChoosesTheReportModule)
@@ -463,21 +445,21 @@ TEST_P(TicketPrinterDesignerTest, TheIndustryChoosesTheReportModule)
     } cases[] = {{1, true}, {6, true}, {5, true}, {7, false}, {8, false}, {2, true}};
     for (const auto &c : cases) {
         setIndustry(c.industry);
-        recorder.opened.clear();
+        recorder.clear();
         page->cxButtonReportDesigner->click();
-        EXPECT_EQ(recorder.opened, c.opens ? QStringList{layout} : QStringList{}) << c.industry;
+        EXPECT_EQ(recorder.opened(), c.opens ? QStringList{layout} : QStringList{}) << c.industry;
         EXPECT_EQ(state(), Data::DatasetState::Browse) << c.industry;
     }
     // Only the retail module reads the ticket's items: without them it fails where the other
     // succeeds.
     module->GetConnection()->execSQL("DROP TABLE shipment_ticket_item");
     setIndustry(1);
-    recorder.opened.clear();
+    recorder.clear();
     page->ActionReportDesignerExecute();
-    EXPECT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened().size(), 1);
     setIndustry(5);
     EXPECT_ANY_THROW(page->ActionReportDesignerExecute());
-    EXPECT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened().size(), 1);
 }
 
 // A site whose ticket table no screen has made yet (the agricultural screen of a new database)
@@ -494,7 +476,7 @@ TEST_P(TicketPrinterDesignerTest, ARegisteredTableNotMadeYetIsMadeForTheDesigner
     setIndustry(2);
     const QString layout = QDir(row("report_path").toString()).filePath(row("report_file_name").toString());
     page->cxButtonReportDesigner->click();
-    EXPECT_EQ(recorder.opened, QStringList{layout});
+    EXPECT_EQ(recorder.opened(), QStringList{layout});
     EXPECT_TRUE(module->TableExists("grain_tickets"));
     EXPECT_TRUE(module->TableExists("grain_tickets_container"));
     EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
@@ -507,7 +489,7 @@ TEST_P(TicketPrinterDesignerTest, AMissingFileOrNoRightsOpenNothing)
     rows()->edit();
     rows()->fieldByName("report_file_name")->setAsString("missing.fr3");
     page->cxButtonReportDesigner->click();
-    EXPECT_TRUE(recorder.opened.isEmpty());
+    EXPECT_TRUE(recorder.opened().isEmpty());
     EXPECT_TRUE(shown().isEmpty()) << "nothing is shown";
     page->ActionFileCancel->trigger();
     leave();
@@ -531,7 +513,7 @@ TEST_P(TicketPrinterDesignerTest, ALayoutSavedUnderAnotherNameBecomesTheRowsPend
     ASSERT_EQ(state(), Data::DatasetState::Browse);
     // The operator saves the layout as another file and removes the first; asked for the
     // Ticket Format, he picks the new one.
-    recorder.onOpen = [&](const QString &file) { QFile::rename(file, savedAs); };
+    recorder.setAction([&](Report::LayoutDesigner &designer) { QFile::rename(designer.fileName(), savedAs); });
     QTimer chooser;
     QObject::connect(&chooser, &QTimer::timeout, [&] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
@@ -541,7 +523,7 @@ TEST_P(TicketPrinterDesignerTest, ALayoutSavedUnderAnotherNameBecomesTheRowsPend
     });
     chooser.start(5);
     page->cxButtonReportDesigner->click();
-    EXPECT_EQ(recorder.opened, QStringList{layout});
+    EXPECT_EQ(recorder.opened(), QStringList{layout});
     EXPECT_EQ(state(), Data::DatasetState::Edit);
     EXPECT_EQ(row("report_path").toString(), files.path());
     EXPECT_EQ(row("report_file_name").toString(), "Yard 2.fr3");
@@ -553,4 +535,3 @@ INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterDesignerTest, testing::Values("SQ
 
 } // namespace
 
-#include "TicketPrinterEditorTest.moc"

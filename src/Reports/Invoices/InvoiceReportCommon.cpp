@@ -1,10 +1,9 @@
 #include "Reports/Invoices/InvoiceReportCommon.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "Media/DMEmailSettings.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/LocalSql.h"
 #include "Platform/Data/MemTable.h"
@@ -190,9 +189,9 @@ QString RunDesigner(QObject &module, const QString &formatFile, const QString &t
 {
     if (InvoiceDesigner())
         return InvoiceDesigner()(module, formatFile, tableName, invoiceNumber);
-    if (!formatFile.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(formatFile));
-    return formatFile;
+    if (formatFile.isEmpty())
+        return formatFile;
+    return Report::LayoutDesigner::Design(formatFile);
 }
 
 } // namespace InvoiceReport

@@ -1,10 +1,8 @@
 #include "Reports/Quotes/DMReportCustomQuote.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -12,6 +10,7 @@
 #include "Helper/MenuImages.h"
 #include "Helper/VersionHelpers.h"
 #include "Media/DMEmailSettings.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Report/MailExportFilter.h"
@@ -226,11 +225,9 @@ void TDMReportCustomQuote::ActionReportDesignerExecute()
     if (QuoteFormatFileName.isEmpty() || !QFileInfo(QuoteFormatFileName).isFile())
         return;
     frxReport1->loadFromFile(QuoteFormatFileName);
-    // The layout designer is a program of its own: the desktop opens the file with the editor
-    // it keeps for the type, and the file it leaves is the current format from now on.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(QuoteFormatFileName).absoluteFilePath()));
+    // The file last opened or saved in the designer is the current format from now on.
+    QuoteFormatFileName = Report::LayoutDesigner::Design(QFileInfo(QuoteFormatFileName).absoluteFilePath());
     frxReport1->loadFromFile(QuoteFormatFileName);
-    QuoteFormatFileName = frxReport1->fileName();
 }
 
 // ---- Preview window ----

@@ -1,5 +1,4 @@
 #include <QDate>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -12,6 +11,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "support/DesignerCloser.h"
 #include "EditorFixture.h"
 #include "MasterData/Editors/FrameEditorOrder.h"
 #include "MasterData/Modules/ChooserAnswerer.h"
@@ -679,16 +679,6 @@ private:
     QTimer m_timer;
 };
 
-// Stands in for the desktop's layout editor.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl &url) { files << url.toLocalFile(); }
-
-public:
-    QStringList files;
-};
-
 TEST_P(OrderEditorTest, CtrlPPreviewsTheQuoteThroughTheFormatChosenAndTheEditorKeepsIt)
 {
     REQUIRE_READY();
@@ -741,11 +731,9 @@ TEST_P(OrderEditorTest, CtrlPPreviewsTheQuoteThroughTheFormatChosenAndTheEditorK
     // The designer opens the quote's format for the order.
     EXPECT_TRUE(editor->ActionReportDesigner->isVisible());
     EXPECT_EQ(editor->ActionReportDesigner->isEnabled(), Sys::IsUserInAdministratorsGroup() || Sys::IsProcessElevated());
-    UrlCatcher opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    DesignerCloser opened;
     editor->ActionReportDesignerExecute();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(opened.files, QStringList{shipped});
+    EXPECT_EQ(opened.opened(), QStringList{shipped});
     leaveTile(tile);
 }
 
@@ -814,4 +802,3 @@ INSTANTIATE_TEST_SUITE_P(Engines, OrderEditorImportTest, testing::Values(TestEng
 
 } // namespace
 
-#include "OrderEditorTest.moc"

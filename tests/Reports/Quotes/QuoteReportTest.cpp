@@ -1,8 +1,8 @@
-#include <QDesktopServices>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "support/DesignerCloser.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Report/PdfExportFilter.h"
@@ -21,16 +21,6 @@ static void InitReportLayouts()
 namespace {
 
 class QuoteReport : public QuoteFixture {};
-
-// Stands in for the desktop's layout editor: notes the files it is asked to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl &url) { files << url.toLocalFile(); }
-
-public:
-    QStringList files;
-};
 
 // Every text the prepared pages show, one per line.
 QString PreparedText(Report::ReportEngine *report)
@@ -214,8 +204,7 @@ TEST_P(QuoteReport, TheDesignerOpensAnExistingFormatAndAMissingOneDoesNothing)
     REQUIRE_QUOTE_ENGINE();
     QTemporaryDir dir;
     const QString own = WriteOwnFormat(dir.filePath("own.fr3"), "Estimate");
-    UrlCatcher opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    DesignerCloser opened;
     const qsizetype before = answerer->texts().size();
     {
         FileDialogAnswer answer;
@@ -223,7 +212,7 @@ TEST_P(QuoteReport, TheDesignerOpensAnExistingFormatAndAMissingOneDoesNothing)
         quote->DesignQuote(orderRowId("Q-1"), QString());
         EXPECT_TRUE(answer.shown.isEmpty());
     }
-    EXPECT_TRUE(opened.files.isEmpty()) << "a missing format opens no designer";
+    EXPECT_TRUE(opened.opened().isEmpty()) << "a missing format opens no designer";
     EXPECT_EQ(answerer->texts().size(), before) << "and shows nothing";
     EXPECT_EQ(quote->QuoteFormatFileName, dir.filePath("gone.fr3"));
 
@@ -232,8 +221,7 @@ TEST_P(QuoteReport, TheDesignerOpensAnExistingFormatAndAMissingOneDoesNothing)
         makeQuote()->DesignQuote(orderRowId("Q-2"), own);
         EXPECT_TRUE(answer.shown.isEmpty()) << "an existing format needs no dialog";
     }
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(opened.files, QStringList{own});
+    EXPECT_EQ(opened.opened(), QStringList{own});
     EXPECT_EQ(quote->QuoteFormatFileName, own);
     EXPECT_EQ(quote->frxReport1->fileName(), own);
     EXPECT_EQ(quote->FDQueryContract->paramByName("row_id").value().toInt(), orderRowId("Q-2"));
@@ -256,4 +244,3 @@ TEST(QuoteLayout, TheShippedFormatIsTheBuiltInLayout)
 
 } // namespace
 
-#include "QuoteReportTest.moc"

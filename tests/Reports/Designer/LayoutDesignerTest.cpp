@@ -1,0 +1,214 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include "../ReportFixture.h"
+#include "support/Dialogs.h"
+#include "support/SmallDisk.h"
+#include "Platform/Report/Designer/DesignerCanvas.h"
+#include "Platform/Report/Designer/DesignerDocument.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
+#include "Platform/Report/LayoutReader.h"
+#include "Platform/Ui/MessageDialog.h"
+
+using namespace Report;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+class LayoutDesignerTest : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        layoutFile = dir.filePath(QStringLiteral("ticket.fr3"));
+        ASSERT_TRUE(QFile::copy(ShippedLayout(QStringLiteral("default_ticket-2025.fr3")), layoutFile));
+        QFile::setPermissions(layoutFile, QFile::ReadOwner | QFile::WriteOwner);
+        original = readAll(layoutFile);
+        designer = std::make_unique<LayoutDesigner>(layoutFile);
+        designer->resize(1366, 768);
+        designer->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(designer.get()));
+        canvas = designer->currentCanvas();
+        ASSERT_NE(canvas, nullptr);
+    }
+
+    LayoutObject &object(const QString &name)
+    {
+        auto *o = dynamic_cast<LayoutObject *>(designer->document().layout().findComponent(name));
+        EXPECT_NE(o, nullptr) << name.toStdString();
+        return *o;
+    }
+
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas, from + (to - from) / 2);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    }
+
+    void trigger(const char *action)
+    {
+        auto *a = designer->findChild<QAction *>(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr) << action;
+        ASSERT_TRUE(a->isEnabled()) << action;
+        a->trigger();
+    }
+
+    // Where the engine prints the object on the first page, over the ticket fixture.
+    QRectF renderedRect(const QString &layout, const QString &name)
+    {
+        ReportEngine engine;
+        EXPECT_TRUE(engine.loadFromFile(layout));
+        JsonDatasets data;
+        QFile json(FixturePath(QStringLiteral("ticket.json")));
+        EXPECT_TRUE(json.open(QIODevice::ReadOnly));
+        QString error;
+        EXPECT_TRUE(data.load(json.readAll(), &error)) << error.toStdString();
+        for (ReportDataset *dataset : data.datasets())
+            engine.addDataset(dataset);
+        EXPECT_TRUE(engine.prepareReport());
+        for (const PreparedItem &item : engine.preparedPages().at(0).items)
+            if (item.objectName == name && item.kind == PreparedItem::Text)
+                return item.rect;
+        ADD_FAILURE() << "not rendered: " << name.toStdString();
+        return {};
+    }
+
+    QString layoutFile;
+    QByteArray original;
+    std::unique_ptr<LayoutDesigner> designer;
+    DesignerCanvas *canvas = nullptr;
+};
+
+TEST_F(LayoutDesignerTest, ADraggedObjectLandsOnTheGridAndTheSavedFileChangesOnlyItsPosition)
+{
+    LayoutObject &title = object(QStringLiteral("TicketTitle"));
+    const QRectF before = renderedRect(layoutFile, QStringLiteral("TicketTitle"));
+    const QPoint start = canvas->widgetRect(title).center().toPoint();
+    drag(start, start + QPoint(41, 23)); // the grid is 4 pixels: 40 and 24
+    EXPECT_EQ(DesignerDocument::geometry(title), QRectF(40, 124, 360, 30));
+    EXPECT_TRUE(designer->windowTitle().endsWith(QLatin1String("*")));
+
+    trigger("ActionSave");
+    QByteArray expected = original;
+    const QByteArray tag = "Name=\"TicketTitle\" Left=\"0\" Top=\"100\"";
+    ASSERT_EQ(expected.count(tag), 1);
+    expected.replace(tag, "Name=\"TicketTitle\" Left=\"40\" Top=\"124\"");
+    EXPECT_EQ(readAll(layoutFile).toStdString(), expected.toStdString());
+    EXPECT_FALSE(designer->document().isModified());
+
+    EXPECT_EQ(renderedRect(layoutFile, QStringLiteral("TicketTitle")), before.translated(40, 24));
+
+    // The PDF shows the title where it was moved: 24 pixels at 96 a inch are 18 points.
+    report.loadFromFile(layoutFile);
+    bind(QStringLiteral("ticket.json"));
+    renderPdf();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const auto word = QRegularExpression(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Shipment<")).match(html);
+    ASSERT_TRUE(word.hasMatch()) << html.left(2000).toStdString();
+    const double pointsPerPixel = 72.0 / 96.0;
+    EXPECT_NEAR(word.captured(1).toDouble(), (before.left() + 40 + 2) * pointsPerPixel, 1.5); // 2: the text's gap
+    EXPECT_GT(word.captured(2).toDouble(), (before.top() + 24) * pointsPerPixel);
+    EXPECT_LT(word.captured(2).toDouble(), (before.bottom() + 24) * pointsPerPixel);
+}
+
+TEST_F(LayoutDesignerTest, ArrowKeysMoveAndResizeSeveralObjectsAndEachStepUndoesAndRedoes)
+{
+    LayoutObject &title = object(QStringLiteral("TicketTitle"));
+    LayoutObject &reprint = object(QStringLiteral("ReprintLabel"));
+    const QRectF titleAt = DesignerDocument::geometry(title), reprintAt = DesignerDocument::geometry(reprint);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->widgetRect(title).center().toPoint());
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, canvas->widgetRect(reprint).center().toPoint());
+    ASSERT_EQ(canvas->selection().size(), 2u);
+
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+    // The bottom edges at 130 go to the next grid line.
+    EXPECT_EQ(DesignerDocument::geometry(title), QRectF(4, 100, 360, 32));
+    EXPECT_EQ(DesignerDocument::geometry(reprint), QRectF(384, 100, 160, 32));
+
+    trigger("ActionUndo");
+    EXPECT_EQ(DesignerDocument::geometry(title), titleAt.translated(4, 0));
+    trigger("ActionUndo");
+    EXPECT_EQ(DesignerDocument::geometry(title), titleAt);
+    EXPECT_EQ(DesignerDocument::geometry(reprint), reprintAt);
+    EXPECT_FALSE(designer->document().isModified());
+    trigger("ActionRedo");
+    trigger("ActionRedo");
+    EXPECT_EQ(DesignerDocument::geometry(reprint), QRectF(384, 100, 160, 32));
+
+    // Undone back to the file as read, a save writes it unchanged.
+    trigger("ActionUndo");
+    trigger("ActionUndo");
+    designer->document().save();
+    EXPECT_EQ(readAll(layoutFile), original);
+}
+
+TEST_F(LayoutDesignerTest, AResizeFromTheCornerHandleSnapsTheSize)
+{
+    LayoutObject &title = object(QStringLiteral("TicketTitle"));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->widgetRect(title).center().toPoint());
+    const QPoint corner = canvas->widgetRect(title).bottomRight().toPoint();
+    drag(corner, corner + QPoint(-19, 9)); // the corner at 360, 130 goes to the grid line nearest the mouse
+    EXPECT_EQ(DesignerDocument::geometry(title), QRectF(0, 100, 340, 40));
+}
+
+TEST_F(LayoutDesignerTest, ASaveIntoAReadOnlyFolderKeepsTheOldFileAndIsTold)
+{
+    SmallDisk disk;
+    VENDREL_REQUIRE_SMALL_DISK(disk);
+    const QString file = disk.filePath(QStringLiteral("ticket.fr3"));
+    ASSERT_TRUE(QFile::copy(layoutFile, file));
+    LayoutDesigner onDisk(file);
+    onDisk.show();
+    DesignerCanvas *c = onDisk.currentCanvas();
+    auto *title = dynamic_cast<LayoutObject *>(onDisk.document().layout().findComponent(QStringLiteral("TicketTitle")));
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->widgetRect(*title).center().toPoint());
+    QTest::keyClick(c, Qt::Key_Down);
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    DialogAnswerer answers(Ui::mbOK);
+    EXPECT_FALSE(onDisk.save());
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().front().contains(QLatin1String("could not be saved"))) << answers.texts().front().toStdString();
+    EXPECT_TRUE(answers.texts().front().contains(QLatin1String("read-only"))) << answers.texts().front().toStdString();
+    EXPECT_EQ(readAll(file), original);
+    EXPECT_TRUE(onDisk.document().isModified());
+    EXPECT_TRUE(onDisk.windowTitle().endsWith(QLatin1String("*")));
+}
+
+TEST_F(LayoutDesignerTest, ClosingWithChangesAsksAndSavesOnYes)
+{
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->widgetRect(object(QStringLiteral("TicketTitle"))).center().toPoint());
+    QTest::keyClick(canvas, Qt::Key_Down);
+    {
+        DialogAnswerer answers(Ui::mbCancel);
+        designer->close();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("Save changes?")});
+        EXPECT_TRUE(designer->isVisible());
+        EXPECT_EQ(readAll(layoutFile), original);
+    }
+    DialogAnswerer answers(Ui::mbYes);
+    designer->close();
+    EXPECT_FALSE(designer->isVisible());
+    auto saved = LayoutReader::readFile(layoutFile);
+    EXPECT_EQ(static_cast<LayoutObject *>(saved->findComponent(QStringLiteral("TicketTitle")))->top, 104);
+}
+
+} // namespace
