@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -168,6 +171,54 @@ TEST_F(ChartFrame, TheDoughnutTakesAThirdOfTheWidth)
     host->resize(1200, 500);
     QApplication::processEvents();
     EXPECT_EQ(frame->dxLayoutGroupChart2->width(), 400);
+}
+
+// Every text the chart view draws.
+QStringList DrawnTexts(QGraphicsView *view)
+{
+    QStringList texts;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+            texts << text->toPlainText();
+        else if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item); simple && simple->isVisible())
+            texts << simple->text();
+    }
+    return texts;
+}
+
+// Long group names are drawn whole beside the doughnut on a small screen: its pane widens as far
+// as half the charts' room and the ring shrinks to leave them their place.
+TEST_F(ChartFrame, TheDoughnutDrawsLongNamesWholeInANarrowPane)
+{
+    Data::MemTable *longNames = MakeMemTable(host.get(), "LongNames",
+                                             {{"Group Name", Data::FieldType::String}, {"Loads", Data::FieldType::Integer},
+                                              {"Quantity", Data::FieldType::Float}},
+                                             {{"CRUSHED-LIMESTONE", 14, 250.5}, {"FILL", 9, 120.0}, {"GRAVEL34", 14, 42.25},
+                                              {"RIPRAP-LARGE", 14, 12.0}, {"SAND", 14, 10.0}});
+    frame->SetDataSource(new Data::DataSource(longNames, host.get()));
+    host->resize(1366 - 380, 390);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QStringList drawn = DrawnTexts(frame->dxChartControl2);
+    for (const char *name : {"CRUSHED-LIMESTONE: 14", "FILL: 9", "GRAVEL34: 14", "RIPRAP-LARGE: 14", "SAND: 14"})
+        EXPECT_TRUE(drawn.contains(QLatin1String(name))) << name << " in " << drawn.join(" | ").toStdString();
+    EXPECT_GT(frame->dxLayoutGroupChart2->width(), frame->width() / 3) << "the pane widens for the names";
+    EXPECT_LE(frame->dxLayoutGroupChart2->width(), frame->dxLayoutGroupCharts->width() / 2 + 1) << "the bars keep half the room";
+    QPieSeries *pie = frame->dxChartControl2SimpleSeriesLoads;
+    EXPECT_LT(pie->pieSize(), 0.65);
+    EXPECT_LT(pie->holeSize(), pie->pieSize()) << "the ring is drawn";
+
+    // Short names in a third of the frame are drawn whole too; with the room for them the ring
+    // has its design size.
+    frame->SetDataSource(source);
+    host->resize(900, 500);
+    QApplication::processEvents();
+    for (const char *name : {"Gravel: 12", "Sand: 7", "Topsoil: 3"})
+        EXPECT_TRUE(DrawnTexts(frame->dxChartControl2).contains(QLatin1String(name))) << name;
+    host->resize(1800, 500);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(pie->pieSize(), 0.65);
+    EXPECT_DOUBLE_EQ(pie->holeSize(), 0.45);
 }
 
 TEST_F(ChartFrame, ExportToPdfFromTheDoughnutPopupWritesTheChartTitledAsTheBars)

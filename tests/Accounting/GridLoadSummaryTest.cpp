@@ -99,6 +99,24 @@ TEST_P(GridLoadSummaryTest, ChoosingAnotherReportAfterAnEditAsksToSave)
     EXPECT_EQ(screen->cxMemoSQL->toPlainText(), "SELECT 1 AS a");
 }
 
+// A report loaded and run, whether its run worked or failed, is no edit: choosing another asks
+// nothing and leaves both files as they were.
+TEST_P(GridLoadSummaryTest, ChoosingAnotherReportAfterARunWithoutAnEditAsksNothing)
+{
+    const QString broken = write("A.sql", "SELECT no_such_column FROM shipment_ticket");
+    const QString good = write("B.sql", "SELECT 2 AS b");
+    open();
+    ASSERT_FALSE(screen->ReportQuery->isActive()) << "the first report's run failed";
+    const qsizetype before = answerer->texts().size();
+    for (const char *next : {"B", "A", "B"}) {
+        choose(QLatin1String(next));
+        EXPECT_EQ(answerer->texts().size(), before) << next << ": " << answerer->texts().join(" | ").toStdString();
+    }
+    EXPECT_TRUE(screen->ReportQuery->isActive());
+    EXPECT_EQ(bytesOf(broken), "SELECT no_such_column FROM shipment_ticket");
+    EXPECT_EQ(bytesOf(good), "SELECT 2 AS b");
+}
+
 TEST_P(GridLoadSummaryTest, SaveWithoutAReportAsksForAFileThatDoesNotBecomeCurrent)
 {
     QDir(reportsFolder).mkpath("Folder");

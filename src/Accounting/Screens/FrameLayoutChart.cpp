@@ -14,6 +14,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QtMath>
+#include <cmath>
 
 #include "Helper/LayoutControlHelpers.h"
 #include "Platform/Data/DataSource.h"
@@ -71,13 +73,16 @@ TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStri
     dxChartControl2SimpleSeriesLoads = new QPieSeries(dxChartControl2SimpleDiagram1);
     dxChartControl2SimpleSeriesLoads->setObjectName(QStringLiteral("dxChartControl2SimpleSeriesLoads"));
     dxChartControl2SimpleSeriesLoads->setName(LoadsField);
-    dxChartControl2SimpleSeriesLoads->setHoleSize(0.45);
-    dxChartControl2SimpleSeriesLoads->setPieSize(0.65);
+    dxChartControl2SimpleSeriesLoads->setHoleSize(DoughnutHole);
+    dxChartControl2SimpleSeriesLoads->setPieSize(DoughnutSize);
     // Counter-clockwise from the top.
     dxChartControl2SimpleSeriesLoads->setPieStartAngle(0);
     dxChartControl2SimpleSeriesLoads->setPieEndAngle(-360);
     dxChartControl2SimpleDiagram1->addSeries(dxChartControl2SimpleSeriesLoads);
     dxChartControl2 = makeChartView("dxChartControl2", dxChartControl2SimpleDiagram1);
+    // The ring follows its view's size (the user drags the splitter).
+    dxChartControl2->installEventFilter(this);
+    connect(dxChartControl2SimpleDiagram1, &QChart::plotAreaChanged, this, [this] { fitDoughnut(); });
 
     dxLayoutGroupCharts = new QSplitter(Qt::Horizontal, this);
     dxLayoutGroupCharts->setObjectName(QStringLiteral("dxLayoutGroupCharts"));
@@ -207,6 +212,9 @@ void TFrameLayoutChart::rebuildSeries()
             slice->setLabelPosition(QPieSlice::LabelOutside);
         }
     }
+    // A frame on screen gives the names their room at once; a hidden one at its first showing.
+    if (isVisible())
+        FrameResize();
     if (!quantity) {
         delete quantities;
         return;
@@ -254,6 +262,8 @@ void TFrameLayoutChart::PopupMenuFrameLayoutPopup(QWidget *openedOn)
 
 bool TFrameLayoutChart::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == dxChartControl2 && event->type() == QEvent::Resize)
+        fitDoughnut();
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == dxChartControl1->viewport())
             dxChartControl1Click();
@@ -294,13 +304,73 @@ void TFrameLayoutChart::resizeEvent(QResizeEvent *event)
     FrameResize();
 }
 
+namespace {
+
+// How far a slice's name reaches sideways from the ring's centre, for a ring of the diameter:
+// its arm ends beside the slice's middle, a share of the radius beyond the ring, and the name
+// stands on from there.
+struct SliceName {
+    double side;  // |sin| of the slice's middle angle: 0 at the top and bottom, 1 at the sides
+    double arm;   // the arm's length as a share of the radius
+    int width;    // the name's width in pixels
+};
+
+std::vector<SliceName> sliceNames(const QPieSeries *series)
+{
+    std::vector<SliceName> names;
+    for (const QPieSlice *slice : series->slices()) {
+        const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+        names.push_back({std::abs(std::sin(middle)), slice->labelArmLengthFactor(),
+                         QFontMetrics(slice->labelFont()).horizontalAdvance(slice->label()) + 8});
+    }
+    return names;
+}
+
+} // namespace
+
+// The width the doughnut's pane needs for its slices' names beside a ring of the smallest size
+// worth showing; 0 without slices.
+int TFrameLayoutChart::doughnutWidthForLabels() const
+{
+    int need = 0;
+    for (const SliceName &name : sliceNames(dxChartControl2SimpleSeriesLoads))
+        need = std::max(need, int(std::ceil(SmallestRing * (1 + name.arm) * name.side)) + 2 * name.width);
+    if (need == 0)
+        return 0;
+    // Beside the plot the view keeps its margins.
+    const QRectF plot = dxChartControl2SimpleDiagram1->plotArea();
+    const int margins = plot.width() > 0 ? dxChartControl2->width() - int(plot.width()) : 2 * ChartMargin;
+    return need + margins + ChartMargin;
+}
+
+// The ring shrinks, down to a smallest size, to leave its names the room beside it (the chart
+// cuts a name it cannot place whole to "G...").
+void TFrameLayoutChart::fitDoughnut()
+{
+    // The ring and its names share the plot; the chart cuts a name at the plot's edge.
+    const QRectF plot = dxChartControl2SimpleDiagram1->plotArea();
+    const double width = plot.width(), height = plot.height();
+    if (width <= 0 || height <= 0)
+        return;
+    double across = DoughnutSize * std::min(width, height);
+    for (const SliceName &name : sliceNames(dxChartControl2SimpleSeriesLoads))
+        if (name.side > 0.01)
+            across = std::min(across, (width - 2.0 * name.width) / ((1 + name.arm) * name.side));
+    const double pie = std::clamp(across / std::min(width, height), SmallestPie, DoughnutSize);
+    // The hole keeps its share of the ring (a hole as large as the pie leaves nothing drawn).
+    dxChartControl2SimpleSeriesLoads->setHoleSize(pie * DoughnutHole / DoughnutSize);
+    dxChartControl2SimpleSeriesLoads->setPieSize(pie);
+}
+
 void TFrameLayoutChart::FrameResize()
 {
-    const int width = this->width() / 3;
+    // A third of the frame, or what the slices' names need, up to half of the charts' room.
+    const int width = std::max(this->width() / 3, std::min(doughnutWidthForLabels(), dxLayoutGroupCharts->width() / 2));
     dxLayoutGroupChart2->setMinimumWidth(0);
     const int total = dxLayoutGroupCharts->width();
     if (total > width)
         dxLayoutGroupCharts->setSizes({total - width - dxLayoutGroupCharts->handleWidth(), width});
     else
         dxLayoutGroupChart2->resize(width, dxLayoutGroupChart2->height());
+    fitDoughnut();
 }

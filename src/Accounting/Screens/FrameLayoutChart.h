@@ -68,6 +68,13 @@ protected:
 private:
     QChartView *makeChartView(const char *name, QChart *chart);
     void rebuildSeries();
+    int doughnutWidthForLabels() const;
+    void fitDoughnut();
+    static constexpr double DoughnutSize = 0.65;
+    static constexpr double DoughnutHole = 0.45;
+    static constexpr double SmallestPie = 0.2;
+    static constexpr int SmallestRing = 90;
+    static constexpr int ChartMargin = 20;
 
     QPointer<Data::DataSource> FDataSource;
     QList<QMetaObject::Connection> FDataConnections;

@@ -103,7 +103,9 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
     dxGaugeControl1 = new Ui::GaugeControl(this);
     dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
-    dxGaugeControl1->setMinimumSize(200, 44);
+    // The display and the button keep their size whether the chooser shows or not; the row's
+    // room beyond them goes to the chooser, or to the empty space after them.
+    dxGaugeControl1->setFixedSize(320, 44);
     dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
     dxGaugeControl1DigitalScale1->setObjectName(QStringLiteral("dxGaugeControl1DigitalScale1"));
     dxGaugeControl1DigitalScale1->setDigitCount(7);
@@ -112,7 +114,13 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     cxButtonUpdateTare = new QPushButton(QStringLiteral("Update Tare"), this);
     cxButtonUpdateTare->setObjectName(QStringLiteral("cxButtonUpdateTare"));
     cxButtonUpdateTare->setToolTip(QStringLiteral("Update Tare"));
+    cxButtonUpdateTare->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     scaleRow->addItem(QStringLiteral("dxLayoutItemUpdateTare"), QString(), cxButtonUpdateTare)->setCaptionVisible(false);
+    auto *scaleRowSpace = new QWidget(this);
+    scaleRowSpace->setObjectName(QStringLiteral("dxLayoutEmptySpaceScale"));
+    scaleRowSpace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    dxLayoutEmptySpaceScale = scaleRow->addItem(QStringLiteral("dxLayoutEmptySpaceScale"), QString(), scaleRowSpace);
+    dxLayoutEmptySpaceScale->setCaptionVisible(false);
 
     Ui::LayoutGroup *licencing = AddTab(tabs, QStringLiteral("dxLayoutGroupLicencing"), QStringLiteral("Licencing"));
     cxDBMaskEditVehicleLicence = AddTextEdit(this, licencing, QStringLiteral("cxDBMaskEditVehicleLicence"), QStringLiteral("Licence plate:"),
@@ -375,6 +383,7 @@ void TFrameEditorTruck::fillScaleChooser()
         cxLookupComboBoxScaleName->setCurrentIndex(-1);
     }
     dxLayoutItemScaleName->setVisible(count != 1);
+    dxLayoutEmptySpaceScale->setVisible(count == 1);
 }
 
 void TFrameEditorTruck::OpenScale()

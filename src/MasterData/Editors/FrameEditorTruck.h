@@ -84,6 +84,7 @@ public:
     Ui::LayoutItem *dxLayoutItemVIN;
     Ui::LayoutItem *dxLayoutLabeledItemVINCharCount;
     Ui::LayoutItem *dxLayoutItemScaleName;
+    Ui::LayoutItem *dxLayoutEmptySpaceScale;
     Ui::LayoutGroup *dxLayoutGroupTareLog;
     Ui::LayoutGroup *dxLayoutGroupIdentification;
     Video::CameraControl *dxCameraControl1;

@@ -64,6 +64,24 @@ void copySameNamed(const Data::Dataset *source, Data::Dataset *target)
     }
 }
 
+// An item's figures of today count only when its latest load was today, as the item totals
+// reckon them: from a day gone by they read 0 (an item without a latest load keeps its own).
+void readTodaysFiguresAsOfToday(const QStringList &columns, std::vector<QVariant> &values)
+{
+    const qsizetype lastLoad = columns.indexOf(QLatin1String("date_last_load"));
+    if (lastLoad < 0 || size_t(lastLoad) >= values.size())
+        return;
+    const QVariant &stored = values[size_t(lastLoad)];
+    if (!stored.isValid() || stored.isNull())
+        return;
+    const QDate day = Data::ConvertValue(stored, Data::FieldType::Date).toDate();
+    if (!day.isValid() || day == QDate::currentDate())
+        return;
+    for (const char *name : {"loads_today", "quantity_today"})
+        if (const qsizetype column = columns.indexOf(QLatin1String(name)); column >= 0 && size_t(column) < values.size())
+            values[size_t(column)] = QVariant(0);
+}
+
 bool isOpenWithRow(const Data::Dataset *dataset)
 {
     return dataset && dataset->isActive() && !dataset->isEmpty();
@@ -113,6 +131,7 @@ TDMOrder::TDMOrder(QObject *owner)
 
     QueryOrder->setIndexFieldNames(QStringLiteral("customer_row_id;contract_id"));
     QueryItems->setIndexFieldNames(QStringLiteral("contract_row_id;item"));
+    QueryItems->setReadRule(readTodaysFiguresAsOfToday);
     QueryHaulRate->setIndexFieldNames(QStringLiteral("contract_row_id;zone;vehicle_type"));
     for (Data::Query *locations : {QueryPlacedAt, QueryStation}) {
         locations->addIndex({QStringLiteral("by_ticket_date"), QStringLiteral("contract_row_id;ticket_date"), QStringLiteral("ticket_date"), {}});

@@ -343,6 +343,10 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
         const auto &mapped = m_mappedColumns;
         if (query.size() > 0)
             rows.reserve(size_t(query.size()));
+        QStringList names;
+        if (m_readRule)
+            for (int i = 0; i < columns; ++i)
+                names << record.fieldName(i);
         while (query.next()) {
             auto row = std::make_unique<Row>();
             row->values.reserve(size_t(columns));
@@ -351,6 +355,8 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
             for (const auto &[column, type] : mapped)
                 if (column < columns)
                     row->values[size_t(column)] = mappedValue(row->values[size_t(column)], type, record.fieldName(column));
+            if (m_readRule)
+                m_readRule(names, row->values);
             rows.push_back(std::move(row));
         }
     });

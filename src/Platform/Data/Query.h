@@ -65,6 +65,12 @@ public:
     void setUpdateRecordHandler(UpdateRecordHandler handler) { m_updateRecordHandler = std::move(handler); }
     // The longest a statement of the query may run, in milliseconds (0: no limit). A statement
     // stopped by it raises a DbError of the kind TimedOut with the engine's message.
+    // A rule applied to every row as it is read (opened, refreshed, reloaded), before anything
+    // sees it: the columns by name and the row's values, which it may rewrite. A figure the
+    // database keeps but the program shows otherwise (a count of a day gone by) is read as
+    // shown, so an edit from there is written as the user saw it and nothing else is changed.
+    using ReadRule = std::function<void(const QStringList &columns, std::vector<QVariant> &values)>;
+    void setReadRule(ReadRule rule) { m_readRule = std::move(rule); }
     int commandTimeout() const { return m_commandTimeout; }
     void setCommandTimeout(int milliseconds) { m_commandTimeout = std::max(0, milliseconds); }
 
@@ -156,6 +162,7 @@ private:
     PreparedSql m_openSql; // the statement the rows were fetched with
     bool m_selectOnly = false;
     UpdateRecordHandler m_updateRecordHandler;
+    ReadRule m_readRule;
     int m_commandTimeout = 0;
     int m_rowsAffected = 0;
     std::vector<std::pair<FieldType, FieldType>> m_typeMappings;

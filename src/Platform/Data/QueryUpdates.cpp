@@ -523,7 +523,16 @@ int Query::applyChanges(const std::vector<Row *> &rows, int maxErrors)
 bool Query::reloadRow(Row &row)
 {
     const UpdateTarget &target = updateTarget();
-    return readByKey(row, target, target.columns, row.values);
+    if (!readByKey(row, target, target.columns, row.values))
+        return false;
+    if (m_readRule) {
+        QStringList names;
+        for (const Field *field : fields())
+            names << field->fieldName();
+        names.resize(qsizetype(std::min(row.values.size(), size_t(names.size()))));
+        m_readRule(names, row.values);
+    }
+    return true;
 }
 
 } // namespace Data

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
@@ -67,6 +68,8 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
     m_scroll->setWidget(m_pages);
     m_scroll->setAlignment(Qt::AlignHCenter);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_placing)
+            return;
         const int page = m_pages->pageAt(value + m_scroll->viewport()->height() / 3);
         if (page != m_page) {
             m_page = page;
@@ -95,7 +98,8 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
     m_outlineWidth = options.outlineWidth;
     m_thumbnailVisible = options.thumbnailVisible;
     m_zoomMode = options.zoomMode;
-    m_pages->setZoom(std::clamp(options.zoom, MinZoom, MaxZoom));
+    m_defaultZoom = std::clamp(options.zoom, MinZoom, MaxZoom);
+    m_pages->setZoom(m_defaultZoom);
     pagesChanged();
 }
 
@@ -165,6 +169,12 @@ double PreviewControl::zoom() const
 
 void PreviewControl::setZoom(double zoom)
 {
+    m_zoomChosen = true;
+    applyZoom(zoom);
+}
+
+void PreviewControl::applyZoom(double zoom)
+{
     const double bounded = std::clamp(zoom, MinZoom, MaxZoom);
     m_pages->setZoom(bounded);
     showPage(m_page);
@@ -174,13 +184,18 @@ void PreviewControl::setZoom(double zoom)
 void PreviewControl::setZoomMode(ZoomMode mode)
 {
     m_zoomMode = mode;
+    // Back in the default mode the default factor holds again until a factor is chosen.
+    if (mode == ZoomMode::Default)
+        m_zoomChosen = false;
     applyFit();
 }
 
 // The fitted modes follow the view's size: the whole first page, or the widest page's width.
+// The default mode shows the pages at the default factor, or smaller where a page would be
+// wider than the view (its right-hand columns cut off), until the user chooses a factor.
 void PreviewControl::applyFit()
 {
-    if (m_zoomMode == ZoomMode::Default || pageCount() == 0)
+    if (pageCount() == 0 || (m_zoomMode == ZoomMode::Default && m_zoomChosen))
         return;
     const QSize view = m_scroll->viewport()->size() - QSize(2 * PreviewPages::Gap, 2 * PreviewPages::Gap);
     double widest = 1, tallest = 1;
@@ -191,9 +206,15 @@ void PreviewControl::applyFit()
     }
     // The page width leaves room for the vertical scroll bar that the taller canvas brings.
     const int scrollBar = m_scroll->verticalScrollBar()->sizeHint().width();
-    const double factor = m_zoomMode == ZoomMode::PageWidth ? (view.width() - scrollBar) / widest
-                                                            : std::min(view.width() / widest, view.height() / tallest);
-    setZoom(factor);
+    const double width = (view.width() - scrollBar) / widest;
+    if (m_zoomMode == ZoomMode::Default) {
+        // A view not shown yet has no size of its own to go by.
+        if (m_scroll->viewport()->isVisible() && view.width() > 0)
+            applyZoom(std::min(m_defaultZoom, width));
+        return;
+    }
+    const double factor = m_zoomMode == ZoomMode::PageWidth ? width : std::min(view.width() / widest, view.height() / tallest);
+    applyZoom(factor);
 }
 
 void PreviewControl::resizeEvent(QResizeEvent *event)
@@ -251,8 +272,10 @@ void PreviewControl::showPlace(int index, double top)
     m_page = std::clamp(index, 0, std::max(0, count - 1));
     const int offset = int(std::max(0.0, top) * m_pages->zoom());
     {
-        // The page stays the one asked for, wherever the band sits on it.
-        const QSignalBlocker blocker(m_scroll->verticalScrollBar());
+        // The page stays the one asked for, wherever the band sits on it. The scroll bar's
+        // signals must reach the scroll area, which moves the pages by them: only our own
+        // reading of the page under the view waits.
+        const QScopedValueRollback placing(m_placing, true);
         m_scroll->verticalScrollBar()->setValue(m_pages->pageTop(m_page) + offset - PreviewPages::Gap);
     }
     if (m_thumbnails->currentRow() != m_page && m_page < m_thumbnails->count())

@@ -34,6 +34,7 @@ public:
     ReportEngine *engine() const { return m_engine; }
 
     double zoom() const;
+    // The user's factor: from now on the default mode keeps it, whatever the view's width.
     void setZoom(double zoom);
     ZoomMode zoomMode() const { return m_zoomMode; }
     void setZoomMode(ZoomMode mode);
@@ -76,6 +77,7 @@ private:
     void fillThumbnails();
     void updateSides();
     void applyFit();
+    void applyZoom(double zoom);
     void updateCaption();
     void printPages();
     void exportPages();
@@ -101,6 +103,9 @@ private:
     int m_outlineWidth = 180;
     int m_page = 0;
     int m_findFrom = 0;
+    double m_defaultZoom = 1.0;
+    bool m_zoomChosen = false; // a factor the user chose holds in the default mode
+    bool m_placing = false;    // the view is being placed on a page: not a scroll of the user's
 };
 
 } // namespace Report

@@ -8,6 +8,7 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
+#include "Platform/Ui/Gauge.h"
 #include "EditorFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/DMCarrier.h"
@@ -442,6 +443,49 @@ TEST_P(MasterDataEditorsTest, ATruckTakesItsTareFromTheIndicatorWithTheDate)
     leaveTile(tile);
     simulator.terminate();
     simulator.waitForFinished(3000);
+}
+
+// The scale row of the truck editor on a small screen: the chooser shows only when there is a
+// choice, and the display and its button keep their size and place either way.
+TEST_P(MasterDataEditorsTest, TheTruckEditorsScaleRowKeepsTheDisplaysSizeWithOrWithoutAChoice)
+{
+    REQUIRE_READY();
+    struct Case {
+        QStringList scales;
+        bool chooserShown;
+    };
+    for (const Case &c : {Case{{QStringLiteral("Gate")}, false}, Case{{QStringLiteral("Gate"), QStringLiteral("Pit")}, true}}) {
+        SCOPED_TRACE(c.scales.join(QLatin1Char(',')).toStdString());
+        {
+            TDMScaleSettings settings;
+            for (const QString &name : c.scales)
+                settings.EnsureScale(name);
+        }
+        host->resize(1366 - 72, 768 - 60);
+        OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+        auto *editor = qobject_cast<TFrameEditorTruck *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        editor->setParent(host.get());
+        editor->resize(host->size());
+        host->show();
+        editor->show();
+        editor->OpenScale();
+        QApplication::processEvents();
+        EXPECT_EQ(editor->cxLookupComboBoxScaleName->isVisibleTo(editor), c.chooserShown);
+        EXPECT_EQ(editor->cxLookupComboBoxScaleName->count(), c.scales.size());
+        const QRect display(editor->dxGaugeControl1->mapTo(editor, QPoint(0, 0)), editor->dxGaugeControl1->size());
+        const QRect button(editor->cxButtonUpdateTare->mapTo(editor, QPoint(0, 0)), editor->cxButtonUpdateTare->size());
+        EXPECT_EQ(display.size(), QSize(320, 44)) << "the display is not stretched over the row";
+        EXPECT_LE(button.width(), editor->cxButtonUpdateTare->sizeHint().width() + 2);
+        EXPECT_GT(button.left(), display.right()) << "the button follows the display";
+        EXPECT_LT(button.left() - display.right(), 24);
+        if (c.chooserShown) {
+            const QRect chooser(editor->cxLookupComboBoxScaleName->mapTo(editor, QPoint(0, 0)), editor->cxLookupComboBoxScaleName->size());
+            EXPECT_LT(chooser.right(), display.left()) << "the chooser stands before the display";
+        }
+        leaveTile(tile);
+        host->hide();
+    }
 }
 
 TEST_P(MasterDataEditorsTest, ASecondTruckOfTheSameNameIsRefused)

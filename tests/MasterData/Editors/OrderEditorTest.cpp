@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -278,6 +279,10 @@ QString InspectorText(Ui::VerticalGrid *inspector, const char *fieldName)
             const auto *gridRow = static_cast<const Ui::VerticalGridRow *>(caption.internalPointer());
             if (gridRow && gridRow->fieldName == QLatin1String(fieldName))
                 return model->index(row, 1, parent).data(Qt::DisplayRole).toString();
+            // A row of several cells shows their texts side by side.
+            for (int cell = 0; gridRow && cell < gridRow->cells.size(); ++cell)
+                if (gridRow->cells[cell].fieldName == QLatin1String(fieldName))
+                    return model->index(row, 1, parent).data(Qt::DisplayRole).toString().split(QStringLiteral("  ")).value(cell);
             if (const QString inner = find(caption); !inner.isNull())
                 return inner;
         }
@@ -322,6 +327,51 @@ TEST_P(OrderEditorTest, InspectorLookupsShowTheListsTextOfTheirKeys)
     editor->OrderModule->CustomerModule->QueryCustomer->refresh();
     chooseCustomer(editor, "ACME");
     EXPECT_EQ(InspectorText(editor->CustomerInspector, "ticket_table"), "old_ticket");
+    leaveTile(tile);
+}
+
+// On a new day an item's figures of today read 0 until its first load, as the weighing screen's
+// panel shows them; an item loaded today shows its own, and clearing them still stores 0.
+TEST_P(OrderEditorTest, TodaysFiguresOfAnItemLastLoadedYesterdayReadZero)
+{
+    REQUIRE_READY();
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    run(QStringLiteral("UPDATE vndrel30_contract_item SET loads_today = 4, quantity_today = 52.5, date_last_load = '%1' WHERE item = 'SAND'")
+            .arg(yesterday));
+    run(QStringLiteral("UPDATE vndrel30_contract_item SET loads_today = 2, quantity_today = 30.25, date_last_load = '%1' WHERE item = 'FILL'")
+            .arg(today));
+    OpenTile tile;
+    TFrameEditorOrder *editor = open(tile);
+    chooseCustomer(editor, "ACME");
+    host->show();
+    editor->cxGridOrderDetailEnter(); // the materials list takes the focus
+    QApplication::processEvents();
+    ASSERT_NE(editor->ItemsInspector, nullptr);
+    Data::Dataset *items = editor->OrderModule->QueryItems;
+    ASSERT_TRUE(items->locate(QStringLiteral("item"), QStringLiteral("SAND")));
+    EXPECT_EQ(InspectorText(editor->ItemsInspector, "loads_today"), "0");
+    EXPECT_EQ(InspectorText(editor->ItemsInspector, "quantity_today").toDouble(), 0.0);
+    EXPECT_EQ(items->fieldByName(QStringLiteral("loads_to_date"))->asInteger(), 0) << "only today's figures follow the day";
+
+    ASSERT_TRUE(items->locate(QStringLiteral("item"), QStringLiteral("FILL")));
+    EXPECT_EQ(InspectorText(editor->ItemsInspector, "loads_today"), "2");
+    EXPECT_EQ(InspectorText(editor->ItemsInspector, "quantity_today").toDouble(), 30.25);
+    ASSERT_EQ(editor->InspectorButtonResetTotals->text(), "Reset Daily Total");
+    editor->InspectorButtonResetTotals->click();
+    items->post();
+    EXPECT_EQ(module->GetConnection()->execSQLScalar(QStringLiteral("SELECT loads_today FROM vndrel30_contract_item WHERE item = 'FILL'")).toInt(), 0);
+
+    // An edit of an item from a day gone by writes what it changed, not the shown figures.
+    ASSERT_TRUE(items->locate(QStringLiteral("item"), QStringLiteral("SAND")));
+    items->edit();
+    items->fieldByName(QStringLiteral("description"))->setAsString(QStringLiteral("Washed sand"));
+    items->post();
+    EXPECT_EQ(module->GetConnection()->execSQLScalar(QStringLiteral("SELECT loads_today FROM vndrel30_contract_item WHERE item = 'SAND'")).toInt(), 4);
+    items->refresh();
+    ASSERT_TRUE(items->locate(QStringLiteral("item"), QStringLiteral("SAND")));
+    EXPECT_EQ(items->fieldByName(QStringLiteral("loads_today"))->asInteger(), 0) << "a refresh reads by the same rule";
+    EXPECT_EQ(items->fieldByName(QStringLiteral("description"))->asString(), "Washed sand");
     leaveTile(tile);
 }
 

@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -9,6 +12,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Report/Layout.h"
 #include "Platform/Report/PreviewControl.h"
+#include "Platform/Report/PreviewPages.h"
 #include "Platform/Ui/EditRepository.h"
 #include "RunnerFixture.h"
 #include "support/Alerts.h"
@@ -218,6 +222,54 @@ TEST_P(ReportModule, FittedZoomModesLeaveZoomInAndOutOffAndDefaultResetsTheFacto
     for (int i = 0; i < 60; ++i)
         runner->ActionZoomOut->trigger();
     EXPECT_EQ(preview.zoom(), Report::PreviewControl::MinZoom);
+}
+
+// At its default factor the preview shows a page's whole width in a view narrower than the page;
+// the user's Zoom In holds from there on, and a thumbnail click then shows the page the counter
+// names.
+TEST_P(ReportModule, TheDefaultZoomShowsThePagesWidthAndAThumbnailShowsThePageItNames)
+{
+    for (int i = 1; i <= 150; ++i)
+        addTicket(i, "C1");
+    const QString layout = writeLayout("loads.fr3", LoadsBand);
+    makeRunner();
+    run(layout);
+    const int count = int(runner->frxReport1->preparedPages().size());
+    ASSERT_GE(count, 3);
+    Report::PreviewControl preview(runner->frxReport1);
+    runner->frxReport1->setPreviewControl(&preview);
+    preview.resize(700, 500);
+    preview.show();
+    QApplication::processEvents();
+    auto *area = preview.findChild<QScrollArea *>("Pages");
+    auto *canvas = static_cast<Report::PreviewPages *>(area->widget());
+    EXPECT_LT(preview.zoom(), 1.0);
+    EXPECT_LE(canvas->width(), area->viewport()->width()) << "no column is cut off at the right";
+    preview.resize(1400, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(preview.zoom(), 1.0) << "where the page fits, the default factor";
+    preview.resize(700, 500);
+    QApplication::processEvents();
+
+    runner->ActionZoomIn->trigger();
+    runner->ActionZoomIn->trigger();
+    const double chosen = preview.zoom();
+    EXPECT_GT(canvas->width(), area->viewport()->width());
+    preview.resize(720, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(preview.zoom(), chosen) << "the user's factor holds";
+
+    QListWidget *thumbnails = preview.thumbnailList();
+    const auto *caption = preview.findChild<QLabel *>("PageCaption");
+    for (int page : {count - 1, 1, 0, count - 1}) {
+        thumbnails->scrollToItem(thumbnails->item(page));
+        QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualItemRect(thumbnails->item(page)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(preview.currentPage(), page);
+        EXPECT_EQ(caption->text(), QStringLiteral("Page %1 of %2").arg(page + 1).arg(count));
+        // The page at the top of the view is the one named.
+        EXPECT_EQ(canvas->pageAt(-canvas->y() + Report::PreviewPages::Gap), page) << "canvas at " << canvas->y();
+    }
 }
 
 TEST_P(ReportModule, AnOutlineClickScrollsToTheBandsPlaceOnItsPage)
