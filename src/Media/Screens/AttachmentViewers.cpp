@@ -9,6 +9,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Component.h"
+#include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/MessageDialog.h"
 
 namespace {
@@ -57,4 +58,20 @@ void InstallAttachmentViewers()
 {
     TImageViewerWindow::install(showImageViewer);
     TAttachmentViewerWindow::install(showAttachmentViewer);
+}
+
+Ui::DBNavigator *MakeViewerNavigator(QWidget *parent, Data::DataSource *source)
+{
+    auto *navigator = new Ui::DBNavigator(parent);
+    navigator->setObjectName(QStringLiteral("cxDBNavigator1"));
+    navigator->setDataSource(source);
+    navigator->setInfoPanelVisible(true);
+    using Button = Ui::DBNavigator::Button;
+    for (Button button : {Button::Insert, Button::Edit, Button::PriorPage, Button::NextPage, Button::SaveBookmark, Button::GotoBookmark,
+                          Button::Filter})
+        navigator->setButtonVisible(button, false);
+    for (Button button : {Button::First, Button::Prior, Button::Next, Button::Last, Button::Append, Button::Delete, Button::Post,
+                          Button::Cancel, Button::Refresh})
+        navigator->setButtonVisible(button, true);
+    return navigator;
 }

@@ -17,6 +17,7 @@
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/FileMimeType.h"
+#include "Media/Screens/AttachmentViewers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -138,18 +139,7 @@ TFrameLayoutDBAttachmentViewer::TFrameLayoutDBAttachmentViewer(QWidget *owner)
     dxPDFViewer1->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     dxPDFViewer1->setMinimumHeight(160);
 
-    cxDBNavigator1 = new Ui::DBNavigator(this);
-    cxDBNavigator1->setObjectName(QStringLiteral("cxDBNavigator1"));
-    cxDBNavigator1->setDataSource(DataSource1);
-    cxDBNavigator1->setInfoPanelVisible(true);
-    // Rows are added with Append, which asks for the file; typing a row in is not offered.
-    using Button = Ui::DBNavigator::Button;
-    for (Button button : {Button::Insert, Button::Edit, Button::PriorPage, Button::NextPage, Button::SaveBookmark, Button::GotoBookmark,
-                          Button::Filter})
-        cxDBNavigator1->setButtonVisible(button, false);
-    for (Button button : {Button::First, Button::Prior, Button::Next, Button::Last, Button::Append, Button::Delete, Button::Post,
-                          Button::Cancel, Button::Refresh})
-        cxDBNavigator1->setButtonVisible(button, true);
+    cxDBNavigator1 = MakeViewerNavigator(this, DataSource1);
 
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     Ui::LayoutGroup *gridGroup = root->addGroup(QStringLiteral("dxLayoutGroupGrid"), QStringLiteral("Attachments"));

@@ -9,6 +9,7 @@
 
 #include "Helper/MimeTypeHelpers.h"
 #include "Helper/PictureHelpers.h"
+#include "Media/Screens/AttachmentViewers.h"
 #include "Media/Screens/WebCamCaptureDialog.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -84,17 +85,7 @@ TFrameLayoutDBImageViewer::TFrameLayoutDBImageViewer(QWidget *owner) : TFrameLay
     const int stripHeight = cxGrid1DBLayoutView1Image->height + 32 + cxGrid1DBLayoutView1->recordRow()->fontMetrics().height();
     cxGrid1->setMinimumHeight(stripHeight);
 
-    cxDBNavigator1 = new Ui::DBNavigator(this);
-    cxDBNavigator1->setObjectName(QStringLiteral("cxDBNavigator1"));
-    cxDBNavigator1->setDataSource(DataSource1);
-    cxDBNavigator1->setInfoPanelVisible(true);
-    using Button = Ui::DBNavigator::Button;
-    for (Button button : {Button::Insert, Button::Edit, Button::PriorPage, Button::NextPage, Button::SaveBookmark, Button::GotoBookmark,
-                          Button::Filter})
-        cxDBNavigator1->setButtonVisible(button, false);
-    for (Button button : {Button::First, Button::Prior, Button::Next, Button::Last, Button::Append, Button::Delete, Button::Post,
-                          Button::Cancel, Button::Refresh})
-        cxDBNavigator1->setButtonVisible(button, true);
+    cxDBNavigator1 = MakeViewerNavigator(this, DataSource1);
 
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     Ui::LayoutGroup *main = root->addGroup(QStringLiteral("dxLayoutGroupMain"), QStringLiteral("Image"));

@@ -15,19 +15,19 @@ using DatasetPrivate::isNullValue;
 void Dataset::compileOrder()
 {
     m_order.clear();
-    QString spec = m_indexFieldNames;
+    QString orderFields = m_indexFieldNames;
     QString desc, nocase;
-    if (spec.isEmpty() && !m_indexName.isEmpty()) {
+    if (orderFields.isEmpty() && !m_indexName.isEmpty()) {
         const auto it = std::find_if(m_indexes.begin(), m_indexes.end(),
                                      [&](const IndexDef &d) { return d.name.compare(m_indexName, Qt::CaseInsensitive) == 0; });
         if (it == m_indexes.end())
             throw VdError(QStringLiteral("%1: Index '%2' not found").arg(objectName(), m_indexName));
-        spec = it->fields;
+        orderFields = it->fields;
         desc = it->descFields;
         nocase = it->caseInsensitiveFields;
     }
     const QStringList descNames = SplitNames(desc), nocaseNames = SplitNames(nocase);
-    for (const QString &item : SplitNames(spec)) {
+    for (const QString &item : SplitNames(orderFields)) {
         QString name = item;
         QString options;
         if (const qsizetype colon = item.indexOf(QLatin1Char(':')); colon > 0) {

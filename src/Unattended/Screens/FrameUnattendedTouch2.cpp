@@ -566,21 +566,21 @@ QWidget *TFrameUnattendedTouch2::buildPrintPage()
 
 QWidget *TFrameUnattendedTouch2::buildSelectionPage(int page)
 {
-    const SelectionPage &spec = SelectionPages().at(SelectionIndexOfPage(page));
+    const SelectionPage &selection = SelectionPages().at(SelectionIndexOfPage(page));
     static const char *const pageNames[] = {"", "VehicleType", "Owner", "Truck", "", "", "Customer", "Order", "OrderItem", "Zone"};
     auto *host = new QWidget(this);
     host->setObjectName(QStringLiteral("dxWizardControlPage") + QString::fromLatin1(pageNames[page]));
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *grid = new Ui::Grid(host);
-    const QString name = QString::fromLatin1(spec.grid);
+    const QString name = QString::fromLatin1(selection.grid);
     grid->setObjectName(name);
     auto *cards = new Ui::GridLayoutView(Ui::GridLayoutView::Kind::Card, grid);
     cards->setObjectName(name + QStringLiteral("DBLayoutView1"));
     cards->records()->setObjectName(cards->objectName());
     auto *table = new Ui::GridTableView(grid);
     table->setObjectName(name + QStringLiteral("DBTableView1"));
-    for (const SelectionColumn &column : spec.columns) {
+    for (const SelectionColumn &column : selection.columns) {
         Ui::GridColumn *item = cards->createItem();
         item->fieldName = QString::fromLatin1(column.field);
         item->caption = tr(column.caption);
