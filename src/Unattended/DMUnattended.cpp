@@ -41,21 +41,30 @@ const QStringList defaultInsertFieldNames = {
     QStringLiteral("net_3")};
 
 // The lists the change events concern, by the first word of the event name that names one, with
-// the column that identifies the driver's choice in it.
+// the column that identifies the driver's choice in it and the words an alert names it by.
 struct TEventList {
     const char *Word;
     Data::Query *TDMUnattended::*List;
     const char *Key;
+    const char *Subject;
 };
 const TEventList eventLists[] = {
-    {"vehicletype", &TDMUnattended::QueryVehicleType, "type"},
-    {"truck", &TDMUnattended::QueryTruck, "truck_id"},
-    {"customer", &TDMUnattended::QueryCustomer, "customer_id"},
-    {"order", &TDMUnattended::QueryOrder, "row_id"},
-    {"item", &TDMUnattended::QueryOrderItem, "row_id"},
-    {"haulrate", &TDMUnattended::QueryZone, "zone"},
-    {"ticket", &TDMUnattended::QueryTicketInbound, "serial_number"},
+    {"vehicletype", &TDMUnattended::QueryVehicleType, "type", "A Vehicle Type"},
+    {"truck", &TDMUnattended::QueryTruck, "truck_id", "A Truck"},
+    {"customer", &TDMUnattended::QueryCustomer, "customer_id", "A Customer"},
+    {"order", &TDMUnattended::QueryOrder, "row_id", "An Order"},
+    {"item", &TDMUnattended::QueryOrderItem, "row_id", "An Order Item"},
+    {"haulrate", &TDMUnattended::QueryZone, "zone", "An Order Zone"},
+    {"ticket", &TDMUnattended::QueryTicketInbound, "serial_number", "A Ticket"},
 };
+
+// What an event did, by the start of its name, with the alert image that shows it.
+struct TEventAction {
+    const char *Prefix;
+    const char *Verb;
+    int Image;
+};
+const TEventAction eventActions[] = {{"add", "added", 5}, {"update", "updated", 6}, {"delete", "deleted", 7}};
 
 QVariant currentValue(const Data::Query *list, const QString &column)
 {
@@ -267,11 +276,12 @@ void TDMUnattended::Log(const QString &type, const QString &message1, const QStr
         DMLog->Add(objectName(), type, message1, message2, message3);
 }
 
-Data::Query *TDMUnattended::listOfEvent(const QString &lowerName, QString &keyField) const
+Data::Query *TDMUnattended::listOfEvent(const QString &lowerName, QString &keyField, QString &subject) const
 {
     for (const TEventList &entry : eventLists) {
         if (lowerName.contains(QLatin1String(entry.Word))) {
             keyField = QString::fromLatin1(entry.Key);
+            subject = QString::fromLatin1(entry.Subject);
             return this->*entry.List;
         }
     }
@@ -281,11 +291,14 @@ Data::Query *TDMUnattended::listOfEvent(const QString &lowerName, QString &keyFi
 void TDMUnattended::FDEventAlerterOnAlert(QObject *, const QString &eventName, const QVariant &)
 {
     const QString name = eventName.toLower();
-    const bool isDelete = name.startsWith(QLatin1String("delete"));
-    if (!name.startsWith(QLatin1String("add")) && !name.startsWith(QLatin1String("update")) && !isDelete)
+    const TEventAction *action = nullptr;
+    for (const TEventAction &entry : eventActions)
+        if (name.startsWith(QLatin1String(entry.Prefix)))
+            action = &entry;
+    if (!action)
         return;
-    QString keyField;
-    Data::Query *list = listOfEvent(name, keyField);
+    QString keyField, subject;
+    Data::Query *list = listOfEvent(name, keyField, subject);
     if (!list)
         return;
     if (list->state() != Data::DatasetState::Browse) {
@@ -293,42 +306,48 @@ void TDMUnattended::FDEventAlerterOnAlert(QObject *, const QString &eventName, c
             QString::number(int(list->state())));
         return;
     }
-    reRead(list, keyField, eventName);
-    if (!isDelete && name.contains(QLatin1String("ticketcurrentdate")) && TicketAddedAction)
-        TicketAddedAction->trigger();
-}
-
-// Reads a list again with its bound controls held, so that a grid redraws once, and goes back to
-// the driver's row: another computer's change must not move the driver's choice.
-void TDMUnattended::reRead(Data::Query *list, const QString &keyField, const QString &eventName)
-{
-    const QVariant chosen = currentValue(list, keyField);
+    // The list's controls are held, so that a grid redraws once.
     list->disableControls();
     try {
-        list->refresh();
-        returnTo(list, keyField, chosen);
-        // The vehicle types and owners are read with the trucks, and keep the driver's choice.
-        if (list == QueryTruck && !FInTruckRule) {
-            const QScopedValueRollback<bool> guard(FInTruckRule, true);
-            for (Data::Query *master : {QueryVehicleType, QueryOwner}) {
-                const QString column = master == QueryVehicleType ? QStringLiteral("type") : QStringLiteral("owner");
-                const QVariant masterChoice = currentValue(master, column);
-                if (master->isActive()) {
-                    master->refresh();
-                    returnTo(master, column, masterChoice, Data::LocateOption::CaseInsensitive);
-                }
-            }
-            returnTo(list, keyField, chosen);
-        }
-        // The categories are read with the items.
-        if (list == QueryOrderItem && QueryCategory->isActive())
-            QueryCategory->refresh();
+        ReReadChanged(list, keyField);
+        AnnounceChange(subject, QString::fromLatin1(action->Verb), action->Image);
         Log(QStringLiteral("FDEventAlerterOnAlert()"), list->objectName(), eventName);
     } catch (...) {
         list->enableControls();
         throw;
     }
     list->enableControls();
+    if (qstrcmp(action->Prefix, "delete") != 0 && name.contains(QLatin1String("ticketcurrentdate")) && TicketAddedAction)
+        TicketAddedAction->trigger();
+}
+
+void TDMUnattended::AnnounceChange(const QString &, const QString &, int)
+{
+}
+
+// Reads a list again and goes back to the driver's row: another computer's change must not move
+// the driver's choice.
+void TDMUnattended::ReReadChanged(Data::Query *list, const QString &keyField)
+{
+    const QVariant chosen = currentValue(list, keyField);
+    list->refresh();
+    returnTo(list, keyField, chosen);
+    // The vehicle types and owners are read with the trucks, and keep the driver's choice.
+    if (list == QueryTruck && !FInTruckRule) {
+        const QScopedValueRollback<bool> guard(FInTruckRule, true);
+        for (Data::Query *master : {QueryVehicleType, QueryOwner}) {
+            const QString column = master == QueryVehicleType ? QStringLiteral("type") : QStringLiteral("owner");
+            const QVariant masterChoice = currentValue(master, column);
+            if (master->isActive()) {
+                master->refresh();
+                returnTo(master, column, masterChoice, Data::LocateOption::CaseInsensitive);
+            }
+        }
+        returnTo(list, keyField, chosen);
+    }
+    // The categories are read with the items.
+    if (list == QueryOrderItem && QueryCategory->isActive())
+        QueryCategory->refresh();
 }
 
 void TDMUnattended::DataSourceTicketInsertStateChange(Data::DataSource *)
@@ -338,6 +357,14 @@ void TDMUnattended::DataSourceTicketInsertStateChange(Data::DataSource *)
     InsertWeightFields.clear();
     for (const QString &name : std::as_const(FInsertFieldNames))
         InsertWeightFields << QueryTicketInsert->fieldByName(name);
+}
+
+Data::Field *TDMUnattended::InsertField(const QString &name) const
+{
+    for (const QPointer<Data::Field> &field : InsertWeightFields)
+        if (field && field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.data();
+    return nullptr;
 }
 
 void TDMUnattended::TicketBeforePost(Data::Dataset *dataset, bool inserting)
@@ -352,9 +379,8 @@ void TDMUnattended::TicketBeforePost(Data::Dataset *dataset, bool inserting)
         if (inserting)
             dataset->fieldByName(QStringLiteral("ticket_date_date"))->setValue(dataset->fieldByName(QStringLiteral("ticket_date"))->value());
         WeightFieldManager->BindFields(dataset);
-        const Data::Field *unitField = inserting && !InsertWeightFields.isEmpty() && InsertWeightFields.first()
-                                           ? InsertWeightFields.first().data()
-                                           : dataset->fieldByName(QStringLiteral("ticket_unit"));
+        const Data::Field *bound = inserting ? InsertField(QStringLiteral("ticket_unit")) : nullptr;
+        const Data::Field *unitField = bound ? bound : dataset->fieldByName(QStringLiteral("ticket_unit"));
         const QString unit = unitField->asString();
         double factor1 = 1.0, factor2 = 1.0;
         if (DMLookupTables) {

@@ -108,6 +108,13 @@ public slots:
 
 protected:
     void WndProc(Sys::WindowMessage &message);
+    // Reads the list of a change event again, back on the driver's row; raises what the read raises.
+    virtual void ReReadChanged(Data::Query *list, const QString &keyField);
+    // Tells of another computer's change ("A Truck", "updated", the alert image); the reference
+    // terminal tells nobody.
+    virtual void AnnounceChange(const QString &subject, const QString &verb, int image);
+    // The bound insert field of that name, null when it is not bound.
+    Data::Field *InsertField(const QString &name) const;
     // The rules every ticket row passes before it is posted; a derived module may add its own.
     virtual void TicketBeforePost(Data::Dataset *dataset, bool inserting);
     // The fields bound each time the insert dataset returns to browse state.
@@ -120,8 +127,7 @@ protected:
 private:
     Data::Query *addQuery(const QString &name, Data::DataSource *&source);
     void linkDetail(Data::Query *detail, Data::DataSource *master, const QString &masterFields, const QString &detailFields);
-    Data::Query *listOfEvent(const QString &lowerName, QString &keyField) const;
-    void reRead(Data::Query *list, const QString &keyField, const QString &eventName);
+    Data::Query *listOfEvent(const QString &lowerName, QString &keyField, QString &subject) const;
     void applyPosted(Data::Dataset *dataset);
     QString ticketTableOfItem() const;
     int writeNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound);
