@@ -181,7 +181,6 @@ TEST_P(SelectionLists, TheDatabasesChangeEventsReachTheLists)
     EXPECT_FALSE(logEntries("FDEventAlerterOnAlert()").filter("|QueryCustomer|").isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SelectionLists,
-                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SelectionLists, EveryEngineAndModule(), unattendedCaseName);
 
 } // namespace

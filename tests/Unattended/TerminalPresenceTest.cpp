@@ -248,7 +248,7 @@ TEST_P(TerminalCancel, ALostConnectionStopsTheTerminalAndItsReturnStartsAtTheZer
     EXPECT_TRUE(frame->WaitingForZero());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalLamps, testing::Values(TicketEngine::SQLite), ticketEngineName);
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalCancel, testing::Values(TicketEngine::SQLite), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalLamps, testing::Values(TicketEngine::SQLite), unattendedCaseName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalCancel, testing::Values(TicketEngine::SQLite), unattendedCaseName);
 
 } // namespace

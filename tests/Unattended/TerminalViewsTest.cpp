@@ -116,7 +116,7 @@ TEST_P(TerminalTwoWay, ATicketOfTodayFromAnotherTerminalSendsTheWaitingTerminalB
     EXPECT_TRUE(frame->WaitingForZero());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalViews, testing::Values(TicketEngine::SQLite), ticketEngineName);
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalTwoWay, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalViews, testing::Values(TicketEngine::SQLite), unattendedCaseName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalTwoWay, testing::Values(TicketEngine::PostgreSQL), unattendedCaseName);
 
 } // namespace

@@ -268,7 +268,6 @@ TEST_P(TicketWriting, ACardNoTruckCarriesBecomesATruckOnce)
     EXPECT_EQ(logEntries().size(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TicketWriting,
-                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TicketWriting, EveryEngineAndModule(), unattendedCaseName);
 
 } // namespace
