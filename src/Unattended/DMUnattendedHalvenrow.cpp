@@ -1,6 +1,5 @@
 #include "Unattended/DMUnattendedHalvenrow.h"
 
-#include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Unattended/TicketCsvExport.h"
@@ -12,6 +11,14 @@ TDMUnattendedHalvenrow::TDMUnattendedHalvenrow(QObject *owner) : TDMUnattended(o
                          QStringLiteral("ticket_unit"), QStringLiteral("conversion_factor_1"), QStringLiteral("conversion_factor_2"),
                          QStringLiteral("gross"), QStringLiteral("tare"), QStringLiteral("net"), QStringLiteral("trailer_1_tare"),
                          QStringLiteral("trailer_2_tare"), QStringLiteral("total_tare"), QStringLiteral("net_3")});
+    // The terminal's lists, named as the alerts name them.
+    SetChangeLists({{QStringLiteral("vehicletype"), QStringLiteral("A Vehicle Type"), QueryVehicleType, QStringLiteral("type")},
+                    {QStringLiteral("truck"), QStringLiteral("A Truck"), QueryTruck, QStringLiteral("truck_id")},
+                    {QStringLiteral("customer"), QStringLiteral("A Customer"), QueryCustomer, QStringLiteral("customer_id")},
+                    {QStringLiteral("order"), QStringLiteral("An Order"), QueryOrder, QStringLiteral("row_id")},
+                    {QStringLiteral("item"), QStringLiteral("An Order Item"), QueryOrderItem, QStringLiteral("row_id")},
+                    {QStringLiteral("haulrate"), QStringLiteral("An Order Zone"), QueryZone, QStringLiteral("zone")},
+                    {QStringLiteral("ticket"), QStringLiteral("A Ticket"), QueryTicketInbound, QStringLiteral("serial_number")}});
 }
 
 TDMUnattendedHalvenrow::~TDMUnattendedHalvenrow() = default;
@@ -36,25 +43,4 @@ void TDMUnattendedHalvenrow::ExportTicketCSV(int serialNumber)
 void TDMUnattendedHalvenrow::WriteDataSetCSV(Data::Dataset *dataset, const QString &fileName, bool append)
 {
     csvExport().WriteDataSetCSV(dataset, fileName, append);
-}
-
-// A list that cannot be read again stays closed; the kiosk goes on, and the alert and the log
-// entry still follow.
-void TDMUnattendedHalvenrow::ReReadChanged(Data::Query *list, const QString &keyField)
-{
-    try {
-        TDMUnattended::ReReadChanged(list, keyField);
-    } catch (const std::exception &) {
-        // Swallowed: the list is left closed, and the next event says so in the log.
-        try {
-            list->close();
-        } catch (const std::exception &) {
-        }
-    }
-}
-
-void TDMUnattendedHalvenrow::AnnounceChange(const QString &subject, const QString &verb, int image)
-{
-    if (ShowEventAlerts && DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowMessage(QString(), QStringLiteral("%1 record was %2").arg(subject, verb), image, false);
 }

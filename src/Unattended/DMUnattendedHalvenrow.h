@@ -28,8 +28,7 @@ public:
     QString CsvSettingsFileName() const;
 
 protected:
-    void ReReadChanged(Data::Query *list, const QString &keyField) override;
-    void AnnounceChange(const QString &subject, const QString &verb, int image) override;
+    bool ShowsChangeAlert() const override { return ShowEventAlerts; }
 
 private:
     TTicketCsvExport &csvExport();

@@ -11,13 +11,13 @@
 
 namespace {
 
-class HalvenrowKioskData : public UnattendedFixture {
+class HalvenrowKioskData : public UnattendedModulesFixture {
 protected:
     void TearDown() override
     {
         for (const QString &file : std::as_const(customFiles))
             QFile::remove(file);
-        UnattendedFixture::TearDown();
+        UnattendedModulesFixture::TearDown();
     }
 
     TDMUnattendedHalvenrow *kiosk() { return static_cast<TDMUnattendedHalvenrow *>(terminal.get()); }

@@ -33,11 +33,11 @@ struct TicketRow {
     QString Source = QStringLiteral("Tank 3");
 };
 
-class TicketCsvExport : public UnattendedFixture {
+class TicketCsvExport : public UnattendedModulesFixture {
 protected:
     void SetUp() override
     {
-        UnattendedFixture::SetUp();
+        UnattendedModulesFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         savedLocale = QLocale();
@@ -54,7 +54,7 @@ protected:
         Sys::ResetCommandLineArguments();
         for (const QString &path : std::as_const(written))
             QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
-        UnattendedFixture::TearDown();
+        UnattendedModulesFixture::TearDown();
     }
 
     TDMUnattendedHalvenrow *kiosk() { return static_cast<TDMUnattendedHalvenrow *>(terminal.get()); }

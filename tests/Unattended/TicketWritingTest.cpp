@@ -2,7 +2,7 @@
 
 namespace {
 
-class TicketWriting : public UnattendedFixture {
+class TicketWriting : public UnattendedModulesFixture {
 protected:
     // A weighed-in row of truck T1 as another computer writes it, and the terminal's inbound list on it.
     int weighedInElsewhere(int gross, int manualGross, int tare, int manualTare, const QString &weighedBy = QString())

@@ -50,15 +50,21 @@ inline auto EveryEngineAndModule()
     return testing::ValuesIn(cases);
 }
 
+inline TicketEngine EngineOf(TicketEngine engine) { return engine; }
+inline TicketEngine EngineOf(const UnattendedCase &c) { return c.Engine; }
+inline UnattendedModule ModuleOf(TicketEngine) { return UnattendedModule::Reference; }
+inline UnattendedModule ModuleOf(const UnattendedCase &c) { return c.Module; }
+
 // A yard on the engine of the test: two vehicle types, trucks with and without owner, two
 // customers with orders, items in two ticket tables and zones; the terminal's module over it with
 // the lists open as the terminal opens them, and the site's company "9" and unit "LB".
-class UnattendedFixture : public TicketsFixture, public testing::WithParamInterface<UnattendedCase> {
+template <class Param>
+class UnattendedFixtureOf : public TicketsFixture, public testing::WithParamInterface<Param> {
 protected:
     void SetUp() override
     {
         TicketsFixture::SetUp();
-        if (!useEngine(GetParam().Engine))
+        if (!useEngine(EngineOf(this->GetParam())))
             GTEST_SKIP() << "no loopback server";
         makeTicketModule();
         if (count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'") == 0)
@@ -122,7 +128,7 @@ protected:
     // The module as a terminal makes it, with its selection lists open.
     void makeTerminal()
     {
-        if (GetParam().Module == UnattendedModule::Halvenrow)
+        if (ModuleOf(this->GetParam()) == UnattendedModule::Halvenrow)
             terminal.reset(Ui::Create<TDMUnattendedHalvenrow>(nullptr));
         else
             terminal.reset(Ui::Create<TDMUnattended>(nullptr));
@@ -179,3 +185,8 @@ protected:
 
     std::unique_ptr<TDMUnattended> terminal;
 };
+
+// The reference terminal's module on each engine of the test.
+using UnattendedFixture = UnattendedFixtureOf<TicketEngine>;
+// Either kiosk module on each engine: the cases both modules must pass.
+using UnattendedModulesFixture = UnattendedFixtureOf<UnattendedCase>;
