@@ -118,17 +118,21 @@ TEST_P(HalvenrowKioskData, ChangeAlertsShowOnlyWhenAskedForWithTheKiosksSubjects
     EXPECT_EQ(ShownAlertTexts().size(), alertsBefore + 2);
 }
 
-TEST_P(HalvenrowKioskData, AListThatCannotBeReadAgainStaysClosedAndTheKioskGoesOn)
+TEST_P(HalvenrowKioskData, AListThatCannotBeReadAgainIsNoErrorAndTheAlertAndLogStillFollow)
 {
     kiosk()->ShowEventAlerts = true;
     db()->execSQL("ALTER TABLE vndrel30_haul_rate RENAME TO vndrel30_haul_rate_gone");
     EXPECT_NO_THROW(message(761));
-    EXPECT_FALSE(terminal->QueryZone->isActive());
     EXPECT_EQ(logEntries("FDEventAlerterOnAlert()").last(), "FDEventAlerterOnAlert()|QueryZone|updatehaulrate|");
     EXPECT_TRUE(ShownAlertTexts().contains("Database: An Order Zone record was updated"));
-    message(761);
-    EXPECT_EQ(logEntries("FDEventAlerterOnAlert()").last(), "FDEventAlerterOnAlert()|QueryZone|State != dsBrowse|0");
+    // Once the table is back, the next change reads the list again.
     db()->execSQL("ALTER TABLE vndrel30_haul_rate_gone RENAME TO vndrel30_haul_rate");
+    db()->execSQL("UPDATE vndrel30_haul_rate SET description = 'near' WHERE zone = 'Z1'");
+    ASSERT_TRUE(terminal->QueryOrder->locate("contract_id", "O1"));
+    message(761);
+    ASSERT_TRUE(terminal->QueryZone->isActive());
+    ASSERT_TRUE(terminal->QueryZone->locate("zone", "Z1"));
+    EXPECT_EQ(terminal->QueryZone->fieldByName("description")->asString(), "near");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HalvenrowKioskData,
