@@ -288,6 +288,7 @@ private:
     void connectPrinterRows();
     void loadPrinterRow();
     QString pdfFolderOfRow() const;
+    bool selectSale(int serialNumber, const QString &tableName);
     QString mailSubject(int ticketNumber) const;
     void mailSale(int ticketNumber, const QStringList &files);
 

@@ -11,6 +11,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
+#include "Platform/Data/DataError.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
@@ -193,7 +194,7 @@ bool TDMTicketsRetail::PrepareTicketReport(int serialNumber, const QString &tabl
             installed = Report::IsReportPrinter(printer);
         }
         ReportModule->SetShowPrintDialog(false);
-        if (!ReportModule->SelectTicket(serialNumber, tableName)) {
+        if (!selectSale(serialNumber, tableName)) {
             Ui::MessageDlg(preparationFailedText.arg(Row::Text(rows, "description"), ReportModule->TicketFormatFile), Ui::MsgDlgType::Error,
                            Ui::mbOK);
             continue;
@@ -213,6 +214,18 @@ bool TDMTicketsRetail::PrepareTicketReport(int serialNumber, const QString &tabl
     }
     mailSale(ticketNumber, files);
     return true;
+}
+
+// Whether the sale could be selected and prepared; a database error counts as a failure.
+bool TDMTicketsRetail::selectSale(int serialNumber, const QString &tableName)
+{
+    try {
+        return ReportModule->SelectTicket(serialNumber, tableName);
+    } catch (const Data::AbortError &) {
+        throw;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 QString TDMTicketsRetail::mailSubject(int ticketNumber) const
