@@ -15,6 +15,7 @@
 #include "Reports/DMTicketPrinter.h"
 #include "RetailFixture.h"
 #include "support/Dialogs.h"
+#include "support/PreviewCloser.h"
 #include "support/SmallTicketLayout.h"
 #include "support/WaitFor.h"
 
@@ -37,17 +38,6 @@ struct RetailPrinterRow {
     int folderInclude = 0;
     QString dateFormat;
 };
-
-QStringList attachedNames(const QByteArray &message)
-{
-    QStringList names;
-    for (const QByteArray &line : message.split('\n')) {
-        const int at = line.indexOf("filename=\"");
-        if (at >= 0)
-            names << QString::fromUtf8(line.mid(at + 10, line.indexOf('"', at + 10) - at - 10));
-    }
-    return names;
-}
 
 int pdfPages(const QString &file)
 {
@@ -120,19 +110,6 @@ protected:
         return serial;
     }
 
-    // Closes each report preview as it opens, counting them.
-    void closePreviews()
-    {
-        QObject::connect(&previewCloser, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->inherits("Report::ReportPreview")) {
-                ++previews;
-                modal->close();
-            }
-        });
-        previewCloser.start(5);
-    }
-
     // What the dialogs told of printing (the first run's note on the measurement system aside).
     QStringList problems() const
     {
@@ -146,8 +123,6 @@ protected:
     std::unique_ptr<CupsScheduler> scheduler;
     QTemporaryDir dir;
     QString layout;
-    QTimer previewCloser;
-    int previews = 0;
 };
 
 TEST_P(RetailPrint, EachRowPrintsWritesAndMailsAsItsFlagsSay)
@@ -168,7 +143,7 @@ TEST_P(RetailPrint, EachRowPrintsWritesAndMailsAsItsFlagsSay)
     ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 10000)) << sink.messages().size();
     const QByteArray message = sink.messages().front();
     EXPECT_TRUE(message.contains("Subject: Retail R-41")) << message.left(600).toStdString();
-    EXPECT_EQ(attachedNames(message), QStringList{"Sale 41.pdf"});
+    EXPECT_EQ(AttachedFileNames(message), QStringList{"Sale 41.pdf"});
     EXPECT_TRUE(sink.commandLines().contains("RCPT TO:<yard@acme.example>"));
     // Only the enabled row reaches the queue.
     ASSERT_TRUE(WaitFor([&] { return jobs() == 1; }, 60000));
@@ -224,13 +199,13 @@ TEST_P(RetailPrint, AQueueThePrintingSystemDoesNotKnowShowsThePreview)
     makePrintingModule();
     storedSale(34, 74);
     answerer->setClosesOtherDialogs(false);
-    closePreviews();
+    const PreviewCloser previews;
     retail->PrepareTicketReport(34, "tickets_a");
-    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(previews.closed(), 1);
     // A completed sale's list shows in the preview as well.
     retail->QueryTicketInbound->macroByName("table_name").setAsIdentifier("tickets_a");
     retail->PrintTickets("34");
-    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(previews.closed(), 2);
     EXPECT_EQ(jobs(), 0);
 }
 
@@ -245,7 +220,7 @@ TEST_P(RetailPrint, WithoutPrinterRowsTheMailGoesOutWithoutAttachment)
     ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 10000));
     EXPECT_TRUE(sink.messages().front().contains("Subject: Retail R-85")) << sink.messages().front().left(500).toStdString()
                                                                            << answerer->texts().join('|').toStdString();
-    EXPECT_TRUE(attachedNames(sink.messages().front()).isEmpty());
+    EXPECT_TRUE(AttachedFileNames(sink.messages().front()).isEmpty());
     // No recipient: nothing goes out, and nobody is asked.
     retail->EmailRecipients.clear();
     EXPECT_TRUE(retail->PrepareTicketReport(35, "tickets_a"));
