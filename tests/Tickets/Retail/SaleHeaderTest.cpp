@@ -243,7 +243,9 @@ TEST_P(SaleHeader, NewSavesTheSaleBeingEditedAndSaveOnAnUnchangedSalePostsNothin
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE serial_number = :p AND truck_id = 'T1'", {first}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item"), 2);
-    EXPECT_NE(head("serial_number")->asInteger(), first) << "the new sale is the current one";
+    const int second = head("serial_number")->asInteger();
+    EXPECT_NE(second, first) << "the new sale is the current one";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = :p", {second}), 1) << "its line is its own";
 
     int posts = 0;
     QObject::connect(sale(), &Data::Dataset::afterPost, [&] { ++posts; });

@@ -260,8 +260,13 @@ void TDMTicketsRetail::ActionNewExecute()
     if (QueryTicketInbound->isEditing())
         ActionSaveExecute();
     QueryTicketInbound->append();
+    const QVariant uuid = header("ml_uuid")->value();
     QueryTicketInbound->post();
     QueryTicketInbound->last();
+    // Where the list is not read again after the post (the server's events do it), the new row
+    // need not be the last one yet: its line must not go to another sale.
+    if (!uuid.toString().isEmpty() && header("ml_uuid")->value().toString() != uuid.toString())
+        QueryTicketInbound->locate(QStringLiteral("ml_uuid"), uuid);
     QueryTicketItem->append();
     QueryTicketItem->post();
 }

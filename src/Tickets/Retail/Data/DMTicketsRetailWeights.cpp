@@ -183,8 +183,12 @@ void TDMTicketsRetail::InboundGrossChange(Data::Field *)
         return;
     }
     Data::Field *lineGross = QueryTicketItem->fieldByName(QStringLiteral("gross"));
-    if (!lineGross->isNull() && lineGross->asLargeInt() == gross)
+    // The line has this gross already (it was read into the line first): the sale's net still
+    // follows its new gross.
+    if (!lineGross->isNull() && lineGross->asLargeInt() == gross) {
+        writeWeight(FInbound.net, std::llabs(gross - FInbound.total_tare->asLargeInt()));
         return;
+    }
     const bool inserting = QueryTicketInbound->state() == Data::DatasetState::Insert;
     if (!inserting && QueryTicketItem->recordCount() != 1
         && !confirm(QStringLiteral("Do you want to update the Gross/Quantity for the current Sale Item?")))
