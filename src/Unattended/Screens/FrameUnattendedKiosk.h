@@ -11,7 +11,7 @@
 class QTimer;
 class TDMScale;
 class TDMSendMail;
-class TDMUnattended;
+class TDMUnattendedBase;
 class TFrameIPCamera;
 class TWeighOutSettings;
 namespace Sys {
@@ -115,7 +115,9 @@ protected:
     void Log(const QString &type, const QString &message1, const QString &message2 = QString(), const QString &message3 = QString());
 
     // The kiosk's data module, whose writes store the tickets and whose report prints them.
-    virtual TDMUnattended *KioskData() const = 0;
+    virtual TDMUnattendedBase *KioskData() const = 0;
+    // Why the last write stored nothing, in the engine's words.
+    virtual QString TicketWriteError() const = 0;
     // The kiosk's cameras; none while camera capture is off.
     virtual TFrameIPCamera *KioskCamera() const = 0;
 

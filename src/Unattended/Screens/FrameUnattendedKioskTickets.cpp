@@ -23,7 +23,7 @@
 #include "Platform/Report/ReportPrinters.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
-#include "Unattended/DMUnattended.h"
+#include "Unattended/DMUnattendedBase.h"
 
 namespace Row = TicketPrinterRow;
 
@@ -76,7 +76,7 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
             BeforeTicketWrite(operation);
             const int serial = write(tableName);
             if (serial <= 0) {
-                const QString why = KioskData()->LastWriteError();
+                const QString why = TicketWriteError();
                 Log(routine, QStringLiteral("The ticket was not stored."), why.left(255));
                 ShowSaveFailed(false);
                 SetSaveButtonsEnabled(true);
@@ -235,7 +235,7 @@ void TFrameUnattendedKiosk::mailTicket(const QString &tableName, int serialNumbe
 
 void TFrameUnattendedKiosk::AddEmailRecipients(TDMSendMail &mail)
 {
-    TDMUnattended *data = KioskData();
+    TDMUnattendedBase *data = KioskData();
     for (const Data::Dataset *list : {static_cast<Data::Dataset *>(data->QueryCompanyInfo), static_cast<Data::Dataset *>(data->QueryCustomer),
                                       static_cast<Data::Dataset *>(data->QueryOrder), static_cast<Data::Dataset *>(data->QueryTruck)}) {
         const QString contacts = contactOf(list);

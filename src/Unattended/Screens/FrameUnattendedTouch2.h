@@ -225,7 +225,8 @@ protected:
     void ShowScaleStatus(qint32 status) override;
     void resizeEvent(QResizeEvent *event) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
-    TDMUnattended *KioskData() const override { return FDMUnattended.get(); }
+    TDMUnattendedBase *KioskData() const override;
+    QString TicketWriteError() const override;
     TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
     void SetSaveButtonsEnabled(bool enabled) override;
     void BeforeTicketWrite(int operation) override;

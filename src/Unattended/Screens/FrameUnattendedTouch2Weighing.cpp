@@ -49,6 +49,16 @@ QString panelText(const QString &message)
 
 } // namespace
 
+TDMUnattendedBase *TFrameUnattendedTouch2::KioskData() const
+{
+    return FDMUnattended.get();
+}
+
+QString TFrameUnattendedTouch2::TicketWriteError() const
+{
+    return FDMUnattended->LastWriteError();
+}
+
 void TFrameUnattendedTouch2::ActionPrintExecute()
 {
     FDMUnattended->TicketAddedAction = nullptr;
