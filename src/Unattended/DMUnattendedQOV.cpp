@@ -47,10 +47,10 @@ void refreshAt(Data::Query *list, const QString &column, const QVariant &kept)
     ReturnTo(list, column, kept, true);
 }
 
-void fillList(Data::Dataset *truckDataset, const QString &sql, Data::MemTable *list)
+void fillList(LocalListSelect &select, const QString &sql, Data::MemTable *list)
 {
     try {
-        CopyLocalSelect(truckDataset, sql, list);
+        select.copyInto(sql, list);
     } catch (const std::exception &) {
         // A truck query without one of the columns leaves the list as it is; the other still fills.
     }
@@ -138,8 +138,14 @@ void TDMUnattendedQOV::QueryTruckAfterOpen(Data::Dataset *)
 
 void TDMUnattendedQOV::FillTruckTables(Data::Dataset *truckDataset)
 {
-    fillList(truckDataset, truckListSql, FDMemTableTruck);
-    fillList(truckDataset, trailerListSql, FDMemTableTrailer1);
+    // The truck query is copied into the local database once for both lists.
+    try {
+        LocalListSelect select({truckDataset});
+        fillList(select, truckListSql, FDMemTableTruck);
+        fillList(select, trailerListSql, FDMemTableTrailer1);
+    } catch (const std::exception &) {
+        // No local database: the lists stay as they were.
+    }
     if (Data::Field *trailer = FDMemTableTrailer1->findField(QStringLiteral("truck_id")))
         trailer->setDisplayLabel(QStringLiteral("Trailer ID"));
 }
