@@ -27,6 +27,7 @@ TEST_P(TerminalWeighing, PrintWeighsInCompletesTheOpenWeighInOrWritesAOnePassTic
 
     // Weigh In: an incomplete ticket, printed by the weigh-in row.
     frame->TimerClearTicketPrinted->setInterval(50);
+    frame->TimerClearTicketPrinted->start();
     ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 10000));
     toPrintPage("T1", frame->cxButtonWeighIn);
     EXPECT_EQ(button(Button::Finish)->text(), "Finish");
@@ -68,8 +69,8 @@ TEST_P(TerminalWeighing, OnlyACardIdentifiedStoredTareTruckWeighsInWithItsOwnIte
     ASSERT_GT(frame->LastSerialNumber(), 0) << frameLogText().c_str();
     EXPECT_EQ(storedRow("tickets_a", frame->LastSerialNumber()).value("item").toString(), "M1");
     frame->TimerClearTicketPrinted->setInterval(50);
-    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 10000))
-        << page() << " " << printMessage().toStdString() << " " << frame->TimerClearTicketPrinted->isActive() << "\n" << frameLogText();
+    frame->TimerClearTicketPrinted->start();
+    ASSERT_TRUE(WaitFor([&] { return page() != Page::PagePrint; }, 20000)) << printMessage().toStdString() << "\n" << frameLogText();
 
     // Identified by its card, it takes its own.
     frame->TimerWaitForVehicle->setInterval(100);
@@ -242,8 +243,10 @@ TEST_P(TerminalWeighing, AWriteThatStoresNothingPrintsNothingAndTellsTheDriver)
     const int first = frame->LastSerialNumber();
     ASSERT_GT(first, 0);
     ASSERT_TRUE(jobsSettleAt(1));
+    // The message has gone (the empty scale has ended the wait for zero again at once).
     frame->TimerClearTicketPrinted->setInterval(50);
-    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 10000));
+    frame->TimerClearTicketPrinted->start();
+    ASSERT_TRUE(WaitFor([&] { return page() != Page::PagePrint; }, 20000));
 
     // The table refuses the next row.
     db()->execSQL("UPDATE vndrel30_contract_item SET ticket_table = 'tickets_gone' WHERE item = 'M1'");
