@@ -530,8 +530,7 @@ void TFrameTicketRetail::createPricingControls()
     AmountTendered->setAlignment(Qt::AlignRight);
     // Two decimals after a point, the whole part plain or in groups of three; an incomplete
     // text may stand while the operator types.
-    AmountTendered->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("(([1-9]\\d{0,2}(,\\d{3})*)|(([1-9]\\d*)?\\d))(\\.\\d\\d)")), AmountTendered));
+    AmountTendered->setValidator(new QRegularExpressionValidator(QRegularExpression(AmountTenderedMask()), AmountTendered));
     connect(AmountTendered, &QLineEdit::textChanged, this, &TFrameTicketRetail::AmountTenderedPropertiesChange);
     ChangeDue = moneyLabel("ChangeDue", this);
 }

@@ -89,6 +89,9 @@ public:
     // The total of the last totals computation, one for every retail screen.
     static Data::Decimal KeptTicketTotal();
     static void SetKeptTicketTotal(const Data::Decimal &total);
+    // What the amount tendered takes: two decimals after a point, the whole part plain or in
+    // groups of three after commas.
+    static QString AmountTenderedMask();
     // The snapshots of a new sale: the camera window's when it is open, or a source of the
     // caller's (tests); none takes none.
     void SetSnapshotSource(TRetailSnapshotSource *source);

@@ -138,8 +138,9 @@ void TFrameTicketRetail::ActionCompleteTicketsExecute()
         return;
     }
     // The day in the connected engine's date notation.
-    const QString dateString = DMDatabase ? DMDatabase->FormatDateTextForSQL(QLocale().toString(day, QLocale::ShortFormat))
-                                          : day.toString(Qt::ISODate);
+    // (From the edit's date itself: a short date text with a two-digit year would read back
+    // in another century.)
+    const QString dateString = DMDatabase ? DMDatabase->FormatDateForSQL(QDateTime(day, QTime(0, 0))) : day.toString(Qt::ISODate);
     if (FTicketGrid)
         setSelection(FTicketGrid->cxGridFrameQGridDBTableView1, true);
     reloadList([this, dateString] {
@@ -280,9 +281,13 @@ void TFrameTicketRetail::ActionDeleteTicketExecute()
     if (!header || !header->isActive() || header->isEmpty())
         return;
     // A site that confirms deletions in its grids confirms a sale's deletion too.
-    if (GridConfirmDeleteSetting()
-        && Ui::MessageDlg(QStringLiteral("Delete the current Sale?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mrNo) != Ui::mrYes)
-        return;
+    if (GridConfirmDeleteSetting()) {
+        const int answer = Ui::MessageDlg(QStringLiteral("Delete the current Sale?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo);
+        fprintf(stderr, "ANSWER %d\n", answer);
+        if (answer != Ui::mrYes)
+            return;
+    }
+    fprintf(stderr, "DELETING\n");
     header->deleteRecord();
     postHeader();
 }

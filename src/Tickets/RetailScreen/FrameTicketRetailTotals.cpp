@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Data/DataSource.h"
@@ -36,10 +37,11 @@ QString money(const QString &format, const Data::Decimal &amount)
 // decimals, read the same whatever the locale. Empty while the text is incomplete.
 std::optional<Data::Decimal> tendered(const QString &text)
 {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(','));
-    if (plain.isEmpty())
+    static const QRegularExpression mask(QRegularExpression::anchoredPattern(TFrameTicketRetail::AmountTenderedMask()));
+    if (!mask.match(text).hasMatch())
         return std::nullopt;
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
     return Data::Decimal::parse(plain);
 }
 
@@ -70,6 +72,11 @@ std::optional<Data::Decimal> columnSum(Data::Dataset *rows, const QString &field
 }
 
 } // namespace
+
+QString TFrameTicketRetail::AmountTenderedMask()
+{
+    return QStringLiteral("(([1-9]\\d{0,2}(,\\d{3})*)|(([1-9]\\d*)?\\d))(\\.\\d\\d)");
+}
 
 Data::Decimal TFrameTicketRetail::KeptTicketTotal()
 {

@@ -18,7 +18,9 @@ TEST_P(RetailScreen, OpensTheOpenSalesOfTheDefaultTableWithTheFirstCurrent)
     storeSale(11, -1, {10.25, 2.50});
     storeSale(12, -1, {1.00});
     storeSale(13, -2, {99.00});
+    const qsizetype before = answerer->texts().size();
     makeScreen();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join('\n').toStdString();
     ASSERT_TRUE(headers()->isActive());
     EXPECT_EQ(headers()->recordCount(), 2) << "only parent_serial_number -1";
     EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 11);
