@@ -962,17 +962,41 @@ void TFrameTicketRetail::TimerOpenScaleTimer()
     TimerOpenScale->stop();
     if (FDMScale)
         return;
-    FDMScale = new TDMScale(nullptr, dxGaugeControl1DigitalScale1, nullptr);
-    FDMScale->EnableDataSources();
+    try {
+        FDMScale = new TDMScale(nullptr, dxGaugeControl1DigitalScale1, nullptr);
+        FDMScale->EnableDataSources();
+    } catch (const std::exception &error) {
+        // The screen goes on without a scale; its weight stays 0.
+        delete FDMScale;
+        FDMScale = nullptr;
+        Ui::ShowException(error);
+        return;
+    }
+    FDMScale->NotifyWindow = this;
+    // The chooser becomes an editor of the module's scale list: choosing an entry connects.
+    Ui::EditRepositoryItem *lookup = FDMScale->cxEditRepositoryScaleLookupComboBoxScaleName;
+    if (auto *editor = qobject_cast<QComboBox *>(lookup->createEditor(this))) {
+        editor->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
+        editor->setMinimumWidth(cxLookupComboBoxScaleName->minimumWidth());
+        delete dxLayoutItemScaleName->replaceControl(editor);
+        cxLookupComboBoxScaleName = editor;
+    }
     Data::Dataset *scales = datasetOf(FDMScale->DataSourceScaleGeneral);
+    QString first;
     if (scales && scales->isActive() && !scales->isEmpty()) {
         scales->first();
-        cxLookupComboBoxScaleName->setEditText(scales->fieldByName(QStringLiteral("description"))->asString());
+        first = scales->fieldByName(QStringLiteral("description"))->asString();
     }
+    const int index = cxLookupComboBoxScaleName->findText(first);
+    if (index >= 0 && index != cxLookupComboBoxScaleName->currentIndex())
+        cxLookupComboBoxScaleName->setCurrentIndex(index);
+    else if (index >= 0)
+        emit lookup->change(cxLookupComboBoxScaleName);
+    else if (cxLookupComboBoxScaleName->isEditable())
+        cxLookupComboBoxScaleName->setEditText(first);
     dxLayoutItemScaleName->setVisible(!scales || !scales->isActive() || scales->recordCount() != 1);
     connect(cxButtonScaleLockWeight, &QPushButton::clicked, FDMScale->ScaleLockWeight, &QAction::trigger);
     connect(FDMScale->ScaleLockWeight, &QAction::toggled, cxButtonScaleLockWeight, &QPushButton::setChecked);
-    FDMScale->NotifyWindow = this;
     if (FWeighOutSettings->GetAllowSplitWeigh()) {
         if (!SplitWeighForm)
             SplitWeighForm = new TFormSplitWeigh(nullptr);
