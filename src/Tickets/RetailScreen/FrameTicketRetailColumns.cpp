@@ -2,6 +2,7 @@
 // editors and widths, by field name.
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGrid.h"
+#include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Helper/Services/DMSkinController.h"
 #include "Helper/Services/DMSystem.h"
@@ -91,7 +92,8 @@ Rule both(Rule first, Rule second)
 // The module's editor by its component name; without one the column keeps its editor.
 Rule moduleEditor(TDMTicketsRetail *module, const char *suffix)
 {
-    return OwnerEditorRule(module, QStringLiteral("cxEditRepositoryRetailPrintLookupComboBox%1").arg(QLatin1String(suffix)).toLatin1().constData());
+    const QString name = QStringLiteral("cxEditRepositoryRetailPrintLookupComboBox") + QLatin1String(suffix);
+    return [module, name](Ui::GridColumn *column) { column->repositoryItem = FindRepositoryItem(module, name); };
 }
 
 Rule lookupTables(Ui::EditRepositoryItem *TDMLookupTables::*item)
