@@ -70,11 +70,6 @@ void MemoPopupEdit::showPopup()
     m_memo->setFocus();
 }
 
-void MemoPopupEdit::hidePopup()
-{
-    m_popup->hide();
-}
-
 bool MemoPopupEdit::isPopupVisible() const
 {
     return m_popup->isVisible();

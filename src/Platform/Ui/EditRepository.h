@@ -56,7 +56,6 @@ class MemoPopupEdit : public ButtonEdit {
 public:
     explicit MemoPopupEdit(QWidget *parent = nullptr, int popupWidth = 200);
     void showPopup();
-    void hidePopup();
     bool isPopupVisible() const;
     QPlainTextEdit *memo() const { return m_memo; }
 

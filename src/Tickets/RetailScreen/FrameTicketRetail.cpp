@@ -901,7 +901,7 @@ void TFrameTicketRetail::openDeviceWindows()
         CameraWindow->show();
         ActionTicketItemCaptureImage->setEnabled(true);
         FCameraSnapshots = std::make_unique<CameraWindowSnapshots>();
-        FSnapshotSource = FCameraSnapshots.get();
+        SnapshotSource = FCameraSnapshots.get();
     }
 }
 

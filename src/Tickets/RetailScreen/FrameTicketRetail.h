@@ -87,14 +87,10 @@ public:
     TWeighOutSettings *Settings() const { return FWeighOutSettings.get(); }
     QAction *CurrentInspectorAction() const { return FCurrentInspectorAction; }
     // The total of the last totals computation, one for every retail screen.
-    static Data::Decimal KeptTicketTotal();
-    static void SetKeptTicketTotal(const Data::Decimal &total);
+    static Data::Decimal KeptTicketTotal;
     // What the amount tendered takes: two decimals after a point, the whole part plain or in
     // groups of three after commas.
     static QString AmountTenderedMask();
-    // The snapshots of a new sale: the camera window's when it is open, or a source of the
-    // caller's (tests); none takes none.
-    void SetSnapshotSource(TRetailSnapshotSource *source);
     TFormSplitWeigh *SplitWeighWindow() const;
 
     // Components
@@ -274,6 +270,9 @@ public:
     QPointer<Data::DataSource> TruckList;
     QPointer<Data::DataSource> Trailer1List;
     QPointer<Data::DataSource> Trailer2List;
+    // The snapshots of a new sale: the camera window's when it is open, or a source of the
+    // caller's (tests); none takes none.
+    TRetailSnapshotSource *SnapshotSource = nullptr;
 
 public slots:
     void TimerOpenScaleTimer();
@@ -346,7 +345,6 @@ private:
     TDMScale *FDMScale = nullptr;
     QPointer<QAction> FCurrentInspectorAction;
     QList<Ui::FieldLink *> FFieldLinks;
-    TRetailSnapshotSource *FSnapshotSource = nullptr;
     std::unique_ptr<TRetailSnapshotSource> FCameraSnapshots;
 };
 

@@ -228,17 +228,12 @@ void TFrameTicketRetail::ActionNewTicketExecute()
     cxDBLookupComboBoxCustomerID->setFocus();
 }
 
-void TFrameTicketRetail::SetSnapshotSource(TRetailSnapshotSource *source)
-{
-    FSnapshotSource = source;
-}
-
 // The camera's inbound pictures at half size, as attachments of the sale's first line.
 void TFrameTicketRetail::storeSnapshots()
 {
-    if (!FSnapshotSource)
+    if (!SnapshotSource)
         return;
-    FSnapshotSource->CaptureImages(1, 1, 2);
+    SnapshotSource->CaptureImages(1, 1, 2);
     Data::Query *items = FDMTicketsRetail->QueryTicketItem;
     Data::Query *attachments = FDMTicketsRetail->QueryTicketItemAttachment;
     const QString table = items->macroByName(QStringLiteral("table_name")).value();
@@ -248,7 +243,7 @@ void TFrameTicketRetail::storeSnapshots()
     attachments->macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
     attachments->macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(table + QStringLiteral("_attachment"));
     attachments->open();
-    for (const QByteArray &image : FSnapshotSource->Images()) {
+    for (const QByteArray &image : SnapshotSource->Images()) {
         attachments->append();
         attachments->fieldByName(QStringLiteral("serial_number"))->setValue(serial);
         attachments->fieldByName(QStringLiteral("mime_type"))->setAsString(QStringLiteral("image/jpeg"));

@@ -21,9 +21,6 @@ namespace {
 const QString totalsFormat = QStringLiteral("$#,##0.00;(-$#,##0.00)");
 const QString changeFormat = QStringLiteral("$#,##0.00");
 
-// Shared by every retail screen: the change due of a sale counts against it.
-Data::Decimal KeptTotal;
-
 // The amount shown to the cent: the decimal rounded half away from zero, so that no binary
 // neighbour of a half cent decides the last digit.
 QString money(const QString &format, const Data::Decimal &amount)
@@ -78,15 +75,8 @@ QString TFrameTicketRetail::AmountTenderedMask()
     return QStringLiteral("(([1-9]\\d{0,2}(,\\d{3})*)|(([1-9]\\d*)?\\d))(\\.\\d\\d)");
 }
 
-Data::Decimal TFrameTicketRetail::KeptTicketTotal()
-{
-    return KeptTotal;
-}
-
-void TFrameTicketRetail::SetKeptTicketTotal(const Data::Decimal &total)
-{
-    KeptTotal = total;
-}
+// Shared by every retail screen: the change due of a sale counts against it.
+Data::Decimal TFrameTicketRetail::KeptTicketTotal;
 
 void TFrameTicketRetail::ActionCaptureScaleWeightExecute()
 {
@@ -140,7 +130,7 @@ void TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute()
         const QString nothing = money(changeFormat, Data::Decimal());
         ChangeDue->setText(nothing);
         showTotals(nothing, nothing, nothing);
-        KeptTotal = Data::Decimal();
+        KeptTicketTotal = Data::Decimal();
         return;
     }
     view->summariesChanged();
@@ -155,10 +145,10 @@ void TFrameTicketRetail::ActionUpdateUITicketItemTotalsExecute()
         const Data::Decimal sum = columnSum(rows, column->fieldName).value_or(Data::Decimal());
         label->setText(money(totalsFormat, sum));
         if (column == TotalColumn)
-            KeptTotal = sum;
+            KeptTicketTotal = sum;
     }
     const Data::Decimal tender = tendered(AmountTendered->text()).value_or(Data::Decimal());
-    ChangeDue->setText(money(totalsFormat, tender - KeptTotal));
+    ChangeDue->setText(money(totalsFormat, tender - KeptTicketTotal));
 }
 
 void TFrameTicketRetail::AmountTenderedPropertiesChange()
@@ -167,7 +157,7 @@ void TFrameTicketRetail::AmountTenderedPropertiesChange()
     // An empty or unfinished amount leaves the change due as it was.
     if (!tender)
         return;
-    ChangeDue->setText(money(changeFormat, *tender - KeptTotal));
+    ChangeDue->setText(money(changeFormat, *tender - KeptTicketTotal));
 }
 
 void TFrameTicketRetail::DataSourceTicketItemStateChange(Data::DataSource *source)

@@ -96,7 +96,7 @@ TEST_P(RetailGridColumns, TheNoteDropsDownItsMemoAndTheTypedTextIsPostedWithTheR
     QTest::keyClicks(editor->memo(), QStringLiteral("Gate code 4471"));
     QTest::keyClick(editor->memo(), Qt::Key_Return);
     QTest::keyClicks(editor->memo(), QStringLiteral("Second line"));
-    editor->hidePopup();
+    editor->memo()->window()->hide();
     EXPECT_EQ(editor->text(), "Gate code 4471\nSecond line");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(headers()->fieldByName("note")->asString(), "Gate code 4471\nSecond line");

@@ -30,7 +30,7 @@ protected:
         QDir(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicketRetail"))).removeRecursively();
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
         MenuImages = new TMenuImages;
-        TFrameTicketRetail::SetKeptTicketTotal(Data::Decimal());
+        TFrameTicketRetail::KeptTicketTotal = Data::Decimal();
         // The retail module makes the sale tables the tests fill before the screen opens.
         makeRetail();
         retail.reset();

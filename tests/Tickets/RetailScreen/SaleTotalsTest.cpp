@@ -44,7 +44,7 @@ TEST_P(SaleTotals, LinesSumToTheTotalAndTheTenderGivesTheChange)
         goToSale(++serial);
         screen->ActionUpdateUITicketItemTotals->trigger();
         EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), c.total);
-        EXPECT_EQ(TFrameTicketRetail::KeptTicketTotal(), *Data::Decimal::parse(QString::fromLatin1(c.kept)));
+        EXPECT_EQ(TFrameTicketRetail::KeptTicketTotal, *Data::Decimal::parse(QString::fromLatin1(c.kept)));
         if (c.lines.isEmpty()) {
             for (QLabel *label : {screen->cxLabelTicketInboundSubTotal, screen->cxLabelTicketInboundTaxTotal, screen->ChangeDue})
                 EXPECT_EQ(label->text(), "$0.00");
@@ -81,7 +81,7 @@ TEST_P(SaleTotals, WithoutATotalColumnTheTotalAndTheKeptTotalStay)
     goToSale(52);
     screen->ActionUpdateUITicketItemTotals->trigger();
     EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), "$5.00");
-    EXPECT_EQ(TFrameTicketRetail::KeptTicketTotal(), Data::Decimal(5));
+    EXPECT_EQ(TFrameTicketRetail::KeptTicketTotal, Data::Decimal(5));
     EXPECT_EQ(screen->cxLabelTicketInboundSubTotal->text(), "$9.00") << "the other sums still follow";
 }
 
