@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleMessages.h"
@@ -73,7 +72,9 @@ QComboBox *lookupCombo(const char *name, QWidget *parent)
     auto *combo = named(new QComboBox(parent), name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumWidth(110);
+    combo->setMinimumWidth(90);
+    // The groups share the screen's width; a long entry does not push the scale off it.
+    combo->setMaximumWidth(180);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
     return combo;
@@ -82,7 +83,8 @@ QComboBox *lookupCombo(const char *name, QWidget *parent)
 QLineEdit *textEdit(const char *name, QWidget *parent)
 {
     auto *edit = named(new QLineEdit(parent), name);
-    edit->setMinimumWidth(90);
+    edit->setMinimumWidth(70);
+    edit->setMaximumWidth(200);
     return edit;
 }
 
@@ -94,7 +96,7 @@ QLabel *moneyLabel(const char *name, QWidget *parent)
     font.setBold(true);
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(100);
+    label->setMinimumWidth(70);
     return label;
 }
 
@@ -293,17 +295,6 @@ void TFrameTicketRetail::BeforeDestruction()
     TFrameLayout::BeforeDestruction();
 }
 
-void TFrameTicketRetail::postHeader()
-{
-    Data::Dataset *header = headers();
-    if (!header || !header->isActive())
-        return;
-    if (header->isEditing())
-        header->post();
-    if (header->updatesPending() && DMDatabase)
-        DMDatabase->ApplyUpdatesIfChanged(header);
-}
-
 Data::Dataset *TFrameTicketRetail::headers() const
 {
     return FDMTicketsRetail ? FDMTicketsRetail->QueryTicketInbound : nullptr;
@@ -434,7 +425,7 @@ void TFrameTicketRetail::createHeaderControls()
     cxButtonScaleLockWeight = named(new QPushButton(QStringLiteral("Lock"), this), "cxButtonScaleLockWeight");
     cxButtonScaleLockWeight->setCheckable(true);
     dxGaugeControl1 = named(new Ui::GaugeControl(this), "dxGaugeControl1");
-    dxGaugeControl1->setMinimumSize(260, 80);
+    dxGaugeControl1->setMinimumSize(200, 70);
     dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
     dxGaugeControl1DigitalScale1->setObjectName(QStringLiteral("dxGaugeControl1DigitalScale1"));
     dxToggleSwitchOperation = named(new Ui::ToggleSwitch(this), "dxToggleSwitchOperation");
@@ -524,6 +515,10 @@ void TFrameTicketRetail::createPricingControls()
     for (QLabel *label : {cxDBLabelItemSubTotal, cxDBLabelItemTaxTotal, cxDBLabelItemTotal, cxDBLabelItemNet})
         label->setText(QString());
     cxLabel1 = named(new QLabel(QStringLiteral("TicketItem"), this), "cxLabel1");
+    // Short captions beside the navigators (the hints say it all), so the rows fit a 1366-pixel screen.
+    for (auto [button, caption] : {std::pair{cxButtonUpdateGross2, "Gross"}, {cxButtonUpdateTare2, "Tare"}, {cxButtonUpdateItemGross2, "Gross"},
+                                   {cxButtonUpdateItemTare2, "Tare"}, {cxButtonCaptureItemImage, "Capture"}, {cxButtonViewImage, "Images"}})
+        button->setText(QLatin1String(caption));
 
     AmountTendered = textEdit("AmountTendered", this);
     AmountTendered->setText(QStringLiteral("0.00"));
@@ -582,10 +577,10 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     truck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
     truck->addItem(QStringLiteral("dxLayoutItemCarrierID"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierID);
     dxLayoutGroupTruck->addItem(QStringLiteral("dxLayoutItemDriver"), QStringLiteral("Driver:"), cxDBLookupComboBoxDriver);
-    Ui::LayoutGroup *trailer1 = row(dxLayoutGroupTruck, "dxLayoutGroupTrailer1Row");
+    Ui::LayoutGroup *trailer1 = dxLayoutGroupTrailer1Row = row(dxLayoutGroupTruck, "dxLayoutGroupTrailer1Row");
     dxLayoutItemTrailer1 = trailer1->addItem(QStringLiteral("dxLayoutItemTrailer1"), QStringLiteral("Trailer 1:"), cxDBLookupComboBoxTrailer1);
     dxLayoutItemCarrierTrailer1 = trailer1->addItem(QStringLiteral("dxLayoutItemCarrierTrailer1"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer1);
-    Ui::LayoutGroup *trailer2 = row(dxLayoutGroupTruck, "dxLayoutGroupTrailer2Row");
+    Ui::LayoutGroup *trailer2 = dxLayoutGroupTrailer2Row = row(dxLayoutGroupTruck, "dxLayoutGroupTrailer2Row");
     dxLayoutItemTrailer2 = trailer2->addItem(QStringLiteral("dxLayoutItemTrailer2"), QStringLiteral("Trailer 2:"), cxDBLookupComboBoxTrailer2);
     dxLayoutItemCarrierTrailer2 = trailer2->addItem(QStringLiteral("dxLayoutItemCarrierTrailer2"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer2);
 
@@ -865,6 +860,9 @@ void TFrameTicketRetail::applyTrailerSettings()
         item->setVisible(trailer1);
     for (Ui::LayoutItem *item : {dxLayoutItemTrailer2, dxLayoutItemCarrierTrailer2})
         item->setVisible(trailer2);
+    // A row with nothing in it draws no empty frame.
+    dxLayoutGroupTrailer1Row->setVisible(trailer1);
+    dxLayoutGroupTrailer2Row->setVisible(trailer2);
     // The tare items stay out of view unless the operator places them, and then follow the setting.
     if (!trailer1)
         dxLayoutItemTrailer1Tare->setVisible(false);
@@ -874,6 +872,13 @@ void TFrameTicketRetail::applyTrailerSettings()
         trucks->setFilter(QStringLiteral("vehicle_type <> 'TRAILER'"));
         trucks->setFiltered(true);
     }
+    applyTrailerLists();
+}
+
+// The trailer lists are open exactly while their items show (the module's header open fills
+// them again).
+void TFrameTicketRetail::applyTrailerLists()
+{
     const auto openExactly = [](Data::DataSource *list, bool open) {
         Data::Dataset *rows = datasetOf(list);
         if (!rows)
@@ -918,7 +923,7 @@ void TFrameTicketRetail::applyWeighedBy()
             if (header->state() == Data::DatasetState::Browse)
                 header->edit();
             header->fieldByName(QStringLiteral("weighed_by"))->setAsString(weigher);
-            postHeader();
+            header->post();
         }
     } else {
         cxDBLookupComboBoxWeighedBy->setCurrentIndex(-1);

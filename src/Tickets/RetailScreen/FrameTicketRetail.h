@@ -237,6 +237,8 @@ public:
     Ui::LayoutGroup *dxLayoutGroupNote;
     Ui::LayoutGroup *dxLayoutGroupSalePricing;
     Ui::LayoutGroup *dxLayoutGroupTicketItems;
+    Ui::LayoutGroup *dxLayoutGroupTrailer1Row;
+    Ui::LayoutGroup *dxLayoutGroupTrailer2Row;
     Ui::LayoutItem *dxLayoutItemOperation1;
     Ui::LayoutItem *dxLayoutItemScaleName;
     Ui::LayoutItem *dxLayoutItemCompanyID;
@@ -317,6 +319,7 @@ private:
     void bindItemControls();
     void applyLookupEditors();
     void applyTrailerSettings();
+    void applyTrailerLists();
     void applyWeighedBy();
     void applyShipToCaptions();
     void fillPrinters();
@@ -329,8 +332,6 @@ private:
     // Reopens the header list with a where clause and its parameters, the scale quiet meanwhile.
     void reloadList(const std::function<void()> &setClause);
     void setScaleReceiving(bool on);
-    // Posts the header when it is edited; what the post left pending goes to the database.
-    void postHeader();
     void storeSnapshots();
     void showTotals(const QString &subTotal, const QString &taxTotal, const QString &total);
     Data::Dataset *headers() const;

@@ -107,6 +107,7 @@ void TFrameTicketRetail::reloadList(const std::function<void()> &setClause)
         throw;
     }
     restore();
+    applyTrailerLists();
     ActionUpdateUITicketItemTotals->trigger();
 }
 
@@ -212,17 +213,10 @@ void TFrameTicketRetail::ActionNewTicketExecute()
 {
     if (!CheckMinimumScaleWeight())
         return;
-    Data::Dataset *header = headers();
-    if (header->isEditing())
+    if (headers()->isEditing())
         ActionSaveTicket->trigger();
-    header->append();
-    postHeader();
-    header->last();
-    Data::Dataset *items = lines();
-    if (!items->isActive())
-        items->open();
-    items->append();
-    items->post();
+    // The module appends and posts the header with its defaults, then its first line.
+    FDMTicketsRetail->ActionNew->trigger();
     ActionUpdateUITicketItemTotals->trigger();
     storeSnapshots();
     cxDBLookupComboBoxCustomerID->setFocus();
@@ -250,6 +244,9 @@ void TFrameTicketRetail::storeSnapshots()
         attachments->fieldByName(QStringLiteral("attachment_data"))->setValue(image);
         attachments->post();
     }
+    // The pictures are stored with the line, or the failure is told.
+    if (DMDatabase && DMDatabase->ApplyUpdatesIfChanged(attachments) != 0)
+        Ui::MessageDlg(QStringLiteral("The pictures of the new Sale Item could not be stored."), Ui::MsgDlgType::Error, Ui::mbOK);
     attachments->close();
     if (wasOpen)
         attachments->open();
@@ -265,9 +262,6 @@ void TFrameTicketRetail::ActionSaveTicketExecute()
                 made->writeEditorValue();
     // Posts the line, then the header, each when it is being edited.
     FDMTicketsRetail->ActionSave->trigger();
-    if (Data::Dataset *items = lines(); items && items->isEditing())
-        items->post();
-    postHeader();
 }
 
 void TFrameTicketRetail::ActionDeleteTicketExecute()
@@ -284,7 +278,6 @@ void TFrameTicketRetail::ActionDeleteTicketExecute()
     }
     fprintf(stderr, "DELETING\n");
     header->deleteRecord();
-    postHeader();
 }
 
 void TFrameTicketRetail::TicketNavigatorButtonClick(int index, bool *done)
@@ -402,6 +395,14 @@ void TFrameTicketRetail::CreateTicketGrid()
     watchFocus(FTicketGrid, {}, [this] { TicketGridExit(); });
     cxDBNavigatorTicketInbound->setDataSource(FDMTicketsRetail->DataSourceTicketInbound);
     cxDBNavigatorTicketInbound->setConfirmDelete(false);
+    // Moving through the sales, deleting one and reading the list again; new sales come from New.
+    for (int b = 0; b <= int(Ui::DBNavigator::Button::Append); ++b) {
+        using B = Ui::DBNavigator::Button;
+        const auto button = B(b);
+        cxDBNavigatorTicketInbound->setButtonVisible(button, button == B::First || button == B::Prior || button == B::Next || button == B::Last
+                                                                 || button == B::Delete || button == B::Refresh);
+    }
+    cxDBNavigatorTicketInbound->setInfoPanelVisible(true);
     connect(cxDBNavigatorTicketInbound, &Ui::DBNavigator::buttonsButtonClick, this, &TFrameTicketRetail::TicketNavigatorButtonClick);
     view->setNavigatorVisible(false);
     view->options.appending = false;

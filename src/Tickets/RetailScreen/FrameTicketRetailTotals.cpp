@@ -89,7 +89,7 @@ void TFrameTicketRetail::ActionCaptureScaleWeightExecute()
         const int value = total ? total->text().trimmed().toInt(&ok) : 0;
         weight = ok ? value : 0;
     }
-    FDMTicketsRetail->setProperty("ScaleWeight", weight);
+    FDMTicketsRetail->ScaleWeight = weight;
 }
 
 void TFrameTicketRetail::ActionReadGrossExecute()

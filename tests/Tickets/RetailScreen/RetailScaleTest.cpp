@@ -75,7 +75,7 @@ TEST_P(RetailScale, TheSplitWeighTotalStandsInForTheScaleWeight)
     EXPECT_EQ(screen->LabelNetWtValue->text(), "4000");
     // The weight the module captures is the total too.
     screen->ActionCaptureScaleWeight->trigger();
-    EXPECT_EQ(screen->DataModule()->property("ScaleWeight").toInt(), 7000);
+    EXPECT_EQ(screen->DataModule()->ScaleWeight, 7000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScale, testing::Values(TicketEngine::SQLite), ticketEngineName);

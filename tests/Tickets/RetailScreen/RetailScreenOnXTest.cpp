@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "support/RunOnX.h"
 
@@ -55,6 +57,7 @@ TEST_P(RetailScreenOnX, ASaleOfTwoLinesAndTheCopyValuesWindowAt1366x768)
                              (QWidget *)screen->cxButtonComplete, (QWidget *)screen->cxLabelTicketInboundTotal,
                              (QWidget *)screen->cxDBNavigatorTicketItem, (QWidget *)screen->cxButtonUpdateItemTare2})
         EXPECT_TRUE(wholeInside(control)) << control->objectName().toStdString();
+    EXPECT_EQ(screen->dxLayoutControlFrameLayout->horizontalScrollBar()->maximum(), 0) << "the screen fits its width";
     EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), "$12.75");
     shoot(screen.get(), "retail-screen-two-lines.png");
 
