@@ -45,6 +45,12 @@ struct TPreviousItemWeights {
     double ItemNet = 0;
 };
 
+// One chosen sale to mail: its serial number and its printed ticket number.
+struct TRetailTicketEntry {
+    int SerialNumber = 0;
+    int TicketNumber = 0;
+};
+
 // The data behind retail selling by weight. A sale is one header row of the ticket table
 // (QueryTicketInbound) with its item lines in the table's "_item" companion (QueryTicketItem,
 // the detail of the header by serial number), one line per material sold with its own gross,
@@ -101,6 +107,10 @@ public:
     // Prints a saved sale on every printer row of its table, writes the PDF files the rows ask
     // for and mails those marked for it. Always true.
     bool PrepareTicketReport(int serialNumber, const QString &tableName);
+    // Mails the sales as PDF files of the table's first printer row, one mail for all; an existing
+    // file is attached as it is unless `regenerate`.
+    void EmailTickets(const QList<TRetailTicketEntry> &tickets, bool regenerate);
+    static QString EmailPdfNameFormat(const QString &stored);
     // The printed ticket number of a sale; 0 (after an error dialog) when it cannot be read.
     int GetTicketNumber(int serialNumber, const QString &tableName);
     // The ticket format of the current printer row: its folder and file name joined.
@@ -291,6 +301,7 @@ private:
     bool selectSale(int serialNumber, const QString &tableName);
     QString mailSubject(int ticketNumber) const;
     void mailSale(int ticketNumber, const QStringList &files);
+    void mailTickets(const QStringList &files);
 
     // The header's field references, bound while it browses; serial_number marks them bound.
     struct InboundFields {
