@@ -76,12 +76,5 @@ void TDMTicketsRetail::mailTickets(const QStringList &files)
     }
     mail.GetPlainText() = QStringList{names.join(QLatin1Char(',')).remove(QLatin1Char('"')).replace(QLatin1Char(','), QStringLiteral(", "))};
     mail.AddRecipients(EmailRecipients.join(QLatin1Char(',')));
-    if (mail.ActionSendUsingDefaultClient->isEnabled()) {
-        mail.ActionSendUsingDefaultClient->trigger();
-        return;
-    }
-    if (ComposeMail(mail)) {
-        mail.ActionSendUsingSMTP->setEnabled(true);
-        mail.ActionSendUsingSMTP->trigger();
-    }
+    SendByMailProgramOrComposed(mail);
 }
