@@ -11,6 +11,7 @@
 
 #include "Platform/Sys/WindowMessages.h"
 
+class QIODevice;
 class TDMCarrier;
 class TDMDestination;
 class TDMEventAlerter;
@@ -111,6 +112,12 @@ public:
     // file is attached as it is unless `regenerate`.
     void EmailTickets(const QList<TRetailTicketEntry> &tickets, bool regenerate);
     static QString EmailPdfNameFormat(const QString &stored);
+    // The driver's signature on the pad into SignatureStream (as JPEG); true without a pad (no
+    // signature), false when the capture failed or was cancelled (the stream is then empty).
+    bool CaptureSignature(const QString &reason);
+    const QByteArray &GetSignatureStream() const;
+    // SignatureStream becomes a copy of the stream's whole content; empty for none.
+    void SetSignatureStream(QIODevice *stream);
     // The printed ticket number of a sale; 0 (after an error dialog) when it cannot be read.
     int GetTicketNumber(int serialNumber, const QString &tableName);
     // The ticket format of the current printer row: its folder and file name joined.
@@ -248,6 +255,8 @@ public slots:
     void cxEditRepository1ButtonItemReadItemGrossWtPropertiesButtonClick(QWidget *sender, int buttonIndex);
     void cxEditRepository1ButtonItemReadItemTareWtPropertiesButtonClick(QWidget *sender, int buttonIndex);
 
+    void QueryTicketItemAttachmentAfterPost(Data::Dataset *dataset);
+    void QueryTicketItemAttachmentAfterDelete(Data::Dataset *dataset);
     void FDMemTableTicketPrinterBeforeOpen(Data::Dataset *dataset);
     void FDMemTableTicketPrinterAfterOpen(Data::Dataset *dataset);
     void FDMemTableTicketPrinterAfterClose(Data::Dataset *dataset);
@@ -279,6 +288,7 @@ private:
     // The sale header.
     void connectHeader();
     void connectWeightEditors();
+    void connectAttachments();
     void prepareHeaderLookups();
     void attachHeaderRules();
     void bindHeaderFields();
