@@ -372,8 +372,6 @@ private:
     void bindHandlers();
     // Construction's schema pass over the ticket tables.
     void ensureTicketTables();
-    void ensureRegisteredTable(const QString &tableName);
-    void ensureCompanions(const QString &folder, const QString &tableName);
     void prepareQueries();
     void openTicketPrinters();
     void applyWeighOutOptions();
