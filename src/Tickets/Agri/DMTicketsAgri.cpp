@@ -316,8 +316,15 @@ void TDMTicketsAgri::QueryTicketBeforeOpen(Data::Dataset *)
     TicketTableFamily::CheckTableName(table);
     FindOrAddMacro(QueryTicket, QStringLiteral("table_name_image_driver_signature")).setAsIdentifier(TicketTableFamily::SignatureTableName(table));
     FindOrAddMacro(QueryWeighedBy, QStringLiteral("table_name")).setAsIdentifier(table);
-    if (Data::Dataset *trucks = DMTruck->DataSourceTruck->dataSet()) {
-        trucks->setFilter(QStringLiteral("vehicle_type <> 'TRAILER'"));
+    // The truck list, which the after-close closes again, opens here with its filter; a truck
+    // entered with no vehicle type is a truck too: only trailers leave the list.
+    // The trailer lists are read from the whole list when it opens.
+    Data::Dataset *trucks = DMTruck->DataSourceTruck->dataSet();
+    if (trucks && !trucks->isActive())
+        trucks->setFiltered(false);
+    DMTruck->OpenQueries();
+    if (trucks) {
+        trucks->setFilter(QStringLiteral("vehicle_type IS NULL OR vehicle_type <> 'TRAILER'"));
         trucks->setFiltered(true);
     }
     cxEditRepositoryTicketLookupComboBoxTruckID->listSource = DMTruck->DataSourceTruck;
@@ -334,6 +341,9 @@ void TDMTicketsAgri::QueryTicketBeforeOpen(Data::Dataset *)
     cxEditRepositoryTicketLookupComboBoxContractID->listSource = orders->DataSourceOrder;
     cxEditRepositoryTicketLookupComboBoxItemID->listSource = orders->DataSourceItems;
     cxEditRepositoryTicketLookupComboBoxMaterialID->listSource = orders->DataSourceMaterial;
+    // The material rules and the grades read the material list and its drying table.
+    if (Data::Dataset *materials = orders->DataSourceMaterial->dataSet(); materials && !materials->isActive())
+        materials->open();
     if (Data::DataSource *grades = drying()) {
         if (grades->dataSet() && !grades->dataSet()->isActive())
             grades->dataSet()->open();

@@ -89,9 +89,10 @@ protected:
         const char *item = "INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, source, item_cost_code, ticket_unit) "
                            "VALUES (:a, :b, :c, :d, :e, :f, :g)";
         db()->execSQL(item, {rowOf("vndrel30_contract", "contract_id", "O1"), "O1", "WHEAT", "WHEAT", "SILO1", "CC1", "BU"});
-        for (const char *table : {"vndrel30_placed_at", "vndrel30_station"})
-            db()->execSQL(QStringLiteral("INSERT INTO %1 (contract_row_id, contract_id, description) VALUES (:a, 'O1', :b)").arg(QLatin1String(table)),
-                          {rowOf("vndrel30_contract", "contract_id", "O1"), QString::fromLatin1(table).section('_', 1) + " one"});
+        const int o1 = rowOf("vndrel30_contract", "contract_id", "O1");
+        db()->execSQL("INSERT INTO vndrel30_placed_at (contract_row_id, contract_id, description) VALUES (:a, 'O1', 'placed one')", {o1});
+        // The second locations are those of the order's item.
+        db()->execSQL("INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) VALUES (:a, 'O1', 'WHEAT', 'station one')", {o1});
         const char *material = "INSERT INTO vndrel30_material (material_code, description, source, ticket_unit) VALUES (:a, :b, :c, :d)";
         db()->execSQL(material, {"WHEAT", "Wheat", "SILO1", "BU"});
         db()->execSQL(material, {"CORN", "Corn", "SILO2", "BU"});
