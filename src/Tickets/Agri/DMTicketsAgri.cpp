@@ -9,8 +9,10 @@
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/Component.h"
@@ -18,10 +20,8 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/Data/TicketDriverSignature.h"
-#include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/TicketRowSave.h"
 #include "Tickets/Data/TicketSerialByUuid.h"
-#include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Tables/TicketSchemaPass.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -425,7 +425,10 @@ void TDMTicketsAgri::QueryTicketAfterInsert(Data::Dataset *)
     Data::Field *date = QueryTicket->fieldByName(QStringLiteral("ticket_date"));
     date->setAsDateTime(QDateTime::currentDateTime());
     QueryTicket->fieldByName(QStringLiteral("ticket_date_date"))->setValue(date->value());
-    QueryTicket->fieldByName(QStringLiteral("weighed_by"))->setAsString(GetConnectionUserName(DMDatabase->GetConnection()));
+    // SQLite knows no users: there the weigher is the one signed in to the computer.
+    Data::Connection *connection = DMDatabase->GetConnection();
+    QueryTicket->fieldByName(QStringLiteral("weighed_by"))
+        ->setAsString(connection->rdbmsKind() == Data::Engine::SQLite ? Sys::CurrentUserName() : GetConnectionUserName(connection));
     for (const char *column : {"edited_by", "edit_count", "edit_date"})
         QueryTicket->fieldByName(QString::fromLatin1(column))->clear();
     for (const char *column : {"manual_gross", "manual_tare", "gross", "tare", "trailer_1_tare", "trailer_2_tare", "net", "overload"})
@@ -434,46 +437,11 @@ void TDMTicketsAgri::QueryTicketAfterInsert(Data::Dataset *)
     QueryTicket->fieldByName(QStringLiteral("driver_on_scale"))->setAsInteger(1);
 }
 
-// The ticket and its signature are stored together or not at all; a refused ticket reaches the
-// operator with the database's words and nothing of it stays pending.
+// A refused ticket reaches the operator with the database's words and nothing of it stays
+// pending; a stored one is shown as the database keeps it.
 void TDMTicketsAgri::QueryTicketAfterPost(Data::Dataset *dataset)
 {
-    const QVariant uuid = QueryTicket->fieldByName(QStringLiteral("ml_uuid"))->value();
-    const Data::Field *signature = dataset->findField(QStringLiteral("image_driver_signature"));
-    const bool signatureChanged = signature && !Data::SameValue(signature->value(), signature->oldValue());
-    const QVariant picture = signatureChanged ? signature->value() : QVariant();
-    const QString table = tableName();
-    int serial = 0;
-    {
-        // The save tells its own failure, once.
-        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-        TTicketTransaction transaction(QueryTicket->connection());
-        QString message, code;
-        const int applied = ApplyAndCommitUpdates(dataset, 0, &message, &code);
-        if (applied != 0 && applied != ApplyNotCached) {
-            transaction.Rollback();
-            // Nothing of a refused save stays pending, where a later save would store it.
-            dataset->cancelUpdates();
-            throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, QueryTicket->connection()));
-        }
-        try {
-            serial = GetSerialNumberByUuid(table, uuid);
-            if (signatureChanged) {
-                TTicketTransaction::BeforeCompanionRows();
-                TicketDriverSignature::Store(QueryTicket->connection(), table, serial, picture);
-            }
-            transaction.Commit();
-        } catch (const std::exception &error) {
-            transaction.Rollback();
-            // The list shows what is stored: the change that was taken back is gone.
-            try {
-                dataset->refresh();
-            } catch (const std::exception &) {
-                // the session is gone: the list is read again when it comes back
-            }
-            throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(error, QueryTicket->connection()));
-        }
-    }
+    const int serial = TicketRowSave::Store(dataset, tableName());
     if (!dataset->updatesPending())
         dataset->refresh();
     if (f("serial_number")->asInteger() != serial)

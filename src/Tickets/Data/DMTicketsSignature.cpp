@@ -18,8 +18,3 @@ void TDMTickets::cxEditRepositoryTicketImageDriverSignaturePropertiesCustomClick
 {
     TicketDriverSignature::Capture(QueryTicket);
 }
-
-void TDMTickets::storeDriverSignature(int serialNumber, const QVariant &picture)
-{
-    TicketDriverSignature::Store(QueryTicket->connection(), tableName(), serialNumber, picture);
-}

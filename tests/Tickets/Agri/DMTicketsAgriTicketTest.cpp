@@ -4,6 +4,7 @@
 #include "AgriFixture.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Platform/Sys/ComputerInfo.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
 #include "Platform/Ui/EditRepository.h"
@@ -56,7 +57,9 @@ TEST_P(DMTicketsAgriTicket, ANewTicketHasItsDefaultsAndAfterItsPostTheGridStands
     EXPECT_FALSE(uuid.isEmpty());
     EXPECT_GE(col("ticket_date")->asDateTime(), before);
     EXPECT_LE(col("ticket_date")->asDateTime(), QDateTime::currentDateTime().addSecs(1));
-    EXPECT_EQ(text("weighed_by"), GetConnectionUserName(db()));
+    // The database's user; SQLite knows none, and there it is the computer's.
+    EXPECT_EQ(text("weighed_by"), sqlite() ? Sys::CurrentUserName() : GetConnectionUserName(db()));
+    EXPECT_FALSE(text("weighed_by").isEmpty());
     for (const char *column : {"gross", "tare", "trailer_1_tare", "trailer_2_tare", "net", "manual_gross", "manual_tare", "overload"})
         EXPECT_EQ(col(column)->asInteger(), 0) << column;
     EXPECT_EQ(col("driver_on_scale")->asInteger(), 1);
