@@ -272,9 +272,14 @@ void TDMUnattendedBase::handleChange(Data::Query *list, const QString &keyField,
     } catch (const std::exception &) {
         // A list that could not be read again stays closed; its next change event says so.
     }
-    if (FAlertOnChange && DMDatabase && DMDatabase->EventAlerterNotificationEnabled && DMAlertWindowHelpers)
+    if (ShowsChangeAlert() && DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowMessage(QString(), alertText, image, false);
     Log(QStringLiteral("FDEventAlerterOnAlert()"), list->objectName(), eventName);
+}
+
+bool TDMUnattendedBase::ShowsChangeAlert() const
+{
+    return FAlertOnChange && DMDatabase && DMDatabase->EventAlerterNotificationEnabled;
 }
 
 // Another computer's change must not move the driver's choice.
@@ -294,6 +299,14 @@ void TDMUnattendedBase::DataSourceTicketInsertStateChange(Data::DataSource *)
         InsertWeightFields << QueryTicketInsert->fieldByName(name);
 }
 
+Data::Field *TDMUnattendedBase::InsertField(const QString &name) const
+{
+    for (const QPointer<Data::Field> &field : InsertWeightFields)
+        if (field && field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.data();
+    return nullptr;
+}
+
 // Every engine's triggers derive the ticket-unit weights from the factors the row carries, so
 // the row takes its unit's factors wherever it is stored; SQLite's weights are worked out here
 // as well, as its triggers give them.
@@ -305,9 +318,8 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
         carrier->clear();
     auto *query = qobject_cast<Data::Query *>(dataset);
     const bool onSqlite = query && query->connection() && query->connection()->rdbmsKind() == Data::Engine::SQLite;
-    const Data::Field *unitField = inserting && !InsertWeightFields.isEmpty() && InsertWeightFields.first()
-                                       ? InsertWeightFields.first().data()
-                                       : dataset->fieldByName(QStringLiteral("ticket_unit"));
+    const Data::Field *bound = inserting ? InsertField(QStringLiteral("ticket_unit")) : nullptr;
+    const Data::Field *unitField = bound ? bound : dataset->fieldByName(QStringLiteral("ticket_unit"));
     const QString unit = unitField->asString();
     double factor1 = 1.0, factor2 = 1.0;
     bool unitFound = false;

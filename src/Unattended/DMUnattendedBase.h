@@ -125,6 +125,10 @@ protected:
     void SetScriptQueries(const QList<QPair<Data::Query *, QString>> &queries) { FScriptQueries = queries; }
     // Whether a change event is also shown to whoever stands at the terminal.
     void SetAlertOnChange(bool on) { FAlertOnChange = on; }
+    // Whether this change is shown: when asked for and the data source's notification option is on.
+    virtual bool ShowsChangeAlert() const;
+    // The bound insert field of that name; null when it is not bound.
+    Data::Field *InsertField(const QString &name) const;
     void Log(const QString &type, const QString &message1, const QString &message2, const QString &message3 = QString());
 
 private:
