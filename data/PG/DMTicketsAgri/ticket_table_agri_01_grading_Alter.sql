@@ -1,11 +1,8 @@
 -- Version: 1
--- Upgrades while column is missing: moisture
--- The grading of an agricultural load: its moisture grade with the shrinkage and drying cost
--- the material's drying table gives for it, its test weight and fines; of the drying table's
--- type, so that a ticket keeps what the drying table holds.
-ALTER TABLE "&table_name"
-    ADD COLUMN IF NOT EXISTS moisture DOUBLE PRECISION,
-    ADD COLUMN IF NOT EXISTS shrinkage DOUBLE PRECISION,
-    ADD COLUMN IF NOT EXISTS drying_cost DOUBLE PRECISION,
-    ADD COLUMN IF NOT EXISTS test_weight DOUBLE PRECISION,
-    ADD COLUMN IF NOT EXISTS fines DOUBLE PRECISION;
+-- The grading of an agricultural ticket: moisture, the shrinkage and drying cost the material's
+-- drying table gives for it, test weight and fines; of the drying table's type.
+ALTER TABLE "&table_name" ADD COLUMN IF NOT EXISTS moisture DOUBLE PRECISION;
+ALTER TABLE "&table_name" ADD COLUMN IF NOT EXISTS shrinkage DOUBLE PRECISION;
+ALTER TABLE "&table_name" ADD COLUMN IF NOT EXISTS drying_cost DOUBLE PRECISION;
+ALTER TABLE "&table_name" ADD COLUMN IF NOT EXISTS test_weight DOUBLE PRECISION;
+ALTER TABLE "&table_name" ADD COLUMN IF NOT EXISTS fines DOUBLE PRECISION;

@@ -1,4 +1,2 @@
--- The ticket table register: the ticket tables with their print settings.
-SELECT *
-FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_ticket_number
-ORDER BY table_name
+-- The registered ticket tables, as the register module reads them.
+--#include DMTicketNumber/QueryTicketNumber.sql

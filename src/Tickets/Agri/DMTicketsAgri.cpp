@@ -22,7 +22,7 @@
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Data/TicketRowSave.h"
 #include "Tickets/Data/TicketSerialByUuid.h"
-#include "Tickets/Tables/TicketSchemaPass.h"
+#include "Tickets/Tables/TicketModuleSchema.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
@@ -247,7 +247,10 @@ void TDMTicketsAgri::loadScripts()
         }
         QueryTicketNumber->open();
     }
-    caption(QueryTicket, "Ticket Table");
+    // The editor's list shows each ticket with its driver's signature.
+    DatasetCaptions << QStringLiteral("Ticket Table");
+    QueryTicket->setProperty("Tag", DatasetCaptions.last());
+    LoadQuerySQLFromFile(QueryTicket, moduleFolderName, QStringLiteral("QueryTicketList.sql"));
     caption(QueryWeighedBy, "Weighed By Table");
 }
 
@@ -287,25 +290,11 @@ bool TDMTicketsAgri::inserting() const
 
 // ---- the tables ----
 
+// Every registered ticket table with its family, from the standard scripts and then the
+// agricultural ones (the grading columns); the register is left on its first row.
 void TDMTicketsAgri::setUpTables()
 {
-    TicketSchemaPass::EnsureCashSaleTable(moduleFolderName);
-    ensureRegisteredTables();
-    const QString &weighedIn = TicketTableFamily::WeighedInTableName;
-    if (QueryTicketNumber->isActive())
-        QueryTicketNumber->first();
-    TicketTableFamily::EnsureWeighedInTable();
-    DMDatabase->RunAlterScripts(TicketSchemaPass::ModuleFolder(moduleFolderName), weighedIn, weighedIn);
-}
-
-void TDMTicketsAgri::ensureRegisteredTables()
-{
-    if (!QueryTicketNumber->isActive())
-        return;
-    Data::Field *name = QueryTicketNumber->fieldByName(QStringLiteral("table_name"));
-    for (QueryTicketNumber->first(); !QueryTicketNumber->eof(); QueryTicketNumber->next())
-        if (TicketTableFamily::IsUsableRegisteredName(name->asString()))
-            TicketSchemaPass::EnsureRegisteredTable(moduleFolderName, name->asString());
+    TicketModuleSchema::Run(QueryTicketNumber, TicketModuleSchema::Pass{{TicketTableFamily::ModuleFolderName, moduleFolderName}, false});
 }
 
 // ---- the ticket query's life ----

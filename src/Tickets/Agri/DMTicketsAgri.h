@@ -142,7 +142,6 @@ private:
     void bindHandlers();
     void loadScripts();
     void setUpTables();
-    void ensureRegisteredTables();
     void refreshFieldReferences();
     void copyRegisterPrintSettings();
     void setUpReport();

@@ -15,6 +15,18 @@ protected:
     {
         return count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name = :t AND object_type = 1", {table});
     }
+    // Whether the index grain_old_by_note is there.
+    int siteIndexes()
+    {
+        switch (GetParam()) {
+        case TicketEngine::SQLite: return count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'grain_old_by_note'");
+        case TicketEngine::PostgreSQL: return count("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'grain_old_by_note'");
+        case TicketEngine::MariaDB:
+            return count("SELECT COUNT(DISTINCT index_name) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                         "AND index_name = 'grain_old_by_note'");
+        }
+        return -1;
+    }
     // A ticket stored by SQL, as another program stores it; its serial number.
     int insertTicket(const QString &table, int gross, int tare)
     {
@@ -70,28 +82,27 @@ TEST_P(DMTicketsAgriConstruction, AnUnrecordedTableIsTakenOverOnce)
     connectWithTables({"grain_old"});
     TicketTableFamily::UpdateFamily("grain_old");
     module->DeleteSysTabRowsByTableName("grain_old");
+    // An index of the older program's own, which no script of ours makes.
+    db()->execSQL("CREATE INDEX grain_old_by_note ON grain_old (note)");
     ASSERT_EQ(tableRows("grain_old"), 0);
-    const int before = insertTicket("grain_old", 20000, 5000);
-    ASSERT_FALSE(db()->execSQLScalar("SELECT ticket_number FROM grain_old WHERE serial_number = :s", {before}).isNull())
-        << "the standard table numbers its tickets";
+    ASSERT_EQ(siteIndexes(), 1);
 
     makeAgri();
     EXPECT_EQ(tableRows("grain_old"), 1);
     EXPECT_EQ(db()->execSQLScalar("SELECT version FROM vndrel30_systab WHERE table_name = 'grain_old' AND object_type = 1").toString(), "1");
+    EXPECT_EQ(siteIndexes(), 0) << "its indexes went";
     const int taken = insertTicket("grain_old", 20000, 5000);
-    EXPECT_TRUE(db()->execSQLScalar("SELECT ticket_number FROM grain_old WHERE serial_number = :s", {taken}).isNull())
-        << "the numbering trigger went with the others";
     EXPECT_EQ(db()->execSQLScalar("SELECT net FROM grain_old WHERE serial_number = :s", {taken}).toInt(), 15000)
         << "the weight trigger is made anew";
     EXPECT_TRUE(db()->database().record("grain_old").contains("moisture"));
 
     agri.reset();
+    db()->execSQL("CREATE INDEX grain_old_by_note ON grain_old (note)");
     const int rows = systabRows();
     makeAgri();
     EXPECT_EQ(systabRows(), rows);
     EXPECT_EQ(tableRows("grain_old"), 1);
-    const int again = insertTicket("grain_old", 21000, 5000);
-    EXPECT_EQ(db()->execSQLScalar("SELECT net FROM grain_old WHERE serial_number = :s", {again}).toInt(), 16000) << "not stripped again";
+    EXPECT_EQ(siteIndexes(), 1) << "not stripped again";
 }
 
 TEST_P(DMTicketsAgriConstruction, AStandardTicketTableKeepsItsTriggers)

@@ -64,6 +64,7 @@ TEST_P(DMTicketsAgriTicket, ANewTicketHasItsDefaultsAndAfterItsPostTheGridStands
         EXPECT_EQ(col(column)->asInteger(), 0) << column;
     EXPECT_EQ(col("driver_on_scale")->asInteger(), 1);
     EXPECT_EQ(text("ticket_unit"), GetAppSettings()->GetDefaultWeightUnit());
+    EXPECT_TRUE(col("ticket_number")->isNull()) << "the module gives no ticket number (the table's own trigger may)";
     col("gross")->setAsInteger(20000);
     grain()->post();
     const int first = col("serial_number")->asInteger();
@@ -76,7 +77,6 @@ TEST_P(DMTicketsAgriTicket, ANewTicketHasItsDefaultsAndAfterItsPostTheGridStands
     const int second = col("serial_number")->asInteger();
     EXPECT_GT(second, first);
     EXPECT_EQ(stored(second, "gross").toInt(), 21000);
-    EXPECT_TRUE(stored(second, "ticket_number").isNull()) << "the module numbers no ticket";
     EXPECT_EQ(grain()->recordCount(), 2);
 }
 
