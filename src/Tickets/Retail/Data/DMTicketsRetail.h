@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
+#include <vector>
 
 #include "Platform/Sys/WindowMessages.h"
 
@@ -15,6 +17,7 @@ class TDMCarrier;
 class TDMDestination;
 class TDMEventAlerter;
 class TDMReportCustomTicketRetail;
+class TDMOrder;
 class TDMSource;
 class TDMTruck;
 class TWeighOutSettings;
@@ -82,6 +85,22 @@ public:
     // The line total: subtotal and taxes rounded half to even to the digits of the weigh-out
     // setting RetailTotalRoundToRange (-2: cents); a setting outside -20 ... 20 raises VdError.
     void CalcItemTotal();
+
+    // Pricing of the current line from its price source: the item of the sale's order that is
+    // for the line's material, else the material itself (which carries no discounts).
+    bool IsContractItem();
+    void ApplyContractItemPrice();
+    void ApplyMaterialPrice();
+    void LoadContractItemMinimum();
+    void LoadMaterialMinimum();
+    // The line's subtotal: the rate less the percent discount, less the discount per unit, each
+    // to the even cent, times the charged quantity, then the minimum charge of its price source.
+    void CalcItemSubTotal();
+    // Every line of the sale priced again after its customer or order changed: the first line
+    // takes the order's first item, the price fields of all lines go to the item table in one
+    // batch, then each line's subtotal, taxes and total are worked out and stored.
+    void UpdateSaleItemPricing();
+    double MinimumCharge() const { return FMinimumCharge; }
 
     // Components.
     Data::Query *QueryTicket;
@@ -170,6 +189,8 @@ public slots:
     void ItemNetChange(Data::Field *sender);
     void ItemTicketUnitChange(Data::Field *sender);
     void ItemUomChange(Data::Field *sender);
+    // Each line's rate and tax list from its price source, in one batch; amounts stay as they are.
+    void ActionTickeItemCalcAllExecute();
 
 private:
     void createComponents();
@@ -192,10 +213,32 @@ private:
     static double ItemUnitWeight(qint64 weight, double factor);
     static double ChargedNet(double itemQty, double itemTare);
 
+    // Pricing.
+    TDMOrder *PriceOrders() const;
+    Data::Dataset *OrderItemRows() const;
+    Data::Dataset *MaterialRows() const;
+    QString SaleContractID() const;
+    // The order item (or material) row of the line's material made current; false without one.
+    bool LocateContractItem(const QString &materialCode);
+    bool LocateMaterial(const QString &materialCode);
+    void PriceNewMaterial();
+    void ApplyLookupQuantities();
+    void SetMinimumFrom(Data::Dataset *source, bool found);
+    void postHeaderQuietly();
+    struct TPriceSlot {
+        QVariant unit, description, rate, pctDiscount, unitDiscount, taxes, serialNumber;
+    };
+    bool PriceSlotOf(TPriceSlot &slot);
+    void ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
+
     QHash<QString, QPointer<Data::Field>> FItemFields;
     QHash<QString, Ui::EditRepositoryItem *> FLookupItems;
     QHash<Data::Dataset *, QString> FMissingScripts;
     // Where the database module does not listen (SQLite), the module's own listener.
     std::unique_ptr<TDMEventAlerter> FEventAlerter;
     bool FSaleHadLines = false;
+    // The minimum charge of the last price source read, and that source's unit price (which
+    // prices again a line held at its minimum once its quantity grows).
+    double FMinimumCharge = 0;
+    double FMinimumSourceRate = 0;
 };
