@@ -4,28 +4,40 @@
 
 namespace {
 
-// The markers are a character or a few, the frames a few dozen: a plain scan finds them sooner
-// than the general search, whose set-up costs more than such a search.
+// The markers are a character or a few, the frames a few dozen: a plain scan over the
+// characters finds them sooner than the general search, whose set-up costs more than such a
+// search.
 constexpr qsizetype ShortMarker = 4;
+
+// Whether the `count` characters at a and b are the same; markers are too short for memcmp's
+// call to pay.
+bool sameChars(const char16_t *a, const char16_t *b, qsizetype count)
+{
+    for (qsizetype j = 0; j < count; ++j)
+        if (a[j] != b[j])
+            return false;
+    return true;
+}
 
 bool standsAt(QStringView text, qsizetype at, QStringView marker)
 {
     if (at < 0 || at + marker.size() > text.size())
         return false;
-    for (qsizetype j = 0; j < marker.size(); ++j)
-        if (text[at + j] != marker[j])
-            return false;
-    return true;
+    return sameChars(text.utf16() + at, marker.utf16(), marker.size());
 }
 
 qsizetype indexIn(QStringView text, QStringView marker, qsizetype from = 0)
 {
     if (marker.size() > ShortMarker || marker.isEmpty())
         return text.indexOf(marker, from);
-    const QChar first = marker.front();
-    for (qsizetype i = std::max<qsizetype>(from, 0); i + marker.size() <= text.size(); ++i)
-        if (text[i] == first && standsAt(text, i, marker))
-            return i;
+    const char16_t *begin = text.utf16();
+    const char16_t *const end = begin + (text.size() - marker.size() + 1);
+    const char16_t *m = marker.utf16();
+    const char16_t first = m[0];
+    const qsizetype rest = marker.size() - 1;
+    for (const char16_t *c = begin + std::max<qsizetype>(from, 0); c < end; ++c)
+        if (*c == first && sameChars(c + 1, m + 1, rest))
+            return c - begin;
     return -1;
 }
 
@@ -128,19 +140,24 @@ qint32 statusBits(const ScaleParseSettings &s, QStringView cut)
     return bits;
 }
 
-// The whole number a run of digits and points stands for, or empty when it stands for none:
-// "0100" and "100.000" give "0100" and "100" (leading zeros stay), "7.650" and "1.2.3" nothing.
-QString wholeNumber(QStringView run)
+// The whole number a run of digits and points stands for, or an empty view when it stands for
+// none: "0100" and "100.000" give "0100" and "100" (leading zeros stay), "7.650" and "1.2.3"
+// nothing; "." alone gives "0".
+QStringView wholeNumber(QStringView run)
 {
-    const qsizetype point = run.indexOf(QLatin1Char('.'));
-    if (point < 0)
-        return run.toString();
+    static const QChar zero = QLatin1Char('0');
+    const char16_t *const begin = run.utf16();
+    const char16_t *const end = begin + run.size();
+    const char16_t *const dot = std::find(begin, end, u'.');
+    if (dot == end)
+        return run;
+    const qsizetype point = dot - begin;
     const QStringView fraction = run.mid(point + 1);
     for (const QChar c : fraction)
         if (c != QLatin1Char('0'))
             return {};
     const QStringView whole = run.left(point);
-    return whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    return whole.isEmpty() ? QStringView(&zero, 1) : whole;
 }
 
 qsizetype lastDigitBefore(QStringView field, qsizetype end)
@@ -195,7 +212,7 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
         ? cut.mid(settings.startCondition - 1, settings.endCondition - settings.startCondition + 1)
         : cut;
 
-    weightText.clear();
+    weightText.truncate(0);
     const qsizetype last = ranged ? lastDigitOfWeight(field, ScaleParseSettings{}) : lastDigitOfWeight(field, settings);
     if (last < 0) {
         status = 0;
@@ -214,9 +231,12 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
     // The 340 of 12,340 is not the indicator's weight.
     if (k > 0 && field.at(k) == QLatin1Char(',') && isDigit(field.at(k - 1)))
         return true;
-    const QString number = wholeNumber(field.mid(k + 1, last - k));
+    const QStringView number = wholeNumber(field.mid(k + 1, last - k));
     if (number.isEmpty())
         return true;
-    weightText = (bits & ScaleStatusNegative) ? QLatin1Char('-') + number : number;
+    // Written into the caller's string, whose room a reading of every 50 ms reuses.
+    if (bits & ScaleStatusNegative)
+        weightText.append(QLatin1Char('-'));
+    weightText.append(number);
     return true;
 }

@@ -1,110 +1,33 @@
 #include "Unattended/DMUnattended.h"
 
-#include <QAction>
 #include <QScopedValueRollback>
 
-#include "Database/DMDatabase.h"
-#include "Database/DMEventAlerter.h"
-#include "Database/Helpers/Dbhelpers.h"
-#include "Database/Helpers/Fdhelpers.h"
-#include "Database/Log/DMLog.h"
-#include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Sys/VdError.h"
-#include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/Component.h"
-#include "Reports/DMReportCustomTicket.h"
-#include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/VdWeightFieldManager.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/UnattendedMessages.h"
 
+using namespace UnattendedLists;
+
 namespace {
-
-// The register lists have their text here: every engine reads them alike.
-const QString measurementUnitSql = QStringLiteral("SELECT * FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"vndrel30_measurement_unit\"");
-const QString ticketNumberSql = QStringLiteral(
-    "SELECT \"table_name\", \"description\", \"label\", \"prefix\", \"prefix_seperator\", \"next_ticket_number\", \"report_path\", "
-    "\"report_file_name\", \"printer_name\", \"copies\", \"pdf_write\", \"pdf_open\", \"pdf_folder\", \"pdf_file_name_format\", "
-    "\"report_print_mode\", \"report_print_on_sheet\" FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"vndrel30_ticket_number\"");
-
-const QStringList defaultInsertFieldNames = {
-    QStringLiteral("ticket_unit"),    QStringLiteral("conversion_factor_1"),   QStringLiteral("conversion_factor_2"),
-    QStringLiteral("gross"),          QStringLiteral("tare"),                  QStringLiteral("net"),
-    QStringLiteral("trailer_1_tare"), QStringLiteral("trailer_2_tare"),        QStringLiteral("total_tare"),
-    QStringLiteral("ticket_gross"),   QStringLiteral("ticket_tare"),           QStringLiteral("ticket_net"),
-    QStringLiteral("ticket_trailer_1_tare"), QStringLiteral("ticket_trailer_2_tare"), QStringLiteral("ticket_total_tare"),
-    QStringLiteral("net_3")};
-
-// The lists the change events concern, by the first word of the event name that names one, with
-// the column that identifies the driver's choice in it.
-struct TEventList {
-    const char *Word;
-    Data::Query *TDMUnattended::*List;
-    const char *Key;
-};
-const TEventList eventLists[] = {
-    {"vehicletype", &TDMUnattended::QueryVehicleType, "type"},
-    {"truck", &TDMUnattended::QueryTruck, "truck_id"},
-    {"customer", &TDMUnattended::QueryCustomer, "customer_id"},
-    {"order", &TDMUnattended::QueryOrder, "row_id"},
-    {"item", &TDMUnattended::QueryOrderItem, "row_id"},
-    {"haulrate", &TDMUnattended::QueryZone, "zone"},
-    {"ticket", &TDMUnattended::QueryTicketInbound, "serial_number"},
-};
-
-QVariant currentValue(const Data::Query *list, const QString &column)
-{
-    if (!list->isActive() || list->isEmpty())
-        return {};
-    const Data::Field *field = list->findField(column);
-    return field ? field->value() : QVariant();
-}
-
-// Moves the list back to the row whose column holds the value; the first row when it is gone.
-void returnTo(Data::Query *list, const QString &column, const QVariant &value, Data::LocateOptions options = {})
-{
-    if (!list->isActive() || list->isEmpty())
-        return;
-    if (value.isNull() || !list->findField(column) || !list->locate(column, value, options))
-        list->first();
-}
 
 // Closes and opens a list, for a rule that wants it read anew, and goes back to the row chosen.
 void reopenAt(Data::Query *list, const QString &column, const QVariant &chosen)
 {
     list->close();
     list->open();
-    returnTo(list, column, chosen, Data::LocateOption::CaseInsensitive);
+    ReturnTo(list, column, chosen, true);
 }
 
 } // namespace
 
-TDMUnattended::TDMUnattended(QObject *owner, const QString &moduleName) : QObject(owner), FModuleName(moduleName)
+TDMUnattended::TDMUnattended(QObject *owner, const QString &moduleName) : TDMUnattendedBase(owner, moduleName)
 {
-    setObjectName(moduleName);
     QueryVehicleType = addQuery(QStringLiteral("QueryVehicleType"), DataSourceVehicleType);
-    QueryOwner = addQuery(QStringLiteral("QueryOwner"), DataSourceOwner);
-    QueryTruck = addQuery(QStringLiteral("QueryTruck"), DataSourceTruck);
-    QueryCustomer = addQuery(QStringLiteral("QueryCustomer"), DataSourceCustomer);
-    QueryOrder = addQuery(QStringLiteral("QueryOrder"), DataSourceOrder);
-    QueryCategory = addQuery(QStringLiteral("QueryCategory"), DataSourceCategory);
-    QueryOrderItem = addQuery(QStringLiteral("QueryOrderItem"), DataSourceOrderItem);
     QueryZone = addQuery(QStringLiteral("QueryZone"), DataSourceZone);
-    QueryCompanyInfo = addQuery(QStringLiteral("QueryCompanyInfo"), DataSourceCompanyInfo);
-    QueryTicketInsert = addQuery(QStringLiteral("QueryTicketInsert"), DataSourceTicketInsert);
-    QueryTicketInbound = addQuery(QStringLiteral("QueryTicketInbound"), DataSourceTicketInbound);
-    QueryTicketAttachment = addQuery(QStringLiteral("QueryTicketAttachment"), DataSourceTicketAttachment);
-    FDQueryMeasurementUnit = addQuery(QStringLiteral("FDQueryMeasurementUnit"), DataSourceMeasurementUnit);
-    FDQueryTicketNumber = addQuery(QStringLiteral("FDQueryTicketNumber"), DataSourceTicketNumber);
-
-    for (Data::Query *list : {QueryVehicleType, QueryOwner, QueryTruck, QueryCustomer, QueryOrder, QueryCategory, QueryOrderItem,
-                              QueryZone, QueryCompanyInfo, FDQueryMeasurementUnit, FDQueryTicketNumber})
-        list->updateOptions().readOnly = true;
+    QueryVehicleType->updateOptions().readOnly = true;
+    QueryZone->updateOptions().readOnly = true;
     QueryVehicleType->setIndexFieldNames(QStringLiteral("type"));
     linkDetail(QueryOwner, DataSourceVehicleType, QStringLiteral("type"), QStringLiteral("vehicle_type"));
     linkDetail(QueryTruck, DataSourceOwner, QStringLiteral("vehicle_type;owner"), QStringLiteral("vehicle_type;owner"));
@@ -119,291 +42,47 @@ TDMUnattended::TDMUnattended(QObject *owner, const QString &moduleName) : QObjec
     linkDetail(FDQueryMeasurementUnit, DataSourceOrderItem, QStringLiteral("ticket_unit"), QStringLiteral("unit_id"));
     linkDetail(FDQueryTicketNumber, DataSourceOrderItem, QStringLiteral("ticket_table"), QStringLiteral("table_name"));
 
-    QueryTicketInsert->setCachedUpdates(true);
-    QueryTicketInsert->updateOptions().enableUpdate = false;
-    QueryTicketInsert->updateOptions().enableDelete = false;
-    QueryTicketInsert->updateOptions().keyFields = QStringLiteral("serial_number");
-    QueryTicketInbound->setCachedUpdates(true);
-    QueryTicketInbound->updateOptions().enableInsert = false;
-    QueryTicketInbound->updateOptions().enableDelete = false;
-    QueryTicketInbound->updateOptions().keyFields = QStringLiteral("serial_number");
-    QueryTicketAttachment->setIndexFieldNames(QStringLiteral("serial_number"));
-    QueryTicketAttachment->updateOptions().keyFields = QStringLiteral("serial_number");
-    FDQueryMeasurementUnit->setSql(measurementUnitSql);
-    FDQueryTicketNumber->setSql(ticketNumberSql);
-
-    connect(DataSourceTicketInsert, &Data::DataSource::stateChange, this, &TDMUnattended::DataSourceTicketInsertStateChange);
-    connect(QueryTicketInsert, &Data::Dataset::beforePost, this, &TDMUnattended::QueryTicketInsertBeforePost);
-    connect(QueryTicketInsert, &Data::Dataset::afterPost, this, &TDMUnattended::QueryTicketInsertAfterPost);
-    connect(QueryTicketInbound, &Data::Dataset::beforePost, this, &TDMUnattended::QueryTicketInboundBeforePost);
-    connect(QueryTicketInbound, &Data::Dataset::afterPost, this, &TDMUnattended::QueryTicketInboundAfterPost);
-    connect(QueryTicketAttachment, &Data::Dataset::afterPost, this, &TDMUnattended::QueryTicketAttachmentAfterPost);
     connect(QueryTruck, &Data::Dataset::afterOpen, this, &TDMUnattended::QueryTruckAfterOpen);
     connect(QueryOrderItem, &Data::Dataset::afterOpen, this, &TDMUnattended::QueryOrderItemAfterOpen);
-    connect(FDQueryTicketNumber, &Data::Dataset::afterScroll, this, &TDMUnattended::FDQueryTicketNumberAfterScroll);
     connect(FDQueryTicketNumber, &Data::Dataset::afterOpen, this, &TDMUnattended::FDQueryTicketNumberAfterScroll);
 
-    // Building the ticket module makes or upgrades every registered ticket table, so the
-    // terminal never writes into a table that is missing or behind the current schema.
-    if (DMDatabase && DMDatabase->IsConnected())
-        std::unique_ptr<TDMTickets>(Ui::Create<TDMTickets>(nullptr));
-    WeighOutSettings = std::make_unique<TWeighOutSettings>();
-    WeightFieldManager = std::make_unique<TVdWeightFieldManager>();
-    TicketReport = std::make_unique<TDMReportCustomTicket>(nullptr);
-    FInsertFieldNames = defaultInsertFieldNames;
-    FEventNames = UnattendedEventNames();
+    SetEventNames(UnattendedEventNames());
+    SetChangeLists({{QStringLiteral("vehicletype"), QString(), QueryVehicleType, QStringLiteral("type")},
+                    {QStringLiteral("truck"), QString(), QueryTruck, QStringLiteral("truck_id")},
+                    {QStringLiteral("customer"), QString(), QueryCustomer, QStringLiteral("customer_id")},
+                    {QStringLiteral("order"), QString(), QueryOrder, QStringLiteral("row_id")},
+                    {QStringLiteral("item"), QString(), QueryOrderItem, QStringLiteral("row_id")},
+                    {QStringLiteral("haulrate"), QString(), QueryZone, QStringLiteral("zone")},
+                    {QStringLiteral("ticket"), QString(), QueryTicketInbound, QStringLiteral("serial_number")}});
+    SetScriptQueries({{QueryVehicleType, QStringLiteral("Vehicle Type Table")}, {QueryOwner, QStringLiteral("Owner Table")},
+                      {QueryTruck, QStringLiteral("Truck Table")},              {QueryCustomer, QStringLiteral("Customer Table")},
+                      {QueryOrder, QStringLiteral("Order Table")},              {QueryCategory, QStringLiteral("Category Table")},
+                      {QueryOrderItem, QStringLiteral("Order Item Table")},     {QueryZone, QStringLiteral("Zone Table")},
+                      {QueryCompanyInfo, QStringLiteral("Company Info Table")}, {QueryTicketInsert, QStringLiteral("Ticket Table")},
+                      {QueryTicketInbound, QStringLiteral("Ticket Inbound Table")},
+                      {QueryTicketAttachment, QStringLiteral("Ticket Attachment Table")}});
 }
 
-TDMUnattended::~TDMUnattended()
+void TDMUnattended::ReReadList(Data::Query *list, const QString &keyField)
 {
-    BeforeDestruction();
-    // The lists go with the module: closing them must not reach its handlers.
-    for (Data::Query *query : findChildren<Data::Query *>())
-        query->disconnect(this);
-    for (Data::DataSource *source : findChildren<Data::DataSource *>())
-        source->disconnect(this);
-}
-
-Data::Query *TDMUnattended::addQuery(const QString &name, Data::DataSource *&source)
-{
-    auto *query = new Data::Query(this);
-    query->setObjectName(name);
-    if (DMDatabase)
-        query->setConnection(DMDatabase->GetConnection());
-    source = new Data::DataSource(query, this);
-    source->setObjectName(QStringLiteral("DataSource") + name.mid(name.startsWith(QLatin1String("FDQuery")) ? 7 : 5));
-    return query;
-}
-
-void TDMUnattended::linkDetail(Data::Query *detail, Data::DataSource *master, const QString &masterFields, const QString &detailFields)
-{
-    detail->setMasterSource(master);
-    detail->setMasterFields(masterFields);
-    detail->setDetailFields(detailFields);
-}
-
-void TDMUnattended::AfterConstruction()
-{
-    const QList<QPair<Data::Query *, QString>> loaded = {
-        {QueryVehicleType, QStringLiteral("Vehicle Type Table")}, {QueryOwner, QStringLiteral("Owner Table")},
-        {QueryTruck, QStringLiteral("Truck Table")},              {QueryCustomer, QStringLiteral("Customer Table")},
-        {QueryOrder, QStringLiteral("Order Table")},              {QueryCategory, QStringLiteral("Category Table")},
-        {QueryOrderItem, QStringLiteral("Order Item Table")},     {QueryZone, QStringLiteral("Zone Table")},
-        {QueryCompanyInfo, QStringLiteral("Company Info Table")}, {QueryTicketInsert, QStringLiteral("Ticket Table")},
-        {QueryTicketInbound, QStringLiteral("Ticket Inbound Table")}, {QueryTicketAttachment, QStringLiteral("Ticket Attachment Table")}};
-    for (const auto &[query, displayName] : loaded) {
-        DisplayNames << displayName;
-        query->setProperty("Tag", displayName);
-        LoadQuerySQL(FModuleName, query);
-        if (query == QueryTicketInbound) {
-            // The list holds the weighed-in tickets only.
-            query->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE parent_serial_number = :parent_serial_number"));
-            query->paramByName(QStringLiteral("parent_serial_number")).setValue(-1);
-        }
-    }
-    FDQueryMeasurementUnit->open();
-    FDQueryTicketNumber->open();
-
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("EventWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
-    EventWindow = window;
-    // New names are heard only after the alerter starts listening again.
-    if (DMDatabase && (DMDatabase->RegisterEventNames(EventWindow, FEventNames) > 0 || !DMDatabase->IsEventAlerterActive())) {
-        DMDatabase->ActivateEventAlerter(false);
-        DMDatabase->ActivateEventAlerter(true);
-    }
-    listenOnConnection();
-}
-
-// The database module listens on PostgreSQL only; on SQLite the events of the program's own
-// connection reach the terminal through an alerter of its own, bound to the connection as the
-// database module binds the other modules' alerters.
-void TDMUnattended::listenOnConnection()
-{
-    if (!DMDatabase || DMDatabase->IsEventAlerterActive() || !DMDatabase->GetConnection())
-        return;
-    FConnectionAlerter = std::make_unique<TDMEventAlerter>(nullptr);
-    FConnectionAlerter->setObjectName(objectName() + QStringLiteral("EventAlerter"));
-    FConnectionAlerter->RegisterNames(EventWindow, FEventNames);
-    if (DMDatabase->AddEventAlerter(FConnectionAlerter.get())) {
-        FConnectionAlerter->SetConnection(DMDatabase->GetConnection());
-        FConnectionAlerter->SetEnabled(true);
-        FConnectionAlerter->SetActive(true);
-    }
-}
-
-bool TDMUnattended::EventsHeard() const
-{
-    return (DMDatabase && DMDatabase->IsEventAlerterActive()) || (FConnectionAlerter && FConnectionAlerter->GetActive());
-}
-
-void TDMUnattended::BeforeDestruction()
-{
-    if (EventWindow) {
-        if (DMDatabase)
-            DMDatabase->UnregisterEventWindow(EventWindow);
-        FConnectionAlerter.reset();
-        delete EventWindow.data();
-    }
-    FDQueryMeasurementUnit->close();
-    FDQueryTicketNumber->close();
-    DisplayNames.clear();
-}
-
-void TDMUnattended::WndProc(Sys::WindowMessage &message)
-{
-    for (const TEventName &event : std::as_const(FEventNames)) {
-        if (event.Message == message.msg) {
-            FDEventAlerterOnAlert(nullptr, event.Name.toLower(), QVariant());
-            return;
-        }
-    }
-}
-
-void TDMUnattended::Log(const QString &type, const QString &message1, const QString &message2, const QString &message3)
-{
-    if (DMLog)
-        DMLog->Add(objectName(), type, message1, message2, message3);
-}
-
-Data::Query *TDMUnattended::listOfEvent(const QString &lowerName, QString &keyField) const
-{
-    for (const TEventList &entry : eventLists) {
-        if (lowerName.contains(QLatin1String(entry.Word))) {
-            keyField = QString::fromLatin1(entry.Key);
-            return this->*entry.List;
-        }
-    }
-    return nullptr;
-}
-
-void TDMUnattended::FDEventAlerterOnAlert(QObject *, const QString &eventName, const QVariant &)
-{
-    const QString name = eventName.toLower();
-    const bool isDelete = name.startsWith(QLatin1String("delete"));
-    if (!name.startsWith(QLatin1String("add")) && !name.startsWith(QLatin1String("update")) && !isDelete)
-        return;
-    QString keyField;
-    Data::Query *list = listOfEvent(name, keyField);
-    if (!list)
-        return;
-    if (list->state() != Data::DatasetState::Browse) {
-        Log(QStringLiteral("FDEventAlerterOnAlert()"), list->objectName(), QStringLiteral("State != dsBrowse"),
-            QString::number(int(list->state())));
-        return;
-    }
-    reRead(list, keyField, eventName);
-    if (!isDelete && name.contains(QLatin1String("ticketcurrentdate")) && TicketAddedAction)
-        TicketAddedAction->trigger();
-}
-
-// Reads a list again with its bound controls held, so that a grid redraws once, and goes back to
-// the driver's row: another computer's change must not move the driver's choice.
-void TDMUnattended::reRead(Data::Query *list, const QString &keyField, const QString &eventName)
-{
-    const QVariant chosen = currentValue(list, keyField);
-    list->disableControls();
-    try {
-        list->refresh();
-        returnTo(list, keyField, chosen);
-        // The vehicle types and owners are read with the trucks, and keep the driver's choice.
-        if (list == QueryTruck && !FInTruckRule) {
-            const QScopedValueRollback<bool> guard(FInTruckRule, true);
-            for (Data::Query *master : {QueryVehicleType, QueryOwner}) {
-                const QString column = master == QueryVehicleType ? QStringLiteral("type") : QStringLiteral("owner");
-                const QVariant masterChoice = currentValue(master, column);
-                if (master->isActive()) {
-                    master->refresh();
-                    returnTo(master, column, masterChoice, Data::LocateOption::CaseInsensitive);
-                }
+    TDMUnattendedBase::ReReadList(list, keyField);
+    // The vehicle types and owners are read with the trucks, and keep the driver's choice.
+    if (list == QueryTruck && !FInTruckRule) {
+        const QVariant chosen = CurrentValue(list, keyField);
+        const QScopedValueRollback<bool> guard(FInTruckRule, true);
+        for (Data::Query *master : {QueryVehicleType, QueryOwner}) {
+            const QString column = master == QueryVehicleType ? QStringLiteral("type") : QStringLiteral("owner");
+            const QVariant masterChoice = CurrentValue(master, column);
+            if (master->isActive()) {
+                master->refresh();
+                ReturnTo(master, column, masterChoice, true);
             }
-            returnTo(list, keyField, chosen);
         }
-        // The categories are read with the items.
-        if (list == QueryOrderItem && QueryCategory->isActive())
-            QueryCategory->refresh();
-        Log(QStringLiteral("FDEventAlerterOnAlert()"), list->objectName(), eventName);
-    } catch (...) {
-        list->enableControls();
-        throw;
+        ReturnTo(list, keyField, chosen);
     }
-    list->enableControls();
-}
-
-void TDMUnattended::DataSourceTicketInsertStateChange(Data::DataSource *)
-{
-    if (QueryTicketInsert->state() != Data::DatasetState::Browse)
-        return;
-    InsertWeightFields.clear();
-    for (const QString &name : std::as_const(FInsertFieldNames))
-        InsertWeightFields << QueryTicketInsert->fieldByName(name);
-}
-
-void TDMUnattended::TicketBeforePost(Data::Dataset *dataset, bool inserting)
-{
-    Data::Field *carrier = dataset->fieldByName(QStringLiteral("carrier_id"));
-    // A truck without owner is listed under "(Other)": its ticket is stored without carrier.
-    if (carrier->asString() == QLatin1String("(Other)"))
-        carrier->clear();
-    auto *query = qobject_cast<Data::Query *>(dataset);
-    // The server engines derive these columns in their triggers; SQLite is done here.
-    if (query && query->connection() && query->connection()->rdbmsKind() == Data::Engine::SQLite) {
-        if (inserting)
-            dataset->fieldByName(QStringLiteral("ticket_date_date"))->setValue(dataset->fieldByName(QStringLiteral("ticket_date"))->value());
-        WeightFieldManager->BindFields(dataset);
-        const Data::Field *unitField = inserting && !InsertWeightFields.isEmpty() && InsertWeightFields.first()
-                                           ? InsertWeightFields.first().data()
-                                           : dataset->fieldByName(QStringLiteral("ticket_unit"));
-        const QString unit = unitField->asString();
-        double factor1 = 1.0, factor2 = 1.0;
-        if (DMLookupTables) {
-            if (DMLookupTables->GetMeasurementUnitID() != unit)
-                DMLookupTables->LocateMeasurementUnit(unit);
-            factor1 = DMLookupTables->GetMeasurementUnitFactor1();
-            factor2 = DMLookupTables->GetMeasurementUnitFactor2();
-        }
-        WeightFieldManager->SetConversionFactor1(factor1);
-        WeightFieldManager->SetConversionFactor2(factor2);
-        WeightFieldManager->RecalculateWeights();
-    }
-    Log(QStringLiteral("Database"), dataset->objectName(), QStringLiteral("BeforePost"));
-}
-
-void TDMUnattended::QueryTicketInsertBeforePost(Data::Dataset *dataset)
-{
-    TicketBeforePost(dataset, true);
-}
-
-void TDMUnattended::QueryTicketInboundBeforePost(Data::Dataset *dataset)
-{
-    TicketBeforePost(dataset, false);
-}
-
-// The posted row goes to the database at once; a row the database refuses is a failed write,
-// told with the engine's message, and never taken for a stored ticket.
-void TDMUnattended::applyPosted(Data::Dataset *dataset)
-{
-    QString message;
-    const int failed = ApplyAndCommitUpdates(dataset, 0, &message);
-    Log(QStringLiteral("Database"), dataset->objectName(), QStringLiteral("AfterPost"));
-    if (failed != 0)
-        throw VdError(message.isEmpty() ? QStringLiteral("The database did not store the ticket row.") : message);
-}
-
-void TDMUnattended::QueryTicketInsertAfterPost(Data::Dataset *dataset)
-{
-    applyPosted(dataset);
-}
-
-void TDMUnattended::QueryTicketInboundAfterPost(Data::Dataset *dataset)
-{
-    applyPosted(dataset);
-}
-
-void TDMUnattended::QueryTicketAttachmentAfterPost(Data::Dataset *dataset)
-{
-    TryApplyAndCommitUpdates(dataset, 0);
+    // The categories are read with the items.
+    if (list == QueryOrderItem && QueryCategory->isActive())
+        QueryCategory->refresh();
 }
 
 void TDMUnattended::QueryTruckAfterOpen(Data::Dataset *)
@@ -413,8 +92,8 @@ void TDMUnattended::QueryTruckAfterOpen(Data::Dataset *)
         return;
     const QScopedValueRollback<bool> guard(FInTruckRule, true);
     // Both choices are taken first: reading the vehicle types again moves the owners.
-    const QVariant type = currentValue(QueryVehicleType, QStringLiteral("type"));
-    const QVariant owner = currentValue(QueryOwner, QStringLiteral("owner"));
+    const QVariant type = CurrentValue(QueryVehicleType, QStringLiteral("type"));
+    const QVariant owner = CurrentValue(QueryOwner, QStringLiteral("owner"));
     reopenAt(QueryVehicleType, QStringLiteral("type"), type);
     reopenAt(QueryOwner, QStringLiteral("owner"), owner);
 }
@@ -427,19 +106,6 @@ void TDMUnattended::QueryOrderItemAfterOpen(Data::Dataset *)
 
 QString TDMUnattended::ticketTableOfItem() const
 {
-    QString table = currentValue(QueryOrderItem, QStringLiteral("ticket_table")).toString();
+    QString table = CurrentValue(QueryOrderItem, QStringLiteral("ticket_table")).toString();
     return table.isEmpty() ? WeighOutSettings->DefaultTicketTable : table;
-}
-
-void TDMUnattended::FDQueryTicketNumberAfterScroll(Data::Dataset *)
-{
-    QString table = currentValue(FDQueryTicketNumber, QStringLiteral("table_name")).toString();
-    if (table.isEmpty())
-        table = WeighOutSettings->DefaultTicketTable;
-    Data::Macro &macro = QueryTicketInbound->macroByName(QStringLiteral("table_name"));
-    if (macro.value() == table && QueryTicketInbound->isActive())
-        return;
-    QueryTicketInbound->close();
-    macro.setAsIdentifier(table);
-    QueryTicketInbound->open();
 }

@@ -1,17 +1,15 @@
 // The writes of a weighing at the terminal: a weighed-in row, its completion at weigh-out, a
-// one-pass row against the truck's stored tares, and a truck for an unknown card.
+// one-pass row against the truck's stored tares.
 #include <QDateTime>
 #include <QUuid>
 
 #include "Database/DMDatabase.h"
-#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
-#include "Tickets/Data/TicketSerialByUuid.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"
 
@@ -91,7 +89,6 @@ int TDMUnattended::writeNewRow(const QString &routine, QString &tableName, const
         column(row, "ml_uuid")->setValue(uuid.toString());
         column(row, "ticket_date")->setAsDateTime(QDateTime::currentDateTime());
         fill(row);
-        setUnitFactors(row);
         // The after-post handler applies the row; a refused row raises with the engine's message.
         row.post();
         row.close();
@@ -111,21 +108,6 @@ int TDMUnattended::writeNewRow(const QString &routine, QString &tableName, const
     }
     logWrite(routine, FLastWriteError.isEmpty() ? serial : 0);
     return FLastWriteError.isEmpty() ? serial : 0;
-}
-
-// The row carries the conversion factors of its ticket unit, from which every engine derives
-// the ticket-unit weights when it is stored.
-void TDMUnattended::setUnitFactors(Data::Query &row)
-{
-    if (!DMLookupTables)
-        return;
-    const QString unit = column(row, "ticket_unit")->asString();
-    if (DMLookupTables->GetMeasurementUnitID() != unit)
-        DMLookupTables->LocateMeasurementUnit(unit);
-    if (DMLookupTables->GetMeasurementUnitID() != unit)
-        return;
-    column(row, "conversion_factor_1")->setAsFloat(DMLookupTables->GetMeasurementUnitFactor1());
-    column(row, "conversion_factor_2")->setAsFloat(DMLookupTables->GetMeasurementUnitFactor2());
 }
 
 void TDMUnattended::fillInboundRow(Data::Query &row, int weight, bool manual, bool fromTruck)
@@ -289,23 +271,4 @@ void TDMUnattended::logWrite(const QString &routine, int serial)
         Log(QStringLiteral("Database"), routine, QString::asprintf("%i", serial));
     else
         Log(QStringLiteral("Database"), routine, QStringLiteral("0"), FLastWriteError.left(128));
-}
-
-int TDMUnattended::ReadSerialNumber(const QString &tableName, const QVariant &mlUuid)
-{
-    return ReadTicketSerialByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, mlUuid);
-}
-
-void TDMUnattended::AddCardTruck(const QString &cardNumber)
-{
-    try {
-        if (!DMDatabase || !DMDatabase->GetConnection())
-            return;
-        DMDatabase->GetConnection()->execSQL(
-            QStringLiteral("INSERT INTO {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck (truck_id, payroll_code, vehicle_type, "
-                           "use_stored_tare) VALUES (:truck_id, :payroll_code, 'NS', 1)"),
-            {cardNumber, cardNumber});
-    } catch (const std::exception &) {
-        // A card that is already a truck's: the caller's second lookup finds that truck or none.
-    }
 }

@@ -17,7 +17,7 @@ QStringList column(Data::Query *list, const char *name)
     return values;
 }
 
-class SelectionLists : public UnattendedFixture {
+class SelectionLists : public UnattendedModulesFixture {
 protected:
     void event(const char *name) { terminal->FDEventAlerterOnAlert(nullptr, QString::fromLatin1(name), QVariant()); }
     QString current(Data::Query *list, const char *name) { return list->fieldByName(QString::fromLatin1(name))->asString(); }
@@ -181,7 +181,6 @@ TEST_P(SelectionLists, TheDatabasesChangeEventsReachTheLists)
     EXPECT_FALSE(logEntries("FDEventAlerterOnAlert()").filter("|QueryCustomer|").isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SelectionLists,
-                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, SelectionLists, EveryEngineAndModule(), unattendedCaseName);
 
 } // namespace

@@ -208,16 +208,17 @@ TEST_P(TerminalCancel, ATimedOutOperationAnsweredNoStartsTheFullTimeOutAgain)
     open();
     weigh(0);
     tapCard(Page::PageVehicleType, "TT");
-    frame->TimerOperationTimeout->setInterval(400);
+    // Long enough that a loaded machine still finds most of the time-out left after the answer.
+    frame->TimerOperationTimeout->setInterval(1500);
     press(Button::Next);
     ASSERT_TRUE(frame->TimerOperationTimeout->isActive());
     DialogAnswerer answerer(Ui::mbNo);
-    ASSERT_TRUE(WaitFor([&] { return !answerer.texts().isEmpty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !answerer.texts().isEmpty(); }, 10000));
     EXPECT_TRUE(answerer.texts().at(0).contains("The system has timed out waiting for user input.")) << answerer.texts().at(0).toStdString();
     EXPECT_TRUE(answerer.texts().at(0).contains("Do you want to cancel this operation?"));
-    ASSERT_TRUE(WaitFor([&] { return !frame->FCancelDialog->isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return !frame->FCancelDialog->isVisible(); }, 10000));
     EXPECT_TRUE(frame->TimerOperationTimeout->isActive());
-    EXPECT_GT(frame->TimerOperationTimeout->remainingTime(), 250);
+    EXPECT_GT(frame->TimerOperationTimeout->remainingTime(), 1000);
     EXPECT_EQ(frame->CancelMessage(), "Are you sure you want to cancel this operation?\n\n");
     EXPECT_EQ(page(), Page::PageOwner);
     frame->TimerOperationTimeout->stop();

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QUuid>
 
@@ -106,14 +107,26 @@ TEST_P(TerminalTwoWay, ATicketOfTodayFromAnotherTerminalSendsTheWaitingTerminalB
     open();
     weigh(0);
     ASSERT_EQ(page(), Page::PageVehicleType);
+    // With the weight at zero the wait for zero ends again at the next tick, so the Zero page may
+    // last only a moment: the test records every page the wizard shows rather than polling for it.
+    QList<int> shown;
+    QElapsedTimer sinceTheTicket;
+    qint64 zeroAfter = -1;
+    QObject::connect(frame->dxWizardControl1, &Ui::WizardControl::pageChanged, frame.get(), [&](int index) {
+        shown << index;
+        if (index == Page::PageZero && zeroAfter < 0)
+            zeroAfter = sinceTheTicket.elapsed();
+    });
     OtherComputer other(*db());
+    sinceTheTicket.start();
     other.connection().execSQL("INSERT INTO shipment_ticket (truck_id, tare, parent_serial_number, ml_uuid, ticket_date, ticket_date_date) "
                                "VALUES ('T9', 12000, -1, :u, CURRENT_TIMESTAMP, CURRENT_DATE)",
                                {QUuid::createUuid().toString(QUuid::WithoutBraces)});
-    ASSERT_TRUE(WaitFor([&] { return frame->TimerClearTicketPrinted->isActive(); }, 8000));
-    EXPECT_EQ(page(), Page::PageVehicleType) << "the completion time passes first";
-    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 3000));
-    EXPECT_TRUE(frame->WaitingForZero());
+    ASSERT_TRUE(WaitFor([&] { return shown.contains(Page::PageZero); }, 20000)) << "the terminal never went back to zero";
+    // The completion message stays for OperationCompleteMessageDuration (1 s) before the terminal
+    // goes back; a coarse timer may fire a little early, never much.
+    EXPECT_GE(zeroAfter, 900) << "the completion time passes first";
+    EXPECT_EQ(shown.first(), Page::PageZero) << "no other page came before the Zero page";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TerminalViews, testing::Values(TicketEngine::SQLite), ticketEngineName);

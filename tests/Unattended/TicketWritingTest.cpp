@@ -2,7 +2,7 @@
 
 namespace {
 
-class TicketWriting : public UnattendedFixture {
+class TicketWriting : public UnattendedModulesFixture {
 protected:
     // A weighed-in row of truck T1 as another computer writes it, and the terminal's inbound list on it.
     int weighedInElsewhere(int gross, int manualGross, int tare, int manualTare, const QString &weighedBy = QString())
@@ -268,7 +268,6 @@ TEST_P(TicketWriting, ACardNoTruckCarriesBecomesATruckOnce)
     EXPECT_EQ(logEntries().size(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TicketWriting,
-                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TicketWriting, EveryEngineAndModule(), unattendedCaseName);
 
 } // namespace

@@ -15,17 +15,56 @@
 #include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"
+#include "Unattended/DMUnattendedHalvenrow.h"
 #include "support/WaitFor.h"
+
+// The kiosk data modules that share the terminal's lists, links, events and ticket rules.
+enum class UnattendedModule { Reference, Halvenrow };
+
+// One run of the module tests: an engine and a module (the reference terminal's unless said).
+struct UnattendedCase {
+    UnattendedCase(TicketEngine engine, UnattendedModule module = UnattendedModule::Reference) : Engine(engine), Module(module) {}
+    operator TicketEngine() const { return Engine; }
+    TicketEngine Engine;
+    UnattendedModule Module;
+};
+
+inline void PrintTo(const UnattendedCase &c, std::ostream *out)
+{
+    *out << int(c.Engine) << (c.Module == UnattendedModule::Halvenrow ? " Halvenrow" : " reference");
+}
+
+inline std::string unattendedCaseName(const testing::TestParamInfo<UnattendedCase> &info)
+{
+    const std::string engine = ticketEngineName(testing::TestParamInfo<TicketEngine>(info.param.Engine, info.index));
+    return info.param.Module == UnattendedModule::Halvenrow ? engine + "_Halvenrow" : engine;
+}
+
+// Every engine with both modules.
+inline auto EveryEngineAndModule()
+{
+    std::vector<UnattendedCase> cases;
+    for (TicketEngine engine : {TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB})
+        for (UnattendedModule module : {UnattendedModule::Reference, UnattendedModule::Halvenrow})
+            cases.emplace_back(engine, module);
+    return testing::ValuesIn(cases);
+}
+
+inline TicketEngine EngineOf(TicketEngine engine) { return engine; }
+inline TicketEngine EngineOf(const UnattendedCase &c) { return c.Engine; }
+inline UnattendedModule ModuleOf(TicketEngine) { return UnattendedModule::Reference; }
+inline UnattendedModule ModuleOf(const UnattendedCase &c) { return c.Module; }
 
 // A yard on the engine of the test: two vehicle types, trucks with and without owner, two
 // customers with orders, items in two ticket tables and zones; the terminal's module over it with
 // the lists open as the terminal opens them, and the site's company "9" and unit "LB".
-class UnattendedFixture : public TicketsFixture, public testing::WithParamInterface<TicketEngine> {
+template <class Param>
+class UnattendedFixtureOf : public TicketsFixture, public testing::WithParamInterface<Param> {
 protected:
     void SetUp() override
     {
         TicketsFixture::SetUp();
-        if (!useEngine(GetParam()))
+        if (!useEngine(EngineOf(this->GetParam())))
             GTEST_SKIP() << "no loopback server";
         makeTicketModule();
         if (count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'") == 0)
@@ -89,7 +128,10 @@ protected:
     // The module as a terminal makes it, with its selection lists open.
     void makeTerminal()
     {
-        terminal.reset(Ui::Create<TDMUnattended>(nullptr));
+        if (ModuleOf(this->GetParam()) == UnattendedModule::Halvenrow)
+            terminal.reset(Ui::Create<TDMUnattendedHalvenrow>(nullptr));
+        else
+            terminal.reset(Ui::Create<TDMUnattended>(nullptr));
         for (Data::Query *list : {terminal->QueryVehicleType, terminal->QueryOwner, terminal->QueryTruck, terminal->QueryCustomer,
                                   terminal->QueryOrder, terminal->QueryOrderItem, terminal->QueryZone, terminal->QueryCompanyInfo})
             list->open();
@@ -122,9 +164,11 @@ protected:
         return values;
     }
 
-    // The log entries of the module, as "type|message1|message2|message3".
-    QStringList logEntries(const QString &type = QString(), const QString &category = QStringLiteral("DMUnattended"))
+    // The log entries of the module (or of another category), as "type|message1|message2|message3".
+    QStringList logEntries(const QString &type = QString(), QString category = QString())
     {
+        if (category.isEmpty())
+            category = terminal ? terminal->ModuleName() : QStringLiteral("DMUnattended");
         QStringList entries;
         Data::MemTable *log = DMLog->FDMemTableLog;
         for (log->first(); !log->eof(); log->next()) {
@@ -141,3 +185,8 @@ protected:
 
     std::unique_ptr<TDMUnattended> terminal;
 };
+
+// The reference terminal's module on each engine of the test.
+using UnattendedFixture = UnattendedFixtureOf<TicketEngine>;
+// Either kiosk module on each engine: the cases both modules must pass.
+using UnattendedModulesFixture = UnattendedFixtureOf<UnattendedCase>;

@@ -11,17 +11,6 @@
 
 namespace {
 
-QStringList attachedNames(const QByteArray &message)
-{
-    QStringList names;
-    for (const QByteArray &line : message.split('\n')) {
-        const int at = line.indexOf("filename=\"");
-        if (at >= 0)
-            names << QString::fromUtf8(line.mid(at + 10, line.indexOf('"', at + 10) - at - 10));
-    }
-    return names;
-}
-
 QString pdfText(const QString &file)
 {
     QPdfDocument document;
@@ -83,7 +72,7 @@ TEST_F(PrintAfterSaveTest, EachMatchingRowPrintsWritesAndMailsAsItsFlagsSay)
     ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000)) << sink.messages().size();
     const QByteArray message = sink.messages().front();
     EXPECT_TRUE(message.contains("Subject: Scale Y-17")) << message.left(600).toStdString();
-    EXPECT_EQ(attachedNames(message), (QStringList{"Scale 00017.pdf"} + pictures));
+    EXPECT_EQ(AttachedFileNames(message), (QStringList{"Scale 00017.pdf"} + pictures));
     EXPECT_TRUE(sink.commandLines().contains("RCPT TO:<office@acme.example>"));
     EXPECT_EQ(print->LastSerialNumber, serial);
     EXPECT_TRUE(print->ActionPrintTicketLast->isEnabled());
@@ -174,7 +163,7 @@ TEST_F(PrintAfterSaveTest, PagesPreviewAndBarcodeRowsDecideWhatIsPrinted)
     print->PrintBarcode = false;
     print->PrintTicketAfterSave(serial, "yard_a", 2);
     EXPECT_EQ(jobs, (QStringList{"Office", "Office"}));
-    EXPECT_EQ(previews, 1) << "a preview whatever the page count";
+    EXPECT_EQ(previews(), 1) << "a preview whatever the page count";
     jobs.clear();
     print->PrintBarcode = true;
     print->PrintTicketAfterSave(serial, "yard_a", 2);

@@ -27,6 +27,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Data/TicketsFixture.h"
+#include "support/PreviewCloser.h"
 #include "support/SmallTicketLayout.h"
 
 // One printer row of the ticket table "yard_a" on this computer.
@@ -172,24 +173,14 @@ protected:
     }
 
     // Closes each preview as it opens, counting them.
-    void closePreviews()
-    {
-        QObject::connect(&previewCloser, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->inherits("Report::ReportPreview")) {
-                ++previews;
-                modal->close();
-            }
-        });
-        previewCloser.start(5);
-    }
+    void closePreviews() { previewCloser = std::make_unique<PreviewCloser>(); }
+    int previews() const { return previewCloser ? previewCloser->closed() : 0; }
 
     QTemporaryDir dir;
     QString layoutFile;
     QStringList jobs;
     QList<int> cashSaleAsked;
-    int previews = 0;
-    QTimer previewCloser;
+    std::unique_ptr<PreviewCloser> previewCloser;
     std::unique_ptr<FakePrinters> printers;
     std::unique_ptr<TDMTicketsPrint> print;
 };

@@ -31,8 +31,8 @@ protected:
 TEST_P(SaleRepricing, TheOrderPricesEveryLineInOneBatchThenEachLineIsWorkedOut)
 {
     storeLines();
+    // The sale gets its order: every line is priced again.
     useOrder("O1");
-    retail->UpdateSaleItemPricing();
     // The first line takes the order's first item (by item: GRAVEL), priced in full.
     EXPECT_EQ(stored(serials[0], "material_code"), "GRAVEL");
     EXPECT_EQ(stored(serials[0], "item_description"), "Gravel, order price");
@@ -60,7 +60,6 @@ TEST_P(SaleRepricing, TheOrderPricesEveryLineInOneBatchThenEachLineIsWorkedOut)
 
     // An order without items clears the first line's material.
     useOrder("O2");
-    retail->UpdateSaleItemPricing();
     EXPECT_EQ(stored(serials[0], "material_code"), "null");
     EXPECT_EQ(line("item_description")->asString(), "");
     EXPECT_EQ(stored(serials[0], "item_rate"), "0");
@@ -70,9 +69,15 @@ TEST_P(SaleRepricing, TheOrderPricesEveryLineInOneBatchThenEachLineIsWorkedOut)
 TEST_P(SaleRepricing, ACancelledHeaderEditPricesTheLinesAgain)
 {
     storeLines();
-    useOrder("O1");
+    // The order given elsewhere and read again: nothing is priced yet.
+    orders()->OpenQueries();
+    ASSERT_TRUE(orders()->DataSourceCustomer->dataSet()->locate("customer_id", "C1"));
+    ASSERT_TRUE(orders()->QueryOrder->locate("contract_id", "O1"));
+    db()->execSQL("UPDATE tickets_a SET contract_id = 'O1'");
+    retail->QueryTicketInbound->refresh();
+    EXPECT_EQ(stored(serials[0], "material_code"), "ROCK");
     retail->QueryTicketInbound->edit();
-    retail->QueryTicketInbound->fieldByName("customer_id")->setAsString("C1");
+    retail->QueryTicketInbound->fieldByName("note")->setAsString("Typed, then given up");
     retail->QueryTicketInbound->cancel();
     EXPECT_EQ(stored(serials[0], "material_code"), "GRAVEL");
     EXPECT_EQ(stored(serials[1], "item_description"), "Sand by the bag");
@@ -101,8 +106,7 @@ TEST_P(SaleRepricing, AFailedBatchLeavesTheSaleUsable)
                       "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
         db()->execSQL("CREATE TRIGGER refuse_pebble BEFORE UPDATE ON tickets_a_item FOR EACH ROW EXECUTE FUNCTION refuse_pebble()");
     }
-    useOrder("O1");
-    EXPECT_ANY_THROW(retail->UpdateSaleItemPricing());
+    EXPECT_ANY_THROW(useOrder("O1"));
     EXPECT_FALSE(lines()->controlsDisabled());
     EXPECT_FALSE(orders()->QueryItems->controlsDisabled());
     EXPECT_EQ(stored(serials[2], "item_rate"), "3") << "the batch is whole or not at all";

@@ -16,6 +16,7 @@ struct BatchMoveField {
     FieldType type = FieldType::String;
     int size = 0; // characters, for string fields
     int displayWidth = 0; // characters a view gives the column; 0 when the source tells none
+    QString displayFormat; // the format a view shows the values in; empty when the source has none
 };
 
 // A source the reader cannot take at all (a file that is no text, or no text in an encoding it

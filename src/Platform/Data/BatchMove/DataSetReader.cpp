@@ -12,7 +12,7 @@ QList<BatchMoveField> BatchMoveDataSetReader::fields() const
     if (!m_dataset)
         return list;
     for (const Field *field : m_dataset->fields())
-        list << BatchMoveField{field->fieldName(), field->dataType(), field->size(), field->displayWidth()};
+        list << BatchMoveField{field->fieldName(), field->dataType(), field->size(), field->displayWidth(), field->displayFormat()};
     return list;
 }
 

@@ -8,6 +8,14 @@
 #include <charconv>
 #include <cmath>
 
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "Platform/Data/DisplayFormat.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/Windows1252.h"
 
@@ -193,7 +201,7 @@ void BatchMoveTextWriter::open(const QList<BatchMoveField> &sourceFields, BatchM
         m_utf8 = true;
     else
         throw VdError(QStringLiteral("The text writer does not know the encoding \"%1\"; use %2 or %3.").arg(m_encoding, Windows1252, Utf8));
-    if (m_def.separator.isNull() && m_layout == Layout::Delimited)
+    if (m_def.separator.isNull() && m_layout == Layout::Delimited && m_quoteRule == QuoteRule::Texts)
         throw VdError(QStringLiteral("The text writer has no separator."));
 
     m_fields = sourceFields;
@@ -215,6 +223,16 @@ void BatchMoveTextWriter::open(const QList<BatchMoveField> &sourceFields, BatchM
         for (const QString &name : std::as_const(names)) {
             m_line = quoted(name);
             endLine();
+        }
+        endLine();
+    } else if (m_def.withFieldNames && m_quoteRule != QuoteRule::Texts) {
+        // The names stand between quote characters as they are, a null one included.
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (i > 0)
+                m_line += m_def.separator;
+            m_line += m_def.delimiter;
+            m_line += names[i];
+            m_line += m_def.delimiter;
         }
         endLine();
     } else if (m_def.withFieldNames) {
@@ -358,6 +376,30 @@ QString BatchMoveTextWriter::floatText(double value, QChar decimalPoint)
     return text;
 }
 
+QString BatchMoveTextWriter::fixedFloatText(double value, int digits, QChar decimalPoint)
+{
+    if (!std::isfinite(value))
+        return floatText(value, decimalPoint);
+    if (value == 0)
+        return QStringLiteral("0");
+    const int magnitude = int(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(digits - 1 - magnitude, 0, 340);
+    char buffer[700];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        return QStringLiteral("0");
+    if (decimalPoint != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), decimalPoint);
+    return text;
+}
+
 // The text of a value that is not a text, before any quoting.
 QString BatchMoveTextWriter::plainText(const QVariant &value, FieldType type) const
 {
@@ -461,10 +503,65 @@ void BatchMoveTextWriter::endLine()
     m_bytes += m_lineEnd;
 }
 
+// A value of a ticket file, before any quoting: the field's display format where it has one.
+QString BatchMoveTextWriter::ticketValueText(const QVariant &value, const BatchMoveField &field) const
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const FieldType type = field.type;
+    const bool formatted = m_useDisplayFormats && !field.displayFormat.isEmpty();
+    if (IsStringType(type) || type == FieldType::Unknown || type == FieldType::Blob)
+        return value.toString();
+    if (IsFloatType(type) || IsBcdType(type)) {
+        if (formatted)
+            return FormatFloat(field.displayFormat, value.toDouble());
+        if (m_floatDigits > 0)
+            return fixedFloatText(value.toDouble(), m_floatDigits, m_def.formatSettings.decimalSeparator);
+    }
+    if (formatted && (type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime || type == FieldType::TimeStamp))
+        return FormatDateTime(field.displayFormat,
+                              type == FieldType::Date ? QDateTime(value.toDate(), QTime(0, 0))
+                              : type == FieldType::Time ? QDateTime(QDate(1899, 12, 30), value.toTime())
+                                                        : value.toDateTime());
+    return plainText(value, type);
+}
+
+void BatchMoveTextWriter::writeTicketRecord(const QVariantList &values)
+{
+    const QChar quote = m_def.delimiter;
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        if (i > 0)
+            m_line += m_def.separator;
+        const QString text = ticketValueText(values.value(i), m_fields[i]);
+        if (m_quoteRule == QuoteRule::All) {
+            m_line += quote;
+            m_line += text;
+            m_line += quote;
+            continue;
+        }
+        bool enclose = false;
+        if (!quote.isNull())
+            for (QChar c : text)
+                if (c == quote || c == m_def.separator || (c.unicode() >= 1 && c.unicode() <= 32)) {
+                    enclose = true;
+                    break;
+                }
+        if (enclose)
+            appendQuoted(m_line, text);
+        else
+            m_line += text;
+    }
+    endLine();
+}
+
 BatchMoveWriteResult BatchMoveTextWriter::write(const QVariantList &values)
 {
     if (!m_open)
         throw VdError(QStringLiteral("The text writer is not open."));
+    if (m_layout == Layout::Delimited && m_quoteRule != QuoteRule::Texts) {
+        writeTicketRecord(values);
+        return BatchMoveWriteResult::Inserted;
+    }
     if (m_layout == Layout::FixedLength) {
         writeFixedLength(values);
         return BatchMoveWriteResult::Inserted;
@@ -497,8 +594,41 @@ void BatchMoveTextWriter::finish()
     if (!m_open)
         return;
     m_open = false;
-    Sys::WriteFileReplacing(m_fileName, m_bytes);
+    if (m_appendToFile && QFileInfo::exists(m_fileName))
+        appendFileEnd();
+    else
+        Sys::WriteFileReplacing(m_fileName, m_bytes);
     m_bytes.clear();
+}
+
+// A reader may take the file at any moment: the new lines go to its end in one write, and a
+// failed write takes back what it wrote.
+void BatchMoveTextWriter::appendFileEnd()
+{
+    const QByteArray name = QFile::encodeName(m_fileName);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        throw Sys::WriteFailure(m_fileName, errno);
+    const off_t start = ::lseek(fd, 0, SEEK_END);
+    qsizetype written = 0;
+    while (written < m_bytes.size()) {
+        const ssize_t n = ::write(fd, m_bytes.constData() + written, size_t(m_bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            if (start >= 0 && ::ftruncate(fd, start) != 0) {
+                // the short line stays; the error below says the file was not written
+            }
+            ::close(fd);
+            throw Sys::WriteFailure(m_fileName, error);
+        }
+        written += n;
+    }
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    if (synced != 0 || closed != 0)
+        throw Sys::WriteFailure(m_fileName, synced != 0 ? synced : closed);
 }
 
 void BatchMoveTextWriter::abort() noexcept

@@ -29,6 +29,19 @@ namespace Data {
 // The text is encoded in `Encoding` ("windows-1252", where a missing character becomes "?", or
 // "UTF-8"), without a byte-order mark. Display formats of the source's fields play no part.
 //
+// Delimited records can follow a second set of value rules, that of the ticket files other
+// systems read (`setQuoteRule`, `setUseDisplayFormats`, `setFloatDigits`, `setAppendToFile`):
+// - field names always between two quote characters, an inner one not doubled;
+// - QuoteRule::All: every value between two quote characters (a null gives two of them), an
+//   inner one not doubled; QuoteRule::WhenNeeded: a value enclosed, its inner quote characters
+//   doubled, only when it holds the quote character, the separator or a character from U+0001
+//   to U+0020; with no quote character nothing is enclosed;
+// - a null quote character or separator is written as a 0 byte;
+// - texts as stored, integers in plain digits, a field's display format applied where it has
+//   one; floats in plain notation with up to `floatDigits` significant digits, trailing zeros
+//   dropped;
+// - appending adds the lines at the end of an existing file in one write.
+//
 // The definition is made of Qt properties, so that a properties store keeps it by hand-editable
 // keys and the property inspector can edit it. The regional settings (decimal point, short date
 // and long time formats) are taken from QLocale() when the writer is made.
@@ -50,7 +63,22 @@ public:
     static inline const QString Utf8 = QStringLiteral("UTF-8");
     static inline const QString Delimited = QStringLiteral("Delimited");
 
+    enum class QuoteRule { Texts, WhenNeeded, All };
+
     explicit BatchMoveTextWriter(QObject *parent = nullptr);
+
+    // The value rules of the ticket files (see above); Texts keeps the import files' rules.
+    QuoteRule quoteRule() const { return m_quoteRule; }
+    void setQuoteRule(QuoteRule rule) { m_quoteRule = rule; }
+    bool useDisplayFormats() const { return m_useDisplayFormats; }
+    void setUseDisplayFormats(bool on) { m_useDisplayFormats = on; }
+    // Significant digits of a float in plain notation; 0 for the shortest text that reads back.
+    int floatDigits() const { return m_floatDigits; }
+    void setFloatDigits(int digits) { m_floatDigits = digits; }
+    // When on and the file exists, the run's lines are added at its end in one write (without
+    // a byte-order mark); otherwise the file is replaced as a whole.
+    bool appendToFile() const { return m_appendToFile; }
+    void setAppendToFile(bool on) { m_appendToFile = on; }
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
@@ -105,6 +133,8 @@ public:
     // The shortest text that reads back as the same double, with the given decimal point, in
     // the notation the rules above give.
     static QString floatText(double value, QChar decimalPoint);
+    // Plain notation with up to `digits` significant digits, without trailing zeros or point.
+    static QString fixedFloatText(double value, int digits, QChar decimalPoint);
     // The text of a regional setting: the long time format of a locale without its time zone.
     static QString longTimeFormatOf(const QLocale &locale);
 
@@ -125,6 +155,9 @@ private:
     void appendValue(QString &out, const QVariant &value, FieldType type, Kind kind) const;
     void appendText(const QString &text);
     void endLine();
+    void writeTicketRecord(const QVariantList &values);
+    QString ticketValueText(const QVariant &value, const BatchMoveField &field) const;
+    void appendFileEnd();
 
     QString m_fileName;
     TextDataDef m_def;
@@ -143,6 +176,10 @@ private:
     QString m_line;
     QByteArray m_bytes;
     bool m_open = false;
+    QuoteRule m_quoteRule = QuoteRule::Texts;
+    bool m_useDisplayFormats = false;
+    int m_floatDigits = 0;
+    bool m_appendToFile = false;
 };
 
 } // namespace Data

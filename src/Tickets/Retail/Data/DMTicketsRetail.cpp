@@ -100,10 +100,13 @@ TDMTicketsRetail::TDMTicketsRetail(QObject *owner) : QObject(owner)
     createActions();
     createEditRepository();
     createPropertiesStore();
+    connectHeader();
+    connectPrinterRows();
+    connectWeightEditors();
     cxPropertiesStore1->RestoreFrom();
     WeighOutSettings = std::make_unique<TWeighOutSettings>();
     OperationLoading = ActionTicketOperation->isChecked();
-    SelectedDate = QDate::currentDate();
+    SelectedDate = QDateTime(QDate::currentDate(), QTime(0, 0));
     ShowEventAlerts = DMDatabase && DMDatabase->EventAlerterNotificationEnabled;
     TableName = WeighOutSettings->DefaultTicketTable;
     ReportModule = std::make_unique<TDMReportCustomTicketRetail>();
@@ -124,9 +127,10 @@ TDMTicketsRetail::TDMTicketsRetail(QObject *owner) : QObject(owner)
         QueryWeighedBy->open();
     }
     DMTruck.reset(Ui::Create<TDMTruck>(nullptr, 0));
-    DMSource = std::make_unique<TDMSource>();
-    DMDestination = std::make_unique<TDMDestination>();
-    DMCarrier = std::make_unique<TDMCarrier>();
+    // Made as every data module is, so that their lists open and follow the database's events.
+    DMSource.reset(Ui::Create<TDMSource>(nullptr));
+    DMDestination.reset(Ui::Create<TDMDestination>(nullptr));
+    DMCarrier.reset(Ui::Create<TDMCarrier>(nullptr));
 }
 
 TDMTicketsRetail::~TDMTicketsRetail()
@@ -258,13 +262,39 @@ void TDMTicketsRetail::createEditRepository()
     manual->valueUnchecked = 0;
     cxEditRepositoryRetailPrint->createItem(Item::Kind::MaskEdit, QStringLiteral("cxEditRepositoryRetailPrintLabelNet"));
 
+    // The weight editors: the first button reads the scale, the second clears the weight. The
+    // images are those of the navigation bar's image list.
     cxEditRepository1 = new Ui::EditRepository(this);
     cxEditRepository1->setObjectName(QStringLiteral("cxEditRepository1"));
-    for (auto [name, caption] : {std::pair{"cxEditRepository1ButtonReadGross", "Read Gross"}, {"cxEditRepository1ButtonReadTare", "Read Tare"},
-                                 {"cxEditRepository1ButtonReadItemGross", "Read Gross"}, {"cxEditRepository1ButtonReadItemTare", "Read Tare"}}) {
-        Item *button = cxEditRepository1->createItem(Item::Kind::ButtonEdit, QString::fromLatin1(name));
-        button->buttons = {Item::Button{QString::fromLatin1(caption), QString::fromLatin1(caption), -1, true}};
+    struct WeightButton {
+        const char *name, *caption;
+        int image;
+    };
+    for (const WeightButton &weight : {WeightButton{"cxEditRepository1ButtonItemReadGrossWt", "", 30},
+                                       WeightButton{"cxEditRepository1ButtonItemReadTareWt", "", 31},
+                                       WeightButton{"cxEditRepository1ButtonItemReadItemGrossWt", "Read Gross", 28},
+                                       WeightButton{"cxEditRepository1ButtonItemReadItemTareWt", "Read Tare", 29}}) {
+        Item *button = cxEditRepository1->createItem(Item::Kind::ButtonEdit, QString::fromLatin1(weight.name));
+        const QString caption = QString::fromLatin1(weight.caption);
+        button->buttons = {Item::Button{caption, caption, weight.image, true}, Item::Button{QString(), QString(), 93, false}};
     }
+}
+
+void TDMTicketsRetail::connectWeightEditors()
+{
+    connect(ActionReadGross, &QAction::triggered, this, &TDMTicketsRetail::ActionReadGrossExecute);
+    connect(ActionReadTare, &QAction::triggered, this, &TDMTicketsRetail::ActionReadTareExecute);
+    connect(ActionReadItemGross, &QAction::triggered, this, &TDMTicketsRetail::ActionReadItemGrossExecute);
+    connect(ActionReadItemTare, &QAction::triggered, this, &TDMTicketsRetail::ActionReadItemTareExecute);
+    const auto item = [this](const char *name) { return cxEditRepository1->findChild<Ui::EditRepositoryItem *>(QString::fromLatin1(name)); };
+    connect(item("cxEditRepository1ButtonItemReadGrossWt"), &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMTicketsRetail::cxEditRepository1ButtonItemReadGrossWtPropertiesButtonClick);
+    connect(item("cxEditRepository1ButtonItemReadTareWt"), &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMTicketsRetail::cxEditRepository1ButtonItemReadTareWtPropertiesButtonClick);
+    connect(item("cxEditRepository1ButtonItemReadItemGrossWt"), &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMTicketsRetail::cxEditRepository1ButtonItemReadItemGrossWtPropertiesButtonClick);
+    connect(item("cxEditRepository1ButtonItemReadItemTareWt"), &Ui::EditRepositoryItem::buttonClick, this,
+            &TDMTicketsRetail::cxEditRepository1ButtonItemReadItemTareWtPropertiesButtonClick);
 }
 
 Ui::EditRepositoryItem *TDMTicketsRetail::LookupItem(const QString &suffix) const

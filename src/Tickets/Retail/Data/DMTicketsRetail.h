@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QByteArray>
-#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -102,6 +102,27 @@ public:
     void UpdateSaleItemPricing();
     double MinimumCharge() const { return FMinimumCharge; }
 
+    // The sale header. Loads the ticket format of the sale's customer (or of the current printer
+    // row); whether the customer is in the customer list.
+    bool ApplyCustomerTicketFormat();
+    // Moves the order list to the sale's order; whether the order exists for its customer.
+    bool LocateSaleOrder();
+    // Whether the captured scale weight may be used: at or above the weigh-out minimum, or the
+    // operator confirmed the warning.
+    bool CheckMinimumScaleWeight();
+
+    // Printing. The listed tickets of the sale list's table, as one report in the preview.
+    void PrintTickets(const QString &serialNumbers);
+    // Prints a saved sale on every printer row of its table, writes the PDF files the rows ask
+    // for and mails those marked for it. Always true.
+    bool PrepareTicketReport(int serialNumber, const QString &tableName);
+    // The printed ticket number of a sale; 0 (after an error dialog) when it cannot be read.
+    int GetTicketNumber(int serialNumber, const QString &tableName);
+    // The ticket format of the current printer row: its folder and file name joined.
+    QString GetPrinterLayoutFileName() const;
+    // The current printer row's copies, print mode, paper, bins and orientation into the report.
+    void ApplyPrinterPageSettings();
+
     // Components.
     Data::Query *QueryTicket;
     Data::DataSource *DataSourceTicket_;
@@ -151,11 +172,15 @@ public:
     bool TicketRefreshPending = false;
     bool ItemRefreshPending = false;
     bool OperationLoading = false;
-    QDate SelectedDate;
     // Handed in by the retail screen; executed when set.
     QPointer<QAction> ItemTotalsAction;
     QPointer<QAction> CaptureScaleWeightAction;
     QPointer<QAction> AfterRefreshInboundAction;
+    // The weight the screen's capture action stored last.
+    qint64 ScaleWeight = 0;
+    // The retail ticket editor dates new sales with its filter's date.
+    bool UseSelectedDate = false;
+    QDateTime SelectedDate;
     TPreviousItemWeights PreviousItemWeights;
     QStringList DatasetDescriptions;
 
@@ -191,6 +216,51 @@ public slots:
     void ItemUomChange(Data::Field *sender);
     // Each line's rate and tax list from its price source, in one batch; amounts stay as they are.
     void ActionTickeItemCalcAllExecute();
+
+    void QueryTicketInboundBeforeOpen(Data::Dataset *dataset);
+    void QueryTicketInboundAfterOpen(Data::Dataset *dataset);
+    void QueryTicketInboundAfterClose(Data::Dataset *dataset);
+    void QueryTicketInboundAfterInsert(Data::Dataset *dataset);
+    void QueryTicketInboundBeforePost(Data::Dataset *dataset);
+    void QueryTicketInboundAfterPost(Data::Dataset *dataset);
+    void QueryTicketInboundBeforeCancel(Data::Dataset *dataset);
+    void QueryTicketInboundAfterDelete(Data::Dataset *dataset);
+    void QueryTicketInboundAfterRefresh(Data::Dataset *dataset);
+    void DataSourceTicketInboundStateChange(Data::DataSource *source);
+    void DataSourceTicketInboundDataChange(Data::DataSource *source, Data::Field *field);
+    void ActionTicketOperationExecute();
+    // A truck or trailer typed by hand into its lookup editor stays in the sale.
+    void cxEditRepositoryRetailPrintLookupComboBoxTruckIDPropertiesChange(QWidget *sender);
+    void cxEditRepositoryRetailPrintLookupComboBoxTrailer1PropertiesChange(QWidget *sender);
+    void cxEditRepositoryRetailPrintLookupComboBoxTrailer2PropertiesChange(QWidget *sender);
+
+    void InboundTruckIdChange(Data::Field *sender);
+    void InboundTrailer1Change(Data::Field *sender);
+    void InboundTrailer2Change(Data::Field *sender);
+    void InboundOwnerChange(Data::Field *sender);
+    void InboundContractIdChange(Data::Field *sender);
+    void InboundCustomerIdChange(Data::Field *sender);
+    void InboundGrossChange(Data::Field *sender);
+    void InboundTareChange(Data::Field *sender);
+    void InboundTotalTareChange(Data::Field *sender);
+    void InboundNetChange(Data::Field *sender);
+    void InboundTicketUnitChange(Data::Field *sender);
+
+    void ActionReadGrossExecute();
+    void ActionReadTareExecute();
+    void ActionReadItemGrossExecute();
+    void ActionReadItemTareExecute();
+    void cxEditRepository1ButtonItemReadGrossWtPropertiesButtonClick(QWidget *sender, int buttonIndex);
+    void cxEditRepository1ButtonItemReadTareWtPropertiesButtonClick(QWidget *sender, int buttonIndex);
+    void cxEditRepository1ButtonItemReadItemGrossWtPropertiesButtonClick(QWidget *sender, int buttonIndex);
+    void cxEditRepository1ButtonItemReadItemTareWtPropertiesButtonClick(QWidget *sender, int buttonIndex);
+
+    void FDMemTableTicketPrinterBeforeOpen(Data::Dataset *dataset);
+    void FDMemTableTicketPrinterAfterOpen(Data::Dataset *dataset);
+    void FDMemTableTicketPrinterAfterClose(Data::Dataset *dataset);
+    void FDMemTableTicketPrinterAfterScroll(Data::Dataset *dataset);
+    void ActionNewExecute();
+    void ActionSaveExecute();
 
 private:
     void createComponents();
@@ -231,6 +301,43 @@ private:
     bool PriceSlotOf(TPriceSlot &slot);
     void ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
 
+
+    // The sale header.
+    void connectHeader();
+    void connectWeightEditors();
+    void prepareHeaderLookups();
+    void attachHeaderRules();
+    void bindHeaderFields();
+    Data::Field *header(const char *name) const;
+    bool headerBound() const { return !FInbound.serial_number.isNull(); }
+    Data::Dataset *orderList() const;
+    Data::Dataset *customerList() const;
+    void setCustomerOrder();
+    void loadPrinterRowFormat();
+    // The weights of a sale.
+    void readSaleWeight(const char *column);
+    void readItemWeight(const char *column);
+    bool captureScaleWeight();
+    bool itemLineShown() const;
+    void writeNet3();
+    // Printing.
+    void connectPrinterRows();
+    void loadPrinterRow();
+    QString pdfFolderOfRow() const;
+    bool selectSale(int serialNumber, const QString &tableName);
+    QString mailSubject(int ticketNumber) const;
+    void mailSale(int ticketNumber, const QStringList &files);
+
+    // The header's field references, bound while it browses; serial_number marks them bound.
+    struct InboundFields {
+        QPointer<Data::Field> serial_number, customer_id, contract_id, conversion_factor_1, conversion_factor_2, ticket_unit,
+            truck_id, trailer_1, trailer_2, owner, driver, carrier_id_trailer_1, carrier_id_trailer_2, gross, tare, net, net_3,
+            trailer_1_tare, trailer_2_tare, total_tare;
+    } FInbound;
+    // The header was posted from an edit (not an insert): its after-post refreshes the lists.
+    bool FInboundPostedEdit = false;
+    // The printer rows' field references, bound while they are open.
+    QHash<QString, QPointer<Data::Field>> FPrinterFields;
     QHash<QString, QPointer<Data::Field>> FItemFields;
     QHash<QString, Ui::EditRepositoryItem *> FLookupItems;
     QHash<Data::Dataset *, QString> FMissingScripts;

@@ -47,6 +47,8 @@ void TDMTicketsRetail::QueryTicketInboundAfterCancel(Data::Dataset *)
 // The header is stored before its lines are priced; its own change rules stay out of it.
 void TDMTicketsRetail::postHeaderQuietly()
 {
+    const Data::DetachedHandler detach(DataSourceTicketInbound, &Data::DataSource::dataChange, this,
+                                       &TDMTicketsRetail::DataSourceTicketInboundDataChange);
     if (DataSourceTicketInbound->state() != Data::DatasetState::Browse)
         QueryTicketInbound->post();
 }
@@ -109,6 +111,8 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
         DMAlertWindowHelpers->ShowAlert(QStringLiteral("Update"), QStringLiteral("Updating Sale Item pricing."),
                                         TDMAlertWindowHelpers::ImageInformation, false);
     postHeaderQuietly();
+    // The order items are those of the sale's order.
+    LocateSaleOrder();
     Data::Dataset *items = OrderItemRows();
     // Handlers and views come back whatever happens below: a failed run leaves the sale usable.
     const Data::ControlsDisabled orderItemsQuiet(items);

@@ -1,0 +1,1 @@
+--#include DMUnattended/QueryOrderItem.sql

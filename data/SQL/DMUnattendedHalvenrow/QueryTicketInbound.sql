@@ -1,0 +1,1 @@
+--#include DMUnattended/QueryTicketInbound.sql

@@ -1,0 +1,1 @@
+--#include DMUnattended/QueryZone.sql

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QAction>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "Database/DMEventAlerter.h"
+
+class TDMReportCustomTicket;
+class TVdWeightFieldManager;
+class TWeighOutSettings;
+namespace Data {
+class DataSource;
+class Dataset;
+class Field;
+class Query;
+}
+namespace Sys {
+struct WindowMessage;
+}
+
+// What every unattended terminal's data module shares: the selection lists a driver walks
+// through (owner, truck, customer, order, category, item, company), the ticket-table register,
+// the weighed-in tickets, the datasets through which ticket rows and attachments are written and
+// the rules that finish a row before it is stored, the read-back of a new row's serial number,
+// the truck made for an unknown card, and the change events that keep the lists current. Each
+// terminal links the lists as its pages need them and names the lists its change events re-read.
+class TDMUnattendedBase : public QObject {
+    Q_OBJECT
+public:
+    TDMUnattendedBase(QObject *owner, const QString &moduleName);
+    ~TDMUnattendedBase() override;
+    // Loads the query texts, registers the change events and opens the register lists.
+    virtual void AfterConstruction();
+    // Unregisters the events and closes the register lists.
+    virtual void BeforeDestruction();
+
+    Data::Query *QueryOwner;
+    Data::DataSource *DataSourceOwner;
+    Data::Query *QueryTruck;
+    Data::DataSource *DataSourceTruck;
+    Data::Query *QueryCustomer;
+    Data::DataSource *DataSourceCustomer;
+    Data::Query *QueryOrder;
+    Data::DataSource *DataSourceOrder;
+    Data::Query *QueryCategory;
+    Data::DataSource *DataSourceCategory;
+    Data::Query *QueryOrderItem;
+    Data::DataSource *DataSourceOrderItem;
+    Data::Query *QueryCompanyInfo;
+    Data::DataSource *DataSourceCompanyInfo;
+    Data::Query *QueryTicketInsert;
+    Data::DataSource *DataSourceTicketInsert;
+    Data::Query *QueryTicketInbound;
+    Data::DataSource *DataSourceTicketInbound;
+    Data::Query *QueryTicketAttachment;
+    Data::DataSource *DataSourceTicketAttachment;
+    Data::Query *FDQueryMeasurementUnit;
+    Data::DataSource *DataSourceMeasurementUnit;
+    Data::Query *FDQueryTicketNumber;
+    Data::DataSource *DataSourceTicketNumber;
+
+    std::unique_ptr<TWeighOutSettings> WeighOutSettings;
+    QStringList DisplayNames;
+    QPointer<QObject> EventWindow;
+    QList<QPointer<Data::Field>> InsertWeightFields;
+    // The serial number of the last ticket row this module stored; 0 before the first.
+    int LastSerialNumber = 0;
+    QPointer<QAction> TicketAddedAction;
+    std::unique_ptr<TVdWeightFieldManager> WeightFieldManager;
+    std::unique_ptr<TDMReportCustomTicket> TicketReport;
+
+    int ReadSerialNumber(const QString &tableName, const QVariant &mlUuid);
+    // A truck for a card that no truck carries; a card the truck table refuses is dropped quietly.
+    void AddCardTruck(const QString &cardNumber);
+
+    QString ModuleName() const { return FModuleName; }
+    // Whether the change events reach the module (else the writes read the inbound list again).
+    bool EventsHeard() const;
+
+public slots:
+    virtual void FDEventAlerterOnAlert(QObject *sender, const QString &eventName, const QVariant &argument);
+    void DataSourceTicketInsertStateChange(Data::DataSource *sender);
+    void QueryTicketInsertBeforePost(Data::Dataset *dataset);
+    void QueryTicketInsertAfterPost(Data::Dataset *dataset);
+    void QueryTicketInboundBeforePost(Data::Dataset *dataset);
+    void QueryTicketInboundAfterPost(Data::Dataset *dataset);
+    void QueryTicketAttachmentAfterPost(Data::Dataset *dataset);
+    void FDQueryTicketNumberAfterScroll(Data::Dataset *dataset);
+
+protected:
+    // A list that change events re-read: the word of the event names that concern it, the text
+    // the alert names it by, and the column that identifies the driver's choice in it.
+    struct TChangeList {
+        QString Word;
+        QString Subject;
+        Data::Query *List;
+        QString Key;
+    };
+
+    void WndProc(Sys::WindowMessage &message);
+    // The rules every ticket row passes before it is posted; a derived module may add its own.
+    virtual void TicketBeforePost(Data::Dataset *dataset, bool inserting);
+    // Runs once a new ticket row is in the database, before the post is logged.
+    virtual void TicketInserted(Data::Dataset *dataset);
+    // Reads a list again for a change event while its controls are held, and goes back to the
+    // driver's row (the first row when it is gone).
+    virtual void ReReadList(Data::Query *list, const QString &keyField);
+
+    Data::Query *addQuery(const QString &name, Data::DataSource *&source);
+    static void linkDetail(Data::Query *detail, Data::DataSource *master, const QString &masterFields, const QString &detailFields);
+    // The fields bound each time the insert dataset returns to browse state.
+    void SetInsertFieldNames(const QStringList &names) { FInsertFieldNames = names; }
+    // The change events the module listens for; set before AfterConstruction.
+    void SetEventNames(const TEventNameList &names) { FEventNames = names; }
+    const TEventNameList &EventNames() const { return FEventNames; }
+    // The lists the change events re-read, tested in this order against the event's name.
+    void SetChangeLists(const QList<TChangeList> &lists) { FChangeLists = lists; }
+    // The queries whose text AfterConstruction loads from the module's folder, with their names.
+    void SetScriptQueries(const QList<QPair<Data::Query *, QString>> &queries) { FScriptQueries = queries; }
+    // Whether a change event is also shown to whoever stands at the terminal.
+    void SetAlertOnChange(bool on) { FAlertOnChange = on; }
+    // Whether this change is shown: when asked for and the data source's notification option is on.
+    virtual bool ShowsChangeAlert() const;
+    // The bound insert field of that name; null when it is not bound.
+    Data::Field *InsertField(const QString &name) const;
+    void Log(const QString &type, const QString &message1, const QString &message2, const QString &message3 = QString());
+
+private:
+    void handleChange(Data::Query *list, const QString &keyField, const QString &eventName, const QString &alertText, int image);
+    void applyPosted(Data::Dataset *dataset, bool inserted);
+    void listenOnConnection();
+
+    QString FModuleName;
+    QStringList FInsertFieldNames;
+    TEventNameList FEventNames;
+    QList<TChangeList> FChangeLists;
+    QList<QPair<Data::Query *, QString>> FScriptQueries;
+    bool FAlertOnChange = false;
+    std::unique_ptr<TDMEventAlerter> FConnectionAlerter;
+};
+
+namespace UnattendedLists {
+// The value of a column in a list's current row; null when the list is closed or empty.
+QVariant CurrentValue(const Data::Dataset *list, const QString &column);
+// Moves the list back to the row whose column holds the value; the first row when it is gone.
+void ReturnTo(Data::Dataset *list, const QString &column, const QVariant &value, bool caseInsensitive = false);
+}

@@ -1,0 +1,210 @@
+#include <QApplication>
+#include <QPushButton>
+
+#include "Platform/Ui/EditRepository.h"
+#include "SaleFixture.h"
+
+namespace {
+
+// How the operator answers one question: the start of its text and the button.
+struct Answer {
+    const char *text;
+    Ui::MsgDlgBtn button;
+};
+
+struct WeightCase {
+    const char *name;
+    int minimumWeight;
+    QVariant saleGross;     // the stored sale's gross before the read
+    int lineCount;          // the sale's lines, each with gross `lineGross`
+    qint64 lineGross;
+    const char *read;       // "gross", "tare", "item gross" or "clear gross"
+    qint64 scale;
+    std::vector<Answer> answers;
+    QVariant expectedSaleGross, expectedSaleTare;
+    qint64 expectedLineGross;
+    qint64 expectedNet;
+    bool saved;             // the sale or a line was stored by the read
+};
+
+const char *const belowMinimum = "The Scale Weight is below the minimum required.\n\nClick OK when the vehicle is on the scale or to ignore this warning.";
+const char *const updateGross = "Are you sure you want to update the Gross weight for the current Sale?";
+const char *const updateItem = "Do you want to update the Gross/Quantity for the current Sale Item?";
+const char *const saleToo = "Do you want to update the Gross weight for the current Sale too?";
+
+class SaleWeights : public SaleFixture {
+protected:
+    // The second button of an editor made from the module's weight editor item.
+    void clickSecondButton(const char *itemName)
+    {
+        auto *item = retail->cxEditRepository1->findChild<Ui::EditRepositoryItem *>(itemName);
+        ASSERT_NE(item, nullptr);
+        QWidget host;
+        auto *editor = qobject_cast<Ui::ButtonEdit *>(item->createEditor(&host));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->buttonCount(), 2);
+        editor->clickButton(1);
+    }
+
+    // A stored sale of tickets_a with its lines, opened as the screen shows it.
+    void storedSale(const WeightCase &c)
+    {
+        db()->execSQL("INSERT INTO tickets_a (serial_number, ml_uuid, ticket_date, ticket_date_date, gross, tare, total_tare, net, ticket_unit, "
+                      "conversion_factor_1, conversion_factor_2, parent_serial_number) "
+                      "VALUES (500, :u, :d, :dd, :g, 4000, 4000, :n, 'kg', 1, 1, -1)",
+                      {QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime::currentDateTime(), QDate::currentDate(), c.saleGross,
+                       c.saleGross.isNull() ? QVariant() : QVariant(std::llabs(c.saleGross.toLongLong() - 4000))});
+        for (int i = 0; i < c.lineCount; ++i)
+            db()->execSQL("INSERT INTO tickets_a_item (parent_serial_number, ml_uuid, gross, tare, net, item_qty, item_uom, conversion_factor_1) "
+                          "VALUES (500, :u, :g, 4000, :n, :g, 'kg', 1)",
+                          {QUuid::createUuid().toString(QUuid::WithoutBraces), c.lineGross, std::llabs(c.lineGross - 4000)});
+        openSaleList();
+        ASSERT_EQ(lines()->recordCount(), c.lineCount);
+    }
+};
+
+TEST_P(SaleWeights, ReadingTheScaleAsksWhatTheCaseNeedsAndStoresTheWeight)
+{
+    // The stored sale has a tare of 4000; its lines too. A net of -1 is left to the database (the
+    // stored row's net follows its weights).
+    const WeightCase cases[] = {
+        {"minimum 0 lets 0 through", 0, QVariant(), 1, 0, "gross", 0, {}, 0, 4000, 0, -1, true},
+        {"below the minimum, cancelled", 0, QVariant(), 1, 0, "gross", -20, {{belowMinimum, Ui::mbCancel}}, QVariant(), 4000, 0, -1, false},
+        {"below the minimum, taken", 100, QVariant(), 1, 0, "gross", 60, {{belowMinimum, Ui::mbOK}}, 60, 4000, 60, 3940, true},
+        {"gross equal to the scale", 0, 14000, 1, 14000, "gross", 14000, {}, 14000, 4000, 14000, 10000, false},
+        {"a new gross, confirmed", 0, 12000, 1, 12000, "gross", 14000, {{updateGross, Ui::mbYes}}, 14000, 4000, 14000, 10000, true},
+        {"a new gross, declined", 0, 12000, 1, 12000, "gross", 14000, {{updateGross, Ui::mbNo}}, 12000, 4000, 12000, 8000, false},
+        {"two lines, the line declined", 0, 12000, 2, 12000, "gross", 14000, {{updateGross, Ui::mbYes}, {updateItem, Ui::mbNo}}, 14000, 4000,
+         12000, -1, true},
+        {"item gross of the only line", 0, 12000, 1, 12000, "item gross", 15000, {}, 15000, 4000, 15000, 11000, true},
+        {"item gross of two lines, sale declined", 0, 12000, 2, 12000, "item gross", 15000, {{saleToo, Ui::mbNo}}, 12000, 4000, 15000, 8000,
+         true},
+        {"item gross of two lines, sale too", 0, 12000, 2, 12000, "item gross", 15000, {{saleToo, Ui::mbYes}}, 15000, 4000, 15000, 11000, true},
+        {"second button clears", 0, 12000, 1, 12000, "clear gross", 14000, {}, 0, 4000, 0, 4000, false},
+    };
+    for (const WeightCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TWeighOutSettings settings;
+            settings.MinimumWeight = c.minimumWeight;
+            settings.Save();
+        }
+        makeSaleModule();
+        db()->execSQL("DELETE FROM tickets_a_item");
+        db()->execSQL("DELETE FROM tickets_a");
+        db()->execSQL("DELETE FROM tickets_a_deleted");
+        storedSale(c);
+        if (HasFatalFailure())
+            return;
+        scaleWeight = c.scale;
+        answerWith(Ui::mbNo);
+        QStringList asked;
+        bool noIsDefault = false;
+        answerer->setBeforeAnswer([&] {
+            auto *dialog = qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget());
+            const QString text = dialog->message();
+            asked << text;
+            if (text == updateGross)
+                noIsDefault = dialog->button(Ui::mbNo)->isDefault();
+            for (const Answer &answer : c.answers)
+                if (text == answer.text)
+                    answerer->setButton(answer.button);
+        });
+        int posts = 0;
+        QObject::connect(sale(), &Data::Dataset::afterPost, [&] { ++posts; });
+        QObject::connect(lines(), &Data::Dataset::afterPost, [&] { ++posts; });
+        const QString read = c.read;
+        if (read == "gross")
+            retail->ActionReadGross->trigger();
+        else if (read == "item gross")
+            retail->ActionReadItemGross->trigger();
+        else
+            clickSecondButton("cxEditRepository1ButtonItemReadGrossWt");
+        QStringList expectedAsked;
+        for (const Answer &answer : c.answers)
+            expectedAsked << answer.text;
+        EXPECT_EQ(asked, expectedAsked);
+        if (expectedAsked.contains(updateGross))
+            EXPECT_TRUE(noIsDefault) << "No is the default answer";
+        EXPECT_EQ(head("gross")->value().isNull() ? QVariant() : QVariant(head("gross")->asLargeInt()), c.expectedSaleGross);
+        EXPECT_EQ(line("gross")->asLargeInt(), c.expectedLineGross);
+        if (c.expectedNet >= 0)
+            EXPECT_EQ(head("net")->asLargeInt(), c.expectedNet);
+        EXPECT_EQ(posts > 0, c.saved);
+        EXPECT_EQ(sale()->isEditing(), read == "clear gross") << "only the clear button leaves the sale unsaved";
+        if (c.saved)
+            EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE serial_number = 500 AND gross = :g", {c.expectedSaleGross}), 1);
+        answerer.reset();
+        if (sale()->isEditing())
+            sale()->cancel();
+        if (lines()->isEditing())
+            lines()->cancel();
+        retail.reset();
+    }
+}
+
+TEST_P(SaleWeights, TheNetInTheTicketUnitRoundsHalvesAwayFromZeroAndFollowsTheUnit)
+{
+    makeSaleModule(false);
+    openSaleList();
+    sale()->append();
+    struct Case {
+        double factor;
+        qint64 net;
+        double net3;
+    } cases[] = {{0.001, 12345, 12.35}, {-0.001, 12345, -12.35}, {0.0005, 12345, 6.17}, {-0.0005, 12350, -6.18}};
+    for (const Case &c : cases) {
+        head("conversion_factor_2")->setAsFloat(c.factor);
+        head("net")->setAsLargeInt(c.net);
+        EXPECT_DOUBLE_EQ(head("net_3")->asFloat(), c.net3) << c.factor << " x " << c.net;
+        head("net")->setAsLargeInt(0);
+    }
+    head("net")->setAsLargeInt(12345);
+    for (const char *weight : {"ticket_gross", "ticket_tare", "ticket_trailer_1_tare", "ticket_trailer_2_tare", "ticket_total_tare", "ticket_net"})
+        head(weight)->setAsFloat(1.5);
+    head("ticket_unit")->setAsString("T3");
+    EXPECT_DOUBLE_EQ(head("conversion_factor_1")->asFloat(), 0.001);
+    EXPECT_DOUBLE_EQ(head("conversion_factor_2")->asFloat(), 0.0005);
+    EXPECT_DOUBLE_EQ(head("net_3")->asFloat(), 6.17);
+    for (const char *weight : {"ticket_gross", "ticket_tare", "ticket_trailer_1_tare", "ticket_trailer_2_tare", "ticket_total_tare", "ticket_net"})
+        EXPECT_TRUE(head(weight)->isNull()) << weight;
+    // The tares chain into the total tare and the net.
+    head("gross")->setAsLargeInt(20000);
+    head("tare")->setAsLargeInt(9000);
+    head("trailer_1_tare")->setAsLargeInt(3000);
+    EXPECT_EQ(head("total_tare")->asLargeInt(), 12000);
+    EXPECT_EQ(head("net")->asLargeInt(), 8000);
+    EXPECT_DOUBLE_EQ(head("net_3")->asFloat(), 4.0);
+}
+
+TEST_P(SaleWeights, DecliningTheLinesGrossLeavesTheLineAndTheNet)
+{
+    makeSaleModule(false);
+    storedSale({"", 0, 12000, 2, 12000, "", 0, {}, 0, 0, 0, 0, false});
+    answerWith(Ui::mbNo);
+    sale()->edit();
+    head("gross")->setAsLargeInt(14000);
+    EXPECT_EQ(answerer->texts(), QStringList{updateItem});
+    EXPECT_EQ(line("gross")->asLargeInt(), 12000);
+    EXPECT_EQ(head("net")->asLargeInt(), 8000);
+    EXPECT_EQ(lines()->state(), Data::DatasetState::Browse);
+    sale()->cancel();
+}
+
+TEST_P(SaleWeights, WithoutACaptureActionTheReadsDoNothing)
+{
+    makeSaleModule(false);
+    db()->execSQL("INSERT INTO tickets_a (serial_number, ml_uuid, gross, parent_serial_number) VALUES (501, :u, 12000, -1)",
+                  {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    openSaleList();
+    answerWith(Ui::mbYes);
+    for (QAction *read : {retail->ActionReadGross, retail->ActionReadTare, retail->ActionReadItemGross, retail->ActionReadItemTare})
+        read->trigger();
+    EXPECT_TRUE(answerer->texts().isEmpty());
+    EXPECT_EQ(head("gross")->asLargeInt(), 12000);
+    EXPECT_EQ(sale()->state(), Data::DatasetState::Browse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleWeights, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace
