@@ -20,7 +20,7 @@
 #include "Platform/Sys/ShellOpen.h"
 #include "Platform/Ui/ActionList.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 
 using namespace MasterDataMessages;
 

@@ -47,7 +47,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/Component.h"
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 
 using EditorControls::BindEditItem;
 using EditorControls::BindLookupItem;

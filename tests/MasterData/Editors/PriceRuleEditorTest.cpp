@@ -8,7 +8,7 @@
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/GridColumn.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 #include "support/WaitFor.h"
 
 namespace {

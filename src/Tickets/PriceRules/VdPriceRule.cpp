@@ -1,4 +1,4 @@
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 
 #include <QAction>
 #include <QApplication>
