@@ -54,6 +54,8 @@
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Settings/Store/ShippedFiles.h"
+#include "Unattended/Screens/FormUnattended.h"
+#include "Unattended/Screens/FrameSettingsUnattended.h"
 #include "Unattended/Screens/FrameUnattendedTouch2.h"
 
 namespace {
@@ -121,6 +123,7 @@ void RegisterTileScreens()
     RegisterChartLoadSummaryScreen();
     RegisterInvoiceEditorScreen();
     RegisterUnattendedTerminalScreen();
+    RegisterUnattendedWindowScreen();
 }
 
 void RegisterSettingsPages()
@@ -130,6 +133,8 @@ void RegisterSettingsPages()
                                       []() -> QWidget * { return Ui::Create<TFrameSkinGallery>(nullptr); });
     TFrameSettings::SetPageFrameMaker(TFrameSettings::cxTabSheetAccounts,
                                       []() -> QWidget * { return Ui::Create<TFrameSettingsUserEditASA>(nullptr); });
+    TFrameSettings::SetPageFrameMaker(TFrameSettings::cxTabSheetUnattended,
+                                      []() -> QWidget * { return Ui::Create<TFrameSettingsUnattended>(nullptr); });
 }
 
 void InstallModuleMakers()

@@ -363,3 +363,15 @@ void UpdateModuleSchema(const QString &moduleName);
 QString GetDataSourceCaption();
 // The table the dataset's field at the index comes from; empty when the dataset has no fields.
 QString GetFieldOriginTableName(Data::Dataset *dataset, int fieldIndex);
+
+// While one lives, the notices of the schema passes ("Running ..._Alter.sql") go to the program's
+// log instead of an alert window: a screen that drivers face shows none of them. Errors are
+// shown as always.
+class TQuietSchemaNotices {
+public:
+    TQuietSchemaNotices();
+    ~TQuietSchemaNotices();
+    TQuietSchemaNotices(const TQuietSchemaNotices &) = delete;
+    TQuietSchemaNotices &operator=(const TQuietSchemaNotices &) = delete;
+    static bool Active();
+};

@@ -164,8 +164,32 @@ void TDMDatabase::DeleteSysTabRowsByTableName(const QString &name)
         QuerySysTab->refresh();
 }
 
+namespace {
+int quietSchemaNotices = 0;
+}
+
+TQuietSchemaNotices::TQuietSchemaNotices()
+{
+    ++quietSchemaNotices;
+}
+
+TQuietSchemaNotices::~TQuietSchemaNotices()
+{
+    --quietSchemaNotices;
+}
+
+bool TQuietSchemaNotices::Active()
+{
+    return quietSchemaNotices > 0;
+}
+
 void TDMDatabase::showDatabaseAlert(const QString &text)
 {
+    if (TQuietSchemaNotices::Active()) {
+        if (DMLog)
+            DMLog->Add(objectName(), QStringLiteral("Schema"), text, QString(), QString());
+        return;
+    }
     if (DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowMessage(QString(), text, TDMAlertWindowHelpers::ImageDatabase, false);
 }

@@ -1,4 +1,5 @@
 #include "Reports/DMTicketPrinter.h"
+#include "Reports/TicketPrinterSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -228,10 +229,8 @@ void TDMTicketPrinter::FreeSharedEventAlerter()
 
 void TDMTicketPrinter::QueryTicketPrinterBeforeOpen(Data::Dataset *)
 {
-    if (Data::Param *machine = QueryTicketPrinter->findParam(QStringLiteral("machine_id"))) {
-        const bool network = DMDatabase && DMDatabase->IsNetworkServer();
-        machine->setAsString(network ? TDMDatabase::GetMachineID() : QStringLiteral("%"));
-    }
+    if (Data::Param *machine = QueryTicketPrinter->findParam(QStringLiteral("machine_id")))
+        machine->setAsString(TicketPrinterSettings::MachineIdParameter());
 }
 
 void TDMTicketPrinter::QueryTicketPrinterAfterOpen(Data::Dataset *dataset)

@@ -32,6 +32,12 @@ public slots:
 
 protected:
     void ReReadList(Data::Query *list, const QString &keyField) override;
+    // Columns a kiosk adds to the rows it writes: to a weigh-in after its item, to a one-pass
+    // ticket after its unit.
+    virtual void SetExtraRowFields(Data::Query &row, bool inbound);
+    // Runs once a one-pass ticket is stored and its serial number read back; the row stays
+    // stored whatever this does.
+    virtual void OnePassTicketStored(int serialNumber);
 
 private:
     QString ticketTableOfItem() const;

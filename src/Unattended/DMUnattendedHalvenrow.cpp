@@ -1,5 +1,6 @@
 #include "Unattended/DMUnattendedHalvenrow.h"
 
+#include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Unattended/TicketCsvExport.h"
@@ -43,4 +44,18 @@ void TDMUnattendedHalvenrow::ExportTicketCSV(int serialNumber)
 void TDMUnattendedHalvenrow::WriteDataSetCSV(Data::Dataset *dataset, const QString &fileName, bool append)
 {
     csvExport().WriteDataSetCSV(dataset, fileName, append);
+}
+
+void TDMUnattendedHalvenrow::SetExtraRowFields(Data::Query &row, bool)
+{
+    row.fieldByName(QStringLiteral("zone"))->setValue(UnattendedLists::CurrentValue(QueryZone, QStringLiteral("zone")));
+}
+
+void TDMUnattendedHalvenrow::OnePassTicketStored(int serialNumber)
+{
+    try {
+        ExportTicketCSV(serialNumber);
+    } catch (const std::exception &) {
+        // The ticket is stored and is printed; the export has logged why the copy is missing.
+    }
 }

@@ -67,8 +67,19 @@ int TDMUnattended::AddInboundTicket(QString &tableName, int weight, bool manual,
 
 int TDMUnattended::AddCompleteTicket(QString &tableName, int weight, bool manual)
 {
-    return writeNewRow(QStringLiteral("AddCompleteTicket()"), tableName,
-                       [this, weight, manual](Data::Query &row) { fillCompleteRow(row, weight, manual); }, false);
+    const int serial = writeNewRow(QStringLiteral("AddCompleteTicket()"), tableName,
+                                   [this, weight, manual](Data::Query &row) { fillCompleteRow(row, weight, manual); }, false);
+    if (serial > 0)
+        OnePassTicketStored(serial);
+    return serial;
+}
+
+void TDMUnattended::SetExtraRowFields(Data::Query &, bool)
+{
+}
+
+void TDMUnattended::OnePassTicketStored(int)
+{
 }
 
 int TDMUnattended::writeNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound)
@@ -121,6 +132,7 @@ void TDMUnattended::fillInboundRow(Data::Query &row, int weight, bool manual, bo
     copyText(row, "trailer_2", textOf(QueryTruck, "trailer_2"));
     AssignTicketOrder(fromTruck);
     AssignTicketItem(fromTruck);
+    SetExtraRowFields(row, true);
     column(row, "gross")->setAsInteger(0);
     column(row, "tare")->setAsInteger(weight);
     column(row, "trailer_1_tare")->setAsInteger(0);
@@ -155,6 +167,7 @@ void TDMUnattended::fillCompleteRow(Data::Query &row, int weight, bool manual)
     copyText(row, "source", textOf(QueryOrderItem, "source"));
     const QString unit = textOf(QueryOrderItem, "ticket_unit");
     copyText(row, "ticket_unit", unit.isEmpty() ? WeighOutSettings->DefaultTicketUnit : unit);
+    SetExtraRowFields(row, false);
     column(row, "manual_gross")->setAsInteger(manual ? 1 : 0);
     const int tare = integerOf(QueryTruck, "tare");
     const int trailer1 = integerOf(QueryTruck, "trailer_1_tare");

@@ -47,7 +47,7 @@ bool OfficeComputer::start()
     environment.insert(QStringLiteral("VENDREL_UI_PROBE"), probePath);
     m_program.setProcessEnvironment(environment);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_program.start(QStringLiteral(VENDREL_PROGRAM_FILE), {});
+    m_program.start(QStringLiteral(VENDREL_PROGRAM_FILE), m_arguments);
     if (!m_program.waitForStarted(10000)) {
         m_error = m_program.errorString();
         return false;

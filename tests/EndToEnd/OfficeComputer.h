@@ -25,6 +25,8 @@ public:
 
     // Starts the program and connects to its probe; false (see error) when it does not come up.
     bool start();
+    // The switches the program is started with (none unless set before start).
+    void setArguments(const QStringList &arguments) { m_arguments = arguments; }
     // Closes the program as its user would (the window manager's close), then ends it.
     void stop();
     bool isRunning() const { return m_program.state() != QProcess::NotRunning; }
@@ -43,5 +45,6 @@ private:
     UiProbeClient m_probe;
     std::unique_ptr<ProbedScreen> m_screen;
     QProcess m_program;
+    QStringList m_arguments;
     QString m_error;
 };

@@ -83,6 +83,8 @@ QString Look::describe() const
 bool UiProbeClient::connectTo(const QString &path, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    // A probe of a program that has ended leaves its socket to be dropped first.
+    m_socket.abort();
     do {
         m_socket.connectToServer(path);
         if (m_socket.waitForConnected(1000))

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <iostream>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,10 +8,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "CupsScheduler.h"
+#include "Database/DMDatabase.h"
+#include "Devices/DMCardReader2Settings.h"
 #include "FirstStart.h"
 #include "IndicatorProcess.h"
 #include "OfficeComputer.h"
 #include "Platform/Data/Connection.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -58,9 +64,15 @@ protected:
         }
         ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
-        if (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("UnattendedMode") != std::string::npos)
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (test.find("UnattendedMode") != std::string::npos)
             startInUnattendedMode();
+        const bool weighs = test.find("Weighs") != std::string::npos;
+        if (weighs)
+            ASSERT_NO_FATAL_FAILURE(prepareTheWeighing());
         computer = std::make_unique<OfficeComputer>(QStringLiteral("kiosk"), home.path());
+        if (weighs)
+            computer->setArguments({QStringLiteral("--cardreader-name"), QStringLiteral("Gate")});
         ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
         ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
         seedYard();
@@ -77,20 +89,70 @@ protected:
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T-103', 'Tandem', 'Granite Haulers', 15000)"),
             QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('S-201', 'Semi', 'Ridge Transport', 16500)"),
         };
+        for (const QString &row : rows)
+            ASSERT_NO_FATAL_FAILURE(siteExec(row));
+    }
+
+    // What a weighing needs that the first start does not make: the terminal in its own window
+    // with Weigh In, a card reader (a simulator sending each card once) and a print queue.
+    void prepareTheWeighing()
+    {
+        {
+            TWeighOutSettings settings;
+            settings.UnattendedNewWindow = true;
+            settings.SetAllowInOut(true);
+            settings.Save();
+        }
+        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
+        const QString pty = reader->lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+        ASSERT_FALSE(pty.isEmpty());
+        {
+            TDMCardReader2Settings cards;
+            cards.Open();
+            cards.EnsureDevice(QStringLiteral("Gate"));
+            Data::Dataset *port = cards.QueryPort;
+            port->edit();
+            port->fieldByName(QStringLiteral("port_name"))->setValue(pty);
+            port->post();
+        }
+        cups = std::make_unique<CupsScheduler>();
+        ASSERT_TRUE(cups->isRunning()) << cups->error().toStdString();
+        ASSERT_TRUE(cups->addQueue(Queue, true)) << cups->error().toStdString();
+    }
+
+    // A statement on the site's database, as another computer would run it.
+    void siteExec(const QString &sql)
+    {
         if (database) {
             QSqlDatabase server = database->open(QStringLiteral("kiosk-seed"));
-            for (const QString &row : rows) {
-                QSqlQuery insert(server);
-                ASSERT_TRUE(insert.exec(row)) << insert.lastError().text().toStdString();
-            }
+            QSqlQuery statement(server);
+            ASSERT_TRUE(statement.exec(sql)) << statement.lastError().text().toStdString();
             return;
         }
-        Data::Connection connection;
-        connection.setDriverName(QStringLiteral("SQLite"));
-        connection.params().setValue(QStringLiteral("Database"), QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Vendrel.sqlite")));
-        connection.open();
-        for (const QString &row : rows)
-            connection.execSQL(row);
+        siteFile().execSQL(sql);
+    }
+    QVariant siteScalar(const QString &sql)
+    {
+        if (database) {
+            QSqlDatabase server = database->open(QStringLiteral("kiosk-seed"));
+            QSqlQuery query(server);
+            if (!query.exec(sql) || !query.next())
+                return {};
+            return query.value(0);
+        }
+        return siteFile().execSQLScalar(sql);
+    }
+    // The embedded database file, on a connection of the test's own.
+    Data::Connection &siteFile()
+    {
+        if (!fileConnection) {
+            fileConnection = std::make_unique<Data::Connection>();
+            fileConnection->setDriverName(QStringLiteral("SQLite"));
+            fileConnection->params().setValue(QStringLiteral("Database"),
+                                              QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Vendrel.sqlite")));
+            fileConnection->open();
+        }
+        return *fileConnection;
     }
 
     QString shot(const QString &name)
@@ -130,8 +192,12 @@ protected:
         return lines;
     }
 
+    const QString Queue = QStringLiteral("Kiosk_Printer");
     std::unique_ptr<ScratchDatabase> database;
     std::unique_ptr<Tool> module;
+    std::unique_ptr<Tool> reader;
+    std::unique_ptr<CupsScheduler> cups;
+    std::unique_ptr<Data::Connection> fileConnection;
     IndicatorProcess indicator;
     std::unique_ptr<OfficeComputer> computer;
 };
@@ -190,6 +256,95 @@ TEST_P(UnattendedKioskRoad, InUnattendedModeAndFullScreenTheTerminalCannotBeLeft
     EXPECT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 2000)) << "the terminal stays";
     EXPECT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxWizardControl1"), Kiosk), 2000).has_value());
     shot(QStringLiteral("kiosk-lock"));
+}
+
+// The settings window offers the terminal's page under Ticket Printing.
+TEST_P(UnattendedKioskRoad, TheSettingsWindowShowsTheKioskPage)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupWeighHeader"), MainWindowTitle()))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupWeigh_dxNavBar1ItemUnattended"), MainWindowTitle()))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxTrackBarMinimumWeight"), MainWindowTitle()))) << screen.why().toStdString();
+    EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Carousel Properties"), MainWindowTitle())).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("settings-page"));
+}
+
+// A truck weighs in and out at the terminal in its own window: identified by its card, printed
+// on the queue with a PDF each time.
+TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
+{
+    ProbedScreen &screen = computer->screen();
+    const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("kiosk-pdf"));
+    siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare, payroll_code, use_stored_tare) "
+                            "VALUES ('T100', 'Semi', 'Ridge Transport', 16000, '0012345678', 0)"));
+    siteExec(QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"));
+    siteExec(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, printer_name, description, enabled, report_path, "
+                            "report_file_name, pdf_write, pdf_folder, pdf_folder_include, ticket_operation, num_of_pages, machine_id) "
+                            "VALUES ('shipment_ticket', '%1', 'Kiosk', 1, '', '%2', 1, '%3', 0, 3, 1, '%4')")
+                 .arg(Queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")), pdfFolder,
+                      TDMDatabase::GetMachineID()));
+    // The site's printer is set up: the program reads this computer's printer rows as it starts.
+    computer->stop();
+    ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.why().toStdString();
+    // The schema passes of the terminal's first start tell the driver nothing.
+    EXPECT_FALSE(screen.waitFor(Look::containing(QStringLiteral("Running "), QString()), 2000).has_value()) << "a schema notice is shown";
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    // The window faces the drivers full screen.
+    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));
+    QTest::qWait(800);
+    ASSERT_TRUE(indicator.playWeight(14000));
+    shot(QStringLiteral("window-vehicle-type"));
+    // The reader opens at the vehicle timer's tick once the truck stands on the scale.
+    QTest::qWait(6000);
+    reader->writeLine("\\x020012345678\\r\\n");
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    shot(QStringLiteral("window-card-operation"));
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh In"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("T100"), Kiosk)).has_value()) << "the card's truck is the one chosen";
+    shot(QStringLiteral("window-print"));
+    QElapsedTimer tapToPdf;
+    tapToPdf.start();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    const auto pdfs = [&] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
+    const bool written = QTest::qWaitFor([&] { return !pdfs().isEmpty(); }, 30000);
+    if (!written)
+        shot(QStringLiteral("window-no-pdf"));
+    ASSERT_TRUE(written) << "no PDF of the weigh-in; tickets "
+                         << siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt() << "; printer rows "
+                         << siteScalar(QStringLiteral("SELECT COUNT(*) || ' ' || MIN(machine_id) FROM vndrel30_ticket_number_printer")).toString().toStdString()
+                         << " (this computer " << TDMDatabase::GetMachineID().toStdString() << "); jobs " << cups->completedJobs(Queue);
+    std::cout << "[ FIGURE   ] kiosk Print tap to PDF file: " << tapToPdf.elapsed() << " ms" << std::endl;
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk)).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("window-weighed-in"));
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T100' AND parent_serial_number = -1 AND tare = 14000")).toInt(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job";
+
+    // Back at the Zero page the green lamp flashes until the scale is at 0.
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 30000)) << screen.why().toStdString();
+    const QStringList flashing = outputsWithin(3500);
+    EXPECT_TRUE(flashing.contains("OUTPUTS 0x04") && flashing.contains("OUTPUTS 0x00")) << flashing.join(", ").toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(36000));
+    QTest::qWait(6000);
+    reader->writeLine("\\x020012345678\\r\\n");
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh Out"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk)).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("window-printed"));
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T100' AND gross = 36000 AND tare = 14000 "
+                                        "AND parent_serial_number = -2")).toInt(),
+              1);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pdfs().size() >= 1 && cups->completedJobs(Queue) >= 2; }, 60000))
+        << cups->completedJobs(Queue) << " jobs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UnattendedKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);

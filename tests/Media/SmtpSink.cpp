@@ -171,6 +171,16 @@ bool SmtpSink::sawCommand(const QString &prefix) const
     return false;
 }
 
+QString SmtpSink::plainBody(const QByteArray &mail)
+{
+    const qsizetype part = mail.indexOf("Content-Type: text/plain");
+    const qsizetype start = mail.indexOf("\r\n\r\n", part) + 4;
+    const qsizetype end = mail.indexOf("\r\n--", start);
+    if (part < 0 || start < 4)
+        return {};
+    return QString::fromUtf8(QByteArray::fromBase64(mail.mid(start, end - start).replace("\r\n", "")));
+}
+
 std::pair<QString, QString> SmtpSink::makeCertificate(const QString &folder)
 {
     const QString cert = folder + "/sink.crt", key = folder + "/sink.key";

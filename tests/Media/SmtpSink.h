@@ -33,6 +33,8 @@ public:
 
     // A self-signed certificate for 127.0.0.1 made with openssl in the folder: {certificate, key}.
     static std::pair<QString, QString> makeCertificate(const QString &folder);
+    // The plain-text part of a mail, decoded from its base64.
+    static QString plainBody(const QByteArray &mail);
 
 private:
     friend class SinkServer;

@@ -35,17 +35,6 @@ QByteArray Png(Qt::GlobalColor colour)
     return buffer.data();
 }
 
-// The plain-text part of a mail, decoded.
-QString PlainBody(const QByteArray &mail)
-{
-    const qsizetype part = mail.indexOf("Content-Type: text/plain");
-    const qsizetype start = mail.indexOf("\r\n\r\n", part) + 4;
-    const qsizetype end = mail.indexOf("\r\n--", start);
-    if (part < 0 || start < 4)
-        return {};
-    return QString::fromUtf8(QByteArray::fromBase64(mail.mid(start, end - start).replace("\r\n", "")));
-}
-
 // Tickets of "tickets_a" (label "Ticket #") with pictures, one ticket printer writing PDFs into
 // a folder of the test, and e-mail settings that send to a loopback SMTP sink.
 class TicketMail : public TicketReportFixture {
@@ -126,7 +115,7 @@ TEST_P(TicketMail, TwoTicketsGoAsTheirPdfsAndPicturesInOneMail)
         EXPECT_TRUE(mail.contains("filename=\"" + name.toUtf8() + "\"")) << name.toStdString();
         EXPECT_TRUE(QFileInfo::exists(QDir(pdfFolder()).filePath(name))) << name.toStdString();
     }
-    EXPECT_EQ(PlainBody(mail).toStdString(), QStringLiteral("Ticket # 1001, %1, Ticket # 1002, %2").arg(picture1, picture2).toStdString());
+    EXPECT_EQ(SmtpSink::plainBody(mail).toStdString(), QStringLiteral("Ticket # 1001, %1, Ticket # 1002, %2").arg(picture1, picture2).toStdString());
     EXPECT_FALSE(QImage(QDir(pdfFolder()).filePath(picture1 + ".jpg")).isNull());
 }
 

@@ -2,10 +2,13 @@
 // its ticket query, and the change alerts it can show.
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/DMDatabase.h"
+#include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/WindowMessages.h"
+#include "Unattended/TicketCsvExport.h"
 #include "UnattendedFixture.h"
 #include "support/Alerts.h"
 
@@ -15,6 +18,7 @@ class HalvenrowKioskData : public UnattendedModulesFixture {
 protected:
     void TearDown() override
     {
+        Sys::ResetCommandLineArguments();
         for (const QString &file : std::as_const(customFiles))
             QFile::remove(file);
         UnattendedModulesFixture::TearDown();
@@ -34,6 +38,30 @@ protected:
     }
 
     void message(int offset) { Sys::SendMessage(terminal->EventWindow, Sys::WM_APP + offset); }
+
+    // The site's CSV settings, in a settings folder of the test's own.
+    void csvSettings(const QByteArray &text)
+    {
+        Sys::SetCommandLineArguments({"vendrel", "--settings-folder", settingsFolder.path()});
+        QFile file(settingsFolder.filePath("TDMUnattendedHalvenrow.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // The files below a folder, by their path under it.
+    static QStringList filesBelow(const QString &folder)
+    {
+        QStringList files;
+        QDir root(folder);
+        for (const QString &day : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString &file : QDir(root.filePath(day)).entryList(QDir::Files))
+                files << day + "/" + file;
+        for (const QString &file : root.entryList(QDir::Files))
+            files << file;
+        return files;
+    }
+
+    QTemporaryDir settingsFolder, out;
 
     QStringList customFiles;
 };
@@ -87,9 +115,69 @@ TEST_P(HalvenrowKioskData, StoringATicketLeavesTheStationsAlone)
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_station"), 1);
 }
 
+TEST_P(HalvenrowKioskData, EveryTicketRecordsTheZoneChosen)
+{
+    choose("TT", "ACME", "T1", "C1", "O1", "M1");
+    ASSERT_TRUE(terminal->QueryZone->locate("zone", "Z2"));
+    QString table;
+    const int weighIn = terminal->AddInboundTicket(table, 14000, false, false);
+    ASSERT_GT(weighIn, 0) << terminal->LastWriteError().toStdString();
+    EXPECT_EQ(storedRow(table, weighIn)["zone"].toString(), "Z2");
+    ASSERT_TRUE(terminal->QueryZone->locate("zone", "Z1"));
+    const int onePass = terminal->AddCompleteTicket(table, 40000, false);
+    ASSERT_GT(onePass, 0) << terminal->LastWriteError().toStdString();
+    EXPECT_EQ(storedRow(table, onePass)["zone"].toString(), "Z1");
+}
+
+TEST_P(HalvenrowKioskData, OnlyAOnePassTicketIsCopiedToTheCustomersFile)
+{
+    csvSettings("[CSV]\npath=" + out.path().toUtf8() + "\n");
+    choose("TT", "ACME", "T1", "C1", "O1", "M1");
+    QString table;
+    ASSERT_GT(terminal->AddInboundTicket(table, 14000, false, false), 0) << terminal->LastWriteError().toStdString();
+    terminal->FDEventAlerterOnAlert(nullptr, "AddTicket", QVariant());
+    ASSERT_GT(terminal->CompleteInboundTicket(table, 40000, false), 0) << terminal->LastWriteError().toStdString();
+    EXPECT_TRUE(filesBelow(out.path()).isEmpty()) << "a weigh-in and its completion are not copied";
+
+    const int serial = terminal->AddCompleteTicket(table, 40000, false);
+    ASSERT_GT(serial, 0) << terminal->LastWriteError().toStdString();
+    const QVariantMap row = storedRow(table, serial);
+    const QString file = TTicketCsvExport::DateText(row["ticket_date"].toDate(), QLocale()) + "/" + row["ticket_number"].toString() + ".csv";
+    ASSERT_EQ(filesBelow(out.path()), QStringList({file}));
+    QFile csv(out.filePath(file));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3) << "a header, one line and the end of the last";
+    EXPECT_TRUE(lines[0].startsWith("\"serial_number\",\"ticket_number\",\"ml_uuid\""));
+    const QList<QByteArray> values = lines[1].trimmed().split(',');
+    ASSERT_EQ(values.size(), 40);
+    EXPECT_EQ(values[0], QByteArray::number(serial));
+    EXPECT_EQ(values[1], row["ticket_number"].toString().toUtf8());
+    EXPECT_EQ(values[8], "T1");
+    EXPECT_EQ(values[20], "Z1");
+    EXPECT_EQ(values.mid(21, 6), QList<QByteArray>({"40000", "15000", "1000", "1000", "17000", "23000"}));
+}
+
+TEST_P(HalvenrowKioskData, ACopyThatFailsLeavesTheTicketStoredAndSaysSoInTheLog)
+{
+    csvSettings("[CSV]\npath=" + out.path().toUtf8() + "\npath_append_date=false\nfile_name=tickets\n");
+    ASSERT_TRUE(QDir().mkpath(out.filePath("tickets.csv/inside")));
+    choose("TT", "ACME", "T1", "C1", "O1", "M1");
+    QString table;
+    const int serial = terminal->AddCompleteTicket(table, 40000, false);
+    ASSERT_GT(serial, 0) << "the stored ticket is the result";
+    EXPECT_EQ(storedRow(table, serial)["net"].toInt(), 23000);
+    EXPECT_EQ(terminal->LastSerialNumber, serial);
+    EXPECT_EQ(logEntries("Database").filter("AddCompleteTicket()").last(), "Database|AddCompleteTicket()|" + QString::number(serial) + "|");
+    const QStringList copyLog = logEntries("ExportTicketCSV()");
+    ASSERT_FALSE(copyLog.isEmpty());
+    EXPECT_TRUE(copyLog.last().startsWith("ExportTicketCSV()|" + out.filePath("tickets.csv") + "|")) << copyLog.last().toStdString();
+}
+
 TEST_P(HalvenrowKioskData, ChangeAlertsShowOnlyWhenAskedForWithTheKiosksSubjects)
 {
     DMDatabase->EventAlerterNotificationEnabled = true;
+    const int logBefore = int(logEntries("FDEventAlerterOnAlert()").size());
     const int alertsBefore = int(ShownAlertTexts().size());
     message(701);
     EXPECT_EQ(ShownAlertTexts().size(), alertsBefore) << "the data source's option does not show this kiosk's alerts";
@@ -107,7 +195,7 @@ TEST_P(HalvenrowKioskData, ChangeAlertsShowOnlyWhenAskedForWithTheKiosksSubjects
             if (m.text.contains("Order Zone") || m.text.contains("Vehicle Type"))
                 images << m.imageIndex;
     EXPECT_EQ(images, QList<int>({6, 7}));
-    EXPECT_EQ(logEntries("FDEventAlerterOnAlert()").mid(1), QStringList({"FDEventAlerterOnAlert()|QueryZone|updatehaulrate|",
+    EXPECT_EQ(logEntries("FDEventAlerterOnAlert()").mid(logBefore + 1), QStringList({"FDEventAlerterOnAlert()|QueryZone|updatehaulrate|",
                                                                           "FDEventAlerterOnAlert()|QueryVehicleType|deletevehicletype|"}));
 
     // A trailer of the fuel depot and a location 2 are no subjects of this kiosk.

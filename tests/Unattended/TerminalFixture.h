@@ -44,7 +44,12 @@ protected:
         // The log keeps the day's entries across modules; each test reads its own.
         DMLog->FDMemTableLog->emptyDataSet();
         ASSERT_TRUE(indicator.start(0)) << indicator.error().toStdString();
-        PointTheScaleAt(indicator.device());
+        {
+            // The scale first opens the port of the last test, which by now may be another
+            // process's pseudo-terminal; a refusal is answered.
+            DialogAnswerer stale(Ui::mbOK);
+            PointTheScaleAt(indicator.device());
+        }
         arguments = {QStringLiteral("vendrel")};
     }
 

@@ -27,22 +27,36 @@ void CopyLocalSelect(Data::Dataset *source, const QString &sql, Data::MemTable *
 
 void CopyLocalSelect(const QList<Data::Dataset *> &sources, const QString &sql, Data::MemTable *target)
 {
-    Data::Connection local;
-    local.setObjectName(QStringLiteral("FDConnectionLocalSQL"));
-    local.setDriverName(QStringLiteral("SQLite"));
-    local.open();
-    Data::LocalSql localSql(&local);
+    LocalListSelect(sources).copyInto(sql, target);
+}
+
+LocalListSelect::LocalListSelect(const QList<Data::Dataset *> &sources)
+    : m_sources(sources), m_local(std::make_unique<Data::Connection>())
+{
+    m_local->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
+    m_local->setDriverName(QStringLiteral("SQLite"));
+    m_local->open();
+    m_localSql = std::make_unique<Data::LocalSql>(m_local.get());
     for (Data::Dataset *source : sources)
-        localSql.addDataSet(source);
-    localSql.setActive(true);
+        m_localSql->addDataSet(source);
+    m_localSql->setActive(true);
+}
+
+LocalListSelect::~LocalListSelect()
+{
+    m_localSql.reset();
+    m_local->close();
+}
+
+void LocalListSelect::copyInto(const QString &sql, Data::MemTable *target)
+{
     Data::Query query;
-    query.setConnection(&local);
+    query.setConnection(m_local.get());
     query.setSql(sql);
     query.open();
-    CopyFieldDisplayLabels(sources.first(), &query);
+    CopyFieldDisplayLabels(m_sources.first(), &query);
     CopyReadOnlyList(&query, target);
     query.close();
-    local.close();
 }
 
 Data::MemTable *MakeMemoryList(QObject *owner, const QString &name, const QString &indexFieldNames, Data::DataSource *&source,

@@ -2,11 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 class QObject;
 namespace Data {
+class Connection;
 class DataSource;
 class Dataset;
+class LocalSql;
 class MemTable;
 }
 
@@ -22,6 +25,24 @@ void CopyLocalSelect(Data::Dataset *source, const QString &sql, Data::MemTable *
 // The same over several lists, each a table under its object name; the display labels come from
 // the first.
 void CopyLocalSelect(const QList<Data::Dataset *> &sources, const QString &sql, Data::MemTable *target);
+
+// Several selects over the same lists: the lists become tables of one private in-memory SQLite
+// database once, for the life of this object, and each select fills its target as
+// CopyLocalSelect does.
+class LocalListSelect {
+public:
+    explicit LocalListSelect(const QList<Data::Dataset *> &sources);
+    ~LocalListSelect();
+    LocalListSelect(const LocalListSelect &) = delete;
+    LocalListSelect &operator=(const LocalListSelect &) = delete;
+
+    void copyInto(const QString &sql, Data::MemTable *target);
+
+private:
+    QList<Data::Dataset *> m_sources;
+    std::unique_ptr<Data::Connection> m_local;
+    std::unique_ptr<Data::LocalSql> m_localSql;
+};
 
 // Makes the target a read-only copy of the source's fields and rows, with its display labels.
 void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target);

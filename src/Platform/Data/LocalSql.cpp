@@ -47,12 +47,12 @@ LocalSql::~LocalSql()
         m_connection->m_localSql = nullptr;
 }
 
-void LocalSql::addDataSet(Dataset *dataset, const QString &name)
+void LocalSql::addDataSet(Dataset *dataset, const QString &name, const QStringList &columns)
 {
     if (!dataset)
         return;
     removeDataSet(dataset);
-    m_entries.append(Entry{dataset, name.isEmpty() ? dataset->objectName() : name});
+    m_entries.append(Entry{dataset, name.isEmpty() ? dataset->objectName() : name, columns});
 }
 
 void LocalSql::removeDataSet(Dataset *dataset)
@@ -79,8 +79,12 @@ void LocalSql::copy(Entry &entry)
     Dataset &dataset = *entry.dataset;
     const SqlDialect &dialect = connection.dialect();
     const QString table = dialect.quoteIdentifier(entry.name);
+    QList<const Field *> fields;
+    for (const Field *field : dataset.fields())
+        if (entry.columns.isEmpty() || entry.columns.contains(field->fieldName(), Qt::CaseInsensitive))
+            fields << field;
     QStringList columns, markers;
-    for (const Field *field : dataset.fields()) {
+    for (const Field *field : std::as_const(fields)) {
         columns << dialect.quoteIdentifier(field->fieldName()) + QLatin1Char(' ') + declaredType(field);
         markers << QStringLiteral("?");
     }
@@ -93,7 +97,7 @@ void LocalSql::copy(Entry &entry)
         QVariantList values;
         for (int row = 0; row < dataset.recordCount(); ++row) {
             values.clear();
-            for (const Field *field : dataset.fields())
+            for (const Field *field : std::as_const(fields))
                 values << BoundValue(dataset.valueAt(row, field), Engine::SQLite);
             statement.exec(insert, values);
         }

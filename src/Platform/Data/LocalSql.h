@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 namespace Data {
 
@@ -19,8 +20,10 @@ public:
     ~LocalSql() override;
 
     Connection *connection() const { return m_connection; }
-    // The table's name is the dataset's object name unless one is given.
-    void addDataSet(Dataset *dataset, const QString &name = {});
+    // The table's name is the dataset's object name unless one is given. With columns named,
+    // the table holds only those of them the dataset has (a wide list read for a few columns
+    // is copied quickly); with none, every column.
+    void addDataSet(Dataset *dataset, const QString &name = {}, const QStringList &columns = {});
     void removeDataSet(Dataset *dataset);
     void clearDataSets() { m_entries.clear(); }
     bool isActive() const { return m_active; }
@@ -33,6 +36,7 @@ private:
     struct Entry {
         QPointer<Dataset> dataset;
         QString name;
+        QStringList columns;
         quint64 version = 0;
         bool copied = false;
     };

@@ -90,7 +90,7 @@ GridRecordCards::GridRecordCards(QWidget *parent) : QWidget(parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, m_rebuildTimer, qOverload<>(&QTimer::start));
     connect(m_model, &QAbstractItemModel::rowsRemoved, m_rebuildTimer, qOverload<>(&QTimer::start));
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        if (m_rebuildTimer->isActive())
+        if (m_rebuildTimer->isActive() || m_cardsStale)
             return;
         for (int row = from.row(); row <= to.row(); ++row)
             refreshCard(row);
@@ -203,6 +203,9 @@ bool GridRecordCards::isHighlighted(int row) const
 
 QFrame *GridRecordCards::card(int row) const
 {
+    // Asking for a card is what showing it would do: the cards of the list as it is now.
+    if (m_cardsStale)
+        const_cast<GridRecordCards *>(this)->buildCards();
     return m_cards.value(row);
 }
 
@@ -210,6 +213,15 @@ void GridRecordCards::rebuildIfPending()
 {
     if (m_rebuildTimer->isActive())
         rebuild();
+    if (m_cardsStale)
+        buildCards();
+}
+
+void GridRecordCards::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_cardsStale)
+        buildCards();
 }
 
 void GridRecordCards::resizeEvent(QResizeEvent *event)
@@ -240,10 +252,24 @@ bool GridRecordCards::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// The list was read again: new cards, one arrangement and one paint.
+// The list was read again: new cards, one arrangement and one paint. A view out of sight (the
+// card level of a ticket grid, a wizard page not shown) only notes it: a card per row is a
+// widget, and a day's list may hold thousands.
 void GridRecordCards::rebuild()
 {
     m_rebuildTimer->stop();
+    if (!isVisible()) {
+        qDeleteAll(m_cards);
+        m_cards.clear();
+        m_cardsStale = true;
+        return;
+    }
+    buildCards();
+}
+
+void GridRecordCards::buildCards()
+{
+    m_cardsStale = false;
     qDeleteAll(m_cards);
     m_cards.clear();
     const int rows = recordCount();
@@ -275,7 +301,7 @@ void GridRecordCards::rebuild()
 
 void GridRecordCards::refreshCard(int row)
 {
-    QFrame *frame = card(row);
+    QFrame *frame = m_cards.value(row);
     if (!frame)
         return;
     const QString text = cardText(row);

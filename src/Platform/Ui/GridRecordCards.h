@@ -67,6 +67,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -74,6 +75,7 @@ private:
     class Area;
     void rebuild();
     void rebuildIfPending();
+    void buildCards();
     void arrange();
     void arrangeCarousel();
     void arrangeFlow();
@@ -91,6 +93,9 @@ private:
     QToolButton *m_spinBack;
     QToolButton *m_spinOn;
     QList<QFrame *> m_cards;
+    // Set while hidden after the list changed: the cards are made when they are first shown or
+    // asked for, so a hidden card view over a long list costs nothing.
+    bool m_cardsStale = false;
     int m_top = -1;
     int m_carouselCount = 15;
     int m_startScale = 60;

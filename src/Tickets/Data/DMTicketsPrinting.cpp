@@ -21,6 +21,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
+#include "Reports/TicketPrinterSettings.h"
 #include "Reports/PrinterChoice.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
@@ -122,22 +123,14 @@ QString TDMTickets::printerPdfFolder()
 
 void TDMTickets::ApplyPageSettings()
 {
-    if (!DMReportCustomTicket || printerValue("enable_page_modifications").toInt() < 1)
-        return;
-    DMReportCustomTicket->SetCopies(printerValue("copies").toInt());
-    DMReportCustomTicket->SetPrintMode(uint8_t(printerValue("report_print_mode").toInt()));
-    DMReportCustomTicket->SetPrintOnSheet(printerValue("report_print_on_sheet").toInt());
-    DMReportCustomTicket->SetOrientation(uint8_t(printerValue("orientation").toInt()));
+    if (DMReportCustomTicket)
+        TicketPrinterSettings::ApplyPageSettings(*DMReportCustomTicket, [this](const char *column) { return printerValue(column); });
 }
 
 void TDMTickets::ApplyPaperBins()
 {
-    if (!DMReportCustomTicket)
-        return;
-    if (printerValue("bin1_enabled").toInt() != 0)
-        DMReportCustomTicket->SetFirstPageBin(printerValue("bin1").toString());
-    if (printerValue("bin2_enabled").toInt() != 0)
-        DMReportCustomTicket->SetOtherPagesBin(printerValue("bin2").toString());
+    if (DMReportCustomTicket)
+        TicketPrinterSettings::ApplyPaperBins(*DMReportCustomTicket, [this](const char *column) { return printerValue(column); });
 }
 
 void TDMTickets::PrintTickets(const QStringList &serialNumbers)

@@ -27,6 +27,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/TicketModuleParts.h"
 #include "Tickets/PrintModules/SavedTicketRows.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -189,17 +190,8 @@ void TDMTicketsPrint::createTotalsTables()
         {FDMemTableTodaysTotalsByStation, DataSourceTodaysTotalsByStation, "TodaysTotalsByStation"},
         {FDMemTableTotalByHour, DataSourceTotalByHour, "TotalByHour"},
     };
-    for (const Total &total : totals) {
-        total.table = new Data::MemTable(this);
-        total.table->setObjectName(QStringLiteral("FDMemTable") + QLatin1String(total.suffix));
-        Data::UpdateOptions &options = total.table->updateOptions();
-        options.enableUpdate = false;
-        options.enableDelete = false;
-        options.checkRequired = false;
-        total.table->setFiltered(true);
-        total.source = new Data::DataSource(total.table, this);
-        total.source->setObjectName(QStringLiteral("DataSource") + QLatin1String(total.suffix));
-    }
+    for (const Total &total : totals)
+        TicketModuleParts::MakeTotalsTable(this, total.suffix, total.table, total.source);
     FDConnectionLocalSQL = new Data::Connection(this);
     FDConnectionLocalSQL->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
     FDConnectionLocalSQL->setDriverName(QStringLiteral("SQLite"));
@@ -240,15 +232,10 @@ void TDMTicketsPrint::createEditRepository()
         {cxEditRepositoryTicketLookupComboBoxPurchaseOrder, "PurchaseOrder", "purchase_order", {"purchase_order"}, true},
     };
     for (const Lookup &lookup : lookups) {
-        Item *item = cxEditRepositoryTicket->createItem(Item::Kind::LookupComboBox, QString::fromLatin1(LookupPrefix) + QLatin1String(lookup.suffix));
-        item->keyFieldNames = QString::fromLatin1(lookup.key);
+        Item *item = TicketModuleParts::MakeLookupItem(cxEditRepositoryTicket, QString::fromLatin1(LookupPrefix) + QLatin1String(lookup.suffix),
+                                                       lookup.key, lookup.plainList);
         for (const char *column : lookup.columns)
             item->listColumns.append(Item::ListColumn{QString::fromLatin1(column), 0, 0, !lookup.plainList});
-        item->listStyle = Item::ListStyle::Edit;
-        item->immediatePost = true;
-        item->dropDownSizeable = true;
-        item->dropDownAutoSize = !lookup.plainList;
-        item->gridLines = !lookup.plainList;
         lookup.member = item;
     }
     cxEditRepositoryTicketLookupComboBoxPurchaseOrder->dropDownSizeable = false;

@@ -58,6 +58,8 @@ struct TTicketOrderLists {
     QPointer<Data::DataSource> DataSourcePlacedAt;
     QPointer<Data::DataSource> DataSourceStation;
     QPointer<Data::DataSource> DataSourceMaterial;
+    // The drying rows of the material the material list stands on (moisture grading).
+    QPointer<Data::DataSource> DataSourceMaterialDrying;
     QPointer<Data::DataSource> DataSourceZoneDistinct;
     QPointer<Data::DataSource> DataSourceHaulRateDistinct;
     // The order's and the customer's contact lists (filtered to the e-mail recipients).
@@ -113,7 +115,7 @@ public:
     // Whether the text of the lookup editor is a key of its list; the editor's value is posted
     // to its field when it is not and the editor has the focus. False unless the editor is bound
     // (SetLookupEditorBinding) to a field whose dataset is being edited or inserted.
-    bool LookupTextMatches(QWidget *edit);
+    static bool LookupTextMatches(QWidget *edit);
     // Tells LookupTextMatches which field an editor made from a lookup item edits.
     static void SetLookupEditorBinding(QWidget *edit, Ui::EditRepositoryItem *item, Data::DataSource *source, const QString &fieldName);
 
@@ -372,8 +374,6 @@ private:
     void bindHandlers();
     // Construction's schema pass over the ticket tables.
     void ensureTicketTables();
-    void ensureRegisteredTable(const QString &tableName);
-    void ensureCompanions(const QString &folder, const QString &tableName);
     void prepareQueries();
     void openTicketPrinters();
     void applyWeighOutOptions();

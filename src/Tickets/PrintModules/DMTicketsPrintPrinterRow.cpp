@@ -5,6 +5,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Reports/DMReportCustomTicket.h"
+#include "Reports/TicketPrinterSettings.h"
 #include "Tickets/PrintModules/AttachmentPictures.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
@@ -19,21 +20,13 @@ Data::Dataset *TDMTicketsPrint::TicketPrinterRows() const
 void TDMTicketsPrint::ApplyPageSettings()
 {
     const Data::Dataset *rows = TicketPrinterRows();
-    if (!Row::Flag(rows, "enable_page_modifications"))
-        return;
-    DMReportCustomTicket->SetCopies(Row::Integer(rows, "copies"));
-    DMReportCustomTicket->SetOrientation(uint8_t(Row::Integer(rows, "orientation")));
-    DMReportCustomTicket->SetPrintMode(uint8_t(Row::Integer(rows, "report_print_mode")));
-    DMReportCustomTicket->SetPrintOnSheet(Row::Integer(rows, "report_print_on_sheet"));
+    TicketPrinterSettings::ApplyPageSettings(*DMReportCustomTicket, [rows](const char *column) { return Row::Value(rows, column); });
 }
 
 void TDMTicketsPrint::ApplyPaperBins()
 {
     const Data::Dataset *rows = TicketPrinterRows();
-    if (Row::Flag(rows, "bin1_enabled"))
-        DMReportCustomTicket->SetFirstPageBin(Row::Text(rows, "bin1"));
-    if (Row::Flag(rows, "bin2_enabled"))
-        DMReportCustomTicket->SetOtherPagesBin(Row::Text(rows, "bin2"));
+    TicketPrinterSettings::ApplyPaperBins(*DMReportCustomTicket, [rows](const char *column) { return Row::Value(rows, column); });
 }
 
 void TDMTicketsPrint::LoadTicketPrinterLayout()

@@ -1,10 +1,7 @@
 // The standard ticket module's small services: a stored ticket's date and number, the record
 // inspector window, the match of a lookup editor's text and the allowed weight of the ticket's
 // vehicles.
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
@@ -18,15 +15,12 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/LookupEditorBinding.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 using namespace TicketsPrint;
 
 namespace {
-
-const char *const bindingItemProperty = "vdLookupItem";
-const char *const bindingSourceProperty = "vdLookupDataSource";
-const char *const bindingFieldProperty = "vdLookupFieldName";
 
 // One column of a stored ticket; a missing row or a null value raises.
 QVariant ticketColumn(const char *column, const QString &tableName, int serialNumber)
@@ -39,31 +33,6 @@ QVariant ticketColumn(const char *column, const QString &tableName, int serialNu
     if (value.isNull() || !value.isValid())
         throw VdError(QStringLiteral("Ticket %1 of %2 has no %3.").arg(serialNumber).arg(tableName, QLatin1String(column)));
     return value;
-}
-
-QString editText(QWidget *edit)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(edit))
-        return combo->currentText();
-    if (auto *line = qobject_cast<QLineEdit *>(edit))
-        return line->text();
-    return edit->property("text").toString();
-}
-
-bool editFocused(QWidget *edit)
-{
-    if (edit->hasFocus())
-        return true;
-    auto *combo = qobject_cast<QComboBox *>(edit);
-    return combo && combo->view() && combo->view()->isVisible();
-}
-
-bool found(Data::Dataset *list, const QString &key, const QVariant &value)
-{
-    if (!list || !list->isActive() || list->isEmpty())
-        return false;
-    const QVariant result = list->lookup(key, value, key);
-    return result.isValid() && !result.isNull();
 }
 
 } // namespace
@@ -94,30 +63,19 @@ void TDMTicketsPrint::ShowInspectorDialog(const TInitVerticalGridProc &setUp, QO
 
 void TDMTicketsPrint::SetLookupEditorBinding(QWidget *edit, Ui::EditRepositoryItem *item, Data::DataSource *source, const QString &fieldName)
 {
-    if (!edit)
-        return;
-    edit->setProperty(bindingItemProperty, QVariant::fromValue<QObject *>(item));
-    edit->setProperty(bindingSourceProperty, QVariant::fromValue<QObject *>(source));
-    edit->setProperty(bindingFieldProperty, fieldName);
+    LookupEditorBinding::Bind(edit, item, source, fieldName);
 }
 
 bool TDMTicketsPrint::LookupTextMatches(QWidget *edit)
 {
-    if (!edit)
-        return false;
-    auto *item = qobject_cast<Ui::EditRepositoryItem *>(edit->property(bindingItemProperty).value<QObject *>());
-    auto *source = qobject_cast<Data::DataSource *>(edit->property(bindingSourceProperty).value<QObject *>());
-    Data::Dataset *record = source ? source->dataSet() : nullptr;
-    if (!item || !record)
-        return false;
-    const Data::DatasetState state = record->state();
-    if (state != Data::DatasetState::Edit && state != Data::DatasetState::Insert)
+    Ui::EditRepositoryItem *item = LookupEditorBinding::ItemOf(edit);
+    if (!item || !LookupEditorBinding::Editing(edit))
         return false;
     Data::Dataset *list = item->listSource ? item->listSource->dataSet() : nullptr;
-    const QString text = editText(edit);
-    const bool matches = found(list, item->keyFieldNames, text);
-    if (!matches && editFocused(edit)) {
-        if (Data::Field *field = record->findField(edit->property(bindingFieldProperty).toString()))
+    const QString text = LookupEditorBinding::Text(edit);
+    const bool matches = LookupEditorBinding::ListHolds(list, item->keyFieldNames, text);
+    if (!matches && LookupEditorBinding::HasFocus(edit)) {
+        if (Data::Field *field = LookupEditorBinding::FieldOf(edit))
             field->setAsString(text);
     }
     return matches;
@@ -133,7 +91,7 @@ int TDMTicketsPrint::GetAllowedWeight()
     for (const auto &[source, column] : vehicles) {
         Data::Dataset *list = source->dataSet();
         Data::Field *field = QueryTicketScratchPad->findField(QString::fromLatin1(column));
-        if (!list || !field || !found(list, QStringLiteral("truck_id"), field->asString()) || !list->findField(QStringLiteral("allowed")))
+        if (!list || !field || !LookupEditorBinding::ListHolds(list, QStringLiteral("truck_id"), field->asString()) || !list->findField(QStringLiteral("allowed")))
             continue;
         // The row of the vehicle itself: code may have written the key without moving the list.
         bool ok = false;

@@ -20,6 +20,8 @@ std::unique_ptr<TTicketOrderLists> OrderModuleLists(TDMTruck *truck)
     lists->DataSourcePlacedAt = order->DataSourcePlacedAt;
     lists->DataSourceStation = order->DataSourceStation;
     lists->DataSourceMaterial = order->DataSourceMaterial;
+    if (order->MaterialModule)
+        lists->DataSourceMaterialDrying = order->MaterialModule->DataSourceMaterialDrying;
     lists->DataSourceZoneDistinct = order->DataSourceZoneDistinct;
     lists->DataSourceHaulRateDistinct = order->DataSourceHaulRateDistinct;
     lists->QueryContact = order->QueryContact;

@@ -18,6 +18,12 @@ const Data::Field *column(const Data::Dataset *rows, const char *name)
 
 } // namespace
 
+QVariant Value(const Data::Dataset *rows, const char *name)
+{
+    const Data::Field *field = column(rows, name);
+    return field ? field->value() : QVariant();
+}
+
 int Integer(const Data::Dataset *rows, const char *name)
 {
     const Data::Field *field = column(rows, name);

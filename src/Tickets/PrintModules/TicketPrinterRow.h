@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace Data {
 class Dataset;
@@ -10,6 +11,8 @@ class Dataset;
 // Reading the current row of a ticket printer list as the printing routines need it.
 namespace TicketPrinterRow {
 
+// The column's value (null when the list lacks the column or stands on no row).
+QVariant Value(const Data::Dataset *rows, const char *column);
 // The column's value as an integer (0 when the list lacks the column or holds null).
 int Integer(const Data::Dataset *rows, const char *column);
 bool Flag(const Data::Dataset *rows, const char *column);

@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 
+#include "Tickets/Data/TicketInsert.h"
+
 class TFrameSigCapture;
 class TTicketTransaction;
 class TFrameTicket;
@@ -66,11 +68,6 @@ Data::Query *Begin(TDMTicketsPrint &module, const QString &tableName, Data::Data
 QVariant NewUuid();
 // On SQLite an empty item takes the material code.
 void FillItemFromMaterial(Data::Query *row);
-// Posts the row and writes it to the database at once; raises with the engine's message when
-// the database refused it (nothing is stored then).
-void PostAndApply(Data::Query *row);
-// Drops an unposted row and closes the query.
-void Abandon(Data::Query *row);
 } // namespace TicketInsert
 
 // Steps the save paths of the screen share.

@@ -77,27 +77,6 @@ void FillItemFromMaterial(Data::Query *row)
         item->setValue(row->fieldByName(QStringLiteral("material_code"))->value());
 }
 
-void PostAndApply(Data::Query *row)
-{
-    row->post();
-    QString message, code;
-    if (TryApplyAndCommitUpdates(row, 0, &message, &code) != 0) {
-        row->cancelUpdates();
-        if (message.isEmpty())
-            message = QStringLiteral("The ticket could not be stored.");
-        throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, row->connection()));
-    }
-}
-
-void Abandon(Data::Query *row)
-{
-    if (row->state() == Data::DatasetState::Insert || row->state() == Data::DatasetState::Edit)
-        row->cancel();
-    if (row->updatesPending())
-        row->cancelUpdates();
-    row->close();
-}
-
 } // namespace TicketInsert
 
 int TFrameTicket::GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName)

@@ -4,11 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QTimer;
 class TDMScale;
+class TDMSendMail;
+class TDMUnattendedBase;
+class TFrameIPCamera;
 class TWeighOutSettings;
 namespace Sys {
 struct WindowMessage;
@@ -66,6 +70,13 @@ public:
     QTimer *TimerKeepAlive;
     void TimerKeepAliveTimer();
 
+    // The ticket on this computer's printers of its table and operation, its PDF files, and a
+    // summary mail with the files marked for mailing. Raises what the report engine, a printer
+    // or the mail raises; the caller handles it.
+    bool PrintTicket(const QString &tableName, int serialNumber, int operation);
+    // One attachment row per snapshot the cameras take for the operation.
+    void SaveSnapshots(int serialNumber, int operation, const QString &tableName);
+
 protected:
     // The zero test: whether the weight lies outside the band counted as zero.
     bool OutsideZeroRange(qint32 weight) const;
@@ -103,6 +114,39 @@ protected:
 
     void Log(const QString &type, const QString &message1, const QString &message2 = QString(), const QString &message3 = QString());
 
+    // The kiosk's data module, whose writes store the tickets and whose report prints them.
+    virtual TDMUnattendedBase *KioskData() const = 0;
+    // Why the last write stored nothing, in the engine's words.
+    virtual QString TicketWriteError() const = 0;
+    // The kiosk's cameras; none while camera capture is off.
+    virtual TFrameIPCamera *KioskCamera() const = 0;
+
+    // One of the writes of a weighing: the serial number of the row it stored (0 when nothing
+    // was stored), the ticket table in tableName.
+    using TicketWrite = std::function<int(QString &tableName)>;
+    // A save path: buttons off, the row written, its snapshots, the print and the completion
+    // message. The row is written once in an operation: after a failure past the write, the
+    // next Print of the same path prints that row again and writes nothing. A write that stores
+    // nothing and any later error are logged under the path's name and told to the driver, and
+    // the buttons come back. The serial number of the row (0 when none was stored), its table in
+    // tableName.
+    int RunSavePath(const QString &routine, int operation, const TicketWrite &write, QString &tableName);
+    // The next operation starts with no row kept.
+    void ForgetStoredTicket();
+
+    // What the save path asks of the kiosk's screen.
+    virtual void SetSaveButtonsEnabled(bool enabled) = 0;
+    virtual void BeforeTicketWrite(int operation) { Q_UNUSED(operation) }
+    virtual void ShowSaveCompleted(int operation) = 0;
+    // The row was not stored (stored false), or it was and printing it failed.
+    virtual void ShowSaveFailed(bool stored) = 0;
+
+    // The recipients of the ticket's mail: the contacts of the order's company, the customer,
+    // the order and the truck.
+    virtual void AddEmailRecipients(TDMSendMail &mail);
+    // After a print: Re-print may be offered.
+    virtual void TicketPrinted() {}
+
     Profile FProfile;
     std::unique_ptr<TWeighOutSettings> FWeighOutSettings;
     std::unique_ptr<TDMScale> FDMScale;
@@ -118,4 +162,16 @@ protected:
 
 private:
     void handleMessage(Sys::WindowMessage &message);
+    int ticketNumberOf(const QString &tableName, int serialNumber);
+    void printOnRow(const QString &tableName, int serialNumber, int ticketNumber, QStringList &pdfs);
+    void mailTicket(const QString &tableName, int serialNumber, int ticketNumber, const QStringList &pdfs);
+
+    // The row stored in the operation under way.
+    struct StoredTicket {
+        QString routine;
+        QString tableName;
+        int serialNumber = 0;
+        bool snapshotsSaved = false;
+    };
+    std::optional<StoredTicket> FStoredTicket;
 };

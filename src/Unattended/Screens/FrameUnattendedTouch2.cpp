@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Devices/DMCardReader2.h"
 #include "Devices/DMCardReader2Settings.h"
@@ -141,6 +142,8 @@ TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner)
       FCancelMessage(QString::fromLatin1(DefaultCancelMessage))
 {
     initTerminalSignalResources();
+    // The tables the terminal writes are made or brought up to date here, facing the driver.
+    const TQuietSchemaNotices quiet;
     FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
     // The card reader's failures are the terminal's to show: a driver meets no dialog of it.
     FDMCardReader2->ShowErrorDialogs = false;
@@ -229,6 +232,9 @@ void TFrameUnattendedTouch2::buildActions()
     connect(ActionRefresh, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionRefreshExecute);
     connect(ActionWeighIn, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionWeighInExecute);
     connect(ActionWeighOut, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionWeighOutExecute);
+    connect(ActionPrint, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionPrintExecute);
+    connect(ActionTare, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionTareExecute);
+    connect(ActionReprint, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionReprintExecute);
     connect(ActionClearWaitForZero, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionClearWaitForZeroExecute);
     connect(ActionProcessLogVisible, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionProcessLogVisibleExecute);
     connect(ActionEnterManualWeight, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionEnterManualWeightExecute);
@@ -556,7 +562,9 @@ QWidget *TFrameUnattendedTouch2::buildPrintPage()
     dxLayoutGroupPrintPrinted->setObjectName(QStringLiteral("dxLayoutGroupPrintPrinted"));
     dxLayoutGroupPrintWeighedIn = new Ui::MarkupLabel(QStringLiteral("Your Truck has been Weighed In.\r\n\r\nPlease move off the scale."), page);
     dxLayoutGroupPrintWeighedIn->setObjectName(QStringLiteral("dxLayoutGroupPrintWeighedIn"));
-    for (QWidget *group : {dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn}) {
+    dxLayoutGroupPrintFailed = new Ui::MarkupLabel(QString(), page);
+    dxLayoutGroupPrintFailed->setObjectName(QStringLiteral("dxLayoutGroupPrintFailed"));
+    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintFailed), dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn}) {
         group->hide();
         layout->addWidget(group);
     }

@@ -87,6 +87,21 @@ public:
     bool TestMode() const { return FTestMode; }
     QString CancelMessage() const { return FCancelMessage; }
     int LastSerialNumber() const { return FLastSerialNumber; }
+    // The table the last completed ticket went to, from which Re-print reads it.
+    QString LastTicketTable() const { return FLastTicketTable; }
+    QString CardNumber() const { return FCardNumber; }
+
+    // The three completion paths of Print: a weigh-in, the completion of the truck's open
+    // weigh-in and a one-pass ticket against its stored tare. Each gives the serial number of
+    // the ticket of this operation (the last one's when nothing was stored).
+    int FinishWeighIn();
+    int FinishWeighOut();
+    int FinishOnePass();
+    void UpdateTruckTare(const QString &truckId, qint32 tare, qint32 manualTare);
+    // Asked before a weigh-out prints: false when the driver may not or does not want to go on.
+    bool CheckOverload();
+    // A card held to the reader: the truck it names, its choices, and on to its operation.
+    void WMProcessCard();
     // The grid, card view and table view of a selection page (by page index); none elsewhere.
     Ui::Grid *GridOfPage(int page) const;
     Ui::GridLayoutView *CardViewOfPage(int page) const;
@@ -134,6 +149,7 @@ public:
     QWidget *dxLayoutGroupPrintSelections;
     QWidget *dxLayoutGroupPrintPrinted;
     QWidget *dxLayoutGroupPrintWeighedIn;
+    Ui::MarkupLabel *dxLayoutGroupPrintFailed;
     QPushButton *cxButtonWeighOut;
     QPushButton *cxButtonWeighIn;
     QPushButton *cxButtonTare;
@@ -188,6 +204,9 @@ public slots:
     void ActionWeighInExecute();
     void ActionWeighOutExecute();
     void ActionTicketAddedExecute();
+    void ActionPrintExecute();
+    void ActionTareExecute();
+    void ActionReprintExecute();
     void ActionClearWaitForZeroExecute();
     void ActionProcessLogVisibleExecute();
     void ActionEnterManualWeightExecute();
@@ -205,6 +224,15 @@ protected:
     void WMOnRestored() override;
     void ShowScaleStatus(qint32 status) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool HandleMessage(Sys::WindowMessage &message) override;
+    TDMUnattendedBase *KioskData() const override;
+    QString TicketWriteError() const override;
+    TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
+    void SetSaveButtonsEnabled(bool enabled) override;
+    void BeforeTicketWrite(int operation) override;
+    void ShowSaveCompleted(int operation) override;
+    void ShowSaveFailed(bool stored) override;
+    void TicketPrinted() override;
 
 private:
     void buildLayout();
@@ -233,6 +261,10 @@ private:
     void setProcessState(const QString &text);
     void setCardReaderState(int image, const QString &caption);
     void closeCardReader(const QString &caption);
+    int finishPath(const QString &routine, int operation, const TicketWrite &write);
+    bool findCardTruck();
+    void preselectFromTruck();
+    void showPrintMessage(QWidget *message);
 
     std::unique_ptr<TDMCardReader2> FDMCardReader2;
     std::unique_ptr<TDMUnattended> FDMUnattended;
@@ -246,6 +278,7 @@ private:
     bool FAllowOverloads = false;
     qint32 FMinimumWeight = 0;
     int FLastSerialNumber = 0;
+    QString FLastTicketTable;
     bool FForward = false;
     int FOperation = 0;
     bool FPageChanging = false;

@@ -93,6 +93,7 @@ void TFrameUnattendedTouch2::SetWaitForZero(bool value)
             first = PageOwner;
         dxWizardControl1->setActivePageIndex(first);
         FLastSerialNumber = 0;
+        ForgetStoredTicket();
         ActionReprint->setEnabled(false);
         dxWizardControl1->customButton(1)->setEnabled(false);
         FDMUnattended->TicketAddedAction = ActionTicketAdded;
@@ -125,7 +126,9 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
     switch (page) {
     case PageZero:
         FOperation = 0;
-        for (QWidget *group : {dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn})
+        ForgetStoredTicket();
+        for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintFailed), dxLayoutGroupPrintSelections, dxLayoutGroupPrintPrinted,
+                               dxLayoutGroupPrintWeighedIn})
             group->hide();
         ActionRefresh->setEnabled(false);
         for (Data::Dataset *list : {static_cast<Data::Dataset *>(FDMUnattended->QueryVehicleType), static_cast<Data::Dataset *>(FDMUnattended->QueryOwner),
@@ -188,6 +191,7 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
         dxLayoutGroupPrintSelections->show();
         dxLayoutGroupPrintPrinted->hide();
         dxLayoutGroupPrintWeighedIn->hide();
+        dxLayoutGroupPrintFailed->hide();
         ActionRefresh->setEnabled(false);
         for (int i = 0; i < 3; ++i)
             dxWizardControl1->customButton(i)->setEnabled(false);
@@ -268,7 +272,8 @@ void TFrameUnattendedTouch2::dxWizardControl1ButtonClick(int kind, bool &handled
         FOperationStarted = true;
         FForward = true;
         FOverloadWeight = FWeight - FAllowedWeight;
-        ActionPrint->trigger();
+        if (FOperation != 2 || CheckOverload())
+            ActionPrint->trigger();
         TimerOperationTimeout->stop();
         handled = true;
         break;

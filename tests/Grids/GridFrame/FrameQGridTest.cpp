@@ -6,6 +6,7 @@
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ComponentPrinter.h"
 #include "Platform/Ui/GridIconSetRule.h"
+#include "Platform/Ui/GridLayoutView.h"
+#include "Platform/Ui/GridRecordCards.h"
 #include "Platform/Ui/GridCustomizationForm.h"
 #include "Platform/Ui/GridExporter.h"
 #include "Platform/Ui/GridRulesManagerDialog.h"
@@ -390,6 +393,35 @@ TEST_F(FrameQGridTest, TheCustomizationFormShowsAndHidesColumnsAtOnce)
     form->list()->item(2)->setCheckState(Qt::Checked);
     EXPECT_FALSE(view->table()->isColumnHidden(2));
     form->close();
+}
+
+} // namespace
+
+namespace {
+
+// A ticket list holds a day's rows and its layout level is one choice among three: the cards of
+// its record views, a widget each, are made only when they are shown, from the list as it is then.
+TEST_F(FrameQGridTest, TheLayoutLevelMakesItsCardsOnlyWhenTheyAreShown)
+{
+    auto frame = openGrid();
+    frame->resize(1000, 600);
+    frame->show();
+    Ui::GridLayoutView *layout = frame->cxGridFrameQGridDBLayoutView1;
+    const auto cards = [&] { return layout->findChildren<QFrame *>(QRegularExpression(QStringLiteral("Card\\d+$"))).size(); };
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cards(), 0) << "the table level is the one shown";
+    tickets.appendRecord({10, QDateTime(QDate(2024, 3, 6), QTime(7, 0)), QStringLiteral("ACME"), 18000});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cards(), 0);
+
+    frame->cxGridFrameQGrid->setLevelVisible(frame->cxGridFrameQGridLevelDBTableView, false);
+    frame->cxGridFrameQGrid->setLevelVisible(frame->cxGridFrameQGridLevelDBCardView, false);
+    ASSERT_EQ(frame->cxGridFrameQGrid->activeView(), static_cast<QWidget *>(layout));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cards(), 0) << "one record at a time needs no cards";
+    layout->setViewMode(Ui::GridLayoutView::ViewMode::MultiRow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cards(), 10) << "every row of the list, the one added while hidden too";
 }
 
 } // namespace

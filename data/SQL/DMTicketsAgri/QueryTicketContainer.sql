@@ -1,0 +1,2 @@
+-- As the standard ticket screen reads it.
+--#include DMTickets/QueryTicketContainer.sql

@@ -1,0 +1,2 @@
+-- The registered ticket tables, as the register module reads them.
+--#include DMTicketNumber/QueryTicketNumber.sql

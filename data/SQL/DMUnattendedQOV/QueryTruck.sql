@@ -1,0 +1,5 @@
+-- Every truck and trailer; the kiosk splits them into its truck and trailer lists by owner.
+SELECT t.truck_id, NULLIF(t.owner, '') AS owner, t.description, t.vehicle_type, t.tare, t.tare_date, t.contact_email, t.driver,
+       t.manual_tare, t.payroll_code
+FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_truck t
+ORDER BY t.truck_id

@@ -1,0 +1,245 @@
+// What a kiosk does with a finished weighing: the save path around the data module's write,
+// the camera snapshots stored with the ticket, and the print loop over this computer's ticket
+// printers with its PDF files and the summary mail.
+#include "Unattended/Screens/FrameUnattendedKiosk.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+
+#include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Media/DMEmailSettings.h"
+#include "Media/DMSendMail.h"
+#include "Media/Screens/FrameIPCamera.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/ReportPrinters.h"
+#include "Reports/DMReportCustomTicket.h"
+#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Unattended/DMUnattendedBase.h"
+
+namespace Row = TicketPrinterRow;
+
+namespace {
+
+// The ticket's row of its table by serial number: the number, or the summary of the mail.
+std::unique_ptr<Data::Query> ticketQuery(const QString &columns, const QString &tableName, int serialNumber)
+{
+    auto query = std::make_unique<Data::Query>();
+    query->setConnection(DMDatabase->GetConnection());
+    query->setSql(QStringLiteral("SELECT %1\nFROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\"\nWHERE serial_number = :serial_number")
+                      .arg(columns));
+    query->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    query->paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
+    query->open();
+    return query;
+}
+
+QString textOf(const Data::Dataset &row, const char *column)
+{
+    const Data::Field *field = row.findField(QString::fromLatin1(column));
+    return field ? field->asString() : QString();
+}
+
+int integerOf(const Data::Dataset &row, const char *column)
+{
+    const Data::Field *field = row.findField(QString::fromLatin1(column));
+    return field && !field->isNull() ? field->asInteger() : 0;
+}
+
+QString contactOf(const Data::Dataset *list)
+{
+    if (!list->isActive() || list->isEmpty())
+        return QString();
+    return textOf(*list, "contact_email");
+}
+
+} // namespace
+
+int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, const TicketWrite &write, QString &tableName)
+{
+    tableName.clear();
+    SetSaveButtonsEnabled(false);
+    // A Print of another path in the same operation (the driver went back and chose another
+    // operation) is a weighing of its own.
+    if (FStoredTicket && FStoredTicket->routine != routine)
+        FStoredTicket.reset();
+    try {
+        if (!FStoredTicket) {
+            BeforeTicketWrite(operation);
+            const int serial = write(tableName);
+            if (serial <= 0) {
+                const QString why = TicketWriteError();
+                Log(routine, QStringLiteral("The ticket was not stored."), why.left(255));
+                ShowSaveFailed(false);
+                SetSaveButtonsEnabled(true);
+                return 0;
+            }
+            FStoredTicket = StoredTicket{routine, tableName, serial, false};
+        }
+        const StoredTicket stored = *FStoredTicket;
+        tableName = stored.tableName;
+        if (!stored.snapshotsSaved) {
+            // Snapshots are stored once for the row, also when storing them fails half way.
+            FStoredTicket->snapshotsSaved = true;
+            SaveSnapshots(stored.serialNumber, operation, stored.tableName);
+        }
+        PrintTicket(stored.tableName, stored.serialNumber, operation);
+        ShowSaveCompleted(operation);
+        return stored.serialNumber;
+    } catch (const std::exception &error) {
+        Log(routine, QStringLiteral("The ticket was stored but not printed."), QString::fromUtf8(error.what()).left(255),
+            FStoredTicket ? QString::number(FStoredTicket->serialNumber) : QString());
+        ShowSaveFailed(FStoredTicket.has_value());
+        SetSaveButtonsEnabled(true);
+        return FStoredTicket ? FStoredTicket->serialNumber : 0;
+    }
+}
+
+void TFrameUnattendedKiosk::ForgetStoredTicket()
+{
+    FStoredTicket.reset();
+}
+
+void TFrameUnattendedKiosk::SaveSnapshots(int serialNumber, int operation, const QString &tableName)
+{
+    TFrameIPCamera *cameras = KioskCamera();
+    if (!cameras)
+        return;
+    cameras->CaptureImages(operation, 1, 1);
+    Data::Query &attachments = *KioskData()->QueryTicketAttachment;
+    attachments.close();
+    attachments.macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(tableName + QStringLiteral("_attachment"));
+    attachments.open();
+    QImage image;
+    QByteArray bytes;
+    QBuffer stream(&bytes);
+    for (const QByteArray &picture : std::as_const(cameras->Images)) {
+        attachments.append();
+        attachments.fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+        attachments.fieldByName(QStringLiteral("mime_type"))->setAsString(QStringLiteral("image/jpeg"));
+        image.loadFromData(picture, "JPEG");
+        stream.close();
+        bytes.clear();
+        stream.open(QIODevice::WriteOnly);
+        image.save(&stream, "JPEG");
+        attachments.fieldByName(QStringLiteral("attachment_data"))->setValue(bytes);
+        attachments.post();
+    }
+    attachments.close();
+}
+
+int TFrameUnattendedKiosk::ticketNumberOf(const QString &tableName, int serialNumber)
+{
+    const std::unique_ptr<Data::Query> query = ticketQuery(QStringLiteral("ticket_number"), tableName, serialNumber);
+    return query->isEmpty() ? 0 : integerOf(*query, "ticket_number");
+}
+
+bool TFrameUnattendedKiosk::PrintTicket(const QString &tableName, int serialNumber, int operation)
+{
+    const int ticketNumber = ticketNumberOf(tableName, serialNumber);
+    QStringList pdfs;
+    if (DMLookupTables->GetTicketTableName() != tableName)
+        DMLookupTables->LocateTicketTable(tableName);
+    // A computer whose printer rows were never read has none.
+    Data::Dataset *rows = DMLookupTables->FDMemTableTicketPrinter;
+    if (rows->isActive()) {
+        for (rows->first(); !rows->eof(); rows->next()) {
+            if ((Row::Integer(rows, "ticket_operation") & operation) == 0)
+                continue;
+            if (Row::Text(rows, "table_name") != tableName)
+                continue;
+            printOnRow(tableName, serialNumber, ticketNumber, pdfs);
+        }
+    }
+    mailTicket(tableName, serialNumber, ticketNumber, pdfs);
+    TicketPrinted();
+    return true;
+}
+
+void TFrameUnattendedKiosk::printOnRow(const QString &tableName, int serialNumber, int ticketNumber, QStringList &pdfs)
+{
+    const Data::Dataset *rows = DMLookupTables->FDMemTableTicketPrinter;
+    TDMReportCustomTicket &report = *KioskData()->TicketReport;
+    const QString layout = Row::LayoutPath(rows);
+    const QString printer = Row::Text(rows, "printer_name");
+    Log(QStringLiteral("PrintTicket()"), printer, layout);
+    report.LoadTicketFormat(layout);
+    report.SetPrinterName(printer);
+    report.SetShowPrintDialog(false);
+    if (Row::Integer(rows, "enable_page_modifications") != 0) {
+        report.SetCopies(Row::Integer(rows, "copies"));
+        report.SetPrintMode(uint8_t(Row::Integer(rows, "report_print_mode") & 0xFF));
+        report.SetPrintOnSheet(Row::Integer(rows, "report_print_on_sheet"));
+        if (Row::Integer(rows, "bin1_enabled") != 0)
+            report.SetFirstPageBin(Row::Text(rows, "bin1"));
+        if (Row::Integer(rows, "bin2_enabled") != 0)
+            report.SetOtherPagesBin(Row::Text(rows, "bin2"));
+    }
+    report.SelectTicket(tableName, serialNumber);
+    if (Row::Integer(rows, "pdf_write") > 0) {
+        report.PDFFileNameFormat = DMLookupTables->GetTicketNumberCaption().trimmed();
+        report.SetPDFPath(DMLookupTables->GetTicketPrinterPDFFolder());
+        report.frxPDFExport1->OpenAfterExport = false;
+        const bool exported = report.ExportTicketPDF(ticketNumber);
+        // A file that was not written is not mailed.
+        if (Row::Integer(rows, "pdf_email") > 0 && exported && QFileInfo(report.GetPDFFileName()).isFile())
+            pdfs << report.GetPDFFileName();
+    }
+    if (Row::Integer(rows, "enabled") > 0 && Report::ReportPrinters().contains(report.GetPrinterName())) {
+        report.GetReport()->setReportName(QStringLiteral("%1%2").arg(DMLookupTables->GetTicketNumberCaption()).arg(ticketNumber));
+        report.PrintPrepared(false, Row::Integer(rows, "num_of_pages"));
+    }
+}
+
+void TFrameUnattendedKiosk::mailTicket(const QString &tableName, int serialNumber, int ticketNumber, const QStringList &pdfs)
+{
+    const TDMEmailSettings settings;
+    if (!settings.IsEmailEnabled())
+        return;
+    TDMSendMail mail(this);
+    AddEmailRecipients(mail);
+    // A ticket nobody asked to receive is no mail.
+    if (mail.GetRecipients().isEmpty())
+        return;
+    const QString subject = QStringLiteral("%1%2").arg(DMLookupTables->GetTicketNumberCaption()).arg(ticketNumber);
+    mail.Subject = subject;
+    QStringList &body = mail.GetPlainText();
+    body << subject;
+    const std::unique_ptr<Data::Query> ticket = ticketQuery(
+        QStringLiteral("ticket_date, truck_id, customer_id,\ncontract_id, item, gross, tare, net, ticket_unit"), tableName, serialNumber);
+    if (!ticket->isEmpty()) {
+        const QString unit = textOf(*ticket, "ticket_unit");
+        const Data::Field *date = ticket->findField(QStringLiteral("ticket_date"));
+        body << QStringLiteral("Date: ") + (date ? QLocale().toString(date->asDateTime(), QLocale::ShortFormat) : QString())
+             << QStringLiteral("Truck: ") + textOf(*ticket, "truck_id") << QStringLiteral("Customer: ") + textOf(*ticket, "customer_id")
+             << QStringLiteral("Order: ") + textOf(*ticket, "contract_id") << QStringLiteral("Item: ") + textOf(*ticket, "item")
+             << QString() << QStringLiteral("Gross: %1 %2").arg(integerOf(*ticket, "gross")).arg(unit)
+             << QStringLiteral("Tare: %1 %2").arg(integerOf(*ticket, "tare")).arg(unit)
+             << QStringLiteral("Net: %1 %2").arg(integerOf(*ticket, "net")).arg(unit);
+    }
+    ticket->close();
+    for (const QString &pdf : pdfs)
+        mail.AddAttachment(pdf);
+    // Only SMTP: the action is off when the mail would go through the desktop's mail program.
+    if (mail.ActionSendUsingSMTP->isEnabled())
+        mail.ActionSendUsingSMTP->trigger();
+}
+
+void TFrameUnattendedKiosk::AddEmailRecipients(TDMSendMail &mail)
+{
+    TDMUnattendedBase *data = KioskData();
+    for (const Data::Dataset *list : {static_cast<Data::Dataset *>(data->QueryCompanyInfo), static_cast<Data::Dataset *>(data->QueryCustomer),
+                                      static_cast<Data::Dataset *>(data->QueryOrder), static_cast<Data::Dataset *>(data->QueryTruck)}) {
+        const QString contacts = contactOf(list);
+        if (!contacts.isEmpty())
+            mail.AddRecipients(contacts);
+    }
+}

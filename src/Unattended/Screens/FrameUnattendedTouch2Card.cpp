@@ -1,0 +1,117 @@
+// A card held to the terminal's reader: the truck it names, every choice taken from the truck's
+// record, and on to the Operation page, or straight to printing for a truck with a stored tare.
+#include "Unattended/Screens/FrameUnattendedTouch2.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+#include "Devices/DMCardReader2.h"
+#include "Devices/DeviceMessages.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Ui/WizardControl.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/DMUnattended.h"
+
+bool TFrameUnattendedTouch2::HandleMessage(Sys::WindowMessage &message)
+{
+    if (message.msg != WM_CARDREADER_DATA)
+        return false;
+    WMProcessCard();
+    return true;
+}
+
+void TFrameUnattendedTouch2::WMProcessCard()
+{
+    const QString routine = QStringLiteral("WMProcessCard()");
+    FCardNumber = FDMCardReader2->ParseData(FDMCardReader2->PopData());
+    if (FCardNumber.isEmpty())
+        return;
+    Data::Query *trucks = FDMUnattended->QueryTruck;
+    // The look-up sees every truck, not only those of the chosen vehicle type and owner; the
+    // list is limited again however the identification ends.
+    Data::DataSource *master = trucks->masterSource();
+    trucks->setMasterSource(nullptr);
+    QString foundTruck;
+    const auto reattach = qScopeGuard([&] {
+        trucks->setMasterSource(master);
+        if (!foundTruck.isEmpty())
+            ProcessLookup(QStringLiteral("truck_id"), trucks, foundTruck);
+    });
+    if (const Data::Field *column = trucks->findField(QStringLiteral("payroll_code")); column && column->size() > 0)
+        FCardNumber = FCardNumber.left(column->size());
+    if (!findCardTruck()) {
+        if (!FWeighOutSettings->ProcessNewCard) {
+            Log(routine, QStringLiteral("Card Not Found"), FCardNumber);
+            return;
+        }
+        Log(routine, QStringLiteral("New Card"), FCardNumber);
+        FDMUnattended->AddCardTruck(FCardNumber);
+        trucks->refresh();
+        if (!ProcessLookup(QStringLiteral("payroll_code"), trucks, FCardNumber)) {
+            Log(routine, QStringLiteral("New Card"), FCardNumber);
+            return;
+        }
+    }
+    foundTruck = trucks->fieldByName(QStringLiteral("truck_id"))->asString();
+    if (FDMUnattended->QueryTicketInbound->isActive())
+        FDMUnattended->QueryTicketInbound->refresh();
+    Log(routine, QStringLiteral("Card Found"), FCardNumber);
+    if (TimerWaitForVehicle->isActive()) {
+        TimerWaitForVehicleTimer();
+        TimerWaitForVehicle->stop();
+        ActionSignalStop->trigger();
+    }
+    preselectFromTruck();
+    const Data::Field *storedTare = trucks->findField(QStringLiteral("use_stored_tare"));
+    if (storedTare && !storedTare->isNull() && storedTare->asInteger() != 0) {
+        Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
+        const bool weighedIn = inbound->isActive() && !inbound->isEmpty()
+                               && inbound->fieldByName(QStringLiteral("truck_id"))->asString() == foundTruck;
+        dxWizardControl1->setActivePageIndex(PagePrint);
+        FOperation = weighedIn ? 2 : 1;
+        dxLayoutGroupPrintSelections->hide();
+        dxLayoutGroupPrintPrinted->setVisible(FOperation == 2);
+        dxLayoutGroupPrintWeighedIn->setVisible(FOperation == 1);
+        ActionPrint->setEnabled(true);
+        ActionPrint->trigger();
+    } else {
+        FOperation = 0;
+        dxWizardControl1->setActivePageIndex(PageOperation);
+    }
+}
+
+// The truck whose card number is the card's, else the one whose ID is.
+bool TFrameUnattendedTouch2::findCardTruck()
+{
+    Data::Query *trucks = FDMUnattended->QueryTruck;
+    return ProcessLookup(QStringLiteral("payroll_code"), trucks, FCardNumber) || ProcessLookup(QStringLiteral("truck_id"), trucks, FCardNumber);
+}
+
+// Each choice of the wizard from the truck's own record, in the order in which the lists follow
+// one another; a value a list lacks leaves that list where it was.
+void TFrameUnattendedTouch2::preselectFromTruck()
+{
+    const Data::Query *trucks = FDMUnattended->QueryTruck;
+    const auto truckValue = [trucks](const char *column) {
+        const Data::Field *field = trucks->findField(QString::fromLatin1(column));
+        return field ? field->asString() : QString();
+    };
+    const struct {
+        Data::Dataset *list;
+        const char *column;
+        const char *truckColumn;
+    } choices[] = {{FDMUnattended->QueryVehicleType, "type", "vehicle_type"}, {FDMUnattended->QueryOwner, "owner", "owner"},
+                   {FDMUnattended->QueryCustomer, "customer_id", "customer_id"}, {FDMUnattended->QueryOrder, "contract_id", "contract_id"},
+                   {FDMUnattended->QueryOrderItem, "item", "contract_item"},    {FDMUnattended->QueryZone, "zone", "zone"}};
+    // Read before the first move: the lists that follow may narrow the truck list's master.
+    QStringList values;
+    for (const auto &choice : choices)
+        values << truckValue(choice.truckColumn);
+    int index = 0;
+    for (const auto &choice : choices)
+        ProcessLookup(QString::fromLatin1(choice.column), choice.list, values.at(index++));
+}

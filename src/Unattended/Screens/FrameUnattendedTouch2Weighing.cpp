@@ -1,0 +1,222 @@
+// What the terminal does when the driver finishes: Print weighs the truck in, completes its open
+// weigh-in or writes a one-pass ticket; Update Tare stores the truck's tare; Re-print prints
+// the last ticket again.
+#include "Unattended/Screens/FrameUnattendedTouch2.h"
+
+#include <QDateTime>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Database/DMDatabase.h"
+#include "Devices/DMScale.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/SystemSounds.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/WizardControl.h"
+#include "Unattended/DMUnattended.h"
+
+namespace {
+
+const QString NotStoredText = QStringLiteral("Your Ticket could not be completed.\r\n\r\nPlease see the scale office.");
+const QString NotPrintedText =
+    QStringLiteral("Your Ticket has been stored but could not be printed.\r\n\r\nTap Print to try again, or see the scale office.");
+
+QString currentText(const Data::Dataset *list, const char *column)
+{
+    if (!list->isActive() || list->isEmpty())
+        return QString();
+    const Data::Field *field = list->findField(QString::fromLatin1(column));
+    return field ? field->asString() : QString();
+}
+
+int currentInteger(const Data::Dataset *list, const char *column)
+{
+    if (!list->isActive() || list->isEmpty())
+        return 0;
+    const Data::Field *field = list->findField(QString::fromLatin1(column));
+    return field && !field->isNull() ? field->asInteger() : 0;
+}
+
+// The wizard's information panel shows a message on one line.
+QString panelText(const QString &message)
+{
+    return QString(message).replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" "));
+}
+
+} // namespace
+
+TDMUnattendedBase *TFrameUnattendedTouch2::KioskData() const
+{
+    return FDMUnattended.get();
+}
+
+QString TFrameUnattendedTouch2::TicketWriteError() const
+{
+    return FDMUnattended->LastWriteError();
+}
+
+void TFrameUnattendedTouch2::ActionPrintExecute()
+{
+    FDMUnattended->TicketAddedAction = nullptr;
+    if (FOperation == 1)
+        FinishWeighIn();
+    else if (FDMUnattended->QueryTicketInbound->isActive() && FDMUnattended->QueryTicketInbound->recordCount() >= 1)
+        FinishWeighOut();
+    else
+        FinishOnePass();
+}
+
+int TFrameUnattendedTouch2::FinishWeighIn()
+{
+    const int weight = FDMScale->GetWeight();
+    const bool manual = FDMScale->IsManualWeight();
+    // A truck identified by its card that uses its stored data takes its own order and item.
+    const bool fromTruck = !FCardNumber.isEmpty() && currentInteger(FDMUnattended->QueryTruck, "use_stored_tare") > 0;
+    return finishPath(QStringLiteral("FinishWeighIn()"), 1, [this, weight, manual, fromTruck](QString &tableName) {
+        return FDMUnattended->AddInboundTicket(tableName, weight, manual, fromTruck);
+    });
+}
+
+int TFrameUnattendedTouch2::FinishWeighOut()
+{
+    const int weight = FDMScale->GetWeight();
+    const bool manual = FDMScale->IsManualWeight();
+    return finishPath(QStringLiteral("FinishWeighOut()"), 2, [this, weight, manual](QString &tableName) {
+        return FDMUnattended->CompleteInboundTicket(tableName, weight, manual);
+    });
+}
+
+int TFrameUnattendedTouch2::FinishOnePass()
+{
+    const int weight = FDMScale->GetWeight();
+    const bool manual = FDMScale->IsManualWeight();
+    return finishPath(QStringLiteral("FinishOnePass()"), 2, [this, weight, manual](QString &tableName) {
+        return FDMUnattended->AddCompleteTicket(tableName, weight, manual);
+    });
+}
+
+int TFrameUnattendedTouch2::finishPath(const QString &routine, int operation, const TicketWrite &write)
+{
+    QString tableName;
+    const int serial = RunSavePath(routine, operation, write, tableName);
+    if (serial > 0) {
+        FLastSerialNumber = serial;
+        FLastTicketTable = tableName;
+    }
+    ActionReprint->setEnabled(true);
+    return FLastSerialNumber;
+}
+
+void TFrameUnattendedTouch2::SetSaveButtonsEnabled(bool enabled)
+{
+    using Button = Ui::WizardControl::Button;
+    for (Button kind : {Button::Cancel, Button::Back, Button::Next, Button::Finish})
+        dxWizardControl1->button(kind)->setEnabled(enabled);
+}
+
+void TFrameUnattendedTouch2::BeforeTicketWrite(int operation)
+{
+    if (operation == 1)
+        FDMUnattended->TicketAddedAction = ActionTicketAdded;
+}
+
+void TFrameUnattendedTouch2::showPrintMessage(QWidget *message)
+{
+    for (QWidget *group : {static_cast<QWidget *>(dxLayoutGroupPrintSelections), dxLayoutGroupPrintPrinted, dxLayoutGroupPrintWeighedIn,
+                           static_cast<QWidget *>(dxLayoutGroupPrintFailed)})
+        group->setVisible(group == message);
+}
+
+void TFrameUnattendedTouch2::ShowSaveCompleted(int operation)
+{
+    // The row is done with: a card read on this page starts a weighing of its own.
+    ForgetStoredTicket();
+    QWidget *message = operation == 1 ? dxLayoutGroupPrintWeighedIn : dxLayoutGroupPrintPrinted;
+    showPrintMessage(message);
+    dxWizardControl1->setInfoPanelCaption(panelText(qobject_cast<Ui::MarkupLabel *>(message)->markup()));
+    TimerClearTicketPrinted->start();
+}
+
+void TFrameUnattendedTouch2::ShowSaveFailed(bool stored)
+{
+    FDMUnattended->TicketAddedAction = nullptr;
+    dxLayoutGroupPrintFailed->setMarkup(stored ? NotPrintedText : NotStoredText);
+    showPrintMessage(dxLayoutGroupPrintFailed);
+    dxLayoutGroupPrintSelections->show();
+    dxWizardControl1->setInfoPanelCaption(panelText(stored ? NotPrintedText : NotStoredText));
+}
+
+void TFrameUnattendedTouch2::TicketPrinted()
+{
+    ActionReprint->setEnabled(true);
+    dxWizardControl1->customButton(1)->setEnabled(true);
+}
+
+bool TFrameUnattendedTouch2::CheckOverload()
+{
+    if (FAllowedWeight == 0 || FOverloadWeight < 1)
+        return true;
+    QString message = QStringLiteral("Truck ID [") + currentText(FDMUnattended->QueryTruck, "truck_id") + QStringLiteral("] is overloaded by ")
+                      + QString::asprintf("%i", FOverloadWeight)
+                      + (FDMScale->GetMeasurementSystem() == 1 ? QStringLiteral(" lb.\n\n") : QStringLiteral(" kg.\n\n"));
+    int result = Ui::mrNo;
+    if (FAllowOverloads) {
+        message += QStringLiteral("Are you sure you want to print?\n");
+        result = Ui::MessageDlg(message, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, 0, Ui::mbYes);
+    } else {
+        message += QStringLiteral("This Truck cannot weigh out overloaded.\n");
+        Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
+    }
+    Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+    return result != Ui::mrNo;
+}
+
+void TFrameUnattendedTouch2::ActionTareExecute()
+{
+    const QString question = QStringLiteral("Are you sure you want to update the Tare weight of Truck [B]%1[/B]?")
+                                 .arg(currentText(FDMUnattended->QueryTruck, "truck_id"));
+    if (Ui::MessageDlg(question, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) != Ui::mrYes)
+        return;
+    FOperation = 4;
+    FOperationStarted = true;
+    try {
+        const QString truckId = currentText(FDMUnattended->QueryTruck, "truck_id");
+        const qint32 tare = FDMScale->GetWeight();
+        // A tare typed in by hand says so on the truck, and on the tickets that copy it.
+        UpdateTruckTare(truckId, tare, FDMScale->IsManualWeight() ? 1 : 0);
+        dxWizardControl1->setPageVisible(PageTareUpdated, true);
+        dxWizardControl1->setActivePageIndex(PageTareUpdated);
+        TimerClearTareUpdated->start();
+    } catch (const std::exception &error) {
+        Log(QStringLiteral("ActionTareExecute()"), QStringLiteral("The tare was not stored."), QString::fromUtf8(error.what()).left(255));
+    }
+}
+
+void TFrameUnattendedTouch2::UpdateTruckTare(const QString &truckId, qint32 tare, qint32 manualTare)
+{
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck SET tare = :tare, manual_tare = :manual_tare, "
+                       "tare_date = :tare_date WHERE truck_id = :truck_id"),
+        {tare, manualTare, QDateTime::currentDateTime(), truckId});
+}
+
+void TFrameUnattendedTouch2::ActionReprintExecute()
+{
+    if (FLastSerialNumber < 1)
+        return;
+    ActionReprint->setEnabled(false);
+    dxWizardControl1->customButton(1)->setEnabled(false);
+    dxWizardControl1->repaint();
+    try {
+        // The table the ticket went to, also when its item names none.
+        PrintTicket(FLastTicketTable, FLastSerialNumber, 2);
+    } catch (const std::exception &error) {
+        // Re-print stays off until the terminal next waits for zero.
+        Log(QStringLiteral("ActionReprintExecute()"), QStringLiteral("The ticket was not printed."), QString::fromUtf8(error.what()).left(255),
+            QString::number(FLastSerialNumber));
+    }
+}
