@@ -23,6 +23,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
+#include "Tickets/RetailScreen/FrameTicketRetail.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "MasterData/Users/DMUser.h"
 #include "MasterData/Users/Screens/FrameSettingsUserEditASA.h"
@@ -117,6 +118,8 @@ void RegisterTileScreens()
     RegisterGridLoadSummaryScreen();
     // Industry 6 weighs on the compact screen; the tile asks for it by its class name.
     RegisterCompactTicketScreen();
+    // Industry 5 sells by the line on the retail screen.
+    RegisterRetailTicketScreen();
     RegisterSettingsScreen();
     RegisterSettingsPages();
     RegisterPostTicketsScreen();

@@ -20,3 +20,15 @@ void SendComposedEmail(TDMSendMail &mail)
     }
     mail.ActionSendUsingSMTP->trigger();
 }
+
+void SendByMailProgramOrComposed(TDMSendMail &mail)
+{
+    if (mail.ActionSendUsingDefaultClient->isEnabled()) {
+        mail.ActionSendUsingDefaultClient->trigger();
+        return;
+    }
+    if (ComposeMail(mail)) {
+        mail.ActionSendUsingSMTP->setEnabled(true);
+        mail.ActionSendUsingSMTP->trigger();
+    }
+}

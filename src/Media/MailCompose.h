@@ -15,3 +15,7 @@ bool ComposeMail(TDMSendMail &mail);
 // The SMTP send of a composed mail; when sending by SMTP is off the user is told that e-mail is
 // not set up, instead of nothing happening.
 void SendComposedEmail(TDMSendMail &mail);
+
+// The mail through the desktop's mail program where that route is on; otherwise composed and,
+// when the user pressed Send, sent by SMTP.
+void SendByMailProgramOrComposed(TDMSendMail &mail);

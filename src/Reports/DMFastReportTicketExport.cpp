@@ -183,12 +183,5 @@ void TDMFastReportTicket::ActionPDFEmailExecute()
         mail.AddAttachment(fileName);
     }
     mail.Subject = info.completeBaseName();
-    if (mail.ActionSendUsingDefaultClient->isEnabled()) {
-        mail.ActionSendUsingDefaultClient->trigger();
-        return;
-    }
-    if (ComposeMail(mail)) {
-        mail.ActionSendUsingSMTP->setEnabled(true);
-        mail.ActionSendUsingSMTP->trigger();
-    }
+    SendByMailProgramOrComposed(mail);
 }

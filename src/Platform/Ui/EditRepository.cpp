@@ -6,6 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QSizeGrip>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpressionValidator>
@@ -35,6 +40,51 @@ void ButtonEdit::setValueAndPost(const QString &value)
     setText(value);
     setModified(true);
     emit valuePosted();
+}
+
+MemoPopupEdit::MemoPopupEdit(QWidget *parent, int popupWidth) : ButtonEdit(parent)
+{
+    // A child of the edit, so the view does not take the drop-down's focus for leaving the cell.
+    m_popup = new QFrame(this, Qt::Popup);
+    m_popup->setObjectName(QStringLiteral("MemoPopup"));
+    m_popup->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(m_popup);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    m_memo = new QPlainTextEdit(m_popup);
+    m_memo->setObjectName(QStringLiteral("MemoPopupText"));
+    layout->addWidget(m_memo);
+    layout->addWidget(new QSizeGrip(m_popup), 0, Qt::AlignBottom | Qt::AlignRight);
+    m_popup->resize(popupWidth, 120);
+    m_popup->installEventFilter(this);
+    addButton(QIcon::fromTheme(QStringLiteral("go-down")), tr("Edit the text"));
+    connect(this, &ButtonEdit::buttonClicked, this, [this] { showPopup(); });
+}
+
+void MemoPopupEdit::showPopup()
+{
+    m_shownText = text();
+    m_memo->setPlainText(m_shownText);
+    m_popup->move(mapToGlobal(QPoint(0, height())));
+    m_popup->show();
+    m_memo->setFocus();
+}
+
+bool MemoPopupEdit::isPopupVisible() const
+{
+    return m_popup->isVisible();
+}
+
+bool MemoPopupEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing the drop-down, by a click outside or by code, hands its text over.
+    if (watched == m_popup && event->type() == QEvent::Hide) {
+        const QString typed = m_memo->toPlainText();
+        if (typed != m_shownText)
+            setValueAndPost(typed);
+        setFocus();
+    }
+    return ButtonEdit::eventFilter(watched, event);
 }
 
 EditRepositoryItem::EditRepositoryItem(Kind kind, const QString &name, QObject *parent)
@@ -155,6 +205,11 @@ QWidget *EditRepositoryItem::createEditor(QWidget *parent)
             image->addAction(command);
         }
         return image;
+    }
+    case Kind::MemoPopup: {
+        auto *edit = new MemoPopupEdit(parent, popupWidth);
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { emit change(edit); });
+        return edit;
     }
     case Kind::DateEdit: {
         auto *edit = new QDateTimeEdit(QDateTime::currentDateTime(), parent);

@@ -14,6 +14,8 @@
 // editor (button edit, combo box, lookup combo box, check box) from which the view creates the
 // editor it shows. Button clicks of every editor made from one item reach that item.
 class QComboBox;
+class QFrame;
+class QPlainTextEdit;
 
 namespace Data {
 class DataSource;
@@ -46,10 +48,30 @@ private:
     int m_buttonCount = 0;
 };
 
+// A cell editor that drops down a multi-line text editor with a size grip: the line shows the
+// text, the drop-down edits all of it, and closing the drop-down hands the text to the line as
+// typed there, so the view writes it to the focused row's field.
+class MemoPopupEdit : public ButtonEdit {
+    Q_OBJECT
+public:
+    explicit MemoPopupEdit(QWidget *parent = nullptr, int popupWidth = 200);
+    void showPopup();
+    bool isPopupVisible() const;
+    QPlainTextEdit *memo() const { return m_memo; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QFrame *m_popup;
+    QPlainTextEdit *m_memo;
+    QString m_shownText;
+};
+
 class EditRepositoryItem : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit, CheckComboBox, Image, DateEdit };
+    enum class Kind { ButtonEdit, ComboBox, LookupComboBox, CheckBox, MaskEdit, CheckComboBox, Image, DateEdit, MemoPopup };
     struct Button {
         QString caption;
         QString hint;
@@ -104,6 +126,8 @@ public:
     static QString CheckedItemsValue(const QList<CheckItem> &items, const QList<int> &ticked);
     // Date edit: a calendar drop-down; with the time of day when showTime is set.
     bool showTime = false;
+    // Drop-down memo: the width of its drop-down in pixels.
+    int popupWidth = 200;
     QVariant valueChecked = 1;                    // check box
     QVariant valueUnchecked = 0;
     bool immediatePost = false;

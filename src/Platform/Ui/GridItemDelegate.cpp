@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTableView>
@@ -20,6 +21,9 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     // The cell's own painting must not show through an editor's buttons (a spin box's arrows).
     if (editor)
         editor->setAutoFillBackground(true);
+    // What the drop-down memo hands over goes to the row at once.
+    if (auto *memo = qobject_cast<MemoPopupEdit *>(editor))
+        connect(memo, &ButtonEdit::valuePosted, this, [this, memo] { emit const_cast<GridItemDelegate *>(this)->commitData(memo); });
     return editor;
 }
 
@@ -39,6 +43,14 @@ QWidget *GridItemDelegate::makeEditor(QWidget *parent, const QStyleOptionViewIte
         return edit;
     }
     return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        if (auto *memo = qobject_cast<MemoPopupEdit *>(object); memo && memo->isPopupVisible())
+            return false;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void GridItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

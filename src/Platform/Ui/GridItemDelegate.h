@@ -19,6 +19,10 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+protected:
+    // A drop-down memo keeps its cell open while its drop-down has the focus.
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     QWidget *makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     bool accepts(const QModelIndex &index, const QVariant &value) const;

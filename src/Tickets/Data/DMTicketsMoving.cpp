@@ -7,16 +7,14 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/FormDestinationTable.h"
+#include "Tickets/Data/FrameLayoutSelectTicketTable.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 std::function<QString(TDMTickets &)> &TDMTickets::DestinationChooser()
 {
     // The operator picks the table in the "Destination Table" window; tests put a choice of
     // their own here.
-    static std::function<QString(TDMTickets &)> chooser = [](TDMTickets &module) {
-        return TFormDestinationTable::Choose(module.QueryTicket->macroByName(QStringLiteral("table_name")).value());
-    };
+    static std::function<QString(TDMTickets &)> chooser = [](TDMTickets &) { return ChooseDestinationTable(); };
     return chooser;
 }
 

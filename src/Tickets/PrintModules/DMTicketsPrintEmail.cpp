@@ -94,13 +94,6 @@ int TDMTicketsPrint::SendTicketEmail(const QStringList &files)
         mail.GetPlainText() = QStringList{names.join(QLatin1Char(',')).remove(QLatin1Char('"')).replace(QLatin1Char(','), QStringLiteral(", "))};
     }
     mail.AddAttachments(&files);
-    if (mail.ActionSendUsingDefaultClient->isEnabled()) {
-        mail.ActionSendUsingDefaultClient->trigger();
-        return 0;
-    }
-    if (ComposeMail(mail)) {
-        mail.ActionSendUsingSMTP->setEnabled(true);
-        mail.ActionSendUsingSMTP->trigger();
-    }
+    SendByMailProgramOrComposed(mail);
     return 0;
 }

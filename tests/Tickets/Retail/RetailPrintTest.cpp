@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QPdfDocument>
 #include <QPrinterInfo>
@@ -6,13 +9,17 @@
 #include "Database/DMDatabase.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/MasterDataSchema.h"
+#include "Media/ComposeAnswer.h"
+#include "Media/Screens/FormSendEmail.h"
 #include "Media/SmtpSinkMail.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Report/ReportPrinters.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Printers/CupsScheduler.h"
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Reports/DMTicketPrinter.h"
+#include "Reports/PdfFileNameFormat.h"
 #include "RetailFixture.h"
 #include "support/Dialogs.h"
 #include "support/PreviewCloser.h"
@@ -251,6 +258,93 @@ TEST_P(RetailPrint, ATicketNumberThatCannotBeReadIsToldAndNumbersThePdfZero)
     EXPECT_EQ(retail->GetTicketNumber(36, "tickets_a"), 96);
     EXPECT_EQ(retail->GetTicketNumber(36, "tickets_a\" WHERE 1 = 1 --"), 0);
     EXPECT_EQ(problems().size(), 2);
+}
+
+TEST_P(RetailPrint, AMailedSalesFileNameAlwaysEndsInTheLowerCaseExtension)
+{
+    const struct {
+        const char *format, *name;
+    } cases[] = {{"Ticket %ld", "Ticket 57.pdf"}, {"Ticket %ld.PDF", "Ticket 57.PDF.pdf"}, {"", "57.pdf"}, {"Sale %05d.pdf", "Sale 00057.pdf"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatPdfFileName(TDMTicketsRetail::EmailPdfNameFormat(c.format), 57), c.name) << c.format;
+}
+
+TEST_P(RetailPrint, TheChosenSalesGoOutInOneComposedMailWithTheFilesThatWereWritten)
+{
+    // A row without a folder: the files go to the user data folder, never to the root.
+    addPrinter({.enabled = 0, .nameFormat = "Ticket %ld"});
+    makePrintingModule();
+    InstallMailComposeDialog();
+    answerer->setClosesOtherDialogs(false);
+    const SmtpSink sink;
+    SendMailToSink(sink);
+    storedSale(57, 57);
+    storedSale(58, 58);
+    const QString folder = TDMFolderUtils().GetUserDataFolder();
+    for (const char *name : {"Ticket 57.pdf", "Ticket 58.pdf", "Ticket 59.pdf"})
+        QFile::remove(folder + "/" + name);
+    QString subject, body;
+    ComposeAnswer send(true, [&](TFormSendEmail &dialog) {
+        subject = dialog.cxTextEditSubject->text();
+        body = dialog.cxMemoMessage->toPlainText();
+        dialog.cxMRUEditTo->setEditText("yard@acme.example");
+    });
+    // Sale 59 is not there: it gets no file, and the others go on.
+    retail->EmailTickets({{57, 57}, {59, 59}, {58, 58}}, true);
+    EXPECT_EQ(send.shown, 1);
+    EXPECT_EQ(subject, "Tickets");
+    EXPECT_EQ(body.trimmed(), "Ticket 57, Ticket 58");
+    EXPECT_EQ(pdfPages(folder + "/Ticket 57.pdf"), 1);
+    EXPECT_EQ(pdfPages(folder + "/Ticket 58.pdf"), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Ticket 59.pdf")) << problems().join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 10000));
+    EXPECT_TRUE(sink.messages().front().contains("Subject: Tickets"));
+    EXPECT_EQ(AttachedFileNames(sink.messages().front()), (QStringList{"Ticket 57.pdf", "Ticket 58.pdf"}));
+    for (const char *name : {"Ticket 57.pdf", "Ticket 58.pdf"})
+        QFile::remove(folder + "/" + name);
+}
+
+TEST_P(RetailPrint, AnExistingFileIsMailedAsItIsAndAFailedExportIsNotAttached)
+{
+    const QString folder = dir.filePath("mail");
+    addPrinter({.enabled = 0, .pdfFolder = folder, .nameFormat = "Sale %d"});
+    makePrintingModule();
+    InstallMailComposeDialog();
+    answerer->setClosesOtherDialogs(false);
+    const SmtpSink sink;
+    SendMailToSink(sink);
+    storedSale(61, 61);
+    QDir().mkpath(folder);
+    {
+        QFile old(folder + "/Sale 61.pdf");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 kept\n");
+    }
+    const QDateTime written = QFileInfo(folder + "/Sale 61.pdf").lastModified();
+    QString body;
+    {
+        ComposeAnswer cancel(false, [&](TFormSendEmail &dialog) { body = dialog.cxMemoMessage->toPlainText(); });
+        retail->EmailTickets({{61, 61}}, false);
+        EXPECT_EQ(cancel.shown, 1);
+    }
+    EXPECT_EQ(body.trimmed(), "Sale 61") << "one name, no comma";
+    EXPECT_EQ(QFileInfo(folder + "/Sale 61.pdf").lastModified(), written);
+    EXPECT_EQ(QFileInfo(folder + "/Sale 61.pdf").size(), 14);
+    EXPECT_TRUE(sink.messages().isEmpty()) << "cancelled";
+
+    // A folder stands where sale 62's file would go: its export fails, is told, and only sale 61
+    // is attached.
+    storedSale(62, 62);
+    QDir().mkpath(folder + "/Sale 62.pdf");
+    {
+        ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("yard@acme.example"); });
+        retail->EmailTickets({{61, 61}, {62, 62}}, true);
+        EXPECT_EQ(send.shown, 1);
+    }
+    EXPECT_FALSE(problems().filter("PDF export failed").isEmpty()) << problems().join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 10000)) << problems().join('|').toStdString();
+    EXPECT_EQ(AttachedFileNames(sink.messages().front()), QStringList{"Sale 61.pdf"});
+    EXPECT_GT(QFileInfo(folder + "/Sale 61.pdf").size(), 14) << "regenerated";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailPrint, testing::Values(TicketEngine::SQLite), ticketEngineName);

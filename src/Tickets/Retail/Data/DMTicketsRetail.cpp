@@ -103,6 +103,7 @@ TDMTicketsRetail::TDMTicketsRetail(QObject *owner) : QObject(owner)
     connectHeader();
     connectPrinterRows();
     connectWeightEditors();
+    connectAttachments();
     cxPropertiesStore1->RestoreFrom();
     WeighOutSettings = std::make_unique<TWeighOutSettings>();
     OperationLoading = ActionTicketOperation->isChecked();

@@ -13,6 +13,7 @@
 
 #include "Platform/Sys/WindowMessages.h"
 
+class QIODevice;
 class TDMCarrier;
 class TDMDestination;
 class TDMEventAlerter;
@@ -46,6 +47,12 @@ struct TPreviousItemWeights {
     double ItemTare = 0;
     qint64 Net = 0;
     double ItemNet = 0;
+};
+
+// One chosen sale to mail: its serial number and its printed ticket number.
+struct TRetailTicketEntry {
+    int SerialNumber = 0;
+    int TicketNumber = 0;
 };
 
 // The data behind retail selling by weight. A sale is one header row of the ticket table
@@ -116,6 +123,16 @@ public:
     // Prints a saved sale on every printer row of its table, writes the PDF files the rows ask
     // for and mails those marked for it. Always true.
     bool PrepareTicketReport(int serialNumber, const QString &tableName);
+    // Mails the sales as PDF files of the table's first printer row, one mail for all; an existing
+    // file is attached as it is unless `regenerate`.
+    void EmailTickets(const QList<TRetailTicketEntry> &tickets, bool regenerate);
+    static QString EmailPdfNameFormat(const QString &stored);
+    // The driver's signature on the pad into SignatureStream (as JPEG); true without a pad (no
+    // signature), false when the capture failed or was cancelled (the stream is then empty).
+    bool CaptureSignature(const QString &reason);
+    const QByteArray &GetSignatureStream() const;
+    // SignatureStream becomes a copy of the stream's whole content; empty for none.
+    void SetSignatureStream(QIODevice *stream);
     // The printed ticket number of a sale; 0 (after an error dialog) when it cannot be read.
     int GetTicketNumber(int serialNumber, const QString &tableName);
     // The ticket format of the current printer row: its folder and file name joined.
@@ -255,6 +272,8 @@ public slots:
     void cxEditRepository1ButtonItemReadItemGrossWtPropertiesButtonClick(QWidget *sender, int buttonIndex);
     void cxEditRepository1ButtonItemReadItemTareWtPropertiesButtonClick(QWidget *sender, int buttonIndex);
 
+    void QueryTicketItemAttachmentAfterPost(Data::Dataset *dataset);
+    void QueryTicketItemAttachmentAfterDelete(Data::Dataset *dataset);
     void FDMemTableTicketPrinterBeforeOpen(Data::Dataset *dataset);
     void FDMemTableTicketPrinterAfterOpen(Data::Dataset *dataset);
     void FDMemTableTicketPrinterAfterClose(Data::Dataset *dataset);
@@ -305,6 +324,7 @@ private:
     // The sale header.
     void connectHeader();
     void connectWeightEditors();
+    void connectAttachments();
     void prepareHeaderLookups();
     void attachHeaderRules();
     void bindHeaderFields();
@@ -327,6 +347,7 @@ private:
     bool selectSale(int serialNumber, const QString &tableName);
     QString mailSubject(int ticketNumber) const;
     void mailSale(int ticketNumber, const QStringList &files);
+    void mailTickets(const QStringList &files);
 
     // The header's field references, bound while it browses; serial_number marks them bound.
     struct InboundFields {

@@ -216,11 +216,13 @@ bool TDMTicketsRetail::PrepareTicketReport(int serialNumber, const QString &tabl
     return true;
 }
 
-// Whether the sale could be selected and prepared; a database error counts as a failure.
+// Whether the sale could be selected and prepared; a database error, or a sale the table does not
+// hold (the report prepares an empty page for it), counts as a failure.
 bool TDMTicketsRetail::selectSale(int serialNumber, const QString &tableName)
 {
     try {
-        return ReportModule->SelectTicket(serialNumber, tableName);
+        return ReportModule->SelectTicket(serialNumber, tableName) && ReportModule->FDQueryTicket->isActive()
+               && !ReportModule->FDQueryTicket->isEmpty();
     } catch (const Data::AbortError &) {
         throw;
     } catch (const std::exception &) {

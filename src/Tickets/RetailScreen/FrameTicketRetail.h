@@ -1,0 +1,365 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "Platform/Data/Decimal.h"
+#include "Platform/Sys/WindowMessages.h"
+#include "Shell/FrameLayout.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class TDMPaymentInfo;
+class TDMScale;
+class TDMTicketsRetail;
+class TFormIPCamera;
+class TFormSplitWeigh;
+class TFormTrafficSignal;
+class TFrameQGrid;
+class TWeighOutSettings;
+namespace Data {
+class DataSource;
+class Dataset;
+class Field;
+}
+namespace Ui {
+class ActionList;
+class DBNavigator;
+class EditRepository;
+class EditRepositoryItem;
+class FieldLink;
+class GaugeControl;
+class GaugeScale;
+class Grid;
+class GridColumn;
+class GridTableView;
+class LayoutGroup;
+class LayoutItem;
+class LayoutItemBase;
+class ToggleSwitch;
+class VerticalGrid;
+}
+
+// The snapshots a new sale's first line takes from the camera window: asked to capture for an
+// operation at a scale, then read as JPEG images in order. The camera window answers through it
+// on the program's road; tests give a stand-in of their own.
+class TRetailSnapshotSource {
+public:
+    virtual ~TRetailSnapshotSource() = default;
+    virtual void CaptureImages(int operation, int numerator, int denominator) = 0;
+    virtual QList<QByteArray> Images() const = 0;
+};
+
+// The weighing and selling screen of a retail yard: a sale is one header of the ticket table
+// with any number of item lines, each line with its own gross, tare and quantities. The screen
+// lists the open sales (or the complete ones of a day), shows the live weight and the net,
+// reads weights into the sale and its lines through the retail module, and sums the lines'
+// money into sub-total, tax, total and the change due for the amount tendered. All reading and
+// writing of sales is the module's (TDMTicketsRetail), which the screen makes and owns.
+// Make it with Ui::Create; the tile starts TimerOpenScale once the screen shows.
+class TFrameTicketRetail : public TFrameLayout {
+    Q_OBJECT
+public:
+    explicit TFrameTicketRetail(QWidget *owner = nullptr);
+    ~TFrameTicketRetail() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    void UpdateScaleWeight(int weight);
+    void MessageHandler(Sys::WindowMessage &message);
+    // Whether the scale weight is enough to start a sale, or the operator goes on anyway.
+    bool CheckMinimumScaleWeight();
+    void CreateTicketItemGrid();
+    void CreateTicketGrid();
+
+    TDMTicketsRetail *DataModule() const { return FDMTicketsRetail; }
+    TDMScale *ScaleModule() const { return FDMScale; }
+    TFrameQGrid *TicketGrid() const { return FTicketGrid; }
+    TFrameQGrid *TicketItemGrid() const { return FTicketItemGrid; }
+    TWeighOutSettings *Settings() const { return FWeighOutSettings.get(); }
+    QAction *CurrentInspectorAction() const { return FCurrentInspectorAction; }
+    // The total of the last totals computation, one for every retail screen.
+    static Data::Decimal KeptTicketTotal;
+    // What the amount tendered takes: two decimals after a point, the whole part plain or in
+    // groups of three after commas.
+    static QString AmountTenderedMask();
+    TFormSplitWeigh *SplitWeighWindow() const;
+
+    // Components
+    Ui::ActionList *ActionList1;
+    QTimer *TimerOpenScale;
+    Data::DataSource *DataSourceTicketInbound;
+    Data::DataSource *DataSourceTicketItem;
+    Data::DataSource *_DataSourceContract;
+    Data::DataSource *_DataSourceCustomer;
+
+    QAction *ActionSaveAndPrintTicket;
+    QAction *ActionNewTicket;
+    QAction *ActionSaveTicket;
+    QAction *ActionDeleteTicket;
+    QAction *ActionTareIn;
+    QAction *ActionSplitWeighAdd;
+    QAction *ActionUpdateCustomer;
+    QAction *ActionUpdateTruck;
+    QAction *ActionUpdateContract;
+    QAction *ActionReadGross;
+    QAction *ActionReadTare;
+    QAction *ActionReadItemGross;
+    QAction *ActionReadItemTare;
+    QAction *ActionUpdateUITicketItemTotals;
+    QAction *ActionCaptureScaleWeight;
+    QAction *ActionIncompleteTickets;
+    QAction *ActionCompleteTickets;
+    QAction *ActionSelectDate;
+    QAction *ActionAfterRefreshInbound;
+    QAction *ActionVGrid;
+    QAction *ActionVGridCustomer;
+    QAction *ActionVGridContract;
+    QAction *ActionVGridMaterial;
+    QAction *ActionVGridTruck;
+    QAction *ActionVGridTrailer1;
+    QAction *ActionVGridTrailer2;
+    QAction *ActionTicketItemCaptureImage;
+    QAction *ActionTicketItemViewImage;
+    QAction *ActionEmail;
+
+    // Header
+    QComboBox *cxDBLookupComboBoxCustomerID;
+    QLabel *cxDBLabelCustomerName;
+    QComboBox *cxDBLookupComboBoxContractID;
+    QLineEdit *cxDBTextEditPurchaseOrder;
+    QLineEdit *cxDBTextEditShipToName;
+    QLineEdit *cxDBTextEditShipToAddr1;
+    QLineEdit *cxDBTextEditShipToAddr2;
+    QComboBox *cxDBLookupComboBoxShipToCity;
+    QComboBox *cxDBComboBoxShipToProvince;
+    QLineEdit *cxDBTextEditShipToPostalCode;
+    QLineEdit *cxDBTextEditShipToEmail;
+    QLineEdit *cxDBTextEditPhone1Description;
+    QLineEdit *cxDBTextEditPhone1;
+    QLineEdit *cxDBTextEditPhone2Description;
+    QLineEdit *cxDBTextEditPhone2;
+    QLineEdit *cxDBTextEditContactName;
+    QLineEdit *cxDBTextEditContactEmail;
+    QLineEdit *cxDBTextEditContactOther;
+    QComboBox *cxDBLookupComboBoxTruckID;
+    QComboBox *cxDBLookupComboBoxCarrierID;
+    QComboBox *cxDBLookupComboBoxDriver;
+    QComboBox *cxDBLookupComboBoxTrailer1;
+    QComboBox *cxDBLookupComboBoxCarrierTrailer1;
+    QComboBox *cxDBLookupComboBoxTrailer2;
+    QComboBox *cxDBLookupComboBoxCarrierTrailer2;
+    QComboBox *cxLookupComboBoxScaleName;
+    QPushButton *cxButtonScaleLockWeight;
+    Ui::GaugeControl *dxGaugeControl1;
+    Ui::GaugeScale *dxGaugeControl1DigitalScale1;
+    Ui::ToggleSwitch *dxToggleSwitchOperation;
+    QLabel *dxToggleSwitchOperationCaption;
+    // Button row
+    QPushButton *cxButton4;
+    QPushButton *cxButton5;
+    QPushButton *cxButtonPrint;
+    QPushButton *cxButtonEmail;
+    QComboBox *cxDBLookupComboBoxCompanyID;
+    QComboBox *cxLookupComboBoxTicketTable;
+    QPushButton *cxButtonIncomplete;
+    QPushButton *cxButtonComplete;
+    QDateEdit *cxDateEdit1;
+    QPushButton *cxDateEdit1Ellipsis;
+    QComboBox *cxDBLookupComboBoxWeighedBy;
+    // Tickets
+    Ui::DBNavigator *cxDBNavigatorTicketInbound;
+    QComboBox *cxDBLookupComboBoxPaymentMethod;
+    QLabel *cxLabelTicketInboundSubTotal;
+    QLabel *cxLabelTicketInboundTaxTotal;
+    QLabel *cxLabelTicketInboundTotal;
+    QPushButton *cxButtonUpdateGross2;
+    QPushButton *cxButtonUpdateTare2;
+    QLabel *cxLabel2;
+    // Ticket items
+    Ui::DBNavigator *cxDBNavigatorTicketItem;
+    QPushButton *cxButtonUpdateItemGross2;
+    QPushButton *cxButtonUpdateItemTare2;
+    QPushButton *cxButtonCaptureItemImage;
+    QPushButton *cxButtonViewImage;
+    QLineEdit *cxDBTextEditItemRate;
+    QLineEdit *cxDBTextEditItemDiscount;
+    QLineEdit *cxDBTextEditItemDiscountUnitPrice;
+    QComboBox *cxDBCheckComboBoxItemTaxes;
+    QLabel *cxDBLabelItemSubTotal;
+    QLabel *cxDBLabelItemTaxTotal;
+    QLabel *cxDBLabelItemTotal;
+    QLabel *cxDBLabelItemNet;
+    QLabel *cxDBLabelItemUom;
+    QLabel *cxLabel1;
+    // Kept out of view at design
+    QLabel *cxDBLabelOwner;
+    QLabel *cxDBLabelDescription;
+    QLabel *cxDBLabelTareDate;
+    QComboBox *cxComboBoxPrinters;
+    QLineEdit *cxDBTextEditTare;
+    QLabel *cxDBLabelTableName;
+    QLineEdit *cxDBTextEditTrailer1Tare;
+    QLineEdit *cxDBTextEditTrailer2Tare;
+    QLabel *LabelAllowed;
+    QLabel *LabelOverUnderValue;
+    QLabel *LabelTareValue;
+    QLabel *LabelNetWtValue;
+    QLineEdit *AmountTendered;
+    QLabel *ChangeDue;
+    QLineEdit *cxDBTextEditPaymentReference;
+    QComboBox *cxDBLookupComboBoxZone;
+    QComboBox *cxDBLookupComboBoxOrderPaymentTerms;
+    QLineEdit *cxDBTextEditPlacedAt;
+    QLineEdit *cxDBTextEditStation;
+    QLineEdit *cxDBTextEditShipToNote;
+    QPlainTextEdit *cxDBMemoNote;
+    // The drop-down memos of the grids' note columns.
+    Ui::EditRepository *cxEditRepositoryMemos;
+    Ui::EditRepositoryItem *cxDBMemo1;
+    Ui::EditRepositoryItem *cxDBMemo2;
+    Ui::EditRepositoryItem *cxDBMemo3;
+    Ui::EditRepositoryItem *cxDBMemo4;
+
+    // Layout
+    Ui::LayoutGroup *dxLayoutGroupCustomer;
+    Ui::LayoutGroup *dxLayoutGroupTruck;
+    Ui::LayoutGroup *dxLayoutGroupScale;
+    Ui::LayoutGroup *dxLayoutGroupTop;
+    Ui::LayoutGroup *dxLayoutGroupNote;
+    Ui::LayoutGroup *dxLayoutGroupSalePricing;
+    Ui::LayoutGroup *dxLayoutGroupTicketItems;
+    Ui::LayoutGroup *dxLayoutGroupTrailer1Row;
+    Ui::LayoutGroup *dxLayoutGroupTrailer2Row;
+    Ui::LayoutItem *dxLayoutItemOperation1;
+    Ui::LayoutItem *dxLayoutItemScaleName;
+    Ui::LayoutItem *dxLayoutItemCompanyID;
+    Ui::LayoutItem *dxLayoutItemWeighedBy;
+    Ui::LayoutItem *dxLayoutItemTrailer1;
+    Ui::LayoutItem *dxLayoutItemCarrierTrailer1;
+    Ui::LayoutItem *dxLayoutItemTrailer1Tare;
+    Ui::LayoutItem *dxLayoutItemTrailer2;
+    Ui::LayoutItem *dxLayoutItemCarrierTrailer2;
+    Ui::LayoutItem *dxLayoutItemTrailer2Tare;
+    Ui::LayoutItem *dxLayoutItemShipToProvince;
+    Ui::LayoutItem *dxLayoutItemShipToPostalCode;
+    Ui::LayoutItem *dxLayoutItemTicketInboundGrid;
+    Ui::LayoutItem *dxLayoutItemTicketItemGrid;
+    Ui::LayoutItem *dxLayoutItemNetWt;
+    Ui::LayoutItem *dxLayoutItemAmountTendered;
+    Ui::LayoutItem *dxLayoutItemChangeDue;
+
+    // Members
+    int CurrentScaleWeight = 0;
+    int NetWeight = 0;
+    int TotalTare = 0;
+    int AllowedWeight = 0;
+    QString RememberedTicketTableName;
+    int RememberedSerialNumber = -1;
+    QPointer<Ui::GridColumn> SubTotalColumn;
+    QPointer<Ui::GridColumn> TaxColumn;
+    QPointer<Ui::GridColumn> TotalColumn;
+    QStringList SelectedTickets;
+    QStringList EmailRecipients;
+    QPointer<Data::DataSource> TruckList;
+    QPointer<Data::DataSource> Trailer1List;
+    QPointer<Data::DataSource> Trailer2List;
+    // The snapshots of a new sale: the camera window's when it is open, or a source of the
+    // caller's (tests); none takes none.
+    TRetailSnapshotSource *SnapshotSource = nullptr;
+
+public slots:
+    void TimerOpenScaleTimer();
+    // Item lines and totals.
+    void ActionReadGrossExecute();
+    void ActionReadTareExecute();
+    void ActionReadItemGrossExecute();
+    void ActionReadItemTareExecute();
+    void ActionCaptureScaleWeightExecute();
+    void ActionUpdateUITicketItemTotalsExecute();
+    void AmountTenderedPropertiesChange();
+    void DataSourceTicketItemStateChange(Data::DataSource *source);
+    // The list and whole sales.
+    void ActionNewTicketExecute();
+    void ActionSaveTicketExecute();
+    void ActionDeleteTicketExecute();
+    void ActionIncompleteTicketsExecute();
+    void ActionCompleteTicketsExecute();
+    void ActionSelectDateExecute();
+    void ActionAfterRefreshInboundExecute();
+    void ActionVGridExecute();
+    void ActionSplitWeighAddExecute();
+    void cxLookupComboBoxTicketTablePropertiesChange();
+    void cxDateEdit1PropertiesCloseUp();
+    void TicketItemGridEnter();
+    void TicketGridExit();
+    void TicketNavigatorButtonClick(int index, bool *done);
+    void ItemNavigatorButtonClick(int index, bool *done);
+
+private:
+    void createActions();
+    void createControls();
+    void createHeaderControls();
+    void createPricingControls();
+    void createLayout();
+    void layoutTopRow(Ui::LayoutGroup *root);
+    void layoutButtonRow(Ui::LayoutGroup *root);
+    void layoutTickets(Ui::LayoutGroup *root);
+    void layoutItems(Ui::LayoutGroup *root);
+    void layoutAvailableItems(Ui::LayoutGroup *root);
+    void bindHeaderControls();
+    void bindItemControls();
+    void applyLookupEditors();
+    void applyTrailerSettings();
+    void applyTrailerLists();
+    void applyWeighedBy();
+    void applyShipToCaptions();
+    void fillPrinters();
+    void openDeviceWindows();
+    void installInspectorLookups();
+    Ui::FieldLink *link(QWidget *editor, Data::DataSource *source, const QString &fieldName);
+    void lookupLink(QComboBox *combo, Data::DataSource *source, const QString &fieldName, Data::Dataset *list, const QString &keyField,
+                    const QString &listField);
+    TFrameQGrid *createGrid(Ui::LayoutItem *place, QLabel *placeholder, const QString &settingsName, const QString &componentName);
+    // Reopens the header list with a where clause and its parameters, the scale quiet meanwhile.
+    void reloadList(const std::function<void()> &setClause);
+    void setScaleReceiving(bool on);
+    void storeSnapshots();
+    void showTotals(const QString &subTotal, const QString &taxTotal, const QString &total);
+    Data::Dataset *headers() const;
+    Data::Dataset *lines() const;
+    QObject *orderModule() const;
+
+    std::unique_ptr<TWeighOutSettings> FWeighOutSettings;
+    TDMPaymentInfo *FDMPaymentInfo = nullptr;
+    TDMTicketsRetail *FDMTicketsRetail = nullptr;
+    TFrameQGrid *FTicketGrid = nullptr;
+    TFrameQGrid *FTicketItemGrid = nullptr;
+    TDMScale *FDMScale = nullptr;
+    QPointer<QAction> FCurrentInspectorAction;
+    QList<Ui::FieldLink *> FFieldLinks;
+    std::unique_ptr<TRetailSnapshotSource> FCameraSnapshots;
+};
+
+// The modal record inspector of a lookup's module: the set-up fills the inspector from the module.
+using TInspectorSetup = std::function<void(Ui::VerticalGrid *grid, QObject *module, const QString &text)>;
+void ShowInspectorWindow(const TInspectorSetup &setup, QObject *module);
+// The inspector's size on a monitor of that size: 80 % of its height, all of a narrow monitor's
+// width or half of a wider one's, fractions dropped.
+QSize InspectorWindowSize(const QSize &monitor);
+// The column drops down the memo, bound to the column's field of the focused row.
+void SetMemoPopupEditor(Ui::EditRepositoryItem *memo, Ui::GridColumn *column);
+
+void SetupTicketItemColumns(TFrameTicketRetail *screen, Ui::Grid *grid, Ui::GridTableView *view, TDMTicketsRetail *module);
+void SetupTicketColumns(TFrameTicketRetail *screen, Ui::Grid *grid, Ui::GridTableView *view, TDMTicketsRetail *module);
+
+// Registers the screen as the ticket tile's screen for retail yards.
+void RegisterRetailTicketScreen();

@@ -1,0 +1,81 @@
+// The live weight on the retail screen: the scale opens once the screen has shown, reads the
+// indicator simulator on a pseudo-terminal and shows the net; the split-weigh total stands in for
+// the scale weight.
+#include <QLabel>
+
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "RetailScreenFixture.h"
+#include "Tickets/Screen/FormSplitWeigh.h"
+#include "Tickets/Screen/IndicatorSimulator.h"
+
+namespace {
+
+// A scale "Gate" reading a serial indicator on that port, framed STX ... CR.
+void addSerialScale(const QString &port)
+{
+    TDMScaleSettings settings;
+    settings.EnsureScale(QStringLiteral("Gate"));
+    const auto write = [](Data::Dataset *row, const QVariantMap &values) {
+        row->edit();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            row->fieldByName(it.key())->setValue(it.value());
+        row->post();
+    };
+    write(settings.QueryScaleGeneral, {{QStringLiteral("description"), QStringLiteral("Gate")}});
+    write(settings.QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
+    write(settings.QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), port}});
+}
+
+} // namespace
+
+using RetailScale = RetailScreenFixture;
+
+TEST_P(RetailScale, TheScaleOpensAfterTheScreenShowsAndTheNetFollowsTheIndicator)
+{
+    IndicatorSimulator indicator({QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02 14000 kg\\r"),
+                                  QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator.announced(QStringLiteral("PTY "));
+    ASSERT_FALSE(pty.isEmpty());
+    addSerialScale(pty);
+    storeSale(121, -1, {1.00});
+    makeScreen();
+    screen->TotalTare = 3000;
+    // What the tile does once the screen shows.
+    screen->TimerOpenScale->start();
+    EXPECT_EQ(screen->ScaleModule(), nullptr) << "not before the timer";
+    ASSERT_TRUE(waitUntil([&] { return screen->ScaleModule() != nullptr; }));
+    EXPECT_FALSE(screen->TimerOpenScale->isActive()) << "it never fires again";
+    EXPECT_FALSE(screen->dxLayoutItemScaleName->isVisible()) << "one scale needs no chooser";
+    EXPECT_TRUE(waitUntil([&] { return screen->LabelNetWtValue->text() == "11000"; })) << screen->LabelNetWtValue->text().toStdString();
+    EXPECT_EQ(screen->CurrentScaleWeight, 14000);
+
+    // A reload of the list keeps the scale quiet, then lets it speak again.
+    screen->ActionIncompleteTickets->trigger();
+    EXPECT_TRUE(screen->ScaleModule()->Receiving);
+}
+
+TEST_P(RetailScale, TheSplitWeighTotalStandsInForTheScaleWeight)
+{
+    changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(true); });
+    makeScreen();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->ScaleModule() != nullptr; }));
+    TFormSplitWeigh *split = screen->SplitWeighWindow();
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->isVisible());
+    screen->TotalTare = 3000;
+    screen->UpdateScaleWeight(5000);
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "2000") << "a total of 0 leaves the scale weight";
+    split->AddWeight(QStringLiteral("3000"));
+    split->AddWeight(QStringLiteral("4000"));
+    ASSERT_EQ(split->Total(), 7000);
+    screen->UpdateScaleWeight(5000);
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "4000");
+    // The weight the module captures is the total too.
+    screen->ActionCaptureScaleWeight->trigger();
+    EXPECT_EQ(screen->DataModule()->ScaleWeight, 7000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailScale, testing::Values(TicketEngine::SQLite), ticketEngineName);

@@ -1,0 +1,86 @@
+// The retail screen on an X11 desktop with a window manager, at 1366 x 768: what the operator
+// sees of a sale of two lines, and the Copy Values window that a third line opens.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "RetailScreenFixture.h"
+#include "support/RunOnX.h"
+
+namespace {
+
+// Keeps a picture of the widget's window when the run asks for screenshots.
+void shoot(QWidget *window, const char *name)
+{
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    window->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
+
+// Whether the widget is shown whole inside its window.
+bool wholeInside(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    return widget->isVisible() && window->rect().contains(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
+} // namespace
+
+using RetailScreenOnX = RetailScreenFixture;
+
+TEST_P(RetailScreenOnX, ASaleOfTwoLinesAndTheCopyValuesWindowAt1366x768)
+{
+    if (QGuiApplication::platformName() != "xcb") {
+        const OnXRun run = RunCurrentTestOnX();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    storeSale(151, -1, {10.25, 2.50});
+    storeSale(152, -1, {4.00});
+    makeScreen();
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->isVisible() && screen->cxButton4->isVisible(); }));
+    QCoreApplication::processEvents();
+    for (QWidget *control : {(QWidget *)screen->cxButton4, (QWidget *)screen->cxButton5, (QWidget *)screen->cxButtonPrint,
+                             (QWidget *)screen->cxButtonComplete, (QWidget *)screen->cxLabelTicketInboundTotal,
+                             (QWidget *)screen->cxDBNavigatorTicketItem, (QWidget *)screen->cxButtonUpdateItemTare2})
+        EXPECT_TRUE(wholeInside(control)) << control->objectName().toStdString();
+    EXPECT_EQ(screen->dxLayoutControlFrameLayout->horizontalScrollBar()->maximum(), 0) << "the screen fits its width";
+    EXPECT_EQ(screen->cxLabelTicketInboundTotal->text(), "$12.75");
+    shoot(screen.get(), "retail-screen-two-lines.png");
+
+    // A third line, appended on the item navigator, asks which weights to copy.
+    bool shown = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!window || window->windowTitle() != "Copy Values" || shown)
+            return;
+        shown = true;
+        shoot(window, "retail-copy-values.png");
+        if (auto *ok = window->findChild<QPushButton *>(QStringLiteral("cxButton1")))
+            ok->click();
+    });
+    answer.start();
+    screen->cxDBNavigatorTicketItem->clickButton(Ui::DBNavigator::Button::Append);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(items()->recordCount(), 3);
+    screen->ActionSaveTicket->trigger();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 151"), 3);
+    shoot(screen.get(), "retail-screen-third-line.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailScreenOnX, testing::Values(TicketEngine::SQLite), ticketEngineName);

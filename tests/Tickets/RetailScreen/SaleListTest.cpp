@@ -1,0 +1,178 @@
+// The sale list of the retail screen: its two modes, the day, the ticket table, new sales and
+// their deletion, and the actions that follow the list.
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Database/Lookups/DMLookupTables.h"
+#include "Grids/QGridHelpers.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "RetailScreenFixture.h"
+#include "Settings/Store/AppSettings.h"
+#include "Tickets/Filter/FrameLayoutSelectTicketDate.h"
+
+namespace {
+
+// Answers the "Select Date" window: picks the day in its picker and presses OK or Cancel.
+class DayPickerAnswer {
+public:
+    DayPickerAnswer(const QDate &day, bool confirm) : m_day(day), m_confirm(confirm)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            auto *picker = window ? window->findChild<TFrameLayoutSelectTicketDate *>() : nullptr;
+            if (!picker)
+                return;
+            ++m_shown;
+            picker->SetSelectedDate(m_day);
+            (m_confirm ? picker->cxButtonOk : picker->cxButtonCancel)->click();
+        });
+        m_timer.start();
+    }
+    int shown() const { return m_shown; }
+
+private:
+    QDate m_day;
+    bool m_confirm;
+    QTimer m_timer;
+    int m_shown = 0;
+};
+
+} // namespace
+
+using SaleList = RetailScreenFixture;
+
+TEST_P(SaleList, CompleteListShowsTheChosenDayAndNewWaitsForTheOpenList)
+{
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    storeSale(71, -1, {1.00});
+    storeSale(72, -2, {2.00});
+    storeSale(73, -2, {3.00}, yesterday);
+    makeScreen();
+    screen->ActionCompleteTickets->trigger();
+    EXPECT_EQ(headers()->recordCount(), 1);
+    EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 72);
+    EXPECT_FALSE(screen->ActionNewTicket->isEnabled());
+    EXPECT_TRUE(screen->cxDateEdit1->isEnabled());
+    EXPECT_EQ(screen->dxLayoutGroupTop->caption(), "Complete Tickets");
+    EXPECT_TRUE(screen->TicketGrid()->cxGridFrameQGridDBTableView1->options.multiSelect);
+
+    {
+        DayPickerAnswer cancel(yesterday, false);
+        screen->ActionSelectDate->trigger();
+        EXPECT_EQ(cancel.shown(), 1);
+    }
+    EXPECT_EQ(screen->cxDateEdit1->date(), QDate::currentDate()) << "Cancel changes nothing";
+    EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 72);
+    {
+        DayPickerAnswer ok(yesterday, true);
+        screen->ActionSelectDate->trigger();
+        EXPECT_EQ(ok.shown(), 1);
+    }
+    EXPECT_EQ(screen->cxDateEdit1->date(), yesterday);
+    ASSERT_EQ(headers()->recordCount(), 1);
+    EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 73);
+
+    screen->ActionIncompleteTickets->trigger();
+    EXPECT_TRUE(screen->ActionNewTicket->isEnabled());
+    EXPECT_FALSE(screen->cxDateEdit1->isEnabled());
+    EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 71);
+}
+
+TEST_P(SaleList, AnotherTicketTableKeepsTheModeAndTheDay)
+{
+    makeRetail();
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('tickets_b', 'Yard B')");
+    DMLookupTables->LoadTicketTables();
+    // The module makes the second table's family.
+    makeRetail();
+    retail.reset();
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    storeSale(81, -2, {1.00}, yesterday);
+    db()->execSQL("INSERT INTO tickets_b (serial_number, ml_uuid, ticket_date, ticket_date_date, parent_serial_number) "
+                  "VALUES (82, { fn CONVERT(:u, uuid) }, :d, :dd, -2)",
+                  {QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime(yesterday, QTime(9, 0)), yesterday});
+    makeScreen();
+    screen->cxDateEdit1->setDate(yesterday);
+    screen->ActionCompleteTickets->trigger();
+    EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 81);
+    screen->cxLookupComboBoxTicketTable->setCurrentIndex(screen->cxLookupComboBoxTicketTable->findData("tickets_b"));
+    EXPECT_EQ(screen->DataModule()->TableName, "tickets_b");
+    EXPECT_TRUE(screen->ActionCompleteTickets->isChecked());
+    EXPECT_EQ(screen->cxDateEdit1->date(), yesterday);
+    ASSERT_EQ(headers()->recordCount(), 1);
+    EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 82);
+}
+
+TEST_P(SaleList, AnEmptyListDisablesTheSaleActionsAndGroups)
+{
+    makeScreen();
+    ASSERT_EQ(headers()->recordCount(), 0);
+    for (QAction *action : {screen->ActionDeleteTicket, screen->ActionSaveTicket, screen->ActionSaveAndPrintTicket, screen->ActionEmail,
+                            screen->ActionReadGross, screen->ActionReadTare})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    for (Ui::LayoutItemBase *group : {(Ui::LayoutItemBase *)screen->dxLayoutGroupCustomer, (Ui::LayoutItemBase *)screen->dxLayoutGroupTruck,
+                                      (Ui::LayoutItemBase *)screen->dxLayoutGroupNote, (Ui::LayoutItemBase *)screen->dxLayoutGroupSalePricing,
+                                      (Ui::LayoutItemBase *)screen->dxLayoutGroupTicketItems, (Ui::LayoutItemBase *)screen->dxLayoutItemWeighedBy})
+        EXPECT_FALSE(group->isEnabled()) << group->objectName().toStdString();
+    EXPECT_TRUE(screen->ActionNewTicket->isEnabled());
+}
+
+TEST_P(SaleList, DeleteAsksWhenTheSiteConfirmsDeletions)
+{
+    struct DeleteCase {
+        const char *name;
+        bool confirm;
+        Ui::MsgDlgBtn answer;
+        int questions;
+        bool deleted;
+    };
+    const DeleteCase cases[] = {
+        {"confirmed: No keeps the sale", true, Ui::mbNo, 1, false},
+        {"confirmed: Yes deletes it", true, Ui::mbYes, 1, true},
+        {"not confirmed: deleted without a question", false, Ui::mbYes, 0, true},
+    };
+    int serial = 100;
+    for (const DeleteCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.reset();
+        const int sale = storeSale(++serial, -1, {1.00});
+        module->GetConnectionSettings()->ConfirmDelete = c.confirm;
+        makeScreen();
+        goToSale(sale);
+        ASSERT_TRUE(screen->ActionDeleteTicket->isEnabled());
+        ASSERT_EQ(GridConfirmDeleteSetting(), c.confirm);
+        answerer->setButton(c.answer);
+        const qsizetype before = answerer->texts().size();
+        screen->cxDBNavigatorTicketInbound->clickButton(Ui::DBNavigator::Button::Delete);
+        const QStringList asked = answerer->texts().mid(before);
+        EXPECT_EQ(asked.size(), c.questions);
+        if (c.questions)
+            EXPECT_EQ(asked.value(0), "Delete the current Sale?");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE serial_number = :s", {sale}), c.deleted ? 0 : 1);
+    }
+}
+
+TEST_P(SaleList, LeavingALookupClearsTheInspectorAction)
+{
+    storeSale(111, -1, {1.00});
+    makeScreen();
+    screen->show();
+    screen->cxDBLookupComboBoxCustomerID->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentInspectorAction() == screen->ActionVGridCustomer; }));
+    screen->cxDBTextEditPurchaseOrder->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentInspectorAction() == nullptr; }));
+    screen->cxDBLookupComboBoxTruckID->setFocus();
+    EXPECT_TRUE(waitUntil([&] { return screen->CurrentInspectorAction() == screen->ActionVGridTruck; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleList, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
