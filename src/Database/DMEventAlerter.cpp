@@ -151,3 +151,16 @@ void TDMEventAlerter::AnnounceAll()
             Sys::PostMessage(registration.LiveWindow, name.Message, 0, 0);
     }
 }
+
+const TChangeEventVerb *ChangeEventVerb(const QString &lowerCaseName)
+{
+    struct Head {
+        const char *head;
+        TChangeEventVerb verb;
+    };
+    static const Head heads[] = {{"add", {"added", 5}}, {"update", {"updated", 6}}, {"delete", {"deleted", 7}}};
+    for (const Head &head : heads)
+        if (lowerCaseName.startsWith(QLatin1String(head.head)))
+            return &head.verb;
+    return nullptr;
+}

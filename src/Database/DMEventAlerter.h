@@ -21,6 +21,14 @@ struct TEventName {
 };
 using TEventNameList = QList<TEventName>;
 
+// What a change event says happened, by how its lower-case name begins: "add..." added (alert
+// image 5), "update..." updated (6), "delete..." deleted (7); null for any other name.
+struct TChangeEventVerb {
+    const char *text;
+    int image;
+};
+const TChangeEventVerb *ChangeEventVerb(const QString &lowerCaseName);
+
 // A module's interest in the named events that the database's triggers raise ("AddCustomer",
 // "UpdateTicket" ...): windows register names, each with a message number, and every event that
 // arrives is posted to each window that registered its name, with 0 in both parameters. The

@@ -130,6 +130,14 @@ QString TSchemaRunner::ScriptGuardColumn(const QString &text)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+QString TSchemaRunner::ScriptMissingGuardColumn(const QString &text)
+{
+    static const QRegularExpression guard(QStringLiteral("^\\s*--\\s*upgrades while column is missing\\s*:\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = guard.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 TSchemaScript TSchemaRunner::ReadScript(const QString &path, const QString &shownName)
 {
     const QFileInfo info(path);
@@ -290,8 +298,13 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
     const auto record = [&] { m_register.Record(name, kind.type, objectName, script.version, script.modified, script.fileName); };
     // An upgrade that reshapes a table (renames its columns) cannot run twice: it runs while the
     // table still has the column that marks the old layout, and is only recorded otherwise.
-    const QString guardColumn = kind.type == SchemaObjectType::AlterScript ? ScriptGuardColumn(script.text) : QString();
-    if (!guardColumn.isEmpty() && !m_connection.database().record(name).contains(guardColumn)) {
+    const bool alter = kind.type == SchemaObjectType::AlterScript;
+    const QString guardColumn = alter ? ScriptGuardColumn(script.text) : QString();
+    // An upgrade that adds columns a table may have already (one made by an older version or
+    // another program) runs only while the table lacks the first of them.
+    const QString missingColumn = alter ? ScriptMissingGuardColumn(script.text) : QString();
+    if ((!guardColumn.isEmpty() && !m_connection.database().record(name).contains(guardColumn))
+        || (!missingColumn.isEmpty() && m_connection.database().record(name).contains(missingColumn))) {
         ensureRegister();
         record();
         return;

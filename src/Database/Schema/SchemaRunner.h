@@ -75,6 +75,9 @@ public:
     // The column an upgrade script names in its line "-- Upgrades while column: <name>": the
     // script runs only while its table has that column (the mark of the layout it upgrades).
     static QString ScriptGuardColumn(const QString &text);
+    // The column an upgrade script names in its line "-- Upgrades while column is missing:
+    // <name>": the script runs only while its table lacks that column (it adds it).
+    static QString ScriptMissingGuardColumn(const QString &text);
     // The file names of the folder that start with the head and end with the tail, in run order.
     QStringList ScriptNames(const QString &folder, const QString &head, const QString &tail);
     static TSchemaScript ReadScript(const QString &path, const QString &shownName);

@@ -16,7 +16,7 @@
 #include "MasterData/Modules/DMZone.h"
 #include "Platform/Ui/GridLayoutView.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/GridTableView.h"
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 
 namespace {
 

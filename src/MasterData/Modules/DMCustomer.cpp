@@ -20,7 +20,7 @@
 #include "Platform/Sys/ShellOpen.h"
 #include "Platform/Ui/ActionList.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 
 using namespace MasterDataMessages;
 
@@ -137,6 +137,8 @@ void TDMCustomer::UpdateSchema()
         QStringLiteral("UPDATE %1 SET ticket_table = 'shipment_ticket' WHERE ticket_table IS NULL").arg(customers),
     };
     UpdateMigratingModuleSchema(moduleFolder, {migration}, {QStringLiteral("customer")});
+    // The rules that customers name in pr_rule_name.
+    TVdPriceRule::UpdateSchema();
 }
 
 void TDMCustomer::ShowNotice(const QString &text, int imageIndex)

@@ -20,7 +20,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/MessageDialog.h"
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 
 using namespace OrderMessages;
 

@@ -294,6 +294,10 @@ void TDMTruck::RefreshPickLists(Data::Dataset *trucks)
     CopyLocalSelect(trucks,
                     QStringLiteral("SELECT DISTINCT description FROM\n%1\nWHERE description IS NOT NULL AND length(description) > 0").arg(name),
                     FDMemTableDescription);
+    // A ticket module lists the trucks without their trailers: a filtered list holds no
+    // trailers to list, and the trailer lists keep what the last full read gave them.
+    if (trucks->filtered() && FDMemTableTrailer1->isActive())
+        return;
     CopyLocalSelect(trucks,
                     QStringLiteral("SELECT row_id, truck_id, owner, description, vehicle_type, tare, tare_date, days_since_last_tared, agw,\n"
                                    "rgw, allowed, vehicle_licence, vehicle_licence_expiry, vehicle_registration, manual_tare, total_tare\n"

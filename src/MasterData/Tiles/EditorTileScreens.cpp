@@ -47,7 +47,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/Component.h"
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 
 using EditorControls::BindEditItem;
 using EditorControls::BindLookupItem;
@@ -188,16 +188,12 @@ void registerPriceRules()
     screen.create = [](TTileScreenContext &context) -> QWidget * {
         if (!DMDatabase)
             return nullptr;
-        // The rules' table comes with the customer schema.
-        TDMCustomer::UpdateSchema();
         auto *editor = Ui::Create<TFrameEditorPriceRule>(context.mainWindow);
         // The editor owns the price-rule object, so one exists while the page is open and it
         // goes with the page.
         auto *rules = new TVdPriceRule(DMDatabase->GetConnection(), editor);
-        rules->Query()->updateOptions().readOnly = false;
-        rules->open();
         editor->setContentsMargins(0, 0, 0, 0);
-        editor->SetDataSource(rules->DataSource());
+        editor->SetDataSource(rules->DataSourcePriceRule);
         setUpViews(editor, nullptr, rules, priceRuleGrid);
         return editor;
     };

@@ -27,6 +27,7 @@
 #include "Tickets/Data/TicketMasterData.h"
 #include "Tickets/Data/TicketMessages.h"
 #include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/TicketRowSave.h"
 #include "Tickets/Data/TicketSerialByUuid.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Data/TicketTransaction.h"
@@ -513,45 +514,7 @@ void TDMTickets::QueryTicketBeforePost(Data::Dataset *dataset)
 
 void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
 {
-    const QVariant uuid = f("ml_uuid")->value();
-    // The signature shows with the ticket but lives in the signature table.
-    const Data::Field *signature = dataset->findField(QStringLiteral("image_driver_signature"));
-    const bool signatureChanged = signature && !Data::SameValue(signature->value(), signature->oldValue());
-    const QVariant picture = signatureChanged ? signature->value() : QVariant();
-    QString message, code;
-    int serial = 0;
-    {
-        // The save tells its own failure, once.
-        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-        // The ticket and its signature are stored together or not at all.
-        TTicketTransaction transaction(QueryTicket->connection());
-        const int applied = ApplyAndCommitUpdates(dataset, 0, &message, &code);
-        if (applied != 0 && applied != ApplyNotCached) {
-            transaction.Rollback();
-            raiseIfChangedElsewhere(dataset);
-            // A failed apply is a failed save; nothing of it stays pending, where a later save
-            // would store it behind the operator's back.
-            dataset->cancelUpdates();
-            throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, QueryTicket->connection()));
-        }
-        try {
-            serial = GetSerialNumberByUuid(uuid, tableName());
-            if (signatureChanged) {
-                TTicketTransaction::BeforeCompanionRows();
-                storeDriverSignature(serial, picture);
-            }
-            transaction.Commit();
-        } catch (const std::exception &error) {
-            transaction.Rollback();
-            // The list shows what is stored: the change that was taken back is gone.
-            try {
-                dataset->refresh();
-            } catch (const std::exception &) {
-                // the session is gone: the list is read again when it comes back
-            }
-            throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(error, QueryTicket->connection()));
-        }
-    }
+    const int serial = TicketRowSave::Store(dataset, tableName(), [&] { raiseIfChangedElsewhere(dataset); });
     // Committed: whatever fails from here (a read-back on a session that just went), the ticket
     // is stored, and it is reported as saved; entered again, it would be there twice.
     try {

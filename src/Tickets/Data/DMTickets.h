@@ -212,9 +212,6 @@ private:
     void applyDetailChanges(Data::Dataset *dataset);
     void viewAttachments(bool images);
     int currentSerialNumber() const;
-    // Writes a changed signature into the ticket table's signature table (the ticket row only
-    // shows it); called after the row was stored.
-    void storeDriverSignature(int serialNumber, const QVariant &signature);
     void fillTicketTableLists();
     void openTicketPrinters();
     void registerChangeEvents();

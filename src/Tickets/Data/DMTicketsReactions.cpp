@@ -11,73 +11,12 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
+#include "Tickets/Data/TicketListValues.h"
 #include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/TicketUnitFactors.h"
 #include "Tickets/Data/VdWeightFieldManager.h"
 
-namespace {
-
-Data::Dataset *listOf(const QPointer<Data::DataSource> &source)
-{
-    Data::Dataset *dataset = source ? source->dataSet() : nullptr;
-    return dataset && dataset->isActive() ? dataset : nullptr;
-}
-
-// The values of the row whose key fields hold the values, read from that row itself (not from
-// the list's current row, which a key written by code need not have moved); empty when the key
-// is not listed.
-QVariantList lookedUp(Data::Dataset *list, const QString &keyFields, const QVariant &keyValues, const QString &resultFields)
-{
-    if (!list || list->isEmpty())
-        return {};
-    const QVariant found = list->lookup(keyFields, keyValues, resultFields);
-    if (found.isNull() || !found.isValid())
-        return {};
-    return found.typeId() == QMetaType::QVariantList ? found.toList() : QVariantList{found};
-}
-
-bool listed(Data::Dataset *list, const QString &keyFields, const QVariant &keyValues)
-{
-    return !lookedUp(list, keyFields, keyValues, keyFields.section(QLatin1Char(';'), 0, 0)).isEmpty();
-}
-
-QString text(const Data::Field *field)
-{
-    return field && !field->isNull() ? field->asString() : QString();
-}
-
-int whole(const QVariant &value)
-{
-    return value.isNull() ? 0 : value.toInt();
-}
-
-// Sets the column to null unless it is null already (a write would start its reaction again).
-void clear(Data::Field *field)
-{
-    if (field && !field->isNull())
-        field->clear();
-}
-
-void setIfDifferent(Data::Field *field, const QVariant &value)
-{
-    if (field && !Data::SameValue(field->value(), value))
-        field->setValue(value);
-}
-
-int rowsOf(const QPointer<Data::DataSource> &source)
-{
-    Data::Dataset *list = listOf(source);
-    return list ? list->recordCount() : 0;
-}
-
-QVariant currentValue(const QPointer<Data::DataSource> &source, const char *column)
-{
-    Data::Dataset *list = listOf(source);
-    if (!list || list->isEmpty())
-        return {};
-    return list->fieldByName(QString::fromLatin1(column))->value();
-}
-
-} // namespace
+using namespace TicketListValues;
 
 bool TDMTickets::editing() const
 {
@@ -341,27 +280,9 @@ void TDMTickets::RecalcTicketWeights(Data::Field *sender)
 void TDMTickets::ApplyTicketUnitFactors(Data::Field *sender)
 {
     Data::Dataset *ticket = sender->dataSet();
-    double factor1 = 1.0, factor2 = 1.0;
-    Data::Dataset *units = DMLookupTables ? DMLookupTables->FDMemTableTicketUnit : nullptr;
-    if (units && units->isActive() && !units->isEmpty()) {
-        const QString unit = text(sender);
-        QVariantList found = lookedUp(units, QStringLiteral("unit_id"), unit, QStringLiteral("conversion_factor_1;conversion_factor_2"));
-        if (found.isEmpty()) {
-            // Unit ids are compared without regard to case.
-            Data::Field *id = units->fieldByName(QStringLiteral("unit_id"));
-            for (int row = 0; row < units->recordCount() && found.isEmpty(); ++row) {
-                if (units->valueAt(row, id).toString().compare(unit, Qt::CaseInsensitive) == 0)
-                    found = {units->valueAt(row, units->fieldByName(QStringLiteral("conversion_factor_1"))),
-                             units->valueAt(row, units->fieldByName(QStringLiteral("conversion_factor_2")))};
-            }
-        }
-        if (!found.isEmpty()) {
-            factor1 = found.at(0).isNull() ? 1.0 : found.at(0).toDouble();
-            factor2 = found.at(1).isNull() ? 1.0 : found.at(1).toDouble();
-        }
-    }
-    ticket->fieldByName(QStringLiteral("conversion_factor_1"))->setAsFloat(factor1);
-    ticket->fieldByName(QStringLiteral("conversion_factor_2"))->setAsFloat(factor2);
+    const TTicketUnitFactors factors = TicketUnitFactors(text(sender));
+    ticket->fieldByName(QStringLiteral("conversion_factor_1"))->setAsFloat(factors.factor1);
+    ticket->fieldByName(QStringLiteral("conversion_factor_2"))->setAsFloat(factors.factor2);
     RecalcTicketWeights(sender);
 }
 

@@ -123,7 +123,7 @@ TEST_F(CompanyCustomerTest, ANewCustomerTakesThisComputersDefaults)
 TEST_F(CompanyCustomerTest, APriceRuleGivesEitherThePercentOrTheUnitPriceDiscount)
 {
     module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_price_rule (rule_name, adjustment_type, adjustment_value) "
-                                                    "VALUES ('Five', 'Percent', 5), ('Two', 'Amount', 2), ('Odd', 'percent', 9)"));
+                                                    "VALUES ('Five', 'Percent', 5), ('Two', 'Amount', 2.5), ('Odd', 'percent', 9)"));
     std::unique_ptr<TDMCustomer> customers(Ui::Create<TDMCustomer>(nullptr));
     customers->QueryCustomer->open();
     appendRow(customers->QueryCustomer, {{"customer_id", QStringLiteral("C1")}});
@@ -132,7 +132,7 @@ TEST_F(CompanyCustomerTest, APriceRuleGivesEitherThePercentOrTheUnitPriceDiscoun
         double percent, amount;
     };
     // The last rule read matters not: each name finds its own rule.
-    for (const Case &c : {Case{"Five", 5, 0}, Case{"Two", 0, 2}, Case{"Five", 5, 0}, Case{"Odd", 0, 0}, Case{"", 0, 0}, Case{"None", 0, 0}}) {
+    for (const Case &c : {Case{"Five", 5, 0}, Case{"Two", 0, 2.5}, Case{"Five", 5, 0}, Case{"Odd", 0, 0}, Case{"", 0, 0}, Case{"None", 0, 0}}) {
         customers->QueryCustomer->edit();
         customers->QueryCustomer->fieldByName(QStringLiteral("pr_rule_name"))->setAsString(QLatin1String(c.rule));
         EXPECT_DOUBLE_EQ(customers->QueryCustomer->fieldByName(QStringLiteral("pct_discount"))->asFloat(), c.percent) << c.rule;

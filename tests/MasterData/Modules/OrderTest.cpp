@@ -9,7 +9,7 @@
 #include "MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Component.h"
-#include "Tickets/Pricing/VdPriceRule.h"
+#include "Tickets/PriceRules/VdPriceRule.h"
 
 namespace {
 

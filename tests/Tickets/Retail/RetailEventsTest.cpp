@@ -78,6 +78,8 @@ TEST_P(RetailEvents, ALineAddedWhileOneIsEditedWaitsForTheNextBrowseWithNothingP
     lines()->append();
     line("material_code")->setAsString("GRAVEL");
     const qsizetype alertsBefore = alertTexts().size();
+    // Pricing the line tells the screen its totals; the event that waits does not.
+    const int totalsBefore = totalsShown;
     elsewhere(addLineElsewhere("SAND"));
     ASSERT_TRUE(WaitFor([&] {
         processPostedEvents();
@@ -85,7 +87,7 @@ TEST_P(RetailEvents, ALineAddedWhileOneIsEditedWaitsForTheNextBrowseWithNothingP
     }, 10000)) << "the event arrives";
     EXPECT_EQ(lines()->state(), Data::DatasetState::Insert) << "the edit goes on";
     EXPECT_EQ(alertTexts().size(), alertsBefore) << alertTexts().join("|").toStdString();
-    EXPECT_EQ(totalsShown, 0);
+    EXPECT_EQ(totalsShown, totalsBefore);
 
     // The line's own post enters browse state with its change still pending: that browse does
     // not read the lines. Where the database module hears the events (PostgreSQL), the store

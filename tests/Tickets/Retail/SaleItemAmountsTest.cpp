@@ -41,17 +41,18 @@ TEST_P(SaleItemAmounts, TaxesAndTotalFollowTheSubtotalAndTheScreenIsTold)
     int told = 0;
     QObject::connect(&itemTotals, &QAction::triggered, [&] { ++told; });
     lines()->append();
-    line("item_sub_total")->setAsFloat(100);
-    line("item_taxes_payable")->setAsString(";3:GST");
-    EXPECT_EQ(text(line("item_tax_total")->asFloat()), "5");
-    EXPECT_EQ(text(line("item_total")->asFloat()), "105");
-    EXPECT_GT(told, 0);
     // The charged quantity follows quantity and tare, never below 0.
     line("item_qty")->setAsFloat(12.35);
     line("item_tare")->setAsFloat(2);
     EXPECT_EQ(text(line("item_net")->asFloat()), "10.35");
     line("item_tare")->setAsFloat(20);
     EXPECT_EQ(text(line("item_net")->asFloat()), "0");
+    // A subtotal written as it is brings its taxes and the total.
+    line("item_sub_total")->setAsFloat(100);
+    line("item_taxes_payable")->setAsString(";3:GST");
+    EXPECT_EQ(text(line("item_tax_total")->asFloat()), "5");
+    EXPECT_EQ(text(line("item_total")->asFloat()), "105");
+    EXPECT_GT(told, 0);
     lines()->post();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE item_total = 105"), 1);
 }
@@ -73,8 +74,9 @@ TEST_P(SaleItemAmounts, TheTotalIsRoundedToTheSettingsDigits)
         lines()->cancel();
     }
     open(21);
-    lines()->append();
     try {
+        // The new line's amounts are worked out at once, and its total is refused.
+        lines()->append();
         line("item_sub_total")->setAsFloat(10);
         ADD_FAILURE() << "a digit count outside -20 ... 20 is refused";
     } catch (const VdError &error) {

@@ -46,10 +46,11 @@ TEST_P(SaleItemTaxes, EachListedTaxToTheCentInTheTablesOrder)
     lines()->append();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.listed);
-        line("item_taxes_payable")->setAsString(QString::fromLatin1(c.listed));
-        line("item_sub_total")->setAsFloat(c.subTotal);
+        // The quantities first: a change of them works the subtotal out from the rate.
         line("item_qty")->setAsFloat(c.itemQty);
         line("item_tare")->setAsFloat(c.itemTare);
+        line("item_taxes_payable")->setAsString(QString::fromLatin1(c.listed));
+        line("item_sub_total")->setAsFloat(c.subTotal);
         retail->CalcItemTaxes();
         EXPECT_EQ(text(line("item_tax_total")->asFloat()), c.taxTotal);
     }

@@ -234,6 +234,7 @@ void TDMTicketsRetail::createActions()
     ActionTicketOperation = ActionList1->add(QStringLiteral("ActionTicketOperation"), QStringLiteral("Operation"), QStringLiteral("Operation"));
     ActionTicketOperation->setCheckable(true);
     ActionPrintTicket = add("ActionPrintTicket", "Print");
+    connect(ActionTickeItemCalcAll, &QAction::triggered, this, &TDMTicketsRetail::ActionTickeItemCalcAllExecute);
 }
 
 void TDMTicketsRetail::createEditRepository()
@@ -474,16 +475,7 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
     const QString name = eventName.toLower();
     if (!name.contains(QLatin1String("ticket")))
         return;
-    struct Verb {
-        const char *head;
-        const char *text;
-        int image;
-    };
-    static const Verb verbs[] = {{"add", "added", 5}, {"update", "updated", 6}, {"delete", "deleted", 7}};
-    const Verb *verb = nullptr;
-    for (const Verb &candidate : verbs)
-        if (name.startsWith(QLatin1String(candidate.head)))
-            verb = &candidate;
+    const TChangeEventVerb *verb = ChangeEventVerb(name);
     if (!verb)
         return;
     const bool itemEvent = name.contains(QLatin1String("ticketitem"));
@@ -510,12 +502,6 @@ void TDMTicketsRetail::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset
 {
     if (DMDatabase)
         DMDatabase->ApplyUpdatesIfChanged(dataset);
-}
-
-// The re-pricing of the sale's lines after a cancelled header edit comes with the pricing of
-// the sale; until then a cancel leaves the lines as they are.
-void TDMTicketsRetail::QueryTicketInboundAfterCancel(Data::Dataset *)
-{
 }
 
 void TDMTicketsRetail::ClearTicketUnitWeights(Data::Dataset *dataset)

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
+#include <vector>
 
 #include "Platform/Sys/WindowMessages.h"
 
@@ -16,6 +18,7 @@ class TDMCarrier;
 class TDMDestination;
 class TDMEventAlerter;
 class TDMReportCustomTicketRetail;
+class TDMOrder;
 class TDMSource;
 class TDMTruck;
 class TWeighOutSettings;
@@ -90,9 +93,21 @@ public:
     // setting RetailTotalRoundToRange (-2: cents); a setting outside -20 ... 20 raises VdError.
     void CalcItemTotal();
 
-    // Re-prices every line of the sale from its order or material (after a change of customer or
-    // order).
+    // Pricing of the current line from its price source: the item of the sale's order that is
+    // for the line's material, else the material itself (which carries no discounts).
+    bool IsContractItem();
+    void ApplyContractItemPrice();
+    void ApplyMaterialPrice();
+    void LoadContractItemMinimum();
+    void LoadMaterialMinimum();
+    // The line's subtotal: the rate less the percent discount, less the discount per unit, each
+    // to the even cent, times the charged quantity, then the minimum charge of its price source.
+    void CalcItemSubTotal();
+    // Every line of the sale priced again after its customer or order changed: the first line
+    // takes the order's first item, the price fields of all lines go to the item table in one
+    // batch, then each line's subtotal, taxes and total are worked out and stored.
     void UpdateSaleItemPricing();
+    double MinimumCharge() const { return FMinimumCharge; }
 
     // The sale header. Loads the ticket format of the sale's customer (or of the current printer
     // row); whether the customer is in the customer list.
@@ -216,6 +231,8 @@ public slots:
     void ItemNetChange(Data::Field *sender);
     void ItemTicketUnitChange(Data::Field *sender);
     void ItemUomChange(Data::Field *sender);
+    // Each line's rate and tax list from its price source, in one batch; amounts stay as they are.
+    void ActionTickeItemCalcAllExecute();
 
     void QueryTicketInboundBeforeOpen(Data::Dataset *dataset);
     void QueryTicketInboundAfterOpen(Data::Dataset *dataset);
@@ -285,6 +302,25 @@ private:
     static double ItemUnitWeight(qint64 weight, double factor);
     static double ChargedNet(double itemQty, double itemTare);
 
+    // Pricing.
+    TDMOrder *PriceOrders() const;
+    Data::Dataset *OrderItemRows() const;
+    Data::Dataset *MaterialRows() const;
+    QString SaleContractID() const;
+    // The order item (or material) row of the line's material made current; false without one.
+    bool LocateContractItem(const QString &materialCode);
+    bool LocateMaterial(const QString &materialCode);
+    void PriceNewMaterial();
+    void ApplyLookupQuantities();
+    void SetMinimumFrom(Data::Dataset *source, bool found);
+    void postHeaderQuietly();
+    struct TPriceSlot {
+        QVariant unit, description, rate, pctDiscount, unitDiscount, taxes, serialNumber;
+    };
+    bool PriceSlotOf(TPriceSlot &slot);
+    void ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows);
+
+
     // The sale header.
     void connectHeader();
     void connectWeightEditors();
@@ -329,4 +365,8 @@ private:
     // Where the database module does not listen (SQLite), the module's own listener.
     std::unique_ptr<TDMEventAlerter> FEventAlerter;
     bool FSaleHadLines = false;
+    // The minimum charge of the last price source read, and that source's unit price (which
+    // prices again a line held at its minimum once its quantity grows).
+    double FMinimumCharge = 0;
+    double FMinimumSourceRate = 0;
 };

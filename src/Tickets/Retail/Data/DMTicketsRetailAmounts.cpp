@@ -1,5 +1,5 @@
-// The amounts of a sale's item line as its fields change: the charged quantity, the taxes, the
-// total and the screen's totals.
+// The amounts of a sale's item line as its fields change: the charged quantity, the subtotal
+// with its discounts and minimum charge, the taxes, the total and the screen's totals.
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 
 #include "Platform/Data/DataSource.h"
@@ -7,19 +7,40 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/Pricing/AmountRules.h"
+#include "Tickets/Retail/Data/RetailQuietEdit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+const QString minimumNote = QStringLiteral("Minimum");
+
+bool isOneOf(const QString &name, std::initializer_list<const char *> names, Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    for (const char *candidate : names)
+        if (name.compare(QLatin1String(candidate), cs) == 0)
+            return true;
+    return false;
+}
+
+Data::Decimal toCents(const Data::Decimal &value)
+{
+    return value.rounded(2, Data::RoundingMode::HalfEven);
+}
+
+} // namespace
 
 void TDMTicketsRetail::DataSourceTicketItemDataChange(Data::DataSource *, Data::Field *field)
 {
     if (!field)
         return;
     const QString name = field->fieldName();
-    if (name == QLatin1String("item_qty") || name == QLatin1String("item_tare")) {
-        const Data::DetachedHandler detach(DataSourceTicketItem, &Data::DataSource::dataChange, this,
-                                           &TDMTicketsRetail::DataSourceTicketItemDataChange);
-        const Data::ControlsDisabled quiet(QueryTicketItem);
-        const double net = AmountRules::R2(item("item_qty")->asFloat() - item("item_tare")->asFloat());
-        item("item_net")->setAsFloat(net < -AmountRules::Tolerance ? 0.0 : net);
+    if (isOneOf(name, {"item_qty", "item_tare"})) {
+        const TRetailQuietEdit quiet(this, true);
+        item("item_net")->setAsFloat(ChargedNet(item("item_qty")->asFloat(), item("item_tare")->asFloat()));
+    }
+    if (isOneOf(name, {"item_qty", "item_tare", "item_rate", "item_discount_pct", "item_discount_unit_price"}, Qt::CaseInsensitive)) {
+        CalcItemSubTotal();
+        CalcItemTaxes();
     }
     if (name == QLatin1String("item_total")) {
         if (ItemTotalsAction)
@@ -27,8 +48,55 @@ void TDMTicketsRetail::DataSourceTicketItemDataChange(Data::DataSource *, Data::
     }
     if (name == QLatin1String("item_tax_total"))
         CalcItemTotal();
-    if (name == QLatin1String("item_taxes_payable") || name == QLatin1String("item_sub_total"))
+    if (isOneOf(name, {"item_taxes_payable", "item_sub_total"}))
         CalcItemTaxes();
+    if (name == QLatin1String("material_code"))
+        PriceNewMaterial();
+}
+
+void TDMTicketsRetail::CalcItemSubTotal()
+{
+    if (QueryTicketItem->isEmpty() && QueryTicketItem->state() == Data::DatasetState::Browse)
+        return;
+    const TRetailQuietEdit quiet(this, true);
+    Data::Field *note = item("shipto_note");
+    Data::Field *rateField = item("item_rate");
+    Data::Decimal subtotal;
+    if (AmountRules::IsZero(item("item_net")->asFloat())) {
+        note->setAsString(QString());
+    } else {
+        if (IsContractItem())
+            LoadContractItemMinimum();
+        else
+            LoadMaterialMinimum();
+        // A line held at its minimum shows a rate of 0; it is priced at its source's price again,
+        // so that a quantity corrected afterwards is charged for.
+        const bool heldAtMinimum = note->asString() == minimumNote && AmountRules::IsZero(rateField->asFloat());
+        const Data::Decimal rate = heldAtMinimum ? Data::Decimal::fromDouble(FMinimumSourceRate) : Data::Decimal::fromVariant(rateField->value());
+        const Data::Decimal percent = Data::Decimal::fromVariant(item("item_discount_pct")->value());
+        const Data::Decimal discounted = rate * (Data::Decimal(100) - percent);
+        Data::Decimal price = toCents(Data::Decimal::divide(discounted, Data::Decimal(100), discounted.scale() + 2, Data::RoundingMode::HalfEven));
+        price = toCents(price - Data::Decimal::fromVariant(item("item_discount_unit_price")->value()));
+        subtotal = toCents(Data::Decimal::fromVariant(item("item_net")->value()) * price);
+        const double magnitude = (subtotal.isNegative() ? -subtotal : subtotal).toDouble();
+        if (subtotal.isZero() || AmountRules::LessThan(magnitude, FMinimumCharge)) {
+            if (!AmountRules::IsZero(rateField->asFloat()))
+                rateField->setAsFloat(0);
+            if (AmountRules::IsZero(FMinimumCharge)) {
+                if (note->asString() == minimumNote)
+                    note->setAsString(QString());
+            } else if (note->asString().isEmpty()) {
+                note->setAsString(minimumNote);
+            }
+            subtotal = Data::Decimal::fromDouble(FMinimumCharge);
+        } else {
+            if (heldAtMinimum)
+                rateField->setAsFloat(rate.toDouble());
+            if (note->asString() == minimumNote)
+                note->setAsString(QString());
+        }
+    }
+    item("item_sub_total")->setAsFloat(subtotal.toDouble());
 }
 
 void TDMTicketsRetail::CalcItemTotal()

@@ -564,9 +564,3 @@ bool TDMTicketsRetail::LocateSaleOrder()
         orders->locate(keys, values, Data::LocateOption::CaseInsensitive);
     return true;
 }
-
-// Until the sale's lines are priced from their order or material, a change of customer or order
-// leaves their amounts as they are.
-void TDMTicketsRetail::UpdateSaleItemPricing()
-{
-}

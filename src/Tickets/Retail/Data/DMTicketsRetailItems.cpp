@@ -17,6 +17,7 @@
 #include "Platform/Data/Query.h"
 #include "Tickets/Pricing/AmountRules.h"
 #include "Tickets/Retail/Data/RetailCopyValues.h"
+#include "Tickets/Retail/Data/RetailQuietEdit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -32,23 +33,6 @@ const char *const itemFieldNames[] = {
     "item_tax_total", "item_total",
 };
 
-// The data-change handler stays away, and with `controls` the views too, while computed
-// fields are written.
-class QuietEdit {
-public:
-    QuietEdit(TDMTicketsRetail *module, bool controls)
-        : m_detach(module->DataSourceTicketItem, &Data::DataSource::dataChange, module, &TDMTicketsRetail::DataSourceTicketItemDataChange),
-          m_controls(controls ? module->QueryTicketItem : nullptr)
-    {
-    }
-
-private:
-    Data::DetachedHandler<Data::DataSource, void (Data::DataSource::*)(Data::DataSource *, Data::Field *), TDMTicketsRetail,
-                          void (TDMTicketsRetail::*)(Data::DataSource *, Data::Field *)>
-        m_detach;
-    Data::ControlsDisabled m_controls;
-};
-
 } // namespace
 
 double TDMTicketsRetail::ItemUnitWeight(qint64 weight, double factor)
@@ -59,10 +43,13 @@ double TDMTicketsRetail::ItemUnitWeight(qint64 weight, double factor)
     return product.rounded(2, Data::RoundingMode::HalfAwayFromZero).toDouble();
 }
 
+// Quantity less tare as exact decimals (12.35 - 2 is 10.35, and 3.333 stays 3.333), never below 0.
 double TDMTicketsRetail::ChargedNet(double itemQty, double itemTare)
 {
-    const double net = AmountRules::R2(itemQty - itemTare);
-    return net < -AmountRules::Tolerance ? 0.0 : net;
+    if (!std::isfinite(itemQty) || !std::isfinite(itemTare))
+        return 0;
+    const Data::Decimal net = Data::Decimal::fromDouble(itemQty) - Data::Decimal::fromDouble(itemTare);
+    return net.isNegative() ? 0.0 : net.toDouble();
 }
 
 Data::Field *TDMTicketsRetail::item(const char *name) const
@@ -107,7 +94,7 @@ void TDMTicketsRetail::QueryTicketItemAfterOpen(Data::Dataset *dataset)
 {
     ItemRefreshPending = false;
     {
-        const QuietEdit quiet(this, false);
+        const TRetailQuietEdit quiet(this, false);
         LoadFieldLabels(dataset, moduleFolderName);
         LoadFieldSettings(dataset, moduleFolderName);
     }
@@ -140,7 +127,7 @@ void TDMTicketsRetail::DataSourceTicketItemStateChange(Data::DataSource *)
 void TDMTicketsRetail::QueryTicketItemBeforeInsert(Data::Dataset *dataset)
 {
     FSaleHadLines = !dataset->isEmpty();
-    const QuietEdit quiet(this, true);
+    const TRetailQuietEdit quiet(this, true);
     PreviousItemWeights = TPreviousItemWeights();
     if (!FSaleHadLines)
         return;
@@ -159,7 +146,7 @@ void TDMTicketsRetail::QueryTicketItemAfterInsert(Data::Dataset *)
     if (!WeighOutSettings->RetailDefaultMaterialID.isEmpty())
         item("material_code")->setAsString(WeighOutSettings->RetailDefaultMaterialID);
     {
-        const QuietEdit quiet(this, true);
+        const TRetailQuietEdit quiet(this, true);
         if (item("material_code")->isNull()) {
             item("ticket_unit")->setAsString(WeighOutSettings->DefaultTicketUnit);
             item("item_uom")->setAsString(WeighOutSettings->DefaultInvoiceUnit);
@@ -252,7 +239,7 @@ void TDMTicketsRetail::RecalcItemWeights()
 void TDMTicketsRetail::weightChanged(Data::Field *, bool grossChanged)
 {
     {
-        const QuietEdit quiet(this, true);
+        const TRetailQuietEdit quiet(this, true);
         const qint64 gross = item("gross")->asLargeInt();
         const qint64 tare = item("tare")->asLargeInt();
         item("net")->setAsLargeInt(std::llabs(gross - tare));
@@ -267,6 +254,7 @@ void TDMTicketsRetail::weightChanged(Data::Field *, bool grossChanged)
             item("item_net")->setAsFloat(ChargedNet(item("item_qty")->asFloat(), item("item_tare")->asFloat()));
         }
     }
+    CalcItemSubTotal();
     CalcItemTaxes();
 }
 
@@ -292,7 +280,7 @@ void TDMTicketsRetail::ItemTicketUnitChange(Data::Field *)
 
 void TDMTicketsRetail::ItemUomChange(Data::Field *sender)
 {
-    const QuietEdit quiet(this, false);
+    const TRetailQuietEdit quiet(this, false);
     const QString unit = sender->asString();
     double factor = 1.0;
     bool weightUnit = false;

@@ -1,0 +1,195 @@
+// Pricing a whole sale again: after its customer or order changed, or an edit of its header
+// was cancelled. The price fields of every line go to the item table in one batch.
+#include "Tickets/Retail/Data/DMTicketsRetail.h"
+
+#include <QAction>
+#include <optional>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "MasterData/Modules/DMOrder.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Application.h"
+#include "Tickets/Retail/Data/RetailQuietEdit.h"
+
+namespace {
+
+// The price fields the batch writes, in the order of its parameters (the line's serial number last).
+const QStringList priceSetLines = {
+    QStringLiteral("item_uom = :item_uom,"),
+    QStringLiteral("item_description = :item_description,"),
+    QStringLiteral("item_rate = :item_rate,"),
+    QStringLiteral("item_discount_pct = :item_discount_pct,"),
+    QStringLiteral("item_discount_unit_price = :item_discount_unit_price,"),
+    QStringLiteral("item_taxes_payable = :item_taxes_payable"),
+};
+
+const QStringList rateSetLines = {QStringLiteral("item_rate = :item_rate, item_taxes_payable = :item_taxes_payable")};
+
+QVariant valueOf(Data::Dataset *rows, const char *name)
+{
+    return rows->fieldByName(QString::fromLatin1(name))->value();
+}
+
+} // namespace
+
+// An edit of the header that was given up: the lines follow the header as it is stored.
+void TDMTicketsRetail::QueryTicketInboundAfterCancel(Data::Dataset *)
+{
+    if (Ui::IsTerminating())
+        return;
+    UpdateSaleItemPricing();
+}
+
+// The header is stored before its lines are priced; its own change rules stay out of it.
+void TDMTicketsRetail::postHeaderQuietly()
+{
+    const Data::DetachedHandler detach(DataSourceTicketInbound, &Data::DataSource::dataChange, this,
+                                       &TDMTicketsRetail::DataSourceTicketInboundDataChange);
+    if (DataSourceTicketInbound->state() != Data::DatasetState::Browse)
+        QueryTicketInbound->post();
+}
+
+// The order item of the line's material, else the material itself; false when neither exists.
+bool TDMTicketsRetail::PriceSlotOf(TPriceSlot &slot)
+{
+    const QString code = item("material_code")->asString();
+    slot.serialNumber = item("serial_number")->value();
+    if (LocateContractItem(code)) {
+        Data::Dataset *items = OrderItemRows();
+        slot.unit = valueOf(items, "invoice_unit");
+        slot.description = valueOf(items, "description");
+        slot.rate = valueOf(items, "unit_price");
+        slot.pctDiscount = valueOf(items, "pct_discount");
+        slot.unitDiscount = valueOf(items, "unit_price_discount");
+        slot.taxes = valueOf(items, "taxes_payable");
+        return true;
+    }
+    if (LocateMaterial(code)) {
+        Data::Dataset *materials = MaterialRows();
+        slot.unit = valueOf(materials, "invoice_unit");
+        slot.description = valueOf(materials, "description");
+        slot.rate = valueOf(materials, "unit_price");
+        slot.pctDiscount = 0.0;
+        slot.unitDiscount = 0.0;
+        slot.taxes = valueOf(materials, "taxes_payable");
+        return true;
+    }
+    return false;
+}
+
+// One UPDATE of the item table, run once for every slot (each slot: the values of the SET
+// lines in order, then the line's serial number).
+void TDMTicketsRetail::ExecuteItemBatch(const QStringList &setLines, const std::vector<QVariantList> &batchRows)
+{
+    if (batchRows.empty())
+        return;
+    Data::Query batch;
+    batch.setObjectName(QStringLiteral("QueryTicketItemBatch"));
+    batch.setConnection(DMDatabase->GetConnection());
+    QStringList text{QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" SET")};
+    text << setLines << QStringLiteral("WHERE serial_number = :serial_number");
+    const Data::Macro *table = QueryTicketItem->findMacro(QStringLiteral("table_name"));
+    FindOrAddMacro(&batch, QStringLiteral("table_name")).setAsIdentifier(table ? table->value() : QString());
+    batch.setSql(text.join(QLatin1Char('\n')));
+    const int size = int(batchRows.size());
+    batch.params().setArraySize(size);
+    for (int k = 0; k < size; ++k)
+        for (int p = 0; p < batch.params().count(); ++p)
+            batch.params()[p].setValue(batchRows[size_t(k)].value(p), k);
+    batch.execute(size);
+}
+
+void TDMTicketsRetail::UpdateSaleItemPricing()
+{
+    if (!QueryTicketItem->isActive() || QueryTicketItem->isEmpty())
+        return;
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QStringLiteral("Update"), QStringLiteral("Updating Sale Item pricing."),
+                                        TDMAlertWindowHelpers::ImageInformation, false);
+    postHeaderQuietly();
+    // The order items are those of the sale's order.
+    LocateSaleOrder();
+    Data::Dataset *items = OrderItemRows();
+    // Handlers and views come back whatever happens below: a failed run leaves the sale usable.
+    const Data::ControlsDisabled orderItemsQuiet(items);
+    if (DataSourceTicketItem->state() != Data::DatasetState::Browse)
+        QueryTicketItem->post();
+    const TRetailQuietEdit quiet(this, true);
+
+    QueryTicketItem->first();
+    QueryTicketItem->edit();
+    if (!items || !items->isActive() || items->isEmpty()) {
+        item("item")->clear();
+        item("material_code")->clear();
+        ApplyMaterialPrice();
+    } else {
+        items->first();
+        item("item")->setAsString(items->fieldByName(QStringLiteral("item"))->asString());
+        item("material_code")->setAsString(items->fieldByName(QStringLiteral("material_code"))->asString());
+        ApplyContractItemPrice();
+    }
+
+    std::vector<QVariantList> batchRows;
+    for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
+        TPriceSlot slot;
+        if (PriceSlotOf(slot))
+            batchRows.push_back({slot.unit, slot.description, slot.rate, slot.pctDiscount, slot.unitDiscount, slot.taxes, slot.serialNumber});
+        // Moving on from the first line stores its edit.
+        QueryTicketItem->next();
+    }
+    QueryTicketItem->checkBrowseMode();
+    if (!batchRows.empty()) {
+        ExecuteItemBatch(priceSetLines, batchRows);
+        QueryTicketItem->refresh();
+    }
+
+    QueryTicketItem->first();
+    for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
+        QueryTicketItem->edit();
+        CalcItemSubTotal();
+        CalcItemTaxes();
+        CalcItemTotal();
+        QueryTicketItem->post();
+        QueryTicketItem->next();
+    }
+    if (!QueryTicketItem->isEmpty()) {
+        QueryTicketItem->refresh();
+        QueryTicketItem->first();
+    }
+}
+
+// Each line's rate and tax list from the price it is sold at: the item query's own unit price
+// and tax list where it carries them, else those of the line's material. A line whose material
+// is no material keeps its own.
+void TDMTicketsRetail::ActionTickeItemCalcAllExecute()
+{
+    if (!QueryTicketItem->isActive())
+        return;
+    Data::MemTable snapshot;
+    snapshot.copyDataSet(QueryTicketItem, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData
+                                                                        | Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart));
+    Data::Field *unitPrice = snapshot.findField(QStringLiteral("unit_price"));
+    Data::Field *taxes = snapshot.findField(QStringLiteral("taxes_payable"));
+    std::vector<QVariantList> batchRows;
+    for (snapshot.first(); !snapshot.eof(); snapshot.next()) {
+        QVariant rate = snapshot.fieldByName(QStringLiteral("item_rate"))->value();
+        QVariant list = snapshot.fieldByName(QStringLiteral("item_taxes_payable"))->value();
+        if (unitPrice && taxes) {
+            rate = unitPrice->value();
+            list = taxes->value();
+        } else if (LocateMaterial(snapshot.fieldByName(QStringLiteral("material_code"))->asString())) {
+            Data::Dataset *materials = MaterialRows();
+            rate = valueOf(materials, "unit_price");
+            list = valueOf(materials, "taxes_payable");
+        }
+        batchRows.push_back({rate, list, snapshot.fieldByName(QStringLiteral("serial_number"))->value()});
+    }
+    if (batchRows.empty())
+        return;
+    ExecuteItemBatch(rateSetLines, batchRows);
+    QueryTicketItem->refresh();
+}
