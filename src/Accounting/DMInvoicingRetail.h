@@ -12,7 +12,8 @@ class Query;
 } // namespace Data
 
 // The lines of the invoices of a retail ticket table, whose sale items are in the table's "_item"
-// companion: they come finished (tax lines included) from QueryInvoiceMaterialRate.
+// companion: the item lines from QueryInvoiceMaterialRate, and the tax lines of each item as the
+// counter charges a sale line (SaleLineTaxes) from the tax-rate list.
 class TDMInvoicingRetail : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ public:
     Data::MemTable *FDMemTableInvoiceLineItems;
 
 private:
+    void AddTaxLines();
     std::vector<Data::Query *> FQueries;
     QString FTableName;
     QString FWhereClause;

@@ -142,7 +142,8 @@ int TTicketPosting::PostTicketsByTicket()
 
     return inTransaction([&] {
         lockRun();
-        refuseUnpriced(lines);
+        if (!FChoices.PricedOnTheirLines)
+            refuseUnpriced(lines);
         switchTriggers(false, false);
         const Selection selection = select(lines);
         if (selection.rows.empty())

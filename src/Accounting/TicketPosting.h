@@ -40,6 +40,9 @@ struct TTicketPostingChoices {
     QDate InvoiceDate;
     // The starting number as typed; only the grouped runs use it.
     QString FirstInvoiceNumberText;
+    // A retail site's sales are priced line by line at the counter, so a sale is never refused
+    // for a header that no order item or material prices.
+    bool PricedOnTheirLines = false;
 };
 
 // A run that was refused or failed; nothing of it was written.

@@ -1,12 +1,13 @@
 -- The sale items of the posted retail invoices of the range, one row of the QuickBooks import
--- file each: the item lines of the item table of the ticket table at their rates. Other1 (the
+-- file each: the item lines of the item table of the ticket table, billed on their charged nets
+-- at their rates. Other1 (the
 -- ticket) and Other2 (the item line) order the lines of an invoice.
 SELECT t1.invoice_number AS "RefNumber",
        {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        {lit &invoice_date} AS "TxnDate",
        it.item AS "Item",
        it.item_description AS "Description",
-       CAST({fn IFNULL(it.item_qty, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
+       CAST({fn IFNULL(it.item_net, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Quantity",
        CAST({fn IFNULL(it.item_rate, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "ItemRate",
        CAST({fn IFNULL(it.item_sub_total, 0)} AS {IF PG}DOUBLE PRECISION{FI}{IF MYSQL}DOUBLE{FI}{IF SQLITE}REAL{FI}{IF MSSQL}FLOAT{FI}{IF ASA}DOUBLE{FI}) AS "Amount",
        {lit &tax_code} AS "SalesTaxCode",

@@ -1,6 +1,8 @@
 -- Sale items of the posted retail tickets of the invoice range, for the Sage 50 import file:
--- one line per item of the "_item" companion of the table at its rate. A retail sale is its own
--- order, so its ticket number is the Order No. The invoice date is the text the export writes.
+-- one line per item of the "_item" companion of the table, billed on its charged net at its rate,
+-- with its quantity and tare, on which a tax per quantity is charged, and its line number (the
+-- order in which the sale's lines were rung up). A retail sale is its own order, so its ticket
+-- number is the Order No. The invoice date is the text the export writes.
 SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        t1.invoice_number AS "Invoice No",
        0 AS "OneTimeFlag",
@@ -20,13 +22,16 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        t1.ticket_number AS "ticket_number",
        t1.ticket_number AS "Order No",
        it.item AS "Item Number",
-       it.item_qty AS "Quantity",
+       it.item_net AS "Quantity",
        it.item_rate AS "Price",
        {fn IFNULL(it.item_sub_total, 0)} AS "Amount",
-       it.item_taxes_payable AS "taxes_payable"
+       it.item_taxes_payable AS "taxes_payable",
+       it.item_qty AS "Item Qty",
+       it.item_tare AS "Item Tare",
+       it.serial_number AS "Line No"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name_item" it ON it.parent_serial_number = t1.serial_number
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_customer cu ON cu.customer_id = t1.customer_id
 WHERE t1.invoice_number BETWEEN :invoice_number_first AND :invoice_number_last
 AND t1.parent_serial_number = -2
-ORDER BY t1.invoice_number, t1.ticket_number
+ORDER BY t1.invoice_number, t1.ticket_number, it.serial_number

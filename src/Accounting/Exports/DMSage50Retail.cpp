@@ -7,12 +7,14 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
+#include "Tickets/Pricing/SaleLineTaxes.h"
 
 using namespace Sage50ImpText;
 
@@ -25,8 +27,8 @@ const QString AmountFormat = QStringLiteral("#0.00");
 // A two-digit year lies within this many years of today, as the Windows date conversion reads it.
 constexpr int TwoDigitYearWindow = 50;
 
-// The retail file: the locale's decimal separator, halves to even, every named tax charged as a
-// percentage whatever its type.
+// The retail file: the locale's decimal separator, halves to even. Each line's taxes are those
+// the counter charged the sale line (SaleLineTaxes), one tax group per tax the line names.
 NumberRules rules()
 {
     const QString point = QLocale().decimalPoint();
@@ -48,6 +50,47 @@ const QString OrderFileInvoicesStatement = QStringLiteral(
     "\"Invoice No\", \"Entry Date\", \"Paid by Type\", \"Paid by Source\"\n"
     "FROM\n%1\n"
     "GROUP BY \"Invoice No\", \"Entry Date\", \"Paid by Type\", \"Paid by Source\"");
+
+// The charges of a sale line by the place of each rate in the list.
+std::map<std::size_t, Data::Decimal> ChargesOf(const std::vector<SaleLineTaxes::Rate> &rates, const SaleLineTaxes::Line &line)
+{
+    std::map<std::size_t, Data::Decimal> charged;
+    for (const SaleLineTaxes::Charge &charge : SaleLineTaxes::Charges(rates, line))
+        charged[charge.RateIndex] += charge.Amount;
+    return charged;
+}
+
+SaleLineTaxes::Line SaleLineOf(const LineRow &row)
+{
+    return {row.TaxesPayable, Data::Decimal::fromVariant(row.Amount), Data::Decimal::fromVariant(row.ItemQty),
+            Data::Decimal::fromVariant(row.ItemTare)};
+}
+
+// One value of the columns an order line is grouped by, as text that keeps a null apart from an
+// empty text and reads a number alike whatever type the engine gave it.
+QString KeyPart(const QVariant &value, bool number)
+{
+    if (value.isNull())
+        return QStringLiteral("\x01");
+    return number ? QString::number(value.toDouble(), 'g', 17) : value.toString();
+}
+
+// The group of an order line: invoice, item, price and taxes, as the order statement groups.
+QString OrderKey(Data::Dataset *rows, int row)
+{
+    QStringList parts;
+    for (const char *name : {"Invoice No", "Item Number", "Price", "taxes_payable"}) {
+        const Data::Field *field = rows->fieldByName(QLatin1String(name));
+        parts << KeyPart(rows->valueAt(row, field), qstrcmp(name, "Price") == 0);
+    }
+    return parts.join(QChar(0x1f));
+}
+
+bool GivesSaleQuantities(Data::Dataset *query)
+{
+    return query->findField(QStringLiteral("Item Qty")) && query->findField(QStringLiteral("Item Tare")) &&
+           query->findField(QStringLiteral("Line No"));
+}
 
 } // namespace
 
@@ -92,6 +135,9 @@ TDMSage50Retail::TDMSage50Retail(QObject *owner) : TExportModule(owner, QStringL
 
     LoadQuerySQL(ModuleFolder, QueryInvoiceMaterial);
     DefineTaxTable(FDMemTableTaxTotal, false);
+    // The rates of the tax rows, in the same order.
+    if (DMLookupTables)
+        m_rates = DMLookupTables->GetSaleTaxRates();
 }
 
 TDMSage50Retail::~TDMSage50Retail()
@@ -115,12 +161,20 @@ void TDMSage50Retail::RunStatements(const QStringList &statements)
 
 void TDMSage50Retail::InvoiceMaterialAfterOpen(Data::Dataset *)
 {
-    RunStatements({CustomersStatement, InvoiceFileInvoicesStatement, InvoiceLinesStatement});
+    RunStatements({CustomersStatement, InvoiceFileInvoicesStatement,
+                   GivesSaleQuantities(QueryInvoiceMaterial) ? SaleLinesStatement : InvoiceLinesStatement});
 }
 
 void TDMSage50Retail::OrderMaterialAfterOpen(Data::Dataset *)
 {
     RunStatements({CustomersStatement, OrderFileInvoicesStatement, OrderLinesStatement});
+    // An order line sums sale lines: its taxes are the sums of theirs, each charged on its own.
+    m_orderCharges.clear();
+    Data::Query *rows = QueryInvoiceMaterial;
+    const std::vector<LineRow> sales = LineRows(rows);
+    for (int row = 0; row < int(sales.size()); ++row)
+        for (const auto &[place, amount] : ChargesOf(m_rates, SaleLineOf(sales[std::size_t(row)])))
+            m_orderCharges[OrderKey(rows, row)][place] += amount;
 }
 
 QString BuildRetailCustomerLine(Data::Dataset *customers)
@@ -144,7 +198,9 @@ void TDMSage50Retail::AddBlock(Build build, QStringList &file, const QString &cu
 
     QStringList block;
     Data::Decimal total;
-    for (const LineRow &row : LineRows(FDMemTableInvoiceMaterial)) {
+    const std::vector<LineRow> rows = LineRows(FDMemTableInvoiceMaterial);
+    for (int index = 0; index < int(rows.size()); ++index) {
+        const LineRow &row = rows[std::size_t(index)];
         const Data::Decimal amount = Data::Decimal::fromVariant(row.Amount);
         total += amount;
         Record line(invoiceNo);
@@ -152,7 +208,9 @@ void TDMSage50Retail::AddBlock(Build build, QStringList &file, const QString &cu
             .add(QStringLiteral("Quantity"), Number(QuantityFormat, row.Quantity.toDouble(), numbers))
             .add(QStringLiteral("Price"), Number(PriceFormat, row.Price.toDouble(), numbers))
             .add(QStringLiteral("Amount"), Number(AmountFormat, row.Amount.toDouble(), numbers));
-        const QString text = line.text() + LineTaxGroups(FDMemTableTaxTotal, amount, row.TaxesPayable, numbers, invoiceNo);
+        const std::map<std::size_t, Data::Decimal> charged =
+            invoiceFile ? ChargesOf(m_rates, SaleLineOf(row)) : m_orderCharges.value(OrderKey(FDMemTableInvoiceMaterial, index));
+        const QString text = line.text() + ChargedTaxGroups(FDMemTableTaxTotal, charged, numbers, invoiceNo);
         block << (invoiceFile ? StripEmptyQuotes(text) : RemoveEmptyQuotes(text));
     }
 

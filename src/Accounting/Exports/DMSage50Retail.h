@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 #include "Accounting/Exports/ExportModule.h"
 #include "Accounting/Exports/InvoiceDateRuns.h"
+#include "Platform/Data/Decimal.h"
+#include "Tickets/Pricing/SaleLineTaxes.h"
 
 namespace Data {
 class BatchMoveTextWriter;
@@ -20,7 +24,8 @@ class Query;
 
 // The Sage 50 ".imp" import file of a retail site: one sales-invoice or sales-order block per
 // invoice of the posted range, from the one line query of the retail tickets. Every line ends
-// with CR LF; numbers follow the locale's decimal separator; taxes round half to even.
+// with CR LF; numbers follow the locale's decimal separator; each line carries the taxes the
+// counter charges its sale line (SaleLineTaxes), each rounded to the even cent.
 class TDMSage50Retail : public TExportModule {
     Q_OBJECT
 public:
@@ -56,6 +61,11 @@ private:
     // printed invoice shows), else InvoiceDateText.
     QString InvoiceDateTextOf(const QString &invoiceNo) const;
     std::vector<TInvoiceDateRun> m_invoiceDates;
+    // The tax rates of the rows of FDMemTableTaxTotal, as a sale line is charged from them.
+    std::vector<SaleLineTaxes::Rate> m_rates;
+    // The taxes of each order line (by its group) of the sales-order file: the sums of the
+    // charges of its sale lines, by the place of the rate.
+    QHash<QString, std::map<std::size_t, Data::Decimal>> m_orderCharges;
     void Write(Build build);
     void RunStatements(const QStringList &statements);
     void AddBlock(Build build, QStringList &file, const QString &customerLine, const QString &invoiceNo);

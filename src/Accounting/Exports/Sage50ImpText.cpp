@@ -179,6 +179,24 @@ QString LineTaxGroups(Data::MemTable *taxes, const Data::Decimal &amount, const 
     return text;
 }
 
+QString ChargedTaxGroups(Data::MemTable *taxes, const std::map<std::size_t, Data::Decimal> &charged, const NumberRules &rules,
+                         const QString &invoice)
+{
+    const TaxColumns c(taxes);
+    QString text;
+    std::size_t place = 0;
+    for (taxes->first(); !taxes->eof(); taxes->next(), ++place) {
+        const auto tax = charged.find(place);
+        if (tax == charged.end())
+            continue;
+        text += taxGroup(c, percentOf(c, rules), tax->second, rules, invoice);
+        taxes->edit();
+        c.amount->setValue((Data::Decimal::fromVariant(c.amount->value()) + tax->second).toDouble());
+        taxes->post();
+    }
+    return text;
+}
+
 QString SummaryTaxGroups(Data::MemTable *taxes, const NumberRules &rules, const QString &invoice)
 {
     const TaxColumns c(taxes);
@@ -230,13 +248,19 @@ const QString LeviedLinesStatement = QStringLiteral(
     "\"Net Quantity\"\n"
     "FROM\n%1\n"
     "ORDER BY ticket_number, line_kind");
+const QString SaleLinesStatement = QStringLiteral(
+    "SELECT\n"
+    "ticket_number, \"Order No\", \"Invoice No\", \"Item Number\", Quantity, Price, Amount, taxes_payable, \"Item Qty\", "
+    "\"Item Tare\"\n"
+    "FROM\n%1\n"
+    "ORDER BY ticket_number, \"Line No\"");
 const QString OrderLinesStatement = QStringLiteral(
     "SELECT\n"
     "\"Invoice No\", \"Item Number\", SUM(Quantity) Quantity, Price, SUM(Amount) Amount, taxes_payable\n"
     "FROM\n%1\n"
     "GROUP BY \"Invoice No\", \"Item Number\", Price, taxes_payable");
 
-std::vector<LineRow> LineRows(Data::MemTable *table)
+std::vector<LineRow> LineRows(Data::Dataset *table)
 {
     const Data::Field *ticket = table->findField(QStringLiteral("ticket_number"));
     const Data::Field *item = table->fieldByName(QStringLiteral("Item Number"));
@@ -246,6 +270,8 @@ std::vector<LineRow> LineRows(Data::MemTable *table)
     const Data::Field *taxes = table->fieldByName(QStringLiteral("taxes_payable"));
     const Data::Field *kind = table->findField(QStringLiteral("line_kind"));
     const Data::Field *net = table->findField(QStringLiteral("Net Quantity"));
+    const Data::Field *itemQty = table->findField(QStringLiteral("Item Qty"));
+    const Data::Field *itemTare = table->findField(QStringLiteral("Item Tare"));
     std::vector<LineRow> rows;
     for (int row = 0; row < table->recordCount(); ++row) {
         LineRow line;
@@ -257,6 +283,8 @@ std::vector<LineRow> LineRows(Data::MemTable *table)
         line.TaxesPayable = table->valueAt(row, taxes).toString();
         line.Kind = kind ? table->valueAt(row, kind).toInt() : 0;
         line.NetQuantity = net ? table->valueAt(row, net) : line.Quantity;
+        line.ItemQty = itemQty ? table->valueAt(row, itemQty) : line.Quantity;
+        line.ItemTare = itemTare ? table->valueAt(row, itemTare) : QVariant();
         rows.push_back(line);
     }
     return rows;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
 #include <vector>
 
 #include "Platform/Data/Decimal.h"
@@ -84,6 +85,11 @@ QString Number(const QString &format, const Data::Decimal &value, const NumberRu
 // each tax is the line amount times the rate, in cents, and is added to that tax row's Amount.
 QString LineTaxGroups(Data::MemTable *taxes, const Data::Decimal &amount, const QString &taxesPayable, const NumberRules &rules,
                       const QString &invoice);
+// The tax groups of a line whose taxes were charged beforehand (a sale line, as the counter
+// charges it): one for each tax row whose place in the table has a charge, in table order, each
+// added to that row's Amount.
+QString ChargedTaxGroups(Data::MemTable *taxes, const std::map<std::size_t, Data::Decimal> &charged, const NumberRules &rules,
+                         const QString &invoice);
 // The tax groups of an order header: every tax row in table order with its block total.
 QString SummaryTaxGroups(Data::MemTable *taxes, const NumberRules &rules, const QString &invoice);
 // The sum of the Amount column of the tax table.
@@ -104,9 +110,12 @@ struct LineRow {
     // unit, on which a levy by net weight is charged.
     int Kind = 0;
     QVariant NetQuantity;
+    // A sale item's quantity and tare, on which a tax per quantity is charged (the Quantity and
+    // no tare when the query does not give them).
+    QVariant ItemQty, ItemTare;
 };
-// The rows a (filtered) line table shows, in its order.
-std::vector<LineRow> LineRows(Data::MemTable *table);
+// The rows a (filtered) line table or a line query shows, in its order.
+std::vector<LineRow> LineRows(Data::Dataset *table);
 
 // The line query of a module (on the shared connection, read only) and its memory tables
 // (filtered).
@@ -121,6 +130,9 @@ extern const QString InvoiceLinesStatement;
 // The same with each line's kind and the ticket's net (the wholesale queries give both).
 extern const QString LeviedLinesStatement;
 extern const QString OrderLinesStatement;
+// The invoice-file lines of a retail query that gives each sale item's quantity and tare, and
+// its line number, which keeps a sale's lines in the order they were rung up on every engine.
+extern const QString SaleLinesStatement;
 
 // The text writer and staging table of the contract, which the Sage 50 modules never run: the
 // settings file keeps their definition and index names, and the writer's encoding is the file's.

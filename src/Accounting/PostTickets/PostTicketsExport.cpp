@@ -48,6 +48,11 @@ QString sqlDate(const TPostTicketsExportInputs &in)
 
 TPostTicketsExport::~TPostTicketsExport() = default;
 
+bool TPostTicketsExport::IsRetailIndustry(int industry)
+{
+    return industryOf(industry) == Industry::Retail;
+}
+
 std::unique_ptr<TPostTicketsExport> TPostTicketsExport::Create(TPostTicketsExportTarget target, int industry,
                                                                const TPostTicketsExportInputs &in)
 {

@@ -48,6 +48,9 @@ public:
 
     // The module of the target for the industry setting (WeighOutViewType); none when the
     // target has no module for that industry.
+    // Whether the industry setting (WeighOutViewType) is a retail site's, whose files the retail
+    // modules write from the sales' lines.
+    static bool IsRetailIndustry(int industry);
     static std::unique_ptr<TPostTicketsExport> Create(TPostTicketsExportTarget target, int industry,
                                                       const TPostTicketsExportInputs &inputs);
     ~TPostTicketsExport();

@@ -12,12 +12,14 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Accounting/TicketPosting.h"
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/EngineFacts.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ TTicketPostingChoices TFrameLayoutPostTickets::postingChoices() const
     c.EndDate = EndDate;
     c.InvoiceDate = cxDateEditInvoiceDate->date();
     c.FirstInvoiceNumberText = cxTextEditNextInvoiceNumber->text();
+    c.PricedOnTheirLines = WeighOutSettings && TPostTicketsExport::IsRetailIndustry(WeighOutSettings->WeighOutViewType);
     return c;
 }
 

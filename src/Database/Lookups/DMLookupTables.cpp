@@ -652,6 +652,15 @@ TVdTaxRate *TDMLookupTables::GetTaxRate(int index) const
     return TaxRateList[size_t(index)].TaxRate.get();
 }
 
+std::vector<SaleLineTaxes::Rate> TDMLookupTables::GetSaleTaxRates() const
+{
+    std::vector<SaleLineTaxes::Rate> rates;
+    rates.reserve(TaxRateList.size());
+    for (const TTaxRateEntry &entry : TaxRateList)
+        rates.push_back(SaleLineTaxes::FromTaxRate(*entry.TaxRate));
+    return rates;
+}
+
 QString TDMLookupTables::GetTicketPrinterPDFFolder() const
 {
     if (FDMemTableTicketPrinter->isEmpty())

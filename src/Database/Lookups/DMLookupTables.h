@@ -11,6 +11,7 @@
 #include "Database/DMEventAlerter.h"
 #include "Database/LookupMessages.h"
 #include "Platform/Sys/WindowMessages.h"
+#include "Tickets/Pricing/SaleLineTaxes.h"
 #include "Tickets/Pricing/VdTaxRate.h"
 
 namespace Data {
@@ -114,6 +115,8 @@ public:
     // The rate of tax-rate entry `index`, the same index as the tax-rate check combo's item;
     // raises VdError for an index outside the list.
     TVdTaxRate *GetTaxRate(int index) const;
+    // The tax-rate list as the taxes of a sale line are charged from it, in list order.
+    std::vector<SaleLineTaxes::Rate> GetSaleTaxRates() const;
     // The folder for the PDF files of the current ticket-printer row: its folder, or the user
     // data folder, with the parts its mask asks for (computer, ticket table, date), each made a
     // plain folder name, so that the result stays inside the base folder.

@@ -41,6 +41,8 @@ protected:
                           {serial, item, QString(item).toLower(), qty, rate, subTotal});
         // The lines as a site that ran the first layout of the item table has them, upgraded.
         PassItemTableThroughFirstLayout(DMDatabase, "shipment_ticket_item");
+        // Sold without a tare: each line is charged its quantity.
+        db()->execSQL("UPDATE shipment_ticket_item SET item_net = item_qty");
         dialogsBefore = int(answerer->texts().size());
     }
     void TearDown() override

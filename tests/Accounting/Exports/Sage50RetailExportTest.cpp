@@ -28,8 +28,8 @@ protected:
         sage->FolderName = folder;
         return sage;
     }
-    // A two-line block: 50.00 at 5 % and 15.00 at 5 % and 7 % (a tax of another type, charged
-    // as a percentage all the same).
+    // A two-line block: 50.00 at 5 %, and 15.00 for 1.5 at 5 % and PST, a tax per quantity at
+    // 0.07 a unit (0.105, 0.10 to the even cent), as the counter charges a sale line.
     void twoLines()
     {
         post(2001);
@@ -165,6 +165,8 @@ TEST_P(Sage50RetailExportTest, ShippedScriptReadsTheSaleItems)
                   {serial});
     // The line as a site that ran the first layout of the item table has it, upgraded.
     PassItemTableThroughFirstLayout(DMDatabase, "shipment_ticket_item");
+    // Sold without a tare: the line is charged its quantity.
+    db()->execSQL("UPDATE shipment_ticket_item SET item_net = item_qty");
     auto sage = makeModule();
     sage->CreateSalesInvoiceFile();
     EXPECT_EQ(fileLines(sage->FileName).mid(3), (QStringList{"<SalInvoice>", "\"Acme Ltd\",\"0\",,,,\"Springfield\",,,,,,",

@@ -8,7 +8,7 @@
 namespace {
 
 // The retail invoice lines: the sale items of the selected tickets from the table's "_item"
-// companion, with a tax line for each taxed item.
+// companion, with a tax line for each tax an item is charged (GST at 5 %).
 class RetailInvoiceLineItemsTest : public InvoicingFixture {
 protected:
     void SetUp() override
@@ -16,12 +16,15 @@ protected:
         InvoicingFixture::SetUp();
         if (IsSkipped())
             return;
+        setTaxes({{"GST", 0.05, 0, 0, "GST"}});
         addInvoice("shipment_ticket", 2001, QDate(2026, 3, 31));
         addInvoice("shipment_ticket", 2002, QDate(2026, 4, 1));
-        addSale(2001, {{"GRAVEL", 2.0, 15.0, 30.0, 1.5}, {"SAND", 1.0, 8.0, 8.0, 0.0}});
-        addSale(2002, {{"STONE", 3.0, 20.0, 60.0, 3.0}});
+        addSale(2001, {{"GRAVEL", 2.0, 15.0, 30.0, 1.5, ";3:GST"}, {"SAND", 1.0, 8.0, 8.0, 0.0, ""}});
+        addSale(2002, {{"STONE", 3.0, 20.0, 60.0, 3.0, ";3:GST"}});
         // The lines as a site that ran the first layout of the item table has them, upgraded.
         PassItemTableThroughFirstLayout(DMDatabase, "shipment_ticket_item");
+        // Sold without a tare: each line is charged its quantity.
+        db()->execSQL("UPDATE shipment_ticket_item SET item_net = item_qty");
         retail = std::make_unique<TDMInvoicingRetail>();
     }
     void TearDown() override
@@ -33,6 +36,7 @@ protected:
     struct Item {
         const char *material;
         double quantity, rate, subTotal, tax;
+        const char *taxes;
     };
     void addSale(int invoice, const QList<Item> &items)
     {
@@ -40,9 +44,9 @@ protected:
         const int serial = db()->execSQLScalar("SELECT MAX(serial_number) FROM shipment_ticket").toInt();
         for (const Item &item : items)
             db()->execSQL("INSERT INTO shipment_ticket_item (parent_serial_number, item, material_code, item_description, item_qty, item_rate, "
-                          "item_sub_total, item_tax_total, item_taxes_payable) VALUES (:p, :i, :m, :d, :q, :r, :s, :t, ';3:GST')",
+                          "item_sub_total, item_tax_total, item_taxes_payable) VALUES (:p, :i, :m, :d, :q, :r, :s, :t, :x)",
                           {serial, item.material, item.material, QString(item.material).toLower(), item.quantity, item.rate,
-                           item.subTotal, item.tax});
+                           item.subTotal, item.tax, item.taxes});
     }
     QStringList lines()
     {

@@ -1,0 +1,322 @@
+#include <QPdfDocument>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "Accounting/Exports/DMQuickBooksRetail.h"
+#include "Database/DMDatabase.h"
+#include "Accounting/Exports/DMSage50Retail.h"
+#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Component.h"
+#include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
+#include "Tickets/Retail/Data/DMTicketsRetail.h"
+#include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
+
+#include "PostTicketsWizardFixture.h"
+
+namespace {
+
+// A retail yard's day: two sales rung up at the counter (its real module prices and taxes each
+// line), posted by the Post Tickets wizard at the retail industry, one invoice per sale, then
+// the retail invoice printed to PDF and the retail Sage 50 and QuickBooks files written, each
+// read back against the books worked out by hand from the sale lines.
+//
+// The tax list, in the order the lookup reads it (by id): ENV 2.50 per unit of quantity less
+// tare, GST 5 %, PST 7 %, QST 9.975 % of the amount and the taxes before it.
+//
+// Sale 9001 (invoice 9001):
+//   GRAVEL 9 less a tare of 3 at 10.00 = 6 x 10.00 = 60.00; ENV 2.50 x 6 = 15.00, GST 3.00
+//   SAND 3 at 10.50 = 31.50; GST 1.575 = 1.58 (half to even), QST 0.09975 x 33.08 = 3.30
+//   items 91.50, taxes 22.88, total 114.38
+// Sale 9002 (invoice 9002):
+//   FILL 1 at 10.50 twice = 10.50 each; GST 0.525 = 0.52, PST 0.735 = 0.74 each
+//   ROCK 1 at -20.00 (a credit) = -20.00; GST -1.00
+//   items 1.00, taxes 0.52 + 0.52 + 0.74 + 0.74 - 1.00 = 1.52, total 2.52
+//   (taxed on the two FILL lines summed, 21.00, GST would be 1.05 and PST 1.47)
+class RetailBooks : public PostTicketsWizardFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        PostTicketsWizardFixture::SetUp();
+        if (!prepare(GetParam()))
+            GTEST_SKIP() << "no loopback server";
+        ASSERT_TRUE(module->CreateTableIfMissing("DMTaxRate", "vndrel30_tax_rate"));
+        for (const char *row : {"'ENV', 'Environment levy', 2.5, 1, 0", "'GST', 'GST', 0.05, 0, 0", "'PST', 'PST', 0.07, 0, 0",
+                                "'QST', 'QST', 0.09975, 0, 1"})
+            db()->execSQL(QStringLiteral("INSERT INTO vndrel30_tax_rate (tax_id, description, rate, type, tag) VALUES (%1)").arg(QLatin1String(row)));
+        DMLookupTables->LoadTaxRates();
+        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'EA'");
+        db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, conversion_factor_1, conversion_factor_2) "
+                      "VALUES ('EA', 'Each', 2, 1, 1)");
+        DMLookupTables->LoadMeasurementUnits();
+        for (const char *row : {"'GRAVEL', 'Crushed gravel', 10, ';3:ENV;3:GST'", "'SAND', 'Washed sand', 10.5, ';3:GST;3:QST'",
+                                "'FILL', 'Clean fill', 10.5, ';3:GST;3:PST'", "'ROCK', 'Rip rap', 20, ';3:GST'"})
+            db()->execSQL(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, unit_price, taxes_payable, ticket_unit, "
+                                         "invoice_unit) VALUES (%1, 'kg', 'EA')")
+                              .arg(QLatin1String(row)));
+        {
+            TWeighOutSettings settings;
+            settings.DefaultTicketTable = QStringLiteral("tickets_a");
+            settings.DefaultInvoiceUnit = QStringLiteral("EA");
+            settings.DefaultTicketUnit = QStringLiteral("kg");
+            settings.RetailTotalRoundToRange = -2;
+            settings.WeighOutViewType = 5;
+            settings.Save();
+        }
+        QFile::remove(TDMFolderUtils().GetSettingsFolder() + "/" + TDMTicketsRetail::SettingsFileName());
+        InstallRetailCopyValuesWindow();
+        counter.reset(Ui::Create<TDMTicketsRetail>(nullptr));
+        counter->QueryTicketInbound->macroByName("table_name").setAsIdentifier("tickets_a");
+        counter->QueryTicketInbound->macroByName("where_clause").setAsRaw(QString());
+        counter->QueryTicketInbound->open();
+        counter->QueryTicketItem->open();
+        // The Copy Values window of a second line, answered with its first choice.
+        QObject::connect(&copyValues, &QTimer::timeout, [this] {
+            auto *window = QApplication::activeModalWidget();
+            if (auto *frame = window ? window->findChild<TFrameLayoutRetailSelectQty *>() : nullptr) {
+                ++copyValuesShown;
+                frame->cxButton1->click();
+            }
+        });
+        copyValues.start(5);
+
+        ringUp(9001, {{"GRAVEL", 9, 3}, {"SAND", 3, 0}});
+        ringUp(9002, {{"FILL", 1, 0}, {"FILL", 1, 0}, {"ROCK", 1, 0, -20}});
+        copyValues.stop();
+        answerer = std::make_unique<DialogAnswerer>();
+        answerer->setClosesOtherDialogs(true);
+    }
+
+    void TearDown() override
+    {
+        copyValues.stop();
+        counter.reset();
+        TRetailCopyValuesDialog::install(nullptr);
+        PostTicketsWizardFixture::TearDown();
+    }
+
+    struct Pick {
+        const char *material;
+        double quantity, tare;
+        std::optional<double> rate = {};
+    };
+    // A sale of ACME rung up as the operator does: the material picked (the counter prices the
+    // line from it), then the quantity and the tare typed; then the sale is completed.
+    void ringUp(int ticketNumber, const QList<Pick> &picks)
+    {
+        const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        db()->execSQL("INSERT INTO tickets_a (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, customer_id) "
+                      "VALUES (:u, :n, -1, :d, :dd, 'ACME')",
+                      {uuid, ticketNumber, QDateTime(QDate(2026, 4, 2), QTime(9, 0)), QDate(2026, 4, 2)});
+        const int serial = db()->execSQLScalar("SELECT serial_number FROM tickets_a WHERE ml_uuid = :u", {uuid}).toInt();
+        Data::Query *header = counter->QueryTicketInbound;
+        header->close();
+        header->open();
+        counter->QueryTicketItem->close();
+        counter->QueryTicketItem->open();
+        ASSERT_TRUE(header->locate("serial_number", serial));
+        Data::Query *lines = counter->QueryTicketItem;
+        for (const Pick &pick : picks) {
+            lines->append();
+            lines->fieldByName("material_code")->setAsString(QString::fromLatin1(pick.material));
+            lines->fieldByName("item_qty")->setAsFloat(pick.quantity);
+            lines->fieldByName("item_tare")->setAsFloat(pick.tare);
+            if (pick.rate)
+                lines->fieldByName("item_rate")->setAsFloat(*pick.rate);
+            lines->post();
+        }
+        db()->execSQL("UPDATE tickets_a SET parent_serial_number = -2 WHERE serial_number = :s", {serial});
+    }
+
+    // Posts every sale, one invoice each numbered as its ticket ("Ticket #"), writing the retail Sage 50 sales-invoice file.
+    void post()
+    {
+        TFrameLayoutPostTickets *f = open();
+        f->cxCheckBoxGroupByTicket->setChecked(true);
+        chooseExport(f->cxRadioButtonSage50SalesInvoice);
+        finish(QStringLiteral("500"), QDate(2026, 4, 30));
+        ASSERT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]2[/b]") << answerer->texts().join('|').toStdString();
+    }
+
+    // The counter's stored figures of the sale lines of a ticket: "item net sub tax total".
+    QStringList stored(int ticketNumber)
+    {
+        QSqlQuery q(db()->database());
+        q.prepare("SELECT it.item, it.item_net, it.item_sub_total, it.item_tax_total, it.item_total FROM tickets_a_item it JOIN tickets_a t "
+                  "ON t.serial_number = it.parent_serial_number WHERE t.ticket_number = :n ORDER BY it.serial_number");
+        q.bindValue(":n", ticketNumber);
+        q.exec();
+        QStringList rows;
+        while (q.next()) {
+            QStringList row{q.value(0).toString()};
+            for (int column = 1; column <= 4; ++column)
+                row << Data::Decimal::fromDouble(q.value(column).toDouble()).rounded(2, Data::RoundingMode::HalfEven).toString();
+            rows << row.join(' ');
+        }
+        return rows;
+    }
+
+    static QString pdfText(const QString &path)
+    {
+        QPdfDocument doc;
+        if (doc.load(path) != QPdfDocument::Error::None)
+            return QStringLiteral("<no PDF>");
+        QString text;
+        for (int page = 0; page < doc.pageCount(); ++page)
+            text += doc.getAllText(page).text() + QLatin1Char('\n');
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n')).replace(QChar::LineSeparator, QChar('\n'));
+    }
+
+    // Each text found in order, each after the one before it; the ones missing.
+    static QStringList missingInOrder(const QString &text, const QStringList &wanted)
+    {
+        QStringList missing;
+        qsizetype from = 0;
+        for (const QString &figure : wanted) {
+            const qsizetype at = text.indexOf(figure, from);
+            if (at < 0)
+                missing << figure;
+            else
+                from = at + figure.size();
+        }
+        return missing;
+    }
+
+    static QStringList impLines(const QString &path)
+    {
+        QStringList lines = QString::fromLatin1(bytesOf(path)).split(QStringLiteral("\r\n"));
+        lines.removeAll(QString());
+        return lines;
+    }
+
+    std::unique_ptr<TDMTicketsRetail> counter;
+    QTimer copyValues;
+    int copyValuesShown = 0;
+};
+
+TEST_P(RetailBooks, TheCounterChargesEachLineByTheOneRule)
+{
+    EXPECT_EQ(copyValuesShown, 3) << "the Copy Values window offers a second line the values of the first";
+    EXPECT_EQ(stored(9001), (QStringList{"GRAVEL 6.00 60.00 18.00 78.00", "SAND 3.00 31.50 4.88 36.38"}));
+    EXPECT_EQ(stored(9002), (QStringList{"FILL 1.00 10.50 1.26 11.76", "FILL 1.00 10.50 1.26 11.76", "ROCK 1.00 -20.00 -1.00 -21.00"}));
+}
+
+TEST_P(RetailBooks, ThePrintedInvoicesAreTheBooksToTheCent)
+{
+    post();
+    TDMReportCustomInvoiceRetail report;
+    report.LoadInvoiceFormat(TDMFolderUtils().GetDataFolder() + QStringLiteral("/Report/Invoice-Retail-2026.fr3"));
+    struct Case {
+        int invoice;
+        QStringList lines, taxes;
+        const char *subTotal, *taxTotal, *total;
+    } cases[] = {
+        {9001,
+         {"9001 GRAVEL Crushed gravel 6.00 10.00 60.00", "9001 SAND Washed sand 3.00 10.50 31.50"},
+         {"Environment levy GRAVEL 15.00", "GST GRAVEL 3.00", "GST SAND 1.58", "QST SAND 3.30"},
+         "91.50",
+         "22.88",
+         "114.38"},
+        {9002,
+         {"9002 FILL Clean fill 1.00 10.50 10.50", "9002 FILL Clean fill 1.00 10.50 10.50", "9002 ROCK Rip rap 1.00 -20.00 -20.00"},
+         {"GST FILL 1.04", "PST FILL 1.48", "GST ROCK -1.00"},
+         "1.00",
+         "1.52",
+         "2.52"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.invoice);
+        report.PrepareInvoice(QStringLiteral("tickets_a"), c.invoice);
+        const QString path = outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(c.invoice));
+        ASSERT_TRUE(report.ExportInvoicePDF(path, false));
+        const QString text = pdfText(path);
+        EXPECT_EQ(missingInOrder(text, c.lines), QStringList()) << text.toStdString();
+        EXPECT_EQ(missingInOrder(text, c.taxes), QStringList()) << text.toStdString();
+        EXPECT_EQ(missingInOrder(text, {QStringLiteral("Sub-total %1").arg(QLatin1String(c.subTotal)),
+                                        QStringLiteral("Tax Total %1").arg(QLatin1String(c.taxTotal)),
+                                        QStringLiteral("Invoice Total %1").arg(QLatin1String(c.total))}),
+                  QStringList())
+            << text.toStdString();
+    }
+}
+
+// The invoice file carries each sale line with the taxes the counter charged it; the order file
+// sums a sale's lines of one item and price, and their taxes as charged line by line.
+TEST_P(RetailBooks, TheSage50FilesCarryTheSameTaxes)
+{
+    post();
+    const QString invoiceFile = out(QStringLiteral("Yard A Sales Invoice 9001 to 9002.imp"));
+    EXPECT_EQ(frame->CreatedFiles, QStringList{invoiceFile});
+    EXPECT_EQ(impLines(invoiceFile).mid(3), (QStringList{
+                                                "<SalInvoice>",
+                                                "\"ACME\",\"0\",,,,,,,,,,",
+                                                "\"2\",\"9001\",\"9001\",\"04-30-2026\",,,\"91.50\",\"0.00\"",
+                                                "\"GRAVEL\",\"6.0000\",\"10.0000\",\"60.00\",\"ENV\",\"0\",\"0\",\"250.00\",\"15.00\",\"GST\",\"0\","
+                                                "\"0\",\"5.00\",\"3.00\"",
+                                                "\"SAND\",\"3.0000\",\"10.5000\",\"31.50\",\"GST\",\"0\",\"0\",\"5.00\",\"1.58\",\"QST\",\"0\","
+                                                "\"1\",\"9.98\",\"3.30\"",
+                                                "</SalInvoice>",
+                                                "<SalInvoice>",
+                                                "\"ACME\",\"0\",,,,,,,,,,",
+                                                "\"3\",\"9002\",\"9002\",\"04-30-2026\",,,\"1.00\",\"0.00\"",
+                                                "\"FILL\",\"1.0000\",\"10.5000\",\"10.50\",\"GST\",\"0\",\"0\",\"5.00\",\"0.52\",\"PST\",\"0\","
+                                                "\"0\",\"7.00\",\"0.74\"",
+                                                "\"FILL\",\"1.0000\",\"10.5000\",\"10.50\",\"GST\",\"0\",\"0\",\"5.00\",\"0.52\",\"PST\",\"0\","
+                                                "\"0\",\"7.00\",\"0.74\"",
+                                                "\"ROCK\",\"1.0000\",\"-20.0000\",\"-20.00\",\"GST\",\"0\",\"0\",\"5.00\",\"-1.00\"",
+                                                "</SalInvoice>",
+                                            }));
+
+    TDMSage50Retail order;
+    order.TableName = QStringLiteral("tickets_a");
+    order.TableDescription = QStringLiteral("Yard A");
+    order.InvoiceNumberFirst = 9001;
+    order.InvoiceNumberLast = 9002;
+    order.InvoiceDateText = QLocale().toString(QDate(2026, 4, 30), QLocale::ShortFormat);
+    order.FolderName = outFolder.path();
+    order.CreateSalesOrderFile();
+    const QStringList lines = impLines(order.FileName);
+    ASSERT_EQ(lines.size(), 3 + 6 + 6) << lines.join('\n').toStdString();
+    // The header's tax groups: every tax of the list with the invoice's total of it.
+    EXPECT_EQ(lines[5], "\"2\",\"9001\",\"04-30-2026\",\"04-30-2026\",\"91.50\",\"0.00\",\"ENV\",\"0\",\"0\",\"250.00\",\"15.00\",\"GST\",\"0\","
+                        "\"0\",\"5.00\",\"4.58\",\"PST\",\"0\",\"0\",\"7.00\",\"0.00\",\"QST\",\"0\",\"1\",\"9.98\",\"3.30\"");
+    EXPECT_EQ(lines[11], "\"2\",\"9002\",\"04-30-2026\",\"04-30-2026\",\"1.00\",\"0.00\",\"ENV\",\"0\",\"0\",\"250.00\",\"0.00\",\"GST\",\"0\","
+                         "\"0\",\"5.00\",\"0.04\",\"PST\",\"0\",\"0\",\"7.00\",\"1.48\",\"QST\",\"0\",\"1\",\"9.98\",\"0.00\"");
+    const QStringList saleLines = lines.mid(12, 2);
+    EXPECT_TRUE(saleLines.contains("\"FILL\",\"2.0000\",\"10.5000\",\"21.00\",\"GST\",\"0\",\"0\",\"5.00\",\"1.04\",\"PST\",\"0\",\"0\",\"7.00\","
+                                   "\"1.48\""))
+        << saleLines.join('\n').toStdString();
+    EXPECT_TRUE(saleLines.contains("\"ROCK\",\"1.0000\",\"-20.0000\",\"-20.00\",\"GST\",\"0\",\"0\",\"5.00\",\"-1.00\"")) << saleLines.join('\n').toStdString();
+}
+
+// The QuickBooks file bills each sale line on its charged net (QuickBooks adds the taxes of its
+// tax code).
+TEST_P(RetailBooks, TheQuickBooksFileBillsTheChargedNets)
+{
+    post();
+    TDMQuickBooksRetail books;
+    books.TableName = QStringLiteral("tickets_a");
+    books.TableDescription = QStringLiteral("Yard A");
+    books.InvoiceNumberFirst = 9001;
+    books.InvoiceNumberLast = 9002;
+    books.InvoiceDate = DMDatabase->FormatDateForSQL(QDateTime(QDate(2026, 4, 30), QTime()));
+    books.TaxCode = QStringLiteral("TAX");
+    books.FolderName = outFolder.path();
+    books.CreateImportFile();
+    QStringList lines = QString::fromLatin1(bytesOf(books.FileName)).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
+    // RefNumber, Customer, TxnDate, Item, Description, Quantity, ItemRate, Amount.
+    QStringList billed;
+    for (const QString &line : lines.mid(1)) {
+        const QStringList fields = line.split(',');
+        billed << QStringList{fields[0], fields[3], fields[5], fields[6], fields[7]}.join(' ').remove('"');
+    }
+    EXPECT_EQ(billed, (QStringList{"9001 GRAVEL 6 10 60", "9001 SAND 3 10.5 31.5", "9002 FILL 1 10.5 10.5", "9002 FILL 1 10.5 10.5",
+                                   "9002 ROCK 1 -20 -20"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailBooks, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+} // namespace
