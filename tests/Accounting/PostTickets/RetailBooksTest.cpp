@@ -230,6 +230,9 @@ TEST_P(RetailBooks, ThePrintedInvoicesAreTheBooksToTheCent)
         const QString path = outFolder.filePath(QStringLiteral("Invoice %1.pdf").arg(c.invoice));
         ASSERT_TRUE(report.ExportInvoicePDF(path, false));
         const QString text = pdfText(path);
+        // Kept for a person to look at when the shots folder is set.
+        if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
+            QFile::copy(path, QDir(shots).filePath(QStringLiteral("retail-invoice-%1.pdf").arg(c.invoice)));
         EXPECT_EQ(missingInOrder(text, c.lines), QStringList()) << text.toStdString();
         EXPECT_EQ(missingInOrder(text, c.taxes), QStringList()) << text.toStdString();
         EXPECT_EQ(missingInOrder(text, {QStringLiteral("Sub-total %1").arg(QLatin1String(c.subTotal)),
