@@ -85,6 +85,123 @@ TEST_P(FuelDepotKioskWeighing, AWeighInCompletedByAnotherKioskIsRefusedAndLeftAs
     EXPECT_THAT(frameLogText("SaveCompletedInboundTicket()"), testing::HasSubstr("already been completed"));
 }
 
+TEST_P(FuelDepotKioskWeighing, ARefusedWeighInPrintsNothingAndGivesTheDriverTheButtonsBack)
+{
+    printerRow({{"pdf_write", 1}});
+    open();
+    refuseInserts();
+    const int before = ticketRows();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), before);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_attachment"), 0);
+    EXPECT_TRUE(jobsSettleAt(0));
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_EQ(printMessage(), "Your Ticket could not be saved.\r\n\r\nPlease see the scale office.");
+    EXPECT_EQ(frame->LastSerialNumber(), 0);
+    EXPECT_EQ(frame->DataModule()->TicketAddedAction, nullptr);
+    for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
+        EXPECT_TRUE(button(kind)->isEnabled()) << int(kind);
+    const QStringList failures = frameLog("SaveInboundTicket()");
+    ASSERT_EQ(failures.size(), 1) << frameLogText();
+    EXPECT_THAT(failures.at(0).toStdString(), testing::StartsWith("SaveInboundTicket()|The ticket was not stored.|"));
+    EXPECT_THAT(failures.at(0).toStdString(), testing::HasSubstr("depot closed"));
+}
+
+TEST_P(FuelDepotKioskWeighing, PrintAgainAfterAPrinterFailureKeepsOneRowAndPrintsIt)
+{
+    // A caption no file may be named after fails the PDF once the row is stored.
+    db()->execSQL("UPDATE vndrel30_ticket_number SET label = 'Tkt/No' WHERE table_name = 'shipment_ticket'");
+    DMLookupTables->LoadTicketTables();
+    printerRow({{"pdf_write", 1}});
+    open();
+    const int before = ticketRows();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    press(Button::Finish);
+    const int stored = frame->LastSerialNumber();
+    ASSERT_GT(stored, 0);
+    EXPECT_EQ(printMessage(), "Your Ticket was saved but could not be printed.\r\n\r\nPlease see the scale office.");
+    EXPECT_TRUE(frame->ActionReprint->isEnabled());
+
+    db()->execSQL("UPDATE vndrel30_ticket_number SET label = 'Ticket #' WHERE table_name = 'shipment_ticket'");
+    DMLookupTables->LoadTicketTables();
+    press(Button::Finish);
+    EXPECT_EQ(frame->LastSerialNumber(), stored);
+    EXPECT_EQ(ticketRows(), before + 1) << "the weigh-in is not written a second time";
+    EXPECT_TRUE(jobsSettleAt(1));
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+}
+
+TEST_P(FuelDepotKioskWeighing, ReprintPrintsTheStoredTicketWhileTheRegisterShowsAnotherTable)
+{
+    printerRow();
+    open();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    press(Button::Finish);
+    ASSERT_TRUE(jobsSettleAt(1));
+    ASSERT_EQ(frame->LastTicketTable(), "shipment_ticket");
+    ASSERT_TRUE(frame->DataModule()->FDQueryTicketNumber->locate("table_name", "aggregate_ticket"));
+    QPushButton *reprint = frame->dxWizardControl1->customButton(1);
+    ASSERT_TRUE(reprint->isEnabled());
+    QTest::mouseClick(reprint, Qt::LeftButton);
+    EXPECT_TRUE(jobsSettleAt(2)) << frameLogText();
+    EXPECT_TRUE(reprint->isEnabled());
+}
+
+TEST_P(FuelDepotKioskWeighing, TheMailHasTheDepotsLinesAndOnlyThePdfsWritten)
+{
+    db()->execSQL("UPDATE vndrel30_customer SET contact_email = 'a@x.test; b@y.test' WHERE customer_id = 'C1'");
+    db()->execSQL("UPDATE vndrel30_truck SET contact_email = 'fleet@acme.test' WHERE truck_id = 'T1'");
+    // Two rows write PDFs; the second folder cannot be made (a file stands in its way).
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    printerRow({{"enabled", 0}, {"pdf_write", 1}, {"pdf_email", 1}});
+    printerRow({{"enabled", 0}, {"pdf_write", 1}, {"pdf_email", 1}, {"pdf_folder", dir.filePath("blocked/pdf")}});
+    mailToSink();
+    ASSERT_EQ(DMLookupTables->FDMemTableTicketPrinter->recordCount(), 2);
+    open();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    press(Button::Finish);
+    const int serial = frame->LastSerialNumber();
+    ASSERT_GT(serial, 0);
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 10000));
+    for (const char *to : {"RCPT TO:<a@x.test>", "RCPT TO:<b@y.test>", "RCPT TO:<fleet@acme.test>"})
+        EXPECT_TRUE(sink.sawCommand(QString::fromLatin1(to))) << to;
+    EXPECT_EQ(sink.messages().at(0).count("Content-Disposition: attachment"), 1);
+    EXPECT_THAT(frameLogText("PrintTicket()"), testing::HasSubstr("The PDF folder could not be made."));
+
+    // The completed ticket's summary, line by line.
+    frame->TimerClearTicketPrinted->setInterval(50);
+    frame->TimerClearTicketPrinted->start();
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 20000));
+    weigh(0);
+    ASSERT_EQ(page(), Page::PageOperation);
+    ASSERT_TRUE(frame->DataModule()->QueryTicketInbound->locate("serial_number", serial));
+    QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+    weigh(36000);
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 2; }, 10000));
+    const QStringList body = SmtpSink::plainBody(sink.messages().at(1)).remove('\r').split('\n');
+    ASSERT_GE(body.size(), 13) << body.join('\n').toStdString();
+    EXPECT_TRUE(body.at(0).startsWith("Ticket #")) << body.at(0).toStdString();
+    EXPECT_TRUE(body.at(1).startsWith("Date: ")) << body.at(1).toStdString();
+    EXPECT_EQ(body.mid(2, 11), QStringList({"Load # L1", "", "Customer: C1", "Product: DIESEL", "Carrier: ACME", "Truck: T1", "Trailer: TR1", "",
+                                            "Gross: 36000 tn", "Tare: 14000 tn", "Net: 22000 tn"}))
+        << body.join('\n').toStdString();
+
+    // A serial number that names no ticket: number 0 and the subject alone.
+    frame->PrintTicket("shipment_ticket", 999999, 2);
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 3; }, 10000));
+    EXPECT_EQ(SmtpSink::plainBody(sink.messages().at(2)).trimmed().count('\n'), 0);
+    EXPECT_TRUE(sink.messages().at(2).contains("Subject: Ticket # 0") || sink.messages().at(2).contains("Subject: Ticket #0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskWeighing, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace
