@@ -242,4 +242,9 @@ private:
     bool FBeingDestroyed = false;
 };
 
+// Positions the list on the row whose field holds the value: the current row when it holds it
+// exactly, else the first whose text matches without regard to case. A closed list, or a field
+// it does not have, is logged under the list's name and gives false.
+bool ProcessLookup(Data::Dataset *dataset, const QString &fieldName, const QString &value);
+
 void RegisterFuelDepotKioskScreen();

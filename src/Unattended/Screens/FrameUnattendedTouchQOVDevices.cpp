@@ -8,12 +8,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "Database/Log/DMLog.h"
 #include "Devices/DMCardReader2.h"
 #include "Devices/DMScale.h"
 #include "Devices/Seamaxhelpers.h"
 #include "Helper/SkinHelpers.h"
 #include "Media/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/ActivityIndicator.h"
@@ -266,7 +269,16 @@ void TFrameUnattendedTouchQOV::ActionWeighOutExecute()
     FCurrentOperation = 2;
     FOperationStarted = true;
     // The weigh-in the driver picked is the one completed, whatever the list shows later.
-    FChosenInbound = UnattendedLists::CurrentValue(FDMUnattended->QueryTicketInbound, QStringLiteral("serial_number")).toInt();
+    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
+    FChosenInbound = UnattendedLists::CurrentValue(inbound, QStringLiteral("serial_number")).toInt();
+    // The weigh-in's carrier, truck and trailer are the driver's: the Print page and the mail
+    // show them.
+    if (FChosenInbound != 0) {
+        ProcessLookup(FDMUnattended->QueryOwner, QStringLiteral("owner"), UnattendedLists::CurrentValue(inbound, QStringLiteral("carrier_id")).toString());
+        ProcessLookup(FDMUnattended->FDMemTableTruck, QStringLiteral("truck_id"), UnattendedLists::CurrentValue(inbound, QStringLiteral("truck_id")).toString());
+        ProcessLookup(FDMUnattended->FDMemTableTrailer1, QStringLiteral("truck_id"),
+                      UnattendedLists::CurrentValue(inbound, QStringLiteral("trailer_1")).toString());
+    }
     dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
     FMovingForward = true;
     dxWizardControl1->setActivePageIndex(PagePrint);
@@ -303,4 +315,24 @@ void TFrameUnattendedTouchQOV::ActionSignalStopExecute()
 void TFrameUnattendedTouchQOV::ActionSignalEnterExecute()
 {
     SetSignalLamp(LampGreen, SignalGreen, QStringLiteral("ActionSignalEnterExecute()"));
+}
+
+bool ProcessLookup(Data::Dataset *dataset, const QString &fieldName, const QString &value)
+{
+    const auto log = [dataset](const QString &message1, const QString &message2) {
+        if (DMLog)
+            DMLog->Add(dataset->objectName(), QStringLiteral("ProcessLookup()"), message1, message2, QString());
+    };
+    if (!dataset->isActive()) {
+        log(dataset->objectName() + QStringLiteral(" inactive"), value);
+        return false;
+    }
+    try {
+        if (!dataset->isEmpty() && dataset->fieldByName(fieldName)->asString() == value)
+            return true;
+        return dataset->locate(fieldName, value, Data::LocateOption::CaseInsensitive);
+    } catch (const std::exception &error) {
+        log(QStringLiteral("Locate"), QString::fromUtf8(error.what()));
+        return false;
+    }
 }
