@@ -172,6 +172,8 @@ TFrameUnattendedTouchQOV::TFrameUnattendedTouchQOV(QWidget *owner)
     : TFrameUnattendedKiosk(owner, Profile{QStringLiteral("TFrameUnattendedTouchQOV"), QStringLiteral("DMUnattendedQOV")})
 {
     initFuelDepotSignalResources();
+    // Not waiting until the scale opens: its opening then starts the wait with its timers.
+    FWaitForZero = false;
     // The tables the kiosk writes are made or brought up to date here, facing the driver.
     const TQuietSchemaNotices quiet;
     FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
@@ -410,6 +412,11 @@ void TFrameUnattendedTouchQOV::buildWizard()
         button->setObjectName(QStringLiteral("dxWizardControl1CustomButton%1").arg(i));
         button->setEnabled(false);
         connect(button, &QPushButton::clicked, this, [this, i] { customButtonClicked(i); });
+    }
+    // A long message is cut in the information panel instead of widening the kiosk past the screen.
+    if (auto *panel = dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))) {
+        panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        panel->setMinimumWidth(1);
     }
     connect(dxWizardControl1, &Ui::WizardControl::buttonClick, this,
             [this](Ui::WizardControl::Button kind, bool &handled) { wizardButtonClick(int(kind), handled); });
@@ -734,6 +741,9 @@ void TFrameUnattendedTouchQOV::bindViews()
                 list->locate(key, box->itemData(index));
         });
     }
+    // The weigh-ins' table view fits its columns to what the list holds now.
+    Ui::GridTableView *inbound = FTableViews.at(ListIndexOfPage(PageOperation));
+    connect(FDMUnattended->DataSourceTicketInbound, &Data::DataSource::dataChange, inbound, [inbound] { inbound->applyBestFit(); });
     for (Data::DataSource *source : {FDMUnattended->DataSourceTicketInbound, FDMUnattended->DataSourceCustomer, FDMUnattended->DataSourceOrder,
                                      FDMUnattended->DataSourceOrderItem, FDMUnattended->DataSourceStation})
         connect(source, &Data::DataSource::dataChange, this, &Q::refreshPrintLabels);

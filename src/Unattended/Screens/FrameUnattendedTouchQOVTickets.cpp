@@ -21,12 +21,11 @@ const QString NotSavedText = QStringLiteral("Your Ticket could not be saved.\r\n
 const QString NotPrintedText = QStringLiteral("Your Ticket was saved but could not be printed.\r\n\r\nPlease see the scale office.");
 const QString AlreadyCompletedText = QStringLiteral("This Ticket has already been completed.\r\n\r\nPlease see the scale office.");
 
-// The wizard's information panel shows a message on one line.
+// The wizard's information panel shows the first line of a message: the page shows it whole.
 QString panelText(const QString &message)
 {
-    return QString(message).replace(QStringLiteral("\r\n\r\n"), QStringLiteral(" "));
+    return message.section(QStringLiteral("\r\n"), 0, 0);
 }
-
 
 } // namespace
 
