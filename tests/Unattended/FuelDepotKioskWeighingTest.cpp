@@ -1,5 +1,6 @@
 #include "FuelDepotKioskFixture.h"
 #include "Platform/Sys/ComputerInfo.h"
+#include "Reports/DMReportCustomTicket.h"
 
 namespace {
 
@@ -200,6 +201,54 @@ TEST_P(FuelDepotKioskWeighing, TheMailHasTheDepotsLinesAndOnlyThePdfsWritten)
     ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 3; }, 10000));
     EXPECT_EQ(SmtpSink::plainBody(sink.messages().at(2)).trimmed().count('\n'), 0);
     EXPECT_TRUE(sink.messages().at(2).contains("Subject: Ticket # 0") || sink.messages().at(2).contains("Subject: Ticket #0"));
+}
+
+TEST_P(FuelDepotKioskWeighing, ThePrintLoopTakesTheRowsOfTheTableAndOperationAndTheirPageSettings)
+{
+    open();
+    frame->DataModule()->TruckText = "T1";
+    QString table;
+    const int serial = frame->DataModule()->AddInboundTicket(table, 14000, false);
+    ASSERT_GT(serial, 0) << frame->DataModule()->LastWriteError().toStdString();
+    ASSERT_EQ(table, "shipment_ticket");
+    struct Case {
+        const char *name;
+        QList<QVariantMap> rows;
+        int operation;
+        int jobs;
+        int pdfs;
+    };
+    const QList<Case> cases = {
+        {"both operations serve a weigh-in", {{{"ticket_operation", 3}}}, 1, 1, 0},
+        {"a weigh-in row is not used by an outbound print", {{{"ticket_operation", 1}}}, 2, 0, 0},
+        {"another letter case is another table", {{{"table_name", "Shipment_Ticket"}}}, 2, 0, 0},
+        {"a PDF without paper", {{{"enabled", 0}, {"pdf_write", 1}}}, 2, 0, 1},
+        {"no pages print nothing", {{{"num_of_pages", 0}}}, 2, 0, 0},
+        {"three pages are three jobs", {{{"num_of_pages", 3}}}, 2, 3, 0},
+    };
+    int sent = 0;
+    for (const Case &c : cases) {
+        db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+        QDir(pdfFolder()).removeRecursively();
+        for (const QVariantMap &row : c.rows)
+            printerRow(row);
+        EXPECT_TRUE(frame->PrintTicket("shipment_ticket", serial, c.operation)) << c.name;
+        sent += c.jobs;
+        EXPECT_TRUE(jobsSettleAt(sent)) << c.name << ": " << jobs() << " jobs";
+        EXPECT_EQ(pdfs().size(), c.pdfs) << c.name;
+    }
+
+    // Page settings only where the row allows them; a bin a row leaves unset keeps the last one.
+    TDMReportCustomTicket &report = *frame->DataModule()->TicketReport;
+    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+    report.SetCopies(1);
+    report.SetFirstPageBin("Default");
+    printerRow({{"enable_page_modifications", 1}, {"bin1_enabled", 1}, {"bin1", "Upper"}, {"copies", 2}, {"enabled", 0}});
+    printerRow({{"enable_page_modifications", 1}, {"bin1_enabled", 0}, {"bin1", "Lower"}, {"copies", 2}, {"enabled", 0}});
+    printerRow({{"enable_page_modifications", 0}, {"bin1_enabled", 1}, {"bin1", "Manual"}, {"copies", 5}, {"enabled", 0}});
+    frame->PrintTicket("shipment_ticket", serial, 2);
+    EXPECT_EQ(report.FirstPageBin, "Upper");
+    EXPECT_EQ(report.Copies, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskWeighing, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
