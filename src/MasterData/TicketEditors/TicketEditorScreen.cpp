@@ -3,16 +3,21 @@
 #include <QAction>
 
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
+#include "MasterData/TicketEditors/FrameEditorTicketRetail.h"
 #include "Platform/Ui/Component.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
-void RegisterTicketEditorScreen()
+namespace {
+
+// The standard and the retail editor open alike: on the weigh-out default table, at its newest day.
+template <class Editor>
+void registerEditor(const char *name)
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * {
-        auto *editor = Ui::Create<TFrameEditorTicket>(context.mainWindow);
+        auto *editor = Ui::Create<Editor>(context.mainWindow);
         TWeighOutSettings settings;
         TFrameTicketDateFilter *filter = editor->GetFrameTicketDateFilter();
         filter->SetTicketTableName(settings.DefaultTicketTable);
@@ -21,7 +26,15 @@ void RegisterTicketEditorScreen()
     };
     screen.beforeFree = [](QWidget *page, TTileScreenContext &context) {
         if (!context.terminating)
-            static_cast<TFrameEditorTicket *>(page)->BeforeDestruction();
+            static_cast<Editor *>(page)->BeforeDestruction();
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorTicket"), screen);
+    TileScreens::Register(QString::fromLatin1(name), screen);
+}
+
+} // namespace
+
+void RegisterTicketEditorScreen()
+{
+    registerEditor<TFrameEditorTicket>("TFrameEditorTicket");
+    registerEditor<TFrameEditorTicketRetail>("TFrameEditorTicketRetail");
 }
