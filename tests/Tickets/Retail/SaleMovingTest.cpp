@@ -112,11 +112,12 @@ TEST_P(SaleMoving, IntoTheSameTableTheSalesAreCopiedUnderNewNumbers)
 {
     retail->MoveTicketsToTable({sales.at(1)}, "tickets_a", false);
     // The copy leaves without its ticket number; the table numbers it as any new sale.
-    const QList<int> listed = numbers("SELECT ticket_number FROM tickets_a ORDER BY serial_number");
-    ASSERT_EQ(listed.size(), 4);
-    EXPECT_EQ(listed.mid(0, 3), (QList<int>{12, 13, 14}));
-    EXPECT_FALSE(QList<int>({12, 13, 14}).contains(listed.at(3)));
-    EXPECT_GT(count("SELECT MAX(serial_number) FROM tickets_a"), sales.at(2).SerialNumber);
+    const QVariantList originals = {sales.at(0).SerialNumber, sales.at(1).SerialNumber, sales.at(2).SerialNumber};
+    EXPECT_EQ(numbers("SELECT ticket_number FROM tickets_a WHERE serial_number IN (:a, :b, :c) ORDER BY ticket_number", originals),
+              (QList<int>{12, 13, 14}));
+    const QList<int> copy = numbers("SELECT ticket_number FROM tickets_a WHERE serial_number NOT IN (:a, :b, :c)", originals);
+    ASSERT_EQ(copy.size(), 1);
+    EXPECT_FALSE(QList<int>({12, 13, 14}).contains(copy.first()));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item"), 6) << "the originals keep their lines";
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/FrameLayoutSelectTicketTable.h"
@@ -169,14 +170,13 @@ void TDMTicketsRetail::moveItemLines(const QString &fromTable, const QString &to
             to.append();
             copyRow(from, to, {QStringLiteral("serial_number")});
             to.fieldByName(QStringLiteral("parent_serial_number"))->setValue(sale.value());
-            Data::Field *uuid = to.fieldByName(QStringLiteral("ml_uuid"));
-            if (uuid->isNull())
-                uuid->setValue(DMDatabase->NewGuid().toString());
-            const QVariant identifier = uuid->value();
             to.post();
+            // The line's new serial number is the one the database gave it, read back with the insert.
+            const int toLine = to.fieldByName(QStringLiteral("serial_number"))->asInteger();
+            if (toLine <= 0)
+                throw VdError(QStringLiteral("A line of the moved sale could not be found again in %1.").arg(toTable));
             const int fromLine = from.fieldByName(QStringLiteral("serial_number"))->asInteger();
-            moveLineAttachments(familyOf(fromTable.chopped(itemSuffix.size())), toTable.chopped(itemSuffix.size()), fromLine,
-                                ReadTicketSerialByUuid(connection, toTable, identifier));
+            moveLineAttachments(familyOf(fromTable.chopped(itemSuffix.size())), toTable.chopped(itemSuffix.size()), fromLine, toLine);
         }
         moved << sale.key();
     }
