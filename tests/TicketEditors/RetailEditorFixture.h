@@ -27,6 +27,8 @@ protected:
             return;
         db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('tickets_b', 'Yard B')");
         DMLookupTables->LoadTicketTables();
+        // The retail report reads the company's details.
+        module->RunCreateScripts(module->GetSQLFolderName() + "/DMCompanyInfo", "DMCompanyInfo", QString());
         // The module makes the retail families of the registered tables.
         makeRetail();
         retail.reset();
@@ -105,9 +107,9 @@ protected:
     }
 
     TFrameTicketDateFilter *filter() const { return editor->GetFrameTicketDateFilter(); }
-    TDMTicketsRetail *module() const { return editor->GetDMTicketsRetail(); }
-    Data::Query *sales() const { return module()->QueryTicketInbound; }
-    Data::Query *items() const { return module()->QueryTicketItem; }
+    TDMTicketsRetail *retailModule() const { return editor->GetDMTicketsRetail(); }
+    Data::Query *sales() const { return retailModule()->QueryTicketInbound; }
+    Data::Query *items() const { return retailModule()->QueryTicketItem; }
     Ui::GridTableView *salesView() const { return editor->GetFrameQGridTicketInbound()->cxGridFrameQGridDBTableView1; }
     Ui::GridTableView *itemView() const { return editor->GetFrameQGridTicketItem()->cxGridFrameQGridDBTableView1; }
 

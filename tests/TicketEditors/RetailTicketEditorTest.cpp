@@ -39,7 +39,7 @@ TEST_P(RetailTicketEditor, OpensOnTheNewestDayAndListsTheLinesOfTheSaleInFocus)
     EXPECT_EQ(filter()->GetTicketTableName(), "tickets_a");
     EXPECT_EQ(filter()->GetStartDate(), QDate(2024, 3, 5));
     EXPECT_EQ(listedNumbers(), (QList<int>{201, 202}));
-    EXPECT_EQ(module()->TableName, "tickets_a");
+    EXPECT_EQ(retailModule()->TableName, "tickets_a");
     ASSERT_GT(salesView()->columnCount(), 0);
     ASSERT_GT(itemView()->columnCount(), 0);
 

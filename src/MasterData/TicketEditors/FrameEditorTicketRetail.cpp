@@ -334,11 +334,6 @@ bool TFrameEditorTicketRetail::SetupTicketItemGridColumns(Ui::Grid *grid, Ui::Gr
     return ::SetupTicketItemGridColumns(grid, view, module, gridEditors(true));
 }
 
-void TFrameEditorTicketRetail::SetupMemoColumn(Ui::EditRepositoryItem *memo, Ui::GridColumn *column)
-{
-    SetupMemoPopupColumn(memo, column);
-}
-
 TFrameQGrid *TFrameEditorTicketRetail::makeGrid(const QString &settingsName, const QString &componentName)
 {
     auto *grid = new TFrameQGrid(this, settingsName);

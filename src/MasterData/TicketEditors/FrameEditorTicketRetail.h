@@ -45,7 +45,6 @@ public:
     // The grid's column set-ups, with the editors this frame holds for them.
     bool SetupTicketGridColumns(Ui::Grid *grid, Ui::GridTableView *view, QObject *module);
     bool SetupTicketItemGridColumns(Ui::Grid *grid, Ui::GridTableView *view, QObject *module);
-    static void SetupMemoColumn(Ui::EditRepositoryItem *memo, Ui::GridColumn *column);
     void ShowTicketGrid();
     void ShowTicketItemGrid();
 
