@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
+#include "MasterData/TicketEditors/FrameEditorTicketAgri.h"
 #include "MasterData/TicketEditors/FrameEditorTicketRetail.h"
 #include "Platform/Ui/Component.h"
 #include "Shell/TileScreens.h"
@@ -13,7 +14,7 @@ namespace {
 
 // The standard and the retail editor open alike: on the weigh-out default table, at its newest day.
 template <class Editor>
-void registerEditor(const char *name)
+void registerDateFilterEditor(const char *name)
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * {
@@ -35,6 +36,15 @@ void registerEditor(const char *name)
 
 void RegisterTicketEditorScreen()
 {
-    registerEditor<TFrameEditorTicket>("TFrameEditorTicket");
-    registerEditor<TFrameEditorTicketRetail>("TFrameEditorTicketRetail");
+    registerDateFilterEditor<TFrameEditorTicket>("TFrameEditorTicket");
+    registerDateFilterEditor<TFrameEditorTicketRetail>("TFrameEditorTicketRetail");
+
+    // The agricultural editor opens its default table on the newest day itself.
+    TTileScreen agri;
+    agri.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameEditorTicketAgri>(context.mainWindow); };
+    agri.beforeFree = [](QWidget *page, TTileScreenContext &context) {
+        if (!context.terminating)
+            static_cast<TFrameEditorTicketAgri *>(page)->BeforeDestruction();
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorTicketAgri"), agri);
 }
