@@ -2,6 +2,9 @@
 // signature and pictures, printing on the table's queue, the PDF file and the mail; the failures
 // a completion can meet; reprint and mail from the complete list.
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QBuffer>
@@ -23,7 +26,9 @@
 #include "Reports/DMTicketPrinter.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
+#include "Media/Screens/AttachmentViewers.h"
 #include "support/Dialogs.h"
+#include "support/RunOnX.h"
 #include "support/PreviewCloser.h"
 #include "support/SmallTicketLayout.h"
 #include "support/WaitFor.h"
@@ -76,6 +81,26 @@ private:
     QTimer m_timer;
     QPointer<QWidget> m_last;
 };
+
+// Keeps a picture of the window (or a copy of the file) when the run asks for screenshots.
+void shoot(QWidget *window, const char *name)
+{
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    window->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
+
+void keepFile(const QString &file, const char *name)
+{
+    const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QFile::remove(QDir(folder).filePath(QString::fromLatin1(name)));
+    QFile::copy(file, QDir(folder).filePath(QString::fromLatin1(name)));
+}
 
 int pdfPages(const QString &file)
 {
@@ -345,6 +370,72 @@ TEST_P(SaleCompletion, MailWaitsForTheSaleToBeSaved)
     EXPECT_EQ(told(), QStringList{"The current Ticket must be saved before emailing."});
     QTest::qWait(200);
     EXPECT_TRUE(sink->messages().isEmpty());
+}
+
+// On an X11 desktop at 1366 x 768: the question for a sale without gross weight, answered Yes
+// with the Print button, the sale in the complete list afterwards with its printed file, and the
+// pictures of its line.
+TEST_P(SaleCompletion, OnTheDesktopASaleWithoutGrossIsAskedAboutPrintedAndListedComplete)
+{
+    if (GetParam() != TicketEngine::SQLite)
+        GTEST_SKIP() << "one engine is enough for the pictures";
+    if (QGuiApplication::platformName() != "xcb") {
+        const OnXRun run = RunCurrentTestOnX();
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    InstallAttachmentViewers();
+    openSale(161, 0, 3000);
+    makeScreen();
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->isVisible() && screen->cxButtonPrint->isVisible(); }));
+    goToSale(161);
+    answerer.reset();
+    QString question;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<Ui::MessageDialogForm *>(QApplication::activeModalWidget());
+        if (!dialog || !question.isEmpty())
+            return;
+        question = dialog->message();
+        shoot(dialog, "retail-zero-weight-question.png");
+        dialog->press(Ui::mbYes);
+    });
+    answer.start();
+    screen->cxButtonPrint->click();
+    answer.stop();
+    EXPECT_EQ(question, "The Gross weight is 0.\n\nAre you sure you want to Print?");
+    EXPECT_EQ(state(161), -2);
+    ASSERT_EQ(pdfPages(pdfOf(161)), 1);
+    keepFile(pdfOf(161), "retail-printed-sale.pdf");
+
+    screen->cxButtonComplete->click();
+    ASSERT_TRUE(waitUntil([&] { return headers()->locate(QStringLiteral("serial_number"), 161); }));
+    shoot(screen.get(), "retail-complete-list.png");
+
+    // The line's pictures, in their window.
+    const QVariant line = items()->fieldByName("serial_number")->value();
+    StandInSnapshots cameras(2);
+    for (const QByteArray &picture : cameras.Images())
+        db()->execSQL("INSERT INTO tickets_a_item_attachment (serial_number, mime_type, attachment_data) VALUES (:s, 'image/jpeg', :d)",
+                      {line, picture});
+    QSize windowSize;
+    QTimer close;
+    close.setInterval(50);
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!window || window->windowTitle() != "Images")
+            return;
+        windowSize = window->size();
+        shoot(window, "retail-item-images.png");
+        window->reject();
+    });
+    close.start();
+    screen->DataModule()->QueryTicketItemAttachment->close();
+    screen->cxButtonViewImage->click();
+    EXPECT_EQ(windowSize, QSize(800, 600));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletion, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

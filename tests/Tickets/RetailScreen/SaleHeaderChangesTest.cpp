@@ -139,7 +139,7 @@ TEST_P(SaleHeaderChanges, AViewedSaleOnlyShowsItsCustomersName)
 
 TEST_P(SaleHeaderChanges, TheTareMarksFollowTheManualMarkAndTheTrailers)
 {
-    db()->execSQL("UPDATE tickets_a SET total_tare = NULL WHERE serial_number = 5");
+    db()->execSQL("UPDATE tickets_a SET tare = NULL, total_tare = NULL WHERE serial_number = 5");
     makeScreen();
     goToSale(5);
     EXPECT_EQ(screen->LabelTareValue->text(), "0");
