@@ -195,7 +195,7 @@ void TFrameTicketRetail::saveQuietly()
                                             FDMTicketsRetail, &TDMTicketsRetail::FDReconcileError);
     const Data::DetachedHandler quietLines(static_cast<Data::Dataset *>(FDMTicketsRetail->QueryTicketItem), &Data::Dataset::reconcileError,
                                            FDMTicketsRetail, &TDMTicketsRetail::FDReconcileError);
-    ActionSaveTicket->trigger();
+    ActionSaveTicketExecute();
 }
 
 QString TFrameTicketRetail::pendingApplyText() const

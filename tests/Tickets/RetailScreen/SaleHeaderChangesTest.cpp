@@ -75,6 +75,14 @@ protected:
         else
             header("customer_id")->clear();
     }
+    // Whether the focus reaches the control (or the line inside it) in good time.
+    static bool focusIn(QWidget *control)
+    {
+        return waitUntil([control] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == control || control->isAncestorOf(focus));
+        });
+    }
     int storedTare(const char *truck) { return count("SELECT tare FROM vndrel30_truck WHERE truck_id = :t", {QLatin1String(truck)}); }
     int storedManual(const char *truck) { return count("SELECT manual_tare FROM vndrel30_truck WHERE truck_id = :t", {QLatin1String(truck)}); }
 };
@@ -216,21 +224,19 @@ TEST_P(SaleHeaderChanges, TareInStoresTheTareOfTheVehicleInFocus)
     screen->CurrentScaleWeight = 7460;
     // The trailer's editor shows its stored tare: the scale's weight is stored, weighed.
     screen->cxDBLookupComboBoxTrailer2->setFocus();
-    QApplication::processEvents();
-    ASSERT_TRUE(QApplication::focusWidget() && screen->cxDBLookupComboBoxTrailer2->isAncestorOf(QApplication::focusWidget())
-                || QApplication::focusWidget() == screen->cxDBLookupComboBoxTrailer2);
+    ASSERT_TRUE(focusIn(screen->cxDBLookupComboBoxTrailer2));
     screen->ActionTareIn->trigger();
     EXPECT_EQ(storedTare("TR2"), 7460);
     EXPECT_EQ(storedManual("TR2"), 0);
     // The truck's editor shows another weight than its stored one: that one is stored, typed.
     screen->cxDBLookupComboBoxCustomerID->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(focusIn(screen->cxDBLookupComboBoxCustomerID));
     screen->ActionTareIn->trigger();
     EXPECT_EQ(storedTare("T1"), 9800);
     EXPECT_EQ(storedManual("T1"), 1);
     // No trailer 1 on the sale: nothing is stored even with a truck.
     screen->cxDBLookupComboBoxTrailer1->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(focusIn(screen->cxDBLookupComboBoxTrailer1));
     screen->CurrentScaleWeight = 1111;
     screen->ActionTareIn->trigger();
     EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_truck WHERE tare = 1111"), 0);
