@@ -58,6 +58,7 @@
 #include "Unattended/Screens/FormUnattended.h"
 #include "Unattended/Screens/FrameSettingsUnattended.h"
 #include "Unattended/Screens/FrameUnattendedTouch2.h"
+#include "Unattended/Screens/FrameUnattendedTouchHalvenrow.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ void RegisterTileScreens()
     RegisterChartLoadSummaryScreen();
     RegisterInvoiceEditorScreen();
     RegisterUnattendedTerminalScreen();
+    RegisterHalvenrowKioskScreen();
     RegisterUnattendedWindowScreen();
 }
 

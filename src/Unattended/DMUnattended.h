@@ -20,9 +20,13 @@ public:
     // The three writes of a weighing. Each returns the serial number of the stored row, or 0
     // when nothing was stored (LastWriteError then says why); tableName receives the table.
     int AddInboundTicket(QString &tableName, int weight, bool manual, bool fromTruck);
-    int CompleteInboundTicket(QString &tableName, int weight, bool manual);
+    // Completes the weighed-in row of that serial number (the inbound list's current row when 0),
+    // only while it is still weighed in, read again from its table.
+    int CompleteInboundTicket(QString &tableName, int weight, bool manual, int serialNumber = 0);
     int AddCompleteTicket(QString &tableName, int weight, bool manual);
     QString LastWriteError() const { return FLastWriteError; }
+    // Whether the last completion found its ticket completed already, by another kiosk or office.
+    bool LastWriteFoundCompleted() const { return FLastWriteFoundCompleted; }
     void AssignTicketOrder(bool fromTruck);
     void AssignTicketItem(bool fromTruck);
 
@@ -46,6 +50,9 @@ private:
     void fillCompleteRow(Data::Query &row, int weight, bool manual);
     void logWrite(const QString &routine, int serial);
 
+    bool stillWeighedIn(const QString &tableName, int serialNumber) const;
+
     QString FLastWriteError;
+    bool FLastWriteFoundCompleted = false;
     bool FInTruckRule = false;
 };

@@ -117,6 +117,6 @@ TEST_P(TerminalSnapshots, WithoutALiveCameraTheTicketIsStoredWithoutSnapshots)
     EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalSnapshots, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalSnapshots, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), unattendedCaseName);
 
 } // namespace
