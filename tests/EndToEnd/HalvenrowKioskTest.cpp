@@ -88,10 +88,22 @@ protected:
         computer->setArguments({QStringLiteral("--cardreader-name"), QStringLiteral("Gate")});
         ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
         ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+        ASSERT_NO_FATAL_FAILURE(openTheOrderEditorOnce());
         ASSERT_NO_FATAL_FAILURE(seedYard());
         // The program reads this computer's printer rows as it starts.
         computer->stop();
         ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+    }
+
+    // The office opens the order editor once before the site's orders are entered: its tables
+    // are made as it opens.
+    void openTheOrderEditorOnce()
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemEditorOrder"), MainWindowTitle()), 30000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("BackButton"), MainWindowTitle()), 30000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), MainWindowTitle()))) << screen.why().toStdString();
+        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemPostTickets"), MainWindowTitle()), 30000)) << screen.why().toStdString();
     }
 
     void seedYard()

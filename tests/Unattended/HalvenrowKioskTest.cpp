@@ -172,11 +172,18 @@ TEST_P(HalvenrowKiosk, ACardGoesTheWayItsTrucksStoredTareSays)
         bool processingShown = false;
         QString processingText;
         QObject::connect(frame->DataModule()->QueryTicketInsert, &Data::Dataset::beforePost, frame.get(), [&] {
-            processingShown = kiosk()->dxLayoutGroupMsgProcessing->isVisibleTo(frame.get());
-            processingText = kiosk()->dxLayoutImageItemProcessing->markup();
-            // Under a real display, what the driver saw then.
+            // What the driver sees of it while the row is written: dark text where it stands.
+            Ui::MarkupLabel *label = kiosk()->dxLayoutImageItemProcessing;
+            const QImage seen = frame->dxWizardControl1->grab().toImage();
+            const QRect place(label->mapTo(frame->dxWizardControl1, QPoint(0, 0)), label->size());
+            int dark = 0;
+            for (int y = place.top(); y <= place.bottom() && y < seen.height(); ++y)
+                for (int x = place.left(); x <= place.right() && x < seen.width(); ++x)
+                    dark += qGray(seen.pixel(x, y)) < 128 ? 1 : 0;
+            processingShown = label->isVisibleTo(frame.get()) && dark > 20;
+            processingText = label->markup();
             if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty() && processingShown)
-                frame->grab().save(QDir(shots).filePath(QStringLiteral("halvenrow-processing.png")));
+                seen.save(QDir(shots).filePath(QStringLiteral("halvenrow-processing.png")));
         });
         if (c.outcome == OperationPage) {
             holdCard("card-2");

@@ -248,6 +248,8 @@ protected:
     virtual void ContinueAfterCard(int useStoredTare, const QString &truckId);
     // The card's truck weighs at once: a weigh-in, or the completion of its open weigh-in.
     void PrintCardTruckAtOnce(const QString &truckId);
+    // Shows the page without its transition, for a save that follows at once.
+    void ShowPageAtOnce(int page);
     // Whether Print stores a one-pass ticket whatever the truck's weigh-ins, checked first.
     virtual bool OnePassAtOnce() const { return false; }
     // Runs after a page's entry steps, before a single-row list is passed over.

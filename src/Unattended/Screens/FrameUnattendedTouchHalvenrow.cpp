@@ -1,5 +1,7 @@
 #include "Unattended/Screens/FrameUnattendedTouchHalvenrow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "Platform/Data/Dataset.h"
@@ -62,13 +64,15 @@ void TFrameUnattendedTouchHalvenrow::ContinueAfterCard(int useStoredTare, const 
         return;
     }
     FOperation = 2;
-    dxWizardControl1->setActivePageIndex(PagePrint);
+    ShowPageAtOnce(PagePrint);
     dxLayoutGroupPrintSelections->hide();
     dxLayoutGroupPrintPrinted->hide();
     dxLayoutGroupPrintWeighedIn->hide();
     dxLayoutImageItemProcessing->setMarkup(QStringLiteral("%1 Truck ID %2").arg(QStringLiteral("A new Ticket is being created for"), truckId));
     dxLayoutGroupMsgProcessing->show();
-    // The driver reads it while the ticket is written and printed.
+    // The driver reads it while the ticket is written and printed: the page is laid out and
+    // painted now, before the event loop comes round again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     repaint();
     ActionPrint->setEnabled(true);
     ActionPrint->trigger();
