@@ -215,12 +215,7 @@ void TFrameUnattendedTouch2::ActionReprintExecute()
     ActionReprint->setEnabled(false);
     dxWizardControl1->customButton(1)->setEnabled(false);
     dxWizardControl1->repaint();
-    try {
-        // The table the ticket went to, also when its item names none.
-        PrintTicket(FLastTicketTable, FLastSerialNumber, 2);
-    } catch (const std::exception &error) {
-        // Re-print stays off until the terminal next waits for zero.
-        Log(QStringLiteral("ActionReprintExecute()"), QStringLiteral("The ticket was not printed."), QString::fromUtf8(error.what()).left(255),
-            QString::number(FLastSerialNumber));
-    }
+    // The table the ticket went to, also when its item names none; Re-print stays off until the
+    // terminal next waits for zero when it fails.
+    ReprintTicket(FLastTicketTable, FLastSerialNumber);
 }
