@@ -258,7 +258,6 @@ protected:
     void AddPrintMessage(QWidget *group);
     // The save path Print runs now ("FinishWeighIn()" ...), empty outside one.
     QString CurrentSavePath() const { return FSavePath; }
-    const Texts &KioskTexts() const { return FTexts; }
 
     QString FCardNumber;
     bool FOperationStarted = false;
