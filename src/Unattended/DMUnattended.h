@@ -24,7 +24,6 @@ public:
     // only while it is still weighed in, read again from its table.
     int CompleteInboundTicket(QString &tableName, int weight, bool manual, int serialNumber = 0);
     int AddCompleteTicket(QString &tableName, int weight, bool manual);
-    QString LastWriteError() const { return FLastWriteError; }
     // Whether the last completion found its ticket completed already, by another kiosk or office.
     bool LastWriteFoundCompleted() const { return FLastWriteFoundCompleted; }
     void AssignTicketOrder(bool fromTruck);
@@ -44,15 +43,10 @@ protected:
     virtual void OnePassTicketStored(int serialNumber);
 
 private:
-    QString ticketTableOfItem() const;
-    int writeNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound);
     void fillInboundRow(Data::Query &row, int weight, bool manual, bool fromTruck);
     void fillCompleteRow(Data::Query &row, int weight, bool manual);
-    void logWrite(const QString &routine, int serial);
-
     bool stillWeighedIn(const QString &tableName, int serialNumber) const;
 
-    QString FLastWriteError;
     bool FLastWriteFoundCompleted = false;
     bool FInTruckRule = false;
 };

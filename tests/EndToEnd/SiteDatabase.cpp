@@ -1,11 +1,10 @@
 #include "SiteDatabase.h"
 
-#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "Platform/Data/Connection.h"
-#include "Settings/Folders/DMFolderUtils.h"
+#include "SiteSetup.h"
 #include "support/ScratchDatabase.h"
 
 SiteDatabase::SiteDatabase(const ScratchDatabase *server) : m_server(server) {}
@@ -41,11 +40,7 @@ QVariant SiteDatabase::scalar(const QString &sql)
 
 Data::Connection &SiteDatabase::file()
 {
-    if (!m_file) {
-        m_file = std::make_unique<Data::Connection>();
-        m_file->setDriverName(QStringLiteral("SQLite"));
-        m_file->params().setValue(QStringLiteral("Database"), QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Vendrel.sqlite")));
-        m_file->open();
-    }
+    if (!m_file)
+        m_file = OpenTheSiteFile();
     return *m_file;
 }
