@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLineEdit>
 #include <memory>
 
@@ -88,6 +89,9 @@ bool TFrameCashSale::ShowCashSaleDialog(const QString &tableName, int serialNumb
     window->installEventFilter(new CloseGuard(window.get(), frame.get()));
     const QPair<unsigned, unsigned> percent = WindowPercent(GetScaleFactorForWindow(), GetMonitorWidth());
     SetSizeToWorkAreaPercent(window.get(), percent.first, percent.second);
+    // Centred again at its new size: the host form was centred at the frame's own.
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
     window->exec();
     frame->setParent(nullptr);
     window.reset();
