@@ -4,7 +4,8 @@
 #include <QFile>
 #include <QTest>
 
-OfficeComputer::OfficeComputer(const QString &name, const QString &home) : m_name(name), m_home(home)
+OfficeComputer::OfficeComputer(const QString &name, const QString &home, QSize screenSize)
+    : m_name(name), m_home(home), m_x(PrivateXServer::WindowManager::Openbox, screenSize)
 {
     if (m_x.display().isEmpty()) {
         m_error = m_x.errorText();

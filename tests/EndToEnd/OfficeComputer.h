@@ -14,7 +14,7 @@
 class OfficeComputer {
 public:
     // name: for file names; home: the computer's home folder, made ready by the caller.
-    OfficeComputer(const QString &name, const QString &home);
+    OfficeComputer(const QString &name, const QString &home, QSize screenSize = QSize(1366, 768));
     ~OfficeComputer();
     OfficeComputer(const OfficeComputer &) = delete;
     OfficeComputer &operator=(const OfficeComputer &) = delete;
@@ -40,7 +40,7 @@ public:
 private:
     QString m_name;
     QString m_home;
-    PrivateXServer m_x{PrivateXServer::WindowManager::Openbox};
+    PrivateXServer m_x;
     std::unique_ptr<XDisplay> m_display;
     UiProbeClient m_probe;
     std::unique_ptr<ProbedScreen> m_screen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 // An X server of the test's own (Xvfb on a display it picks itself), so that a test can run
@@ -9,7 +10,8 @@ class PrivateXServer {
 public:
     enum class WindowManager { None, Openbox };
     // With a window manager the windows get frames, places and the focus as on a desktop.
-    explicit PrivateXServer(WindowManager windowManager = WindowManager::None);
+    // The screen is 1366 x 768 unless another size is asked for.
+    explicit PrivateXServer(WindowManager windowManager = WindowManager::None, QSize screenSize = QSize(1366, 768));
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer &) = delete;
     PrivateXServer &operator=(const PrivateXServer &) = delete;

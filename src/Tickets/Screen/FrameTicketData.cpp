@@ -58,14 +58,6 @@ void fillCombo(QComboBox *combo, Data::Dataset *list, const QString &keyField, c
 
 } // namespace
 
-void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex)
-{
-    // The layout control shows captions as text: the image is kept on the item for whoever
-    // draws or reads it.
-    if (item)
-        item->setProperty("captionImageIndex", imageIndex);
-}
-
 void TFrameTicket::createDataModule()
 {
     FDMTicketsPrint = Ui::Create<TDMTicketsPrint>(nullptr);
