@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QResizeEvent>
@@ -331,8 +332,12 @@ void TFrameTicketAgri::FrameResize()
     if (Ui::IsTerminating())
         return;
     FSideOffset = CenteredOffset(width(), ActionLayoutKeepCentered->isChecked());
-    const QMargins margins = dxLayoutControlFrameLayout->contentsMargins();
-    dxLayoutControlFrameLayout->setContentsMargins(FSideOffset, margins.top(), FSideOffset, margins.bottom());
+    // The offsets go round the layout's content, inside its scrolling area.
+    QWidget *content = dxLayoutControlFrameLayout->widget();
+    if (QLayout *layout = content ? content->layout() : nullptr) {
+        const QMargins margins = layout->contentsMargins();
+        layout->setContentsMargins(FSideOffset, margins.top(), FSideOffset, margins.bottom());
+    }
     alignOrderItemSpacer();
 }
 

@@ -25,26 +25,9 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/WeighingControls.h"
 
 namespace {
-
-template <typename T>
-T *named(T *object, const char *name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-QComboBox *lookupCombo(const char *name, QWidget *parent)
-{
-    auto *combo = named(new QComboBox(parent), name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumWidth(96);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(8);
-    return combo;
-}
 
 // "Courier New" where it is installed, else the system's fixed-width font.
 QFont weightFont()
@@ -58,7 +41,7 @@ QFont weightFont()
 
 QLabel *weightLabel(const char *name, const QString &hint, QWidget *parent)
 {
-    auto *label = named(new QLabel(QStringLiteral("0"), parent), name);
+    auto *label = Named(new QLabel(QStringLiteral("0"), parent), name);
     label->setFont(weightFont());
     label->setToolTip(hint);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -93,7 +76,7 @@ Ui::LayoutItem *bare(Ui::LayoutGroup *group, const char *name, QWidget *control)
 
 void TFrameTicketAgri::createActions()
 {
-    TimerOpenScale = named(new QTimer(this), "TimerOpenScale");
+    TimerOpenScale = Named(new QTimer(this), "TimerOpenScale");
     TimerOpenScale->setInterval(2000);
     TimerOpenScale->setSingleShot(true);
     connect(TimerOpenScale, &QTimer::timeout, this, &TFrameTicketAgri::TimerOpenScaleTimer);
@@ -177,15 +160,15 @@ void TFrameTicketAgri::createActions()
 
 void TFrameTicketAgri::createMenus()
 {
-    dxBarPopupMenuPrint = named(new QMenu(this), "dxBarPopupMenuPrint");
+    dxBarPopupMenuPrint = Named(new QMenu(this), "dxBarPopupMenuPrint");
     dxBarPopupMenuPrint->addAction(ActionPrintLastTicket);
     dxBarPopupMenuPrint->addAction(ActionEmailTicket);
     dxBarPopupMenuPrint->addAction(ActionPrintEmailTicket);
-    dxBarSubItemTicketTable = named(dxBarPopupMenuPrint->addMenu(QStringLiteral("By Number")), "dxBarSubItemTicketTable");
+    dxBarSubItemTicketTable = Named(dxBarPopupMenuPrint->addMenu(QStringLiteral("By Number")), "dxBarSubItemTicketTable");
     dxBarPopupMenuPrint->addSeparator();
     dxBarPopupMenuPrint->addAction(ActionTicketNew);
 
-    dxBarPopupMenu2 = named(new QMenu(this), "dxBarPopupMenu2");
+    dxBarPopupMenu2 = Named(new QMenu(this), "dxBarPopupMenu2");
     dxBarPopupMenu2->addSection(QStringLiteral("Layout"));
     for (QAction *action : {ActionLayoutSave, ActionLayoutCustomize, ActionLayoutReset, ActionFontChoose})
         dxBarPopupMenu2->addAction(action);
@@ -202,7 +185,7 @@ void TFrameTicketAgri::createMenus()
 
 void TFrameTicketAgri::createControls()
 {
-    const auto source = [this](const char *name) { return named(new Data::DataSource(this), name); };
+    const auto source = [this](const char *name) { return Named(new Data::DataSource(this), name); };
     _DataSourceTruck = source("_DataSourceTruck");
     _DataSourceTrailer1 = source("_DataSourceTrailer1");
     _DataSourceTrailer2 = source("_DataSourceTrailer2");
@@ -218,66 +201,59 @@ void TFrameTicketAgri::createControls()
     DataSourceTicketScratchPad = source("DataSourceTicketScratchPad");
     DataSourceTodaysTotalsByMaterial = source("DataSourceTodaysTotalsByMaterial");
 
-    cxLookupComboBoxScaleName = named(new QComboBox(this), "cxLookupComboBoxScaleName");
+    cxLookupComboBoxScaleName = Named(new QComboBox(this), "cxLookupComboBoxScaleName");
     cxLookupComboBoxScaleName->setEditable(true);
     cxLookupComboBoxScaleName->setMinimumWidth(160);
-    cxDBLookupComboBoxWeighedBy = lookupCombo("cxDBLookupComboBoxWeighedBy", this);
-    cxButtonWeighIn = named(new QToolButton(this), "cxButtonWeighIn");
+    cxDBLookupComboBoxWeighedBy = MakeLookupCombo("cxDBLookupComboBoxWeighedBy", this);
+    cxButtonWeighIn = Named(new QToolButton(this), "cxButtonWeighIn");
     cxButtonWeighIn->setDefaultAction(ActionWeighIn);
-    cxButtonTare = named(new QPushButton(ActionTareIn->text(), this), "cxButtonTare");
+    cxButtonTare = Named(new QPushButton(ActionTareIn->text(), this), "cxButtonTare");
     connect(cxButtonTare, &QPushButton::clicked, ActionTareIn, &QAction::trigger);
-    cxButtonPrint = named(new QToolButton(this), "cxButtonPrint");
+    cxButtonPrint = Named(new QToolButton(this), "cxButtonPrint");
     cxButtonPrint->setPopupMode(QToolButton::MenuButtonPopup);
     cxButtonPrint->setDefaultAction(ActionPrintTicket);
     cxButtonPrint->setMenu(dxBarPopupMenuPrint);
     cxButtonPrint->setMinimumSize(90, 28);
-    cxButtonScaleLockWeight = named(new QPushButton(QStringLiteral("Lock Weight"), this), "cxButtonScaleLockWeight");
+    cxButtonScaleLockWeight = Named(new QPushButton(QStringLiteral("Lock Weight"), this), "cxButtonScaleLockWeight");
     cxButtonScaleLockWeight->setCheckable(true);
-    cxComboBoxPrinters = named(new QComboBox(this), "cxComboBoxPrinters");
+    cxComboBoxPrinters = Named(new QComboBox(this), "cxComboBoxPrinters");
     cxComboBoxPrinters->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cxComboBoxPrinters->setMinimumContentsLength(12);
 
-    dxGaugeControl1 = named(new Ui::GaugeControl(this), "dxGaugeControl1");
-    dxGaugeControl1->setMinimumSize(300, 90);
-    dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
-    dxGaugeControl1DigitalScale1->setObjectName(QStringLiteral("dxGaugeControl1DigitalScale1"));
-    dxGaugeControl1DigitalScale1->setDigitCount(6);
-    dxGaugeControl1DigitalScale1->setDisplayMode(Ui::DigitalDisplayMode::Segment7);
-    dxGaugeControl1DigitalScale1->setStyleName(QStringLiteral("Classic"));
-    dxGaugeControl1DigitalScale1->setText(QStringLiteral("-88888"));
+    dxGaugeControl1DigitalScale1 = MakeWeightGauge(dxGaugeControl1, this);
     LabelNetWtValue = weightLabel("LabelNetWtValue", QStringLiteral("Net"), this);
     LabelTareValue = weightLabel("LabelTareValue", QStringLiteral("Tare"), this);
     LabelAllowed = weightLabel("LabelAllowed", QStringLiteral("Allowed"), this);
     LabelOverUnderValue = weightLabel("LabelOverUnderValue", QStringLiteral("Over/Under Amount"), this);
     LabelOverUnderValue->clear();
     LabelAllowed->clear();
-    LabelNet3 = named(new Ui::MarkupLabel(QString(), this), "LabelNet3");
-    LabelGross3 = named(new Ui::MarkupLabel(QString(), this), "LabelGross3");
-    cxCheckBoxManualScaleWeight = named(new QCheckBox(QStringLiteral("M"), this), "cxCheckBoxManualScaleWeight");
+    LabelNet3 = Named(new Ui::MarkupLabel(QString(), this), "LabelNet3");
+    LabelGross3 = Named(new Ui::MarkupLabel(QString(), this), "LabelGross3");
+    cxCheckBoxManualScaleWeight = Named(new QCheckBox(QStringLiteral("M"), this), "cxCheckBoxManualScaleWeight");
     cxCheckBoxManualScaleWeight->setToolTip(QStringLiteral("A=Auto, M=Manual"));
     cxCheckBoxManualScaleWeight->setFocusPolicy(Qt::NoFocus);
     cxCheckBoxManualScaleWeight->setEnabled(false);
 
-    cxDBLookupComboBoxTruckID = lookupCombo("cxDBLookupComboBoxTruckID", this);
-    cxDBLookupComboBoxTrailer1 = lookupCombo("cxDBLookupComboBoxTrailer1", this);
-    cxDBLookupComboBoxTrailer2 = lookupCombo("cxDBLookupComboBoxTrailer2", this);
-    cxDBLookupComboBoxCompanyID = lookupCombo("cxDBLookupComboBoxCompanyID", this);
-    cxDBLookupComboBoxCustomerID = lookupCombo("cxDBLookupComboBoxCustomerID", this);
-    cxDBLookupComboBoxContractID = lookupCombo("cxDBLookupComboBoxContractID", this);
-    cxDBLookupComboBoxPurchaseOrder = lookupCombo("cxDBLookupComboBoxPurchaseOrder", this);
-    cxDBLookupComboBoxItemID = lookupCombo("cxDBLookupComboBoxItemID", this);
-    cxDBLookupComboBoxMaterialCode = lookupCombo("cxDBLookupComboBoxMaterialCode", this);
-    cxDBLookupComboBoxSource1 = lookupCombo("cxDBLookupComboBoxSource1", this);
-    cxDBLookupComboBoxSource2 = lookupCombo("cxDBLookupComboBoxSource2", this);
-    cxDBLookupComboBoxPlacedAt = lookupCombo("cxDBLookupComboBoxPlacedAt", this);
-    cxDBLookupComboBoxStation = lookupCombo("cxDBLookupComboBoxStation", this);
-    cxDBLookupComboBoxZoneID = lookupCombo("cxDBLookupComboBoxZoneID", this);
-    cxDBLookupComboBoxUnitID = lookupCombo("cxDBLookupComboBoxUnitID", this);
-    cxLookupComboBoxTicketTable = named(new QComboBox(this), "cxLookupComboBoxTicketTable");
-    cxDBLookupComboBox2 = lookupCombo("cxDBLookupComboBox2", this);
-    cxDBLookupComboBox1 = lookupCombo("cxDBLookupComboBox1", this);
+    cxDBLookupComboBoxTruckID = MakeLookupCombo("cxDBLookupComboBoxTruckID", this);
+    cxDBLookupComboBoxTrailer1 = MakeLookupCombo("cxDBLookupComboBoxTrailer1", this);
+    cxDBLookupComboBoxTrailer2 = MakeLookupCombo("cxDBLookupComboBoxTrailer2", this);
+    cxDBLookupComboBoxCompanyID = MakeLookupCombo("cxDBLookupComboBoxCompanyID", this);
+    cxDBLookupComboBoxCustomerID = MakeLookupCombo("cxDBLookupComboBoxCustomerID", this);
+    cxDBLookupComboBoxContractID = MakeLookupCombo("cxDBLookupComboBoxContractID", this);
+    cxDBLookupComboBoxPurchaseOrder = MakeLookupCombo("cxDBLookupComboBoxPurchaseOrder", this);
+    cxDBLookupComboBoxItemID = MakeLookupCombo("cxDBLookupComboBoxItemID", this);
+    cxDBLookupComboBoxMaterialCode = MakeLookupCombo("cxDBLookupComboBoxMaterialCode", this);
+    cxDBLookupComboBoxSource1 = MakeLookupCombo("cxDBLookupComboBoxSource1", this);
+    cxDBLookupComboBoxSource2 = MakeLookupCombo("cxDBLookupComboBoxSource2", this);
+    cxDBLookupComboBoxPlacedAt = MakeLookupCombo("cxDBLookupComboBoxPlacedAt", this);
+    cxDBLookupComboBoxStation = MakeLookupCombo("cxDBLookupComboBoxStation", this);
+    cxDBLookupComboBoxZoneID = MakeLookupCombo("cxDBLookupComboBoxZoneID", this);
+    cxDBLookupComboBoxUnitID = MakeLookupCombo("cxDBLookupComboBoxUnitID", this);
+    cxLookupComboBoxTicketTable = Named(new QComboBox(this), "cxLookupComboBoxTicketTable");
+    cxDBLookupComboBox2 = MakeLookupCombo("cxDBLookupComboBox2", this);
+    cxDBLookupComboBox1 = MakeLookupCombo("cxDBLookupComboBox1", this);
     const auto edit = [this](const char *name) {
-        auto *made = named(new QLineEdit(this), name);
+        auto *made = Named(new QLineEdit(this), name);
         made->setMaximumWidth(110);
         return made;
     };
@@ -294,7 +270,7 @@ void TFrameTicketAgri::createControls()
     cxDBTextEdit4 = edit("cxDBTextEdit4");
     cxDBTextEdit7 = edit("cxDBTextEdit7");
     cxDBTextEdit8 = edit("cxDBTextEdit8");
-    const auto label = [this](const char *name) { return named(new QLabel(this), name); };
+    const auto label = [this](const char *name) { return Named(new QLabel(this), name); };
     cxDBLabel1 = label("cxDBLabel1");
     cxDBLabel4 = label("cxDBLabel4");
     cxDBLabelItemDescription = label("cxDBLabelItemDescription");
@@ -305,15 +281,15 @@ void TFrameTicketAgri::createControls()
     cxDBLabelLoadsToDate = label("cxDBLabelLoadsToDate");
     cxDBLabelQuantityToDate = label("cxDBLabelQuantityToDate");
     cxDBLabelBalance = label("cxDBLabelBalance");
-    cxDBProgressBarPctComplete = named(new QProgressBar(this), "cxDBProgressBarPctComplete");
-    cxDBMemoNote = named(new QPlainTextEdit(this), "cxDBMemoNote");
+    cxDBProgressBarPctComplete = Named(new QProgressBar(this), "cxDBProgressBarPctComplete");
+    cxDBMemoNote = Named(new QPlainTextEdit(this), "cxDBMemoNote");
     cxDBMemoNote->setFixedHeight(cxDBMemoNote->fontMetrics().lineSpacing() * 3 + 10);
 
-    LabelInspectorPlace = named(new QLabel(this), "LabelInspectorPlace");
-    cxLabelFFrameQGridWeighedIn = named(new QLabel(QStringLiteral("FFrameQGridWeighedIn"), this), "cxLabelFFrameQGridWeighedIn");
-    cxLabelFFrameQGridTransOut = named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "cxLabelFFrameQGridTransOut");
-    cxLookupComboBoxDailyTotalsTableName = named(new QComboBox(this), "cxLookupComboBoxDailyTotalsTableName");
-    cxComboBoxDailyTotalsGroupByName = named(new QComboBox(this), "cxComboBoxDailyTotalsGroupByName");
+    LabelInspectorPlace = Named(new QLabel(this), "LabelInspectorPlace");
+    cxLabelFFrameQGridWeighedIn = Named(new QLabel(QStringLiteral("FFrameQGridWeighedIn"), this), "cxLabelFFrameQGridWeighedIn");
+    cxLabelFFrameQGridTransOut = Named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "cxLabelFFrameQGridTransOut");
+    cxLookupComboBoxDailyTotalsTableName = Named(new QComboBox(this), "cxLookupComboBoxDailyTotalsTableName");
+    cxComboBoxDailyTotalsGroupByName = Named(new QComboBox(this), "cxComboBoxDailyTotalsGroupByName");
     cxComboBoxDailyTotalsGroupByName->addItems({QStringLiteral("Customer"), QStringLiteral("Material"), QStringLiteral("Order"), QStringLiteral("Truck"),
                                                 QStringLiteral("Location 1"), QStringLiteral("Location 2"), QStringLiteral("Ticket List")});
     cxComboBoxDailyTotalsGroupByName->setCurrentText(QStringLiteral("Material"));
@@ -321,28 +297,28 @@ void TFrameTicketAgri::createControls()
         table->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         table->setMinimumContentsLength(10);
     }
-    cxDateEditDailyTotalsFilterDate = named(new QDateEdit(this), "cxDateEditDailyTotalsFilterDate");
+    cxDateEditDailyTotalsFilterDate = Named(new QDateEdit(this), "cxDateEditDailyTotalsFilterDate");
     cxDateEditDailyTotalsFilterDate->setCalendarPopup(true);
-    cxButtonDailyTotalsPrint = named(new QToolButton(this), "cxButtonDailyTotalsPrint");
+    cxButtonDailyTotalsPrint = Named(new QToolButton(this), "cxButtonDailyTotalsPrint");
     cxButtonDailyTotalsPrint->setDefaultAction(ActionPrintTodaysTotals);
-    cxButtonDailyTotalsEmail = named(new QToolButton(this), "cxButtonDailyTotalsEmail");
+    cxButtonDailyTotalsEmail = Named(new QToolButton(this), "cxButtonDailyTotalsEmail");
     cxButtonDailyTotalsEmail->setDefaultAction(ActionEmailTodaysTotals);
-    cxButtonWeighOut = named(new QPushButton(ActionPrintWeighedInTicket->text(), this), "cxButtonWeighOut");
+    cxButtonWeighOut = Named(new QPushButton(ActionPrintWeighedInTicket->text(), this), "cxButtonWeighOut");
     connect(cxButtonWeighOut, &QPushButton::clicked, ActionPrintWeighedInTicket, &QAction::trigger);
     connect(ActionPrintWeighedInTicket, &QAction::changed, cxButtonWeighOut,
             [this] { cxButtonWeighOut->setEnabled(ActionPrintWeighedInTicket->isEnabled()); });
     cxButtonWeighOut->setEnabled(false);
     createTotalsGrid();
 
-    cxGridContainer = named(new TContainerGrid(this), "cxGridContainer");
+    cxGridContainer = Named(new TContainerGrid(this), "cxGridContainer");
     connect(cxGridContainer, &TContainerGrid::FooterSummaryGetText, this,
             &TFrameTicketAgri::cxGrid1TableView1TcxGridDataControllerTcxDataSummaryFooterSummaryItems0GetText);
-    FDMemTableContainer = named(new Data::MemTable(this), "FDMemTableContainer");
+    FDMemTableContainer = Named(new Data::MemTable(this), "FDMemTableContainer");
 }
 
 void TFrameTicketAgri::createTotalsGrid()
 {
-    cxGridTotalsByDate = named(new Ui::Grid(this), "cxGridTotalsByDate");
+    cxGridTotalsByDate = Named(new Ui::Grid(this), "cxGridTotalsByDate");
     cxGridTotalsByDate->setMinimumSize(320, 160);
     const char *levels[] = {"Daily Total By Material", "Daily Total By Customer", "Daily Total By Order", "Daily Total By Truck",
                             "Ticket List", "Daily Total By Location 1", "Daily Total By Location 2"};
@@ -354,7 +330,7 @@ void TFrameTicketAgri::createTotalsGrid()
     }
     cxGridTotalsByDate->setLevelVisible(1, false);
 
-    dxComponentPrinter1 = named(new Ui::ComponentPrinter(this), "dxComponentPrinter1");
+    dxComponentPrinter1 = Named(new Ui::ComponentPrinter(this), "dxComponentPrinter1");
     dxComponentPrinter1Link1 = dxComponentPrinter1->addLink(cxGridTotalsByDate);
     dxComponentPrinter1->setCurrentLink(dxComponentPrinter1Link1);
     Ui::GridPrintSettings &print = dxComponentPrinter1Link1->settings;
@@ -382,14 +358,12 @@ void TFrameTicketAgri::createLeftSide()
     dxLayoutGroupLeft->setShowBorder(false);
     dxLayoutGroupInspector = column(dxLayoutGroupLeft, "dxLayoutGroupInspector", QStringLiteral("Inspector"));
     dxLayoutGroupInspector->setExpandButton(true);
-    dxLayoutGroupInspector->addGroupButton(QString());
     dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Fixed);
     dxLayoutGroupInspector->setHeight(300);
     dxLayoutItemVerticalGrid = bare(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", LabelInspectorPlace);
 
     dxLayoutGroupTodaysTotals = column(dxLayoutGroupLeft, "dxLayoutGroupTodaysTotals", QStringLiteral("Daily Totals"));
     dxLayoutGroupTodaysTotals->setExpandButton(true);
-    dxLayoutGroupTodaysTotals->addGroupButton(QString());
     Ui::LayoutGroup *bar = row(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsBar");
     bar->addItem(QStringLiteral("dxLayoutItemDailyTotalsTableName"), QStringLiteral("Table:"), cxLookupComboBoxDailyTotalsTableName);
     bar->addItem(QStringLiteral("dxLayoutItemDailyTotalsGroupBy"), QStringLiteral("Group by:"), cxComboBoxDailyTotalsGroupByName);
@@ -402,7 +376,6 @@ void TFrameTicketAgri::createLeftSide()
     dxLayoutSplitterWeighedIn = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterWeighedIn"));
     dxLayoutGroupWeighedIn = column(dxLayoutGroupLeft, "dxLayoutGroupWeighedIn", QStringLiteral("Weighed In"));
     dxLayoutGroupWeighedIn->setExpandButton(true);
-    dxLayoutGroupWeighedIn->addGroupButton(QString());
     dxLayoutItemFFrameQGridWeighedIn = bare(dxLayoutGroupWeighedIn, "dxLayoutItemFFrameQGridWeighedIn", cxLabelFFrameQGridWeighedIn);
     bare(dxLayoutGroupWeighedIn, "dxLayoutItemWeighOut", cxButtonWeighOut);
     dxLayoutGroupWeighedIn->setVisible(false);
@@ -421,6 +394,7 @@ void TFrameTicketAgri::createRightSide()
     dxLayoutGroupRight = column(dxLayoutGroupMain, "dxLayoutGroupRight", QString());
     dxLayoutGroupRight->setCaptionVisible(false);
     dxLayoutGroupRight->setShowBorder(false);
+
     dxLayoutControl1Group14 = row(dxLayoutGroupRight, "dxLayoutControl1Group14");
     dxLayoutItemScaleName = dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale name:"), cxLookupComboBoxScaleName);
     dxLayoutItemScaleName->setVisible(false);
@@ -482,6 +456,12 @@ void TFrameTicketAgri::createRightSide()
     dxLayoutGroupContainers = column(dxLayoutGroupRight, "dxLayoutGroupContainers", QStringLiteral("Containers"));
     bare(dxLayoutGroupContainers, "dxLayoutItemContainers", cxGridContainer);
     dxLayoutGroupContainers->setVisible(false);
+    // The ticket keeps to the top: what height the lists on the left give the column is left
+    // below it.
+    Ui::LayoutGroup *rest = column(dxLayoutGroupRight, "dxLayoutGroupRightRest", QString());
+    rest->setCaptionVisible(false);
+    rest->setShowBorder(false);
+    rest->setAlignVert(Ui::LayoutGroup::AlignVert::Client);
 }
 
 void TFrameTicketAgri::createItemTabs()
@@ -493,7 +473,6 @@ void TFrameTicketAgri::createItemTabs()
     dxLayoutGroupItemsMaterials->setTabbed(true);
     const auto grading = [](Ui::LayoutGroup *tab, const char *prefix, QComboBox *moisture, std::initializer_list<QLineEdit *> edits) {
         Ui::LayoutGroup *line = row(tab, prefix);
-        line->setWrapItems(true);
         line->addItem(QLatin1String(prefix) + QStringLiteral("Moisture"), QStringLiteral("Moisture (%):"), moisture);
         const char *captions[] = {"Shrinkage (%):", "Drying cost:", "Test weight:", "Fines (%):"};
         int index = 0;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,7 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/ContainerGrid.h"
 #include "Tickets/Screen/TransOutList.h"
+#include "Tickets/Screen/WeighingControls.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -64,6 +66,35 @@ void fillTableCombo(QComboBox *combo, Data::Dataset *tables)
         const QString table = tables->valueAt(row, name).toString();
         const QString text = description ? tables->valueAt(row, description).toString() : QString();
         combo->addItem(text.isEmpty() ? table : text, table);
+    }
+}
+
+// The weighed-in list's columns as the operator reads them; the row's keys stay out of view.
+void labelWeighedInColumns(Data::Dataset *list)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("truck_id"), QStringLiteral("Truck ID")},     {QStringLiteral("tare"), QStringLiteral("Tare")},
+        {QStringLiteral("trailer_1"), QStringLiteral("Trailer 1")},   {QStringLiteral("trailer_2"), QStringLiteral("Trailer 2")},
+        {QStringLiteral("trailer_1_tare"), QStringLiteral("Trailer 1 Tare")}, {QStringLiteral("trailer_2_tare"), QStringLiteral("Trailer 2 Tare")},
+        {QStringLiteral("weight_in"), QStringLiteral("Weight In")},   {QStringLiteral("is_manual"), QStringLiteral("Manual")},
+        {QStringLiteral("time_in"), QStringLiteral("Time In")},       {QStringLiteral("customer_id"), QStringLiteral("Customer")},
+        {QStringLiteral("contract_id"), QStringLiteral("Order")},     {QStringLiteral("item"), QStringLiteral("Item")},
+        {QStringLiteral("material_code"), QStringLiteral("Material")}, {QStringLiteral("ticket_table"), QStringLiteral("Ticket Table")},
+        {QStringLiteral("moisture"), QStringLiteral("Moisture (%)")}, {QStringLiteral("note"), QStringLiteral("Note")},
+    };
+    for (Data::Field *field : list->fields()) {
+        const QString name = field->fieldName().toLower();
+        if (captions.contains(name))
+            field->setDisplayLabel(captions.value(name));
+        else if (name == QLatin1String("row_id") || name == QLatin1String("ml_uuid") || name == QLatin1String("container_data"))
+            field->setVisible(false);
+        else if (field->displayLabel() == field->fieldName()) {
+            // Other columns read as words: "placed_at" as "Placed At".
+            QStringList words = name.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+            for (QString &word : words)
+                word = word == QLatin1String("id") ? QStringLiteral("ID") : word.left(1).toUpper() + word.mid(1);
+            field->setDisplayLabel(words.join(QLatin1Char(' ')));
+        }
     }
 }
 
@@ -118,7 +149,11 @@ void TFrameTicketAgri::buildWeighedInList()
             WeighedInGridEnter();
     });
     WeighedInGrid->SetDataSource(FDMWeighedIn->DataSourceWeighedIn);
+    labelWeighedInColumns(FDMWeighedIn->QueryWeighedIn);
     CreateColumnsFromFields(view, FDMWeighedIn->DataSourceWeighedIn);
+    view->options.groupByBox = false;
+    view->options.deleting = true;
+    view->optionsChanged();
     WeighedInGrid->RestoreLayout();
 }
 
@@ -221,16 +256,7 @@ void TFrameTicketAgri::bindTicketControls()
     };
     for (const Lookup &lookup : lookups) {
         const QString field = QLatin1String(lookup.field);
-        Ui::FieldLink *made = link(lookup.combo, field);
-        if (lookup.list)
-            made->setLookup(lookup.list, QLatin1String(lookup.key), QLatin1String(lookup.key));
-        if (!lookup.item)
-            continue;
-        // The data module learns from its own editor item whether the text is one of the list.
-        TDMTicketsPrint::SetLookupEditorBinding(lookup.combo, lookup.item, DataSourceTicketScratchPad, field);
-        Ui::EditRepositoryItem *item = lookup.item;
-        QComboBox *combo = lookup.combo;
-        connect(combo, &QComboBox::currentTextChanged, item, [item, combo] { emit item->change(combo); });
+        BindTicketLookup(link(lookup.combo, field), lookup.combo, lookup.list, QLatin1String(lookup.key), lookup.item, DataSourceTicketScratchPad, field);
     }
     if (DMLookupTables) {
         link(cxDBLookupComboBoxCompanyID, QStringLiteral("company_id"))

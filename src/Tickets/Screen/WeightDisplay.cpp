@@ -20,7 +20,7 @@ void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex)
 {
     // The layout control shows captions as text: the image is kept on the item for whoever
     // draws or reads it.
-    if (item)
+    if (item && item->property("captionImageIndex") != QVariant(imageIndex))
         item->setProperty("captionImageIndex", imageIndex);
 }
 
@@ -53,7 +53,8 @@ int ShowOverUnderAmount(QLabel *label, Ui::LayoutItemBase *item, int amount, int
     }
     label->setText(text);
     ApplyCaptionImage(item, image);
-    if (colour.isValid() && UsesNativeLook()) {
+    // Every reading comes here: the palette is touched only when the colour changes.
+    if (colour.isValid() && label->palette().color(QPalette::WindowText) != colour && UsesNativeLook()) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour);
         label->setPalette(palette);
