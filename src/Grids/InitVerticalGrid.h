@@ -60,7 +60,8 @@ void InitVerticalGridOrder(Ui::VerticalGrid *grid, QObject *owner, const QString
 void InitVerticalGridPlacedAt(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 void InitVerticalGridStation(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 // The owner is the ticket module (class TDMTickets); its weighing options are asked through its
-// invokable GetAllowTrailer1 and GetAllowTrailer2.
+// invokable GetAllowTrailer1 and GetAllowTrailer2. The agricultural module (TDMTicketsAgri) shows
+// both trailers.
 void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QString &text);
 // `text` names the owner's data source to show; every lookup is found by name on the owner.
 void InitVerticalGridTicketInbound(Ui::VerticalGrid *grid, QObject *owner, const QString &text);

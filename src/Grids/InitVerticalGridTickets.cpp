@@ -123,19 +123,24 @@ void InitVerticalGridTicket(Ui::VerticalGrid *grid, QObject *owner, const QStrin
 {
     if (!grid)
         return;
-    QObject *tickets = OwnerOfClass(owner, "TDMTickets");
+    // The standard ticket module, or the agricultural one, whose tickets always carry both
+    // trailers (its field rules fill their tares).
+    QObject *agricultural = OwnerOfClass(owner, "TDMTicketsAgri");
+    QObject *tickets = agricultural ? agricultural : OwnerOfClass(owner, "TDMTickets");
     ClearVerticalGrid(grid);
     grid->setRowHeaderWidth(grid->width() / 2);
     VerticalGridSetup setup(grid, FindDataSource(tickets, QStringLiteral("DataSourceTicket")), true);
     if (!setup.isBound())
         return;
     TicketLayout layout;
-    layout.trailer1 = askOwner(tickets, "GetAllowTrailer1");
-    layout.trailer2 = askOwner(tickets, "GetAllowTrailer2");
+    layout.trailer1 = agricultural || askOwner(tickets, "GetAllowTrailer1");
+    layout.trailer2 = agricultural || askOwner(tickets, "GetAllowTrailer2");
     // The zone lookup of the order module that the ticket module's truck module owns.
     for (QObject *child : tickets->children())
         if (IsOfClass(child, "TDMTruck"))
             layout.zoneItem = FindRepositoryItem(orderModuleOf(child), QStringLiteral("cxEditRepositoryContractLookupComboBoxZoneID"));
+    if (agricultural)
+        layout.zoneItem = FindRepositoryItem(agricultural, QStringLiteral("cxEditRepositoryTicketLookupComboBoxZoneID"));
     addTicketRows(setup, tickets, layout);
 }
 

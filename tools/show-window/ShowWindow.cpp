@@ -6,6 +6,9 @@
 //   ticket-editor   the ticket editor of the Tickets tile over "shipment_ticket" (tickets of
 //                   yesterday and today); "deleted" after it lists the deleted tickets (one is
 //                   deleted first), "editing" leaves the first ticket being edited
+//   agri-ticket-editor  the agricultural ticket editor of the Tickets tile over "shipment_ticket"
+//                   (tickets of this week), with this week chosen; "deleted" after it lists the
+//                   deleted tickets (two are deleted first)
 //   pivot-grid      the pivot table frame in a window of its own over invoice lines, with the
 //                   print and export buttons a summary screen gives it
 //   invoice-editor  the Invoices tile's page in a main window as large as the screen, over
@@ -88,6 +91,7 @@
 #include "MasterData/InvoiceEditors/InvoiceEditorScreen.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
+#include "MasterData/TicketEditors/FrameEditorTicketAgri.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "Shell/TileScreens.h"
 #include "Platform/Data/Query.h"
@@ -270,6 +274,44 @@ int showTicketEditor(QApplication &app, const QStringList &options)
     // A look leaves nothing to save.
     if (editor->GetDMTickets()->QueryTicket->state() != Data::DatasetState::Browse)
         editor->GetDMTickets()->QueryTicket->cancel();
+    delete editor;
+    return result;
+}
+
+// The agricultural ticket editor as the Tickets tile of a grain site opens it, in a main window
+// as large as the screen, on this week.
+int showAgriTicketEditor(QApplication &app, const QStringList &options)
+{
+    MenuImages = new TMenuImages;
+    prepareDatabase();
+    Data::Connection *db = DMDatabase->GetConnection();
+    const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    int number = 3001;
+    for (int day = 0; day < 3; ++day)
+        for (const char *truck : {"T4", "T7"})
+            db->execSQL(QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, ticket_number, ticket_date, parent_serial_number, truck_id, "
+                                       "material_code, gross, tare) VALUES (:u, :n, :d, -2, :t, 'CORN', 31250, 12100)"),
+                        {QUuid::createUuid().toString(), number++, QDateTime(monday.addDays(day), QTime(8 + day, 15)).toString("yyyy-MM-dd HH:mm:ss"),
+                         QString::fromLatin1(truck)});
+    if (options.contains(QStringLiteral("deleted")))
+        db->execSQL(QStringLiteral("DELETE FROM shipment_ticket WHERE ticket_number IN (3002, 3005)"));
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Vendrel - Tickets"));
+    Ui::SetMainForm(&main);
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RegisterTicketEditorScreen();
+    TTileScreenContext context;
+    context.mainWindow = &main;
+    auto *editor = static_cast<TFrameEditorTicketAgri *>(TileScreens::Find(QStringLiteral("TFrameEditorTicketAgri"))->create(context));
+    layout->addWidget(editor);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    if (options.contains(QStringLiteral("deleted")))
+        editor->RadioButtonDeleted->click();
+    editor->ActionFilterDateThisWeek->trigger();
+    const int result = app.exec();
+    Ui::SetMainForm(nullptr);
     delete editor;
     return result;
 }
@@ -539,10 +581,12 @@ int main(int argc, char *argv[])
         return showTileScreen(app, QStringLiteral("TFrameEditorTicketNumber"));
     if (window == QLatin1String("ticket-editor"))
         return showTicketEditor(app, plain.mid(1));
+    if (window == QLatin1String("agri-ticket-editor"))
+        return showAgriTicketEditor(app, plain.mid(1));
     if (window == QLatin1String("map"))
         return showMap(app, arguments, plain.mid(1));
     out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor|"
-           "ticket-table-editor|ticket-editor|map|device-settings|card-reader-settings|system-settings|scale-settings|"
+           "ticket-table-editor|ticket-editor|agri-ticket-editor|map|device-settings|card-reader-settings|system-settings|scale-settings|"
            "web-camera-settings|truck-editor "
            "[weights...|deleted|editing|background /dev/pts/N]"
         << Qt::endl;

@@ -12,6 +12,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/InitVerticalGrid.h"
+#include "MasterData/TicketEditors/TicketEditorMenus.h"
 #include "MasterData/TicketEditors/TicketEditorSelection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -126,31 +127,13 @@ void TFrameEditorTicket::createControls()
     // The frame's print and e-mail buttons open a menu of the grid and the chosen tickets.
     cxButtonFilePrint = findChild<QToolButton *>(QStringLiteral("cxButtonFilePrint"));
     cxButtonEmail = findChild<QToolButton *>(QStringLiteral("cxButtonEmail"));
-    PopupMenuPrint = new QMenu(this);
-    PopupMenuPrint->setObjectName(QStringLiteral("PopupMenuPrint"));
-    PopupMenuItemPrintGrid = PopupMenuPrint->addAction(ActionQGridExport->icon(), QStringLiteral("Grid"));
-    PopupMenuItemPrintGrid->setObjectName(QStringLiteral("PopupMenuItemPrintGrid"));
-    connect(PopupMenuItemPrintGrid, &QAction::triggered, this, &TFrameEditorTicket::PopupMenuItemPrintGridClick);
-    PopupMenuItemPrintTicket = PopupMenuPrint->addAction(QStringLiteral("Ticket"));
-    PopupMenuItemPrintTicket->setObjectName(QStringLiteral("PopupMenuItemPrintTicket"));
-    connect(PopupMenuItemPrintTicket, &QAction::triggered, ActionFilePrint, &QAction::trigger);
-    PopupMenuEmail = new QMenu(this);
-    PopupMenuEmail->setObjectName(QStringLiteral("PopupMenuEmail"));
-    EmailGrid1 = PopupMenuEmail->addAction(QStringLiteral("Grid"));
-    EmailGrid1->setObjectName(QStringLiteral("EmailGrid1"));
-    connect(EmailGrid1, &QAction::triggered, ActionQGridEmail, &QAction::trigger);
-    TicketEmail = PopupMenuEmail->addAction(QStringLiteral("Ticket"));
-    TicketEmail->setObjectName(QStringLiteral("TicketEmail"));
-    connect(TicketEmail, &QAction::triggered, ActionEmail, &QAction::trigger);
-    connect(ActionEmail, &QAction::changed, this, [this] { TicketEmail->setEnabled(ActionEmail->isEnabled()); });
-    TicketEmail->setEnabled(ActionEmail->isEnabled());
-    for (auto [button, menu] : {std::pair{cxButtonFilePrint, PopupMenuPrint}, std::pair{cxButtonEmail, PopupMenuEmail}}) {
-        if (!button)
-            continue;
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        button->setFixedWidth(40);
-    }
+    const TTicketEditorMenus menus = AddTicketEditorMenus(this, [this] { PopupMenuItemPrintGridClick(); });
+    PopupMenuPrint = menus.PopupMenuPrint;
+    PopupMenuItemPrintGrid = menus.PopupMenuItemPrintGrid;
+    PopupMenuItemPrintTicket = menus.PopupMenuItemPrintTicket;
+    PopupMenuEmail = menus.PopupMenuEmail;
+    EmailGrid1 = menus.EmailGrid1;
+    TicketEmail = menus.TicketEmail;
 }
 
 // The filter panel at the left, the inspector above the grid at the right and the navigator row
@@ -396,11 +379,8 @@ void TFrameEditorTicket::PopupMenuItemPrintGridClick()
 
 void TFrameEditorTicket::ActionFilePrintExecute()
 {
-    Data::Dataset *dataset = ticketData();
-    if (!dataset || dataset->state() != Data::DatasetState::Browse) {
-        information(QStringLiteral("The current Ticket must be saved before printing."));
+    if (!TicketListReadyToPrint(ticketData()))
         return;
-    }
     if (deletedChosen()) {
         TFrameEditor::ActionFilePrintExecute();
         return;
@@ -416,15 +396,8 @@ void TFrameEditorTicket::ActionFilePrintExecute()
 
 void TFrameEditorTicket::ActionEmailExecute()
 {
-    Data::Dataset *dataset = ticketData();
-    if (!dataset || !dataset->isActive() || dataset->isEmpty()) {
-        information(QStringLiteral("There are no Tickets to email."));
+    if (!TicketListReadyToEmail(ticketData()))
         return;
-    }
-    if (dataset->state() != Data::DatasetState::Browse) {
-        information(QStringLiteral("The current Ticket must be saved before emailing."));
-        return;
-    }
     if (deletedChosen()) {
         TFrameEditor::ActionEmailExecute();
         return;

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
+#include "MasterData/TicketEditors/FrameEditorTicketAgri.h"
 #include "Platform/Ui/Component.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -24,4 +25,13 @@ void RegisterTicketEditorScreen()
             static_cast<TFrameEditorTicket *>(page)->BeforeDestruction();
     };
     TileScreens::Register(QStringLiteral("TFrameEditorTicket"), screen);
+
+    // The agricultural editor opens its default table on the newest day itself.
+    TTileScreen agri;
+    agri.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameEditorTicketAgri>(context.mainWindow); };
+    agri.beforeFree = [](QWidget *page, TTileScreenContext &context) {
+        if (!context.terminating)
+            static_cast<TFrameEditorTicketAgri *>(page)->BeforeDestruction();
+    };
+    TileScreens::Register(QStringLiteral("TFrameEditorTicketAgri"), agri);
 }

@@ -168,6 +168,9 @@ int DBNavigator::indexOf(Button button)
 void DBNavigator::setButtonHint(Button button, const QString &hint)
 {
     m_buttons.value(button)->setToolTip(hint);
+    // A custom button has no picture of its own: it says what its hint says.
+    if (button == Button::Custom)
+        m_buttons.value(button)->setText(hint);
 }
 
 void DBNavigator::clickButton(Button button)

@@ -344,8 +344,12 @@ void TDMTicketsAgri::QueryTicketAfterOpen(Data::Dataset *dataset)
 {
     {
         const Data::DetachedHandler detach(DataSourceTicket, &Data::DataSource::dataChange, this, &TDMTicketsAgri::DataSourceTicketDataChange);
-        LoadFieldLabels(dataset, moduleFolderName);
-        LoadFieldSettings(dataset, moduleFolderName);
+        // The ticket columns are named as on every ticket list; the grading columns by this
+        // module's own file.
+        for (const QString &folder : {TicketTableFamily::ModuleFolderName, moduleFolderName}) {
+            LoadFieldLabels(dataset, folder);
+            LoadFieldSettings(dataset, folder);
+        }
     }
     copyRegisterPrintSettings();
     QueryWeighedBy->open();
@@ -412,7 +416,7 @@ void TDMTicketsAgri::QueryTicketAfterInsert(Data::Dataset *)
         throw VdError(QStringLiteral("The database gave no identifier for the new ticket; the ticket cannot be saved."));
     QueryTicket->fieldByName(QStringLiteral("ml_uuid"))->setValue(uuid.toString());
     Data::Field *date = QueryTicket->fieldByName(QStringLiteral("ticket_date"));
-    date->setAsDateTime(QDateTime::currentDateTime());
+    date->setAsDateTime(UseSelectedDate && SelectedDate.isValid() ? SelectedDate : QDateTime::currentDateTime());
     QueryTicket->fieldByName(QStringLiteral("ticket_date_date"))->setValue(date->value());
     // SQLite knows no users: there the weigher is the one signed in to the computer.
     Data::Connection *connection = DMDatabase->GetConnection();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -96,6 +97,9 @@ public:
     std::unique_ptr<TDMTruck> DMTruck;
     std::unique_ptr<TDMReportCustomTicketAgri> DMReportCustomTicketAgri;
     QStringList DatasetCaptions;
+    // While set, a ticket inserted in the list is dated SelectedDate instead of now.
+    bool UseSelectedDate = false;
+    QDateTime SelectedDate;
 
 public slots:
     void QueryTicketBeforeOpen(Data::Dataset *dataset);

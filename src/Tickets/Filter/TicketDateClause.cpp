@@ -1,5 +1,7 @@
 #include "Tickets/Filter/TicketDateClause.h"
 
+#include <algorithm>
+
 namespace TicketDateClause {
 
 namespace {
@@ -12,7 +14,44 @@ QString quotedList(const QStringList &days)
     return quoted.join(QStringLiteral(", "));
 }
 
+const QString dayFormat = QStringLiteral("yyyy-MM-dd");
+const QString timeFormat = QStringLiteral("HH:mm:ss");
+
+QString dayAndTime(const QString &day, const QTime &time)
+{
+    return Quoted(day + QLatin1Char(' ') + time.toString(timeFormat));
+}
+
 } // namespace
+
+Selection SelectionOfDays(const QList<QDate> &days, bool times, const QTime &startTime, const QTime &endTime)
+{
+    QList<QDate> sorted = days;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    Selection selection;
+    for (const QDate &day : sorted)
+        selection.days << day.toString(dayFormat);
+    selection.spannedDays = sorted.isEmpty() ? 0 : int(sorted.first().daysTo(sorted.last())) + 1;
+    selection.times = times;
+    selection.startTime = startTime;
+    selection.endTime = endTime;
+    return selection;
+}
+
+QString AgriTicketCondition(const Selection &s)
+{
+    if (s.days.isEmpty())
+        return QString();
+    if (s.contiguous() && s.times)
+        return QStringLiteral("ticket_date >= %1 AND ticket_date <= %2").arg(dayAndTime(s.days.first(), s.startTime),
+                                                                              dayAndTime(s.days.last(), s.endTime));
+    if (s.days.size() == 1)
+        return QStringLiteral("ticket_date_date = ") + Quoted(s.days.first());
+    if (s.contiguous())
+        return QStringLiteral("ticket_date_date >= %1 AND ticket_date_date <= %2").arg(Quoted(s.days.first()), Quoted(s.days.last()));
+    return QStringLiteral("ticket_date_date IN (") + quotedList(s.days) + QLatin1Char(')');
+}
 
 QString Quoted(const QString &text)
 {

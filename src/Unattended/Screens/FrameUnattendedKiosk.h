@@ -14,6 +14,9 @@ class TDMSendMail;
 class TDMUnattendedBase;
 class TFrameIPCamera;
 class TWeighOutSettings;
+namespace Data {
+class Dataset;
+}
 namespace Sys {
 struct WindowMessage;
 }
@@ -76,6 +79,9 @@ public:
     bool PrintTicket(const QString &tableName, int serialNumber, int operation);
     // One attachment row per snapshot the cameras take for the operation.
     void SaveSnapshots(int serialNumber, int operation, const QString &tableName);
+    // Re-print: the stored ticket again on the rows for outbound tickets. Nothing before the
+    // first ticket; an error is logged under "ActionReprintExecute()", and false.
+    bool ReprintTicket(const QString &tableName, int serialNumber);
 
 protected:
     // The zero test: whether the weight lies outside the band counted as zero.
@@ -141,9 +147,21 @@ protected:
     // The row was not stored (stored false), or it was and printing it failed.
     virtual void ShowSaveFailed(bool stored) = 0;
 
-    // The recipients of the ticket's mail: the contacts of the order's company, the customer,
-    // the order and the truck.
+    // The recipients of the ticket's mail: the contacts of the current rows of the contact
+    // lists.
     virtual void AddEmailRecipients(TDMSendMail &mail);
+    // The lists whose current rows' contact_email receive the mail, in this order: the order's
+    // company, the customer, the order and the truck.
+    virtual QList<const Data::Dataset *> MailContactLists() const;
+    // The ticket's columns the mail's summary reads.
+    virtual QString MailSummaryColumns() const;
+    // The mail's lines after the subject line, from the ticket's summary row.
+    virtual void AddMailBodyLines(const Data::Dataset &ticket, QStringList &body) const;
+    // Pieces of the body: "Date: " in the locale's short form, the three weight lines in the
+    // ticket's unit, and a column's text.
+    static QString MailDateLine(const Data::Dataset &ticket);
+    static QStringList MailWeightLines(const Data::Dataset &ticket);
+    static QString MailText(const Data::Dataset &ticket, const char *column);
     // After a print: Re-print may be offered.
     virtual void TicketPrinted() {}
 

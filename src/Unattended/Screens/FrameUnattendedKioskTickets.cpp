@@ -213,18 +213,9 @@ void TFrameUnattendedKiosk::mailTicket(const QString &tableName, int serialNumbe
     mail.Subject = subject;
     QStringList &body = mail.GetPlainText();
     body << subject;
-    const std::unique_ptr<Data::Query> ticket = ticketQuery(
-        QStringLiteral("ticket_date, truck_id, customer_id,\ncontract_id, item, gross, tare, net, ticket_unit"), tableName, serialNumber);
-    if (!ticket->isEmpty()) {
-        const QString unit = textOf(*ticket, "ticket_unit");
-        const Data::Field *date = ticket->findField(QStringLiteral("ticket_date"));
-        body << QStringLiteral("Date: ") + (date ? QLocale().toString(date->asDateTime(), QLocale::ShortFormat) : QString())
-             << QStringLiteral("Truck: ") + textOf(*ticket, "truck_id") << QStringLiteral("Customer: ") + textOf(*ticket, "customer_id")
-             << QStringLiteral("Order: ") + textOf(*ticket, "contract_id") << QStringLiteral("Item: ") + textOf(*ticket, "item")
-             << QString() << QStringLiteral("Gross: %1 %2").arg(integerOf(*ticket, "gross")).arg(unit)
-             << QStringLiteral("Tare: %1 %2").arg(integerOf(*ticket, "tare")).arg(unit)
-             << QStringLiteral("Net: %1 %2").arg(integerOf(*ticket, "net")).arg(unit);
-    }
+    const std::unique_ptr<Data::Query> ticket = ticketQuery(MailSummaryColumns(), tableName, serialNumber);
+    if (!ticket->isEmpty())
+        AddMailBodyLines(*ticket, body);
     ticket->close();
     for (const QString &pdf : pdfs)
         mail.AddAttachment(pdf);
@@ -233,13 +224,61 @@ void TFrameUnattendedKiosk::mailTicket(const QString &tableName, int serialNumbe
         mail.ActionSendUsingSMTP->trigger();
 }
 
-void TFrameUnattendedKiosk::AddEmailRecipients(TDMSendMail &mail)
+QString TFrameUnattendedKiosk::MailSummaryColumns() const
+{
+    return QStringLiteral("ticket_date, truck_id, customer_id,\ncontract_id, item, gross, tare, net, ticket_unit");
+}
+
+QString TFrameUnattendedKiosk::MailDateLine(const Data::Dataset &ticket)
+{
+    const Data::Field *date = ticket.findField(QStringLiteral("ticket_date"));
+    return QStringLiteral("Date: ") + (date ? QLocale().toString(date->asDateTime(), QLocale::ShortFormat) : QString());
+}
+
+QStringList TFrameUnattendedKiosk::MailWeightLines(const Data::Dataset &ticket)
+{
+    const QString unit = textOf(ticket, "ticket_unit");
+    return {QStringLiteral("Gross: %1 %2").arg(integerOf(ticket, "gross")).arg(unit), QStringLiteral("Tare: %1 %2").arg(integerOf(ticket, "tare")).arg(unit),
+            QStringLiteral("Net: %1 %2").arg(integerOf(ticket, "net")).arg(unit)};
+}
+
+QString TFrameUnattendedKiosk::MailText(const Data::Dataset &ticket, const char *column)
+{
+    return textOf(ticket, column);
+}
+
+void TFrameUnattendedKiosk::AddMailBodyLines(const Data::Dataset &ticket, QStringList &body) const
+{
+    body << MailDateLine(ticket) << QStringLiteral("Truck: ") + textOf(ticket, "truck_id") << QStringLiteral("Customer: ") + textOf(ticket, "customer_id")
+         << QStringLiteral("Order: ") + textOf(ticket, "contract_id") << QStringLiteral("Item: ") + textOf(ticket, "item") << QString()
+         << MailWeightLines(ticket);
+}
+
+QList<const Data::Dataset *> TFrameUnattendedKiosk::MailContactLists() const
 {
     TDMUnattendedBase *data = KioskData();
-    for (const Data::Dataset *list : {static_cast<Data::Dataset *>(data->QueryCompanyInfo), static_cast<Data::Dataset *>(data->QueryCustomer),
-                                      static_cast<Data::Dataset *>(data->QueryOrder), static_cast<Data::Dataset *>(data->QueryTruck)}) {
+    return {data->QueryCompanyInfo, data->QueryCustomer, data->QueryOrder, data->QueryTruck};
+}
+
+void TFrameUnattendedKiosk::AddEmailRecipients(TDMSendMail &mail)
+{
+    for (const Data::Dataset *list : MailContactLists()) {
         const QString contacts = contactOf(list);
         if (!contacts.isEmpty())
             mail.AddRecipients(contacts);
+    }
+}
+
+bool TFrameUnattendedKiosk::ReprintTicket(const QString &tableName, int serialNumber)
+{
+    if (serialNumber < 1)
+        return false;
+    try {
+        return PrintTicket(tableName, serialNumber, 2);
+    } catch (const std::exception &error) {
+        // A slot lets no error out: the driver's tap ends here, and the office reads the log.
+        Log(QStringLiteral("ActionReprintExecute()"), QStringLiteral("The ticket was not printed."), QString::fromUtf8(error.what()).left(255),
+            QString::number(serialNumber));
+        return false;
     }
 }
