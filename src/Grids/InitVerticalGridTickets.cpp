@@ -21,7 +21,7 @@ bool askOwner(QObject *owner, const char *method)
 
 Ui::EditRepositoryItem *ticketStateLookup(QObject *owner)
 {
-    if (!owner || !(IsOfClass(owner, "TDMTickets") || IsOfClass(owner, "TDMTicketsPrint")))
+    if (!owner || !(IsOfClass(owner, "TDMTickets") || IsOfClass(owner, "TDMTicketsPrint") || IsOfClass(owner, "TDMTicketsAgri")))
         return nullptr;
     for (QObject *child : owner->children())
         if (IsOfClass(child, "TDMTicketSettings"))

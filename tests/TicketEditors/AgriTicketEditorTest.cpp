@@ -4,6 +4,7 @@
 #include "AgriEditorFixture.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "Tickets/Filter/TicketDateClause.h"
@@ -268,6 +269,22 @@ TEST_P(AgriTicketEditorFrame, AQueryTextWithoutTheSignatureJoinStillLoads)
     chooseAgriActive();
     EXPECT_TRUE(agriList()->isActive());
     EXPECT_EQ(agriNumbers(), QList<int>{1});
+}
+
+TEST_P(AgriTicketEditorFrame, TheGridAndTheInspectorNameTheColumnsAndTheStates)
+{
+    addTicket(1, "2025-03-05 05:00:00", "shipment_ticket", -1);
+    addTicket(2, "2025-03-05 06:00:00", "shipment_ticket", -2);
+    openAgri();
+    Ui::GridColumn *status = agriView()->findColumnByFieldName("parent_serial_number");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(agriView()->findColumnByFieldName("serial_number")->shownCaption(), "Serial Number") << "no raw column names";
+    EXPECT_EQ(agriView()->findColumnByFieldName("moisture")->shownCaption(), "Moisture %");
+    for (const auto &[number, name] : {std::pair{1, "Inbound"}, std::pair{2, "Complete"}}) {
+        ASSERT_TRUE(agriList()->locate("ticket_number", number));
+        EXPECT_EQ(agriView()->recordText(agriList()->currentRow(), status), name);
+    }
+    EXPECT_GT(agriEditor->cxDBVerticalGridFrameEditor->rowCount(), 0) << "the inspector shows from the start";
 }
 
 // The after-import step runs after every import attempt: here through "Import Table..." with its

@@ -31,6 +31,7 @@
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/VerticalGrid.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
+#include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -62,6 +63,8 @@ TFrameEditorTicketAgri::TFrameEditorTicketAgri(QWidget *owner) : TFrameEditor(ow
 {
     setProperty("HelpContext", 6042);
     FDMTicketsAgri = std::make_unique<TDMTicketsAgri>();
+    FDMTicketSettings.reset(Ui::Create<TDMTicketSettings>(nullptr));
+    FDMTicketsAgri->setProperty("ticketSettingsModule", QVariant::fromValue<QObject *>(FDMTicketSettings.get()));
     createActions();
     createControls();
     createMenus();
@@ -81,6 +84,7 @@ TFrameEditorTicketAgri::~TFrameEditorTicketAgri()
     cxDBVerticalGridFrameEditor->setDataSource(nullptr);
     FSelectedSerialNumbers.clear();
     FDMTicketsAgri.reset();
+    FDMTicketSettings.reset();
 }
 
 QAction *TFrameEditorTicketAgri::filterAction(const char *name, const QString &caption, void (TFrameEditorTicketAgri::*handler)(),

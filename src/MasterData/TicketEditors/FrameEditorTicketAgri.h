@@ -10,6 +10,7 @@
 class QComboBox;
 class QRadioButton;
 class QTimeEdit;
+class TDMTicketSettings;
 class TDMTicketsAgri;
 namespace Data {
 class Query;
@@ -154,6 +155,8 @@ private:
     QString writeTicketPdf(const QString &path, int serialNumber);
 
     std::unique_ptr<TDMTicketsAgri> FDMTicketsAgri;
+    // The names of the ticket states in the grid and the inspector.
+    std::unique_ptr<TDMTicketSettings> FDMTicketSettings;
     TTicketList FSelectedSerialNumbers;
     std::function<QDate()> FToday = [] { return QDate::currentDate(); };
     bool FFilterOnSelection = true;
