@@ -42,6 +42,12 @@ public:
     explicit TFrameEditorTicket(QWidget *owner) : TFrameEditor(owner, {"ActionFileRestore", "ActionFileMove"}) {}
 };
 
+class TFrameEditorTicketRetail : public TFrameEditor {
+    Q_OBJECT
+public:
+    explicit TFrameEditorTicketRetail(QWidget *owner) : TFrameEditor(owner, {"ActionFileRestore", "ActionFileMove"}) {}
+};
+
 class TFrameChartLoadSummary : public QFrame {
     Q_OBJECT
 public:
@@ -344,6 +350,25 @@ TEST_F(FormMainTilesTest, TheTicketBrowserShowsRestoreAndMoveWithTheirOwnIcons)
     DialogAnswerer ok(Ui::mbOK);
     form->dxTileControl1ItemEditorTickets->click();
     EXPECT_FALSE(form->dxNavBar1ItemFileRestore->isVisible()) << "no Restore or Move for agricultural tickets";
+}
+
+TEST_F(FormMainTilesTest, RetailSitesBrowseTheirSalesWithRestoreAndMove)
+{
+    QPointer<FakeScreens::TFrameEditorTicketRetail> editor;
+    ScopedTileScreen sales("TFrameEditorTicketRetail",
+                           [&](QWidget *owner) { return (editor = new FakeScreens::TFrameEditorTicketRetail(owner)).data(); });
+    setWeighOut("WeighOutViewType", 5);
+    auto form = makeForm();
+    form->show();
+    DialogAnswerer ok(Ui::mbOK);
+    form->dxTileControl1ItemEditorTickets->click();
+    ASSERT_TRUE(editor) << ok.texts().join('|').toStdString();
+    EXPECT_TRUE(ok.texts().isEmpty()) << ok.texts().join('|').toStdString();
+    EXPECT_TRUE(form->dxNavBar1ItemFileRestore->isVisible());
+    EXPECT_TRUE(form->dxNavBar1ItemFileMove->isVisible());
+    EXPECT_EQ(form->dxNavBar1ItemFileMove->action(), editor->action("ActionFileMove"));
+    EXPECT_EQ(form->dxNavBar1ItemFileRestore->action(), editor->action("ActionFileRestore"));
+    form->ActionHome->trigger();
 }
 
 TEST_F(FormMainTilesTest, VehiclePositionCheckInFullScreenKeepsTheWeighingPage)

@@ -18,4 +18,18 @@ TEST(TileRegistration, TheProgramRegistersBothWeighingScreens)
     }
 }
 
+// The Tickets tile asks for the standard or the retail ticket editor by the industry.
+TEST(TileRegistration, TheProgramRegistersBothTicketEditors)
+{
+    RegisterTileScreens();
+    for (const char *screen : {"TFrameEditorTicket", "TFrameEditorTicketRetail"}) {
+        const TTileScreen *registered = TileScreens::Find(screen);
+        ASSERT_NE(registered, nullptr) << screen;
+        EXPECT_TRUE(registered->create) << screen;
+        EXPECT_TRUE(registered->beforeFree) << screen;
+    }
+    TileScreens::Unregister("TFrameEditorTicket");
+    TileScreens::Unregister("TFrameEditorTicketRetail");
+}
+
 } // namespace

@@ -71,7 +71,9 @@ const SelectionCase cases[] = {
     {"AgriculturalFocusedRowHasNoNumber", Rule::Agricultural, false, {0}, 2, {{5, 0}}, 2},
     {"AgriculturalGridModeHasNoNumbers", Rule::Agricultural, true, {0, 1}, 2, {{100, 0}, {99, 0}}, 1},
     {"AgriculturalWalkHasNumbers", Rule::Agricultural, false, {0, 1, 3}, 2, {{100, 8}, {42, 9}, {99, 7}}, 2},
-    {"RetailNoneTicked", Rule::Retail, false, {}, 3, {{42, 0}}, 3},
+    {"RetailNoneTickedHasTheNumber", Rule::Retail, false, {}, 3, {{42, 9}}, 3},
+    {"RetailOneTickedIsTheFocusedRow", Rule::Retail, false, {0}, 2, {{5, 3}}, 2},
+    {"RetailGridModeHasNumbers", Rule::Retail, true, {0, 1}, 2, {{100, 8}, {99, 7}}, 1},
     {"RetailWalkHasNumbers", Rule::Retail, false, {2, 3}, 0, {{42, 9}, {5, 3}}, 0},
 };
 

@@ -9,6 +9,9 @@
 //   agri-ticket-editor  the agricultural ticket editor of the Tickets tile over "shipment_ticket"
 //                   (tickets of this week), with this week chosen; "deleted" after it lists the
 //                   deleted tickets (two are deleted first)
+//   retail-ticket-editor  the retail ticket editor of the Tickets tile over "retail_sales" (sales
+//                   of yesterday and today with their lines), the second sale of today focused;
+//                   "note" after it opens the drop-down of that sale's note
 //   pivot-grid      the pivot table frame in a window of its own over invoice lines, with the
 //                   print and export buttons a summary screen gives it
 //   invoice-editor  the Invoices tile's page in a main window as large as the screen, over
@@ -64,6 +67,13 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterData/TicketEditors/TicketNumberTileScreen.h"
+#include <QTableView>
+#include "Tickets/Retail/Data/DMTicketsRetail.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/EditRepository.h"
+#include "MasterData/TicketEditors/FrameEditorTicketRetail.h"
 #include "Shell/TileScreens.h"
 #include "Platform/Data/Connection.h"
 #include "Reports/DMTicketPrinter.h"
@@ -312,6 +322,92 @@ int showAgriTicketEditor(QApplication &app, const QStringList &options)
     editor->ActionFilterDateThisWeek->trigger();
     const int result = app.exec();
     Ui::SetMainForm(nullptr);
+    delete editor;
+    return result;
+}
+
+// Sales of "retail_sales" of yesterday and today, two or three lines each, in the retail editor.
+int showRetailTicketEditor(QApplication &app, const QStringList &options)
+{
+    MenuImages = new TMenuImages;
+    prepareDatabase();
+    Data::Connection *db = DMDatabase->GetConnection();
+    db->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('retail_sales', 'Retail Sales')"));
+    DMDatabase->SchemaUpdateEnabled = true;
+    TicketTableFamily::UpdateFamily(QStringLiteral("retail_sales"), TicketTableFamily::Family::Retail);
+    DMDatabase->SchemaUpdateEnabled = false;
+    DMLookupTables->LoadTicketTables();
+    {
+        TWeighOutSettings settings;
+        settings.DefaultTicketTable = QStringLiteral("retail_sales");
+        settings.WeighOutViewType = 5;
+        settings.Save();
+    }
+    struct Line {
+        const char *material, *description;
+        double quantity, total;
+    };
+    struct Sale {
+        int number, day;
+        const char *truck, *customer, *note;
+        std::initializer_list<Line> lines;
+    };
+    const Sale sales[] = {
+        {3101, -1, "T4", "C100", "", {{"SAND", "Washed sand", 1.25, 31.25}, {"GRAVEL", "Pea gravel", 0.8, 24.00}}},
+        {3102, 0, "T7", "C200", "Deliver to the back gate", {{"SAND", "Washed sand", 2.5, 62.50}, {"MULCH", "Cedar mulch", 3.0, 45.00},
+                                                                {"STONE", "River stone", 0.5, 40.25}}},
+        {3103, 0, "T9", "C100", "", {{"GRAVEL", "Pea gravel", 1.1, 33.00}, {"SAND", "Washed sand", 0.6, 15.00}}},
+    };
+    for (const Sale &sale : sales) {
+        const QString uuid = QUuid::createUuid().toString();
+        db->execSQL(QStringLiteral("INSERT INTO retail_sales (ml_uuid, ticket_number, ticket_date, parent_serial_number, truck_id, customer_id, "
+                                   "ticket_unit, gross, tare, total_tare, net, note) VALUES (:u, :n, datetime('now', 'localtime', :d), -2, :t, "
+                                   ":c, 'kg', 18400, 12100, 12100, 6300, :note)"),
+                    {uuid, sale.number, QStringLiteral("%1 day").arg(sale.day), QString::fromLatin1(sale.truck), QString::fromLatin1(sale.customer),
+                     QString::fromLatin1(sale.note)});
+        const int serial = db->execSQLScalar(QStringLiteral("SELECT serial_number FROM retail_sales WHERE ml_uuid = :u"), {uuid}).toInt();
+        for (const Line &line : sale.lines)
+            db->execSQL(QStringLiteral("INSERT INTO retail_sales_item (ml_uuid, parent_serial_number, material_code, item_description, "
+                                       "item_qty, item_uom, item_net, item_total, gross, tare, net) VALUES (:u, :p, :m, :d, :q, 'kg', :q, :t, 0, 0, 0)"),
+                        {QUuid::createUuid().toString(), serial, QString::fromLatin1(line.material), QString::fromLatin1(line.description),
+                         line.quantity, line.total});
+    }
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Vendrel - Tickets"));
+    Ui::SetMainForm(&main);
+    auto *layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RegisterTicketEditorScreen();
+    TTileScreenContext context;
+    context.mainWindow = &main;
+    auto *editor = static_cast<TFrameEditorTicketRetail *>(TileScreens::Find(QStringLiteral("TFrameEditorTicketRetail"))->create(context));
+    layout->addWidget(editor);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main.show();
+    Ui::GridTableView *view = editor->GetFrameQGridTicketInbound()->cxGridFrameQGridDBTableView1;
+    Data::Dataset *list = view->dataSet();
+    for (int row = 0; list && row < list->recordCount(); ++row)
+        if (list->valueAt(row, list->fieldByName(QStringLiteral("ticket_number"))).toInt() == 3102)
+            view->setFocusedRecordIndex(row);
+    if (options.contains(QStringLiteral("note"))) {
+        QTimer::singleShot(500, &main, [view] {
+            Ui::GridColumn *note = view->findColumnByFieldName(QStringLiteral("note"));
+            QTableView *table = view->table();
+            if (!note || !table)
+                return;
+            const QModelIndex cell = table->model()->index(table->currentIndex().row(), view->columns().indexOf(note));
+            table->scrollTo(cell);
+            table->setCurrentIndex(cell);
+            table->edit(cell);
+            if (auto *memo = table->findChild<Ui::MemoPopupEdit *>())
+                memo->showPopup();
+        });
+    }
+    const int result = app.exec();
+    Ui::SetMainForm(nullptr);
+    for (Data::Dataset *data : {editor->GetDMTicketsRetail()->QueryTicketItem, editor->GetDMTicketsRetail()->QueryTicketInbound})
+        if (data->state() != Data::DatasetState::Browse)
+            data->cancel();
     delete editor;
     return result;
 }
@@ -583,10 +679,12 @@ int main(int argc, char *argv[])
         return showTicketEditor(app, plain.mid(1));
     if (window == QLatin1String("agri-ticket-editor"))
         return showAgriTicketEditor(app, plain.mid(1));
+    if (window == QLatin1String("retail-ticket-editor"))
+        return showRetailTicketEditor(app, plain.mid(1));
     if (window == QLatin1String("map"))
         return showMap(app, arguments, plain.mid(1));
     out << "vendrel-show-window split-weigh|manual-weight|compact-screen|ticket-screen|pivot-grid|invoice-editor|"
-           "ticket-table-editor|ticket-editor|agri-ticket-editor|map|device-settings|card-reader-settings|system-settings|scale-settings|"
+           "ticket-table-editor|ticket-editor|agri-ticket-editor|retail-ticket-editor|map|device-settings|card-reader-settings|system-settings|scale-settings|"
            "web-camera-settings|truck-editor "
            "[weights...|deleted|editing|background /dev/pts/N]"
         << Qt::endl;

@@ -175,15 +175,15 @@ public slots:
     virtual void ActionLayoutResetExecute();
     void ActionQGridFindPanelVisibleExecute();
     void ActionQGridFilterBoxVisibleExecute();
-    void ActionQGridExpandAllExecute();
-    void ActionQGridCollapseAllExecute();
+    virtual void ActionQGridExpandAllExecute();
+    virtual void ActionQGridCollapseAllExecute();
     void ActionQGridExportExecute();
     void ActionQGridLayoutExecute();
     void ActionQGridLayoutOpenExecute();
     void ActionQGridLayoutSaveExecute();
     void ActionQGridLayoutSaveAsExecute();
     void ActionQGridLayoutResetExecute();
-    void ActionQGridToggleGridLinesExecute();
+    virtual void ActionQGridToggleGridLinesExecute();
     void ActionQGridEmailExecute();
     void ActionQGridImmediateEditorExecute();
     void ActionQGridShowRulesManagerDialogExecute();
@@ -201,7 +201,7 @@ public slots:
     void ActionExportProgressExecute();
     void ActionExportExcelExecute();
     virtual void ActionExportPDFExecute();
-    void ActionBestFitExecute();
+    virtual void ActionBestFitExecute();
     void ActionZoomInExecute();
     void ActionZoomOutExecute();
     void ActionZoomResetExecute();
@@ -218,6 +218,9 @@ public slots:
     void cxDBVerticalGridFrameEditorResize();
 
 protected:
+    // The grid frame that the grid export, its e-mail and the side bar's Excel and PDF exports
+    // write: the frame's own grid unless an editor shows its records in a grid of its own.
+    virtual TFrameQGrid *ExportGridFrame() const { return FFrameQGrid; }
     // Called at the end of SetDataSource with the new source, which may be null.
     virtual void DataSourceChanged(Data::DataSource *dataSource);
     // Called by the navigator's button handler after the frame's own handling.

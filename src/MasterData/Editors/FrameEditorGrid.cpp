@@ -220,8 +220,8 @@ void TFrameEditor::ActionQGridCollapseAllExecute()
 
 void TFrameEditor::ActionQGridExportExecute()
 {
-    if (FFrameQGrid)
-        FFrameQGrid->GridExport->trigger();
+    if (TFrameQGrid *grid = ExportGridFrame())
+        grid->GridExport->trigger();
 }
 
 void TFrameEditor::ActionQGridLayoutOpenExecute()
@@ -258,8 +258,9 @@ void TFrameEditor::ActionQGridToggleGridLinesExecute()
 void TFrameEditor::ActionQGridEmailExecute()
 {
     // Only a file this export wrote is mailed; a cancelled export sends nothing.
-    if (FFrameQGrid && FFrameQGrid->ExportGrid(false))
-        SendFileAsEmail(FFrameQGrid->DocumentName);
+    TFrameQGrid *grid = ExportGridFrame();
+    if (grid && grid->ExportGrid(false))
+        SendFileAsEmail(grid->DocumentName);
 }
 
 void TFrameEditor::ActionQGridImmediateEditorExecute()

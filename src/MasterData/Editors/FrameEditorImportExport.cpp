@@ -150,14 +150,14 @@ void TFrameEditor::ActionExportProgressExecute()
 
 void TFrameEditor::ActionExportExcelExecute()
 {
-    if (FFrameQGrid)
-        FFrameQGrid->ExportFileTypeIndex = gridExportExcel;
+    if (TFrameQGrid *grid = ExportGridFrame())
+        grid->ExportFileTypeIndex = gridExportExcel;
     ActionQGridExport->trigger();
 }
 
 void TFrameEditor::ActionExportPDFExecute()
 {
-    if (FFrameQGrid)
-        FFrameQGrid->ExportFileTypeIndex = gridExportPdf;
+    if (TFrameQGrid *grid = ExportGridFrame())
+        grid->ExportFileTypeIndex = gridExportPdf;
     ActionQGridExport->trigger();
 }

@@ -4,16 +4,21 @@
 
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "MasterData/TicketEditors/FrameEditorTicketAgri.h"
+#include "MasterData/TicketEditors/FrameEditorTicketRetail.h"
 #include "Platform/Ui/Component.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
-void RegisterTicketEditorScreen()
+namespace {
+
+// The standard and the retail editor open alike: on the weigh-out default table, at its newest day.
+template <class Editor>
+void registerDateFilterEditor(const char *name)
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * {
-        auto *editor = Ui::Create<TFrameEditorTicket>(context.mainWindow);
+        auto *editor = Ui::Create<Editor>(context.mainWindow);
         TWeighOutSettings settings;
         TFrameTicketDateFilter *filter = editor->GetFrameTicketDateFilter();
         filter->SetTicketTableName(settings.DefaultTicketTable);
@@ -22,9 +27,17 @@ void RegisterTicketEditorScreen()
     };
     screen.beforeFree = [](QWidget *page, TTileScreenContext &context) {
         if (!context.terminating)
-            static_cast<TFrameEditorTicket *>(page)->BeforeDestruction();
+            static_cast<Editor *>(page)->BeforeDestruction();
     };
-    TileScreens::Register(QStringLiteral("TFrameEditorTicket"), screen);
+    TileScreens::Register(QString::fromLatin1(name), screen);
+}
+
+} // namespace
+
+void RegisterTicketEditorScreen()
+{
+    registerDateFilterEditor<TFrameEditorTicket>("TFrameEditorTicket");
+    registerDateFilterEditor<TFrameEditorTicketRetail>("TFrameEditorTicketRetail");
 
     // The agricultural editor opens its default table on the newest day itself.
     TTileScreen agri;

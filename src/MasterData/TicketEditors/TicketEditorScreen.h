@@ -1,6 +1,7 @@
 #pragma once
 
-// Registers the standard ticket editor as the screen "TFrameEditorTicket" of the Tickets tile:
-// the editor opens on the weigh-out setting's default ticket table and its newest day; leaving
-// asks about a pending edit first. The agricultural editor is the screen "TFrameEditorTicketAgri".
+// Registers the ticket editors as screens of the Tickets tile: the standard one as
+// "TFrameEditorTicket" and the retail one as "TFrameEditorTicketRetail", each opening on the
+// weigh-out setting's default ticket table and its newest day, and the agricultural one as
+// "TFrameEditorTicketAgri". Leaving asks about a pending edit first.
 void RegisterTicketEditorScreen();

@@ -19,8 +19,8 @@ TRuleFacts factsOf(TTicketSelectionRule rule)
     switch (rule) {
     case TTicketSelectionRule::Chosen: return {2, true, true};
     case TTicketSelectionRule::StandardMove: return {1, true, true};
-    case TTicketSelectionRule::Agricultural:
-    case TTicketSelectionRule::Retail: return {2, false, false};
+    case TTicketSelectionRule::Agricultural: return {2, false, false};
+    case TTicketSelectionRule::Retail: return {2, true, true};
     }
     return {2, true, true};
 }

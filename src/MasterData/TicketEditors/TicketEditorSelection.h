@@ -14,8 +14,10 @@ class GridTableView;
 //   the focused row, with its ticket number;
 // - StandardMove (move and restore of the standard editor): one ticked row is already a
 //   selection; every entry carries its ticket number;
-// - Agricultural and Retail (their restore and move): fewer than two give the focused row;
-//   only the walk over the ticked rows (outside grid mode) carries ticket numbers.
+// - Agricultural (its restore): fewer than two give the focused row; only the walk over the
+//   ticked rows (outside grid mode) carries ticket numbers;
+// - Retail (move and restore of sales): fewer than two give the focused row; every entry
+//   carries its ticket number, which the move's question names.
 // A selection of ticked rows is sorted by the serial numbers' text (so 100 comes before 99);
 // the focused row alone is not sorted. In grid mode the dataset is moved to each ticked row and
 // stays on the last one.

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ class TDMOrder;
 class TDMSource;
 class TDMTruck;
 class TWeighOutSettings;
+struct TTicketRef;
 namespace Data {
 class DataSource;
 class Dataset;
@@ -133,6 +135,16 @@ public:
     const QByteArray &GetSignatureStream() const;
     // SignatureStream becomes a copy of the stream's whole content; empty for none.
     void SetSignatureStream(QIODevice *stream);
+    // Moving and restoring. Asks the operator to confirm the move of the chosen sales (named by
+    // their ticket numbers) and to choose the destination, then moves them there.
+    void MoveTickets(const QList<TTicketRef> &tickets, bool identityInsert);
+    // The chosen sales of the sale list's table go to the destination in one transaction, their
+    // item lines and the lines' attachments with them; with identityInsert they keep their
+    // serial numbers. Into the same table the sales are copied under new serial numbers and
+    // without ticket numbers. A failure leaves every table as it was and is raised.
+    void MoveTicketsToTable(const QList<TTicketRef> &tickets, const QString &destination, bool identityInsert);
+    // The table the operator chooses in the "Destination Table" window; tests choose their own.
+    static std::function<QString()> &DestinationChooser();
     // The printed ticket number of a sale; 0 (after an error dialog) when it cannot be read.
     int GetTicketNumber(int serialNumber, const QString &tableName);
     // The ticket format of the current printer row: its folder and file name joined.
@@ -348,6 +360,10 @@ private:
     QString mailSubject(int ticketNumber) const;
     void mailSale(int ticketNumber, const QStringList &files);
     void mailTickets(const QStringList &files);
+
+    // Moving: the lines of the moved sales (old serial to new) and the lines' attachments.
+    void moveItemLines(const QString &fromTable, const QString &toTable, const QHash<int, int> &newSerials);
+    void moveLineAttachments(const QString &fromTable, const QString &toTable, int fromLine, int toLine);
 
     // The header's field references, bound while it browses; serial_number marks them bound.
     struct InboundFields {
