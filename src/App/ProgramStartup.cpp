@@ -59,6 +59,7 @@
 #include "Unattended/Screens/FormUnattended.h"
 #include "Unattended/Screens/FrameSettingsUnattended.h"
 #include "Unattended/Screens/FrameUnattendedTouch2.h"
+#include "Unattended/Screens/FrameUnattendedTouchQOV.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ void RegisterTileScreens()
     RegisterChartLoadSummaryScreen();
     RegisterInvoiceEditorScreen();
     RegisterUnattendedTerminalScreen();
+    RegisterFuelDepotKioskScreen();
     RegisterUnattendedWindowScreen();
 }
 

@@ -104,8 +104,3 @@ void TDMUnattended::QueryOrderItemAfterOpen(Data::Dataset *)
     QueryCategory->open();
 }
 
-QString TDMUnattended::ticketTableOfItem() const
-{
-    QString table = CurrentValue(QueryOrderItem, QStringLiteral("ticket_table")).toString();
-    return table.isEmpty() ? WeighOutSettings->DefaultTicketTable : table;
-}

@@ -22,7 +22,6 @@ public:
     int AddInboundTicket(QString &tableName, int weight, bool manual, bool fromTruck);
     int CompleteInboundTicket(QString &tableName, int weight, bool manual);
     int AddCompleteTicket(QString &tableName, int weight, bool manual);
-    QString LastWriteError() const { return FLastWriteError; }
     void AssignTicketOrder(bool fromTruck);
     void AssignTicketItem(bool fromTruck);
 
@@ -40,12 +39,7 @@ protected:
     virtual void OnePassTicketStored(int serialNumber);
 
 private:
-    QString ticketTableOfItem() const;
-    int writeNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound);
     void fillInboundRow(Data::Query &row, int weight, bool manual, bool fromTruck);
     void fillCompleteRow(Data::Query &row, int weight, bool manual);
-    void logWrite(const QString &routine, int serial);
-
-    QString FLastWriteError;
     bool FInTruckRule = false;
 };

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "Database/DMEventAlerter.h"
@@ -79,6 +80,19 @@ public:
     // A truck for a card that no truck carries; a card the truck table refuses is dropped quietly.
     void AddCardTruck(const QString &cardNumber);
 
+    // Why the last write stored nothing, in the engine's words; empty after a stored row.
+    QString LastWriteError() const { return FLastWriteError; }
+
+    // The weights of a completion: the heavier weighing is the gross, each weighing keeps its
+    // own manual flag. The weigh-in's stored values first, then the new weighing.
+    struct CompletionWeights {
+        int gross = 0;
+        int manualGross = 0;
+        int tare = 0;
+        int manualTare = 0;
+    };
+    static CompletionWeights SortCompletionWeights(int inGross, int inManualGross, int inTare, int inManualTare, int weight, bool manual);
+
     QString ModuleName() const { return FModuleName; }
     // Whether the change events reach the module (else the writes read the inbound list again).
     bool EventsHeard() const;
@@ -127,6 +141,19 @@ protected:
     void SetAlertOnChange(bool on) { FAlertOnChange = on; }
     // Whether this change is shown: when asked for and the data source's notification option is on.
     virtual bool ShowsChangeAlert() const;
+    // The table a new row goes to: the chosen item's ticket table, else the default table.
+    QString TicketTableOfItem() const;
+    // A new ticket row through the insert dataset: identifier and date, then what fill writes;
+    // posted, read back by its identifier, the inbound list read again when asked and no event
+    // will. The serial number, or 0 with LastWriteError set and the dataset closed; logged
+    // under the routine's name either way.
+    int WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound);
+    // Puts a dataset back as it was read: the change of a failed write is not kept.
+    static void TakeBack(Data::Query *dataset);
+    // The log entry of a write: its serial number, or 0 and the reason.
+    void LogWrite(const QString &routine, int serial);
+    QString FLastWriteError;
+
     // The bound insert field of that name; null when it is not bound.
     Data::Field *InsertField(const QString &name) const;
     void Log(const QString &type, const QString &message1, const QString &message2, const QString &message3 = QString());

@@ -28,6 +28,26 @@ public:
     int GetSerialNumber(const QString &tableName, const QVariant &mlUuid) { return ReadSerialNumber(tableName, mlUuid); }
     void AddTruckForCard(const QString &card) { AddCardTruck(card); }
 
+    // The driver's carrier, truck and trailer as the kiosk's pick boxes hold them, set before a
+    // weigh-in is written.
+    QString OwnerText;
+    QString TruckText;
+    QString TrailerText;
+
+    // The three writes of a weighing. Each returns the serial number of the stored row, or 0
+    // when nothing was stored (LastWriteError then says why); tableName receives the table.
+    // A weigh-in of the pick boxes' truck with the chosen product and load number.
+    int AddInboundTicket(QString &tableName, int weight, bool manual);
+    // The completion of the weigh-in with that serial number (the inbound list's current row
+    // when 0), only while the database still holds it as a weigh-in.
+    int CompleteInboundTicket(QString &tableName, int weight, bool manual, int chosenSerial = 0);
+    // A one-pass ticket against the stored tares of the owner's truck and trailer.
+    int AddCompleteTicket(QString &tableName, int weight, bool manual);
+    // Whether the last completion was refused because the weigh-in was completed elsewhere.
+    bool LastWriteAlreadyCompleted() const { return FAlreadyCompleted; }
+    void SetCustomerFields();
+    void SetItemFields();
+
 public slots:
     void QueryTruckAfterOpen(Data::Dataset *dataset);
     void QueryCategoryAfterScroll(Data::Dataset *dataset);
@@ -42,5 +62,12 @@ protected:
 
 private:
     void changeSchema();
+    void fillInboundRow(Data::Query &row, int weight, bool manual);
+    void fillOnePassRow(Data::Query &row, int weight, bool manual);
+    // Positions the inbound list on the chosen weigh-in after the database says it is still
+    // open; raises when it is not.
+    void locateOpenWeighIn(const QString &tableName, int serial);
+
+    bool FAlreadyCompleted = false;
     void reReadTrucks();
 };

@@ -48,26 +48,17 @@ void copyText(Data::Dataset &row, const char *name, const QString &text)
     column(row, name)->setAsString(text);
 }
 
-// Puts a dataset back as it was read: the change of the failed write is not kept.
-void takeBack(Data::Query *dataset)
-{
-    if (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert)
-        dataset->cancel();
-    if (dataset->cachedUpdates() && dataset->updatesPending())
-        dataset->cancelUpdates();
-}
-
 } // namespace
 
 int TDMUnattended::AddInboundTicket(QString &tableName, int weight, bool manual, bool fromTruck)
 {
-    return writeNewRow(QStringLiteral("AddInboundTicket()"), tableName,
+    return WriteNewRow(QStringLiteral("AddInboundTicket()"), tableName,
                        [this, weight, manual, fromTruck](Data::Query &row) { fillInboundRow(row, weight, manual, fromTruck); }, true);
 }
 
 int TDMUnattended::AddCompleteTicket(QString &tableName, int weight, bool manual)
 {
-    const int serial = writeNewRow(QStringLiteral("AddCompleteTicket()"), tableName,
+    const int serial = WriteNewRow(QStringLiteral("AddCompleteTicket()"), tableName,
                                    [this, weight, manual](Data::Query &row) { fillCompleteRow(row, weight, manual); }, false);
     if (serial > 0)
         OnePassTicketStored(serial);
@@ -80,45 +71,6 @@ void TDMUnattended::SetExtraRowFields(Data::Query &, bool)
 
 void TDMUnattended::OnePassTicketStored(int)
 {
-}
-
-int TDMUnattended::writeNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound)
-{
-    FLastWriteError.clear();
-    Data::Query &row = *QueryTicketInsert;
-    int serial = 0;
-    try {
-        tableName = ticketTableOfItem();
-        row.close();
-        row.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-        row.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
-        if (!DMDatabase)
-            throw VdError(QStringLiteral("There is no database connection."));
-        const QVariant uuid = DMDatabase->NewGuid();
-        row.open();
-        row.append();
-        column(row, "ml_uuid")->setValue(uuid.toString());
-        column(row, "ticket_date")->setAsDateTime(QDateTime::currentDateTime());
-        fill(row);
-        // The after-post handler applies the row; a refused row raises with the engine's message.
-        row.post();
-        row.close();
-        serial = ReadSerialNumber(tableName, uuid);
-        LastSerialNumber = serial;
-        if (refreshInbound && !EventsHeard() && QueryTicketInbound->isActive()
-            && QueryTicketInbound->state() == Data::DatasetState::Browse)
-            QueryTicketInbound->refresh();
-    } catch (const std::exception &error) {
-        FLastWriteError = QString::fromUtf8(error.what());
-        try {
-            takeBack(&row);
-            row.close();
-        } catch (const std::exception &) {
-            // the connection is gone: the dataset is opened afresh by the next write
-        }
-    }
-    logWrite(routine, FLastWriteError.isEmpty() ? serial : 0);
-    return FLastWriteError.isEmpty() ? serial : 0;
 }
 
 void TDMUnattended::fillInboundRow(Data::Query &row, int weight, bool manual, bool fromTruck)
@@ -228,30 +180,12 @@ int TDMUnattended::CompleteInboundTicket(QString &tableName, int weight, bool ma
             throw VdError(QStringLiteral("The truck has no weighed-in ticket to complete."));
         row.edit();
         column(row, "ticket_date")->setAsDateTime(QDateTime::currentDateTime());
-        const int inGross = integerOf(row, "gross"), inManualGross = integerOf(row, "manual_gross");
-        const int inTare = integerOf(row, "tare"), inManualTare = integerOf(row, "manual_tare");
-        // The inbound weighing is the one stored; the heavier weighing is the gross.
-        int gross = weight, manualGross = manual, tare = inTare, manualTare = inManualTare;
-        if (inGross != 0) {
-            if (inGross < weight) {
-                tare = inGross;
-                manualTare = inManualGross;
-            } else {
-                gross = inGross;
-                manualGross = inManualGross;
-                tare = weight;
-                manualTare = manual;
-            }
-        } else if (weight < inTare) {
-            gross = inTare;
-            manualGross = inManualTare;
-            tare = weight;
-            manualTare = manual;
-        }
-        column(row, "gross")->setAsInteger(gross);
-        column(row, "manual_gross")->setAsInteger(manualGross);
-        column(row, "tare")->setAsInteger(tare);
-        column(row, "manual_tare")->setAsInteger(manualTare);
+        const CompletionWeights sorted = SortCompletionWeights(integerOf(row, "gross"), integerOf(row, "manual_gross"), integerOf(row, "tare"),
+                                                               integerOf(row, "manual_tare"), weight, manual);
+        column(row, "gross")->setAsInteger(sorted.gross);
+        column(row, "manual_gross")->setAsInteger(sorted.manualGross);
+        column(row, "tare")->setAsInteger(sorted.tare);
+        column(row, "manual_tare")->setAsInteger(sorted.manualTare);
         column(row, "trailer_1_tare")->setAsInteger(0);
         column(row, "trailer_2_tare")->setAsInteger(0);
         copyText(row, "weighed_by", column(row, "weighed_by")->asString() + QLatin1Char(',') + WeighOutSettings->DefaultCompanyID);
@@ -267,21 +201,13 @@ int TDMUnattended::CompleteInboundTicket(QString &tableName, int weight, bool ma
         if (serial == 0) {
             FLastWriteError = QString::fromUtf8(error.what());
             try {
-                takeBack(&row);
+                TakeBack(&row);
             } catch (const std::exception &) {
                 // the list is read again at the next event or open
             }
         }
         // A failed refresh after the stored completion leaves the ticket stored.
     }
-    logWrite(QStringLiteral("CompleteInboundTicket()"), serial);
+    LogWrite(QStringLiteral("CompleteInboundTicket()"), serial);
     return serial;
-}
-
-void TDMUnattended::logWrite(const QString &routine, int serial)
-{
-    if (serial != 0)
-        Log(QStringLiteral("Database"), routine, QString::asprintf("%i", serial));
-    else
-        Log(QStringLiteral("Database"), routine, QStringLiteral("0"), FLastWriteError.left(128));
 }

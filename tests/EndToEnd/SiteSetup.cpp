@@ -1,12 +1,15 @@
 #include "SiteSetup.h"
 
+#include <QDir>
 #include <QVariantMap>
 #include <utility>
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
+#include "Platform/Data/Connection.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/ScratchDatabase.h"
@@ -52,4 +55,13 @@ void UseTheServerDatabase(const ScratchDatabase &database)
     settings.User_Name = server.user;
     settings.Password = server.password;
     settings.ODBCAdvanced = QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server.port);
+}
+
+std::unique_ptr<Data::Connection> OpenTheSiteFile()
+{
+    auto connection = std::make_unique<Data::Connection>();
+    connection->setDriverName(QStringLiteral("SQLite"));
+    connection->params().setValue(QStringLiteral("Database"), QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Vendrel.sqlite")));
+    connection->open();
+    return connection;
 }

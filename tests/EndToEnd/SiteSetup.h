@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class ScratchDatabase;
+namespace Data {
+class Connection;
+}
 
 // A site's set-up before the program starts, as the settings window would leave it: "Scale 1"
 // reads the indicator on a serial line (STX ... CR frames, "G" gross, "M" motion, "lb" its unit),
@@ -11,3 +15,6 @@ class ScratchDatabase;
 void PointTheScaleAt(const QString &device);
 void WeighTrucksInAndOut();
 void UseTheServerDatabase(const ScratchDatabase &database);
+// The site's embedded database file, on a connection of the test's own (as another computer
+// would write to it).
+std::unique_ptr<Data::Connection> OpenTheSiteFile();

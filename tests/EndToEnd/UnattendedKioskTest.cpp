@@ -145,13 +145,8 @@ protected:
     // The embedded database file, on a connection of the test's own.
     Data::Connection &siteFile()
     {
-        if (!fileConnection) {
-            fileConnection = std::make_unique<Data::Connection>();
-            fileConnection->setDriverName(QStringLiteral("SQLite"));
-            fileConnection->params().setValue(QStringLiteral("Database"),
-                                              QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Vendrel.sqlite")));
-            fileConnection->open();
-        }
+        if (!fileConnection)
+            fileConnection = OpenTheSiteFile();
         return *fileConnection;
     }
 

@@ -117,6 +117,24 @@ protected:
                      {QString::fromLatin1(value)});
     }
 
+    // Every insert into shipment_ticket is refused by a trigger with the site's message.
+    void refuseInserts()
+    {
+        switch (GetParam()) {
+        case TicketEngine::SQLite:
+            db()->execSQL("CREATE TRIGGER refuse_weighing BEFORE INSERT ON shipment_ticket BEGIN SELECT RAISE(ABORT, 'depot closed'); END");
+            break;
+        case TicketEngine::PostgreSQL:
+            db()->execSQL("CREATE FUNCTION refuse_weighing() RETURNS trigger AS 'BEGIN RAISE EXCEPTION ''depot closed''; END' LANGUAGE plpgsql");
+            db()->execSQL("CREATE TRIGGER refuse_weighing BEFORE INSERT ON shipment_ticket FOR EACH ROW EXECUTE FUNCTION refuse_weighing()");
+            break;
+        case TicketEngine::MariaDB:
+            db()->execSQL("CREATE TRIGGER refuse_weighing BEFORE INSERT ON shipment_ticket FOR EACH ROW "
+                          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'depot closed'");
+            break;
+        }
+    }
+
     // The module as the kiosk makes it, with its selection lists open.
     void makeKiosk()
     {

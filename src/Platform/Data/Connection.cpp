@@ -763,7 +763,8 @@ void Statement::discard()
 
 bool Statement::prepared(const QString &text, bool forwardOnly)
 {
-    if (m_generation == m_connection.generation() && m_text == text)
+    // A caller that runs one statement many times hands the same string: no need to compare it.
+    if (m_generation == m_connection.generation() && (m_text.isSharedWith(text) || m_text == text))
         return true;
     m_query = QSqlQuery(m_connection.m_db);
     m_query.setForwardOnly(forwardOnly);

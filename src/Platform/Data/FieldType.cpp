@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QUuid>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <type_traits>
 
 namespace Data {
 
@@ -59,8 +61,49 @@ bool parseBoolean(const QString &text, bool *ok)
     return *ok && number != 0;
 }
 
+// Copies a plain number written as an optional minus and digits, with at most one decimal
+// point between digits ("-12", "25.25"), into buffer as Latin-1. That is the bulk of what
+// files and forms hold; anything else (blanks, "+", exponents, "inf", group separators) is
+// left to the general conversion. Returns the length, 0 when the text is not such a number.
+qsizetype plainNumberText(QStringView text, char (&buffer)[32], bool allowPoint)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n >= qsizetype(sizeof buffer))
+        return 0;
+    bool point = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool minus = c == u'-' && i == 0 && n > 1;
+        const bool decimalPoint = c == u'.' && allowPoint && !point && i > 0 && i + 1 < n && text[i - 1] != u'-';
+        if (!digit && !minus && !decimalPoint)
+            return 0;
+        point = point || decimalPoint;
+        buffer[i] = char(c);
+    }
+    return n;
+}
+
+// A plain number's value; from_chars rounds a decimal correctly, as the general conversion
+// does, so both give the same double.
+template <typename Number>
+bool plainValue(QStringView text, Number &value)
+{
+    char buffer[32];
+    const qsizetype n = plainNumberText(text, buffer, std::is_floating_point_v<Number>);
+    if (n == 0)
+        return false;
+    const auto [end, error] = std::from_chars(buffer, buffer + n, value);
+    return error == std::errc() && end == buffer + n;
+}
+
 double parseNumber(const QString &text, bool *ok)
 {
+    double plain = 0;
+    if (plainValue(QStringView(text).trimmed(), plain)) {
+        *ok = true;
+        return plain;
+    }
     const QString t = text.trimmed();
     double value = t.toDouble(ok);
     if (!*ok)
@@ -242,7 +285,9 @@ QVariant ConvertValue(const QVariant &value, FieldType type, bool *okOut)
             qlonglong number = 0;
             if (isText) {
                 const QString t = value.toString().trimmed();
-                number = t.toLongLong(&ok);
+                ok = plainValue(QStringView(t), number);
+                if (!ok)
+                    number = t.toLongLong(&ok);
                 if (!ok) {
                     const double d = parseNumber(t, &ok);
                     ok = ok && d == std::floor(d) && std::abs(d) < 9.2e18;

@@ -182,6 +182,7 @@ private:
     void handleMessage(Sys::WindowMessage &message);
     int ticketNumberOf(const QString &tableName, int serialNumber);
     void printOnRow(const QString &tableName, int serialNumber, int ticketNumber, QStringList &pdfs);
+    void writePdf(const QString &folder, int ticketNumber, QStringList &pdfs);
     void mailTicket(const QString &tableName, int serialNumber, int ticketNumber, const QStringList &pdfs);
 
     // The row stored in the operation under way.

@@ -4,6 +4,7 @@
 #include "Unattended/Screens/FrameUnattendedKiosk.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
@@ -185,18 +186,33 @@ void TFrameUnattendedKiosk::printOnRow(const QString &tableName, int serialNumbe
     }
     report.SelectTicket(tableName, serialNumber);
     if (Row::Integer(rows, "pdf_write") > 0) {
-        report.PDFFileNameFormat = DMLookupTables->GetTicketNumberCaption().trimmed();
-        report.SetPDFPath(DMLookupTables->GetTicketPrinterPDFFolder());
-        report.frxPDFExport1->OpenAfterExport = false;
-        const bool exported = report.ExportTicketPDF(ticketNumber);
-        // A file that was not written is not mailed.
-        if (Row::Integer(rows, "pdf_email") > 0 && exported && QFileInfo(report.GetPDFFileName()).isFile())
-            pdfs << report.GetPDFFileName();
+        const QString folder = DMLookupTables->GetTicketPrinterPDFFolder();
+        // A folder that cannot be made gets no copy: the report module would put it elsewhere,
+        // where nobody looks for it, and mail it from there.
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+            Log(QStringLiteral("PrintTicket()"), QStringLiteral("The PDF folder could not be made."), folder);
+        else
+            writePdf(folder, ticketNumber, pdfs);
     }
     if (Row::Integer(rows, "enabled") > 0 && Report::ReportPrinters().contains(report.GetPrinterName())) {
         report.GetReport()->setReportName(QStringLiteral("%1%2").arg(DMLookupTables->GetTicketNumberCaption()).arg(ticketNumber));
         report.PrintPrepared(false, Row::Integer(rows, "num_of_pages"));
     }
+}
+
+void TFrameUnattendedKiosk::writePdf(const QString &folder, int ticketNumber, QStringList &pdfs)
+{
+    const Data::Dataset *rows = DMLookupTables->FDMemTableTicketPrinter;
+    TDMReportCustomTicket &report = *KioskData()->TicketReport;
+    report.PDFFileNameFormat = DMLookupTables->GetTicketNumberCaption().trimmed();
+    report.SetPDFPath(folder);
+    report.frxPDFExport1->OpenAfterExport = false;
+    const bool exported = report.ExportTicketPDF(ticketNumber) && QFileInfo(report.GetPDFFileName()).isFile();
+    // A file that was not written is not mailed: an older file of its name would go instead.
+    if (!exported)
+        Log(QStringLiteral("PrintTicket()"), QStringLiteral("The PDF was not written."), report.GetPDFFileName());
+    else if (Row::Integer(rows, "pdf_email") > 0)
+        pdfs << report.GetPDFFileName();
 }
 
 void TFrameUnattendedKiosk::mailTicket(const QString &tableName, int serialNumber, int ticketNumber, const QStringList &pdfs)

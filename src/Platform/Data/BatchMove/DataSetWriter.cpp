@@ -77,14 +77,25 @@ void BatchMoveDataSetWriter::mapColumns(const QList<BatchMoveField> &sourceField
 void BatchMoveDataSetWriter::hashFetchedKeys()
 {
     m_keys.clear();
+    m_integerKeys.clear();
+    m_integerKey = m_keyColumns.size() == 1 && IsIntegerType(m_columns[size_t(m_keyColumns.front())].type);
     if (m_keyColumns.empty())
         return;
     const int rows = m_query->recordCount();
-    m_keys.reserve(rows);
+    if (m_integerKey)
+        m_integerKeys.reserve(rows);
+    else
+        m_keys.reserve(rows);
     QVariantList row(qsizetype(m_columns.size()));
     for (int r = 0; r < rows; ++r) {
         for (int k : m_keyColumns)
             row[k] = m_query->valueAt(r, m_query->fields()[m_columns[size_t(k)].field]);
+        if (m_integerKey) {
+            const QVariant &value = row[m_keyColumns.front()];
+            if (!isNull(value))
+                m_integerKeys.insert(value.toLongLong());
+            continue;
+        }
         const QString key = keyOf(row);
         if (!key.isNull())
             m_keys.insert(key);
@@ -154,10 +165,11 @@ QString kindOfValue(FieldType type)
 
 } // namespace
 
-QVariantList BatchMoveDataSetWriter::converted(const QVariantList &values) const
+// The record's values in the types of the table's columns, into m_row.
+void BatchMoveDataSetWriter::convert(const QVariantList &values)
 {
-    QVariantList row;
-    row.reserve(qsizetype(m_columns.size()));
+    m_row.clear();
+    m_row.reserve(qsizetype(m_columns.size()));
     for (const Column &column : m_columns) {
         const QVariant value = column.source < values.size() ? values[column.source] : QVariant();
         bool ok = true;
@@ -165,14 +177,17 @@ QVariantList BatchMoveDataSetWriter::converted(const QVariantList &values) const
         if (!ok)
             throw BatchMoveRowRefused(QStringLiteral("The value \"%1\" is not %2 for the column %3.")
                                           .arg(value.toString(), kindOfValue(column.type), column.name));
-        row << typed;
+        m_row << std::move(typed);
     }
-    return row;
 }
 
 // The key of a row as text; null when a key value is null (such a row finds no other).
 QString BatchMoveDataSetWriter::keyOf(const QVariantList &row) const
 {
+    if (m_keyColumns.size() == 1) {
+        const QVariant &value = row[m_keyColumns.front()];
+        return isNull(value) ? QString() : value.toString();
+    }
     QString key(QLatin1String(""));
     for (size_t i = 0; i < m_keyColumns.size(); ++i) {
         const QVariant &value = row[m_keyColumns[i]];
@@ -188,14 +203,14 @@ QString BatchMoveDataSetWriter::keyOf(const QVariantList &row) const
 bool BatchMoveDataSetWriter::update(const QVariantList &row)
 {
     const Engine engine = m_connection->rdbmsKind();
-    QVariantList bound;
-    bound.reserve(row.size());
+    m_bound.clear();
+    m_bound.reserve(row.size());
     for (size_t c = 0; c < m_columns.size(); ++c)
         if (!contains(m_keyColumns, int(c)))
-            bound << BoundValue(row[qsizetype(c)], engine);
+            m_bound << BoundValue(row[qsizetype(c)], engine);
     for (int k : m_keyColumns)
-        bound << BoundValue(row[k], engine);
-    m_update->exec(m_updateText, bound);
+        m_bound << BoundValue(row[k], engine);
+    m_update->exec(m_updateText, m_bound);
     const int affected = m_update->query().numRowsAffected();
     m_update->finish();
     return affected > 0;
@@ -204,16 +219,33 @@ bool BatchMoveDataSetWriter::update(const QVariantList &row)
 void BatchMoveDataSetWriter::insert(const QVariantList &row)
 {
     const Engine engine = m_connection->rdbmsKind();
-    QVariantList bound;
-    bound.reserve(row.size());
+    m_bound.clear();
+    m_bound.reserve(row.size());
     for (const QVariant &value : row)
-        bound << BoundValue(value, engine);
-    m_insert->exec(m_insertText, bound);
+        m_bound << BoundValue(value, engine);
+    m_insert->exec(m_insertText, m_bound);
     m_insert->finish();
+}
+
+BatchMoveWriteResult BatchMoveDataSetWriter::writeRowByIntegerKey(const QVariantList &row)
+{
+    const QVariant &value = row[m_keyColumns.front()];
+    const bool hasKey = !isNull(value);
+    const qlonglong key = hasKey ? value.toLongLong() : 0;
+    if (hasKey && m_integerKeys.contains(key)) {
+        if (m_updateText.isEmpty() || update(row))
+            return BatchMoveWriteResult::Updated;
+    }
+    insert(row);
+    if (hasKey)
+        m_integerKeys.insert(key);
+    return BatchMoveWriteResult::Inserted;
 }
 
 BatchMoveWriteResult BatchMoveDataSetWriter::writeRow(const QVariantList &row)
 {
+    if (m_integerKey)
+        return writeRowByIntegerKey(row);
     const QString key = m_keyColumns.empty() ? QString() : keyOf(row);
     if (!key.isNull() && m_keys.contains(key)) {
         // A key without other columns to write has nothing to change.
@@ -230,7 +262,8 @@ BatchMoveWriteResult BatchMoveDataSetWriter::write(const QVariantList &values)
 {
     if (!m_connection || m_transactionDepth == 0)
         throw VdError(QStringLiteral("The dataset writer is not open."));
-    const QVariantList row = converted(values);
+    convert(values);
+    const QVariantList &row = m_row;
     if (m_rowSavepoints)
         m_connection->startTransaction();
     try {

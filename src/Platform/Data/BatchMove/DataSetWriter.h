@@ -48,9 +48,10 @@ private:
     void mapColumns(const QList<BatchMoveField> &sourceFields);
     void hashFetchedKeys();
     void prepareTexts();
-    QVariantList converted(const QVariantList &values) const;
+    void convert(const QVariantList &values);
     QString keyOf(const QVariantList &row) const;
     BatchMoveWriteResult writeRow(const QVariantList &row);
+    BatchMoveWriteResult writeRowByIntegerKey(const QVariantList &row);
     bool update(const QVariantList &row);
     void insert(const QVariantList &row);
 
@@ -60,12 +61,18 @@ private:
     std::vector<Column> m_columns;
     std::vector<int> m_keyColumns; // indexes into m_columns
     QSet<QString> m_keys;
+    // A key of one whole-number column, the common case, is kept as numbers.
+    bool m_integerKey = false;
+    QSet<qlonglong> m_integerKeys;
     QString m_insertText;
     QString m_updateText;
     std::unique_ptr<Statement> m_insert;
     std::unique_ptr<Statement> m_update;
     int m_transactionDepth = 0; // the connection's depth inside this run's transaction
     bool m_rowSavepoints = false;
+    // Kept from row to row so that a long import does not allocate them for every record.
+    QVariantList m_row;
+    QVariantList m_bound;
 };
 
 } // namespace Data

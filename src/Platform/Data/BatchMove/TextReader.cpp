@@ -87,7 +87,8 @@ bool BatchMoveTextReader::readRecord(QVariantList &values)
 {
     if (!m_parser)
         return false;
-    QStringList texts;
+    QStringList &texts = m_texts;
+    texts.clear();
     if (!m_parser->next(texts))
         return false;
     ++m_recordNumber;

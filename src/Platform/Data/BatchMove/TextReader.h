@@ -61,6 +61,7 @@ private:
     int m_columnCount = 0; // the header's names; 0 without a header
     std::unique_ptr<DelimitedTextParser> m_parser;
     int m_recordNumber = 0;
+    QStringList m_texts; // the record being read, kept to reuse its room
 };
 
 } // namespace Data

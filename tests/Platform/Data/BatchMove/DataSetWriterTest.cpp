@@ -1,10 +1,13 @@
 #include <QFile>
+#include <QLocale>
+#include <optional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/DataSetWriter.h"
 #include "Platform/Data/BatchMove/TextReader.h"
+#include "Platform/Data/FieldType.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/EngineFixture.h"
 
@@ -130,6 +133,58 @@ TEST_P(BatchMoveWriting, ARecordErrorNobodySkipsStopsTheRunAndDropsWhatItWrote)
     EXPECT_FALSE(connection->inTransaction());
 }
 
+TEST_P(BatchMoveWriting, AWholeNumberKeyFindsTheTableRowsAndTheRunsOwnWhateverTheFileWrites)
+{
+    connection->execSQL("CREATE TABLE bm_load (load_no INTEGER NOT NULL UNIQUE, description VARCHAR(40) NOT NULL)");
+    connection->execSQL("INSERT INTO bm_load (load_no, description) VALUES (7, 'Sand')");
+    query.close();
+    query.setSql("SELECT * FROM bm_load");
+    query.updateOptions().keyFields = "load_no";
+    // " 7" and "007" are the fetched 7; 12 comes twice, the second time as "12.0".
+    writeFile("load_no,description\n 7,Sand washed\n12,Stone\n007,Sand again\n12.0,Stone again\n");
+    move.setMode(Data::BatchMoveMode::AppendUpdate);
+    EXPECT_EQ(move.execute(), 4);
+    EXPECT_EQ(move.insertCount(), 1);
+    EXPECT_EQ(move.updateCount(), 3);
+
+    Data::Query check;
+    check.setConnection(connection.get());
+    check.setSql("SELECT load_no, description FROM bm_load ORDER BY load_no");
+    check.open();
+    QStringList stored;
+    for (check.first(); !check.eof(); check.next())
+        stored << check.fieldByName("load_no")->asString() + '=' + check.fieldByName("description")->asString();
+    EXPECT_EQ(stored, (QStringList{"7=Sand again", "12=Stone again"}));
+}
+
 VENDREL_ALL_ENGINES(BatchMoveWriting);
+
+// Numbers read from text take the same value through the quick road for plain decimals as
+// through the general conversion, and what is not a plain decimal still goes the general way.
+TEST(TextNumbers, ReadAsTheGeneralConversionReadsThem)
+{
+    const QStringList texts{"25.25", "-12", "007", "0.1", "-0.0", "123456789.987654321", "9007199254740993", "1e3", " 4.5 ",
+                            "+5", ".5", "5.", "1.2.3", "-", "--1", "1-2", "12345678901234567890123456789012345", "0x10", "inf"};
+    for (const QString &text : texts) {
+        bool expectedOk = false;
+        double expected = text.trimmed().toDouble(&expectedOk);
+        if (!expectedOk)
+            expected = QLocale().toDouble(text.trimmed(), &expectedOk);
+        bool ok = false;
+        const QVariant read = Data::ConvertValue(text, Data::FieldType::Float, &ok);
+        EXPECT_EQ(ok, expectedOk) << text.toStdString();
+        if (ok && expectedOk)
+            EXPECT_EQ(read.toDouble(), expected) << text.toStdString();
+    }
+    const QStringList whole{"42", "-42", "007", "9223372036854775807", "9223372036854775808", "+3", " 8 ", "4.0", "4.5", "-"};
+    const QList<std::optional<qlonglong>> wholeExpected{42, -42, 7, 9223372036854775807LL, std::nullopt, 3, 8, 4, std::nullopt, std::nullopt};
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        bool ok = false;
+        const QVariant read = Data::ConvertValue(whole[i], Data::FieldType::LargeInt, &ok);
+        EXPECT_EQ(ok, wholeExpected[i].has_value()) << whole[i].toStdString();
+        if (ok && wholeExpected[i])
+            EXPECT_EQ(read.toLongLong(), *wholeExpected[i]) << whole[i].toStdString();
+    }
+}
 
 } // namespace

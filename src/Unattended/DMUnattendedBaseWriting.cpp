@@ -1,0 +1,92 @@
+// What the terminals' writes of a weighing share: the table of a new row, the new row through
+// the insert dataset with its read-back, the weight rule of a completion and the write's log.
+#include <QDateTime>
+
+#include "Database/DMDatabase.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/DMUnattendedBase.h"
+
+using namespace UnattendedLists;
+
+QString TDMUnattendedBase::TicketTableOfItem() const
+{
+    const QString table = CurrentValue(QueryOrderItem, QStringLiteral("ticket_table")).toString();
+    return table.isEmpty() ? WeighOutSettings->DefaultTicketTable : table;
+}
+
+void TDMUnattendedBase::TakeBack(Data::Query *dataset)
+{
+    if (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert)
+        dataset->cancel();
+    if (dataset->cachedUpdates() && dataset->updatesPending())
+        dataset->cancelUpdates();
+}
+
+int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound)
+{
+    FLastWriteError.clear();
+    Data::Query &row = *QueryTicketInsert;
+    int serial = 0;
+    try {
+        tableName = TicketTableOfItem();
+        row.close();
+        row.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+        row.macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+        if (!DMDatabase)
+            throw VdError(QStringLiteral("There is no database connection."));
+        const QVariant uuid = DMDatabase->NewGuid();
+        row.open();
+        row.append();
+        row.fieldByName(QStringLiteral("ml_uuid"))->setValue(uuid.toString());
+        row.fieldByName(QStringLiteral("ticket_date"))->setAsDateTime(QDateTime::currentDateTime());
+        fill(row);
+        // The after-post handler applies the row; a refused row raises with the engine's message.
+        row.post();
+        row.close();
+        serial = ReadSerialNumber(tableName, uuid);
+        if (serial <= 0)
+            throw VdError(QStringLiteral("The stored ticket was not found again."));
+        LastSerialNumber = serial;
+        if (refreshInbound && !EventsHeard() && QueryTicketInbound->isActive() && QueryTicketInbound->state() == Data::DatasetState::Browse)
+            QueryTicketInbound->refresh();
+    } catch (const std::exception &error) {
+        FLastWriteError = QString::fromUtf8(error.what());
+        try {
+            TakeBack(&row);
+            row.close();
+        } catch (const std::exception &) {
+            // the connection is gone: the dataset is opened afresh by the next write
+        }
+    }
+    LogWrite(routine, FLastWriteError.isEmpty() ? serial : 0);
+    return FLastWriteError.isEmpty() ? serial : 0;
+}
+
+TDMUnattendedBase::CompletionWeights TDMUnattendedBase::SortCompletionWeights(int inGross, int inManualGross, int inTare, int inManualTare,
+                                                                              int weight, bool manual)
+{
+    // The inbound weighing is the one stored; the heavier weighing is the gross.
+    CompletionWeights sorted{weight, manual ? 1 : 0, inTare, inManualTare};
+    if (inGross != 0) {
+        if (inGross < weight) {
+            sorted.tare = inGross;
+            sorted.manualTare = inManualGross;
+        } else {
+            sorted = {inGross, inManualGross, weight, manual ? 1 : 0};
+        }
+    } else if (weight < inTare) {
+        sorted = {inTare, inManualTare, weight, manual ? 1 : 0};
+    }
+    return sorted;
+}
+
+void TDMUnattendedBase::LogWrite(const QString &routine, int serial)
+{
+    if (serial != 0)
+        Log(QStringLiteral("Database"), routine, QString::asprintf("%i", serial));
+    else
+        Log(QStringLiteral("Database"), routine, QStringLiteral("0"), FLastWriteError.left(128));
+}

@@ -1,0 +1,338 @@
+// The fuel-depot kiosk's devices and states: opening and closing the scale, the wait for zero,
+// the weight and the net on the Print page, the lost and restored connection, the instruction
+// files, the timers and the signal.
+#include "Unattended/Screens/FrameUnattendedTouchQOV.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Database/Log/DMLog.h"
+#include "Devices/DMCardReader2.h"
+#include "Devices/DMScale.h"
+#include "Devices/Seamaxhelpers.h"
+#include "Helper/SkinHelpers.h"
+#include "Media/Screens/FrameIPCamera.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/CommandLine.h"
+#include "Platform/Ui/ActivityIndicator.h"
+#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/ImageSlider.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Led.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/WizardControl.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Unattended/DMUnattendedQOV.h"
+
+void TFrameUnattendedTouchQOV::OpenScale()
+{
+    FDMScale->SetGaugeScale(dxGaugeControl1DigitalScale1);
+    FDMScale->NotifyWindow = this;
+    FDMScale->EnableDataSources();
+    const std::optional<QString> scaleName = Sys::FindCmdLineSwitchValue(QStringLiteral("scale-name"));
+    if (scaleName) {
+        FDMScale->SetScaleName(*scaleName);
+        dxLayoutItemScaleDisplay->setCaption(*scaleName);
+        dxLayoutItemScaleDisplay->setCaptionVisible(true);
+    } else {
+        FDMScale->PortConnect->trigger();
+    }
+    const bool zero = FDMScale->ScaleZero->isEnabled();
+    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2}) {
+        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+        connect(button, &QPushButton::clicked, FDMScale->ScaleZero, &QAction::trigger);
+    }
+    cxButtonZeroScale1->setVisible(zero);
+    dxLayoutItemZeroScale2->setVisible(zero);
+    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    FPageZero1Enabled = true;
+    FPageZero2Enabled = false;
+    SetWaitForZero(true);
+}
+
+void TFrameUnattendedTouchQOV::CloseScale()
+{
+    JvLEDGross->setOn(false);
+    JvLEDMotion->setOn(false);
+    for (QPushButton *button : {cxButtonZeroScale1, cxButtonZeroScale2})
+        disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+    cxButtonZeroScale1->setVisible(false);
+    dxLayoutItemZeroScale2->setVisible(false);
+    dxLayoutLabeledItemScaleUnits->setText(FWeighOutSettings->DefaultTicketUnit);
+    dxLayoutItemScaleDisplay->setCaption(QString());
+    dxLayoutItemScaleDisplay->setCaptionVisible(false);
+    FDMScale->DisableDataSources();
+    FDMScale->NotifyWindow = nullptr;
+    FDMScale->SetGaugeScale(nullptr);
+    FDMScale->PortDisconnect->trigger();
+    dxGaugeControl1DigitalScale1->setText(QString());
+    // The waiting state and the page stay as they are: a closed scale starts no wait for a
+    // vehicle (the lost connection keeps the kiosk stopped until it is restored).
+}
+
+void TFrameUnattendedTouchQOV::SetWaitForZero(bool value)
+{
+    if (value == FWaitForZero)
+        return;
+    FWaitForZero = value;
+    dxFormattedLabelPageZero1->setVisible(value && FPageZero1Enabled);
+    dxFormattedLabelPageZero2->setVisible(value && FPageZero2Enabled);
+    if (value) {
+        if (dxWizardControl1->activePageIndex() != PageZero)
+            dxWizardControl1->setActivePageIndex(PageZero);
+        SetLastSerialNumber(FLastSerialNumber);
+        if (FDMCardReader2->IsPortOpen())
+            closeCardReader(tr("Waiting"));
+    } else {
+        FMovingForward = false;
+        if (dxWizardControl1->activePageIndex() != PageOperation)
+            dxWizardControl1->setActivePageIndex(PageOperation);
+        SetLastSerialNumber(0);
+        FDMUnattended->TicketAddedAction = ActionTicketAdded;
+    }
+    if (value) {
+        TimerWaitForVehicle->stop();
+        TimerWaitForZero->start();
+    } else {
+        TimerWaitForZero->stop();
+        TimerWaitForVehicle->start();
+        ++FVehicleTimerStarts;
+    }
+    dxActivityIndicator1->setActive(value);
+    setProcessState(value ? tr("Waiting for scale to return to zero...") : FPageDescriptions.value(dxWizardControl1->activePageIndex()));
+}
+
+void TFrameUnattendedTouchQOV::SetLastSerialNumber(int serial)
+{
+    FLastSerialNumber = serial;
+    ActionReprint->setEnabled(serial > 0);
+    dxWizardControl1->customButton(1)->setEnabled(ActionReprint->isEnabled());
+}
+
+void TFrameUnattendedTouchQOV::setProcessState(const QString &text)
+{
+    cxLabelProcessState->setText(text);
+    dxWizardControl1->setInfoPanelCaption(text);
+}
+
+void TFrameUnattendedTouchQOV::ShowScaleStatus(qint32 status)
+{
+    showNet();
+    JvLEDGross->setOn(status & 0x20);
+    JvLEDMotion->setOn(status & 0x01);
+}
+
+void TFrameUnattendedTouchQOV::showNet()
+{
+    if (dxWizardControl1->activePageIndex() != PagePrint)
+        return;
+    // A weigh-in list without a total tare shows the plain weight.
+    const qint64 tare = UnattendedLists::CurrentValue(FDMUnattended->QueryTicketInbound, QStringLiteral("total_tare")).toLongLong();
+    const qint64 net = qAbs(qint64(FWeight) - tare);
+    const QString colour = GetSkinColorHex(QStringLiteral("Editors"), QStringLiteral("HyperLinkTextColor"), QColor(Qt::blue));
+    dxFormattedLabelNet->setMarkup(QStringLiteral("[B][COLOR=#%1]%2[/COLOR][/B]").arg(colour).arg(net));
+}
+
+void TFrameUnattendedTouchQOV::WMOnLost()
+{
+    ActionSignalStop->trigger();
+    for (QTimer *timer : {TimerKeepAlive, TimerOperationTimeout, TimerWaitForVehicle, TimerWaitForZero})
+        timer->stop();
+    dxActivityIndicator1->setActive(false);
+    CloseScale();
+    if (FDMCardReader2->IsPortOpen())
+        closeCardReader(tr("Closed"));
+    if (FFrameIPCamera)
+        FFrameIPCamera->ActionCameraAllOff->trigger();
+    dxWizardControl1->setInfoPanelCaption(FProfile.lostConnectionText);
+    repaint();
+}
+
+void TFrameUnattendedTouchQOV::WMOnRestored()
+{
+    OpenScale();
+    if (FFrameIPCamera)
+        FFrameIPCamera->ActionCameraAllOn->trigger();
+    if (!FIODeviceAddress.isEmpty())
+        TimerKeepAlive->start();
+    // The restore waits for zero afresh, also when the lost connection found the kiosk waiting.
+    if (FWaitForZero) {
+        FWaitForZero = false;
+        TimerWaitForVehicle->stop();
+    }
+    SetWaitForZero(true);
+}
+
+void TFrameUnattendedTouchQOV::setCardReaderState(int image, const QString &caption)
+{
+    dxImageSliderCardReader->setItemIndex(image);
+    dxLayoutItemCardReader->setCaption(caption);
+}
+
+void TFrameUnattendedTouchQOV::closeCardReader(const QString &caption)
+{
+    FDMCardReader2->NotifyWindow = nullptr;
+    FDMCardReader2->PortDisconnect->trigger();
+    setCardReaderState(2, caption);
+}
+
+void TFrameUnattendedTouchQOV::LoadInstructions()
+{
+    const int page = dxWizardControl1->activePageIndex();
+    const std::optional<QString> text = ReadInstructionFile(page);
+    if (!text) {
+        dxLayoutLabeledItemInstructions->setMarkup(QString());
+        dxLayoutGroupInstructions->setVisible(false);
+        return;
+    }
+    if (page == PageZero) {
+        dxFormattedLabelPageZero1->setMarkup(*text);
+        dxLayoutGroupInstructions->setVisible(false);
+        return;
+    }
+    dxLayoutLabeledItemInstructions->setMarkup(*text);
+    dxLayoutLabeledItemInstructions->setMaximumWidth(qMax(1, int(window()->width() * 0.2)));
+    dxLayoutGroupInstructions->setVisible(true);
+}
+
+void TFrameUnattendedTouchQOV::dxWizardControl1PageChanged()
+{
+    const int page = dxWizardControl1->activePageIndex();
+    using Button = Ui::WizardControl::Button;
+    dxWizardControl1->button(Button::Back)->setEnabled(page > PageOperation && page != PagePrint ? true : page == PagePrint);
+    dxWizardControl1->button(Button::Next)->setEnabled(page > PageOperation && page < PagePrint);
+    dxWizardControl1->button(Button::Cancel)->setEnabled(page != PageZero);
+    dxWizardControl1->button(Button::Finish)->setEnabled(page == PagePrint);
+    dxWizardControl1->customButton(0)->setEnabled(page != PageZero);
+    if (page == PagePrint) {
+        showPrintMessage(dxLayoutGroupSelections1);
+        refreshPrintLabels();
+        showNet();
+    }
+    if (page == PageZero)
+        ForgetStoredTicket();
+    if (!FWaitForZero)
+        setProcessState(FPageDescriptions.value(page));
+    LoadInstructions();
+}
+
+void TFrameUnattendedTouchQOV::wizardButtonClick(int kind, bool &handled)
+{
+    using Button = Ui::WizardControl::Button;
+    const auto button = Button(kind);
+    FOperationStarted = true;
+    if (button == Button::Finish) {
+        handled = true;
+        FMovingForward = true;
+        ActionPrint->trigger();
+    } else if (button == Button::Cancel) {
+        handled = true;
+        FMovingForward = true;
+        FPageZero1Enabled = true;
+        FPageZero2Enabled = false;
+        SetWaitForZero(true);
+    } else if (button == Button::Next) {
+        FMovingForward = true;
+    } else if (button == Button::Back) {
+        FMovingForward = false;
+        // Weigh Out went straight to the Print page: Back returns to the weigh-ins.
+        if (dxWizardControl1->activePageIndex() == PagePrint && FCurrentOperation == 2) {
+            handled = true;
+            dxWizardControl1->setActivePageIndex(PageOperation);
+        }
+    }
+}
+
+void TFrameUnattendedTouchQOV::customButtonClicked(int index)
+{
+    if (index == 1)
+        ActionReprint->trigger();
+}
+
+void TFrameUnattendedTouchQOV::ActionWeighInExecute()
+{
+    FCurrentOperation = 1;
+    FChosenInbound = 0;
+    FOperationStarted = true;
+    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Finish"));
+    FMovingForward = true;
+    dxWizardControl1->setActivePageIndex(PageCategory);
+}
+
+void TFrameUnattendedTouchQOV::ActionWeighOutExecute()
+{
+    FCurrentOperation = 2;
+    FOperationStarted = true;
+    // The weigh-in the driver picked is the one completed, whatever the list shows later.
+    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
+    FChosenInbound = UnattendedLists::CurrentValue(inbound, QStringLiteral("serial_number")).toInt();
+    // The weigh-in's carrier, truck and trailer are the driver's: the Print page and the mail
+    // show them.
+    if (FChosenInbound != 0) {
+        ProcessLookup(FDMUnattended->QueryOwner, QStringLiteral("owner"), UnattendedLists::CurrentValue(inbound, QStringLiteral("carrier_id")).toString());
+        ProcessLookup(FDMUnattended->FDMemTableTruck, QStringLiteral("truck_id"), UnattendedLists::CurrentValue(inbound, QStringLiteral("truck_id")).toString());
+        ProcessLookup(FDMUnattended->FDMemTableTrailer1, QStringLiteral("truck_id"),
+                      UnattendedLists::CurrentValue(inbound, QStringLiteral("trailer_1")).toString());
+    }
+    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
+    FMovingForward = true;
+    dxWizardControl1->setActivePageIndex(PagePrint);
+}
+
+void TFrameUnattendedTouchQOV::TimerWaitForZeroTimer()
+{
+    FlashEnterLamp(QStringLiteral("TimerWaitForZeroTimer()"));
+}
+
+void TFrameUnattendedTouchQOV::TimerWaitForVehicleTimer()
+{
+    // While the driver works through the pages the signal shows red.
+    if (dxWizardControl1->activePageIndex() == PageOperation && !FOperationStarted)
+        HoldEnterLamp(QStringLiteral("TimerWaitForVehicleTimer()"));
+}
+
+void TFrameUnattendedTouchQOV::TimerClearTicketPrintedTimer()
+{
+    TimerClearTicketPrinted->stop();
+    FCurrentOperation = 0;
+    FOperationStarted = false;
+    FChosenInbound = 0;
+    FPageZero1Enabled = false;
+    FPageZero2Enabled = true;
+    SetWaitForZero(true);
+}
+
+void TFrameUnattendedTouchQOV::ActionSignalStopExecute()
+{
+    SetSignalLamp(LampRed, SignalRed, QStringLiteral("ActionSignalStopExecute()"));
+}
+
+void TFrameUnattendedTouchQOV::ActionSignalEnterExecute()
+{
+    SetSignalLamp(LampGreen, SignalGreen, QStringLiteral("ActionSignalEnterExecute()"));
+}
+
+bool ProcessLookup(Data::Dataset *dataset, const QString &fieldName, const QString &value)
+{
+    const auto log = [dataset](const QString &message1, const QString &message2) {
+        if (DMLog)
+            DMLog->Add(dataset->objectName(), QStringLiteral("ProcessLookup()"), message1, message2, QString());
+    };
+    if (!dataset->isActive()) {
+        log(dataset->objectName() + QStringLiteral(" inactive"), value);
+        return false;
+    }
+    try {
+        if (!dataset->isEmpty() && dataset->fieldByName(fieldName)->asString() == value)
+            return true;
+        return dataset->locate(fieldName, value, Data::LocateOption::CaseInsensitive);
+    } catch (const std::exception &error) {
+        log(QStringLiteral("Locate"), QString::fromUtf8(error.what()));
+        return false;
+    }
+}

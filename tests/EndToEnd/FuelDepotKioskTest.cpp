@@ -1,0 +1,167 @@
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "CupsScheduler.h"
+#include "Database/DMDatabase.h"
+#include "Devices/ToolProcess.h"
+#include "FirstStart.h"
+#include "IndicatorProcess.h"
+#include "OfficeComputer.h"
+#include "Platform/Data/Connection.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "SiteSetup.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "support/DataFolder.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+const QString Kiosk = QStringLiteral("Unattended Kiosk");
+
+// A fuel depot's kiosk on its first day: the embedded database with one carrier's truck and
+// trailer, a customer's order of diesel with its load numbers, an indicator on a
+// pseudo-terminal that the scale settings name, the traffic light's I/O module, a print queue
+// and the built program on its own X server, worked through X as a driver does.
+class FuelDepotKioskRoad : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
+        QDir().mkpath(shots);
+        TestEnvironment::usePrivateHome(home.path());
+        PrepareTestDataFolder();
+        module = std::make_unique<Tool>(VENDREL_IO_SIM, QStringList());
+        const QString listen = module->lineStarting(QStringLiteral("LISTEN "), 5000);
+        ASSERT_FALSE(listen.isEmpty());
+        {
+            TWeighOutSettings settings;
+            settings.WeighOutViewType = 7;
+            settings.IODeviceIPAddress = QStringLiteral("127.0.0.1:") + listen.mid(7);
+            settings.SetAllowInOut(true);
+            settings.Save();
+        }
+        ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
+        PointTheScaleAt(indicator.device());
+        cups = std::make_unique<CupsScheduler>();
+        ASSERT_TRUE(cups->isRunning()) << cups->error().toStdString();
+        ASSERT_TRUE(cups->addQueue(Queue, true)) << cups->error().toStdString();
+        computer = std::make_unique<OfficeComputer>(QStringLiteral("depot"), home.path());
+        ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    }
+
+    void seedDepot()
+    {
+        const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("depot-pdf"));
+        const QStringList rows = {
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('T1', 'Tandem', 'ACME', 15000)"),
+            QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner, tare) VALUES ('TR1', 'Trailer', 'ACME', 6000)"),
+            QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C1', 'Cole Fuels')"),
+            QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id) "
+                           "SELECT row_id, customer_id, 'O-17' FROM vndrel30_customer WHERE customer_id = 'C1'"),
+            QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, parent_name) "
+                           "SELECT row_id, contract_id, 'DIESEL', 'Fuels' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+            QStringLiteral("INSERT INTO vndrel30_station (contract_row_id, contract_id, item, description) "
+                           "SELECT row_id, contract_id, 'DIESEL', 'L1' FROM vndrel30_contract WHERE contract_id = 'O-17'"),
+            QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"),
+            QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, printer_name, description, enabled, report_path, "
+                           "report_file_name, pdf_write, pdf_folder, pdf_folder_include, ticket_operation, num_of_pages, machine_id) "
+                           "VALUES ('shipment_ticket', '%1', 'Depot', 1, '', '%2', 1, '%3', 0, 3, 1, '%4')")
+                .arg(Queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")), pdfFolder,
+                     TDMDatabase::GetMachineID()),
+        };
+        for (const QString &row : rows)
+            siteFile().execSQL(row);
+        pdfs = [pdfFolder] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
+        // The program reads this computer's printer rows as it starts.
+        computer->stop();
+        ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+    }
+
+    Data::Connection &siteFile()
+    {
+        if (!fileConnection)
+            fileConnection = OpenTheSiteFile();
+        return *fileConnection;
+    }
+
+    QString shot(const QString &name)
+    {
+        QTest::qWait(400);
+        const QString path = QDir(shots).filePath(QStringLiteral("fuel-depot-%1.png").arg(name));
+        EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
+        return path;
+    }
+
+    bool pageShown(const QString &title, int timeoutMs = 15000)
+    {
+        return computer->screen().waitFor(Look::showing(title, Kiosk).ofClass(QStringLiteral("QLabel")), timeoutMs).has_value();
+    }
+
+    // A tap on the card that shows the text, then Next.
+    void tapAndGoOn(const QString &card)
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(screen.click(Look::containing(card, Kiosk))) << card.toStdString() << ": " << screen.why().toStdString();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk))) << screen.why().toStdString();
+    }
+
+    QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-depot-XXXXXX")};
+    QString shots;
+    const QString Queue = QStringLiteral("Depot_Printer");
+    std::function<QStringList()> pdfs;
+    std::unique_ptr<Tool> module;
+    std::unique_ptr<CupsScheduler> cups;
+    std::unique_ptr<Data::Connection> fileConnection;
+    IndicatorProcess indicator;
+    std::unique_ptr<OfficeComputer> computer;
+};
+
+// The start screen's kiosk tile opens the fuel-depot kiosk; a driver weighs in with his
+// selections and the ticket is stored, printed and filed as PDF.
+TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
+{
+    ProbedScreen &screen = computer->screen();
+    // On the site's first day the kiosk opens on an empty database without a word of SQL.
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    EXPECT_FALSE(screen.waitFor(Look::containing(QStringLiteral("not available"), QString()), 1500).has_value());
+    EXPECT_FALSE(screen.answerBox(QStringLiteral("Error"), QStringLiteral("OK"), 1500).has_value()) << "an error was shown";
+    shot(QStringLiteral("first-day"));
+
+    // The office has entered its carrier, customer, order and load numbers.
+    ASSERT_NO_FATAL_FAILURE(seedDepot());
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
+    shot(QStringLiteral("zero"));
+
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Category"))) << screen.why().toStdString();
+    for (const char *card : {"Category: Fuels", "Customer ID: C1", "Order ID: O-17", "Product: DIESEL", "Load #: L1", "Carrier/Owner: ACME",
+                             "Truck ID: T1", "Trailer ID: TR1"})
+        ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QString::fromUtf8(card)));
+    ASSERT_TRUE(pageShown(QStringLiteral("Print your Ticket"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(14000));
+    QTest::qWait(600);
+    shot(QStringLiteral("print"));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("weighed-in"));
+    EXPECT_EQ(siteFile()
+                  .execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND carrier_id = 'ACME' AND trailer_1 = 'TR1' "
+                                                "AND station = 'L1' AND tare = 14000 AND parent_serial_number = -1"))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfs().isEmpty(); }, 30000)) << "no PDF of the weigh-in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job";
+}
+
+} // namespace

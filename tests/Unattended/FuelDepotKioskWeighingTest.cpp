@@ -1,0 +1,256 @@
+#include "FuelDepotKioskFixture.h"
+#include "Platform/Sys/ComputerInfo.h"
+#include "Reports/DMReportCustomTicket.h"
+
+namespace {
+
+class FuelDepotKioskWeighing : public FuelDepotKioskFixture {};
+
+TEST_P(FuelDepotKioskWeighing, AWeighInStoresOneRowOfThePickBoxesAndTheChosenLoad)
+{
+    printerRow();
+    open();
+    const int before = ticketRows();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    EXPECT_EQ(frame->cxLookupComboBoxOwner->currentText(), "ACME");
+    EXPECT_EQ(frame->cxLookupComboBoxTruckID->currentText(), "T1");
+    EXPECT_EQ(frame->cxLookupComboBoxTrailer1->currentText(), "TR1");
+    weigh(14000);
+    press(Button::Finish);
+
+    ASSERT_EQ(ticketRows(), before + 1);
+    const int serial = count("SELECT MAX(serial_number) FROM shipment_ticket");
+    const QVariantMap row = storedRow("shipment_ticket", serial);
+    EXPECT_EQ(row.value("ticket_date").toDateTime(), row.value("time_in").toDateTime());
+    const QVariantMap texts{{"carrier_id", "ACME"}, {"truck_id", "T1"}, {"trailer_1", "TR1"}, {"customer_id", "C1"}, {"contract_id", "O-17"},
+                            {"item", "DIESEL"},    {"company_id", "1"}, {"weighed_by", "1"}, {"station", "L1"},      {"note", Sys::CurrentUserName()}};
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        EXPECT_EQ(row.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+    const QVariantMap numbers{{"gross", 0},        {"tare", 14000},      {"trailer_1_tare", 0},         {"trailer_2_tare", 0},
+                              {"manual_gross", 0}, {"manual_tare", 0}, {"parent_serial_number", -1}};
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+        EXPECT_EQ(row.value(it.key()).toInt(), it.value().toInt()) << it.key().toStdString();
+    EXPECT_GT(stationDate("L1"), lastYear);
+    EXPECT_EQ(stationDate("L2"), lastYear);
+
+    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+    EXPECT_TRUE(frame->TimerClearTicketPrinted->isActive());
+    EXPECT_TRUE(frame->ActionReprint->isEnabled());
+    EXPECT_EQ(frame->DataModule()->TicketAddedAction, frame->ActionTicketAdded);
+    EXPECT_EQ(frame->LastSerialNumber(), serial);
+    EXPECT_TRUE(jobsSettleAt(1));
+    // The wizard waits for the message time; no second weighing comes of it.
+    EXPECT_FALSE(button(Button::Finish)->isEnabled());
+}
+
+TEST_P(FuelDepotKioskWeighing, WeighOutCompletesTheChosenWeighInAndPrintsIt)
+{
+    printerRow({{"ticket_operation", 2}});
+    open();
+    weigh(0);
+    ASSERT_EQ(page(), Page::PageOperation);
+    Data::Query *inbound = frame->DataModule()->QueryTicketInbound;
+    ASSERT_EQ(inbound->recordCount(), 2);
+    inbound->last();
+    const int chosen = inbound->fieldByName("serial_number")->asInteger();
+    QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+    ASSERT_EQ(page(), Page::PagePrint);
+    weigh(36000);
+    press(Button::Finish);
+    const QVariantMap row = storedRow("shipment_ticket", chosen);
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+    EXPECT_EQ(row.value("gross").toInt(), 36000);
+    EXPECT_EQ(row.value("tare").toInt(), 14000);
+    EXPECT_EQ(printMessage(), "Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
+    EXPECT_TRUE(jobsSettleAt(1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE parent_serial_number = -1"), 1);
+}
+
+TEST_P(FuelDepotKioskWeighing, AWeighInCompletedByAnotherKioskIsRefusedAndLeftAsItWasStored)
+{
+    printerRow();
+    open();
+    weigh(0);
+    Data::Query *inbound = frame->DataModule()->QueryTicketInbound;
+    const int chosen = inbound->fieldByName("serial_number")->asInteger();
+    QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+    // The kiosk at the other end of the scale completes it first.
+    db()->execSQL("UPDATE shipment_ticket SET parent_serial_number = -2, gross = 41000, tare = 14000 WHERE serial_number = :s", {chosen});
+    weigh(36000);
+    press(Button::Finish);
+    const QVariantMap row = storedRow("shipment_ticket", chosen);
+    EXPECT_EQ(row.value("gross").toInt(), 41000);
+    EXPECT_EQ(printMessage(), "This Ticket has already been completed.\r\n\r\nPlease see the scale office.");
+    EXPECT_TRUE(button(Button::Finish)->isEnabled());
+    EXPECT_TRUE(jobsSettleAt(0));
+    EXPECT_THAT(frameLogText("SaveCompletedInboundTicket()"), testing::HasSubstr("already been completed"));
+}
+
+TEST_P(FuelDepotKioskWeighing, ARefusedWeighInPrintsNothingAndGivesTheDriverTheButtonsBack)
+{
+    printerRow({{"pdf_write", 1}});
+    open();
+    refuseInserts();
+    const int before = ticketRows();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), before);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_attachment"), 0);
+    EXPECT_TRUE(jobsSettleAt(0));
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_EQ(printMessage(), "Your Ticket could not be saved.\r\n\r\nPlease see the scale office.");
+    EXPECT_EQ(frame->LastSerialNumber(), 0);
+    EXPECT_EQ(frame->DataModule()->TicketAddedAction, nullptr);
+    for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
+        EXPECT_TRUE(button(kind)->isEnabled()) << int(kind);
+    const QStringList failures = frameLog("SaveInboundTicket()");
+    ASSERT_EQ(failures.size(), 1) << frameLogText();
+    EXPECT_THAT(failures.at(0).toStdString(), testing::StartsWith("SaveInboundTicket()|The ticket was not stored.|"));
+    EXPECT_THAT(failures.at(0).toStdString(), testing::HasSubstr("depot closed"));
+}
+
+TEST_P(FuelDepotKioskWeighing, PrintAgainAfterAPrinterFailureKeepsOneRowAndPrintsIt)
+{
+    // A caption no file may be named after fails the PDF once the row is stored.
+    db()->execSQL("UPDATE vndrel30_ticket_number SET label = 'Tkt/No' WHERE table_name = 'shipment_ticket'");
+    DMLookupTables->LoadTicketTables();
+    printerRow({{"pdf_write", 1}});
+    open();
+    const int before = ticketRows();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    press(Button::Finish);
+    const int stored = frame->LastSerialNumber();
+    ASSERT_GT(stored, 0);
+    EXPECT_EQ(printMessage(), "Your Ticket was saved but could not be printed.\r\n\r\nPlease see the scale office.");
+    EXPECT_TRUE(frame->ActionReprint->isEnabled());
+
+    db()->execSQL("UPDATE vndrel30_ticket_number SET label = 'Ticket #' WHERE table_name = 'shipment_ticket'");
+    DMLookupTables->LoadTicketTables();
+    press(Button::Finish);
+    EXPECT_EQ(frame->LastSerialNumber(), stored);
+    EXPECT_EQ(ticketRows(), before + 1) << "the weigh-in is not written a second time";
+    EXPECT_TRUE(jobsSettleAt(1));
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+}
+
+TEST_P(FuelDepotKioskWeighing, ReprintPrintsTheStoredTicketWhileTheRegisterShowsAnotherTable)
+{
+    printerRow();
+    open();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    press(Button::Finish);
+    ASSERT_TRUE(jobsSettleAt(1));
+    ASSERT_EQ(frame->LastTicketTable(), "shipment_ticket");
+    ASSERT_TRUE(frame->DataModule()->FDQueryTicketNumber->locate("table_name", "aggregate_ticket"));
+    QPushButton *reprint = frame->dxWizardControl1->customButton(1);
+    ASSERT_TRUE(reprint->isEnabled());
+    QTest::mouseClick(reprint, Qt::LeftButton);
+    EXPECT_TRUE(jobsSettleAt(2)) << frameLogText();
+    EXPECT_TRUE(reprint->isEnabled());
+}
+
+TEST_P(FuelDepotKioskWeighing, TheMailHasTheDepotsLinesAndOnlyThePdfsWritten)
+{
+    db()->execSQL("UPDATE vndrel30_customer SET contact_email = 'a@x.test; b@y.test' WHERE customer_id = 'C1'");
+    db()->execSQL("UPDATE vndrel30_truck SET contact_email = 'fleet@acme.test' WHERE truck_id = 'T1'");
+    // Two rows write PDFs; the second folder cannot be made (a file stands in its way).
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    printerRow({{"enabled", 0}, {"pdf_write", 1}, {"pdf_email", 1}});
+    printerRow({{"enabled", 0}, {"pdf_write", 1}, {"pdf_email", 1}, {"pdf_folder", dir.filePath("blocked/pdf")}});
+    mailToSink();
+    ASSERT_EQ(DMLookupTables->FDMemTableTicketPrinter->recordCount(), 2);
+    open();
+    ASSERT_NO_FATAL_FAILURE(weighInToPrintPage());
+    weigh(14000);
+    press(Button::Finish);
+    const int serial = frame->LastSerialNumber();
+    ASSERT_GT(serial, 0);
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 10000));
+    for (const char *to : {"RCPT TO:<a@x.test>", "RCPT TO:<b@y.test>", "RCPT TO:<fleet@acme.test>"})
+        EXPECT_TRUE(sink.sawCommand(QString::fromLatin1(to))) << to;
+    EXPECT_EQ(sink.messages().at(0).count("Content-Disposition: attachment"), 1);
+    EXPECT_THAT(frameLogText("PrintTicket()"), testing::HasSubstr("The PDF folder could not be made."));
+
+    // The completed ticket's summary, line by line.
+    frame->TimerClearTicketPrinted->setInterval(50);
+    frame->TimerClearTicketPrinted->start();
+    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 20000));
+    weigh(0);
+    ASSERT_EQ(page(), Page::PageOperation);
+    ASSERT_TRUE(frame->DataModule()->QueryTicketInbound->locate("serial_number", serial));
+    QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+    weigh(36000);
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 2; }, 10000));
+    const QStringList body = SmtpSink::plainBody(sink.messages().at(1)).remove('\r').split('\n');
+    ASSERT_GE(body.size(), 13) << body.join('\n').toStdString();
+    EXPECT_TRUE(body.at(0).startsWith("Ticket #")) << body.at(0).toStdString();
+    EXPECT_TRUE(body.at(1).startsWith("Date: ")) << body.at(1).toStdString();
+    EXPECT_EQ(body.mid(2, 11), QStringList({"Load # L1", "", "Customer: C1", "Product: DIESEL", "Carrier: ACME", "Truck: T1", "Trailer: TR1", "",
+                                            "Gross: 36000 tn", "Tare: 14000 tn", "Net: 22000 tn"}))
+        << body.join('\n').toStdString();
+
+    // A serial number that names no ticket: number 0 and the subject alone.
+    frame->PrintTicket("shipment_ticket", 999999, 2);
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 3; }, 10000));
+    EXPECT_EQ(SmtpSink::plainBody(sink.messages().at(2)).trimmed().count('\n'), 0);
+    EXPECT_TRUE(sink.messages().at(2).contains("Subject: Ticket # 0") || sink.messages().at(2).contains("Subject: Ticket #0"));
+}
+
+TEST_P(FuelDepotKioskWeighing, ThePrintLoopTakesTheRowsOfTheTableAndOperationAndTheirPageSettings)
+{
+    open();
+    frame->DataModule()->TruckText = "T1";
+    QString table;
+    const int serial = frame->DataModule()->AddInboundTicket(table, 14000, false);
+    ASSERT_GT(serial, 0) << frame->DataModule()->LastWriteError().toStdString();
+    ASSERT_EQ(table, "shipment_ticket");
+    struct Case {
+        const char *name;
+        QList<QVariantMap> rows;
+        int operation;
+        int jobs;
+        int pdfs;
+    };
+    const QList<Case> cases = {
+        {"both operations serve a weigh-in", {{{"ticket_operation", 3}}}, 1, 1, 0},
+        {"a weigh-in row is not used by an outbound print", {{{"ticket_operation", 1}}}, 2, 0, 0},
+        {"another letter case is another table", {{{"table_name", "Shipment_Ticket"}}}, 2, 0, 0},
+        {"a PDF without paper", {{{"enabled", 0}, {"pdf_write", 1}}}, 2, 0, 1},
+        {"no pages print nothing", {{{"num_of_pages", 0}}}, 2, 0, 0},
+        {"three pages are three jobs", {{{"num_of_pages", 3}}}, 2, 3, 0},
+    };
+    int sent = 0;
+    for (const Case &c : cases) {
+        db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+        QDir(pdfFolder()).removeRecursively();
+        for (const QVariantMap &row : c.rows)
+            printerRow(row);
+        EXPECT_TRUE(frame->PrintTicket("shipment_ticket", serial, c.operation)) << c.name;
+        sent += c.jobs;
+        EXPECT_TRUE(jobsSettleAt(sent)) << c.name << ": " << jobs() << " jobs";
+        EXPECT_EQ(pdfs().size(), c.pdfs) << c.name;
+    }
+
+    // Page settings only where the row allows them; a bin a row leaves unset keeps the last one.
+    TDMReportCustomTicket &report = *frame->DataModule()->TicketReport;
+    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+    report.SetCopies(1);
+    report.SetFirstPageBin("Default");
+    printerRow({{"enable_page_modifications", 1}, {"bin1_enabled", 1}, {"bin1", "Upper"}, {"copies", 2}, {"enabled", 0}});
+    printerRow({{"enable_page_modifications", 1}, {"bin1_enabled", 0}, {"bin1", "Lower"}, {"copies", 2}, {"enabled", 0}});
+    printerRow({{"enable_page_modifications", 0}, {"bin1_enabled", 1}, {"bin1", "Manual"}, {"copies", 5}, {"enabled", 0}});
+    frame->PrintTicket("shipment_ticket", serial, 2);
+    EXPECT_EQ(report.FirstPageBin, "Upper");
+    EXPECT_EQ(report.Copies, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskWeighing, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace
