@@ -9,3 +9,8 @@ void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &o
 {
     TAttachmentViewerWindow::call(dataset, openAttachment);
 }
+
+void ShowItemImagesWindow(Data::Dataset *dataset, const QString &imageFieldName)
+{
+    TItemImagesWindow::call(dataset, imageFieldName);
+}

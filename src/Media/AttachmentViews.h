@@ -20,6 +20,11 @@ void ShowImageViewer(Data::Dataset *dataset, const QString &imageFieldName);
 // row runs `openAttachment`, which opens the current row (the caller decides how).
 void ShowAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &openAttachment);
 
+// The pictures of one sale item line in the window "Images" of 800 x 600, centred on the screen;
+// an item without pictures opens an empty viewer, untold.
+void ShowItemImagesWindow(Data::Dataset *dataset, const QString &imageFieldName);
+
+using TItemImagesWindow = Ui::ScreenHook<struct TItemImagesWindowTag, void(Data::Dataset *, const QString &)>;
 using TImageViewerWindow = Ui::ScreenHook<struct TImageViewerWindowTag, void(Data::Dataset *, const QString &)>;
 using TAttachmentViewerWindow =
     Ui::ScreenHook<struct TAttachmentViewerWindowTag, void(Data::Dataset *, const std::function<void()> &)>;

@@ -8,6 +8,7 @@
 #include "Platform/Ui/Gauge.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/Led.h"
+#include "Platform/Ui/MessageDialog.h"
 #include "Shell/TileScreens.h"
 #include "support/ThreadNames.h"
 
@@ -178,6 +179,12 @@ TEST_P(FuelDepotKioskFrame, TheGridViewsAreKeptUnderTheInstanceName)
 TEST_P(FuelDepotKioskFrame, WithoutTheSwitchesAnotherKiosksTicketAndTheCamerasChangeNothing)
 {
     open();
+    // The cancel question waits for its text, a warning with Yes and No.
+    ASSERT_NE(frame->CancelDialog, nullptr);
+    EXPECT_EQ(frame->CancelDialog->dialogType(), Ui::MsgDlgType::Warning);
+    EXPECT_NE(frame->CancelDialog->button(Ui::mbYes), nullptr);
+    EXPECT_NE(frame->CancelDialog->button(Ui::mbNo), nullptr);
+    EXPECT_FALSE(frame->CancelDialog->isVisible());
     EXPECT_EQ(frame->CameraFrame(), nullptr);
     EXPECT_FALSE(frame->dxLayoutItemIPCamera->isVisible());
     frame->ActionTicketAdded->trigger();

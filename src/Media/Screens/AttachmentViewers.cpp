@@ -1,6 +1,9 @@
 #include "Media/Screens/AttachmentViewers.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "Helper/FormHelpers.h"
@@ -41,6 +44,28 @@ void showImageViewer(Data::Dataset *dataset, const QString &imageFieldName)
     showModally(viewer, QStringLiteral("Images"), dataset);
 }
 
+// A sale line's pictures: a plain sizeable window of 800 x 600 in the middle of the screen, with
+// only the system menu; no word when the line has none.
+void showItemImages(Data::Dataset *dataset, const QString &imageFieldName)
+{
+    std::unique_ptr<TFrameLayoutDBImageViewer> viewer(Ui::Create<TFrameLayoutDBImageViewer>(nullptr));
+    viewer->SetDataSet(dataset, imageFieldName);
+    viewer->ActionImageFitModeFit->trigger();
+    QDialog window(Ui::MainForm());
+    window.setObjectName(QStringLiteral("FormItemImages"));
+    window.setWindowTitle(QStringLiteral("Images"));
+    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setSizeGripEnabled(true);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(viewer.get());
+    window.resize(800, 600);
+    if (QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.exec();
+    viewer->setParent(nullptr);
+}
+
 void showAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &openAttachment)
 {
     if (dataset && dataset->isEmpty())
@@ -57,6 +82,7 @@ void showAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &o
 void InstallAttachmentViewers()
 {
     TImageViewerWindow::install(showImageViewer);
+    TItemImagesWindow::install(showItemImages);
     TAttachmentViewerWindow::install(showAttachmentViewer);
 }
 

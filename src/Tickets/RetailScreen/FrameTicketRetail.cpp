@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -166,13 +167,11 @@ TFrameTicketRetail::TFrameTicketRetail(QWidget *owner) : TFrameLayout(owner, QSt
         createActions();
         createControls();
         createLayout();
+        initTareImages();
         connect(DataSourceTicketItem, &Data::DataSource::stateChange, this, &TFrameTicketRetail::DataSourceTicketItemStateChange);
-        // The ticket actions follow the header list whatever changes its state (Part of the
-        // header's change handling).
-        connect(DataSourceTicketInbound, &Data::DataSource::stateChange, this, [this] {
-            if (ActionAfterRefreshInbound->isEnabled())
-                ActionAfterRefreshInbound->trigger();
-        });
+        connect(DataSourceTicketInbound, &Data::DataSource::stateChange, this, &TFrameTicketRetail::DataSourceTicketInboundStateChange);
+        connect(DataSourceTicketInbound, &Data::DataSource::dataChange, this, &TFrameTicketRetail::DataSourceTicketInboundDataChange);
+        connect(_DataSourceCustomer, &Data::DataSource::dataChange, this, &TFrameTicketRetail::showCustomerName);
 
         cxDateEdit1->setEnabled(false);
         // The open sales of the module's ticket table, the first one current.
@@ -231,6 +230,9 @@ TFrameTicketRetail::TFrameTicketRetail(QWidget *owner) : TFrameLayout(owner, QSt
 
 TFrameTicketRetail::~TFrameTicketRetail()
 {
+    // The focus leaves the controls while the window closes: the screen no longer follows it.
+    for (const QMetaObject::Connection &watch : std::as_const(FFocusWatches))
+        disconnect(watch);
     BeforeDestruction();
     if (FDMTicketsRetail)
         ActionSaveTicket->trigger();
@@ -359,6 +361,23 @@ void TFrameTicketRetail::createActions()
     ActionTicketItemViewImage = add("ActionTicketItemViewImage", "View Image");
     ActionEmail = add("ActionEmail", "Email");
     ActionEmail->setEnabled(false);
+    ActionLayoutKeepCentered = add("ActionLayoutKeepCentered", "Keep Centered");
+    ActionLayoutKeepCentered->setCheckable(true);
+    ActionLayoutKeepCentered->setChecked(true);
+    PopupMenuFrameLayout->addAction(ActionLayoutKeepCentered);
+    // The screen's reset puts back what it adds to the layout.
+    disconnect(ActionLayoutReset, &QAction::triggered, this, &TFrameLayout::ActionLayoutResetExecute);
+
+    connect(ActionSaveAndPrintTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionSaveAndPrintTicketExecute);
+    connect(ActionEmail, &QAction::triggered, this, &TFrameTicketRetail::ActionEmailExecute);
+    connect(ActionTicketItemCaptureImage, &QAction::triggered, this, &TFrameTicketRetail::ActionTicketItemCaptureImageExecute);
+    connect(ActionTicketItemViewImage, &QAction::triggered, this, &TFrameTicketRetail::ActionTicketItemViewImageExecute);
+    connect(ActionUpdateCustomer, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateCustomerExecute);
+    connect(ActionUpdateTruck, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateTruckExecute);
+    connect(ActionUpdateContract, &QAction::triggered, this, &TFrameTicketRetail::ActionUpdateContractExecute);
+    connect(ActionTareIn, &QAction::triggered, this, &TFrameTicketRetail::ActionTareInExecute);
+    connect(ActionLayoutKeepCentered, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutKeepCenteredExecute);
+    connect(ActionLayoutReset, &QAction::triggered, this, &TFrameTicketRetail::ActionLayoutResetExecute);
 
     connect(ActionNewTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionNewTicketExecute);
     connect(ActionSaveTicket, &QAction::triggered, this, &TFrameTicketRetail::ActionSaveTicketExecute);
@@ -664,13 +683,13 @@ void TFrameTicketRetail::layoutAvailableItems(Ui::LayoutGroup *root)
     hidden("dxLayoutItemDescription", "Description:", cxDBLabelDescription);
     hidden("dxLayoutItemTareDate", "Last Tared:", cxDBLabelTareDate);
     hidden("dxLayoutItemPrinters", "Printer:", cxComboBoxPrinters);
-    hidden("dxLayoutItemTare", "Tare:", cxDBTextEditTare);
+    dxLayoutItemTextEditTare = hidden("dxLayoutItemTextEditTare", "Tare:", cxDBTextEditTare);
     hidden("dxLayoutItemTableName", "Table name:", cxDBLabelTableName);
     dxLayoutItemTrailer1Tare = hidden("dxLayoutItemTrailer1Tare", "Trailer 1 tare:", cxDBTextEditTrailer1Tare);
     dxLayoutItemTrailer2Tare = hidden("dxLayoutItemTrailer2Tare", "Trailer 2 tare:", cxDBTextEditTrailer2Tare);
     hidden("dxLayoutItemAllowed", "Allowed:", LabelAllowed);
-    hidden("dxLayoutItemOverUnder", "Over/Under:", LabelOverUnderValue);
-    hidden("dxLayoutItemTareValue", "Tare:", LabelTareValue);
+    dxLayoutItemOverUnder = hidden("dxLayoutItemOverUnder", "Over/Under:", LabelOverUnderValue);
+    dxLayoutItemTotalTare = hidden("dxLayoutItemTotalTare", "Tare:", LabelTareValue);
     dxLayoutItemNetWt = hidden("dxLayoutItemNetWt", "Net:", LabelNetWtValue);
     dxLayoutItemAmountTendered = hidden("dxLayoutItemAmountTendered", "Amount tendered:", AmountTendered);
     dxLayoutItemChangeDue = hidden("dxLayoutItemChangeDue", "Change due:", ChangeDue);
@@ -1028,14 +1047,14 @@ void TFrameTicketRetail::UpdateScaleWeight(int weight)
             effective = total;
     }
     NetWeight = effective - TotalTare;
-    LabelOverUnderValue->setText(QString::number(effective - AllowedWeight));
+    ShowOverUnder(effective - AllowedWeight);
     LabelNetWtValue->setText(QString::asprintf("%i", NetWeight));
 }
 
 void TFrameTicketRetail::ActionSplitWeighAddExecute()
 {
     if (SplitWeighForm)
-        SplitWeighForm->AddWeight(QString::number(CurrentScaleWeight));
+        SplitWeighForm->AddWeight(QString::asprintf("%i", CurrentScaleWeight));
 }
 
 void TFrameTicketRetail::MessageHandler(Sys::WindowMessage &message)

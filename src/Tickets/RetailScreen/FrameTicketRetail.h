@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QResizeEvent;
 class QTimer;
 class TDMPaymentInfo;
 class TDMScale;
@@ -93,6 +95,17 @@ public:
     static QString AmountTenderedMask();
     TFormSplitWeigh *SplitWeighWindow() const;
 
+    // Completing and sending sales.
+    int CollectSelectedTickets(Ui::GridTableView *view);
+    bool CaptureDriverSignature();
+    void CollectEmailRecipients(QStringList &recipients);
+    bool IsSignatureRequired() const;
+    // The header fields the screen works with, looked up once per opening of the sale list.
+    void BindTicketFields();
+    void ShowOverUnder(int amount);
+    // The root group's spacing and the weight buttons for a monitor of that density and width.
+    void ApplyMonitorLayout(qreal dotsPerInch, int widthPixels);
+
     // Components
     Ui::ActionList *ActionList1;
     QTimer *TimerOpenScale;
@@ -130,6 +143,7 @@ public:
     QAction *ActionTicketItemCaptureImage;
     QAction *ActionTicketItemViewImage;
     QAction *ActionEmail;
+    QAction *ActionLayoutKeepCentered;
 
     // Header
     QComboBox *cxDBLookupComboBoxCustomerID;
@@ -249,6 +263,9 @@ public:
     Ui::LayoutItem *dxLayoutItemTrailer2;
     Ui::LayoutItem *dxLayoutItemCarrierTrailer2;
     Ui::LayoutItem *dxLayoutItemTrailer2Tare;
+    Ui::LayoutItem *dxLayoutItemTextEditTare;
+    Ui::LayoutItem *dxLayoutItemTotalTare;
+    Ui::LayoutItem *dxLayoutItemOverUnder;
     Ui::LayoutItem *dxLayoutItemShipToProvince;
     Ui::LayoutItem *dxLayoutItemShipToPostalCode;
     Ui::LayoutItem *dxLayoutItemTicketInboundGrid;
@@ -268,6 +285,10 @@ public:
     QPointer<Ui::GridColumn> TaxColumn;
     QPointer<Ui::GridColumn> TotalColumn;
     QStringList SelectedTickets;
+    // The printed ticket number of each entry of SelectedTickets.
+    QHash<QString, int> SelectedTicketNumbers;
+    bool ManualTare = false;
+    int OverUnder = 0;
     QStringList EmailRecipients;
     QPointer<Data::DataSource> TruckList;
     QPointer<Data::DataSource> Trailer1List;
@@ -297,6 +318,19 @@ public slots:
     void ActionAfterRefreshInboundExecute();
     void ActionVGridExecute();
     void ActionSplitWeighAddExecute();
+    void ActionSaveAndPrintTicketExecute();
+    void ActionEmailExecute();
+    void ActionTicketItemCaptureImageExecute();
+    void ActionTicketItemViewImageExecute();
+    void ActionUpdateCustomerExecute();
+    void ActionUpdateTruckExecute();
+    void ActionUpdateContractExecute();
+    void ActionTareInExecute();
+    void ActionLayoutKeepCenteredExecute();
+    void ActionLayoutResetExecute();
+    void FrameResize();
+    void DataSourceTicketInboundStateChange(Data::DataSource *source);
+    void DataSourceTicketInboundDataChange(Data::DataSource *source, Data::Field *field);
     void cxLookupComboBoxTicketTablePropertiesChange();
     void cxDateEdit1PropertiesCloseUp();
     void TicketItemGridEnter();
@@ -333,6 +367,32 @@ private:
     void reloadList(const std::function<void()> &setClause);
     void setScaleReceiving(bool on);
     void storeSnapshots();
+    void storePictures(const QString &table, const QVariant &serial, const QList<QByteArray> &images, bool applyAtOnce);
+    void commitTypedValues();
+    void completeSale();
+    void saveQuietly();
+    void markHeaderComplete();
+    void saveCompletedHeader();
+    void storeSignatureRow();
+    void storeCompletionSnapshots();
+    void reopenAfterRollback();
+    void tellCompletionFailure(const QString &step, const QString &words, bool saved);
+    void releaseWeightLock();
+    QString pendingApplyText() const;
+    Data::Field *ticketField(const char *name) const;
+    void bindCustomerName(bool bound);
+    void showCustomerName();
+    void refreshTareImages();
+    void initTareImages();
+    void showTotalTare(const QString &text);
+    struct TareTarget {
+        const char *idField;
+        QLineEdit *editor;
+        Data::DataSource *list;
+        bool trailer;
+    };
+    TareTarget tareTarget() const;
+    void resizeEvent(QResizeEvent *event) override;
     void showTotals(const QString &subTotal, const QString &taxTotal, const QString &total);
     Data::Dataset *headers() const;
     Data::Dataset *lines() const;
@@ -346,8 +406,32 @@ private:
     TDMScale *FDMScale = nullptr;
     QPointer<QAction> FCurrentInspectorAction;
     QList<Ui::FieldLink *> FFieldLinks;
+    // The screen follows the focus between its controls until it goes.
+    QList<QMetaObject::Connection> FFocusWatches;
     std::unique_ptr<TRetailSnapshotSource> FCameraSnapshots;
+    QHash<QString, QPointer<Data::Field>> FTicketFields;
+    bool FCustomerNameBound = false;
+    // A change of the sale's customer is being handled.
+    bool FCustomerChosen = false;
 };
+
+// The caption images of the tare items: a tare from the scale or the stored one, and one typed.
+constexpr int TareScaleImage = 259;
+constexpr int TareManualImage = 260;
+// Marks a tare item by how its tare came about, from the tare field, its editor (which counts
+// only while it has the focus) and the vehicle list's stored tare and manual mark.
+void ShowTareStateImage(Ui::LayoutItem *item, QWidget *edit, Data::Field *field, Data::DataSource *list);
+// The image a tare item shows; -1 for none.
+int TareImageIndex(const Ui::LayoutItem *item);
+// The question before a sale with a weight of 0 is printed; empty when both weights are there.
+QString ZeroWeightWarning(int gross, int tare);
+// The layout for a monitor: whether it is roomy enough for spacing and captioned weight buttons.
+struct TRetailMonitorLayout {
+    int Spacing;
+    int ButtonWidth;
+    bool ButtonCaptions;
+};
+TRetailMonitorLayout RetailMonitorLayout(qreal dotsPerInch, int widthPixels);
 
 // The modal record inspector of a lookup's module: the set-up fills the inspector from the module.
 using TInspectorSetup = std::function<void(Ui::VerticalGrid *grid, QObject *module, const QString &text)>;

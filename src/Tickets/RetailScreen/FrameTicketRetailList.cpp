@@ -39,11 +39,6 @@
 
 namespace {
 
-Data::Dataset *datasetOf(Data::DataSource *source)
-{
-    return source ? source->dataSet() : nullptr;
-}
-
 const QString incompleteClause = QStringLiteral("WHERE parent_serial_number = :parent_serial_number");
 const QString completeClause =
     QStringLiteral("WHERE parent_serial_number = :parent_serial_number AND ticket_date_date = { fn CONVERT(:date_string, DATE) }");
@@ -56,9 +51,9 @@ void setSelection(Ui::GridTableView *view, bool multiple)
 }
 
 // Entering and leaving a control as a whole: moving between its own parts is neither.
-void watchFocus(QWidget *control, const std::function<void()> &enter, const std::function<void()> &exit)
+QMetaObject::Connection watchFocus(QWidget *control, const std::function<void()> &enter, const std::function<void()> &exit)
 {
-    QObject::connect(qApp, &QApplication::focusChanged, control, [control, enter, exit](QWidget *old, QWidget *now) {
+    return QObject::connect(qApp, &QApplication::focusChanged, control, [control, enter, exit](QWidget *old, QWidget *now) {
         const bool wasIn = old && (old == control || control->isAncestorOf(old));
         const bool isIn = now && (now == control || control->isAncestorOf(now));
         if (isIn && !wasIn && enter)
@@ -229,27 +224,13 @@ void TFrameTicketRetail::storeSnapshots()
         return;
     SnapshotSource->CaptureImages(1, 1, 2);
     Data::Query *items = FDMTicketsRetail->QueryTicketItem;
-    Data::Query *attachments = FDMTicketsRetail->QueryTicketItemAttachment;
-    const QString table = items->macroByName(QStringLiteral("table_name")).value();
-    const QVariant serial = items->fieldByName(QStringLiteral("serial_number"))->value();
-    const bool wasOpen = attachments->isActive();
-    attachments->close();
-    attachments->macroByName(QStringLiteral("table_name")).setAsIdentifier(table);
-    attachments->macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(table + QStringLiteral("_attachment"));
-    attachments->open();
-    for (const QByteArray &image : SnapshotSource->Images()) {
-        attachments->append();
-        attachments->fieldByName(QStringLiteral("serial_number"))->setValue(serial);
-        attachments->fieldByName(QStringLiteral("mime_type"))->setAsString(QStringLiteral("image/jpeg"));
-        attachments->fieldByName(QStringLiteral("attachment_data"))->setValue(image);
-        attachments->post();
-    }
-    // The pictures are stored with the line, or the failure is told.
-    if (DMDatabase && DMDatabase->ApplyUpdatesIfChanged(attachments) != 0)
+    try {
+        storePictures(items->macroByName(QStringLiteral("table_name")).value(), items->fieldByName(QStringLiteral("serial_number"))->value(),
+                      SnapshotSource->Images(), true);
+    } catch (const std::exception &) {
+        // The sale goes on; its line has no pictures.
         Ui::MessageDlg(QStringLiteral("The pictures of the new Sale Item could not be stored."), Ui::MsgDlgType::Error, Ui::mbOK);
-    attachments->close();
-    if (wasOpen)
-        attachments->open();
+    }
 }
 
 void TFrameTicketRetail::ActionSaveTicketExecute()
@@ -272,18 +253,22 @@ void TFrameTicketRetail::ActionDeleteTicketExecute()
     // A site that confirms deletions in its grids confirms a sale's deletion too.
     if (GridConfirmDeleteSetting()) {
         const int answer = Ui::MessageDlg(QStringLiteral("Delete the current Sale?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo);
-        fprintf(stderr, "ANSWER %d\n", answer);
         if (answer != Ui::mrYes)
             return;
     }
-    fprintf(stderr, "DELETING\n");
     header->deleteRecord();
 }
 
 void TFrameTicketRetail::TicketNavigatorButtonClick(int index, bool *done)
 {
-    if (index == Ui::DBNavigator::indexOf(Ui::DBNavigator::Button::Delete)) {
-        ActionDeleteTicket->trigger();
+    using B = Ui::DBNavigator::Button;
+    // New sales, saves and deletions go the screen's way; moving is the navigator's own.
+    QAction *action = index == Ui::DBNavigator::indexOf(B::Insert) || index == Ui::DBNavigator::indexOf(B::Append) ? ActionNewTicket
+                      : index == Ui::DBNavigator::indexOf(B::Post)                                                ? ActionSaveTicket
+                      : index == Ui::DBNavigator::indexOf(B::Delete)                                              ? ActionDeleteTicket
+                                                                                                                  : nullptr;
+    if (action) {
+        action->trigger();
         *done = true;
     }
 }
@@ -294,11 +279,7 @@ void TFrameTicketRetail::ActionAfterRefreshInboundExecute()
 {
     Data::Dataset *header = headers();
     const int n = header && header->isActive() ? header->recordCount() : 0;
-    Data::Field *customer = n > 0 ? header->findField(QStringLiteral("customer_id")) : nullptr;
-    const bool hasCustomer = customer && !customer->asString().isEmpty();
-    Data::Dataset *customers = datasetOf(_DataSourceCustomer);
-    Data::Field *name = hasCustomer && customers && customers->isActive() && !customers->isEmpty() ? customers->findField(QStringLiteral("name")) : nullptr;
-    cxDBLabelCustomerName->setText(name ? name->asString() : QString());
+    showCustomerName();
     for (QAction *action : {ActionDeleteTicket, ActionSaveTicket, ActionSaveAndPrintTicket})
         action->setEnabled(n >= 1);
     bool email = n >= 1 && ActionCompleteTickets->isChecked() && header->state() == Data::DatasetState::Browse;
@@ -337,7 +318,7 @@ void TFrameTicketRetail::installInspectorLookups()
     };
     for (const auto &[lookup, action] : lookups) {
         QAction *inspector = action;
-        watchFocus(lookup, [this, inspector] { FCurrentInspectorAction = inspector; }, [this] { FCurrentInspectorAction = nullptr; });
+        FFocusWatches << watchFocus(lookup, [this, inspector] { FCurrentInspectorAction = inspector; }, [this] { FCurrentInspectorAction = nullptr; });
     }
 }
 
@@ -363,7 +344,7 @@ void TFrameTicketRetail::CreateTicketItemGrid()
     FTicketItemGrid = createGrid(dxLayoutItemTicketItemGrid, cxLabel1, QStringLiteral("TicketItem"), QStringLiteral("FFrameQGridTicketItem"));
     Ui::GridTableView *view = FTicketItemGrid->cxGridFrameQGridDBTableView1;
     SetupTicketItemColumns(this, FTicketItemGrid->cxGridFrameQGrid, view, FDMTicketsRetail);
-    watchFocus(FTicketItemGrid, [this] { TicketItemGridEnter(); }, [this] { TicketGridExit(); });
+    FFocusWatches << watchFocus(FTicketItemGrid, [this] { TicketItemGridEnter(); }, [this] { TicketGridExit(); });
     cxDBNavigatorTicketItem->setDataSource(FDMTicketsRetail->DataSourceTicketItem);
     // Prior, Next and Append, with the information panel.
     for (int b = 0; b <= int(Ui::DBNavigator::Button::Append); ++b) {
@@ -392,7 +373,7 @@ void TFrameTicketRetail::CreateTicketGrid()
     FTicketGrid = createGrid(dxLayoutItemTicketInboundGrid, cxLabel2, QStringLiteral("TicketInbound"), QStringLiteral("FFrameQGridTicketInbound"));
     Ui::GridTableView *view = FTicketGrid->cxGridFrameQGridDBTableView1;
     SetupTicketColumns(this, FTicketGrid->cxGridFrameQGrid, view, FDMTicketsRetail);
-    watchFocus(FTicketGrid, {}, [this] { TicketGridExit(); });
+    FFocusWatches << watchFocus(FTicketGrid, {}, [this] { TicketGridExit(); });
     cxDBNavigatorTicketInbound->setDataSource(FDMTicketsRetail->DataSourceTicketInbound);
     cxDBNavigatorTicketInbound->setConfirmDelete(false);
     // Moving through the sales, deleting one and reading the list again; new sales come from New.

@@ -41,6 +41,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/Led.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Platform/Ui/WizardControl.h"
 #include "Shell/TileScreens.h"
@@ -198,6 +199,7 @@ TFrameUnattendedTouchQOV::~TFrameUnattendedTouchQOV()
     delete FFrameIPCamera;
     FFrameIPCamera = nullptr;
     FDMUnattended.reset();
+    CancelDialog.reset();
     FDMCardReader2.reset();
 }
 
@@ -648,8 +650,10 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     // 8. Without the switch another kiosk's ticket changes nothing here.
     if (!Sys::FindCmdLineSwitchValue(QStringLiteral("bidirectional")))
         disconnect(ActionTicketAdded, &QAction::triggered, this, &Q::ActionTicketAddedExecute);
-    // 9.
+    // 9, 10.
     FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
+    CancelDialog = std::make_unique<Ui::MessageDialogForm>(this, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo);
+    CancelDialog->setObjectName(QStringLiteral("CancelDialog"));
     // 12.
     LoadInstructions();
     // 13-16. The views of the lists, the pick boxes and the lists opened.

@@ -32,6 +32,7 @@ class LayoutGroup;
 class LayoutItem;
 class Led;
 class MarkupLabel;
+class MessageDialogForm;
 class WizardControl;
 } // namespace Ui
 
@@ -151,6 +152,10 @@ public:
     QList<Ui::Grid *> FGrids;
     QList<Ui::GridLayoutView *> FCardViews;
     QList<Ui::GridTableView *> FTableViews;
+
+    // The Yes/No question of the cancel action (No is the default); its text comes with the
+    // question.
+    std::unique_ptr<Ui::MessageDialogForm> CancelDialog;
 
     QTimer *TimerWaitForZero;
     QTimer *TimerWaitForVehicle;

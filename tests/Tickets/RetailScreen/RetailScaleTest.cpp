@@ -76,6 +76,31 @@ TEST_P(RetailScale, TheSplitWeighTotalStandsInForTheScaleWeight)
     // The weight the module captures is the total too.
     screen->ActionCaptureScaleWeight->trigger();
     EXPECT_EQ(screen->DataModule()->ScaleWeight, 7000);
+    // Capture Weight adds the scale's own weight to the split.
+    screen->ActionSplitWeighAdd->trigger();
+    EXPECT_EQ(split->Total(), 12000);
+}
+
+TEST_P(RetailScale, PrintReleasesALockedWeightAndLeavesAnUnlockedOneAlone)
+{
+    storeSale(91, -1, {1.00});
+    storeSale(92, -1, {1.00});
+    makeScreen();
+    screen->TimerOpenScale->start();
+    ASSERT_TRUE(waitUntil([&] { return screen->ScaleModule() != nullptr; }));
+    QAction *lock = screen->ScaleModule()->ScaleLockWeight;
+    int presses = 0;
+    QObject::connect(lock, &QAction::triggered, [&] { ++presses; });
+    lock->trigger();
+    ASSERT_TRUE(lock->isChecked());
+    goToSale(91);
+    screen->ActionSaveAndPrintTicket->trigger();
+    EXPECT_FALSE(lock->isChecked());
+    EXPECT_EQ(presses, 2);
+    goToSale(92);
+    screen->ActionSaveAndPrintTicket->trigger();
+    EXPECT_EQ(presses, 2) << "an unlocked weight is left alone";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE parent_serial_number = -2"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailScale, testing::Values(TicketEngine::SQLite), ticketEngineName);

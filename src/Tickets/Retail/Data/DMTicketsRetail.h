@@ -285,6 +285,8 @@ public slots:
     void cxEditRepository1ButtonItemReadItemTareWtPropertiesButtonClick(QWidget *sender, int buttonIndex);
 
     void QueryTicketItemAttachmentAfterPost(Data::Dataset *dataset);
+    // The pictures of the current item line in the window "Images".
+    void ActionTicketItemViewImageExecute();
     void QueryTicketItemAttachmentAfterDelete(Data::Dataset *dataset);
     void FDMemTableTicketPrinterBeforeOpen(Data::Dataset *dataset);
     void FDMemTableTicketPrinterAfterOpen(Data::Dataset *dataset);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Database/DMDatabase.h"
+#include "Media/AttachmentViews.h"
 #include "Media/FrameSigCapture.h"
 #include "Media/SignaturePad.h"
 #include "Platform/Data/Query.h"
@@ -48,6 +49,7 @@ void TDMTicketsRetail::SetSignatureStream(QIODevice *stream)
 
 void TDMTicketsRetail::connectAttachments()
 {
+    connect(ActionTicketItemViewImage, &QAction::triggered, this, &TDMTicketsRetail::ActionTicketItemViewImageExecute);
     connect(QueryTicketItemAttachment, &Data::Dataset::afterPost, this, &TDMTicketsRetail::QueryTicketItemAttachmentAfterPost);
     connect(QueryTicketItemAttachment, &Data::Dataset::afterDelete, this, &TDMTicketsRetail::QueryTicketItemAttachmentAfterDelete);
 }
@@ -62,4 +64,19 @@ void TDMTicketsRetail::QueryTicketItemAttachmentAfterDelete(Data::Dataset *datas
 {
     if (DMDatabase)
         DMDatabase->ApplyUpdatesAndRefresh(dataset);
+}
+
+// The attachment table of the lines is named after the item table; a query open already keeps
+// the rows it has.
+void TDMTicketsRetail::ActionTicketItemViewImageExecute()
+{
+    const QString items = QueryTicketItem->macroByName(QStringLiteral("table_name")).value();
+    if (items.isEmpty())
+        return;
+    if (!QueryTicketItemAttachment->isActive()) {
+        QueryTicketItemAttachment->macroByName(QStringLiteral("table_name")).setAsIdentifier(items);
+        QueryTicketItemAttachment->macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(items + QStringLiteral("_attachment"));
+        QueryTicketItemAttachment->open();
+    }
+    ShowItemImagesWindow(QueryTicketItemAttachment, QStringLiteral("attachment_data"));
 }
