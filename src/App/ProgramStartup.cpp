@@ -59,6 +59,7 @@
 #include "Unattended/Screens/FormUnattended.h"
 #include "Unattended/Screens/FrameSettingsUnattended.h"
 #include "Unattended/Screens/FrameUnattendedTouch2.h"
+#include "Unattended/Screens/FrameUnattendedTouchHalvenrow.h"
 #include "Unattended/Screens/FrameUnattendedTouchQOV.h"
 
 namespace {
@@ -129,6 +130,7 @@ void RegisterTileScreens()
     RegisterChartLoadSummaryScreen();
     RegisterInvoiceEditorScreen();
     RegisterUnattendedTerminalScreen();
+    RegisterHalvenrowKioskScreen();
     RegisterFuelDepotKioskScreen();
     RegisterUnattendedWindowScreen();
 }

@@ -20,8 +20,12 @@ public:
     // The three writes of a weighing. Each returns the serial number of the stored row, or 0
     // when nothing was stored (LastWriteError then says why); tableName receives the table.
     int AddInboundTicket(QString &tableName, int weight, bool manual, bool fromTruck);
-    int CompleteInboundTicket(QString &tableName, int weight, bool manual);
+    // Completes the weighed-in row of that serial number (the inbound list's current row when 0),
+    // only while it is still weighed in, read again from its table.
+    int CompleteInboundTicket(QString &tableName, int weight, bool manual, int serialNumber = 0);
     int AddCompleteTicket(QString &tableName, int weight, bool manual);
+    // Whether the last completion found its ticket completed already, by another kiosk or office.
+    bool LastWriteFoundCompleted() const { return FLastWriteFoundCompleted; }
     void AssignTicketOrder(bool fromTruck);
     void AssignTicketItem(bool fromTruck);
 
@@ -41,5 +45,8 @@ protected:
 private:
     void fillInboundRow(Data::Query &row, int weight, bool manual, bool fromTruck);
     void fillCompleteRow(Data::Query &row, int weight, bool manual);
+    bool stillWeighedIn(const QString &tableName, int serialNumber) const;
+
+    bool FLastWriteFoundCompleted = false;
     bool FInTruckRule = false;
 };

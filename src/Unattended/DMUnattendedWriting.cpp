@@ -169,15 +169,36 @@ void TDMUnattended::AssignTicketItem(bool fromTruck)
     column(row, "ticket_unit")->clear();
 }
 
-int TDMUnattended::CompleteInboundTicket(QString &tableName, int weight, bool manual)
+bool TDMUnattended::stillWeighedIn(const QString &tableName, int serialNumber) const
+{
+    Data::Query current;
+    current.setConnection(QueryTicketInbound->connection());
+    current.setSql(QStringLiteral("SELECT parent_serial_number FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" "
+                                  "WHERE serial_number = :serial_number"));
+    current.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    current.paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
+    current.open();
+    return !current.isEmpty() && integerOf(current, "parent_serial_number") == -1;
+}
+
+int TDMUnattended::CompleteInboundTicket(QString &tableName, int weight, bool manual, int serialNumber)
 {
     FLastWriteError.clear();
+    FLastWriteFoundCompleted = false;
     Data::Query &row = *QueryTicketInbound;
     int serial = 0;
     try {
         tableName = row.macroByName(QStringLiteral("table_name")).value();
         if (!row.isActive() || row.isEmpty())
             throw VdError(QStringLiteral("The truck has no weighed-in ticket to complete."));
+        // The row the driver's path chose, and only while nobody else has completed it: two
+        // kiosks at the ends of one scale, or a list no change event has read again.
+        const int chosen = serialNumber > 0 ? serialNumber : integerOf(row, "serial_number");
+        const bool listed = integerOf(row, "serial_number") == chosen || row.locate(QStringLiteral("serial_number"), chosen);
+        if (!listed || !stillWeighedIn(tableName, chosen)) {
+            FLastWriteFoundCompleted = true;
+            throw VdError(QStringLiteral("Ticket %1 has already been completed.").arg(chosen));
+        }
         row.edit();
         column(row, "ticket_date")->setAsDateTime(QDateTime::currentDateTime());
         const CompletionWeights sorted = SortCompletionWeights(integerOf(row, "gross"), integerOf(row, "manual_gross"), integerOf(row, "tare"),

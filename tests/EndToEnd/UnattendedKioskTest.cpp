@@ -1,8 +1,6 @@
 #include <QDir>
 #include <iostream>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,6 +16,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "SiteDatabase.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Devices/ToolProcess.h"
@@ -123,31 +122,15 @@ protected:
     // A statement on the site's database, as another computer would run it.
     void siteExec(const QString &sql)
     {
-        if (database) {
-            QSqlDatabase server = database->open(QStringLiteral("kiosk-seed"));
-            QSqlQuery statement(server);
-            ASSERT_TRUE(statement.exec(sql)) << statement.lastError().text().toStdString();
-            return;
-        }
-        siteFile().execSQL(sql);
+        const QString refused = site().exec(sql);
+        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString() << "\n" << sql.toStdString();
     }
-    QVariant siteScalar(const QString &sql)
+    QVariant siteScalar(const QString &sql) { return site().scalar(sql); }
+    SiteDatabase &site()
     {
-        if (database) {
-            QSqlDatabase server = database->open(QStringLiteral("kiosk-seed"));
-            QSqlQuery query(server);
-            if (!query.exec(sql) || !query.next())
-                return {};
-            return query.value(0);
-        }
-        return siteFile().execSQLScalar(sql);
-    }
-    // The embedded database file, on a connection of the test's own.
-    Data::Connection &siteFile()
-    {
-        if (!fileConnection)
-            fileConnection = OpenTheSiteFile();
-        return *fileConnection;
+        if (!siteDatabase)
+            siteDatabase = std::make_unique<SiteDatabase>(database.get());
+        return *siteDatabase;
     }
 
     QString shot(const QString &name)
@@ -192,7 +175,7 @@ protected:
     std::unique_ptr<Tool> module;
     std::unique_ptr<Tool> reader;
     std::unique_ptr<CupsScheduler> cups;
-    std::unique_ptr<Data::Connection> fileConnection;
+    std::unique_ptr<SiteDatabase> siteDatabase;
     IndicatorProcess indicator;
     std::unique_ptr<OfficeComputer> computer;
 };

@@ -48,18 +48,6 @@ protected:
         file.write(text);
     }
 
-    // The files below a folder, by their path under it.
-    static QStringList filesBelow(const QString &folder)
-    {
-        QStringList files;
-        QDir root(folder);
-        for (const QString &day : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            for (const QString &file : QDir(root.filePath(day)).entryList(QDir::Files))
-                files << day + "/" + file;
-        for (const QString &file : root.entryList(QDir::Files))
-            files << file;
-        return files;
-    }
 
     QTemporaryDir settingsFolder, out;
 
@@ -137,13 +125,13 @@ TEST_P(HalvenrowKioskData, OnlyAOnePassTicketIsCopiedToTheCustomersFile)
     ASSERT_GT(terminal->AddInboundTicket(table, 14000, false, false), 0) << terminal->LastWriteError().toStdString();
     terminal->FDEventAlerterOnAlert(nullptr, "AddTicket", QVariant());
     ASSERT_GT(terminal->CompleteInboundTicket(table, 40000, false), 0) << terminal->LastWriteError().toStdString();
-    EXPECT_TRUE(filesBelow(out.path()).isEmpty()) << "a weigh-in and its completion are not copied";
+    EXPECT_TRUE(FilesBelow(out.path()).isEmpty()) << "a weigh-in and its completion are not copied";
 
     const int serial = terminal->AddCompleteTicket(table, 40000, false);
     ASSERT_GT(serial, 0) << terminal->LastWriteError().toStdString();
     const QVariantMap row = storedRow(table, serial);
     const QString file = TTicketCsvExport::DateText(row["ticket_date"].toDate(), QLocale()) + "/" + row["ticket_number"].toString() + ".csv";
-    ASSERT_EQ(filesBelow(out.path()), QStringList({file}));
+    ASSERT_EQ(FilesBelow(out.path()), QStringList({file}));
     QFile csv(out.filePath(file));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');

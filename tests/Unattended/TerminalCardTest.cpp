@@ -140,6 +140,6 @@ TEST_P(TerminalCard, AnEmptyOrUnknownCardChangesNoPage)
     EXPECT_NE(frame->DataModule()->QueryTruck->masterSource(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalCard, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalCard, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), unattendedCaseName);
 
 } // namespace

@@ -26,16 +26,24 @@
 #include "Platform/Ui/WizardControl.h"
 #include "UnattendedFixture.h"
 #include "Unattended/Screens/FrameUnattendedTouch2.h"
+#include "Unattended/Screens/FrameUnattendedTouchHalvenrow.h"
 #include "support/Dialogs.h"
 
 // The terminal as the Unattended Kiosk tile opens it, on the yard of the module's tests: its
 // scale reads the indicator simulator on a pseudo-terminal, its card reader a second simulator
-// on one of its own, and with an I/O module its lamps are the coils of a Modbus server.
-class TerminalFixture : public UnattendedFixture {
+// on one of its own, and with an I/O module its lamps are the coils of a Modbus server. With the
+// second customer's module of the case, the kiosk is the second customer's.
+// The reference terminal and the second customer's kiosk, which share the terminal's design.
+inline auto EveryKiosk()
+{
+    return testing::Values(UnattendedCase(TicketEngine::SQLite), UnattendedCase(TicketEngine::SQLite, UnattendedModule::Halvenrow));
+}
+
+class TerminalFixture : public UnattendedModulesFixture {
 protected:
     void SetUp() override
     {
-        UnattendedFixture::SetUp();
+        UnattendedModulesFixture::SetUp();
         if (IsSkipped())
             return;
         terminal.reset();
@@ -59,7 +67,7 @@ protected:
         SeaMAXCloseDevice();
         SeaMAXEndSearch();
         Sys::ResetCommandLineArguments();
-        UnattendedFixture::TearDown();
+        UnattendedModulesFixture::TearDown();
     }
 
     void settings(const std::function<void(TWeighOutSettings &)> &change)
@@ -72,11 +80,18 @@ protected:
     void open()
     {
         Sys::SetCommandLineArguments(arguments);
-        frame.reset(Ui::Create<TFrameUnattendedTouch2>(nullptr));
+        if (halvenrow())
+            frame.reset(Ui::Create<TFrameUnattendedTouchHalvenrow>(nullptr));
+        else
+            frame.reset(Ui::Create<TFrameUnattendedTouch2>(nullptr));
         frame->resize(1366, 700);
         frame->show();
         frame->OpenScale();
     }
+
+    bool halvenrow() const { return ModuleOf(GetParam()) == UnattendedModule::Halvenrow; }
+    // The kiosk's class name: its log category and the stem of its settings file.
+    QString kioskName() const { return halvenrow() ? QStringLiteral("TFrameUnattendedTouchHalvenrow") : QStringLiteral("TFrameUnattendedTouch2"); }
 
     void useModule()
     {
@@ -136,7 +151,7 @@ protected:
     QString current(Data::Query *list, const char *field) const { return list->fieldByName(QString::fromLatin1(field))->asString(); }
 
     // The frame's log entries, as "type|message1|message2|message3".
-    QStringList frameLog(const QString &type = QString()) { return logEntries(type, QStringLiteral("TFrameUnattendedTouch2")); }
+    QStringList frameLog(const QString &type = QString()) { return logEntries(type, kioskName()); }
     // The entries as one text, for comparisons that print readably.
     std::string frameLogText(const QString &type = QString()) { return frameLog(type).join(QLatin1Char('\n')).toStdString(); }
 

@@ -210,6 +210,6 @@ TEST_P(TerminalPageFlow, ACarouselPaintsOnceForEachChangeThatReadsItsListAgain)
     EXPECT_EQ(cards->paintCount() - before, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalPageFlow, testing::Values(TicketEngine::SQLite), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalPageFlow, EveryKiosk(), unattendedCaseName);
 
 } // namespace

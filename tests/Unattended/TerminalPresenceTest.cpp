@@ -249,7 +249,7 @@ TEST_P(TerminalCancel, ALostConnectionStopsTheTerminalAndItsReturnStartsAtTheZer
     EXPECT_TRUE(frame->WaitingForZero());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalLamps, testing::Values(TicketEngine::SQLite), ticketEngineName);
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalCancel, testing::Values(TicketEngine::SQLite), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalLamps, EveryKiosk(), unattendedCaseName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalCancel, EveryKiosk(), unattendedCaseName);
 
 } // namespace

@@ -114,9 +114,12 @@ TEST_P(TerminalSnapshots, WithoutALiveCameraTheTicketIsStoredWithoutSnapshots)
     const int serial = weighIn();
     ASSERT_GT(serial, 0) << frameLogText().c_str();
     EXPECT_TRUE(snapshotsOf(serial).isEmpty());
-    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+    EXPECT_EQ(printMessage(), weighedInText());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalSnapshots, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalSnapshots,
+                         testing::Values(UnattendedCase(TicketEngine::SQLite), UnattendedCase(TicketEngine::PostgreSQL),
+                                         UnattendedCase(TicketEngine::SQLite, UnattendedModule::Halvenrow)),
+                         unattendedCaseName);
 
 } // namespace

@@ -18,7 +18,7 @@ class TerminalViews : public TerminalFixture {
 protected:
     QString settingsFile(const QString &name) const
     {
-        return QDir(TDMFolderUtils().GetDefaultSettingsFolder()).filePath(QStringLiteral("TFrameUnattendedTouch2%1_settings.ini").arg(name));
+        return QDir(TDMFolderUtils().GetDefaultSettingsFolder()).filePath(kioskName() + QStringLiteral("%1_settings.ini").arg(name));
     }
 };
 
@@ -49,8 +49,7 @@ TEST_P(TerminalViews, ATableViewChosenOnAPageIsShownAgainAfterARestartUnderTheIn
 TEST_P(TerminalViews, ANameThatIsNoPlainFileNamePartIsRefused)
 {
     arguments << QStringLiteral("--name") << QStringLiteral("../north");
-    Sys::SetCommandLineArguments(arguments);
-    EXPECT_THROW(frame.reset(Ui::Create<TFrameUnattendedTouch2>(nullptr)), VdError);
+    EXPECT_THROW(open(), VdError);
 }
 
 TEST_P(TerminalViews, OnALowScreenTheKeyboardTakesTheStatusAreasPlaceUntilItIsPutAway)
@@ -129,7 +128,7 @@ TEST_P(TerminalTwoWay, ATicketOfTodayFromAnotherTerminalSendsTheWaitingTerminalB
     EXPECT_EQ(shown.first(), Page::PageZero) << "no other page came before the Zero page";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalViews, testing::Values(TicketEngine::SQLite), ticketEngineName);
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalTwoWay, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalViews, EveryKiosk(), unattendedCaseName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalTwoWay, testing::Values(TicketEngine::PostgreSQL), unattendedCaseName);
 
 } // namespace

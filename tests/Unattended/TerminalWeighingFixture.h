@@ -157,6 +157,22 @@ protected:
         return QString();
     }
 
+    // The kiosk's own words for the end of a save.
+    QString printedText() const
+    {
+        return halvenrow() ? QStringLiteral("The Ticket is printing") : QStringLiteral("Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
+    }
+    QString weighedInText() const
+    {
+        return halvenrow() ? QStringLiteral("Your Truck has been Weighed In\r\n\r\nPlease move off the scale")
+                           : QStringLiteral("Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+    }
+    QString notStoredText() const
+    {
+        return halvenrow() ? QStringLiteral("Your Ticket could not be saved.\r\n\r\nPlease see the scale office.")
+                           : QStringLiteral("Your Ticket could not be completed.\r\n\r\nPlease see the scale office.");
+    }
+
     // The card held to the reader once the reader is open.
     void holdCard(const QByteArray &card)
     {

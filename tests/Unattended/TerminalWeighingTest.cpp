@@ -22,7 +22,7 @@ TEST_P(TerminalWeighing, PrintWeighsInCompletesTheOpenWeighInOrWritesAOnePassTic
     EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
     EXPECT_EQ(row.value("gross").toInt(), 30000);
     EXPECT_EQ(row.value("tare").toInt(), 12000) << "T2's stored tare";
-    EXPECT_EQ(printMessage(), "Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
+    EXPECT_EQ(printMessage(), printedText());
     EXPECT_TRUE(jobsSettleAt(0)) << "the row serves weigh-ins only";
 
     // Weigh In: an incomplete ticket, printed by the weigh-in row.
@@ -36,8 +36,8 @@ TEST_P(TerminalWeighing, PrintWeighsInCompletesTheOpenWeighInOrWritesAOnePassTic
     const int weighIn = frame->LastSerialNumber();
     ASSERT_GT(weighIn, onePass);
     EXPECT_EQ(storedRow("tickets_a", weighIn).value("parent_serial_number").toInt(), -1);
-    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
-    EXPECT_EQ(infoPanel(), "Your Truck has been Weighed In. Please move off the scale.");
+    EXPECT_EQ(printMessage(), weighedInText());
+    EXPECT_EQ(infoPanel(), QString(weighedInText()).replace("\r\n\r\n", " "));
     EXPECT_TRUE(jobsSettleAt(1));
 
     // Print with no operation chosen (the Operation page) acts as Weigh Out: T1 is completed.
@@ -58,6 +58,8 @@ TEST_P(TerminalWeighing, PrintWeighsInCompletesTheOpenWeighInOrWritesAOnePassTic
 
 TEST_P(TerminalWeighing, OnlyACardIdentifiedStoredTareTruckWeighsInWithItsOwnItem)
 {
+    if (halvenrow())
+        GTEST_SKIP() << "the second customer's kiosk writes a one-pass ticket for this card";
     // The trucks' own item is on none of their order's lists.
     db()->execSQL("UPDATE vndrel30_truck SET contract_item = 'MX'");
     useCardReader();
@@ -258,7 +260,7 @@ TEST_P(TerminalWeighing, AWriteThatStoresNothingPrintsNothingAndTellsTheDriver)
     press(Button::Finish);
     EXPECT_EQ(frame->LastSerialNumber(), 0) << "the earlier ticket is not taken for this one";
     EXPECT_TRUE(jobsSettleAt(1)) << "nothing is printed";
-    EXPECT_EQ(printMessage(), "Your Ticket could not be completed.\r\n\r\nPlease see the scale office.");
+    EXPECT_EQ(printMessage(), notStoredText());
     EXPECT_EQ(page(), Page::PagePrint);
     for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
         EXPECT_TRUE(button(kind)->isEnabled()) << int(kind);
@@ -292,7 +294,7 @@ TEST_P(TerminalWeighing, PrintAgainAfterAPrinterFailurePrintsTheStoredRowAndWrit
     EXPECT_EQ(ticketRows(), 1) << "the weigh-in is not written a second time";
     EXPECT_TRUE(jobsSettleAt(1));
     EXPECT_EQ(pdfs().size(), 1);
-    EXPECT_EQ(printMessage(), "Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+    EXPECT_EQ(printMessage(), weighedInText());
 }
 
 TEST_P(TerminalWeighing, ReprintPrintsATicketOfTheDefaultTable)
@@ -317,6 +319,10 @@ TEST_P(TerminalWeighing, ReprintPrintsATicketOfTheDefaultTable)
     EXPECT_TRUE(reprint->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalWeighing, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalWeighing,
+                         testing::Values(UnattendedCase(TicketEngine::SQLite), UnattendedCase(TicketEngine::PostgreSQL),
+                                         UnattendedCase(TicketEngine::SQLite, UnattendedModule::Halvenrow),
+                                         UnattendedCase(TicketEngine::PostgreSQL, UnattendedModule::Halvenrow)),
+                         unattendedCaseName);
 
 } // namespace

@@ -141,7 +141,7 @@ TEST_P(TerminalSettingsPage, AFoundModuleIsOfferedAndATypedAddressIsSavedAsTyped
     EXPECT_FALSE(SeaMAXIsDeviceOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalWindow, testing::Values(TicketEngine::SQLite), ticketEngineName);
-INSTANTIATE_TEST_SUITE_P(Engines, TerminalSettingsPage, testing::Values(TicketEngine::SQLite), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalWindow, testing::Values(TicketEngine::SQLite), unattendedCaseName);
+INSTANTIATE_TEST_SUITE_P(Engines, TerminalSettingsPage, testing::Values(TicketEngine::SQLite), unattendedCaseName);
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDir>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,6 +19,19 @@
 #include "Unattended/DMUnattended.h"
 #include "Unattended/DMUnattendedHalvenrow.h"
 #include "support/WaitFor.h"
+
+// The files below a folder and in its subfolders, by their path under it.
+inline QStringList FilesBelow(const QString &folder)
+{
+    QStringList files;
+    QDir root(folder);
+    for (const QString &day : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString &file : QDir(root.filePath(day)).entryList(QDir::Files))
+            files << day + "/" + file;
+    for (const QString &file : root.entryList(QDir::Files))
+        files << file;
+    return files;
+}
 
 // The kiosk data modules that share the terminal's lists, links, events and ticket rules.
 enum class UnattendedModule { Reference, Halvenrow };

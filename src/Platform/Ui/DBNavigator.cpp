@@ -1,6 +1,8 @@
 #include "Platform/Ui/DBNavigator.h"
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -15,6 +17,24 @@
 #include "Platform/Ui/MessageDialog.h"
 
 namespace Ui {
+
+namespace {
+
+// The style's picture for a button. A style reads its pictures from their files each time it
+// is asked, and every grid has a navigator: a screen with a few grids would read them dozens
+// of times. Pictures are kept per style (by name: a style object may be replaced) and kind.
+QIcon stylePicture(const QStyle *style, QStyle::StandardPixmap kind, const QWidget *button)
+{
+    // Never freed: pictures must not outlive the application object at the program's exit.
+    static auto *kept = new QHash<QPair<QString, int>, QIcon>;
+    const QPair<QString, int> key(style->name(), int(kind));
+    auto it = kept->constFind(key);
+    if (it == kept->constEnd())
+        it = kept->insert(key, style->standardIcon(kind, nullptr, button));
+    return *it;
+}
+
+} // namespace
 
 DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
 {
@@ -77,7 +97,7 @@ void DBNavigator::refreshPictures()
     const bool dark = background.lightness() < 128;
     for (auto it = m_pictures.constBegin(); it != m_pictures.constEnd(); ++it) {
         QToolButton *tool = m_buttons.value(it.key());
-        const QIcon own = style()->standardIcon(QStyle::StandardPixmap(it.value()), nullptr, tool);
+        const QIcon own = stylePicture(style(), QStyle::StandardPixmap(it.value()), tool);
         if (!dark) {
             tool->setIcon(own);
             continue;

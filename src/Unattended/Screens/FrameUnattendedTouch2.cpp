@@ -138,8 +138,13 @@ QLabel *BoldLabel(const QString &text, QWidget *parent)
 } // namespace
 
 TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner)
-    : TFrameUnattendedKiosk(owner, Profile{QStringLiteral("TFrameUnattendedTouch2"), QStringLiteral("DMUnattended")}),
-      FCancelMessage(QString::fromLatin1(DefaultCancelMessage))
+    : TFrameUnattendedTouch2(owner, Profile{QStringLiteral("TFrameUnattendedTouch2"), QStringLiteral("DMUnattended")}, Texts(),
+                             [] { return Ui::Create<TDMUnattended>(nullptr); })
+{
+}
+
+TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner, const Profile &profile, const Texts &texts, const DataModuleMaker &makeDataModule)
+    : TFrameUnattendedKiosk(owner, profile), FTexts(texts), FCancelMessage(QString::fromLatin1(DefaultCancelMessage))
 {
     initTerminalSignalResources();
     // The tables the terminal writes are made or brought up to date here, facing the driver.
@@ -147,7 +152,7 @@ TFrameUnattendedTouch2::TFrameUnattendedTouch2(QWidget *owner)
     FDMCardReader2 = std::make_unique<TDMCardReader2>(nullptr);
     // The card reader's failures are the terminal's to show: a driver meets no dialog of it.
     FDMCardReader2->ShowErrorDialogs = false;
-    FDMUnattended.reset(Ui::Create<TDMUnattended>(nullptr));
+    FDMUnattended.reset(makeDataModule());
     if (FWeighOutSettings->IPCameraCaptureEnabled)
         FFrameIPCamera = new TFrameIPCamera(nullptr);
     buildActions();
@@ -474,8 +479,7 @@ QWidget *TFrameUnattendedTouch2::buildZeroPage()
     dxLayoutLabeledItemZeroComplete = new Ui::MarkupLabel(page);
     dxLayoutLabeledItemZeroComplete->setObjectName(QStringLiteral("dxLayoutLabeledItemZeroComplete"));
     dxLayoutLabeledItemZeroComplete->setWordWrap(true);
-    dxLayoutLabeledItemZeroComplete->setMarkup(
-        QStringLiteral("The operation you selected is complete.\r\n\r\nPlease move off the scale.\r\n\r\nThank you!"));
+    dxLayoutLabeledItemZeroComplete->setMarkup(FTexts.zeroComplete);
     dxLayoutLabeledItemZeroComplete->hide();
     cxButtonZeroScale1 = new QPushButton(tr("Zero"), page);
     cxButtonZeroScale1->setObjectName(QStringLiteral("cxButtonZeroScale1"));
@@ -523,7 +527,7 @@ QWidget *TFrameUnattendedTouch2::buildTareUpdatedPage()
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("dxWizardControlPageTareUpdated"));
     auto *layout = new QVBoxLayout(page);
-    auto *text = new Ui::MarkupLabel(QStringLiteral("Tare weight has been updated.\r\n\r\nPlease move off scale."), page);
+    auto *text = new Ui::MarkupLabel(FTexts.tareUpdated, page);
     text->setObjectName(QStringLiteral("dxLayoutLabeledItemTareUpdated"));
     layout->addWidget(text);
     layout->addStretch(1);
@@ -554,13 +558,12 @@ QWidget *TFrameUnattendedTouch2::buildPrintPage()
         columns->addLayout(grid);
     }
     selections->addLayout(columns);
-    auto *corrections = new Ui::MarkupLabel(
-        QStringLiteral("To make corrections, tap the [B]Back[/B] button. \r\n\r\nTo complete your Ticket, tap the [B]Print[/B] button."),
-        dxLayoutGroupPrintSelections);
+    auto *corrections = new Ui::MarkupLabel(FTexts.printInstruction, dxLayoutGroupPrintSelections);
+    corrections->setObjectName(QStringLiteral("dxLayoutLabeledItemPrintInstructions"));
     selections->addWidget(corrections);
-    dxLayoutGroupPrintPrinted = new Ui::MarkupLabel(QStringLiteral("Your Ticket has been printed.\r\n\r\nPlease move off the scale."), page);
+    dxLayoutGroupPrintPrinted = new Ui::MarkupLabel(FTexts.printComplete, page);
     dxLayoutGroupPrintPrinted->setObjectName(QStringLiteral("dxLayoutGroupPrintPrinted"));
-    dxLayoutGroupPrintWeighedIn = new Ui::MarkupLabel(QStringLiteral("Your Truck has been Weighed In.\r\n\r\nPlease move off the scale."), page);
+    dxLayoutGroupPrintWeighedIn = new Ui::MarkupLabel(FTexts.weighInComplete, page);
     dxLayoutGroupPrintWeighedIn->setObjectName(QStringLiteral("dxLayoutGroupPrintWeighedIn"));
     dxLayoutGroupPrintFailed = new Ui::MarkupLabel(QString(), page);
     dxLayoutGroupPrintFailed->setObjectName(QStringLiteral("dxLayoutGroupPrintFailed"));
@@ -569,7 +572,16 @@ QWidget *TFrameUnattendedTouch2::buildPrintPage()
         layout->addWidget(group);
     }
     layout->addStretch(1);
+    FPrintPageLayout = layout;
     return page;
+}
+
+void TFrameUnattendedTouch2::AddPrintMessage(QWidget *group)
+{
+    group->setParent(FPrintPageLayout->parentWidget());
+    group->hide();
+    // Below the terminal's own messages, above the closing stretch.
+    FPrintPageLayout->insertWidget(FPrintPageLayout->count() - 1, group);
 }
 
 QWidget *TFrameUnattendedTouch2::buildSelectionPage(int page)
@@ -788,7 +800,8 @@ void TFrameUnattendedTouch2::DBLayoutViewNavigatorButtonsButtonClick(int page, i
         if (grid && grid->activeLevel() != 1) {
             grid->setLevelVisible(1, true);
             grid->setLevelVisible(0, false);
-            fitColumns(page);
+            if (FTexts.fitColumnsOnTableButton)
+                fitColumns(page);
         }
     }
     handled = true;

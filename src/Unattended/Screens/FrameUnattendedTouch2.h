@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "Unattended/Screens/FrameUnattendedKiosk.h"
@@ -12,6 +13,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 class TDMCardReader2;
 class TDMUnattended;
 class TFrameIPCamera;
@@ -64,6 +66,24 @@ public:
     };
     // The selection pages, in page order, as the view lists hold them.
     static constexpr int SelectionPageCount = 7;
+
+    // What a kiosk built on this terminal says in its own words.
+    struct Texts {
+        QString zeroComplete = QStringLiteral("The operation you selected is complete.\r\n\r\nPlease move off the scale.\r\n\r\nThank you!");
+        QString printInstruction =
+            QStringLiteral("To make corrections, tap the [B]Back[/B] button. \r\n\r\nTo complete your Ticket, tap the [B]Print[/B] button.");
+        QString printComplete = QStringLiteral("Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
+        QString weighInComplete = QStringLiteral("Your Truck has been Weighed In.\r\n\r\nPlease move off the scale.");
+        QString tareUpdated = QStringLiteral("Tare weight has been updated.\r\n\r\nPlease move off scale.");
+        QString notStored = QStringLiteral("Your Ticket could not be completed.\r\n\r\nPlease see the scale office.");
+        QString notPrinted =
+            QStringLiteral("Your Ticket has been stored but could not be printed.\r\n\r\nTap Print to try again, or see the scale office.");
+        QString alreadyCompleted = QStringLiteral("This Ticket has already been completed.\r\n\r\nPlease see the scale office.");
+        // Whether the table view's columns are fitted when the card view's Table button shows it.
+        bool fitColumnsOnTableButton = true;
+    };
+    // Makes the kiosk's data module (through Ui::Create).
+    using DataModuleMaker = std::function<TDMUnattended *()>;
 
     explicit TFrameUnattendedTouch2(QWidget *owner = nullptr);
     ~TFrameUnattendedTouch2() override;
@@ -220,6 +240,29 @@ public slots:
     void FrameResize();
 
 protected:
+    // A kiosk of this design with its own name, folder, texts and data module.
+    TFrameUnattendedTouch2(QWidget *owner, const Profile &profile, const Texts &texts, const DataModuleMaker &makeDataModule);
+
+    // Where a card read goes on once its truck is found and chosen: useStoredTare is the
+    // truck's column read as an integer (0 when empty).
+    virtual void ContinueAfterCard(int useStoredTare, const QString &truckId);
+    // The card's truck weighs at once: a weigh-in, or the completion of its open weigh-in.
+    void PrintCardTruckAtOnce(const QString &truckId);
+    // Shows the page without its transition, for a save that follows at once.
+    void ShowPageAtOnce(int page);
+    // Whether Print stores a one-pass ticket whatever the truck's weigh-ins, checked first.
+    virtual bool OnePassAtOnce() const { return false; }
+    // Runs after a page's entry steps, before a single-row list is passed over.
+    virtual void PageEntered(int page) { Q_UNUSED(page) }
+    // A message group of a kiosk's own on the Print page, hidden until shown.
+    void AddPrintMessage(QWidget *group);
+    // The save path Print runs now ("FinishWeighIn()" ...), empty outside one.
+    QString CurrentSavePath() const { return FSavePath; }
+
+    QString FCardNumber;
+    bool FOperationStarted = false;
+    int FOperation = 0;
+
     void WMOnLost() override;
     void WMOnRestored() override;
     void ShowScaleStatus(qint32 status) override;
@@ -269,10 +312,10 @@ private:
     std::unique_ptr<TDMCardReader2> FDMCardReader2;
     std::unique_ptr<TDMUnattended> FDMUnattended;
     TFrameIPCamera *FFrameIPCamera = nullptr;
-    QString FCardNumber;
+    Texts FTexts;
+    QString FSavePath;
     QString FCancelMessage;
     bool FTestMode = false;
-    bool FOperationStarted = false;
     qint32 FOverloadWeight = 0;
     qint32 FAllowedWeight = 0;
     bool FAllowOverloads = false;
@@ -280,10 +323,10 @@ private:
     int FLastSerialNumber = 0;
     QString FLastTicketTable;
     bool FForward = false;
-    int FOperation = 0;
     bool FPageChanging = false;
     bool FBeingDestroyed = false;
     QList<Data::Dataset *> FDatasets;
+    QVBoxLayout *FPrintPageLayout = nullptr;
 };
 
 void RegisterUnattendedTerminalScreen();

@@ -67,21 +67,40 @@ void TFrameUnattendedTouch2::WMProcessCard()
     }
     preselectFromTruck();
     const Data::Field *storedTare = trucks->findField(QStringLiteral("use_stored_tare"));
-    if (storedTare && !storedTare->isNull() && storedTare->asInteger() != 0) {
-        Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
-        const bool weighedIn = inbound->isActive() && !inbound->isEmpty()
-                               && inbound->fieldByName(QStringLiteral("truck_id"))->asString() == foundTruck;
-        dxWizardControl1->setActivePageIndex(PagePrint);
-        FOperation = weighedIn ? 2 : 1;
-        dxLayoutGroupPrintSelections->hide();
-        dxLayoutGroupPrintPrinted->setVisible(FOperation == 2);
-        dxLayoutGroupPrintWeighedIn->setVisible(FOperation == 1);
-        ActionPrint->setEnabled(true);
-        ActionPrint->trigger();
+    ContinueAfterCard(storedTare && !storedTare->isNull() ? storedTare->asInteger() : 0, foundTruck);
+}
+
+void TFrameUnattendedTouch2::ContinueAfterCard(int useStoredTare, const QString &truckId)
+{
+    if (useStoredTare != 0) {
+        PrintCardTruckAtOnce(truckId);
     } else {
         FOperation = 0;
         dxWizardControl1->setActivePageIndex(PageOperation);
     }
+}
+
+void TFrameUnattendedTouch2::PrintCardTruckAtOnce(const QString &truckId)
+{
+    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
+    const bool weighedIn = inbound->isActive() && !inbound->isEmpty() && inbound->fieldByName(QStringLiteral("truck_id"))->asString() == truckId;
+    ShowPageAtOnce(PagePrint);
+    FOperation = weighedIn ? 2 : 1;
+    dxLayoutGroupPrintSelections->hide();
+    dxLayoutGroupPrintPrinted->setVisible(FOperation == 2);
+    dxLayoutGroupPrintWeighedIn->setVisible(FOperation == 1);
+    ActionPrint->setEnabled(true);
+    ActionPrint->trigger();
+}
+
+void TFrameUnattendedTouch2::ShowPageAtOnce(int page)
+{
+    // The save that follows holds the event loop: a page that fades or slides in would still be
+    // on its way while the driver should be reading it.
+    const Ui::WizardControl::Transition transition = dxWizardControl1->transition();
+    dxWizardControl1->setTransition(Ui::WizardControl::Transition::None);
+    dxWizardControl1->setActivePageIndex(page);
+    dxWizardControl1->setTransition(transition);
 }
 
 // The truck whose card number is the card's, else the one whose ID is.

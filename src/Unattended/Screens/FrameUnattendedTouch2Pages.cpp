@@ -201,6 +201,7 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
         break;
     }
     setPageButtons(page);
+    PageEntered(page);
     skipWhenSingle(page);
 }
 

@@ -21,10 +21,6 @@
 
 namespace {
 
-const QString NotStoredText = QStringLiteral("Your Ticket could not be completed.\r\n\r\nPlease see the scale office.");
-const QString NotPrintedText =
-    QStringLiteral("Your Ticket has been stored but could not be printed.\r\n\r\nTap Print to try again, or see the scale office.");
-
 QString currentText(const Data::Dataset *list, const char *column)
 {
     if (!list->isActive() || list->isEmpty())
@@ -62,7 +58,9 @@ QString TFrameUnattendedTouch2::TicketWriteError() const
 void TFrameUnattendedTouch2::ActionPrintExecute()
 {
     FDMUnattended->TicketAddedAction = nullptr;
-    if (FOperation == 1)
+    if (OnePassAtOnce())
+        FinishOnePass();
+    else if (FOperation == 1)
         FinishWeighIn();
     else if (FDMUnattended->QueryTicketInbound->isActive() && FDMUnattended->QueryTicketInbound->recordCount() >= 1)
         FinishWeighOut();
@@ -85,8 +83,10 @@ int TFrameUnattendedTouch2::FinishWeighOut()
 {
     const int weight = FDMScale->GetWeight();
     const bool manual = FDMScale->IsManualWeight();
-    return finishPath(QStringLiteral("FinishWeighOut()"), 2, [this, weight, manual](QString &tableName) {
-        return FDMUnattended->CompleteInboundTicket(tableName, weight, manual);
+    // The weigh-in chosen now is the one completed, whatever the list shows by the time it is written.
+    const int chosen = currentInteger(FDMUnattended->QueryTicketInbound, "serial_number");
+    return finishPath(QStringLiteral("FinishWeighOut()"), 2, [this, weight, manual, chosen](QString &tableName) {
+        return FDMUnattended->CompleteInboundTicket(tableName, weight, manual, chosen);
     });
 }
 
@@ -102,7 +102,9 @@ int TFrameUnattendedTouch2::FinishOnePass()
 int TFrameUnattendedTouch2::finishPath(const QString &routine, int operation, const TicketWrite &write)
 {
     QString tableName;
+    FSavePath = routine;
     const int serial = RunSavePath(routine, operation, write, tableName);
+    FSavePath.clear();
     if (serial > 0) {
         FLastSerialNumber = serial;
         FLastTicketTable = tableName;
@@ -144,10 +146,11 @@ void TFrameUnattendedTouch2::ShowSaveCompleted(int operation)
 void TFrameUnattendedTouch2::ShowSaveFailed(bool stored)
 {
     FDMUnattended->TicketAddedAction = nullptr;
-    dxLayoutGroupPrintFailed->setMarkup(stored ? NotPrintedText : NotStoredText);
+    const QString text = stored ? FTexts.notPrinted : FDMUnattended->LastWriteFoundCompleted() ? FTexts.alreadyCompleted : FTexts.notStored;
+    dxLayoutGroupPrintFailed->setMarkup(text);
     showPrintMessage(dxLayoutGroupPrintFailed);
     dxLayoutGroupPrintSelections->show();
-    dxWizardControl1->setInfoPanelCaption(panelText(stored ? NotPrintedText : NotStoredText));
+    dxWizardControl1->setInfoPanelCaption(panelText(text));
 }
 
 void TFrameUnattendedTouch2::TicketPrinted()
@@ -183,8 +186,8 @@ void TFrameUnattendedTouch2::ActionTareExecute()
         return;
     FOperation = 4;
     FOperationStarted = true;
+    const QString truckId = currentText(FDMUnattended->QueryTruck, "truck_id");
     try {
-        const QString truckId = currentText(FDMUnattended->QueryTruck, "truck_id");
         const qint32 tare = FDMScale->GetWeight();
         // A tare typed in by hand says so on the truck, and on the tickets that copy it.
         UpdateTruckTare(truckId, tare, FDMScale->IsManualWeight() ? 1 : 0);
@@ -192,7 +195,8 @@ void TFrameUnattendedTouch2::ActionTareExecute()
         dxWizardControl1->setActivePageIndex(PageTareUpdated);
         TimerClearTareUpdated->start();
     } catch (const std::exception &error) {
-        Log(QStringLiteral("ActionTareExecute()"), QStringLiteral("The tare was not stored."), QString::fromUtf8(error.what()).left(255));
+        // The driver is shown nothing; the office finds why in the log.
+        Log(QStringLiteral("UpdateTruckTare()"), truckId, QString::fromUtf8(error.what()).left(255));
     }
 }
 
@@ -211,12 +215,7 @@ void TFrameUnattendedTouch2::ActionReprintExecute()
     ActionReprint->setEnabled(false);
     dxWizardControl1->customButton(1)->setEnabled(false);
     dxWizardControl1->repaint();
-    try {
-        // The table the ticket went to, also when its item names none.
-        PrintTicket(FLastTicketTable, FLastSerialNumber, 2);
-    } catch (const std::exception &error) {
-        // Re-print stays off until the terminal next waits for zero.
-        Log(QStringLiteral("ActionReprintExecute()"), QStringLiteral("The ticket was not printed."), QString::fromUtf8(error.what()).left(255),
-            QString::number(FLastSerialNumber));
-    }
+    // The table the ticket went to, also when its item names none; Re-print stays off until the
+    // terminal next waits for zero when it fails.
+    ReprintTicket(FLastTicketTable, FLastSerialNumber);
 }
