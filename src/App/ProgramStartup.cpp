@@ -55,6 +55,8 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Window/FrameSettings.h"
+#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/RetailScreen/FrameCashSale.h"
 #include "Settings/Store/ShippedFiles.h"
 #include "Unattended/Screens/FormUnattended.h"
 #include "Unattended/Screens/FrameSettingsUnattended.h"
@@ -153,6 +155,9 @@ void InstallModuleMakers()
     InstallOrderModuleLists();
     InstallTicketMasterDataModules();
     UserRightsReader() = TDMUser::ReadConnectedUserRights;
+    CashSaleDialog() = [](const QString &tableName, int serialNumber, bool addIfMissing) {
+        return TFrameCashSale::ShowCashSaleDialog(tableName, serialNumber, addIfMissing) ? 1 : 0;
+    };
 }
 
 namespace {

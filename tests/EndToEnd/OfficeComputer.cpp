@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTest>
 
-OfficeComputer::OfficeComputer(const QString &name, const QString &home, QSize screenSize)
-    : m_name(name), m_home(home), m_x(PrivateXServer::WindowManager::Openbox, screenSize)
+OfficeComputer::OfficeComputer(const QString &name, const QString &home, QSize screen)
+    : m_name(name), m_home(home), m_x(PrivateXServer::WindowManager::Openbox, screen)
 {
     if (m_x.display().isEmpty()) {
         m_error = m_x.errorText();

@@ -14,7 +14,8 @@
 class OfficeComputer {
 public:
     // name: for file names; home: the computer's home folder, made ready by the caller.
-    OfficeComputer(const QString &name, const QString &home, QSize screenSize = QSize(1366, 768));
+    // The X screen is 1366 x 768 unless given.
+    OfficeComputer(const QString &name, const QString &home, QSize screen = QSize(1366, 768));
     ~OfficeComputer();
     OfficeComputer(const OfficeComputer &) = delete;
     OfficeComputer &operator=(const OfficeComputer &) = delete;

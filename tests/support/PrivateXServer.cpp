@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-PrivateXServer::PrivateXServer(WindowManager windowManager, QSize screenSize)
+PrivateXServer::PrivateXServer(WindowManager windowManager, QSize screen)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty()) {
@@ -13,7 +13,7 @@ PrivateXServer::PrivateXServer(WindowManager windowManager, QSize screenSize)
     }
     // With -displayfd the server takes the first free display and writes its number to stdout.
     m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted(10000)) {
         m_error = m_server.errorString();
         return;

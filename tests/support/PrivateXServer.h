@@ -10,8 +10,8 @@ class PrivateXServer {
 public:
     enum class WindowManager { None, Openbox };
     // With a window manager the windows get frames, places and the focus as on a desktop.
-    // The screen is 1366 x 768 unless another size is asked for.
-    explicit PrivateXServer(WindowManager windowManager = WindowManager::None, QSize screenSize = QSize(1366, 768));
+    // The screen is 1366 x 768 unless given (a wide office monitor is 1920 x 1080).
+    explicit PrivateXServer(WindowManager windowManager = WindowManager::None, QSize screen = QSize(1366, 768));
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer &) = delete;
     PrivateXServer &operator=(const PrivateXServer &) = delete;

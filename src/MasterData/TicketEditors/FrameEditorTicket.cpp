@@ -240,6 +240,9 @@ void TFrameEditorTicket::AddToolButtons()
             action->setToolTip(hint);
         AddToolButton(action);
     }
+    // The ticket's own buttons (cash sale, pictures) come right after the navigator: at the end
+    // of the row they would be cut off where the row is wider than the screen.
+    dxLayoutControl1->moveItem(dxLayoutGroupUserButtons, dxLayoutControl1GroupNavigator, 1);
 }
 
 Ui::GridTableView *TFrameEditorTicket::ticketView() const

@@ -196,6 +196,9 @@ public:
     int applyUpdates(int maxErrors = -1);
     void commitUpdates(); // the applied changes leave the change log
     void cancelUpdates(); // every pending change is undone
+    // The applied changes are pending again: a transaction around the apply was rolled back, so
+    // the database holds none of them, and the next apply sends them anew.
+    void revokeAppliedUpdates();
     // Hands each change that failed to the reconcile handlers, which decide its fate.
     void reconcile();
     QString rowError() const; // why the current row's change failed

@@ -134,6 +134,14 @@ void Dataset::cancelUpdates()
     resetView(true);
 }
 
+void Dataset::revokeAppliedUpdates()
+{
+    for (Row *row : m_log) {
+        row->applied = false;
+        row->readBack.clear();
+    }
+}
+
 void Dataset::reconcile()
 {
     checkActive();

@@ -16,6 +16,11 @@ double rounded(double value, int places)
     return Data::Decimal::fromDouble(value).rounded(places, Data::RoundingMode::HalfAwayFromZero).toDouble();
 }
 
+Data::Decimal rounded(const Data::Decimal &value, int places)
+{
+    return value.rounded(places, Data::RoundingMode::HalfAwayFromZero);
+}
+
 } // namespace
 
 double R2(double value)
@@ -24,6 +29,16 @@ double R2(double value)
 }
 
 double R4(double value)
+{
+    return rounded(value, 4);
+}
+
+Data::Decimal R2(const Data::Decimal &value)
+{
+    return rounded(value, 2);
+}
+
+Data::Decimal R4(const Data::Decimal &value)
 {
     return rounded(value, 4);
 }
