@@ -29,6 +29,16 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
 
+#include <QLabel>
+#include <QUuid>
+
+#include "ConnectedProgram.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Devices/DMScaleMessages.h"
+#include "Platform/Sys/WindowMessages.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include "Tickets/AgriScreen/FrameTicketAgri.h"
+
 namespace {
 
 constexpr int framesPerBatch = 10000;
@@ -199,6 +209,75 @@ void BM_ByteToReadBare(benchmark::State &state)
 }
 BENCHMARK(BM_ByteToReadBare)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
+// The agricultural screen over a fresh SQLite database, its scale made (no indicator behind it):
+// what a new-weight message costs the screen.
+struct AgriScreenProgram {
+    std::unique_ptr<DialogAnswerer> answerer;
+    std::unique_ptr<TDMDatabase> database;
+    std::unique_ptr<TFrameTicketAgri> screen;
+
+    AgriScreenProgram()
+    {
+        const QString file = QDir::temp().filePath(QStringLiteral("vendrel-bench-scale-%1.sqlite").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        {
+            TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            settings.SetDriverID(QStringLiteral("SQLite"));
+            settings.DatabaseFile = file;
+        }
+        ConnectProgram(answerer, database);
+        DMLookupTables = new TDMLookupTables;
+        DMLookupTables->LoadTicketTables();
+        screen.reset(Ui::Create<TFrameTicketAgri>(nullptr));
+        screen->TimerOpenScaleTimer();
+        screen->SetAllowedWeight(30000);
+        screen->SetTotalTare(12000);
+    }
+};
+
+std::unique_ptr<AgriScreenProgram> &agriScreenProgram()
+{
+    static std::unique_ptr<AgriScreenProgram> program;
+    return program;
+}
+
+AgriScreenProgram &agriScreen()
+{
+    if (!agriScreenProgram())
+        agriScreenProgram() = std::make_unique<AgriScreenProgram>();
+    return *agriScreenProgram();
+}
+
+// The screen's handling of WM_SCALE_WEIGHT: the scale's weight taken, net and over/under
+// computed, the captions, the image and the colour set.
+void BM_AgriScreenWeightMessage(benchmark::State &state)
+{
+    TFrameTicketAgri *screen = agriScreen().screen.get();
+    TDMScale *scale = screen->ScaleModule();
+    int i = 0;
+    for (auto _ : state) {
+        scale->WeightText = QString::number(29000 + (i++ % 2000));
+        Sys::SendMessage(screen, WM_SCALE_WEIGHT);
+    }
+    benchmark::DoNotOptimize(screen->NetWeight);
+}
+BENCHMARK(BM_AgriScreenWeightMessage)->Unit(benchmark::kMicrosecond);
+
+// The same four label texts set bare.
+void BM_AgriScreenFourLabelsBare(benchmark::State &state)
+{
+    TFrameTicketAgri *screen = agriScreen().screen.get();
+    QLabel *labels[] = {screen->LabelNetWtValue, screen->LabelTareValue, screen->LabelAllowed, screen->LabelOverUnderValue};
+    int i = 0;
+    for (auto _ : state) {
+        const int weight = 29000 + (i++ % 2000);
+        labels[0]->setText(QString::number(weight - 12000));
+        labels[1]->setText(QStringLiteral("12000"));
+        labels[2]->setText(QStringLiteral("30000"));
+        labels[3]->setText(QString::number(weight - 30000));
+    }
+}
+BENCHMARK(BM_AgriScreenFourLabelsBare)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -211,5 +290,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The screen goes before the application it lives in.
+    agriScreenProgram().reset();
     return 0;
 }

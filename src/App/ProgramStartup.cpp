@@ -23,6 +23,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMReferenceTable.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
+#include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/RetailScreen/FrameTicketRetail.h"
 #include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "MasterData/Users/DMUser.h"
@@ -119,6 +120,7 @@ void RegisterTileScreens()
     RegisterTicketPrinterEditorScreen();
     RegisterReportScreens();
     RegisterTicketScreen();
+    RegisterAgriTicketScreen();
     RegisterGridLoadSummaryScreen();
     // Industry 6 weighs on the compact screen; the tile asks for it by its class name.
     RegisterCompactTicketScreen();

@@ -5,12 +5,13 @@
 
 namespace {
 
-// The ticket tile asks for the standard or the compact weighing screen by the industry; both
-// must be there once the program has started, or industry 6 gets "not available".
-TEST(TileRegistration, TheProgramRegistersBothWeighingScreens)
+// The ticket tile asks for the standard, the compact or the agricultural weighing screen by the
+// industry; each must be there once the program has started, or its industry gets "not
+// available".
+TEST(TileRegistration, TheProgramRegistersEveryWeighingScreen)
 {
     RegisterTileScreens();
-    for (const char *screen : {"TFrameTicket", "TFrameTicketCompact"}) {
+    for (const char *screen : {"TFrameTicket", "TFrameTicketCompact", "TFrameTicketAgri"}) {
         const TTileScreen *registered = TileScreens::Find(screen);
         ASSERT_NE(registered, nullptr) << screen;
         EXPECT_TRUE(registered->create) << screen;

@@ -42,35 +42,16 @@
 #include "Platform/Ui/VerticalGrid.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Screen/WeighingControls.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 QPointer<QWidget> SplitWeighWindow;
 
 namespace {
 
-template <typename T>
-T *named(T *object, const char *name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-QComboBox *lookupCombo(const char *name, QWidget *parent)
-{
-    auto *combo = named(new QComboBox(parent), name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    // Narrow at least, wide when there is room: the screen must fit a 1280-pixel screen with the
-    // navigation bar beside it.
-    combo->setMinimumWidth(96);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(8);
-    return combo;
-}
-
 QLabel *weightLabel(const char *name, QWidget *parent)
 {
-    auto *label = named(new QLabel(parent), name);
+    auto *label = Named(new QLabel(parent), name);
     QFont font(QStringLiteral("Courier New"));
     font.setBold(true);
     font.setPointSize(14);
@@ -82,7 +63,7 @@ QLabel *weightLabel(const char *name, QWidget *parent)
 
 QToolButton *menuButton(const char *name, QWidget *parent)
 {
-    auto *button = named(new QToolButton(parent), name);
+    auto *button = Named(new QToolButton(parent), name);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setMinimumSize(90, 28);
@@ -358,7 +339,7 @@ void TFrameTicket::createActions()
 void TFrameTicket::createMenus()
 {
     auto menu = [this](const char *name) {
-        auto *made = named(new QMenu(this), name);
+        auto *made = Named(new QMenu(this), name);
         made->setFont(QFont(QStringLiteral("Segoe UI")));
         return made;
     };
@@ -368,7 +349,7 @@ void TFrameTicket::createMenus()
     dxBarPopupMenuPrint->addAction(ActionEmailTicket);
     dxBarPopupMenuPrint->addAction(ActionPrintEmailTicket);
     dxBarPopupMenuPrint->addAction(ActionPrintLastTicket);
-    dxBarSubItemTicketTable = named(dxBarPopupMenuPrint->addMenu(QStringLiteral("By Number")), "dxBarSubItemTicketTable");
+    dxBarSubItemTicketTable = Named(dxBarPopupMenuPrint->addMenu(QStringLiteral("By Number")), "dxBarSubItemTicketTable");
     dxBarPopupMenuPrint->addSeparator();
     dxBarPopupMenuPrint->addAction(ActionTicketNew);
 
@@ -403,7 +384,7 @@ void TFrameTicket::createMenus()
 
 void TFrameTicket::createControls()
 {
-    const auto source = [this](const char *name) { return named(new Data::DataSource(this), name); };
+    const auto source = [this](const char *name) { return Named(new Data::DataSource(this), name); };
     DataSourceTruck_ = source("DataSourceTruck_");
     DataSourceTrailer1_ = source("DataSourceTrailer1_");
     DataSourceTrailer2_ = source("DataSourceTrailer2_");
@@ -418,94 +399,87 @@ void TFrameTicket::createControls()
     DataSourceTicketScratchPad = source("DataSourceTicketScratchPad");
     DataSourceTicketInbound = source("DataSourceTicketInbound");
 
-    cxLookupComboBoxScaleName = named(new QComboBox(this), "cxLookupComboBoxScaleName");
+    cxLookupComboBoxScaleName = Named(new QComboBox(this), "cxLookupComboBoxScaleName");
     cxLookupComboBoxScaleName->setMinimumWidth(160);
-    cxDBLookupComboBoxWeighedBy = lookupCombo("cxDBLookupComboBoxWeighedBy", this);
+    cxDBLookupComboBoxWeighedBy = MakeLookupCombo("cxDBLookupComboBoxWeighedBy", this);
     cxButtonWeighIn = menuButton("cxButtonWeighIn", this);
     cxButtonWeighIn->setDefaultAction(ActionAddInboundTicket);
     cxButtonWeighIn->setMenu(dxBarPopupMenuWeighIn);
-    cxButtonTare = named(new QPushButton(ActionTareIn->text(), this), "cxButtonTare");
+    cxButtonTare = Named(new QPushButton(ActionTareIn->text(), this), "cxButtonTare");
     connect(cxButtonTare, &QPushButton::clicked, ActionTareIn, &QAction::trigger);
-    cxButtonTicketNew = named(new QPushButton(ActionFileNew->text(), this), "cxButtonTicketNew");
+    cxButtonTicketNew = Named(new QPushButton(ActionFileNew->text(), this), "cxButtonTicketNew");
     connect(cxButtonTicketNew, &QPushButton::clicked, ActionFileNew, &QAction::trigger);
     cxButtonPrint = menuButton("cxButtonPrint", this);
     cxButtonPrint->setMenu(dxBarPopupMenuPrint);
-    dxFormattedLabelTicketNumber = named(new Ui::MarkupLabel(QStringLiteral("[B]New[/B]"), this), "dxFormattedLabelTicketNumber");
+    dxFormattedLabelTicketNumber = Named(new Ui::MarkupLabel(QStringLiteral("[B]New[/B]"), this), "dxFormattedLabelTicketNumber");
 
-    dxGaugeControl1 = named(new Ui::GaugeControl(this), "dxGaugeControl1");
-    dxGaugeControl1->setMinimumSize(300, 90);
-    dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
-    dxGaugeControl1DigitalScale1->setObjectName(QStringLiteral("dxGaugeControl1DigitalScale1"));
-    dxGaugeControl1DigitalScale1->setDigitCount(6);
-    dxGaugeControl1DigitalScale1->setDisplayMode(Ui::DigitalDisplayMode::Segment7);
-    dxGaugeControl1DigitalScale1->setStyleName(QStringLiteral("Classic"));
-    dxGaugeControl1DigitalScale1->setText(QStringLiteral("-88888"));
-    cxButtonScaleLockWeight = named(new QPushButton(QStringLiteral("Lock"), this), "cxButtonScaleLockWeight");
+    dxGaugeControl1DigitalScale1 = MakeWeightGauge(dxGaugeControl1, this);
+    cxButtonScaleLockWeight = Named(new QPushButton(QStringLiteral("Lock"), this), "cxButtonScaleLockWeight");
     cxButtonScaleLockWeight->setToolTip(QStringLiteral("Lock Weight"));
     cxButtonScaleLockWeight->setCheckable(true);
-    cxCheckBoxManualScaleWeight = named(new QCheckBox(QStringLiteral("M"), this), "cxCheckBoxManualScaleWeight");
+    cxCheckBoxManualScaleWeight = Named(new QCheckBox(QStringLiteral("M"), this), "cxCheckBoxManualScaleWeight");
     cxCheckBoxManualScaleWeight->setToolTip(QStringLiteral("A=Auto, M=Manual"));
     cxCheckBoxManualScaleWeight->setEnabled(false);
-    cxLabelUnits = named(new QLabel(QStringLiteral("Unit"), this), "cxLabelUnits");
-    cxLabelNoData = named(new QLabel(QStringLiteral("No data"), this), "cxLabelNoData");
+    cxLabelUnits = Named(new QLabel(QStringLiteral("Unit"), this), "cxLabelUnits");
+    cxLabelNoData = Named(new QLabel(QStringLiteral("No data"), this), "cxLabelNoData");
     cxLabelNoData->setToolTip(QStringLiteral("The scale sends no weight: check that the indicator is on and connected."));
     cxLabelNoData->setStyleSheet(QStringLiteral("font-weight: bold; color: #c0392b;"));
     LabelTareValue = weightLabel("LabelTareValue", this);
     LabelNetWtValue = weightLabel("LabelNetWtValue", this);
     LabelAllowed = weightLabel("LabelAllowed", this);
     LabelOverUnderValue = weightLabel("LabelOverUnderValue", this);
-    LabelGross3 = named(new QLabel(this), "LabelGross3");
+    LabelGross3 = Named(new QLabel(this), "LabelGross3");
 
-    cxDBLookupComboBoxTruckID = lookupCombo("cxDBLookupComboBoxTruckID", this);
-    cxDBLookupComboBoxVehicleType = lookupCombo("cxDBLookupComboBoxVehicleType", this);
-    cxDBLookupComboBoxOwner = lookupCombo("cxDBLookupComboBoxOwner", this);
-    cxDBLookupComboBoxDriver = lookupCombo("cxDBLookupComboBoxDriver", this);
-    cxDBTextEditTare = named(new QLineEdit(this), "cxDBTextEditTare");
-    cxDBLookupComboBoxTrailer1 = lookupCombo("cxDBLookupComboBoxTrailer1", this);
-    cxDBLookupComboBoxCarrierTrailer1 = lookupCombo("cxDBLookupComboBoxCarrierTrailer1", this);
-    cxDBTextEditTrailer1Tare = named(new QLineEdit(this), "cxDBTextEditTrailer1Tare");
-    cxDBLookupComboBoxTrailer2 = lookupCombo("cxDBLookupComboBoxTrailer2", this);
-    cxDBLookupComboBoxCarrierTrailer2 = lookupCombo("cxDBLookupComboBoxCarrierTrailer2", this);
-    cxDBTextEditTrailer2Tare = named(new QLineEdit(this), "cxDBTextEditTrailer2Tare");
-    cxDBLookupComboBoxCustomerID = lookupCombo("cxDBLookupComboBoxCustomerID", this);
-    cxDBLookupComboBoxContractID = lookupCombo("cxDBLookupComboBoxContractID", this);
-    cxDBLookupComboBoxCompanyID = lookupCombo("cxDBLookupComboBoxCompanyID", this);
-    cxDBLookupComboBoxPurchaseOrder = lookupCombo("cxDBLookupComboBoxPurchaseOrder", this);
-    cxDBLookupComboBoxItemID = lookupCombo("cxDBLookupComboBoxItemID", this);
-    cxDBLabelItemDescription = named(new QLabel(this), "cxDBLabelItemDescription");
-    cxDBLabelLoadsToday = named(new QLabel(this), "cxDBLabelLoadsToday");
-    cxDBLabelQuantityToday = named(new QLabel(this), "cxDBLabelQuantityToday");
-    cxDBLabelPlanQuantity = named(new QLabel(this), "cxDBLabelPlanQuantity");
-    cxDBLabelLoadsToDate = named(new QLabel(this), "cxDBLabelLoadsToDate");
-    cxDBLabelQuantityToDate = named(new QLabel(this), "cxDBLabelQuantityToDate");
-    cxDBLabelBalance = named(new QLabel(this), "cxDBLabelBalance");
-    cxDBProgressBarPctComplete = named(new QProgressBar(this), "cxDBProgressBarPctComplete");
-    cxDBLookupComboBoxMaterialCode = lookupCombo("cxDBLookupComboBoxMaterialCode", this);
-    cxDBLabelMaterialDescription = named(new QLabel(this), "cxDBLabelMaterialDescription");
-    cxDBTextEditItemQty2 = named(new QLineEdit(this), "cxDBTextEditItemQty2");
-    cxDBLabelItemUom = named(new QLabel(this), "cxDBLabelItemUom");
-    cxDBLookupComboBoxSource = lookupCombo("cxDBLookupComboBoxSource", this);
-    cxDBLabelSourceDescription = named(new QLabel(this), "cxDBLabelSourceDescription");
-    cxLookupComboBoxTicketTable = named(new QComboBox(this), "cxLookupComboBoxTicketTable");
-    cxDBLookupComboBoxUnitID = lookupCombo("cxDBLookupComboBoxUnitID", this);
-    cxDBLookupComboBoxZoneID = lookupCombo("cxDBLookupComboBoxZoneID", this);
-    cxDBLabelZoneDescription = named(new QLabel(this), "cxDBLabelZoneDescription");
-    cxDBLookupComboBoxPlacedAt = lookupCombo("cxDBLookupComboBoxPlacedAt", this);
-    cxDBLookupComboBoxStation = lookupCombo("cxDBLookupComboBoxStation", this);
-    cxDBMemoNote = named(new QPlainTextEdit(this), "cxDBMemoNote");
+    cxDBLookupComboBoxTruckID = MakeLookupCombo("cxDBLookupComboBoxTruckID", this);
+    cxDBLookupComboBoxVehicleType = MakeLookupCombo("cxDBLookupComboBoxVehicleType", this);
+    cxDBLookupComboBoxOwner = MakeLookupCombo("cxDBLookupComboBoxOwner", this);
+    cxDBLookupComboBoxDriver = MakeLookupCombo("cxDBLookupComboBoxDriver", this);
+    cxDBTextEditTare = Named(new QLineEdit(this), "cxDBTextEditTare");
+    cxDBLookupComboBoxTrailer1 = MakeLookupCombo("cxDBLookupComboBoxTrailer1", this);
+    cxDBLookupComboBoxCarrierTrailer1 = MakeLookupCombo("cxDBLookupComboBoxCarrierTrailer1", this);
+    cxDBTextEditTrailer1Tare = Named(new QLineEdit(this), "cxDBTextEditTrailer1Tare");
+    cxDBLookupComboBoxTrailer2 = MakeLookupCombo("cxDBLookupComboBoxTrailer2", this);
+    cxDBLookupComboBoxCarrierTrailer2 = MakeLookupCombo("cxDBLookupComboBoxCarrierTrailer2", this);
+    cxDBTextEditTrailer2Tare = Named(new QLineEdit(this), "cxDBTextEditTrailer2Tare");
+    cxDBLookupComboBoxCustomerID = MakeLookupCombo("cxDBLookupComboBoxCustomerID", this);
+    cxDBLookupComboBoxContractID = MakeLookupCombo("cxDBLookupComboBoxContractID", this);
+    cxDBLookupComboBoxCompanyID = MakeLookupCombo("cxDBLookupComboBoxCompanyID", this);
+    cxDBLookupComboBoxPurchaseOrder = MakeLookupCombo("cxDBLookupComboBoxPurchaseOrder", this);
+    cxDBLookupComboBoxItemID = MakeLookupCombo("cxDBLookupComboBoxItemID", this);
+    cxDBLabelItemDescription = Named(new QLabel(this), "cxDBLabelItemDescription");
+    cxDBLabelLoadsToday = Named(new QLabel(this), "cxDBLabelLoadsToday");
+    cxDBLabelQuantityToday = Named(new QLabel(this), "cxDBLabelQuantityToday");
+    cxDBLabelPlanQuantity = Named(new QLabel(this), "cxDBLabelPlanQuantity");
+    cxDBLabelLoadsToDate = Named(new QLabel(this), "cxDBLabelLoadsToDate");
+    cxDBLabelQuantityToDate = Named(new QLabel(this), "cxDBLabelQuantityToDate");
+    cxDBLabelBalance = Named(new QLabel(this), "cxDBLabelBalance");
+    cxDBProgressBarPctComplete = Named(new QProgressBar(this), "cxDBProgressBarPctComplete");
+    cxDBLookupComboBoxMaterialCode = MakeLookupCombo("cxDBLookupComboBoxMaterialCode", this);
+    cxDBLabelMaterialDescription = Named(new QLabel(this), "cxDBLabelMaterialDescription");
+    cxDBTextEditItemQty2 = Named(new QLineEdit(this), "cxDBTextEditItemQty2");
+    cxDBLabelItemUom = Named(new QLabel(this), "cxDBLabelItemUom");
+    cxDBLookupComboBoxSource = MakeLookupCombo("cxDBLookupComboBoxSource", this);
+    cxDBLabelSourceDescription = Named(new QLabel(this), "cxDBLabelSourceDescription");
+    cxLookupComboBoxTicketTable = Named(new QComboBox(this), "cxLookupComboBoxTicketTable");
+    cxDBLookupComboBoxUnitID = MakeLookupCombo("cxDBLookupComboBoxUnitID", this);
+    cxDBLookupComboBoxZoneID = MakeLookupCombo("cxDBLookupComboBoxZoneID", this);
+    cxDBLabelZoneDescription = Named(new QLabel(this), "cxDBLabelZoneDescription");
+    cxDBLookupComboBoxPlacedAt = MakeLookupCombo("cxDBLookupComboBoxPlacedAt", this);
+    cxDBLookupComboBoxStation = MakeLookupCombo("cxDBLookupComboBoxStation", this);
+    cxDBMemoNote = Named(new QPlainTextEdit(this), "cxDBMemoNote");
     cxDBMemoNote->setFixedHeight(cxDBMemoNote->fontMetrics().lineSpacing() * 5 + 10);
 
-    cxLookupComboBoxTicketInboundTableName = named(new QComboBox(this), "cxLookupComboBoxTicketInboundTableName");
-    cxButtonPrintInbound = named(new QPushButton(ActionPrintInboundTickets->text(), this), "cxButtonPrintInbound");
+    cxLookupComboBoxTicketInboundTableName = Named(new QComboBox(this), "cxLookupComboBoxTicketInboundTableName");
+    cxButtonPrintInbound = Named(new QPushButton(ActionPrintInboundTickets->text(), this), "cxButtonPrintInbound");
     connect(cxButtonPrintInbound, &QPushButton::clicked, ActionPrintInboundTickets, &QAction::trigger);
-    cxButtonIncompleteExpandAll = named(new QPushButton(QStringLiteral("+"), this), "cxButtonIncompleteExpandAll");
+    cxButtonIncompleteExpandAll = Named(new QPushButton(QStringLiteral("+"), this), "cxButtonIncompleteExpandAll");
     cxButtonIncompleteExpandAll->setToolTip(ActionIncompleteExpandAll->toolTip());
     connect(cxButtonIncompleteExpandAll, &QPushButton::clicked, ActionIncompleteExpandAll, &QAction::trigger);
-    cxButtonIncompleteCollapseAll = named(new QPushButton(QStringLiteral("-"), this), "cxButtonIncompleteCollapseAll");
+    cxButtonIncompleteCollapseAll = Named(new QPushButton(QStringLiteral("-"), this), "cxButtonIncompleteCollapseAll");
     cxButtonIncompleteCollapseAll->setToolTip(ActionIncompleteCollapseAll->toolTip());
     connect(cxButtonIncompleteCollapseAll, &QPushButton::clicked, ActionIncompleteCollapseAll, &QAction::trigger);
-    cxButtonViewInboundImages = named(new QPushButton(QStringLiteral("Images"), this), "cxButtonViewInboundImages");
-    cxButtonViewInboundAttachments = named(new QPushButton(QStringLiteral("Attachments"), this), "cxButtonViewInboundAttachments");
+    cxButtonViewInboundImages = Named(new QPushButton(QStringLiteral("Images"), this), "cxButtonViewInboundImages");
+    cxButtonViewInboundAttachments = Named(new QPushButton(QStringLiteral("Attachments"), this), "cxButtonViewInboundAttachments");
     cxButtonWeighOut = menuButton("cxButtonWeighOut", this);
     // The button keeps its own caption; the action it runs is captioned for the Print button.
     cxButtonWeighOut->setText(QStringLiteral("Complete Ticket"));
@@ -513,12 +487,12 @@ void TFrameTicket::createControls()
     connect(ActionCompleteInboundTicket, &QAction::changed, cxButtonWeighOut,
             [this] { cxButtonWeighOut->setEnabled(ActionCompleteInboundTicket->isEnabled()); });
     cxButtonWeighOut->setMenu(dxBarPopupMenuCompleteTicket);
-    LabelIncompleteGridPlace = named(new QLabel(QStringLiteral("FFrameQGridIncomplete"), this), "LabelIncompleteGridPlace");
-    LabelTransOutGridPlace = named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "LabelTransOutGridPlace");
-    LabelInspectorPlace = named(new QLabel(this), "LabelInspectorPlace");
-    cxLookupComboBoxDailyTotalsTableName = named(new QComboBox(this), "cxLookupComboBoxDailyTotalsTableName");
-    cxComboBoxDailyTotalsGroupByName = named(new QComboBox(this), "cxComboBoxDailyTotalsGroupByName");
-    cxDateEditDailyTotalsFilterDate = named(new QDateEdit(QDate::currentDate(), this), "cxDateEditDailyTotalsFilterDate");
+    LabelIncompleteGridPlace = Named(new QLabel(QStringLiteral("FFrameQGridIncomplete"), this), "LabelIncompleteGridPlace");
+    LabelTransOutGridPlace = Named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "LabelTransOutGridPlace");
+    LabelInspectorPlace = Named(new QLabel(this), "LabelInspectorPlace");
+    cxLookupComboBoxDailyTotalsTableName = Named(new QComboBox(this), "cxLookupComboBoxDailyTotalsTableName");
+    cxComboBoxDailyTotalsGroupByName = Named(new QComboBox(this), "cxComboBoxDailyTotalsGroupByName");
+    cxDateEditDailyTotalsFilterDate = Named(new QDateEdit(QDate::currentDate(), this), "cxDateEditDailyTotalsFilterDate");
     cxDateEditDailyTotalsFilterDate->setCalendarPopup(true);
     createDailyTotalsControls();
 

@@ -26,6 +26,7 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Screen/WeighingControls.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -57,14 +58,6 @@ void fillCombo(QComboBox *combo, Data::Dataset *list, const QString &keyField, c
 }
 
 } // namespace
-
-void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex)
-{
-    // The layout control shows captions as text: the image is kept on the item for whoever
-    // draws or reads it.
-    if (item)
-        item->setProperty("captionImageIndex", imageIndex);
-}
 
 void TFrameTicket::createDataModule()
 {
@@ -191,16 +184,7 @@ void TFrameTicket::bindHeaderLookups()
     };
     for (const Lookup &lookup : lookups) {
         const QString field = QLatin1String(lookup.field);
-        Ui::FieldLink *made = link(lookup.combo, field);
-        if (lookup.list)
-            made->setLookup(lookup.list, QLatin1String(lookup.key), QLatin1String(lookup.key));
-        if (!lookup.item)
-            continue;
-        // The data module learns from its own editor item whether the text is one of the list.
-        TDMTicketsPrint::SetLookupEditorBinding(lookup.combo, lookup.item, DataSourceTicketScratchPad, field);
-        Ui::EditRepositoryItem *item = lookup.item;
-        QComboBox *combo = lookup.combo;
-        connect(combo, &QComboBox::currentTextChanged, item, [item, combo] { emit item->change(combo); });
+        BindTicketLookup(link(lookup.combo, field), lookup.combo, lookup.list, QLatin1String(lookup.key), lookup.item, DataSourceTicketScratchPad, field);
     }
     if (DMLookupTables) {
         link(cxDBLookupComboBoxCompanyID, QStringLiteral("company_id"))->setLookup(DMLookupTables->FDMemTableCompanyInfo, QStringLiteral("company_id"), QStringLiteral("company_id"));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Tickets/Data/TicketInsert.h"
+#include "Tickets/Screen/WeightDisplay.h"
 
 class TFrameSigCapture;
 class TTicketTransaction;
@@ -23,17 +24,6 @@ class Field;
 
 // A whole number written as text in the field, or 0.
 int WholeNumberOf(const Data::Field *field);
-
-// Caption images of the layout control's image list: a tare taken by the scale and a manual or
-// changed one; over/under when overloaded and allowed, overloaded and refused, within the limit.
-constexpr int TareMarkStored = 259;
-constexpr int TareMarkManual = 260;
-constexpr int OverloadAllowedImage = 67;
-constexpr int OverloadRefusedImage = 163;
-constexpr int WithinAllowedImage = 261;
-
-// Shows the image of the shared list in front of the item's caption.
-void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex);
 
 // The inner margin of the screen's root group: 12 pixels on a wide screen (1920 or more) of
 // 96 dots per inch or less, else none.

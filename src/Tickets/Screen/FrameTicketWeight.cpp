@@ -36,12 +36,6 @@ bool isSwitchSign(const QString &argument)
     return argument.startsWith(QLatin1Char('-')) || argument.startsWith(QLatin1Char('/'));
 }
 
-// The native look: the over/under colours are set only then.
-bool usesNativeLook()
-{
-    return QApplication::style() && QApplication::style()->objectName().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0;
-}
-
 } // namespace
 
 bool FindScaleNameSwitch(const QStringList &arguments, QString &value)
@@ -85,19 +79,7 @@ void TFrameTicket::ActivateScale()
     connect(FDMScale->ScaleLockWeight, &QAction::toggled, cxButtonScaleLockWeight, &QPushButton::setChecked, Qt::UniqueConnection);
 
     // The selector becomes an editor of the module's scale list: choosing an entry connects.
-    Ui::EditRepositoryItem *lookup = FDMScale->cxEditRepositoryScaleLookupComboBoxScaleName;
-    if (!cxLookupComboBoxScaleName->property("scaleLookup").toBool()) {
-        QWidget *holder = cxLookupComboBoxScaleName->parentWidget();
-        auto *editor = qobject_cast<QComboBox *>(lookup->createEditor(holder));
-        if (editor) {
-            editor->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
-            editor->setProperty("scaleLookup", true);
-            editor->setMinimumWidth(cxLookupComboBoxScaleName->minimumWidth());
-            delete holder->layout()->replaceWidget(cxLookupComboBoxScaleName, editor);
-            delete cxLookupComboBoxScaleName;
-            cxLookupComboBoxScaleName = editor;
-        }
-    }
+    cxLookupComboBoxScaleName = InstallScaleSelector(*FDMScale, cxLookupComboBoxScaleName);
 
     Data::Dataset *scales = FDMScale->DataSourceScaleGeneral->dataSet();
     QString text;
@@ -116,14 +98,7 @@ void TFrameTicket::ActivateScale()
                 }
         }
     }
-    const int index = cxLookupComboBoxScaleName->findText(text);
-    if (index >= 0 && index != cxLookupComboBoxScaleName->currentIndex())
-        cxLookupComboBoxScaleName->setCurrentIndex(index);
-    else if (index >= 0)
-        // Already shown: choosing it again still connects the module to it.
-        emit lookup->change(cxLookupComboBoxScaleName);
-    else if (cxLookupComboBoxScaleName->isEditable())
-        cxLookupComboBoxScaleName->setEditText(text);
+    ChooseScale(*FDMScale, cxLookupComboBoxScaleName, text);
 }
 
 void TFrameTicket::DeactivateScale()
@@ -138,13 +113,8 @@ void TFrameTicket::DeactivateScale()
 
 int TFrameTicket::EffectiveGrossWeight() const
 {
-    if (SplitWeighWindow)
-        if (const auto *total = SplitWeighWindow->findChild<QLabel *>(QStringLiteral("cxLabelTotal"))) {
-            const int value = integerOf(total->text());
-            if (value >= 1)
-                return value;
-        }
-    return GrossWeight;
+    const int split = SplitWeighTotal();
+    return split >= 1 ? split : GrossWeight;
 }
 
 int TFrameTicket::GetWeighingWeight() const
@@ -176,8 +146,7 @@ void TFrameTicket::RefreshScaleWeight()
     SetScaleWeight(FDMScale->GetWeight());
     if (dxLayoutLabeledItemGross3->isVisible()) {
         const double factor = FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 1.0;
-        dxLayoutLabeledItemGross3->setCaption(
-            QStringLiteral("[B][SIZE=14][FONT=Courier New]%1[/FONT][/SIZE][/B]").arg(QString::number(factor * GrossWeight, 'f', 2)));
+        dxLayoutLabeledItemGross3->setCaption(TicketUnitCaption(GrossWeight, factor));
     }
 }
 
@@ -197,29 +166,9 @@ void TFrameTicket::UpdateScaleUnits()
 void TFrameTicket::SetOverUnder(int value)
 {
     OverUnder = value;
-    QString text;
-    int image = -1;
-    QColor colour;
-    if (AllowedWeight <= 0) {
-        Overloaded = false;
-    } else if (value <= 0) {
-        Overloaded = false;
-        text = QString::number(value);
-        image = WithinAllowedImage;
-        colour = QColor(0, 128, 0);
-    } else {
-        Overloaded = true;
-        text = QStringLiteral("+") + QString::number(value);
-        image = TruckAllowsOverloads() ? OverloadAllowedImage : OverloadRefusedImage;
-        colour = QColor(255, 0, 0);
-    }
-    LabelOverUnderValue->setText(text);
-    SetItemImageIndex(dxLayoutItemOverUnder, image);
-    if (colour.isValid() && usesNativeLook()) {
-        QPalette palette = LabelOverUnderValue->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        LabelOverUnderValue->setPalette(palette);
-    }
+    Overloaded = AllowedWeight > 0 && value >= 1;
+    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, value, AllowedWeight, TruckAllowsOverloads());
+    FItemImages.insert(dxLayoutItemOverUnder, image);
 }
 
 void TFrameTicket::SetAllowedWeight(int weight)
@@ -236,7 +185,7 @@ void TFrameTicket::SetAllowedWeight(int weight)
     LabelAllowed->setText(QString::number(weight));
     SetOverUnder(GrossWeight - weight);
     for (QLabel *label : {LabelAllowed, LabelOverUnderValue}) {
-        if (label == LabelOverUnderValue && usesNativeLook())
+        if (label == LabelOverUnderValue && UsesNativeLook())
             continue;
         QPalette own = label->palette();
         own.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));

@@ -1,0 +1,272 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "Platform/Sys/WindowMessages.h"
+#include "Shell/FrameLayout.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class TContainerGrid;
+class TDMRZVFolderMonitor;
+class TDMScale;
+class TDMTicketsAgriPrint;
+class TDMWeighedIn;
+class TFrameQGrid;
+class TWeighOutSettings;
+
+namespace Data {
+class DataSource;
+class Dataset;
+class Field;
+class MemTable;
+} // namespace Data
+
+namespace Ui {
+class ActionList;
+class ComponentPrinter;
+class FieldLink;
+class GaugeControl;
+class GaugeScale;
+class Grid;
+class GridPrintLink;
+class GridTableView;
+class LayoutGroup;
+class LayoutItem;
+class LayoutSplitterItem;
+class MarkupLabel;
+class VerticalGrid;
+} // namespace Ui
+
+// Makes the ticket tile open the agricultural screen (industry 2).
+void RegisterAgriTicketScreen();
+
+// The camera frame of the screen, made when web camera capture is on; a factory so that sites
+// without cameras and tests can do without it. The default makes the local camera frame.
+using AgriCameraFrameFactory = std::function<QWidget *(QWidget *parent)>;
+AgriCameraFrameFactory &AgriCameraFrame();
+
+// The operator's weighing screen for agricultural loads: a ticket is composed in the one-row
+// scratch pad of its data module (truck, trailers, customer, order, material and the grading of
+// the load), beside the live weight of the scale, the list of trucks weighed in and waiting to
+// weigh out, today's totals and the RZV6000 terminal's transactions. Make it with Ui::Create;
+// the tile starts TimerOpenScale once the screen is shown, which connects the scale two
+// seconds later.
+//
+// Its composition, life cycle and small handlers are in FrameTicketAgri.cpp, its designed
+// components in FrameTicketAgriDesign.cpp, its lists (weighed in, RZV6000, daily totals, the
+// container total) in FrameTicketAgriLists.cpp, the live weight in FrameTicketAgriWeight.cpp.
+class TFrameTicketAgri : public TFrameLayout {
+    Q_OBJECT
+public:
+    explicit TFrameTicketAgri(QWidget *owner = nullptr);
+    ~TFrameTicketAgri() override;
+    void AfterConstruction() override;
+
+    TDMTicketsAgriPrint *DataModule() const { return FDMTicketsAgriPrint.get(); }
+    TDMWeighedIn *WeighedInModule() const { return FDMWeighedIn.get(); }
+    TDMScale *ScaleModule() const { return FDMScale.get(); }
+    TWeighOutSettings *WeighOutSettings() const { return FWeighOutSettings.get(); }
+
+    // Live weight (whole numbers in the scale unit).
+    void ShowScaleWeight();
+    void SetCurrentWeight(int weight);
+    void ShowOverUnder(int amount);
+    void SetAllowedWeight(int allowedWeight);
+    void SetManualWeight(bool flag);
+    // The total tare of the ticket being weighed (tare and both trailer tares).
+    void SetTotalTare(int totalTare) { TotalTare = totalTare; }
+    void ApplyTotalsFont();
+    // The side offsets of the root group: (W - W * 8500 / 10000) / 2 above 1366 pixels while
+    // "Keep Centered" is checked, else 0.
+    static int CenteredOffset(int screenWidth, bool keepCentered);
+    int SideOffset() const { return FSideOffset; }
+    // The container total rounded to whole units, half to even, for trailer 1's tare.
+    static qint64 ContainerTareOf(const TContainerGrid &grid);
+
+    // ---- screen state ----
+    int MeasurementSystem = 0;
+    bool AllowInOut = false;
+    int CurrentWeight = 0;
+    int NetWeight = 0;
+    int TotalTare = 0;
+    int AllowedWeight = 0;
+    int OverUnder = 0;
+    bool AllowOverloads = false;
+    bool ManualWeight = false;
+    bool UseLastCustomer = false;
+    bool UseLastContract = false;
+    bool UseLastContractItem = false;
+    bool UseLastZone = false;
+    bool PrintBarcode = false;
+    QString LastTicketTable;
+    int LastSerialNumber = -1;
+    QStringList SelectedTickets;
+    // The ticket-table register, this computer's printer rows of its current table, and the
+    // register's table_name (read-only).
+    Data::Dataset *TicketNumberList = nullptr;
+    Data::Dataset *TicketPrinterList = nullptr;
+    QPointer<Data::Field> RegisterTableName;
+    // Cached scratch-pad fields, taken whenever the row changes state.
+    QPointer<Data::Field> FieldTruckID, FieldTare, FieldTrailer1, FieldTrailer1Tare, FieldTrailer2, FieldTrailer2Tare,
+        FieldTicketUnit, FieldWeighedBy, FieldConversionFactor2;
+
+    // ---- owned objects ----
+    TFrameQGrid *WeighedInGrid = nullptr;
+    TDMRZVFolderMonitor *FolderMonitor = nullptr;
+    TFrameQGrid *TransOutGrid = nullptr;
+    QPointer<QWidget> CameraFrame;
+    QPointer<QWidget> TrafficSignalForm;
+    QHash<QString, Ui::VerticalGrid *> RecordInspectors;
+
+    // ---- designed components ----
+    QTimer *TimerOpenScale;
+    Ui::ActionList *ActionList1;
+    QAction *ActionPrintTicket, *ActionWeighIn, *ActionTareIn, *ActionManualWeightEnter, *ActionManualWeightClear,
+        *ActionEnableTareEditing, *ActionEnableGrossTareDetection, *ActionPrintWeighedInTicket, *ActionPrintLastTicket,
+        *ActionPrintTicketByNumber, *ActionPrintTodaysTotals, *ActionSplitWeighAdd, *ActionDebug, *ActionUpdateTruck,
+        *ActionUpdateTrailer1, *ActionUpdateTrailer2, *ActionUpdateCustomer, *ActionUpdateContract, *ActionUpdateItem,
+        *ActionUpdateMaterial, *ActionTicketNew, *ActionEmailTodaysTotals, *ActionEmailTicket, *ActionPrintEmailTicket,
+        *ActionFileNew, *ActionFileSave, *ActionFileDelete, *ActionFileCancel, *ActionUndo, *ActionLayoutKeepCentered;
+    QMenu *dxBarPopupMenuPrint, *dxBarSubItemTicketTable, *dxBarPopupMenu2;
+    QList<QAction *> ByNumberButtons;
+
+    Data::DataSource *_DataSourceTruck, *_DataSourceTrailer1, *_DataSourceTrailer2, *_DataSourceCustomer, *_DataSourceContract,
+        *_DataSourceItems, *_DataSourceItemTotals, *_DataSourceMaterial, *_DataSourcePlacedAt, *_DataSourceStation,
+        *_DataSourceZone, *_DataSourceWeighedIn, *DataSourceTicketScratchPad, *DataSourceTodaysTotalsByMaterial;
+    // The truck module's driver-signature source, kept with the three truck sources.
+    Data::DataSource *DriverSignatureSource = nullptr;
+
+    // Header and weight.
+    QComboBox *cxLookupComboBoxScaleName, *cxDBLookupComboBoxWeighedBy, *cxComboBoxPrinters;
+    QToolButton *cxButtonWeighIn, *cxButtonPrint;
+    QPushButton *cxButtonTare, *cxButtonScaleLockWeight;
+    Ui::GaugeControl *dxGaugeControl1;
+    Ui::GaugeScale *dxGaugeControl1DigitalScale1;
+    QLabel *LabelNetWtValue, *LabelTareValue, *LabelAllowed, *LabelOverUnderValue;
+    Ui::MarkupLabel *LabelNet3, *LabelGross3;
+    QCheckBox *cxCheckBoxManualScaleWeight;
+    // Ticket.
+    QComboBox *cxDBLookupComboBoxTruckID, *cxDBLookupComboBoxTrailer1, *cxDBLookupComboBoxTrailer2, *cxDBLookupComboBoxCompanyID,
+        *cxDBLookupComboBoxCustomerID, *cxDBLookupComboBoxContractID, *cxDBLookupComboBoxPurchaseOrder, *cxDBLookupComboBoxItemID,
+        *cxDBLookupComboBoxMaterialCode, *cxDBLookupComboBoxSource1, *cxDBLookupComboBoxSource2, *cxDBLookupComboBoxPlacedAt,
+        *cxDBLookupComboBoxStation, *cxDBLookupComboBoxZoneID, *cxDBLookupComboBoxUnitID, *cxLookupComboBoxTicketTable,
+        *cxDBLookupComboBox2, *cxDBLookupComboBox1;
+    QLineEdit *cxDBTextEditTare, *cxDBTextEditTrailer1Tare, *cxDBTextEditTrailer2Tare, *cxDBTextEditItemQty1, *cxDBTextEditItemQty2;
+    // Grading, "Order Item" tab then "New Item" tab: shrinkage, drying cost, test weight, fines.
+    QLineEdit *cxDBTextEdit1, *cxDBTextEdit2, *cxDBTextEdit5, *cxDBTextEdit6, *cxDBTextEdit3, *cxDBTextEdit4, *cxDBTextEdit7, *cxDBTextEdit8;
+    QLabel *cxDBLabel1, *cxDBLabel4, *cxDBLabelItemDescription, *cxDBLabelMaterialDescription, *cxDBLabelLoadsToday,
+        *cxDBLabelQuantityToday, *cxDBLabelPlanQuantity, *cxDBLabelLoadsToDate, *cxDBLabelQuantityToDate, *cxDBLabelBalance;
+    QProgressBar *cxDBProgressBarPctComplete;
+    QPlainTextEdit *cxDBMemoNote;
+    // Left side.
+    QLabel *LabelInspectorPlace, *cxLabelFFrameQGridWeighedIn, *cxLabelFFrameQGridTransOut;
+    QComboBox *cxLookupComboBoxDailyTotalsTableName, *cxComboBoxDailyTotalsGroupByName;
+    QDateEdit *cxDateEditDailyTotalsFilterDate;
+    QToolButton *cxButtonDailyTotalsPrint, *cxButtonDailyTotalsEmail;
+    QPushButton *cxButtonWeighOut;
+    Ui::Grid *cxGridTotalsByDate;
+    // Levels: by material, customer, order, truck, the ticket list, Location 1, Location 2.
+    Ui::GridTableView *cxGridTotalsByDateDBTableView[7];
+    Ui::ComponentPrinter *dxComponentPrinter1;
+    Ui::GridPrintLink *dxComponentPrinter1Link1;
+    TContainerGrid *cxGridContainer;
+    Data::MemTable *FDMemTableContainer;
+
+    // Layout.
+    Ui::LayoutGroup *dxLayoutGroupMain, *dxLayoutGroupLeft, *dxLayoutGroupRight, *dxLayoutGroupInspector, *dxLayoutGroupTodaysTotals,
+        *dxLayoutGroupWeighedIn, *dxLayoutGroupTransOut, *dxLayoutControl1Group14, *dxLayoutGroupWeight, *dxLayoutGroupItemsMaterials,
+        *dxLayoutGroupOrderItems, *dxLayoutGroupNewItems, *dxLayoutGroupDevExCamera, *dxLayoutGroupContainers;
+    Ui::LayoutSplitterItem *dxLayoutSplitterWeighedIn, *dxLayoutSplitterItemTransOut;
+    Ui::LayoutItem *dxLayoutItemVerticalGrid, *dxLayoutItemFFrameQGridWeighedIn, *dxLayoutItemFFrameQGridTransOut, *dxLayoutItemBtnWeighIn,
+        *dxLayoutItemScaleName, *dxLayoutItemWeighedBy, *dxLayoutItemOverUnder, *dxLayoutItemImageManualWeightWarning,
+        *dxLayoutLabeledItemNet3, *dxLayoutLabeledItemGross3, *dxLayoutItemTrailer1, *dxLayoutItemTrailer1Tare, *dxLayoutItemTrailer2,
+        *dxLayoutItemTrailer2Tare, *dxLayoutItemContractID, *dxLayoutItemMaterialCode, *dxLayoutEmptySpaceItemOrderItemsNewItem,
+        *dxLayoutItemDevExCamera;
+
+public slots:
+    void TimerOpenScaleTimer();
+    void FrameResize();
+    void ActionLayoutKeepCenteredExecute();
+    void ActionLayoutResetExecute();
+    void ActionFontZoomInExecute();
+    void ActionFontZoomOutExecute();
+    void ActionFontZoomResetExecute();
+    void ActionFontChooseExecute();
+    void ActionEnableTareEditingExecute();
+    void ActionEnableGrossTareDetectionExecute() {}
+    void ActionFileNewExecute();
+    void ActionFileSaveExecute();
+    void ActionFileCancelExecute();
+    void ActionUndoExecute();
+    void ActionFileDeleteExecute();
+    void _DataSourceTruckStateChange(Data::DataSource *source);
+    void _DataSourceTrailer1StateChange(Data::DataSource *source);
+    void _DataSourceTrailer2StateChange(Data::DataSource *source);
+    void _DataSourceCustomerStateChange(Data::DataSource *source);
+    void _DataSourceContractStateChange(Data::DataSource *source);
+    void _DataSourceMaterialDataChange() {}
+    void cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
+    void cxGrid1TableView1TcxGridDataControllerTcxDataSummaryFooterSummaryItems0GetText(const QVariant &summary);
+    void ActionManualWeightEnterExecute();
+    void ActionManualWeightClearExecute();
+    void WeighedInGridEnter();
+    void WeighedInNavigatorButtonClick(int button, bool &handled);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void MessageHandler(Sys::WindowMessage &message);
+    void createActions();
+    void createMenus();
+    void createControls();
+    void createLayout();
+    void createLeftSide();
+    void createRightSide();
+    void createItemTabs();
+    void createTotalsGrid();
+    // Construction steps.
+    void buildWeighedInList();
+    void buildTransOutList();
+    void createDataModule();
+    void buildByNumberMenu();
+    void selectDefaultTicketTable();
+    void openMasterData();
+    void fillPrinters();
+    void bindDataSources();
+    void bindTicketControls();
+    void applyInOutVisibility();
+    void applyWeighedBy();
+    void initTotalsViews();
+    void openTrafficSignal();
+    void openCameraFrame();
+    void takeFieldReferences();
+    void clickInspectorButton(int button);
+    // Re-reads the weighed-in module's copy of a vehicle list after the list itself changed.
+    void refreshWeighedInVehicles(int which);
+    void alignOrderItemSpacer();
+    Ui::FieldLink *link(QWidget *editor, const QString &fieldName);
+
+    std::unique_ptr<TWeighOutSettings> FWeighOutSettings;
+    std::unique_ptr<TDMWeighedIn> FDMWeighedIn;
+    std::unique_ptr<TDMTicketsAgriPrint> FDMTicketsAgriPrint;
+    std::unique_ptr<TDMScale> FDMScale;
+    QList<Ui::FieldLink *> FFieldLinks;
+    int FSideOffset = 0;
+};

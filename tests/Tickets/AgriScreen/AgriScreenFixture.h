@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <functional>
+#include <memory>
+
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
+#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/MenuImages.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/Component.h"
+#include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/TicketsPrintFixture.h"
+#include "Tickets/Screen/IndicatorSimulator.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+// The agricultural screen over a database whose register holds "grain_a" (the default ticket
+// table of these tests) and the tables a test names; the scale reads the indicator simulator
+// over TCP once the screen's timer has connected it.
+class AgriScreenFixture : public TicketsPrintFixture {
+protected:
+    void SetUp() override
+    {
+        TicketsPrintFixture::SetUp();
+        QDir(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicketAgri"))).removeRecursively();
+        QFile::remove(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicketAgri.ini")));
+        Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
+        MenuImages = new TMenuImages;
+        AgriCameraFrame() = nullptr;
+        // This computer's scales, as a test leaves them, are not the next test's.
+        QFile::remove(TDMScaleSettings::ChooseSettingsFileName());
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        indicator.reset();
+        delete MenuImages;
+        MenuImages = nullptr;
+        AgriCameraFrame() = [](QWidget *) -> QWidget * { return nullptr; };
+        TicketsPrintFixture::TearDown();
+    }
+
+    // Weigh-out settings changed before the screen reads them.
+    static void changeSettings(const std::function<void(TWeighOutSettings &)> &change)
+    {
+        TWeighOutSettings settings;
+        change(settings);
+        settings.Save();
+    }
+
+    // The database with its register; beforeScreen runs once the tables exist.
+    void makeDatabase(TicketEngine engine, const QStringList &tables = {QStringLiteral("grain_a")})
+    {
+        ASSERT_TRUE(useEngine(engine));
+        connectWithTables(tables);
+        DMLookupTables->LoadMeasurementUnits();
+        changeSettings([](TWeighOutSettings &s) {
+            s.DefaultTicketTable = QStringLiteral("grain_a");
+            s.WeighOutViewType = 2;
+        });
+    }
+
+    void makeScreen() { screen.reset(Ui::Create<TFrameTicketAgri>(nullptr)); }
+
+    static void writeRow(Data::Dataset *dataset, const QVariantMap &values)
+    {
+        dataset->edit();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            dataset->fieldByName(it.key())->setValue(it.value());
+        dataset->post();
+    }
+
+    // Scales of those names reading a TCP indicator on the port, framed STX ... CR.
+    static void addTcpScales(const QStringList &names, const QString &port)
+    {
+        TDMScale settingsOwner(nullptr, nullptr, nullptr);
+        TDMScaleSettings *settings = settingsOwner.Settings;
+        for (const QString &name : names) {
+            settings->EnsureScale(name);
+            writeRow(settings->QueryScaleGeneral, {{QStringLiteral("description"), name + QStringLiteral(" scale")}});
+            writeRow(settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
+            writeRow(settings->QueryScalePort, {{QStringLiteral("device_layer"), 1}});
+            writeRow(settings->QueryScalePort, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), port},
+                                                {QStringLiteral("time_out"), 500}});
+        }
+    }
+
+    // An indicator that sends the weight every 50 ms; its port.
+    QString startIndicator(int weight)
+    {
+        indicator = std::make_unique<IndicatorSimulator>(IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 kg\\r").arg(weight), 50));
+        return indicator->announced(QStringLiteral("LISTEN "));
+    }
+
+    // The screen with one scale reading the indicator, connected, showing the weight.
+    void openOnScale(int weight)
+    {
+        const QString port = startIndicator(weight);
+        ASSERT_FALSE(port.isEmpty());
+        addTcpScales({QStringLiteral("Scale1")}, port);
+        makeScreen();
+        screen->TimerOpenScaleTimer();
+        ASSERT_NE(screen->ScaleModule(), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == weight; }, 10000)) << "the screen shows " << weight;
+    }
+
+    // The indicator sends another weight; the screen's scale reconnects to it.
+    void sendWeight(int weight)
+    {
+        const QString port = startIndicator(weight);
+        ASSERT_FALSE(port.isEmpty());
+        TDMScale *scale = screen->ScaleModule();
+        scale->PortDisconnect->trigger();
+        writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("tcp_port"), port}});
+        scale->EnableDataSources();
+        scale->PortConnect->trigger();
+    }
+
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        return condition();
+    }
+
+    std::unique_ptr<TFrameTicketAgri> screen;
+    std::unique_ptr<IndicatorSimulator> indicator;
+};
