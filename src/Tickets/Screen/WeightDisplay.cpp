@@ -24,12 +24,6 @@ void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex)
         item->setProperty("captionImageIndex", imageIndex);
 }
 
-int CaptionImageOf(const Ui::LayoutItemBase *item)
-{
-    const QVariant image = item ? item->property("captionImageIndex") : QVariant();
-    return image.isValid() ? image.toInt() : -1;
-}
-
 bool UsesNativeLook()
 {
     return QApplication::style() && QApplication::style()->objectName().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0;

@@ -28,8 +28,6 @@ constexpr int WithinAllowedImage = 261;
 
 // Shows the image of the shared list in front of the item's caption.
 void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex);
-// The image an item shows in front of its caption; -1 when none.
-int CaptionImageOf(const Ui::LayoutItemBase *item);
 
 // The native look of the platform (not the program's own flat style): only there do the
 // over/under colours show.

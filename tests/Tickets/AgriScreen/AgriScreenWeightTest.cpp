@@ -41,7 +41,11 @@ protected:
         changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(false); });
         AgriScreenFixture::TearDown();
     }
-    int overUnderImage() const { return CaptionImageOf(screen->dxLayoutItemOverUnder); }
+    int overUnderImage() const
+    {
+        const QVariant image = screen->dxLayoutItemOverUnder->property("captionImageIndex");
+        return image.isValid() ? image.toInt() : -1;
+    }
 };
 
 TEST_P(AgriScreenWeight, TheOverUnderAmountFollowsTheAllowedWeightAndTheOverloadRule)
