@@ -761,10 +761,20 @@ void Statement::discard()
 
 
 
+// Whether a statement's text alters, makes or drops a table, view, index or trigger.
+static bool ChangesSchema(const QString &text)
+{
+    static const QRegularExpression ddl(QStringLiteral("^(\\s*--[^\\n]*\\n)*\\s*(ALTER|CREATE|DROP)\\s"), QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(text).hasMatch();
+}
+
 bool Statement::prepared(const QString &text, bool forwardOnly)
 {
     // A caller that runs one statement many times hands the same string: no need to compare it.
-    if (m_generation == m_connection.generation() && (m_text.isSharedWith(text) || m_text == text))
+    // A statement prepared before the schema changed under it is prepared again: SQLite would
+    // otherwise hand back rows of a shape the prepared result no longer expects.
+    if (m_generation == m_connection.generation() && m_schemaChanges == m_connection.m_schemaChanges
+        && (m_text.isSharedWith(text) || m_text == text))
         return true;
     m_query = QSqlQuery(m_connection.m_db);
     m_query.setForwardOnly(forwardOnly);
@@ -772,6 +782,7 @@ bool Statement::prepared(const QString &text, bool forwardOnly)
     if (!m_query.prepare(text))
         return false;
     m_generation = m_connection.generation();
+    m_schemaChanges = m_connection.m_schemaChanges;
     return true;
 }
 
@@ -810,8 +821,11 @@ void Statement::exec(const QString &text, const QVariantList &boundValues, bool 
                 ok = m_query.exec();
             }
         }
-        if (ok)
+        if (ok) {
+            if (ChangesSchema(text))
+                m_connection.refreshMetadataCache();
             return;
+        }
         const DbError error = DbError::fromSqlError(m_query.lastError());
         m_generation = -1;
         if (attempt == 0 && m_connection.recover(error, m_initiator))

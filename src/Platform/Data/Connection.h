@@ -113,8 +113,13 @@ public:
 
     // The catalogue's description of a table (cached until the connection closes).
     TableInfo tableInfo(const QString &table);
-    // Forgets the cached table descriptions, after statements that changed the schema.
-    void refreshMetadataCache() { m_tableInfo.clear(); }
+    // Forgets the cached table descriptions, after statements that changed the schema; the
+    // statements prepared before are prepared again at their next use.
+    void refreshMetadataCache()
+    {
+        m_tableInfo.clear();
+        ++m_schemaChanges;
+    }
 
     // The QtSql connection underneath, for code that runs QtSql statements itself.
     QSqlDatabase database() const { return m_db; }
@@ -219,6 +224,8 @@ private:
     // The last recovery found the session lost (whatever became of it).
     bool m_lossSeen = false;
     int m_generation = 0;
+    // Goes up at every statement that changed the schema on this connection.
+    int m_schemaChanges = 0;
     int m_transactionDepth = 0;
     int m_pinned = 0;
     QSet<Query *> m_queries;
@@ -255,6 +262,7 @@ private:
     QSqlQuery m_query;
     QString m_text;
     int m_generation = -1;
+    int m_schemaChanges = -1;
 };
 
 // The connection string that the ODBC-based engines (SQL Server, SQL Anywhere, ODBC) open with.

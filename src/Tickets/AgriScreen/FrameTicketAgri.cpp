@@ -118,6 +118,9 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     initTotalsViews();
     ActionEmailTodaysTotals->setEnabled(TDMEmailSettings().IsEmailEnabled());
     openCameraFrame();
+    initWeighing();
+    initTotals();
+    initPrinting();
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
 }
 

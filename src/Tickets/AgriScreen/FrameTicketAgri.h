@@ -25,6 +25,7 @@ class QToolButton;
 class TContainerGrid;
 class TDMRZVFolderMonitor;
 class TDMScale;
+class TDMSendMail;
 class TDMTicketsAgriPrint;
 class TDMWeighedIn;
 class TFrameQGrid;
@@ -35,6 +36,7 @@ class DataSource;
 class Dataset;
 class Field;
 class MemTable;
+class Query;
 } // namespace Data
 
 namespace Ui {
@@ -192,7 +194,7 @@ public:
     Ui::LayoutGroup *dxLayoutGroupMain, *dxLayoutGroupLeft, *dxLayoutGroupRight, *dxLayoutGroupInspector, *dxLayoutGroupTodaysTotals,
         *dxLayoutGroupWeighedIn, *dxLayoutGroupTransOut, *dxLayoutControl1Group14, *dxLayoutGroupWeight, *dxLayoutGroupItemsMaterials,
         *dxLayoutGroupOrderItems, *dxLayoutGroupNewItems, *dxLayoutGroupDevExCamera, *dxLayoutGroupContainers;
-    Ui::LayoutSplitterItem *dxLayoutSplitterWeighedIn, *dxLayoutSplitterItemTransOut;
+    Ui::LayoutSplitterItem *dxLayoutSplitterWeighedIn, *dxLayoutSplitterItemTransOut, *dxLayoutSplitterTodaysTotals;
     Ui::LayoutItem *dxLayoutItemVerticalGrid, *dxLayoutItemFFrameQGridWeighedIn, *dxLayoutItemFFrameQGridTransOut, *dxLayoutItemBtnWeighIn,
         *dxLayoutItemScaleName, *dxLayoutItemWeighedBy, *dxLayoutItemOverUnder, *dxLayoutItemImageManualWeightWarning,
         *dxLayoutLabeledItemNet3, *dxLayoutLabeledItemGross3, *dxLayoutItemTrailer1, *dxLayoutItemTrailer1Tare, *dxLayoutItemTrailer2,
@@ -228,6 +230,57 @@ public slots:
     void WeighedInGridEnter();
     void WeighedInNavigatorButtonClick(int button, bool &handled);
 
+    // Tare-in, weigh-in and the weighed-in list (FrameTicketAgriWeighIn.cpp).
+    void ActionTareInExecute();
+    void ActionWeighInExecute();
+    void _DataSourceWeighedInDataChange(Data::Field *field);
+    // Printing a stored ticket (FrameTicketAgriPrint.cpp).
+    void ActionPrintLastTicketExecute();
+    void ActionPrintTicketByNumberExecute();
+    // Today's totals, split weighing, panels and zone (FrameTicketAgriTotals.cpp).
+    void cxComboBox1PropertiesChange();
+    void cxDateEditFilterDatePropertiesCloseUp();
+    void ActionPrintTodaysTotalsExecute();
+    void ActionSplitWeighAddExecute();
+    void dxLayoutGroupInspectorButton0Click();
+    void dxLayoutGroupTodaysTotalsButton0Click();
+    void dxLayoutControl1GroupWeighedInButton0Click();
+    void cxDBLookupComboBoxZoneIDPropertiesChange();
+    void cxDBLookupComboBoxZoneIDPropertiesEditValueChanged();
+
+public:
+    // The weight a tare or weigh-in takes: the split-weigh window's total while it holds
+    // readings, else the current weight.
+    int WeightFromScale() const;
+    // The container grid and its memory table, the exchange form of container_data.
+    void CopyContainersToTable();
+    void SaveContainersToField(Data::Dataset *dataset, const QString &blobFieldName);
+    void ResetContainerQuantities();
+    void ClearContainerGrid();
+    void LoadContainerGrid(Data::Dataset *dataset);
+    // Set while a weighed-in row is copied into the ticket (or an inspector swapped in).
+    bool WeighedInFillGuard = false;
+
+    // Prints the stored ticket on every printer row of its table for this computer, writes the
+    // PDF copies the rows ask for and mails it (when mail is set up) to the contacts of the
+    // ticket's company, customer, order and truck. Raises for a table name that is no ticket
+    // table's and for any failure on the way; returns true.
+    bool PrintStoredTicket(int serialNumber, const QString &tableName);
+    // The ticket_number of the ticket; 0 when the table has no such serial number.
+    int GetTicketNumber(int serialNumber, const QString &tableName);
+    // The ticket's mail as its stored row has it: its keys and the summary lines.
+    struct StoredTicketMail {
+        QString companyId, customerId, contractId, truckId;
+        QStringList lines;
+    };
+    StoredTicketMail ReadStoredTicketMail(int serialNumber, const QString &tableName);
+    // The register row's label, a blank, its prefix and separator, and the number.
+    QString TicketMailSubject(int ticketNumber) const;
+    // The ticket's company (when asked), customer, order and truck addresses and contacts.
+    void AddTicketRecipients(TDMSendMail &mail, const StoredTicketMail &ticket, bool withCompany);
+    // The tickets chosen in the ticket list (serial numbers as text, sorted when several).
+    void CollectSelectedTickets();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -261,6 +314,14 @@ private:
     // Re-reads the weighed-in module's copy of a vehicle list after the list itself changed.
     void refreshWeighedInVehicles(int which);
     void alignOrderItemSpacer();
+    void initWeighing();
+    void initTotals();
+    void initPrinting();
+    void appendWeighedInRow(Data::Query *list);
+    void locateRegister(const QString &tableName);
+    void mailStoredTicket(int serialNumber, const QString &tableName, int ticketNumber, const QStringList &attachments,
+                          const QStringList &failed);
+    void zoneWriteThrough();
     Ui::FieldLink *link(QWidget *editor, const QString &fieldName);
 
     std::unique_ptr<TWeighOutSettings> FWeighOutSettings;

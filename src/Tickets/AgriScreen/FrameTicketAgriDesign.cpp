@@ -362,6 +362,7 @@ void TFrameTicketAgri::createLeftSide()
     dxLayoutGroupInspector->setHeight(300);
     dxLayoutItemVerticalGrid = bare(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", LabelInspectorPlace);
 
+    dxLayoutSplitterTodaysTotals = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterTodaysTotals"));
     dxLayoutGroupTodaysTotals = column(dxLayoutGroupLeft, "dxLayoutGroupTodaysTotals", QStringLiteral("Daily Totals"));
     dxLayoutGroupTodaysTotals->setExpandButton(true);
     Ui::LayoutGroup *bar = row(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsBar");

@@ -1,45 +1,17 @@
 // The lookups of a weighed-in load and its containers window.
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include "Grids/InitQGridTickets.h"
 #include "Platform/Data/DataSource.h"
-#include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/EditRepository.h"
+#include "Tickets/Data/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/DetailGridDialog.h"
 #include "Tickets/Data/TicketMasterData.h"
-
-namespace {
-
-// The containers travel in the row in the dataset layer's XML storage form, which is written to
-// and read from files; a private folder holds the file for the moment it takes.
-QByteArray containersAsXml(Data::MemTable &containers)
-{
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("containers.xml"));
-    Data::DatasetStorage::save(containers, file);
-    QFile stored(file);
-    if (!stored.open(QIODevice::ReadOnly))
-        throw VdError(QStringLiteral("The containers could not be stored: %1").arg(stored.errorString()));
-    return stored.readAll();
-}
-
-void loadContainers(Data::MemTable &containers, const QByteArray &xml)
-{
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("containers.xml"));
-    Sys::WriteFileReplacing(file, xml);
-    containers.loadFromFile(file);
-}
-
-} // namespace
 
 void TDMWeighedIn::createEditRepository()
 {
@@ -165,11 +137,11 @@ void TDMWeighedIn::ActionContainerEditExecute()
         return;
     if (FDMemTableWeighedInContainer->isActive() && !FDMemTableWeighedInContainer->isEmpty())
         FDMemTableWeighedInContainer->emptyDataSet();
-    loadContainers(*FDMemTableWeighedInContainer, xml);
+    ContainerStorage::Load(*FDMemTableWeighedInContainer, xml);
     TDetailGridWindow window{QStringLiteral("Containers"), QStringLiteral("FDMemTableWeighedInContainer")};
     window.fixedSize = QSize(800, 600);
     ShowDetailGridDialog(this, window, DataSourceWeighedInContainer, InitQGridTicketContainer);
     if (QueryWeighedIn->state() == Data::DatasetState::Browse)
         QueryWeighedIn->edit();
-    data->setValue(containersAsXml(*FDMemTableWeighedInContainer));
+    data->setValue(ContainerStorage::ToXml(*FDMemTableWeighedInContainer));
 }

@@ -15,6 +15,9 @@ namespace {
 const QString serialByUuidSql = QStringLiteral(
     "SELECT serial_number FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" WHERE ml_uuid = { fn CONVERT(:ml_uuid, uuid) }");
 
+const QString ticketNumberBySerialSql = QStringLiteral(
+    "SELECT \"ticket_number\" FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"&table_name\" WHERE \"serial_number\" = :serial_number");
+
 } // namespace
 
 int ReadTicketSerialByUuid(Data::Connection *connection, const QString &tableName, const QVariant &uuid)
@@ -43,4 +46,22 @@ int ReadTicketSerialByUuid(Data::Connection *connection, const QString &tableNam
     if (rows != 1)
         throw VdError(QStringLiteral("%1 rows of %2 have the identifier of the saved ticket; exactly one was expected.").arg(rows).arg(tableName));
     return serial;
+}
+
+QVariant ReadTicketNumberBySerial(Data::Connection *connection, const QString &tableName, int serialNumber)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    if (!connection)
+        throw VdError(QStringLiteral("There is no database connection."));
+    Data::Query query;
+    query.setObjectName(QStringLiteral("QueryTicketNumberBySerial"));
+    query.updateOptions().readOnly = true;
+    query.setConnection(connection);
+    query.setSql(ticketNumberBySerialSql);
+    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    query.paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
+    query.open();
+    const QVariant number = query.isEmpty() ? QVariant() : query.fields().at(0)->value();
+    query.close();
+    return number;
 }

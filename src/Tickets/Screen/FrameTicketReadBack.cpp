@@ -86,12 +86,11 @@ int TFrameTicket::GetSerialNumberByUuid(const QVariant &uuid, const QString &tab
 
 int TFrameTicket::GetTicketNumberBySerial(int serialNumber, const QString &tableName)
 {
-    TicketTableFamily::CheckTableName(tableName);
-    const QVariant found = sharedConnection()->execSQLScalar(
-        QStringLiteral("SELECT ticket_number FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"%1\" WHERE serial_number = %2").arg(tableName).arg(serialNumber));
+    const QVariant found = ReadTicketNumberBySerial(sharedConnection(), tableName, serialNumber);
+    const QString missing = QStringLiteral("Ticket %1 of %2 has no ticket number.").arg(serialNumber).arg(tableName);
     if (found.isNull())
-        throw VdError(QStringLiteral("Ticket %1 of %2 has no ticket number.").arg(serialNumber).arg(tableName));
-    return integerResult(found, QStringLiteral("Ticket %1 of %2 has no ticket number.").arg(serialNumber).arg(tableName));
+        throw VdError(missing);
+    return integerResult(found, missing);
 }
 
 void TFrameTicket::SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg)

@@ -24,13 +24,6 @@ QVariant storedTare(const TareTarget &target)
     return list->lookup(QStringLiteral("truck_id"), id, QStringLiteral("tare"));
 }
 
-int wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
 bool sameValue(const QVariant &stored, const QString &typed)
 {
     if (stored.isNull())
@@ -43,6 +36,16 @@ bool sameValue(const QVariant &stored, const QString &typed)
     return stored.toString() == typed;
 }
 
+void setTicketTare(const TareTarget &target, int weight)
+{
+    if (!target.tareField)
+        return;
+    Data::Dataset *scratchPad = target.tareField->dataSet();
+    if (scratchPad->state() == Data::DatasetState::Browse)
+        scratchPad->edit();
+    target.tareField->setAsInteger(weight);
+}
+
 } // namespace
 
 QString TareTarget::Question(const QString &id, int tare) const
@@ -52,18 +55,29 @@ QString TareTarget::Question(const QString &id, int tare) const
     return text.arg(id).arg(tare);
 }
 
-TareOutcome StoreTargetTare(TDMTruck &trucks, const TareTarget &target, int weight, bool manual)
+TareOutcome StoreTargetTare(TDMTruck &trucks, const TareTarget &target, int weight, bool manual, const TareRules &rules)
 {
     // Only a tare the operator typed stands for the weight: an edit that merely shows the ticket's
     // tare (0 for a truck the list does not know yet) is no tare to store.
     if (target.edit && target.edit->isModified() && !target.edit->text().isEmpty() && !sameValue(storedTare(target), target.edit->text())) {
-        weight = wholeNumber(target.edit->text());
+        bool whole = false;
+        const int typed = target.edit->text().trimmed().toInt(&whole, 10);
+        if (!whole && rules.refuseTypedNonNumber) {
+            // A 0 in its place would overwrite the stored tare.
+            Ui::MessageDlg(QStringLiteral("The tare \"%1\" is not a whole number, so it was not stored.").arg(target.edit->text()),
+                           Ui::MsgDlgType::Error, Ui::mbOK);
+            return TareOutcome::Refused;
+        }
+        weight = whole ? typed : 0;
         manual = weight > 0;
     }
     const QString id = target.idField ? target.idField->asString() : QString();
-    if (id.isEmpty())
+    if (id.isEmpty()) {
+        if (rules.setTareWithoutId)
+            setTicketTare(target, weight);
         return TareOutcome::NoId;
-    if (weight < 1000
+    }
+    if (rules.confirmLowTare && weight < 1000
         && Ui::MessageDlg(target.Question(id, weight), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) != Ui::mrYes) {
         if (!target.trailer && target.edit) {
             const QVariant stored = storedTare(target);
@@ -73,11 +87,6 @@ TareOutcome StoreTargetTare(TDMTruck &trucks, const TareTarget &target, int weig
         return TareOutcome::Refused;
     }
     trucks.StoreTare(id, weight, manual, trucks.DataSourceTruck, target.trailer);
-    if (target.tareField) {
-        Data::Dataset *scratchPad = target.tareField->dataSet();
-        if (scratchPad->state() == Data::DatasetState::Browse)
-            scratchPad->edit();
-        target.tareField->setAsInteger(weight);
-    }
+    setTicketTare(target, weight);
     return TareOutcome::Stored;
 }

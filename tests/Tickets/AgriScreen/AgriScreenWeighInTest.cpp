@@ -1,0 +1,245 @@
+// The two-pass side of the agricultural screen, driven through its buttons: a truck weighed in
+// onto the list with its in-weight and containers, brought back into the ticket from the list,
+// and tares stored from the scale or as typed.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "AgriScreenFixture.h"
+#include "Database/DMDatabase.h"
+#include "MasterData/Modules/MasterDataSchema.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+#include "Tickets/Data/ContainerStorage.h"
+#include "Tickets/Data/DMWeighedIn.h"
+#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/FormSplitWeigh.h"
+#include "Tickets/Screen/FrameTicket.h"
+
+namespace {
+
+class AgriScreenWeighIn : public AgriScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        AgriScreenFixture::SetUp();
+        if (IsSkipped())
+            return;
+        InstallOrderModuleLists();
+        makeDatabase(GetParam(), {QStringLiteral("grain_a"), QStringLiteral("grain_b")});
+        DMDatabase->SchemaUpdateEnabled = true;
+        UpdateMasterDataSchemas();
+        changeSettings([](TWeighOutSettings &s) {
+            s.AllowInOut = QStringLiteral("True");
+            s.ZeroRange = 100;
+            s.DefaultCompanyID = QStringLiteral("7");
+        });
+    }
+    void TearDown() override
+    {
+        changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(false); });
+        AgriScreenFixture::TearDown();
+    }
+
+    Data::Dataset *pad() { return screen->DataSourceTicketScratchPad->dataSet(); }
+    void setPad(const char *name, const QVariant &value)
+    {
+        if (pad()->state() == Data::DatasetState::Browse)
+            pad()->edit();
+        pad()->fieldByName(QLatin1String(name))->setValue(value);
+    }
+    Data::Dataset *list() { return screen->WeighedInModule()->QueryWeighedIn; }
+    // The operator enters the truck field, which offers Weigh In, and clicks it.
+    void clickWeighIn()
+    {
+        screen->ActionWeighIn->setEnabled(true);
+        screen->cxButtonWeighIn->click();
+    }
+    QVariant stored(const QString &sql) { return db()->execSQLScalar(sql); }
+    int weighedInRows() { return stored(QStringLiteral("SELECT COUNT(*) FROM vndrel30_weighed_in")).toInt(); }
+};
+
+TEST_P(AgriScreenWeighIn, AnEmptyScaleWeighsTheTruckInAtItsStoredTaresForTheDefaultCompany)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(80));
+    QSignalSpy newTicket(screen->ActionTicketNew, &QAction::triggered);
+    setPad("truck_id", QStringLiteral("T1"));
+    setPad("tare", 14000);
+    setPad("trailer_1_tare", 6000);
+    setPad("trailer_2_tare", 0);
+    setPad("company_id", QVariant());
+    setPad("material_code", QStringLiteral("WHEAT"));
+    clickWeighIn();
+
+    ASSERT_EQ(weighedInRows(), 1);
+    EXPECT_EQ(stored("SELECT weight_in FROM vndrel30_weighed_in").toInt(), 20000) << "80 is below the zero range";
+    EXPECT_EQ(stored("SELECT company_id FROM vndrel30_weighed_in").toString(), "7");
+    EXPECT_EQ(stored("SELECT truck_id FROM vndrel30_weighed_in").toString(), "T1");
+    EXPECT_EQ(stored("SELECT material_code FROM vndrel30_weighed_in").toString(), "WHEAT");
+    EXPECT_EQ(stored("SELECT ticket_table FROM vndrel30_weighed_in").toString(), "grain_a");
+    EXPECT_EQ(stored("SELECT is_manual FROM vndrel30_weighed_in").toInt(), 0);
+    EXPECT_TRUE(stored("SELECT container_data FROM vndrel30_weighed_in").isNull()) << "no containers, no document";
+    EXPECT_FALSE(stored("SELECT ml_uuid FROM vndrel30_weighed_in").toString().isEmpty());
+    EXPECT_EQ(newTicket.count(), 1) << "a new ticket follows";
+    EXPECT_FALSE(screen->ActionPrintWeighedInTicket->isEnabled());
+    EXPECT_FALSE(screen->ActionWeighIn->isEnabled()) << "until the truck field is entered again";
+}
+
+TEST_P(AgriScreenWeighIn, TheSplitWindowsTotalIsWeighedInAndTheWindowStartsAgain)
+{
+    changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(true); });
+    ASSERT_NO_FATAL_FAILURE(openOnScale(15000));
+    auto *window = qobject_cast<TFormSplitWeigh *>(SplitWeighWindow.data());
+    ASSERT_NE(window, nullptr);
+    window->ActionClear->trigger();
+    screen->ActionSplitWeighAdd->trigger();
+    screen->ActionSplitWeighAdd->trigger();
+    ASSERT_EQ(window->cxListBox1->count(), 2);
+    ASSERT_EQ(window->Total(), 30000);
+    setPad("truck_id", QStringLiteral("T2"));
+    clickWeighIn();
+
+    ASSERT_EQ(weighedInRows(), 1);
+    EXPECT_EQ(stored("SELECT weight_in FROM vndrel30_weighed_in").toInt(), 30000);
+    EXPECT_EQ(window->cxListBox1->count(), 0) << "the readings are cleared";
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_P(AgriScreenWeighIn, ARefusedWeighInIsToldLeavesNoRowAndCanBeTriedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(31000));
+    setPad("truck_id", QStringLiteral("T3"));
+    // The table goes away under the open list.
+    db()->execSQL(QStringLiteral("ALTER TABLE vndrel30_weighed_in RENAME TO gone_weighed_in"));
+    const qsizetype before = answerer->texts().size();
+    clickWeighIn();
+
+    const QStringList told = answerer->texts().mid(before);
+    ASSERT_FALSE(told.isEmpty()) << "the operator hears of it";
+    EXPECT_TRUE(told.join("\n").contains("vndrel30_weighed_in", Qt::CaseInsensitive)) << told.join("\n").toStdString();
+    EXPECT_EQ(list()->recordCount(), 0) << "no half-made row stays in the list";
+    EXPECT_FALSE(list()->updatesPending());
+    EXPECT_TRUE(screen->ActionWeighIn->isEnabled()) << "the load can be weighed in again";
+    db()->execSQL(QStringLiteral("ALTER TABLE gone_weighed_in RENAME TO vndrel30_weighed_in"));
+    clickWeighIn();
+    EXPECT_EQ(weighedInRows(), 1);
+}
+
+TEST_P(AgriScreenWeighIn, ContainersTravelWithTheLoadAndComeBackWithItsTaresAndTable)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(42000));
+    TContainerGrid *grid = screen->cxGridContainer;
+    grid->AddLine(QStringLiteral("Pallet"), 25, 2);
+    grid->AddLine(QStringLiteral("Crate"), 2.5, 10);
+    grid->AddLine(QStringLiteral("Bin"), 40, 0);
+    setPad("truck_id", QStringLiteral("T4"));
+    setPad("tare", 12000);
+    clickWeighIn();
+    ASSERT_EQ(weighedInRows(), 1);
+    for (const TContainerGrid::Line &line : grid->Lines())
+        EXPECT_EQ(line.quantity, 0) << "the quantities start again, the rows stay";
+    EXPECT_EQ(grid->Lines().size(), 3);
+
+    // The document is the one every computer reads: the weighed-in module's own container view.
+    const QByteArray document = stored("SELECT container_data FROM vndrel30_weighed_in").toByteArray();
+    ASSERT_FALSE(document.isEmpty());
+    Data::MemTable *view = screen->WeighedInModule()->FDMemTableWeighedInContainer;
+    ContainerStorage::Load(*view, document);
+    ASSERT_EQ(view->recordCount(), 3);
+    view->first();
+    EXPECT_EQ(view->fieldByName("description")->asString(), "Pallet");
+    EXPECT_EQ(view->fieldByName("qty")->asFloat(), 2);
+    EXPECT_EQ(view->fieldByName("total")->asFloat(), 50);
+
+    // Another load's tares and table, then the list's row brings this one back.
+    db()->execSQL("UPDATE vndrel30_weighed_in SET trailer_1_tare = NULL, trailer_2_tare = 5000, ticket_table = 'GRAIN_B'");
+    grid->Clear();
+    screen->WeighedInGridEnter();
+    ASSERT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled());
+    list()->first();
+    screen->_DataSourceWeighedInDataChange(nullptr);
+    EXPECT_EQ(screen->FieldTruckID->asString(), "T4");
+    EXPECT_EQ(screen->TotalTare, 17000) << "an empty trailer tare counts 0";
+    EXPECT_EQ(screen->LabelTareValue->text(), "17000");
+    EXPECT_EQ(screen->RegisterTableName->asString(), "grain_b") << "found without regard to case";
+    EXPECT_EQ(screen->cxLookupComboBoxTicketTable->currentData().toString(), "grain_b");
+    ASSERT_EQ(grid->Lines().size(), 3);
+    EXPECT_EQ(grid->Lines().at(0).total(), 50);
+    EXPECT_EQ(grid->Lines().at(1).total(), 25);
+    EXPECT_EQ(grid->Lines().at(2).total(), 0);
+    EXPECT_EQ(grid->FooterText(), "75.00");
+
+    // A load without containers empties the grid.
+    db()->execSQL("UPDATE vndrel30_weighed_in SET container_data = NULL");
+    list()->refresh();
+    list()->first();
+    screen->_DataSourceWeighedInDataChange(nullptr);
+    EXPECT_TRUE(grid->Lines().isEmpty());
+}
+
+TEST_P(AgriScreenWeighIn, TheTareButtonStoresTheFocusedVehiclesTareOrRefusesWhatIsNoNumber)
+{
+    changeSettings([](TWeighOutSettings &s) {
+        s.SetAllowTrailer1(true);
+        s.SetAllowTrailer2(true);
+    });
+    ASSERT_NO_FATAL_FAILURE(openOnScale(9000));
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES ('TR2', 'TRAILER', 7000, 0)");
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES ('T5', 'TRUCK', 11000, 0)");
+    TDMTruck *trucks = screen->DataModule()->DMTruck;
+    trucks->QueryTruck->refresh();
+    const auto truckTare = [this](const char *id) {
+        return db()->execSQLScalar("SELECT tare FROM vndrel30_truck WHERE truck_id = :t", {QString::fromLatin1(id)});
+    };
+    screen->ActionEnableTareEditing->setChecked(true);
+    screen->ActionEnableTareEditingExecute();
+    screen->resize(1366, 768);
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+
+    // A typed trailer tare that differs from the stored one.
+    setPad("trailer_2", QStringLiteral("TR2"));
+    QLineEdit *trailer2 = screen->cxDBTextEditTrailer2Tare;
+    trailer2->setFocus();
+    trailer2->selectAll();
+    QTest::keyClicks(trailer2, "7040");
+    screen->cxButtonTare->click();
+    EXPECT_EQ(truckTare("TR2").toInt(), 7040);
+    EXPECT_EQ(db()->execSQLScalar("SELECT manual_tare FROM vndrel30_truck WHERE truck_id = 'TR2'").toInt(), 1);
+    EXPECT_EQ(pad()->fieldByName("trailer_2_tare")->asInteger(), 7040);
+
+    // No truck id: nothing stored on a truck, the ticket's tare is the scale's.
+    screen->cxDBTextEditTare->setFocus();
+    const int truckRows = db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_truck").toInt();
+    screen->cxButtonTare->click();
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_truck").toInt(), truckRows);
+    EXPECT_EQ(pad()->fieldByName("tare")->asInteger(), 9000);
+
+    // "12a" is no tare: told, nothing stored, the text stays.
+    setPad("truck_id", QStringLiteral("T5"));
+    QLineEdit *tare = screen->cxDBTextEditTare;
+    tare->setFocus();
+    tare->selectAll();
+    QTest::keyClicks(tare, "12a");
+    const qsizetype before = answerer->texts().size();
+    screen->cxButtonTare->click();
+    const QStringList told = answerer->texts().mid(before);
+    // The edit's own check may speak too; the tare button names the text.
+    EXPECT_EQ(told.filter("The tare \"12a\" is not a whole number").size(), 1) << told.join("\n").toStdString();
+    EXPECT_EQ(truckTare("T5").toInt(), 11000) << "the stored tare is kept";
+    EXPECT_EQ(tare->text(), "12a");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighIn, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace
