@@ -6,12 +6,12 @@
 #include <QDateEdit>
 #include <QToolButton>
 
-#include "Database/DMDatabase.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
 #include "Platform/Ui/ActionList.h"
 #include "Platform/Ui/ComponentPrinter.h"
 #include "Platform/Ui/FieldLink.h"
@@ -80,12 +80,16 @@ void TFrameTicketAgri::cxComboBox1PropertiesChange()
 
 void TFrameTicketAgri::cxDateEditFilterDatePropertiesCloseUp()
 {
-    // A text that is no date fails here, before the list is touched: it keeps its filter.
-    const QString date = DMDatabase->FormatDateTextForSQL(cxDateEditDailyTotalsFilterDate->text());
+    // A text that is no date fails here, before the list is touched: it keeps its filter. The
+    // day goes to the statement in ISO form, which every engine reads as a date whatever the
+    // desktop's short date looks like (a two-digit year would be read in the wrong century).
+    const QDate day = cxDateEditDailyTotalsFilterDate->date();
+    if (!day.isValid())
+        throw VdError(QStringLiteral("'%1' is not a valid date").arg(cxDateEditDailyTotalsFilterDate->text()));
     if (auto *tickets = qobject_cast<Data::Query *>(FDMTicketsAgriPrint->DataSourceTicket->dataSet())) {
         tickets->close();
         tickets->macroByName(QStringLiteral("where_clause")).setAsRaw(DateClause);
-        tickets->paramByName(QStringLiteral("ticket_date")).setAsString(date);
+        tickets->paramByName(QStringLiteral("ticket_date")).setAsString(day.toString(Qt::ISODate));
         tickets->open();
     }
     ApplyGridBestFit(cxGridTotalsByDate->activeView());

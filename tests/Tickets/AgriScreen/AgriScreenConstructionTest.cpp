@@ -159,6 +159,8 @@ TEST_P(AgriScreenConstruction, TheByNumberMenuHasOneEntryPerRegisteredTable)
     // Each entry hands its table to the print-by-number action.
     QString asked;
     QObject::connect(screen->ActionPrintTicketByNumber, &QAction::triggered, [&] { asked = screen->ActionPrintTicketByNumber->data().toString(); });
+    // Its number dialog is closed unanswered: nothing is printed.
+    answerer->setClosesOtherDialogs(true);
     screen->dxBarSubItemTicketTable->actions().at(hints.indexOf("grain_b"))->trigger();
     EXPECT_EQ(asked, "grain_b");
 }

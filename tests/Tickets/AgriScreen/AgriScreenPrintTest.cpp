@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
@@ -27,6 +28,7 @@
 #include "Platform/Print/SystemPrinter.h"
 #include "Platform/Report/ReportPrinters.h"
 #include "Printers/CupsScheduler.h"
+#include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/DMPrinter.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/PrintModules/SerialNumber.h"
@@ -35,6 +37,26 @@
 #include "support/WaitFor.h"
 
 namespace {
+
+// The plain text of a mail as it was sent (its text part is base64).
+QString plainTextOf(const QByteArray &message)
+{
+    const qsizetype part = message.indexOf("Content-Type: text/plain");
+    if (part < 0)
+        return {};
+    qsizetype at = message.indexOf("\r\n\r\n", part);
+    if (at < 0)
+        return {};
+    at += 4;
+    QByteArray encoded;
+    for (const QByteArray &line : message.mid(at).split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith("--"))
+            break;
+        encoded += trimmed;
+    }
+    return QString::fromUtf8(QByteArray::fromBase64(encoded));
+}
 
 class AgriScreenPrint : public AgriScreenFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
@@ -81,13 +103,48 @@ protected:
         int pdfWrite = 0;
         int pdfEmail = 0;
         QString folder = QStringLiteral("pdf");
+        int preview = 1;
+        int barcodeOnly = 0;
+        QString printer = QStringLiteral("Grain_Printer");
     };
     void addPrinter(const PrinterRow &row)
     {
         db()->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, ticket_operation, enabled, "
-                      "pdf_write, pdf_email, pdf_folder, pdf_file_name_format, num_of_pages, report_path, report_file_name, preview) "
-                      "VALUES ('grain_a', :m, :p, :p, 2, :e, :w, :x, :f, '%ld.pdf', 1, :rp, 'ticket.fr3', 1)",
-                      {TDMDatabase::GetMachineID(), Queue, row.enabled, row.pdfWrite, row.pdfEmail, dir.filePath(row.folder), dir.path()});
+                      "pdf_write, pdf_email, pdf_folder, pdf_file_name_format, num_of_pages, report_path, report_file_name, preview, barcode_only) "
+                      "VALUES ('grain_a', :m, :p, 'Row', 2, :e, :w, :x, :f, '%ld.pdf', 1, :rp, 'ticket.fr3', :v, :b)",
+                      {TDMDatabase::GetMachineID(), row.printer, row.enabled, row.pdfWrite, row.pdfEmail, dir.filePath(row.folder), dir.path(),
+                       row.preview, row.barcodeOnly});
+    }
+    // The screen's printer rows are this one alone.
+    void onlyPrinter(const PrinterRow &row)
+    {
+        db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+        addPrinter(row);
+        screen->TicketPrinterList->close();
+        screen->TicketPrinterList->open();
+    }
+    // Closes the previews the print opens, counting them.
+    int previewsOf(const std::function<void()> &action)
+    {
+        int closed = 0;
+        QTimer closer;
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout, [&closed] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modal->close();
+                ++closed;
+            }
+        });
+        closer.start();
+        action();
+        return closed;
+    }
+    // Every job sent so far is done, and no more than `expected` came.
+    bool jobsSettleAt(int expected)
+    {
+        WaitFor([&] { return jobs() >= expected; }, 60000);
+        WaitFor([] { return false; }, 500);
+        return jobs() == expected;
     }
     // A stored ticket of customer A: tare 14000, net 22500.
     int storeTicket()
@@ -151,9 +208,9 @@ TEST_P(AgriScreenPrint, AStoredTicketPrintsWritesItsCopyAndIsMailedToItsOwnCusto
     EXPECT_TRUE(message.contains("a@farm.example")) << "the stored ticket's customer";
     EXPECT_FALSE(message.contains("b@farm.example")) << "not the customer the screen shows";
     // The mail's lines are the stored ticket's too.
-    const QStringList lines = screen->ReadStoredTicketMail(serial, "grain_a").lines;
-    EXPECT_TRUE(lines.contains("Customer: A"));
-    EXPECT_TRUE(lines.contains("Gross: 36500")) << "tare and net";
+    const QString body = plainTextOf(message);
+    EXPECT_TRUE(body.contains("Customer: A")) << body.toStdString();
+    EXPECT_TRUE(body.contains("Gross: 36500")) << "tare and net";
     EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled());
     WaitFor([] { return false; }, 500);
     EXPECT_EQ(jobs(), 1) << "the row that only writes its copy prints nothing";
@@ -192,6 +249,65 @@ TEST_P(AgriScreenPrint, AnUnknownSerialIsTicketZeroAndABadTableNameIsRefused)
         EXPECT_TRUE(error.message().contains("grain_a; DROP TABLE grain_a")) << error.message().toStdString();
     }
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM grain_a").toInt(), 0) << "the table is still there";
+}
+
+TEST_P(AgriScreenPrint, LastTicketPrintsPreviewsOrSkipsAsTheRowAndTheSettingsSay)
+{
+    addPrinter({});
+    const int serial = storeTicket();
+    makeScreen();
+    // The completion names the ticket it stored.
+    screen->LastSerialNumber = serial;
+    screen->LastTicketTable = "grain_a";
+    screen->ActionPrintLastTicket->setEnabled(true);
+    screen->AllowInOut = true;
+    TDMReportCustomTicketAgri *report = screen->DataModule()->DMReportCustomTicketAgri;
+    int printed = 0;
+    struct Case {
+        const char *what;
+        PrinterRow row;
+        const char *previewTickets;
+        bool barcode;
+        int jobs;
+        int previews;
+    };
+    const Case cases[] = {
+        {"preview asked by the row only", {.preview = 1}, "False", false, 1, 0},
+        {"preview asked by both", {.preview = 1}, "true", false, 0, 1},
+        {"no printer name", {.preview = 0, .printer = QString()}, "False", false, 0, 1},
+        {"a printer this computer lacks", {.preview = 0, .printer = QStringLiteral("Gone")}, "False", false, 0, 1},
+        {"barcode row without a barcode", {.pdfWrite = 1, .barcodeOnly = 1}, "False", false, 0, 0},
+        {"barcode row with a barcode", {.barcodeOnly = 1}, "False", true, 1, 0},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(dir.filePath("pdf/1234.pdf"));
+        onlyPrinter(c.row);
+        screen->WeighOutSettings()->PreviewTickets = QLatin1String(c.previewTickets);
+        screen->PrintBarcode = c.barcode;
+        EXPECT_EQ(previewsOf([&] { screen->ActionPrintLastTicket->trigger(); }), c.previews) << c.what;
+        printed += c.jobs;
+        EXPECT_TRUE(jobsSettleAt(printed)) << c.what;
+        if (c.previews > 0)
+            EXPECT_EQ(report->ShowPrintDialog, !Report::IsReportPrinter(c.row.printer)) << c.what << ": the dialog picks another printer";
+        if (c.row.pdfWrite)
+            EXPECT_TRUE(QFileInfo::exists(dir.filePath("pdf/1234.pdf"))) << c.what << ": its copy is written either way";
+    }
+}
+
+TEST_P(AgriScreenPrint, TwoPassSitesMailOnlySubjectAndCopiesAndACopyNotWrittenIsNotAttached)
+{
+    addPrinter({.enabled = 0, .pdfWrite = 1, .pdfEmail = 1});
+    addPrinter({.enabled = 0, .pdfWrite = 0, .pdfEmail = 1, .folder = QStringLiteral("other")});
+    const int serial = storeTicket();
+    makeScreen();
+    screen->AllowInOut = true;
+    ASSERT_NO_FATAL_FAILURE(printByNumber(serial));
+    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 10000));
+    const QByteArray message = sink.messages().front();
+    EXPECT_EQ(AttachedFileNames(message), QStringList{"1234.pdf"}) << "the row that writes no copy attaches none";
+    EXPECT_TRUE(message.contains("Subject: Ticket T-1234"));
+    EXPECT_TRUE(plainTextOf(message).trimmed().isEmpty()) << "no summary on a two-pass site";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("other")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenPrint, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

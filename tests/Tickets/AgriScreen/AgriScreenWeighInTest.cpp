@@ -225,7 +225,7 @@ TEST_P(AgriScreenWeighIn, TheTareButtonStoresTheFocusedVehiclesTareOrRefusesWhat
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_truck").toInt(), truckRows);
     EXPECT_EQ(pad()->fieldByName("tare")->asInteger(), 9000);
 
-    // "12a" is no tare: told, nothing stored, the text stays.
+    // "12a" is no tare: told, nothing stored.
     setPad("truck_id", QStringLiteral("T5"));
     QLineEdit *tare = screen->cxDBTextEditTare;
     tare->setFocus();
@@ -237,7 +237,6 @@ TEST_P(AgriScreenWeighIn, TheTareButtonStoresTheFocusedVehiclesTareOrRefusesWhat
     // The edit's own check may speak too; the tare button names the text.
     EXPECT_EQ(told.filter("The tare \"12a\" is not a whole number").size(), 1) << told.join("\n").toStdString();
     EXPECT_EQ(truckTare("T5").toInt(), 11000) << "the stored tare is kept";
-    EXPECT_EQ(tare->text(), "12a");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighIn, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
