@@ -1,18 +1,24 @@
 // An agricultural site's computer: with the industry setting on grain (WeighOutViewType 2) the
 // start screen's Ticket tile opens the agricultural weighing screen, and the scale's weight
 // shows on it once the scale has connected, on a small and a wide screen.
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
+#include "CupsScheduler.h"
 #include "FirstStart.h"
 #include "IndicatorProcess.h"
 #include "OfficeComputer.h"
 #include "SiteSetup.h"
+#include "Platform/Data/Connection.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"
+#include "support/SmallTicketLayout.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -93,6 +99,77 @@ TEST_P(AgriScreenOnTheProgram, TheTicketTileOpensTheGrainScreenWhichShowsTheScal
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxGridTotalsByDate"), main), 5000)) << screen.why().toStdString();
     shot(QStringLiteral("02-grain-screen"));
 }
+
+// The weighed-in list on the built program: a load another computer weighed in is brought back
+// into the ticket when the operator enters the list, and the daily totals show the day's tickets.
+class AgriWeighingOnTheProgram : public AgriScreenOnTheProgram {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cups.isRunning()) << cups.error().toStdString();
+        ASSERT_TRUE(cups.addQueue(QStringLiteral("Grain_Printer"), true)) << cups.error().toStdString();
+        AgriScreenOnTheProgram::SetUp();
+    }
+    CupsScheduler cups;
+};
+
+TEST_P(AgriWeighingOnTheProgram, AWaitingLoadComesBackAndTheTicketListShowsTheDay)
+{
+    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    ProbedScreen &screen = computer->screen();
+    const QString main = MainWindowTitle();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
+    {
+        // The screen has made its ticket table; another computer weighed a truck in and stored a ticket.
+        std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
+        const QString table = TWeighOutSettings().DefaultTicketTable;
+        ASSERT_FALSE(table.isEmpty());
+        site->execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (ticket_table, truck_id, tare, trailer_2_tare, weight_in, time_in, ml_uuid) "
+                                     "VALUES (:t, 'T1', 12000, 5000, 31000, :d, 'a1')"),
+                      {table.toUpper(), QDateTime::currentDateTime()});
+        site->execSQL(QStringLiteral("INSERT INTO \"%1\" (ml_uuid, truck_id, tare, net, gross, ticket_date, ticket_date_date) "
+                                     "VALUES ('b2', 'T7', 14000, 22500, 36500, :d, :dd)").arg(table),
+                      {QDateTime::currentDateTime(), QDate::currentDate().toString(Qt::ISODate)});
+        site->execSQL(QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"));
+        ASSERT_TRUE(WriteSmallTicketLayout(home.filePath(QStringLiteral("grain.fr3"))));
+        site->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, enabled, "
+                                     "num_of_pages, report_path, report_file_name) VALUES (:t, '%', 'Grain_Printer', 'Office', 1, 1, :p, 'grain.fr3')"),
+                      {table, home.path()});
+    }
+    // The inspector makes room for the list when it is closed.
+    const QList<ShownThing> closers = screen.probe().find(Look::showing(QStringLiteral("\u2715")).in(main));
+    ASSERT_FALSE(closers.isEmpty()) << screen.shownWindows().toStdString();
+    // The topmost is the inspector's.
+    screen.click(*std::min_element(closers.begin(), closers.end(), [](const ShownThing &a, const ShownThing &b) { return a.rect.y() < b.rect.y(); }));
+    // Entering the list reads it again, offers Weigh Out and fills the ticket from its row.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("WeighedInGrid"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000, true)) << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ShownThing> tare = screen.probe().find(Look::named(QStringLiteral("LabelTareValue"), main));
+            return !tare.isEmpty() && tare.first().text == QLatin1String("17000");
+        },
+        15000))
+        << "the total tare of the waiting load";
+    shot(QStringLiteral("03-weighed-in-recalled"));
+
+    // The daily totals as the ticket list.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxComboBoxDailyTotalsGroupByName"), main))) << screen.why().toStdString();
+    // The list's last item, chosen in its open list with the keys.
+    QTest::qWait(500);
+    screen.x().key(QStringLiteral("End"));
+    screen.x().key(QStringLiteral("Return"));
+    // The day of the list, confirmed, reads the tickets again (one came from another computer).
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxDateEditDailyTotalsFilterDate"), main))) << screen.why().toStdString();
+    screen.x().key(QStringLiteral("Tab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.probe().cellAt(QStringLiteral("cxGridTotalsByDate"), main, 0, 0).has_value(); }, 15000))
+        << "the stored ticket is listed; " << screen.shownWindows().toStdString();
+    QTest::qWait(500);
+    shot(QStringLiteral("04-totals-ticket-list"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, AgriWeighingOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}), AgriSiteName);
 
 INSTANTIATE_TEST_SUITE_P(Sites, AgriScreenOnTheProgram,
                          testing::Values(AgriSite{false, QSize(1366, 768)}, AgriSite{false, QSize(1920, 1080)}, AgriSite{true, QSize(1366, 768)},

@@ -404,7 +404,11 @@ void TSchemaRunner::execute(const QString &text, const QString &name, const std:
         for (qsizetype i = 0; i < statements.size(); ++i) {
             QSqlQuery query(m_connection.database());
             query.setForwardOnly(true);
-            if (!query.exec(statements.at(i)))
+            const bool ok = query.exec(statements.at(i));
+            // Statements prepared before a schema change are prepared again.
+            if (Data::ChangesSchema(statements.at(i)))
+                Data::NoteSchemaChange();
+            if (!ok)
                 fail(Data::EngineMessageOf(query.lastError()), name, int(i + 1));
         }
         if (afterStatements)

@@ -8,6 +8,8 @@
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlRecord>
+#include <atomic>
+
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -761,11 +763,30 @@ void Statement::discard()
 
 
 
-// Whether a statement's text alters, makes or drops a table, view, index or trigger.
-static bool ChangesSchema(const QString &text)
+namespace {
+std::atomic<int> schemaChanges{0};
+}
+
+bool ChangesSchema(const QString &sql)
 {
     static const QRegularExpression ddl(QStringLiteral("^(\\s*--[^\\n]*\\n)*\\s*(ALTER|CREATE|DROP)\\s"), QRegularExpression::CaseInsensitiveOption);
-    return ddl.match(text).hasMatch();
+    return ddl.match(sql).hasMatch();
+}
+
+void NoteSchemaChange()
+{
+    ++schemaChanges;
+}
+
+int SchemaChangeCount()
+{
+    return schemaChanges.load();
+}
+
+void Connection::refreshMetadataCache()
+{
+    m_tableInfo.clear();
+    NoteSchemaChange();
 }
 
 bool Statement::prepared(const QString &text, bool forwardOnly)
@@ -773,7 +794,7 @@ bool Statement::prepared(const QString &text, bool forwardOnly)
     // A caller that runs one statement many times hands the same string: no need to compare it.
     // A statement prepared before the schema changed under it is prepared again: SQLite would
     // otherwise hand back rows of a shape the prepared result no longer expects.
-    if (m_generation == m_connection.generation() && m_schemaChanges == m_connection.m_schemaChanges
+    if (m_generation == m_connection.generation() && m_schemaChanges == SchemaChangeCount()
         && (m_text.isSharedWith(text) || m_text == text))
         return true;
     m_query = QSqlQuery(m_connection.m_db);
@@ -782,7 +803,7 @@ bool Statement::prepared(const QString &text, bool forwardOnly)
     if (!m_query.prepare(text))
         return false;
     m_generation = m_connection.generation();
-    m_schemaChanges = m_connection.m_schemaChanges;
+    m_schemaChanges = SchemaChangeCount();
     return true;
 }
 

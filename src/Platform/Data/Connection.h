@@ -115,11 +115,7 @@ public:
     TableInfo tableInfo(const QString &table);
     // Forgets the cached table descriptions, after statements that changed the schema; the
     // statements prepared before are prepared again at their next use.
-    void refreshMetadataCache()
-    {
-        m_tableInfo.clear();
-        ++m_schemaChanges;
-    }
+    void refreshMetadataCache();
 
     // The QtSql connection underneath, for code that runs QtSql statements itself.
     QSqlDatabase database() const { return m_db; }
@@ -224,8 +220,6 @@ private:
     // The last recovery found the session lost (whatever became of it).
     bool m_lossSeen = false;
     int m_generation = 0;
-    // Goes up at every statement that changed the schema on this connection.
-    int m_schemaChanges = 0;
     int m_transactionDepth = 0;
     int m_pinned = 0;
     QSet<Query *> m_queries;
@@ -264,6 +258,14 @@ private:
     int m_generation = -1;
     int m_schemaChanges = -1;
 };
+
+// Statements that alter, make or drop tables, views, indexes or triggers, run on any connection
+// (scripts run on the QtSql connection underneath too), are counted; a statement prepared before
+// the last of them is prepared again at its next use, as SQLite would otherwise hand back rows of
+// a shape the prepared result no longer expects.
+bool ChangesSchema(const QString &sql);
+void NoteSchemaChange();
+int SchemaChangeCount();
 
 // The connection string that the ODBC-based engines (SQL Server, SQL Anywhere, ODBC) open with.
 QString OdbcConnectionString(Engine engine, const ConnectionParams &params);

@@ -1,5 +1,7 @@
 #include "Platform/Data/SqlScript.h"
 
+#include "Platform/Data/Connection.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -173,8 +175,14 @@ void RunSqlScript(const QSqlDatabase &db, const QString &script)
     for (qsizetype i = 0; i < statements.size(); ++i) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!query.exec(statements.at(i)))
+        const bool changing = ChangesSchema(statements.at(i));
+        if (!query.exec(statements.at(i))) {
+            if (changing)
+                NoteSchemaChange();
             throw SqlScriptError(EngineMessageOf(query.lastError()), statements.at(i), int(i + 1));
+        }
+        if (changing)
+            NoteSchemaChange();
     }
 }
 

@@ -167,9 +167,13 @@ void TFrameTicketAgri::WeighedInNavigatorButtonClick(int button, bool &handled)
 void TFrameTicketAgri::WeighedInGridEnter()
 {
     Data::Dataset *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
-    ActionPrintWeighedInTicket->setEnabled(list && list->isActive() && !list->isEmpty());
+    // Read again first: a truck another computer weighed in counts.
     if (list && list->isActive())
         list->refresh();
+    ActionPrintWeighedInTicket->setEnabled(list && list->isActive() && !list->isEmpty());
+    // The row the list stands on is the load the operator came for.
+    if (ActionPrintWeighedInTicket->isEnabled())
+        _DataSourceWeighedInDataChange(nullptr);
 }
 
 void TFrameTicketAgri::buildTransOutList()
