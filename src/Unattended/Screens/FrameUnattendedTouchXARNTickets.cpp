@@ -168,18 +168,13 @@ int TFrameUnattendedTouchXARN::writeTicket(qint32 weight, qint32 tare, QString &
     return serial;
 }
 
+// Read afresh for each print, so a change the office makes to the printing columns counts at once.
 void TFrameUnattendedTouchXARN::locateRegisterRow(const QString &tableName)
 {
-    // The order item's own register row, when the ticket goes to the item's table.
-    Data::Query *items = FDMUnattended->FDQueryTicketNumber;
-    if (items->isActive() && !items->isEmpty() && textOf(items, "table_name").compare(tableName, Qt::CaseInsensitive) == 0) {
-        FRegisterRow = items;
-        return;
-    }
     if (!FRegister) {
         FRegister = std::make_unique<Data::Query>();
         FRegister->setConnection(DMDatabase->GetConnection());
-        FRegister->setSql(items->sql());
+        FRegister->setSql(FDMUnattended->FDQueryTicketNumber->sql());
         FRegister->updateOptions().readOnly = true;
     }
     FRegister->close();
