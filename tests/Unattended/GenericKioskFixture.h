@@ -194,11 +194,12 @@ protected:
         WaitFor([] { return false; }, 500);
         return jobs() == expected;
     }
+    QStringList logLines() const { return frame->cxMemoProcessLog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
     // The process log's lines without their date and time.
     QStringList processLog() const
     {
         QStringList lines;
-        for (const QString &line : frame->ProcessLog())
+        for (const QString &line : logLines())
             lines << line.mid(line.indexOf(QStringLiteral(": ")));
         return lines;
     }

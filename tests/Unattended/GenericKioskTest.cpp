@@ -159,8 +159,8 @@ TEST_P(GenericKiosk, TheKeepAliveAndTheLampsWriteWhatTheyMeetIntoTheProcessLog)
     ASSERT_TRUE(WaitFor([&] { return processLog().contains(": TimerWaitForZeroTimer: SeaMAX I/O: Not open"); }, 10000));
     for (int i = 0; i < Kiosk::ProcessLogLines + 10; ++i)
         frame->AddProcessLog(QStringLiteral(": line %1").arg(i));
-    EXPECT_EQ(frame->ProcessLog().size(), Kiosk::ProcessLogLines);
-    EXPECT_TRUE(frame->ProcessLog().last().endsWith(QStringLiteral(": line %1").arg(Kiosk::ProcessLogLines + 9)));
+    EXPECT_EQ(logLines().size(), Kiosk::ProcessLogLines);
+    EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(": line %1").arg(Kiosk::ProcessLogLines + 9)));
     // Ctrl+L shows the log and hides it again.
     frame->activateWindow();
     QTest::keyClick(frame.get(), Qt::Key_L, Qt::ControlModifier);

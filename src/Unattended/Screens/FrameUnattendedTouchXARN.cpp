@@ -775,6 +775,8 @@ void TFrameUnattendedTouchXARN::dxWizardControl1PageChanged()
     default:
         break;
     }
+    // A page laid out for the first time centres its box now.
+    FrameResize();
     // The page that shows now (an advance may have moved on) decides the time-out; every change
     // starts it anew.
     const int shown = dxWizardControl1->activePageIndex();
@@ -887,11 +889,6 @@ void TFrameUnattendedTouchXARN::TimerKeepAliveTimer()
 void TFrameUnattendedTouchXARN::AddProcessLog(const QString &text)
 {
     cxMemoProcessLog->appendPlainText(LogStamp() + text);
-}
-
-QStringList TFrameUnattendedTouchXARN::ProcessLog() const
-{
-    return cxMemoProcessLog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TFrameUnattendedTouchXARN::FrameResize()

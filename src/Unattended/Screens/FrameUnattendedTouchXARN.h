@@ -78,8 +78,6 @@ public:
     Ui::Grid *GridOfPage(int page) const;
     Ui::GridLayoutView *CardViewOfPage(int page) const;
     Data::Dataset *DatasetOfPage(int page) const;
-    // The lines of the process log.
-    QStringList ProcessLog() const;
     // Appends one line: the date and time, then the text (which starts with ": ").
     void AddProcessLog(const QString &text);
 

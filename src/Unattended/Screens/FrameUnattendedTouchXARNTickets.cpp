@@ -257,6 +257,7 @@ void TFrameUnattendedTouchXARN::SetSaveButtonsEnabled(bool enabled)
 // application log, for the office.
 void TFrameUnattendedTouchXARN::logFailure(const QString &routine, const QString &what, const QString &why)
 {
-    AddProcessLog(QStringLiteral(": %1: %2 %3").arg(routine, what, why));
+    // One line each: an engine's message may run over several.
+    AddProcessLog(QStringLiteral(": %1: %2 %3").arg(routine, what, why.simplified()));
     Log(routine + QStringLiteral("()"), what, why.left(255));
 }
