@@ -46,17 +46,18 @@ TEST_P(GenericKioskWeighing, ANegativeNetWritesNothingAndANetOfZeroIsATicket)
 
     weigh(12000);
     press(Button::Finish);
+    // The printed box shows for a second only (the shortened clear timer): looked at first.
+    EXPECT_TRUE(printed());
+    EXPECT_FALSE(frame->cxGroupBoxTicketPreview->isVisible());
+    EXPECT_TRUE(frame->dxWizardControl1->customButton(Kiosk::ButtonReprint)->isEnabled());
+    EXPECT_FALSE(button(Button::Finish)->isEnabled());
     const QVariantMap row = onlyRow();
     EXPECT_EQ(row.value("gross").toInt(), 12000);
     EXPECT_EQ(row.value("tare").toInt(), 12000);
     EXPECT_EQ(row.value("net").toInt(), 0);
     EXPECT_EQ(row.value("ticket_net").toInt(), 0);
-    EXPECT_TRUE(jobsSettleAt(1));
-    EXPECT_TRUE(printed());
-    EXPECT_FALSE(frame->cxGroupBoxTicketPreview->isVisible());
     EXPECT_EQ(frame->LastSerialNumber(), row.value("serial_number").toInt());
-    EXPECT_TRUE(frame->dxWizardControl1->customButton(Kiosk::ButtonReprint)->isEnabled());
-    EXPECT_FALSE(button(Button::Finish)->isEnabled());
+    EXPECT_TRUE(jobsSettleAt(1));
 }
 
 TEST_P(GenericKioskWeighing, TheRowHoldsTheTrucksOrdersAndLotsColumnsAndNothingElse)
@@ -190,6 +191,7 @@ TEST_P(GenericKioskWeighing, AFailureAfterTheWriteLetsPrintPrintTheSameRowAgainA
     registerRow({{"report_file_name", "ticket.fr3"}, {"pdf_write", 1}});
     press(Button::Back);
     press(Button::Next);
+    EXPECT_FALSE(frame->dxWizardControl1->customButton(Kiosk::ButtonReprint)->isEnabled()) << "the Print page takes Re-print away";
     press(Button::Finish);
     EXPECT_EQ(ticketRows(), 1);
     EXPECT_TRUE(printed());
