@@ -123,7 +123,9 @@ protected:
     QString shot(const QString &name)
     {
         QTest::qWait(400);
-        const QString path = QDir(shots).filePath(QStringLiteral("generic-%1.png").arg(name));
+        // Each engine's run has its own pictures: the two may run at once.
+        const QString engine = GetParam() == YardEngine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg");
+        const QString path = QDir(shots).filePath(QStringLiteral("generic-%1-%2.png").arg(engine, name));
         EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
         return path;
     }
