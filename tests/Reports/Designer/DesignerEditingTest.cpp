@@ -85,13 +85,14 @@ protected:
         QTest::keyClick(box, Qt::Key_Space);
     }
 
+    // Typed into the text box; what is typed is handed over when the box is left or when
+    // another object is chosen.
     void typeText(const QString &text)
     {
         auto *edit = field<QPlainTextEdit>("PropText");
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab); // leaving the box hands the text over
     }
 
     Band &band(const QString &name)
@@ -338,7 +339,9 @@ TEST_F(DesignerEditingTest, AFieldDraggedFromTheDataTreeBecomesABoundTextThatThe
     EXPECT_EQ(DesignerDocument::geometry(memo), QRectF(380, 172, 120, 20));
     EXPECT_EQ(field<QComboBox>("PropDataField")->currentText(), QStringLiteral("net"));
 
-    // The preview shows the unsaved layout over the ticket the designer was opened on.
+    // The preview shows the unsaved layout over the ticket the designer was opened on, with
+    // the text still being typed.
+    typeText(QStringLiteral("[Ticket.\"net\"] kg"));
     {
         PreviewCloser closer;
         trigger("ActionPreview");
@@ -346,11 +349,11 @@ TEST_F(DesignerEditingTest, AFieldDraggedFromTheDataTreeBecomesABoundTextThatThe
     }
     const PreparedItem *shown = renderedItem(memo.name);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text, QStringLiteral("25930"));
+    EXPECT_EQ(shown->text, QStringLiteral("25930 kg"));
     EXPECT_EQ(readAll(layoutFile), original);
 
     trigger("ActionSave");
-    EXPECT_TRUE(renderedText().contains(QLatin1String("25930")));
+    EXPECT_TRUE(renderedText().contains(QLatin1String("25930 kg")));
 }
 
 TEST_F(DesignerEditingTest, ThePageTakesPaperOrientationMarginsAndItsPaperSourceTag)

@@ -49,11 +49,6 @@ void DataTree::fill(const ReportEngine *engine, const QStringList &layoutDataset
     }
 }
 
-QStringList DataTree::mimeTypes() const
-{
-    return {DesignerCanvas::FieldMimeType(), QStringLiteral("text/plain")};
-}
-
 QMimeData *DataTree::fieldData(QTreeWidgetItem *item) const
 {
     if (!item || !item->parent())

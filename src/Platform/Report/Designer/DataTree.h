@@ -23,7 +23,6 @@ public:
     QMimeData *fieldData(QTreeWidgetItem *item) const;
 
 protected:
-    QStringList mimeTypes() const override;
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
 
 private:

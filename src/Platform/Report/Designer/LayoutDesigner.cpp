@@ -244,6 +244,7 @@ QString LayoutDesigner::ObjectsMimeType()
 
 void LayoutDesigner::copy()
 {
+    m_properties->commitPending();
     DesignerCanvas *canvas = currentCanvas();
     if (!canvas || canvas->selection().empty())
         return;
@@ -282,6 +283,7 @@ void LayoutDesigner::paste()
 
 void LayoutDesigner::deleteSelection()
 {
+    m_properties->commitPending();
     DesignerCanvas *canvas = currentCanvas();
     if (!canvas)
         return;
@@ -294,6 +296,7 @@ void LayoutDesigner::deleteSelection()
 // The layout as it stands in the designer, saved or not, with the report's data.
 void LayoutDesigner::preview()
 {
+    m_properties->commitPending();
     ReportEngine local;
     ReportEngine *engine = m_engine ? m_engine : &local;
     try {
@@ -332,6 +335,7 @@ void LayoutDesigner::tellSaveFailure(const QString &reason)
 
 bool LayoutDesigner::save()
 {
+    m_properties->commitPending();
     try {
         m_document->save();
     } catch (const Sys::FileWriteError &error) {
@@ -344,6 +348,7 @@ bool LayoutDesigner::save()
 
 bool LayoutDesigner::saveAs()
 {
+    m_properties->commitPending();
     const QString target = QFileDialog::getSaveFileName(this, tr("Save Layout As"), m_document->fileName(),
                                                         tr("Report layouts (*.fr3)"));
     if (target.isEmpty())
@@ -360,6 +365,7 @@ bool LayoutDesigner::saveAs()
 
 bool LayoutDesigner::confirmClose()
 {
+    m_properties->commitPending();
     if (!m_document->isModified())
         return true;
     switch (Ui::MessageDlg(tr("Save changes?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo | Ui::mbCancel)) {

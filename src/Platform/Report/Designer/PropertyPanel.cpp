@@ -1,5 +1,6 @@
 #include "Platform/Report/Designer/PropertyPanel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -84,8 +85,26 @@ PropertyPanel::PropertyPanel(DesignerDocument &document, QWidget *parent) : QWid
 
 void PropertyPanel::setTarget(Component *component)
 {
+    commitPending();
     m_target = component;
     rebuild();
+}
+
+void PropertyPanel::commitPending()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !m_rows || !m_rows->isAncestorOf(focused))
+        return;
+    if (auto *text = dynamic_cast<CommitTextEdit *>(focused)) {
+        if (text->commit)
+            text->commit(text->toPlainText());
+    } else if (auto *line = qobject_cast<QLineEdit *>(focused)) {
+        emit line->editingFinished();
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(focused)) {
+        spin->interpretText();
+    } else if (auto *combo = qobject_cast<QComboBox *>(focused); combo && combo->lineEdit()) {
+        emit combo->lineEdit()->editingFinished();
+    }
 }
 
 void PropertyPanel::set(const QString &name, const QString &value, const QString &what)

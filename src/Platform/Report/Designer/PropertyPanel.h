@@ -24,6 +24,9 @@ public:
     explicit PropertyPanel(DesignerDocument &document, QWidget *parent = nullptr);
 
     void setTarget(Component *component);
+    // Hands over what the focused editor holds and has not handed over yet (a text being typed
+    // when Save is clicked or another object is selected).
+    void commitPending();
     Component *target() const { return m_target; }
     // The dataset names offered for data fields, with their fields.
     void setDatasets(const std::vector<std::pair<QString, QStringList>> &datasets) { m_datasets = datasets; }
