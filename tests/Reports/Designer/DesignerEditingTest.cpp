@@ -181,6 +181,13 @@ TEST_F(DesignerEditingTest, ThePropertyPanelChangesFontAlignmentFormatAndFrameAn
     EXPECT_TRUE(item->text.startsWith(QLatin1String("2025-03-04"))) << item->text.toStdString();
     trigger("ActionRedo");
     EXPECT_EQ(static_cast<MemoObject &>(date).font.pixelHeight, 19);
+
+    // A text still being typed is a step of its own: Undo takes it back first.
+    typeText(QStringLiteral("Weighed on"));
+    trigger("ActionUndo");
+    EXPECT_EQ(static_cast<MemoObject &>(date).text, QStringLiteral("[Ticket.\"ticket_date\"]"));
+    EXPECT_EQ(designer->document().undoStack().redoText(), QStringLiteral("Text"));
+    EXPECT_EQ(field<QPlainTextEdit>("PropText")->toPlainText(), QStringLiteral("[Ticket.\"ticket_date\"]"));
 }
 
 TEST_F(DesignerEditingTest, InsertedBandsAndObjectsAreWrittenAndPrintedAndADeleteUndoesAfterASave)

@@ -317,6 +317,13 @@ Band *DesignerDocument::bandOf(const LayoutObject &object) const
     return nullptr;
 }
 
+bool DesignerDocument::contains(const Component *component) const
+{
+    bool found = false;
+    forEachComponent(*m_layout, [&](const Component &c, const Component *) { found = found || &c == component; });
+    return found;
+}
+
 Page *DesignerDocument::pageOf(const Band &band) const
 {
     for (const auto &page : m_layout->pages)

@@ -55,6 +55,8 @@ public:
     std::vector<LayoutObject *> paste(Band &band, const QString &markup);
 
     Band *bandOf(const LayoutObject &object) const;
+    // Whether the component is in the layout now (not taken out by a delete or an undo).
+    bool contains(const Component *component) const;
     Page *pageOf(const Band &band) const;
     QString uniqueName(const QString &base) const;
 

@@ -98,14 +98,28 @@ void LayoutDesigner::addTools()
     add(m_tools, tr("Save"), "ActionSave", &LayoutDesigner::save, QKeySequence::Save);
     add(m_tools, tr("Save As..."), "ActionSaveAs", &LayoutDesigner::saveAs);
     m_tools->addSeparator();
-    QAction *undo = m_document->undoStack().createUndoAction(this, tr("Undo"));
-    undo->setObjectName(QStringLiteral("ActionUndo"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_document->undoStack().createRedoAction(this, tr("Redo"));
-    redo->setObjectName(QStringLiteral("ActionRedo"));
-    redo->setShortcut(QKeySequence::Redo);
-    m_tools->addAction(undo);
-    m_tools->addAction(redo);
+    // A value being typed is a step of its own before anything is undone or redone.
+    QUndoStack &stack = m_document->undoStack();
+    QAction *undo = add(m_tools, tr("Undo"), "ActionUndo", [this] {
+        m_properties->commitPending();
+        m_document->undoStack().undo();
+    }, QKeySequence::Undo);
+    QAction *redo = add(m_tools, tr("Redo"), "ActionRedo", [this] {
+        m_properties->commitPending();
+        m_document->undoStack().redo();
+    }, QKeySequence::Redo);
+    auto followUndo = [&stack, undo] {
+        undo->setEnabled(stack.canUndo());
+        undo->setText(stack.canUndo() ? tr("Undo %1").arg(stack.undoText()) : tr("Undo"));
+    };
+    auto followRedo = [&stack, redo] {
+        redo->setEnabled(stack.canRedo());
+        redo->setText(stack.canRedo() ? tr("Redo %1").arg(stack.redoText()) : tr("Redo"));
+    };
+    connect(&stack, &QUndoStack::indexChanged, undo, followUndo);
+    connect(&stack, &QUndoStack::indexChanged, redo, followRedo);
+    followUndo();
+    followRedo();
     m_tools->addSeparator();
     add(m_tools, tr("Cut"), "ActionCut", &LayoutDesigner::cut, QKeySequence::Cut);
     add(m_tools, tr("Copy"), "ActionCopy", &LayoutDesigner::copy, QKeySequence::Copy);
@@ -308,7 +322,16 @@ void LayoutDesigner::preview()
     }
 }
 
-LayoutDesigner::~LayoutDesigner() = default;
+LayoutDesigner::~LayoutDesigner()
+{
+    // The widgets go before the document: an editor that loses the focus as they go hands its
+    // value over to it.
+    const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children)
+        delete child;
+    m_document->disconnect(this);
+    m_document->undoStack().disconnect(this);
+}
 
 DesignerCanvas *LayoutDesigner::currentCanvas() const
 {

@@ -93,7 +93,7 @@ void PropertyPanel::setTarget(Component *component)
 void PropertyPanel::commitPending()
 {
     QWidget *focused = QApplication::focusWidget();
-    if (!focused || !m_rows || !m_rows->isAncestorOf(focused))
+    if (!focused || !m_rows || !m_rows->isAncestorOf(focused) || !m_document.contains(m_target))
         return;
     if (auto *text = dynamic_cast<CommitTextEdit *>(focused)) {
         if (text->commit)
