@@ -13,11 +13,13 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/FieldLink.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/WeightDisplay.h"
 
 using namespace PadSteps;
@@ -60,6 +62,26 @@ void TFrameTicketAgri::installComposing()
         connect(action, &QAction::triggered, this, handler);
     for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare, dxLayoutItemTotalTare})
         showTareMark(tare, TareMarkStored);
+    // The tare edits hand each keystroke to the data module's tare editors, which write the
+    // typed whole number (or null) into the tare while the operator types.
+    TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
+    const std::tuple<QLineEdit *, Ui::EditRepositoryItem *, const char *> tares[] = {
+        {cxDBTextEditTare, dm->cxEditRepositoryTicketTextEditTare, "tare"},
+        {cxDBTextEditTrailer1Tare, dm->cxEditRepositoryTicketTextEditTareTrailer1, "trailer_1_tare"},
+        {cxDBTextEditTrailer2Tare, dm->cxEditRepositoryTicketTextEditTareTrailer2, "trailer_2_tare"},
+    };
+    for (const auto &[edit, item, field] : tares) {
+        TDMTicketsPrint::SetLookupEditorBinding(edit, item, DataSourceTicketScratchPad, QLatin1String(field));
+        connect(edit, &QLineEdit::textEdited, item, [item = item, edit = edit] {
+            // The row goes into edit state first, as at the first key of any field.
+            if (Data::Dataset *pad = Ui::FieldLink::of(edit) ? Ui::FieldLink::of(edit)->dataSource()->dataSet() : nullptr;
+                pad && pad->state() == Data::DatasetState::Browse)
+                pad->edit();
+            emit item->change(edit);
+        });
+    }
+    // The sell unit beside the quantity of either tab.
+    bindLabels({cxDBLabel1, cxDBLabel4}, DataSourceTicketScratchPad, {QStringLiteral("item_uom"), QStringLiteral("item_uom")});
 }
 
 void TFrameTicketAgri::DataSourceTicketScratchPadStateChange(Data::DataSource *)

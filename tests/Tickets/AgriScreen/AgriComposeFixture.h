@@ -24,10 +24,11 @@
 //   item WHEAT and zone NORTH, its own trailer TR1), W5 (weighed tare 11000, allowed 20000,
 //   recalls nothing, no trailers, overloads allowed) and R9 (recalls the order and item but not
 //   the customer, and the zone) and J2 (weighed tare 9000, allowed 22000, recalls nothing, its own
-//   trailer TR1);
+//   trailer TR1) and P4 (names customer C1, order O1, item WHEAT and zone NORTH, recalls none);
 // - trailers TR1 (weighed tare 1000, allowed 5000) and TR2 (tare 2000 keyed by hand, allowed 6000);
 // - materials WHEAT, CORN (containers "Tote" 40 x 2 and "Bag" 3 x 10), BARLEY (without ticket
-//   unit or table), M1 and M2;
+//   unit or table), M1, M2 and OATS (a sell unit that is no unit);
+// - zones NORTH and SOUTH;
 // - customer C1 (company 2, unit lb, table grain_b, barcode) with order O1 (items WHEAT of
 //   material WHEAT and CORN of CORN, barcode on WHEAT only), O2 without items (company 3, unit
 //   "agcwt", a table the register lacks), O3 (items M1 of material M2 and M2 of M1) and O4 (item
@@ -71,13 +72,16 @@ protected:
                       "('K7', 'TRUCK', 12000, 1, 30000, 0, 'C1', 'O1', 'WHEAT', 'NORTH', 1, 1, 1, 1, 'TR1'), "
                       "('W5', 'TRUCK', 11000, 0, 20000, 1, NULL, NULL, NULL, NULL, 0, 0, 0, 0, NULL), "
                       "('R9', 'TRUCK', 10000, 0, 25000, 0, 'C1', 'O1', 'WHEAT', 'NORTH', 0, 1, 1, 1, NULL), "
-                      "('J2', 'TRUCK', 9000, 0, 22000, 0, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 'TR1')");
+                      "('J2', 'TRUCK', 9000, 0, 22000, 0, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 'TR1'), "
+                      "('P4', 'TRUCK', 8000, 0, 18000, 0, 'C1', 'O1', 'WHEAT', 'NORTH', 0, 0, 0, 0, NULL)");
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, allowed) VALUES "
                       "('TR1', 'TRAILER', 1000, 0, 5000), ('TR2', 'TRAILER', 2000, 1, 6000)");
         db()->execSQL("INSERT INTO vndrel30_material (material_code, description, source, invoice_unit, ticket_unit, ticket_table) VALUES "
                       "('WHEAT', 'Hard Red Wheat', 'EAST', 'agbag', 'lb', 'grain_a'), ('CORN', 'Yellow Corn', 'WEST', 'agtote', 'agcwt', 'grain_b'), "
                       "('BARLEY', 'Malting Barley', 'SOUTH', 'agbag', NULL, NULL), ('M1', 'Mixed One', 'EAST', 'agbag', 'lb', 'grain_a'), "
-                      "('M2', 'Mixed Two', 'WEST', 'agbag', 'lb', 'grain_a')");
+                      "('M2', 'Mixed Two', 'WEST', 'agbag', 'lb', 'grain_a'), "
+                      "('OATS', 'Feed Oats', 'EAST', 'nounit', 'kg', 'grain_a')");
+        db()->execSQL("INSERT INTO vndrel30_zone (zone, vehicle_type, description) VALUES ('NORTH', 'TRUCK', 'North Fields'), ('SOUTH', 'TRUCK', 'South Fields')");
         db()->execSQL("INSERT INTO vndrel30_material_container (material_row_id, description, tare, qty) "
                       "SELECT row_id, 'Tote', 40, 2 FROM vndrel30_material WHERE material_code = 'CORN'");
         db()->execSQL("INSERT INTO vndrel30_material_container (material_row_id, description, tare, qty) "
