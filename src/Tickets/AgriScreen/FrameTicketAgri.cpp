@@ -135,6 +135,7 @@ void TFrameTicketAgri::AfterConstruction()
 TFrameTicketAgri::~TFrameTicketAgri()
 {
     BeforeDestruction();
+    removeLookupHandlers();
     TimerOpenScale->stop();
     SelectedTickets.clear();
     // The hosted frames leave their places before the places go.

@@ -320,6 +320,7 @@ private:
     void reactToColumn(Data::Field *field);
     int FReactionDepth = 0;
     void installLookupHandlers();
+    void removeLookupHandlers();
     void showInspector(const QString &kind);
     void emptyInspector();
     void recomputeTare(Data::Field *tare, QLineEdit *edit, Ui::LayoutItem *item, Data::DataSource *list, Data::Field *unit);

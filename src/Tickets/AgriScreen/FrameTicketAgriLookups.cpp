@@ -37,7 +37,10 @@ using Handler = void (TFrameTicketAgri::*)();
 // a drop-down list opening is no leaving.
 class LookupFocusWatcher : public QObject {
 public:
-    explicit LookupFocusWatcher(TFrameTicketAgri *screen) : QObject(screen), m_screen(screen) {}
+    explicit LookupFocusWatcher(TFrameTicketAgri *screen) : QObject(screen), m_screen(screen)
+    {
+        setObjectName(QStringLiteral("LookupFocusWatcher"));
+    }
     void watch(QWidget *control, Handler enter, Handler exit = nullptr)
     {
         m_handlers.insert(control, {enter, exit});
@@ -124,6 +127,13 @@ void TFrameTicketAgri::installLookupHandlers()
         else if (wasIn && !isIn)
             TruckInspectorExit();
     });
+}
+
+void TFrameTicketAgri::removeLookupHandlers()
+{
+    // The screen's fields lose the focus as it goes: no handler of a screen half gone runs then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    delete findChild<QObject *>(QStringLiteral("LookupFocusWatcher"), Qt::FindDirectChildrenOnly);
 }
 
 void TFrameTicketAgri::showInspector(const QString &kind)
