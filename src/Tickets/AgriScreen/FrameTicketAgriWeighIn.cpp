@@ -229,11 +229,11 @@ void TFrameTicketAgri::appendWeighedInRow(Data::Query *list)
 void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
 {
     Data::Dataset *list = _DataSourceWeighedIn->dataSet();
-    if (field || WeighedInFillGuard || !list || !list->isActive() || list->state() != Data::DatasetState::Browse || list->controlsDisabled()
+    if (field || FillingInspector || !list || !list->isActive() || list->state() != Data::DatasetState::Browse || list->controlsDisabled()
         || !ActionPrintWeighedInTicket->isEnabled())
         return;
-    WeighedInFillGuard = true;
-    const auto release = qScopeGuard([this] { WeighedInFillGuard = false; });
+    FillingInspector = true;
+    const auto release = qScopeGuard([this] { FillingInspector = false; });
     Data::Dataset *pad = FDMTicketsAgriPrint->QueryTicketScratchPad;
     const auto fill = [&](const char *name, bool always) {
         Data::Field *target = pad->findField(QLatin1String(name));
