@@ -188,9 +188,8 @@ void TFrameUnattendedTouch2::ActionTareExecute()
     FOperationStarted = true;
     const QString truckId = currentText(FDMUnattended->QueryTruck, "truck_id");
     try {
-        const qint32 tare = FDMScale->GetWeight();
         // A tare typed in by hand says so on the truck, and on the tickets that copy it.
-        UpdateTruckTare(truckId, tare, FDMScale->IsManualWeight() ? 1 : 0);
+        StoreScaleWeightAsTare(truckId);
         dxWizardControl1->setPageVisible(PageTareUpdated, true);
         dxWizardControl1->setActivePageIndex(PageTareUpdated);
         TimerClearTareUpdated->start();
@@ -200,13 +199,6 @@ void TFrameUnattendedTouch2::ActionTareExecute()
     }
 }
 
-void TFrameUnattendedTouch2::UpdateTruckTare(const QString &truckId, qint32 tare, qint32 manualTare)
-{
-    DMDatabase->GetConnection()->execSQL(
-        QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck SET tare = :tare, manual_tare = :manual_tare, "
-                       "tare_date = :tare_date WHERE truck_id = :truck_id"),
-        {tare, manualTare, QDateTime::currentDateTime(), truckId});
-}
 
 void TFrameUnattendedTouch2::ActionReprintExecute()
 {
