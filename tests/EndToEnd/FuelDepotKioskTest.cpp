@@ -1,4 +1,6 @@
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -143,15 +145,19 @@ TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
 
     ASSERT_TRUE(indicator.playWeight(0));
     ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(14000));
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), Kiosk))) << screen.why().toStdString();
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Category"))) << screen.why().toStdString();
-    for (const char *card : {"Category: Fuels", "Customer ID: C1", "Order ID: O-17", "Product: DIESEL", "Load #: L1", "Carrier/Owner: ACME",
-                             "Truck ID: T1", "Trailer ID: TR1"})
+    shot(QStringLiteral("category"));
+    // The one order of the customer is passed over.
+    for (const char *card : {"Category: Fuels", "Customer ID: C1", "Product: DIESEL", "Load #: L1", "Carrier/Owner: ACME", "Truck ID: T1"})
         ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QString::fromUtf8(card)));
-    ASSERT_TRUE(pageShown(QStringLiteral("Print your Ticket"))) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(14000));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Trailer"))) << screen.why().toStdString();
+    shot(QStringLiteral("trailer"));
+    ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QStringLiteral("Trailer ID: TR1")));
+    ASSERT_TRUE(pageShown(QStringLiteral("Create an Inbound Ticket"))) << screen.why().toStdString();
     QTest::qWait(600);
-    shot(QStringLiteral("print"));
+    shot(QStringLiteral("print-weigh-in"));
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("weighed-in"));
@@ -162,6 +168,38 @@ TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
               1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfs().isEmpty(); }, 30000)) << "no PDF of the weigh-in";
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job";
+
+    // The truck comes back loaded: the driver picks his weigh-in and weighs out.
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(36000));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("operation"));
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Complete the Ticket"))) << screen.why().toStdString();
+    QTest::qWait(600);
+    shot(QStringLiteral("print-weigh-out"));
+    const QDateTime beforeWeighOut = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_EQ(siteFile()
+                  .execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND gross = 36000 AND tare = 14000 "
+                                                "AND parent_serial_number = -2"))
+                  .toInt(),
+              1);
+    const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("depot-pdf"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QFileInfo &pdf : QDir(pdfFolder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+                if (pdf.lastModified() > beforeWeighOut && pdf.size() > 0)
+                    return true;
+            return false;
+        },
+        30000))
+        << "no PDF of the completion";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 2; }, 60000)) << "no print job of the completion";
 }
 
 } // namespace

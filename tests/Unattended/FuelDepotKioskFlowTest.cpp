@@ -111,6 +111,11 @@ TEST_P(FuelDepotKioskFlow, TheZeroPageThanksTheDriverAfterAnOperationAndAsksToWa
     open();
     EXPECT_TRUE(visible(frame->dxFormattedLabelPageZero1));
     EXPECT_FALSE(visible(frame->dxFormattedLabelPageZero2));
+    // The kiosk opens on the Zero page: nothing to press until the scale is clear.
+    for (Button kind : {Button::Next, Button::Cancel, Button::Finish})
+        EXPECT_FALSE(button(kind)->isEnabled()) << int(kind);
+    EXPECT_FALSE(frame->dxWizardControl1->customButton(0)->isEnabled());
+    EXPECT_FALSE(frame->dxWizardControl1->customButton(2)->isEnabled());
     weigh(0);
     ASSERT_EQ(page(), Page::PageOperation);
     frame->SetWaitForZero(true);

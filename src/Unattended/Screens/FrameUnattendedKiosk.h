@@ -34,6 +34,9 @@ class ImageSlider;
 class LayoutGroup;
 class LayoutItem;
 class Led;
+class MarkupLabel;
+class TouchKeyboard;
+class WizardControl;
 class MessageDialogForm;
 class PropertiesStore;
 } // namespace Ui
@@ -119,6 +122,19 @@ public:
     QPushButton *cxButtonZeroScale2 = nullptr;
     Ui::LayoutItem *dxLayoutItemZeroScale2 = nullptr;
 
+    // The instructions panel beside the wizard, folding to a button, and the on-screen keyboard
+    // below it, for the find panels of the lists.
+    Ui::LayoutGroup *dxLayoutGroupInstructions = nullptr;
+    Ui::MarkupLabel *dxLayoutLabeledItemInstructions = nullptr;
+    Ui::LayoutGroup *dxLayoutGroupKeyboard = nullptr;
+    Ui::TouchKeyboard *TouchKeyboard1 = nullptr;
+    virtual void dxLayoutGroupKeyboardExpanded();
+    void dxLayoutGroupKeyboardCollapsed();
+    void FindPanelVisibilityChanged(bool visible);
+    void dxLayoutGroupInstructionsExpanded();
+    void dxLayoutGroupInstructionsCollapsed();
+    void dxLayoutGroupInstructionsButton0Click();
+
     // The Yes/No question of the cancel action (No is the default) and the timer that closes it
     // unanswered, which cancels.
     std::unique_ptr<Ui::MessageDialogForm> CancelDialog;
@@ -138,6 +154,14 @@ public:
 
 protected:
     void BuildStatusArea(Ui::LayoutGroup *root);
+    void BuildInstructionsGroup(Ui::LayoutGroup *parent);
+    void BuildKeyboardGroup(Ui::LayoutGroup *root);
+    // On a frame lower than 768 pixels the scale header folds away, so that a list with its find
+    // panel and the keyboard fit.
+    void FoldHeader();
+    // The kiosk's wizard, and the grid of the list its page shows (none on a page without one).
+    virtual Ui::WizardControl *KioskWizard() const = 0;
+    virtual Ui::Grid *ActivePageGrid() const = 0;
     // The question of the cancel dialog: the prompt, the move-off sentence while a load stands on
     // the scale outside test mode, and the time the dialog waits before it cancels by itself.
     QString CancelQuestionText(const QString &prompt, bool testMode) const;
@@ -159,6 +183,11 @@ protected:
     // result and the card are logged under "WMProcessCard()" as it goes. Whether the list now
     // stands on the card's truck.
     bool FindCardTruck(Data::Query *trucks, QString &cardNumber, const std::function<void(const QString &)> &addTruck);
+    // A card read: the card's text from the reader's newest data (an empty one is no card), its
+    // truck found as FindCardTruck finds it, then the open weigh-ins read again and the find
+    // logged. Whether the truck list stands on the card's truck.
+    bool TakeCard(TDMCardReader2 *reader, Data::Query *trucks, Data::Dataset *inbound, QString &cardNumber,
+                  const std::function<void(const QString &)> &addTruck);
     // The scale's weight now as the truck's stored tare, dated now and marked manual while a
     // weight typed in by hand is in effect.
     void StoreScaleWeightAsTare(const QString &truckId);

@@ -24,7 +24,10 @@
 #include "Platform/Ui/ImageSlider.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/Led.h"
+#include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/TouchKeyboard.h"
+#include "Platform/Ui/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -133,6 +136,105 @@ void TFrameUnattendedKiosk::BuildStatusArea(Ui::LayoutGroup *root)
     CancelDialog->setObjectName(QStringLiteral("CancelDialog"));
 }
 
+void TFrameUnattendedKiosk::BuildInstructionsGroup(Ui::LayoutGroup *parent)
+{
+    dxLayoutGroupInstructions = parent->addGroup(QStringLiteral("dxLayoutGroupInstructions"), tr("Instructions"));
+    dxLayoutGroupInstructions->setExpandButton(true);
+    dxLayoutGroupInstructions->setGroupButtonVisible(dxLayoutGroupInstructions->addGroupButton(tr("Instructions")), false);
+    dxLayoutLabeledItemInstructions = new Ui::MarkupLabel(this);
+    dxLayoutLabeledItemInstructions->setObjectName(QStringLiteral("dxLayoutLabeledItemInstructions"));
+    dxLayoutLabeledItemInstructions->setWordWrap(true);
+    dxLayoutGroupInstructions->addItem(QStringLiteral("dxLayoutItemInstructions"), QString(), dxLayoutLabeledItemInstructions)->setCaptionVisible(false);
+    dxLayoutGroupInstructions->setVisible(false);
+    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
+        if (expanded)
+            dxLayoutGroupInstructionsExpanded();
+        else
+            dxLayoutGroupInstructionsCollapsed();
+    });
+    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::groupButtonClicked, this, [this](int index) {
+        if (index == 0)
+            dxLayoutGroupInstructionsButton0Click();
+    });
+}
+
+void TFrameUnattendedKiosk::BuildKeyboardGroup(Ui::LayoutGroup *root)
+{
+    dxLayoutGroupKeyboard = root->addGroup(QStringLiteral("dxLayoutGroupKeyboard"), tr("Keyboard"));
+    dxLayoutGroupKeyboard->setCaptionVisible(false);
+    TouchKeyboard1 = new Ui::TouchKeyboard(this);
+    TouchKeyboard1->setObjectName(QStringLiteral("TouchKeyboard1"));
+    TouchKeyboard1->setEnabled(false);
+    dxLayoutGroupKeyboard->addItem(QStringLiteral("dxLayoutItemKeyboard"), QString(), TouchKeyboard1)->setCaptionVisible(false);
+    dxLayoutGroupKeyboard->setVisible(false);
+    dxLayoutGroupKeyboard->setExpanded(false);
+    connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
+        if (expanded)
+            dxLayoutGroupKeyboardExpanded();
+        else
+            dxLayoutGroupKeyboardCollapsed();
+    });
+}
+
+void TFrameUnattendedKiosk::FoldHeader()
+{
+    if (height() >= 768)
+        return;
+    dxLayoutGroupTop->setExpandButton(true);
+    dxLayoutGroupTop->setShowBorder(true);
+    dxLayoutGroupTop->setExpanded(false);
+    KioskWizard()->setHeaderVisible(false);
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded()
+{
+    TouchKeyboard1->setEnabled(true);
+    FoldHeader();
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupKeyboardCollapsed()
+{
+    TouchKeyboard1->setEnabled(false);
+    if (!dxLayoutGroupTop->isExpanded()) {
+        dxLayoutGroupTop->setExpandButton(false);
+        dxLayoutGroupTop->setShowBorder(false);
+        dxLayoutGroupTop->setExpanded(true);
+        KioskWizard()->setHeaderVisible(true);
+    }
+    if (Ui::Grid *grid = ActivePageGrid()) {
+        const QSignalBlocker quiet(grid->activeView());
+        HideGridFindPanel(grid);
+    }
+}
+
+void TFrameUnattendedKiosk::FindPanelVisibilityChanged(bool visible)
+{
+    if (!visible && dxLayoutGroupKeyboard->isExpanded()) {
+        dxLayoutGroupKeyboard->setExpanded(false);
+        dxLayoutGroupKeyboard->setVisible(false);
+    }
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupInstructionsExpanded()
+{
+    dxLayoutGroupInstructions->setCaption(tr("Instructions"));
+    dxLayoutGroupInstructions->setExpandButton(true);
+    dxLayoutGroupInstructions->setGroupButtonVisible(0, false);
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupInstructionsCollapsed()
+{
+    // One blank: an empty caption would take the group's caption row away.
+    dxLayoutGroupInstructions->setCaption(QStringLiteral(" "));
+    dxLayoutGroupInstructions->setExpandButton(false);
+    dxLayoutGroupInstructions->setGroupButtonVisible(0, true);
+}
+
+void TFrameUnattendedKiosk::dxLayoutGroupInstructionsButton0Click()
+{
+    dxLayoutGroupInstructions->setExpanded(!dxLayoutGroupInstructions->isExpanded());
+}
+
 void TFrameUnattendedKiosk::SetCardReaderState(int image, const QString &caption)
 {
     dxImageSliderCardReader->setItemIndex(image);
@@ -180,6 +282,18 @@ bool TFrameUnattendedKiosk::FindCardTruck(Data::Query *trucks, QString &cardNumb
         return true;
     Log(routine, QStringLiteral("New Card"), cardNumber);
     return false;
+}
+
+bool TFrameUnattendedKiosk::TakeCard(TDMCardReader2 *reader, Data::Query *trucks, Data::Dataset *inbound, QString &cardNumber,
+                                     const std::function<void(const QString &)> &addTruck)
+{
+    cardNumber = reader->ParseData(reader->PopData());
+    if (cardNumber.isEmpty() || !FindCardTruck(trucks, cardNumber, addTruck))
+        return false;
+    if (inbound->isActive())
+        inbound->refresh();
+    Log(QStringLiteral("WMProcessCard()"), QStringLiteral("Card Found"), cardNumber);
+    return true;
 }
 
 void TFrameUnattendedKiosk::StoreScaleWeightAsTare(const QString &truckId)

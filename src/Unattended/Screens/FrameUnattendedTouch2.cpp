@@ -257,13 +257,7 @@ void TFrameUnattendedTouch2::buildLayout()
     BuildStatusArea(dxLayoutControl1->root());
     buildWizard();
     Ui::LayoutGroup *root = dxLayoutControl1->root();
-    dxLayoutGroupKeyboard = root->addGroup(QStringLiteral("dxLayoutGroupKeyboard"), tr("Keyboard"));
-    dxLayoutGroupKeyboard->setCaptionVisible(false);
-    TouchKeyboard1 = new Ui::TouchKeyboard(this);
-    TouchKeyboard1->setEnabled(false);
-    dxLayoutGroupKeyboard->addItem(QStringLiteral("dxLayoutItemKeyboard"), QString(), TouchKeyboard1)->setCaptionVisible(false);
-    dxLayoutGroupKeyboard->setVisible(false);
-    dxLayoutGroupKeyboard->setExpanded(false);
+    BuildKeyboardGroup(root);
     dxLayoutSplitterLog = root->addSplitter(QStringLiteral("dxLayoutSplitterLog"));
     dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
     cxGridLogDBTableView1 = new Ui::GridTableView(this);
@@ -276,22 +270,6 @@ void TFrameUnattendedTouch2::buildLayout()
     cxLabelProcessState = new QLabel(this);
     cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
     cxLabelProcessState->hide();
-    connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
-        if (expanded)
-            dxLayoutGroupKeyboardExpanded();
-        else
-            dxLayoutGroupKeyboardCollapsed();
-    });
-    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
-        if (expanded)
-            dxLayoutGroupInstructionsExpanded();
-        else
-            dxLayoutGroupInstructionsCollapsed();
-    });
-    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::groupButtonClicked, this, [this](int index) {
-        if (index == 0)
-            dxLayoutGroupInstructionsButton0Click();
-    });
     dxLayoutControl1->endUpdate();
 }
 
@@ -309,14 +287,7 @@ void TFrameUnattendedTouch2::buildWizard()
     dxWizardControl1->setMinimumHeight(360);
     dxWizardControl1->setButtonSize(144, 50);
     body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
-    dxLayoutGroupInstructions = body->addGroup(QStringLiteral("dxLayoutGroupInstructions"), tr("Instructions"));
-    dxLayoutGroupInstructions->setExpandButton(true);
-    dxLayoutGroupInstructions->setGroupButtonVisible(dxLayoutGroupInstructions->addGroupButton(tr("Instructions")), false);
-    dxLayoutLabeledItemInstructions = new Ui::MarkupLabel(this);
-    dxLayoutLabeledItemInstructions->setObjectName(QStringLiteral("dxLayoutLabeledItemInstructions"));
-    dxLayoutLabeledItemInstructions->setWordWrap(true);
-    dxLayoutGroupInstructions->addItem(QStringLiteral("dxLayoutItemInstructions"), QString(), dxLayoutLabeledItemInstructions)->setCaptionVisible(false);
-    dxLayoutGroupInstructions->setVisible(false);
+    BuildInstructionsGroup(body);
 
     const struct {
         const char *title;
@@ -821,13 +792,7 @@ void TFrameUnattendedTouch2::collapseKeyboard()
 
 void TFrameUnattendedTouch2::dxLayoutGroupKeyboardExpanded()
 {
-    TouchKeyboard1->setEnabled(true);
-    if (height() < 768) {
-        dxLayoutGroupTop->setExpandButton(true);
-        dxLayoutGroupTop->setShowBorder(true);
-        dxLayoutGroupTop->setExpanded(false);
-        dxWizardControl1->setHeaderVisible(false);
-    }
+    TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded();
     const int page = dxWizardControl1->activePageIndex();
     if (Ui::Grid *grid = GridOfPage(page)) {
         if (grid->activeLevel() == 0)
@@ -837,50 +802,9 @@ void TFrameUnattendedTouch2::dxLayoutGroupKeyboardExpanded()
     }
 }
 
-void TFrameUnattendedTouch2::dxLayoutGroupKeyboardCollapsed()
+Ui::Grid *TFrameUnattendedTouch2::ActivePageGrid() const
 {
-    TouchKeyboard1->setEnabled(false);
-    if (!dxLayoutGroupTop->isExpanded()) {
-        dxLayoutGroupTop->setExpandButton(false);
-        dxLayoutGroupTop->setShowBorder(false);
-        dxLayoutGroupTop->setExpanded(true);
-        dxWizardControl1->setHeaderVisible(true);
-    }
-    const int page = dxWizardControl1->activePageIndex();
-    if (Ui::Grid *grid = GridOfPage(page)) {
-        const QSignalBlocker cardsQuiet(grid->activeView());
-        if (auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView()))
-            cards->hideFindPanel();
-        else if (auto *table = qobject_cast<Ui::GridTableView *>(grid->activeView()))
-            table->hideFindPanel();
-    }
-}
-
-void TFrameUnattendedTouch2::FindPanelVisibilityChanged(bool visible)
-{
-    if (!visible && dxLayoutGroupKeyboard->isExpanded()) {
-        dxLayoutGroupKeyboard->setExpanded(false);
-        dxLayoutGroupKeyboard->setVisible(false);
-    }
-}
-
-void TFrameUnattendedTouch2::dxLayoutGroupInstructionsExpanded()
-{
-    dxLayoutGroupInstructions->setCaption(tr("Instructions"));
-    dxLayoutGroupInstructions->setExpandButton(true);
-    dxLayoutGroupInstructions->setGroupButtonVisible(0, false);
-}
-
-void TFrameUnattendedTouch2::dxLayoutGroupInstructionsCollapsed()
-{
-    dxLayoutGroupInstructions->setCaption(QStringLiteral(" "));
-    dxLayoutGroupInstructions->setExpandButton(false);
-    dxLayoutGroupInstructions->setGroupButtonVisible(0, true);
-}
-
-void TFrameUnattendedTouch2::dxLayoutGroupInstructionsButton0Click()
-{
-    dxLayoutGroupInstructions->setExpanded(!dxLayoutGroupInstructions->isExpanded());
+    return GridOfPage(dxWizardControl1->activePageIndex());
 }
 
 void TFrameUnattendedTouch2::FrameResize()

@@ -129,18 +129,14 @@ public:
 
     // Components.
     Ui::LayoutControl *dxLayoutControl1;
-    Ui::LayoutGroup *dxLayoutGroupInstructions;
-    Ui::LayoutGroup *dxLayoutGroupKeyboard;
     Ui::LayoutGroup *dxLayoutGroupLog;
     Ui::LayoutSplitterItem *dxLayoutSplitterLog;
     Ui::WizardControl *dxWizardControl1;
     QPushButton *cxButtonZeroScale1;
-    Ui::MarkupLabel *dxLayoutLabeledItemInstructions;
     Ui::MarkupLabel *dxLayoutLabeledItemZeroInstructions;
     Ui::MarkupLabel *dxLayoutLabeledItemZeroComplete;
     bool FZeroInstructionsEnabled = true;
     bool FZeroCompleteEnabled = false;
-    Ui::TouchKeyboard *TouchKeyboard1;
     Ui::GridTableView *cxGridLogDBTableView1;
     QLabel *cxLabelProcessState;
     QWidget *dxLayoutGroupPrintSelections;
@@ -205,12 +201,7 @@ public slots:
     void ActionProcessLogVisibleExecute();
     void ActionEnterManualWeightExecute();
     void ActionToggleTouchKeyboardExecute();
-    void dxLayoutGroupKeyboardExpanded();
-    void dxLayoutGroupKeyboardCollapsed();
-    void dxLayoutGroupInstructionsExpanded();
-    void dxLayoutGroupInstructionsCollapsed();
-    void dxLayoutGroupInstructionsButton0Click();
-    void FindPanelVisibilityChanged(bool visible);
+    void dxLayoutGroupKeyboardExpanded() override;
     void FrameResize();
 
 protected:
@@ -243,6 +234,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
     TDMUnattendedBase *KioskData() const override;
+    Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
+    Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
     TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
     void SetSaveButtonsEnabled(bool enabled) override;

@@ -26,10 +26,6 @@ bool TFrameUnattendedTouch2::HandleMessage(Sys::WindowMessage &message)
 
 void TFrameUnattendedTouch2::WMProcessCard()
 {
-    const QString routine = QStringLiteral("WMProcessCard()");
-    FCardNumber = FDMCardReader2->ParseData(FDMCardReader2->PopData());
-    if (FCardNumber.isEmpty())
-        return;
     Data::Query *trucks = FDMUnattended->QueryTruck;
     // The look-up sees every truck, not only those of the chosen vehicle type and owner; the
     // list is limited again however the identification ends.
@@ -41,15 +37,13 @@ void TFrameUnattendedTouch2::WMProcessCard()
         if (!foundTruck.isEmpty())
             ProcessLookup(QStringLiteral("truck_id"), trucks, foundTruck);
     });
-    if (!FindCardTruck(trucks, FCardNumber, [this, trucks](const QString &card) {
-            FDMUnattended->AddCardTruck(card);
-            trucks->refresh();
-        }))
+    const auto addTruck = [this, trucks](const QString &card) {
+        FDMUnattended->AddCardTruck(card);
+        trucks->refresh();
+    };
+    if (!TakeCard(FDMCardReader2.get(), trucks, FDMUnattended->QueryTicketInbound, FCardNumber, addTruck))
         return;
     foundTruck = trucks->fieldByName(QStringLiteral("truck_id"))->asString();
-    if (FDMUnattended->QueryTicketInbound->isActive())
-        FDMUnattended->QueryTicketInbound->refresh();
-    Log(routine, QStringLiteral("Card Found"), FCardNumber);
     if (TimerWaitForVehicle->isActive()) {
         TimerWaitForVehicleTimer();
         TimerWaitForVehicle->stop();

@@ -29,6 +29,7 @@
 #include "Media/Screens/FrameIPCamera.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
@@ -295,30 +296,7 @@ void TFrameUnattendedTouchQOV::buildLayout()
     BuildStatusArea(dxLayoutControl1->root());
     buildWizard();
     Ui::LayoutGroup *root = dxLayoutControl1->root();
-    dxLayoutGroupKeyboard = root->addGroup(QStringLiteral("dxLayoutGroupKeyboard"), tr("Keyboard"));
-    dxLayoutGroupKeyboard->setCaptionVisible(false);
-    TouchKeyboard1 = new Ui::TouchKeyboard(this);
-    TouchKeyboard1->setObjectName(QStringLiteral("TouchKeyboard1"));
-    TouchKeyboard1->setEnabled(false);
-    dxLayoutGroupKeyboard->addItem(QStringLiteral("dxLayoutItemKeyboard"), QString(), TouchKeyboard1)->setCaptionVisible(false);
-    dxLayoutGroupKeyboard->setVisible(false);
-    dxLayoutGroupKeyboard->setExpanded(false);
-    connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
-        if (expanded)
-            dxLayoutGroupKeyboardExpanded();
-        else
-            dxLayoutGroupKeyboardCollapsed();
-    });
-    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
-        if (expanded)
-            dxLayoutGroupInstructionsExpanded();
-        else
-            dxLayoutGroupInstructionsCollapsed();
-    });
-    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::groupButtonClicked, this, [this](int index) {
-        if (index == 0)
-            dxLayoutGroupInstructionsButton0Click();
-    });
+    BuildKeyboardGroup(root);
     dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
     cxGridLogDBTableView1 = new Ui::GridTableView(this);
     cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
@@ -345,15 +323,7 @@ void TFrameUnattendedTouchQOV::buildWizard()
     dxWizardControl1->setMinimumHeight(360);
     dxWizardControl1->setButtonSize(144, 50);
     body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
-    dxLayoutGroupInstructions = body->addGroup(QStringLiteral("dxLayoutGroupInstructions"), tr("Instructions"));
-    dxLayoutLabeledItemInstructions = new Ui::MarkupLabel(this);
-    dxLayoutLabeledItemInstructions->setObjectName(QStringLiteral("dxLayoutLabeledItemInstructions"));
-    dxLayoutLabeledItemInstructions->setWordWrap(true);
-    dxLayoutGroupInstructions->addItem(QStringLiteral("dxLayoutItemInstructions"), QString(), dxLayoutLabeledItemInstructions)->setCaptionVisible(false);
-    dxLayoutGroupInstructions->setExpandButton(true);
-    dxLayoutGroupInstructions->addGroupButton(tr("Instructions"));
-    dxLayoutGroupInstructions->setGroupButtonVisible(0, false);
-    dxLayoutGroupInstructions->setVisible(false);
+    BuildInstructionsGroup(body);
 
     const QString zero = tr("Waiting for scale to return to zero, please move off scale...");
     dxWizardControl1->addPage(buildZeroPage(), zero);
@@ -796,7 +766,8 @@ void TFrameUnattendedTouchQOV::refreshPrintLabels()
     cxDBLabelOrderID->setText(lists ? text(FDMUnattended->QueryOrder, "contract_id") : chosen ? text(inbound, "contract_id") : QString());
     cxDBLabelItem->setText(lists ? text(FDMUnattended->QueryOrderItem, "item") : chosen ? text(inbound, "item") : QString());
     cxDBLabelStation->setText(lists ? text(FDMUnattended->QueryStation, "description") : chosen ? text(inbound, "station") : QString());
-    cxDBLabelTimeIn->setText(chosen ? text(inbound, "time_in") : QString());
+    const Data::Field *timeIn = chosen && inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("time_in")) : nullptr;
+    cxDBLabelTimeIn->setText(timeIn ? timeIn->displayText() : QString());
     cxDBLabelTicketNumber->setText(chosen ? text(inbound, "ticket_number") : QString());
     // A new weigh-in has no inbound weight: the label shows the chosen weigh-in's.
     cxDBLabelTare->setText(chosen ? text(inbound, "tare") : QString());

@@ -118,11 +118,9 @@ public:
 
     // Components.
     Ui::LayoutControl *dxLayoutControl1;
-    Ui::LayoutGroup *dxLayoutGroupInstructions;
     Ui::LayoutGroup *dxLayoutGroupLog;
     Ui::WizardControl *dxWizardControl1;
     QPushButton *cxButtonZeroScale1;
-    Ui::MarkupLabel *dxLayoutLabeledItemInstructions;
     Ui::MarkupLabel *dxFormattedLabelPageZero1;
     Ui::MarkupLabel *dxFormattedLabelPageZero2;
     // Whether the Zero page's wait text and completion text may show.
@@ -159,8 +157,6 @@ public:
     QLabel *cxDBLabelTare;
     QLabel *FTareCaption;
     QList<QLabel *> FPrintLabels;
-    Ui::LayoutGroup *dxLayoutGroupKeyboard;
-    Ui::TouchKeyboard *TouchKeyboard1;
     QMenu *dxBarPopupMenu1;
     // The header description of each page, which the status line shows.
     QStringList FPageDescriptions;
@@ -208,12 +204,6 @@ public slots:
     void ActionRefreshExecute();
     void ActionTareExecute();
     void ActionToggleTouchKeyboardExecute();
-    void dxLayoutGroupKeyboardExpanded();
-    void dxLayoutGroupKeyboardCollapsed();
-    void FindPanelVisibilityChanged(bool visible);
-    void dxLayoutGroupInstructionsExpanded();
-    void dxLayoutGroupInstructionsCollapsed();
-    void dxLayoutGroupInstructionsButton0Click();
     void ActionSignalStopExecute();
     void ActionSignalEnterExecute();
     void ActionWeighInExecute();
@@ -232,6 +222,8 @@ protected:
     bool HandleMessage(Sys::WindowMessage &message) override;
     void resizeEvent(QResizeEvent *event) override;
     TDMUnattendedBase *KioskData() const override;
+    Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
+    Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
     TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
     void SetSaveButtonsEnabled(bool enabled) override;
@@ -266,7 +258,6 @@ private:
     void setPrintTexts();
     void fitListView(int page);
     void searchActivePage();
-    void foldHeader();
     void DBTableViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
     void DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
     void positionListsFromTruck(Data::Dataset *trucks);

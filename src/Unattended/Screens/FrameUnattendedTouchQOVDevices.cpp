@@ -85,6 +85,8 @@ void TFrameUnattendedTouchQOV::SetWaitForZero(bool value)
     if (value) {
         if (dxWizardControl1->activePageIndex() != PageZero)
             dxWizardControl1->setActivePageIndex(PageZero);
+        else
+            setPageButtons(PageZero);
         SetLastSerialNumber(FLastSerialNumber);
         if (FDMCardReader2->IsPortOpen())
             CloseCardReader(FDMCardReader2.get(), tr("Waiting"));

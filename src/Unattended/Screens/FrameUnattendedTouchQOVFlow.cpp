@@ -287,27 +287,21 @@ bool TFrameUnattendedTouchQOV::HandleMessage(Sys::WindowMessage &message)
 
 void TFrameUnattendedTouchQOV::WMProcessCard()
 {
-    const QString routine = QStringLiteral("WMProcessCard()");
-    FCardNumber = FDMCardReader2->ParseData(FDMCardReader2->PopData());
-    if (FCardNumber.isEmpty())
-        return;
     // The search sees every truck with its card number, not the owner's list.
     Data::Query *trucks = FDMUnattended->QueryTruck;
     Data::DataSource *master = trucks->masterSource();
     trucks->setMasterSource(nullptr);
     const auto reattach = qScopeGuard([trucks, master] { trucks->setMasterSource(master); });
-    if (!FindCardTruck(trucks, FCardNumber, [this, trucks](const QString &card) {
-            FDMUnattended->AddTruckForCard(card);
-            // Read again with its open rules: the owner's truck and trailer lists take the new truck.
-            trucks->close();
-            trucks->open();
-        }))
+    const auto addTruck = [this, trucks](const QString &card) {
+        FDMUnattended->AddTruckForCard(card);
+        // Read again with its open rules: the owner's truck and trailer lists take the new truck.
+        trucks->close();
+        trucks->open();
+    };
+    if (!TakeCard(FDMCardReader2.get(), trucks, FDMUnattended->QueryTicketInbound, FCardNumber, addTruck))
         return;
     const QString truckId = valueOf(trucks, "truck_id");
     const int useStoredTare = UnattendedLists::CurrentValue(trucks, QStringLiteral("use_stored_tare")).toInt();
-    if (FDMUnattended->QueryTicketInbound->isActive())
-        FDMUnattended->QueryTicketInbound->refresh();
-    Log(routine, QStringLiteral("Card Found"), FCardNumber);
     if (TimerWaitForVehicle->isActive()) {
         TimerWaitForVehicleTimer();
         TimerWaitForVehicle->stop();

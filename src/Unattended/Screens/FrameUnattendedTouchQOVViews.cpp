@@ -70,22 +70,10 @@ void TFrameUnattendedTouchQOV::DBTableViewNavigatorButtonsButtonClick(int page, 
     handled = true;
 }
 
-// On a low screen the scale header folds away so that the list, its find panel and the
-// keyboard fit.
-void TFrameUnattendedTouchQOV::foldHeader()
-{
-    if (height() >= 768)
-        return;
-    dxLayoutGroupTop->setExpandButton(true);
-    dxLayoutGroupTop->setShowBorder(true);
-    dxLayoutGroupTop->setExpanded(false);
-    dxWizardControl1->setHeaderVisible(false);
-}
-
 void TFrameUnattendedTouchQOV::searchActivePage()
 {
     TouchKeyboard1->setEnabled(true);
-    foldHeader();
+    FoldHeader();
     Ui::Grid *grid = GridOfPage(dxWizardControl1->activePageIndex());
     if (!grid)
         return;
@@ -106,51 +94,7 @@ void TFrameUnattendedTouchQOV::ActionToggleTouchKeyboardExecute()
     dxLayoutGroupKeyboard->setExpanded(shown);
 }
 
-void TFrameUnattendedTouchQOV::dxLayoutGroupKeyboardExpanded()
+Ui::Grid *TFrameUnattendedTouchQOV::ActivePageGrid() const
 {
-    TouchKeyboard1->setEnabled(true);
-    foldHeader();
-}
-
-void TFrameUnattendedTouchQOV::dxLayoutGroupKeyboardCollapsed()
-{
-    TouchKeyboard1->setEnabled(false);
-    if (!dxLayoutGroupTop->isExpanded()) {
-        dxLayoutGroupTop->setExpandButton(false);
-        dxLayoutGroupTop->setShowBorder(false);
-        dxLayoutGroupTop->setExpanded(true);
-        dxWizardControl1->setHeaderVisible(true);
-    }
-    if (Ui::Grid *grid = GridOfPage(dxWizardControl1->activePageIndex())) {
-        const QSignalBlocker quiet(grid->activeView());
-        HideGridFindPanel(grid);
-    }
-}
-
-void TFrameUnattendedTouchQOV::FindPanelVisibilityChanged(bool visible)
-{
-    if (!visible && dxLayoutGroupKeyboard->isExpanded()) {
-        dxLayoutGroupKeyboard->setExpanded(false);
-        dxLayoutGroupKeyboard->setVisible(false);
-    }
-}
-
-void TFrameUnattendedTouchQOV::dxLayoutGroupInstructionsExpanded()
-{
-    dxLayoutGroupInstructions->setCaption(tr("Instructions"));
-    dxLayoutGroupInstructions->setExpandButton(true);
-    dxLayoutGroupInstructions->setGroupButtonVisible(0, false);
-}
-
-void TFrameUnattendedTouchQOV::dxLayoutGroupInstructionsCollapsed()
-{
-    // One blank: an empty caption would take the group's caption row away.
-    dxLayoutGroupInstructions->setCaption(QStringLiteral(" "));
-    dxLayoutGroupInstructions->setExpandButton(false);
-    dxLayoutGroupInstructions->setGroupButtonVisible(0, true);
-}
-
-void TFrameUnattendedTouchQOV::dxLayoutGroupInstructionsButton0Click()
-{
-    dxLayoutGroupInstructions->setExpanded(!dxLayoutGroupInstructions->isExpanded());
+    return GridOfPage(dxWizardControl1->activePageIndex());
 }
