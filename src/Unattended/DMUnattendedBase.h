@@ -76,7 +76,9 @@ public:
     std::unique_ptr<TVdWeightFieldManager> WeightFieldManager;
     std::unique_ptr<TDMReportCustomTicket> TicketReport;
 
-    int ReadSerialNumber(const QString &tableName, const QVariant &mlUuid);
+    // The serial number of the row of that table that carries the identifier: the read-back of a
+    // new row.
+    int GetSerialNumber(const QString &tableName, const QVariant &mlUuid);
     // A truck for a card that no truck carries; a card the truck table refuses is dropped quietly.
     void AddCardTruck(const QString &cardNumber);
 

@@ -47,7 +47,7 @@ int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, c
         // The after-post handler applies the row; a refused row raises with the engine's message.
         row.post();
         row.close();
-        serial = ReadSerialNumber(tableName, uuid);
+        serial = GetSerialNumber(tableName, uuid);
         if (serial <= 0)
             throw VdError(QStringLiteral("The stored ticket was not found again."));
         LastSerialNumber = serial;

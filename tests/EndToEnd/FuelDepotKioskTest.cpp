@@ -16,9 +16,11 @@
 #include "OfficeComputer.h"
 #include "Platform/Data/Connection.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "SiteDatabase.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"
+#include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -29,7 +31,14 @@ const QString Kiosk = QStringLiteral("Unattended Kiosk");
 // trailer, a customer's order of diesel with its load numbers, an indicator on a
 // pseudo-terminal that the scale settings name, the traffic light's I/O module, a print queue
 // and the built program on its own X server, worked through X as a driver does.
-class FuelDepotKioskRoad : public testing::Test {
+enum class DepotEngine { SQLite, PostgreSQL };
+
+std::string DepotEngineName(const testing::TestParamInfo<DepotEngine> &info)
+{
+    return info.param == DepotEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+class FuelDepotKioskRoad : public testing::TestWithParam<DepotEngine> {
 protected:
     void SetUp() override
     {
@@ -38,6 +47,11 @@ protected:
         QDir().mkpath(shots);
         TestEnvironment::usePrivateHome(home.path());
         PrepareTestDataFolder();
+        if (GetParam() == DepotEngine::PostgreSQL) {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+            database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
+            UseTheServerDatabase(*database);
+        }
         module = std::make_unique<Tool>(VENDREL_IO_SIM, QStringList());
         const QString listen = module->lineStarting(QStringLiteral("LISTEN "), 5000);
         ASSERT_FALSE(listen.isEmpty());
@@ -79,24 +93,32 @@ protected:
                      TDMDatabase::GetMachineID()),
         };
         for (const QString &row : rows)
-            siteFile().execSQL(row);
+            ASSERT_NO_FATAL_FAILURE(siteExec(row));
         pdfs = [pdfFolder] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
         // The program reads this computer's printer rows as it starts.
         computer->stop();
         ASSERT_TRUE(computer->start()) << computer->error().toStdString();
     }
 
-    Data::Connection &siteFile()
+    // A statement on the site's database, as the office computer would run it.
+    void siteExec(const QString &sql)
     {
-        if (!fileConnection)
-            fileConnection = OpenTheSiteFile();
-        return *fileConnection;
+        const QString refused = site().exec(sql);
+        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString() << "\n" << sql.toStdString();
+    }
+    int siteCount(const QString &sql) { return site().scalar(sql).toInt(); }
+    SiteDatabase &site()
+    {
+        if (!siteDatabase)
+            siteDatabase = std::make_unique<SiteDatabase>(database.get());
+        return *siteDatabase;
     }
 
     QString shot(const QString &name)
     {
         QTest::qWait(400);
-        const QString path = QDir(shots).filePath(QStringLiteral("fuel-depot-%1.png").arg(name));
+        const QString engine = GetParam() == DepotEngine::SQLite ? QString() : QStringLiteral("-postgresql");
+        const QString path = QDir(shots).filePath(QStringLiteral("fuel-depot-%1%2.png").arg(name, engine));
         EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
         return path;
     }
@@ -120,14 +142,15 @@ protected:
     std::function<QStringList()> pdfs;
     std::unique_ptr<Tool> module;
     std::unique_ptr<CupsScheduler> cups;
-    std::unique_ptr<Data::Connection> fileConnection;
+    std::unique_ptr<ScratchDatabase> database;
+    std::unique_ptr<SiteDatabase> siteDatabase;
     IndicatorProcess indicator;
     std::unique_ptr<OfficeComputer> computer;
 };
 
 // The start screen's kiosk tile opens the fuel-depot kiosk; a driver weighs in with his
 // selections and the ticket is stored, printed and filed as PDF.
-TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
+TEST_P(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
 {
     ProbedScreen &screen = computer->screen();
     // On the site's first day the kiosk opens on an empty database without a word of SQL.
@@ -161,10 +184,8 @@ TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("weighed-in"));
-    EXPECT_EQ(siteFile()
-                  .execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND carrier_id = 'ACME' AND trailer_1 = 'TR1' "
-                                                "AND station = 'L1' AND tare = 14000 AND parent_serial_number = -1"))
-                  .toInt(),
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND carrier_id = 'ACME' AND trailer_1 = 'TR1' "
+                                       "AND station = 'L1' AND tare = 14000 AND parent_serial_number = -1")),
               1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfs().isEmpty(); }, 30000)) << "no PDF of the weigh-in";
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job";
@@ -184,10 +205,8 @@ TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
     const QDateTime beforeWeighOut = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
-    EXPECT_EQ(siteFile()
-                  .execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND gross = 36000 AND tare = 14000 "
-                                                "AND parent_serial_number = -2"))
-                  .toInt(),
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND gross = 36000 AND tare = 14000 "
+                                       "AND parent_serial_number = -2")),
               1);
     const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("depot-pdf"));
     EXPECT_TRUE(QTest::qWaitFor(
@@ -201,5 +220,7 @@ TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
         << "no PDF of the completion";
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 2; }, 60000)) << "no print job of the completion";
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskRoad, testing::Values(DepotEngine::SQLite, DepotEngine::PostgreSQL), DepotEngineName);
 
 } // namespace

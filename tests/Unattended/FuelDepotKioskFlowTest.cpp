@@ -171,9 +171,12 @@ TEST_P(FuelDepotKioskFlow, WeighInShowsThePickBoxesAndWeighOutTheChosenWeighInWh
         EXPECT_EQ(l.label->text(), l.text) << l.label->objectName().toStdString();
     EXPECT_FALSE(visible(frame->cxDBLabelTare)) << "a new weigh-in has no inbound weight";
 
-    // Back to the Operation page and out with BETA's weigh-in.
-    press(Button::Cancel);
-    frame->SetWaitForZero(true);
+    // Cancelled, and out with BETA's weigh-in.
+    {
+        DialogAnswerer yes(Ui::mbYes);
+        press(Button::Cancel);
+    }
+    ASSERT_EQ(page(), Page::PageZero);
     weigh(0);
     ASSERT_EQ(page(), Page::PageOperation);
     ASSERT_NO_FATAL_FAILURE(tapCard(Page::PageOperation, "T9"));
@@ -608,6 +611,37 @@ TEST_P(FuelDepotKioskFlow, TheSearchFoldsTheHeaderOnALowFrameAndShowsTheKeyboard
     EXPECT_TRUE(frame->dxLayoutGroupLog->isVisible());
 }
 
+// Two kiosks at the ends of one scale: the other one's ticket of today ends this one's wait.
+class FuelDepotKioskTwoWay : public FuelDepotKioskFlow {};
+
+TEST_P(FuelDepotKioskTwoWay, ATicketOfTodayAddedElsewhereSendsTheWaitingKioskBackToZero)
+{
+    settings([](TWeighOutSettings &s) { s.OperationCompleteMessageDuration = 1; });
+    arguments << QStringLiteral("--bidirectional");
+    open();
+    weigh(0);
+    ASSERT_EQ(page(), Page::PageOperation);
+    // At zero the wait ends again at the next tick, so the Zero page may last a moment only: every
+    // page the wizard shows is recorded instead of polled for.
+    QList<int> shown;
+    QElapsedTimer sinceTheTicket;
+    qint64 zeroAfter = -1;
+    QObject::connect(frame->dxWizardControl1, &Ui::WizardControl::pageChanged, frame.get(), [&](int index) {
+        shown << index;
+        if (index == Page::PageZero && zeroAfter < 0)
+            zeroAfter = sinceTheTicket.elapsed();
+    });
+    OtherComputer other(*db());
+    sinceTheTicket.start();
+    other.connection().execSQL("INSERT INTO shipment_ticket (truck_id, tare, parent_serial_number, ml_uuid, ticket_date) "
+                               "VALUES ('T9', 12000, -1, :u, CURRENT_TIMESTAMP)",
+                               {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    ASSERT_TRUE(WaitFor([&] { return shown.contains(Page::PageZero); }, 20000)) << "the kiosk never went back to zero";
+    EXPECT_GE(zeroAfter, 900) << "the completion time passes first";
+    EXPECT_EQ(shown.first(), Page::PageZero) << "no other page came before the Zero page";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskFlow, testing::Values(TicketEngine::SQLite), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskTwoWay, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace
