@@ -179,3 +179,35 @@ TEST_F(LayoutDesignerTest, ClosingWithChangesAsksAndSavesOnYes)
 }
 
 } // namespace
+
+namespace {
+
+// A band's bottom edge dragged: its height goes to the grid and the bands below move with it.
+TEST_F(LayoutDesignerTest, ABandsBottomEdgeDraggedChangesItsHeightAndMovesTheBandsBelow)
+{
+    Band *data = designer->document().layout().findBand(QStringLiteral("MasterData1"));
+    Band *footer = designer->document().layout().findBand(QStringLiteral("PageFooter1"));
+    ASSERT_TRUE(data && footer);
+    const struct {
+        int dy;
+        double height, footerTop;
+    } cases[] = {{41, 636, 696}, {-13, 580, 640}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dy);
+        const QRectF edge = canvas->bandWidgetRect(*data);
+        const QPoint from(int(edge.left() + 200), int(edge.bottom()));
+        drag(from, from + QPoint(0, c.dy));
+        EXPECT_EQ(canvas->selectedBand(), data);
+        EXPECT_EQ(data->height, c.height);
+        EXPECT_EQ(footer->top, c.footerTop);
+        trigger("ActionSave");
+        auto saved = LayoutReader::readFile(layoutFile);
+        EXPECT_EQ(saved->findBand(QStringLiteral("MasterData1"))->height, c.height);
+        EXPECT_EQ(saved->findBand(QStringLiteral("PageFooter1"))->top, c.footerTop);
+        trigger("ActionUndo");
+        EXPECT_EQ(data->height, 594);
+        EXPECT_EQ(footer->top, 654);
+    }
+}
+
+} // namespace
