@@ -298,15 +298,7 @@ bool TFrameUnattendedKiosk::TakeCard(TDMCardReader2 *reader, Data::Query *trucks
 
 void TFrameUnattendedKiosk::StoreScaleWeightAsTare(const QString &truckId)
 {
-    UpdateTruckTare(truckId, FDMScale->GetWeight(), FDMScale->IsManualWeight() ? 1 : 0);
-}
-
-void TFrameUnattendedKiosk::UpdateTruckTare(const QString &truckId, qint32 tare, qint32 manualTare)
-{
-    DMDatabase->GetConnection()->execSQL(
-        QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck SET tare = :tare, manual_tare = :manual_tare, "
-                       "tare_date = :tare_date WHERE truck_id = :truck_id"),
-        {tare, manualTare, QDateTime::currentDateTime(), truckId});
+    StoreTruckTare(truckId, FDMScale->GetWeight(), FDMScale->IsManualWeight() ? 1 : 0);
 }
 
 // The last line states the time the dialog itself waits before it cancels: its close timer's
