@@ -5,7 +5,6 @@
 // the printer queue and its PDF is written.
 #include <QDir>
 #include <QTest>
-#include <iostream>
 
 #include "RetailYard.h"
 
@@ -14,7 +13,7 @@ namespace {
 class RetailSale : public RetailYard {
 protected:
     // The yard's customer with its ship-to address, an order and two materials sold by the ton.
-    void enterTheYardsMasterData()
+    void enterTheYardsMasterData() override
     {
         siteExec(QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, shipto_name, shipto_addr1, shipto_city, shipto_province, "
                                 "shipto_postal_code, shipto_contact_email) VALUES ('C200', 'Harbour Landscaping', 'Harbour Yard', '12 Quay Road', "
@@ -30,72 +29,17 @@ protected:
 
 TEST_P(RetailSale, ASaleOfTwoLinesIsWeighedCompletedPrintedAndPictured)
 {
-    ASSERT_NO_FATAL_FAILURE(startTheProgram());
-    // The screen's first opening makes the site's order tables; the office then enters the
-    // yard's customer, order, materials, truck and ticket printer, which the program reads as
-    // it starts.
-    ASSERT_NO_FATAL_FAILURE(openTheRetailScreen());
-    computer->stop();
-    enterTheYardsMasterData();
-    ASSERT_NO_FATAL_FAILURE(restartTheProgram());
-    ASSERT_NO_FATAL_FAILURE(openTheRetailScreen());
-    ASSERT_TRUE(scaleShows(14000)) << "the scale connects two seconds after the screen shows; " << screen().shownWindows().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openTheYard());
     shot(QStringLiteral("01-screen"));
-
-    // The empty truck is weighed in: the yard loads it, so the weight is its tare.
-    press(QStringLiteral("dxToggleSwitchOperation"));
-    const bool loading = screen().waitFor(Look::showing(QStringLiteral("Loading"), mainWindow()).ofClass(QStringLiteral("QLabel"))).has_value();
-    shot(QStringLiteral("01-loading"));
-    ASSERT_TRUE(loading) << fails();
-    press(QStringLiteral("cxButton4")); // New
-    ASSERT_TRUE(QTest::qWaitFor([&] { return siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -1")) == 1; }, 20000))
-        << "no open sale after New; " << screen().shownWindows().toStdString();
-    const int sale = siteValue(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE parent_serial_number = -1")).toInt();
-    EXPECT_EQ(siteValue(QStringLiteral("SELECT tare FROM shipment_ticket WHERE serial_number = %1").arg(sale)).toInt(), 14000);
+    int sale = 0;
+    ASSERT_NO_FATAL_FAILURE(weighInTheEmptyTruck(sale));
     shot(QStringLiteral("02-new"));
-
-    // Who buys and for which order: the ship-to address comes from the customer.
-    fill(QStringLiteral("cxDBLookupComboBoxTruckID"), QStringLiteral("T200"));
-    fill(QStringLiteral("cxDBLookupComboBoxCustomerID"), QStringLiteral("C200"));
-    fill(QStringLiteral("cxDBLookupComboBoxContractID"), QStringLiteral("O200"));
-    ASSERT_TRUE(screen().waitFor(Look::showing(QStringLiteral("Harbour Landscaping"), mainWindow()).ofClass(QStringLiteral("QLabel")))) << fails();
+    ASSERT_NO_FATAL_FAILURE(fillTheSale(QStringLiteral("T200"), QStringLiteral("C200"), QStringLiteral("O200"), QStringLiteral("Harbour Landscaping")));
     shot(QStringLiteral("03-customer"));
-
-    // The first material, loaded and weighed: 20000 lb less the truck's 14000 is 3 tons.
-    ASSERT_NO_FATAL_FAILURE(typeIntoLineCell(0, QStringLiteral("Material ID"), QStringLiteral("TOPSOIL")));
-    ASSERT_NO_FATAL_FAILURE(weigh(20000));
-    press(QStringLiteral("cxButtonUpdateItemGross2"));
-    const QString lines = QStringLiteral("shipment_ticket_item WHERE parent_serial_number = %1").arg(sale);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return siteCount(lines + QStringLiteral(" AND material_code = 'TOPSOIL' AND gross = 20000")) == 1; }, 20000))
-        << "the first line is not stored with its weight; " << screen().shownWindows().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return siteValue(QStringLiteral("SELECT gross FROM shipment_ticket WHERE serial_number = %1").arg(sale)).toInt() == 20000; }, 20000))
-        << "the sale's only line gives the sale its gross";
-    shot(QStringLiteral("04-first-line"));
-
-    // The second line starts where the first ended: its tare is the first line's gross.
-    pressOnNavigator(QStringLiteral("cxDBNavigatorTicketItem"), QStringLiteral("ButtonAppend"));
-    const QString copyValues = QStringLiteral("^Copy Values$");
-    ASSERT_TRUE(screen().waitForWindow(copyValues, 20000)) << fails();
-    shot(QStringLiteral("05-copy-values"));
-    ASSERT_TRUE(screen().click(Look::showing(QStringLiteral("Gross/Quantity -> Tare"), copyValues))) << fails();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const QList<ShownThing> choice = screen().probe().find(Look::showing(QStringLiteral("Gross/Quantity -> Tare"), copyValues));
-        return !choice.isEmpty() && choice.first().checked;
-    }, 5000));
-    shot(QStringLiteral("05-copy-values-chosen"));
-    ASSERT_TRUE(screen().click(Look::named(QStringLiteral("cxButton1"), copyValues))) << fails(); // OK
-    ASSERT_TRUE(screen().waitUntilGone(copyValues)) << fails();
-    ASSERT_NO_FATAL_FAILURE(typeIntoLineCell(1, QStringLiteral("Material ID"), QStringLiteral("MULCH")));
-    ASSERT_NO_FATAL_FAILURE(weigh(26000));
-    shot(QStringLiteral("06-second-material"));
-    press(QStringLiteral("cxButtonUpdateItemGross2"));
-    // With two lines the operator is asked whether the sale's gross follows.
-    const std::optional<QString> question = screen().answerBox(QStringLiteral("^Confirm"), QStringLiteral("Yes"), 20000);
-    ASSERT_TRUE(question) << fails();
-    EXPECT_TRUE(question->contains(QStringLiteral("update the Gross weight for the current Sale too"))) << question->toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return siteCount(lines + QStringLiteral(" AND material_code = 'MULCH' AND gross = 26000 AND tare = 20000")) == 1; }, 20000))
-        << "the second line is not stored with its weights; " << screen().shownWindows().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return siteValue(QStringLiteral("SELECT gross FROM shipment_ticket WHERE serial_number = %1").arg(sale)).toInt() == 26000; }, 20000));
+    // 20000 lb less the truck's 14000 is 3 tons of topsoil; the next 6000 lb are mulch.
+    ASSERT_NO_FATAL_FAILURE(loadTheFirstLine(sale, QStringLiteral("TOPSOIL"), 20000));
+    ASSERT_NO_FATAL_FAILURE(loadAnotherLine(sale, 1, QStringLiteral("MULCH"), 26000));
+    const QString lines = saleLines(sale);
     // Each line is billed on its own load: 3 tons of topsoil at 32.50, 3 tons of mulch at 41.00.
     EXPECT_EQ(siteValue(QStringLiteral("SELECT item_net FROM %1 AND material_code = 'TOPSOIL'").arg(lines)).toDouble(), 3.0);
     EXPECT_EQ(siteValue(QStringLiteral("SELECT item_net FROM %1 AND material_code = 'MULCH'").arg(lines)).toDouble(), 3.0);
@@ -111,9 +55,7 @@ TEST_P(RetailSale, ASaleOfTwoLinesIsWeighedCompletedPrintedAndPictured)
     // Print completes the sale: the camera's picture of the loaded truck goes with it, the
     // ticket goes to the queue and its PDF is written.
     const int jobsBefore = cups.completedJobs(queue);
-    press(QStringLiteral("cxButtonPrint"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return siteValue(QStringLiteral("SELECT parent_serial_number FROM shipment_ticket WHERE serial_number = %1").arg(sale)).toInt() == -2; }, 30000))
-        << "the sale is not completed; " << screen().shownWindows().toStdString();
+    ASSERT_NO_FATAL_FAILURE(printTheSale(sale));
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queue) > jobsBefore; }, 60000)) << "no job on the ticket queue";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfsUnder(pdfFolder).isEmpty(); }, 30000)) << "no PDF of the sale";
     EXPECT_EQ(siteCount(lines), 2);

@@ -96,6 +96,89 @@ void RetailYard::TearDown()
     }
 }
 
+void RetailYard::openTheYard()
+{
+    ASSERT_NO_FATAL_FAILURE(startTheProgram());
+    ASSERT_NO_FATAL_FAILURE(openTheRetailScreen());
+    computer->stop();
+    enterTheYardsMasterData();
+    ASSERT_NO_FATAL_FAILURE(restartTheProgram());
+    ASSERT_NO_FATAL_FAILURE(openTheRetailScreen());
+    ASSERT_TRUE(scaleShows(14000)) << "the scale connects two seconds after the screen shows; " << screen().shownWindows().toStdString();
+}
+
+void RetailYard::weighInTheEmptyTruck(int &sale)
+{
+    press(QStringLiteral("dxToggleSwitchOperation"));
+    ASSERT_TRUE(screen().waitFor(Look::showing(QStringLiteral("Loading"), mainWindow()).ofClass(QStringLiteral("QLabel")))) << fails();
+    const int before = siteCount(QStringLiteral("shipment_ticket"));
+    press(QStringLiteral("cxButton4")); // New
+    ASSERT_TRUE(QTest::qWaitFor([&] { return siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -1")) == 1; }, 20000))
+        << "no open sale after New; " << screen().shownWindows().toStdString();
+    EXPECT_EQ(siteCount(QStringLiteral("shipment_ticket")), before + 1);
+    sale = siteValue(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE parent_serial_number = -1")).toInt();
+    EXPECT_EQ(saleValue(sale, QStringLiteral("tare")).toInt(), 14000);
+}
+
+void RetailYard::fillTheSale(const QString &truck, const QString &customer, const QString &order, const QString &name)
+{
+    fill(QStringLiteral("cxDBLookupComboBoxTruckID"), truck);
+    fill(QStringLiteral("cxDBLookupComboBoxCustomerID"), customer);
+    fill(QStringLiteral("cxDBLookupComboBoxContractID"), order);
+    ASSERT_TRUE(screen().waitFor(Look::showing(name, mainWindow()).ofClass(QStringLiteral("QLabel")))) << fails();
+}
+
+void RetailYard::loadTheFirstLine(int sale, const QString &material, int pounds)
+{
+    ASSERT_NO_FATAL_FAILURE(typeIntoLineCell(0, QStringLiteral("Material ID"), material));
+    ASSERT_NO_FATAL_FAILURE(weigh(pounds));
+    press(QStringLiteral("cxButtonUpdateItemGross2"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return siteCount(saleLines(sale) + QStringLiteral(" AND material_code = '%1' AND gross = %2").arg(material).arg(pounds)) == 1; }, 20000))
+        << "the first line is not stored with its weight; " << screen().shownWindows().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saleValue(sale, QStringLiteral("gross")).toInt() == pounds; }, 20000))
+        << "the sale's only line gives the sale its gross";
+}
+
+void RetailYard::loadAnotherLine(int sale, int row, const QString &material, int pounds)
+{
+    const int tare = saleValue(sale, QStringLiteral("gross")).toInt();
+    pressOnNavigator(QStringLiteral("cxDBNavigatorTicketItem"), QStringLiteral("ButtonAppend"));
+    const QString copyValues = QStringLiteral("^Copy Values$");
+    ASSERT_TRUE(screen().waitForWindow(copyValues, 20000)) << fails();
+    ASSERT_TRUE(screen().click(Look::showing(QStringLiteral("Gross/Quantity -> Tare"), copyValues))) << fails();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ShownThing> choice = screen().probe().find(Look::showing(QStringLiteral("Gross/Quantity -> Tare"), copyValues));
+            return !choice.isEmpty() && choice.first().checked;
+        },
+        5000));
+    shot(QStringLiteral("copy-values"));
+    ASSERT_TRUE(screen().click(Look::named(QStringLiteral("cxButton1"), copyValues))) << fails(); // OK
+    ASSERT_TRUE(screen().waitUntilGone(copyValues)) << fails();
+    ASSERT_NO_FATAL_FAILURE(typeIntoLineCell(row, QStringLiteral("Material ID"), material));
+    ASSERT_NO_FATAL_FAILURE(weigh(pounds));
+    press(QStringLiteral("cxButtonUpdateItemGross2"));
+    // With several lines the operator is asked whether the sale's gross follows.
+    const std::optional<QString> question = screen().answerBox(QStringLiteral("^Confirm"), QStringLiteral("Yes"), 20000);
+    ASSERT_TRUE(question) << fails();
+    EXPECT_TRUE(question->contains(QStringLiteral("update the Gross weight for the current Sale too"))) << question->toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return siteCount(saleLines(sale) + QStringLiteral(" AND material_code = '%1' AND gross = %2 AND tare = %3").arg(material).arg(pounds).arg(tare)) == 1;
+        },
+        20000))
+        << "the line is not stored with its weights; " << screen().shownWindows().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saleValue(sale, QStringLiteral("gross")).toInt() == pounds; }, 20000));
+}
+
+void RetailYard::printTheSale(int sale)
+{
+    press(QStringLiteral("cxButtonPrint"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saleValue(sale, QStringLiteral("parent_serial_number")).toInt() == -2; }, 30000))
+        << "the sale is not completed; " << screen().shownWindows().toStdString();
+}
+
 void RetailYard::startTheProgram()
 {
     ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));

@@ -30,6 +30,30 @@ protected:
     bool postgres() const { return GetParam() == RetailEngine::PostgreSQL; }
     static QString mainWindow();
 
+    // The yard's first day: the program's first start and the screen's first opening (which makes
+    // the site's order tables), then the office's master data (enterTheYardsMasterData), which
+    // the program reads as it starts, and the screen opened again with the scale's weight.
+    void openTheYard();
+    virtual void enterTheYardsMasterData() = 0;
+
+    // A sale: the empty truck weighed in with New (the yard loads it, so its weight is the
+    // tare); the new sale's serial number.
+    void weighInTheEmptyTruck(int &sale);
+    // Who buys and for which order; the customer's name shows.
+    void fillTheSale(const QString &truck, const QString &customer, const QString &order, const QString &name);
+    // The first line's material, loaded and weighed with the line's Gross.
+    void loadTheFirstLine(int sale, const QString &material, int pounds);
+    // Another line on the item navigator: its tare is the line before's gross (Copy Values),
+    // its material loaded and weighed, and the sale's gross follows.
+    void loadAnotherLine(int sale, int row, const QString &material, int pounds);
+    // Print completes the sale; true once it is stored complete.
+    void printTheSale(int sale);
+    QString saleLines(int sale) const { return QStringLiteral("shipment_ticket_item WHERE parent_serial_number = %1").arg(sale); }
+    QVariant saleValue(int sale, const QString &column)
+    {
+        return siteValue(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = %2").arg(column).arg(sale));
+    }
+
     // The program's first start up to the home screen.
     void startTheProgram();
     // The program started again (not for the first time) up to the home screen.
