@@ -133,9 +133,10 @@ void RetailYard::loadTheFirstLine(int sale, const QString &material, int pounds)
     ASSERT_NO_FATAL_FAILURE(typeIntoLineCell(0, QStringLiteral("Material ID"), material));
     ASSERT_NO_FATAL_FAILURE(weigh(pounds));
     press(QStringLiteral("cxButtonUpdateItemGross2"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return siteCount(saleLines(sale) + QStringLiteral(" AND material_code = '%1' AND gross = %2").arg(material).arg(pounds)) == 1; }, 20000))
-        << "the first line is not stored with its weight; " << screen().shownWindows().toStdString();
+    const bool stored = QTest::qWaitFor(
+        [&] { return siteCount(saleLines(sale) + QStringLiteral(" AND material_code = '%1' AND gross = %2").arg(material).arg(pounds)) == 1; }, 20000);
+    shot(QStringLiteral("first-line"));
+    ASSERT_TRUE(stored) << "the first line is not stored with its weight; " << screen().shownWindows().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return saleValue(sale, QStringLiteral("gross")).toInt() == pounds; }, 20000))
         << "the sale's only line gives the sale its gross";
 }
