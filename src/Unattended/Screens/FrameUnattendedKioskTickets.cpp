@@ -4,6 +4,7 @@
 #include "Unattended/Screens/FrameUnattendedKiosk.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -12,6 +13,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Media/Screens/FrameIPCamera.h"
@@ -74,6 +77,14 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
         FStoredTicket.reset();
     try {
         if (!FStoredTicket) {
+            // A silent scale reads 0: a weighing with it would store a weight nobody saw.
+            if (!ScaleHasWeight()) {
+                TDMScaleSettings *settings = FDMScale->GetSettings();
+                Log(routine, QStringLiteral("The scale sends no weight."), settings ? settings->GetScaleName() : QString());
+                ShowNoScaleWeight();
+                SetSaveButtonsEnabled(true);
+                return 0;
+            }
             BeforeTicketWrite(operation);
             const int serial = write(tableName);
             if (serial <= 0) {
@@ -102,6 +113,11 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
         SetSaveButtonsEnabled(true);
         return FStoredTicket ? FStoredTicket->serialNumber : 0;
     }
+}
+
+bool TFrameUnattendedKiosk::ScaleHasWeight() const
+{
+    return !FDMScale->NoData || FDMScale->IsManualWeight();
 }
 
 void TFrameUnattendedKiosk::ForgetStoredTicket()
@@ -297,4 +313,12 @@ bool TFrameUnattendedKiosk::ReprintTicket(const QString &tableName, int serialNu
             QString::number(serialNumber));
         return false;
     }
+}
+
+void TFrameUnattendedKiosk::StoreTruckTare(const QString &truckId, qint32 tare, qint32 manualTare)
+{
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck SET tare = :tare, manual_tare = :manual_tare, "
+                       "tare_date = :tare_date WHERE truck_id = :truck_id"),
+        {tare, manualTare, QDateTime::currentDateTime(), truckId});
 }

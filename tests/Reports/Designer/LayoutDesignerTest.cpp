@@ -9,7 +9,7 @@
 
 #include <sys/mount.h>
 
-#include "../ReportFixture.h"
+#include "DesignerFixture.h"
 #include "support/Dialogs.h"
 #include "support/SmallDisk.h"
 #include "Platform/Report/Designer/DesignerCanvas.h"
@@ -24,33 +24,12 @@ namespace {
 
 QByteArray readAll(const QString &path)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
+    return ReadWholeFile(path);
 }
 
-class LayoutDesignerTest : public ReportFixture {
+class LayoutDesignerTest : public DesignerFixture {
 protected:
-    void SetUp() override
-    {
-        layoutFile = dir.filePath(QStringLiteral("ticket.fr3"));
-        ASSERT_TRUE(QFile::copy(ShippedLayout(QStringLiteral("default_ticket-2025.fr3")), layoutFile));
-        QFile::setPermissions(layoutFile, QFile::ReadOwner | QFile::WriteOwner);
-        original = readAll(layoutFile);
-        designer = std::make_unique<LayoutDesigner>(layoutFile);
-        designer->resize(1366, 768);
-        designer->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(designer.get()));
-        canvas = designer->currentCanvas();
-        ASSERT_NE(canvas, nullptr);
-    }
-
-    LayoutObject &object(const QString &name)
-    {
-        auto *o = dynamic_cast<LayoutObject *>(designer->document().layout().findComponent(name));
-        EXPECT_NE(o, nullptr) << name.toStdString();
-        return *o;
-    }
+    void SetUp() override { openDesigner(nullptr); }
 
     void drag(const QPoint &from, const QPoint &to)
     {
@@ -58,14 +37,6 @@ protected:
         QTest::mouseMove(canvas, from + (to - from) / 2);
         QTest::mouseMove(canvas, to);
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
-    }
-
-    void trigger(const char *action)
-    {
-        auto *a = designer->findChild<QAction *>(QString::fromLatin1(action));
-        ASSERT_NE(a, nullptr) << action;
-        ASSERT_TRUE(a->isEnabled()) << action;
-        a->trigger();
     }
 
     // Where the engine prints the object on the first page, over the ticket fixture.
@@ -88,10 +59,6 @@ protected:
         return {};
     }
 
-    QString layoutFile;
-    QByteArray original;
-    std::unique_ptr<LayoutDesigner> designer;
-    DesignerCanvas *canvas = nullptr;
 };
 
 TEST_F(LayoutDesignerTest, ADraggedObjectLandsOnTheGridAndTheSavedFileChangesOnlyItsPosition)
@@ -209,6 +176,38 @@ TEST_F(LayoutDesignerTest, ClosingWithChangesAsksAndSavesOnYes)
     EXPECT_FALSE(designer->isVisible());
     auto saved = LayoutReader::readFile(layoutFile);
     EXPECT_EQ(static_cast<LayoutObject *>(saved->findComponent(QStringLiteral("TicketTitle")))->top, 104);
+}
+
+} // namespace
+
+namespace {
+
+// A band's bottom edge dragged: its height goes to the grid and the bands below move with it.
+TEST_F(LayoutDesignerTest, ABandsBottomEdgeDraggedChangesItsHeightAndMovesTheBandsBelow)
+{
+    Band *data = designer->document().layout().findBand(QStringLiteral("MasterData1"));
+    Band *footer = designer->document().layout().findBand(QStringLiteral("PageFooter1"));
+    ASSERT_TRUE(data && footer);
+    const struct {
+        int dy;
+        double height, footerTop;
+    } cases[] = {{41, 636, 696}, {-13, 580, 640}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dy);
+        const QRectF edge = canvas->bandWidgetRect(*data);
+        const QPoint from(int(edge.left() + 200), int(edge.bottom()));
+        drag(from, from + QPoint(0, c.dy));
+        EXPECT_EQ(canvas->selectedBand(), data);
+        EXPECT_EQ(data->height, c.height);
+        EXPECT_EQ(footer->top, c.footerTop);
+        trigger("ActionSave");
+        auto saved = LayoutReader::readFile(layoutFile);
+        EXPECT_EQ(saved->findBand(QStringLiteral("MasterData1"))->height, c.height);
+        EXPECT_EQ(saved->findBand(QStringLiteral("PageFooter1"))->top, c.footerTop);
+        trigger("ActionUndo");
+        EXPECT_EQ(data->height, 594);
+        EXPECT_EQ(footer->top, 654);
+    }
 }
 
 } // namespace
