@@ -210,22 +210,28 @@ void RetailYard::putTheCameraWindowAside()
         return now && (now->topLeft() - aside).manhattanLength() < 40;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return where().has_value(); }, 30000)) << screen().shownWindows().toStdString();
-    // The window takes its remembered place a moment after it shows.
-    std::optional<QRect> settled;
-    QTest::qWaitFor([&] {
-        const std::optional<QRect> now = where();
-        const bool still = now && settled && *now == *settled;
-        settled = now;
-        QTest::qWait(500);
-        return still;
-    }, 10000);
-    for (int attempt = 0; attempt < 3 && !isAside(); ++attempt) {
+    // The window takes its remembered place a moment after it shows; on a busy machine the
+    // window manager may take a while to follow a drag, so the operator tries again.
+    const auto settle = [&] {
+        std::optional<QRect> settled;
+        int still = 0;
+        QTest::qWaitFor([&] {
+            const std::optional<QRect> now = where();
+            still = now && settled && *now == *settled ? still + 1 : 0;
+            settled = now;
+            QTest::qWait(400);
+            return still >= 2;
+        }, 15000);
+    };
+    settle();
+    for (int attempt = 0; attempt < 6 && !isAside(); ++attempt) {
         const std::optional<QRect> now = where();
         if (!now)
             break;
         const QPoint title(now->center().x(), now->top() - 9);
         computer->display().drag(title, title + (aside - now->topLeft()));
-        QTest::qWaitFor(isAside, 3000);
+        QTest::qWaitFor(isAside, 5000);
+        settle();
     }
     ASSERT_TRUE(isAside()) << "the camera window stays where it was";
 }
