@@ -211,3 +211,44 @@ TEST_F(LayoutDesignerTest, ABandsBottomEdgeDraggedChangesItsHeightAndMovesTheBan
 }
 
 } // namespace
+
+namespace {
+
+// An object let go over another band goes onto that band, in the file too.
+TEST_F(LayoutDesignerTest, AnObjectDraggedOntoAnotherBandMovesThereInTheFile)
+{
+    LayoutObject &title = object(QStringLiteral("TicketTitle"));
+    Band *footer = designer->document().layout().findBand(QStringLiteral("PageFooter1"));
+    ASSERT_NE(footer, nullptr);
+    const QPoint start = canvas->widgetRect(title).center().toPoint();
+    const QPoint end = canvas->bandWidgetRect(*footer).topLeft().toPoint() + QPoint(180, 8);
+    drag(start, end);
+    EXPECT_EQ(designer->document().bandOf(title), footer);
+    EXPECT_EQ(DesignerDocument::geometry(title), QRectF(0, 0, 360, 30));
+    trigger("ActionSave");
+
+    const QByteArray saved = readAll(layoutFile);
+    QByteArray moved;
+    for (const QByteArray &line : original.split('\n'))
+        if (line.contains(" Name=\"TicketTitle\""))
+            moved = line.trimmed();
+    ASSERT_FALSE(moved.isEmpty());
+    moved.replace("Top=\"100\"", "Top=\"0\"");
+    const qsizetype at = saved.indexOf(moved);
+    ASSERT_GE(at, 0) << saved.toStdString();
+    EXPECT_GT(at, saved.indexOf("Name=\"PrintedAt\""));
+    EXPECT_LT(at, saved.indexOf("</TfrxPageFooter>"));
+    EXPECT_EQ(saved.count(" Name=\"TicketTitle\""), 1);
+
+    // The engine prints it in the page footer, at the foot of the page.
+    EXPECT_GT(renderedRect(layoutFile, QStringLiteral("TicketTitle")).top(), 600);
+
+    trigger("ActionUndo");
+    EXPECT_NE(designer->document().bandOf(title), footer);
+    EXPECT_EQ(DesignerDocument::geometry(title), QRectF(0, 100, 360, 30));
+    trigger("ActionSave");
+    EXPECT_EQ(readAll(layoutFile).count(" Name=\"TicketTitle\""), 1);
+    EXPECT_LT(readAll(layoutFile).indexOf(" Name=\"TicketTitle\""), readAll(layoutFile).indexOf("</TfrxMasterData>"));
+}
+
+} // namespace

@@ -207,6 +207,22 @@ Band *DesignerCanvas::bandAt(const QPointF &widgetPos) const
     return nullptr;
 }
 
+// Objects of one band let go over another band go onto it, where they were let go.
+bool DesignerCanvas::moveToOtherBand(std::vector<std::pair<LayoutObject *, QRectF>> &changes, const QPointF &widgetPos)
+{
+    Band *target = bandAt(widgetPos);
+    Band *from = changes.empty() ? nullptr : bandOf(*changes.front().first);
+    if (!target || !from || target == from
+        || std::any_of(changes.begin(), changes.end(), [&](const auto &c) { return bandOf(*c.first) != from; }))
+        return false;
+    const QPointF shift = bandOrigin(*from) - bandOrigin(*target);
+    for (auto &[object, rect] : changes)
+        rect.moveTopLeft(QPointF(std::max(0.0, snap(rect.left() + shift.x())), std::max(0.0, snap(rect.top() + shift.y()))));
+    m_document.moveToBand(changes, *target);
+    update();
+    return true;
+}
+
 // A band's bottom edge under the mouse, a few pixels either side.
 Band *DesignerCanvas::bandEdgeAt(const QPointF &widgetPos) const
 {
@@ -495,6 +511,8 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent *event)
         const QRectF rect = DesignerDocument::geometry(*object);
         changes.emplace_back(object, drag == Drag::Move ? dragged(rect, delta, {}) : dragged(rect, {}, delta));
     }
+    if (drag == Drag::Move && moveToOtherBand(changes, event->position()))
+        return;
     m_document.setGeometries(changes, drag == Drag::Move ? tr("Move") : tr("Resize"));
     update();
 }

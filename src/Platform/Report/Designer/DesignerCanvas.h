@@ -80,6 +80,7 @@ private:
     Band *bandAt(const QPointF &widgetPos) const;
     Band *bandEdgeAt(const QPointF &widgetPos) const;
     void setBandHeight(Band &band, double height);
+    bool moveToOtherBand(std::vector<std::pair<LayoutObject *, QRectF>> &changes, const QPointF &widgetPos);
     QPointF layoutPoint(const Band &band, const QPointF &widgetPos) const; // on the band, snapped
     void pruneSelection();
     void reshapeSelection(const std::function<void(QRectF &, const QRectF &)> &reshape, const QString &what);
