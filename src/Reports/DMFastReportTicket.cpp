@@ -14,6 +14,7 @@
 #include "Platform/Report/Layout.h"
 #include "Platform/Report/LayoutReader.h"
 #include "Platform/Report/PreviewControl.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/ShellOpen.h"
@@ -54,15 +55,6 @@ TDMFastReportTicket::FileOpener &fileOpener()
     static TDMFastReportTicket::FileOpener opener = [](const QString &fileName) { return Sys::OpenFile(fileName); };
     return opener;
 }
-
-// Restores the cursor however the work ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QString SettingsFileOf(const QString &layoutFile)
 {
@@ -343,19 +335,14 @@ void TDMFastReportTicket::ActionReportSettingsExecute()
 
 void TDMFastReportTicket::ActionReportDesignerExecute()
 {
-    // The layout editor is a program of its own: the desktop opens the file in the editor it
-    // keeps for the type, and the file is read again for what was saved.
+    // The designer works on the report with its data; the file it leaves, saved under this name
+    // or another, is read again.
     ActionReportDesigner->setChecked(true);
     struct Uncheck {
         QAction *action;
         ~Uncheck() { action->setChecked(false); }
     } uncheck{ActionReportDesigner};
-    {
-        WaitCursor cursor;
-        if (!ReportFileName.isEmpty())
-            fileOpener()(ReportFileName);
-    }
-    const QString fileName = frxReport1->fileName().isEmpty() ? ReportFileName : frxReport1->fileName();
+    const QString fileName = ReportFileName.isEmpty() ? ReportFileName : Report::LayoutDesigner::Design(ReportFileName, frxReport1);
     LoadReport(fileName);
 }
 

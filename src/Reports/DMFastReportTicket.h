@@ -108,8 +108,8 @@ public:
     Ui::FileDialog *OpenDialog = nullptr;
     Ui::FileDialog *SaveDialog = nullptr;
 
-    // Opens a file in the desktop's program for its type (the layout editor, the settings
-    // editor); tests replace it.
+    // Opens a file in the desktop's program for its type (the layout's settings file); tests
+    // replace it.
     using FileOpener = std::function<bool(const QString &fileName)>;
     static void SetFileOpener(FileOpener opener);
 

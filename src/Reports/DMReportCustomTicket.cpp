@@ -181,7 +181,7 @@ void TDMReportCustomTicket::DesignTicket(const QString &tableName, int serialNum
     if (TicketFormatFile.isEmpty())
         throw VdError(QStringLiteral("No Ticket Format file name is set."));
     // The file last opened or saved in the designer is the ticket format from now on.
-    LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile));
+    LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile, frxReport1));
 }
 
 // ---- Selection and printing ----

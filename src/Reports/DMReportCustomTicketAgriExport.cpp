@@ -91,5 +91,5 @@ void TDMReportCustomTicketAgri::DesignTicket(const QString &tableName, int seria
     if (!QFileInfo(TicketFormatFile).isFile())
         throw VdError(QStringLiteral("The Ticket Format file \"%1\" does not exist.").arg(QDir::toNativeSeparators(TicketFormatFile)));
     // The file last opened or saved in the designer is the ticket format from now on.
-    LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile));
+    LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile, frxReport1));
 }

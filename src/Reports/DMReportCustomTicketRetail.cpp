@@ -148,7 +148,7 @@ void TDMReportCustomTicketRetail::DesignTicket(const QString &tableName)
     FDQueryTicket->macroByName(TableName).setAsIdentifier(tableName);
     FDQueryTicket->open();
     // The file last opened or saved in the designer is the ticket format from now on.
-    LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile));
+    LoadTicketFormat(Report::LayoutDesigner::Design(TicketFormatFile, frxReportTicketRetail));
 }
 
 // ---- selection ----

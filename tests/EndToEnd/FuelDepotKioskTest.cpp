@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -79,6 +80,15 @@ protected:
         for (const QString &row : rows)
             siteFile().execSQL(row);
         pdfs = [pdfFolder] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
+        // The depot's own queries, which the kiosk keeps open while it runs; one of them is named
+        // so that no query may carry its name.
+        const QString monitored = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("SQL/DMFolderMonitor"));
+        ASSERT_TRUE(QDir().mkpath(monitored));
+        for (const char *name : {"Depot_Loads.sql", "Depot Loads.sql"}) {
+            QFile file(QDir(monitored).filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("SELECT serial_number, truck_id, tare FROM shipment_ticket &where_clause\n");
+        }
         // The program reads this computer's printer rows as it starts.
         computer->stop();
         ASSERT_TRUE(computer->start()) << computer->error().toStdString();
@@ -138,6 +148,12 @@ TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
     // The office has entered its carrier, customer, order and load numbers.
     ASSERT_NO_FATAL_FAILURE(seedDepot());
     ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    // The file whose name is no query's is refused by name; the other is read and kept.
+    const std::optional<QString> refused = screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 30000);
+    ASSERT_TRUE(refused.has_value()) << screen.why().toStdString();
+    EXPECT_TRUE(refused->startsWith(QStringLiteral("Depot Loads.sql must be renamed"))) << refused->toStdString();
+    EXPECT_FALSE(refused->contains(QStringLiteral("Depot_Loads"))) << refused->toStdString();
+    EXPECT_FALSE(screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("Close"), 2000).has_value()) << "a second file was refused";
     ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."))) << screen.why().toStdString();
     shot(QStringLiteral("zero"));
 

@@ -178,6 +178,24 @@ protected:
                 files << day + "/" + file;
         return files;
     }
+    // The fields of one CSV line: split at the commas outside quotes, the quotes taken off.
+    static QStringList csvFields(const QByteArray &line)
+    {
+        QStringList fields;
+        QString field;
+        bool quoted = false;
+        for (const QChar c : QString::fromUtf8(line).trimmed()) {
+            if (c == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (c == QLatin1Char(',') && !quoted) {
+                fields << field;
+                field.clear();
+            } else
+                field += c;
+        }
+        fields << field;
+        return fields;
+    }
     int tickets(const QString &where) { return siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE ") + where).toInt(); }
     // From the Zero page at 0 to T200's Operation page by touch.
     void toT200sOperationPage()
@@ -228,7 +246,21 @@ TEST_P(HalvenrowKioskRoad, ACardTruckPrintsAtOnceAndATouchTruckWeighsInAndOut)
         const QList<QByteArray> lines = csv.readAll().split('\n');
         ASSERT_EQ(lines.size(), 3);
         EXPECT_TRUE(lines[0].startsWith("\"serial_number\",\"ticket_number\""));
-        EXPECT_TRUE(lines[1].contains(",T100,")) << lines[1].toStdString();
+        // The copy is the stored ticket, column by column.
+        const QStringList header = csvFields(lines[0]);
+        const QStringList values = csvFields(lines[1]);
+        ASSERT_EQ(values.size(), header.size()) << lines[1].toStdString();
+        const auto column = [&](const char *name) { return values.value(int(header.indexOf(QLatin1String(name)))); };
+        const int serial = siteScalar(QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE truck_id = 'T100'")).toInt();
+        EXPECT_EQ(column("serial_number"), QString::number(serial));
+        EXPECT_EQ(column("ticket_number"), siteScalar(QStringLiteral("SELECT ticket_number FROM shipment_ticket WHERE serial_number = %1").arg(serial)).toString());
+        EXPECT_EQ(column("truck_id"), QStringLiteral("T100"));
+        EXPECT_EQ(column("customer_id"), QStringLiteral("C01"));
+        EXPECT_EQ(column("contract_id"), QStringLiteral("O-17"));
+        EXPECT_EQ(column("zone"), QStringLiteral("Z1"));
+        for (const auto &[name, pounds] : {std::pair{"gross", 40000}, std::pair{"tare", 16000}, std::pair{"net", 24000}})
+            EXPECT_EQ(QString(column(name)).remove(QLatin1Char(',')).toDouble(), pounds) << name << ": " << column(name).toStdString();
+        EXPECT_TRUE(lines[2].isEmpty()) << "the file ends with its row";
     }
 
     // Back at the Zero page, which says the operation is done.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Devices/DMScale.h"
+#include "IndicatorProcess.h"
 #include "Devices/DMScaleSettings.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Field.h"
@@ -12,7 +13,9 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/DataFolder.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestEnvironment.h"
 
 void PointTheScaleAt(const QString &device)
 {
@@ -64,4 +67,16 @@ std::unique_ptr<Data::Connection> OpenTheSiteFile()
     connection->params().setValue(QStringLiteral("Database"), QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Vendrel.sqlite")));
     connection->open();
     return connection;
+}
+
+QString PrepareASiteComputer(const QString &folder, IndicatorProcess &indicator, int pounds, const ScratchDatabase &database)
+{
+    TestEnvironment::usePrivateHome(folder);
+    PrepareTestDataFolder();
+    if (!indicator.start(pounds, folder + QStringLiteral("/ttyScale")))
+        return indicator.error();
+    PointTheScaleAt(indicator.device());
+    WeighTrucksInAndOut();
+    UseTheServerDatabase(database);
+    return QString();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+class IndicatorProcess;
 class ScratchDatabase;
 namespace Data {
 class Connection;
@@ -18,3 +19,7 @@ void UseTheServerDatabase(const ScratchDatabase &database);
 // The site's embedded database file, on a connection of the test's own (as another computer
 // would write to it).
 std::unique_ptr<Data::Connection> OpenTheSiteFile();
+// A computer of a site on the server database that never ran the program: its home folder
+// with the data folder, its indicator on a link in that folder playing the weight, the scale
+// pointed at it and trucks weighed in and out. Empty, or why it could not be made.
+QString PrepareASiteComputer(const QString &folder, IndicatorProcess &indicator, int pounds, const ScratchDatabase &database);

@@ -59,12 +59,8 @@ protected:
     void setUpComputer(std::unique_ptr<OfficeComputer> &computer, const QString &name, IndicatorProcess &indicator)
     {
         const QString folder = home.filePath(QStringLiteral("scale-house-") + name);
-        TestEnvironment::usePrivateHome(folder);
-        PrepareTestDataFolder();
-        ASSERT_TRUE(indicator.start(14000, folder + QStringLiteral("/ttyScale"))) << indicator.error().toStdString();
-        PointTheScaleAt(indicator.device());
-        WeighTrucksInAndOut();
-        UseTheServerDatabase(*scratch);
+        const QString refused = PrepareASiteComputer(folder, indicator, 14000, *scratch);
+        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
         computer = std::make_unique<OfficeComputer>(name, folder);
         ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
     }

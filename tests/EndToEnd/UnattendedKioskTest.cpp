@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QImage>
 #include <iostream>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Devices/ToolProcess.h"
+#include "Media/DMRVMedia.h"
+#include "support/CameraSimulator.h"
 #include "support/DataFolder.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
@@ -61,7 +64,8 @@ protected:
             settings.IODeviceIPAddress = QStringLiteral("127.0.0.1:") + listen.mid(7);
             settings.Save();
         }
-        ASSERT_TRUE(indicator.start(5000)) << indicator.error().toStdString();
+        // The scale reads a name that stays when the indicator is unplugged and plugged in again.
+        ASSERT_TRUE(indicator.start(5000, scaleLink())) << indicator.error().toStdString();
         PointTheScaleAt(indicator.device());
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
         if (test.find("UnattendedMode") != std::string::npos)
@@ -92,15 +96,32 @@ protected:
             ASSERT_NO_FATAL_FAILURE(siteExec(row));
     }
 
+    QString scaleLink() const { return home.filePath(QStringLiteral("ttyScale")); }
+
     // What a weighing needs that the first start does not make: the terminal in its own window
-    // with Weigh In, a card reader (a simulator sending each card once) and a print queue.
+    // with Weigh In, a card reader (a simulator sending each card once), the scale's camera (a
+    // simulator serving snapshots on loopback) and a print queue.
     void prepareTheWeighing()
     {
         {
             TWeighOutSettings settings;
             settings.UnattendedNewWindow = true;
+            settings.IPCameraCaptureEnabled = true;
             settings.SetAllowInOut(true);
             settings.Save();
+        }
+        camera = std::make_unique<CameraSimulator>(QStringList{QStringLiteral("--http-listen"), QStringLiteral("0"), QStringLiteral("--colour"),
+                                                               QStringLiteral("#20c020"), QStringLiteral("--label"), QStringLiteral("Scale 1")});
+        ASSERT_TRUE(camera->running()) << camera->errors().toStdString();
+        {
+            TDMRVMedia rows;
+            Data::Dataset *cameras = rows.QueryIPCameraGeneral;
+            cameras->append();
+            cameras->edit();
+            cameras->fieldByName(QStringLiteral("device_type"))->setAsInteger(5);
+            cameras->fieldByName(QStringLiteral("url"))->setAsString(camera->httpUrl());
+            cameras->fieldByName(QStringLiteral("enabled"))->setAsInteger(1);
+            cameras->post();
         }
         reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
         const QString pty = reader->lineStarting(QStringLiteral("PTY "), 5000).mid(4);
@@ -170,7 +191,47 @@ protected:
         return lines;
     }
 
+    // The snapshots stored with a ticket, each a picture mostly of the camera's green.
+    QList<QImage> snapshotsOf(const QString &truck)
+    {
+        const int serial = siteScalar(QStringLiteral("SELECT MAX(serial_number) FROM shipment_ticket WHERE truck_id = '%1'").arg(truck)).toInt();
+        const int count = siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket_attachment WHERE serial_number = %1").arg(serial)).toInt();
+        QList<QImage> pictures;
+        for (int row = 0; row < count; ++row) {
+            const QByteArray bytes = siteScalar(QStringLiteral("SELECT attachment_data FROM shipment_ticket_attachment WHERE serial_number = %1 "
+                                                               "ORDER BY row_id LIMIT 1 OFFSET %2")
+                                                    .arg(serial)
+                                                    .arg(row))
+                                         .toByteArray();
+            pictures << QImage::fromData(bytes, "JPEG");
+        }
+        return pictures;
+    }
+    static bool cameraGreen(const QImage &picture)
+    {
+        if (picture.isNull())
+            return false;
+        const QColor colour = picture.pixelColor(picture.width() / 2, 4);
+        return colour.green() > 150 && colour.red() < 100 && colour.blue() < 100;
+    }
+    // The process log (Ctrl+Alt+L) holds a row with that text.
+    bool processLogShows(const QString &text)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const auto rows = computer->screen().probe().rows(QStringLiteral("cxGridLogDBTableView1"), Kiosk);
+                if (!rows)
+                    return false;
+                for (const QStringList &row : rows->rows)
+                    if (row.join(QLatin1Char('|')).contains(text))
+                        return true;
+                return false;
+            },
+            10000);
+    }
+
     const QString Queue = QStringLiteral("Kiosk_Printer");
+    std::unique_ptr<CameraSimulator> camera;
     std::unique_ptr<ScratchDatabase> database;
     std::unique_ptr<Tool> module;
     std::unique_ptr<Tool> reader;
@@ -276,11 +337,18 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
     QTest::qWait(800);
     ASSERT_TRUE(indicator.playWeight(14000));
     shot(QStringLiteral("window-vehicle-type"));
-    // The reader opens at the vehicle timer's tick once the truck stands on the scale.
-    QTest::qWait(6000);
+    // The reader opens at the vehicle timer's tick once the truck stands on the scale; the
+    // green lamp waves the truck on meanwhile.
+    const QStringList waiting = outputsWithin(6000);
+    ASSERT_FALSE(waiting.isEmpty());
+    EXPECT_EQ(waiting.last(), "OUTPUTS 0x04") << waiting.join(", ").toStdString();
     reader->writeLine("\\x020012345678\\r\\n");
     ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
     shot(QStringLiteral("window-card-operation"));
+    // The card is read: red, the truck stays put while it weighs.
+    const QStringList identified = outputsWithin(1500);
+    ASSERT_FALSE(identified.isEmpty()) << "no lamp changed at the card";
+    EXPECT_EQ(identified.last(), "OUTPUTS 0x01") << identified.join(", ").toStdString();
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh In"), Kiosk))) << screen.why().toStdString();
     ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
     EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("T100"), Kiosk)).has_value()) << "the card's truck is the one chosen";
@@ -300,6 +368,10 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk)).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("window-weighed-in"));
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T100' AND parent_serial_number = -1 AND tare = 14000")).toInt(), 1);
+    // The camera's snapshot of the weigh-in is stored with the ticket.
+    const QList<QImage> weighInShots = snapshotsOf(QStringLiteral("T100"));
+    ASSERT_EQ(weighInShots.size(), 1);
+    EXPECT_TRUE(cameraGreen(weighInShots.first()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job";
 
     // Back at the Zero page the green lamp flashes until the scale is at 0.
@@ -321,8 +393,68 @@ TEST_P(UnattendedKioskRoad, ACardTruckWeighsInAndOutInTheTerminalsOwnWindow)
                                         "AND parent_serial_number = -2")).toInt(),
               1);
     EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1);
+    // The weigh-out adds its own snapshot to the ticket's.
+    const QList<QImage> ticketShots = snapshotsOf(QStringLiteral("T100"));
+    EXPECT_EQ(ticketShots.size(), 2);
+    for (const QImage &picture : ticketShots)
+        EXPECT_TRUE(cameraGreen(picture));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pdfs().size() >= 1 && cups->completedJobs(Queue) >= 2; }, 60000))
         << cups->completedJobs(Queue) << " jobs";
+}
+
+// A card the yard never issued leaves the driver where he was and says so in the process log;
+// the indicator unplugged on the Print page is told there, stores nothing, and once it is
+// plugged in again the truck weighs in once.
+TEST_P(UnattendedKioskRoad, AnUnknownCardIsRefusedAndAnUnpluggedIndicatorWeighsNothing)
+{
+    ProbedScreen &screen = computer->screen();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(screen.click(Look::showing(Kiosk, MainWindowTitle()), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 15000)) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));
+    ASSERT_TRUE(indicator.playWeight(14000));
+    QTest::qWait(6000);
+    reader->writeLine("\\x020099999999\\r\\n");
+    QTest::qWait(3000);
+    EXPECT_TRUE(pageShown(QStringLiteral("Select a Vehicle Type"), 1000)) << "the unknown card moved the wizard";
+    EXPECT_FALSE(pageShown(QStringLiteral("Select an Operation"), 500));
+    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
+    EXPECT_TRUE(processLogShows(QStringLiteral("Card Not Found|0099999999"))) << "the refusal is not in the process log";
+    shot(QStringLiteral("unknown-card"));
+    ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("ctrl+alt+l")));
+
+    // The driver goes on by touch.
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Vehicle Type: Tandem"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Truck"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T-102"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonNext"), Kiosk)));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Weigh In"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Tap the Print button to print a ticket"))) << screen.why().toStdString();
+
+    // Unplugged: the weight display goes blank and Print is refused with the terminal's words.
+    indicator.stop();
+    const auto gauge = [&] {
+        const QList<ShownThing> found = screen.probe().find(Look::named(QStringLiteral("dxGaugeControl1"), Kiosk));
+        return found.isEmpty() ? QStringLiteral("(not shown)") : found.first().text.trimmed();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gauge().isEmpty(); }, 15000)) << "the display still shows " << gauge().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    EXPECT_TRUE(screen.waitFor(Look::containing(QStringLiteral("The scale is not sending a weight."), Kiosk)).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("unplugged"));
+    QTest::qWait(1000);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 0) << "a ticket without a weight was stored";
+
+    // Plugged in again: the scale opens its line anew, and Print weighs the truck in once.
+    ASSERT_TRUE(indicator.start(14000, scaleLink())) << indicator.error().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gauge() == QStringLiteral("14000"); }, 20000)) << "the display shows " << gauge().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("plugged-in-again"));
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1);
+    EXPECT_EQ(siteScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T-102' AND tare = 14000 AND parent_serial_number = -1")).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UnattendedKioskRoad, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL), KioskEngineName);

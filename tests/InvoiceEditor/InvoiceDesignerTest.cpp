@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 
@@ -6,6 +7,8 @@
 #include "MasterData/TicketEditors/TicketNumberTileScreen.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Tickets/Data/DMTicketNumber.h"
+#include "Platform/Report/Designer/DataTree.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "support/DesignerCloser.h"
 #include "support/FileDialogAnswer.h"
 
@@ -114,10 +117,23 @@ TEST_P(InvoiceDesignerTest, TicketTablesDesignTheTablesHighestInvoiceAndTakeALay
 TEST_P(InvoiceDesignerTest, TicketTablesOpenTheProgramsDesignerOnTheTablesLayout)
 {
     InvoiceReport::InvoiceDesigner() = {};
-    DesignerCloser closer;
+    // The designer works on the invoice module's report: its data tree holds the invoice's fields.
+    QStringList invoiceFields;
+    DesignerCloser closer([&](Report::LayoutDesigner &designer) {
+        for (const auto &[name, fields] : designer.dataTree()->datasets())
+            if (name == "Invoice")
+                invoiceFields = fields;
+        if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots)) {
+            designer.resize(1366, 768);
+            designer.dataTree()->expandAll();
+            QApplication::processEvents();
+            designer.grab().save(QDir(shots).filePath("designer-invoice-editor.png"));
+        }
+    });
     openTicketTables();
     tables->cxButtonInvoiceDesigner->click();
     EXPECT_EQ(closer.opened(), QStringList{tableLayout});
+    EXPECT_TRUE(invoiceFields.contains("invoice_number")) << invoiceFields.join(',').toStdString();
     EXPECT_EQ(registerRows()->state(), Data::DatasetState::Browse) << "the same file stays the format";
 }
 

@@ -271,6 +271,27 @@ TEST_P(TerminalWeighing, AWriteThatStoresNothingPrintsNothingAndTellsTheDriver)
     EXPECT_GT(failures.at(0).size(), QStringLiteral("FinishOnePass()|The ticket was not stored.|").size()) << "with the engine's message";
 }
 
+// The indicator unplugged on the Print page: the scale reads 0 from then on, which is no weight
+// to store.
+TEST_P(TerminalWeighing, AScaleThatStopsSendingRefusesPrintAndTellsTheDriver)
+{
+    printerRow();
+    open();
+    toPrintPage("T2", frame->cxButtonWeighIn);
+    weigh(14000);
+    indicator.stop();
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->NoData; }, 10000)) << "the scale did not time out";
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "nothing is stored";
+    EXPECT_TRUE(jobsSettleAt(0)) << "nothing is printed";
+    EXPECT_EQ(frame->LastSerialNumber(), 0);
+    EXPECT_EQ(printMessage(), "The scale is not sending a weight.\r\n\r\nPlease see the scale office.");
+    EXPECT_EQ(page(), Page::PagePrint);
+    for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
+        EXPECT_TRUE(button(kind)->isEnabled()) << int(kind);
+    EXPECT_EQ(frameLog("FinishWeighIn()"), QStringList{"FinishWeighIn()|The scale sends no weight.|Scale 1|"}) << frameLogText().c_str();
+}
+
 TEST_P(TerminalWeighing, PrintAgainAfterAPrinterFailurePrintsTheStoredRowAndWritesNothing)
 {
     // A table caption no file may be named after fails the PDF after the row is stored.

@@ -68,6 +68,29 @@ TEST_P(TerminalWindow, ClosingHidesTheWindowAndClosesTheScaleAndShowingItAgainWa
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
 }
 
+// The staff's F11 during a driver's operation changes the window, not the operation.
+TEST_P(TerminalWindow, FullScreenAndBackKeepTheDriversPage)
+{
+    makeWindow();
+    QFile::remove(settingsFile());
+    window->show();
+    ASSERT_TRUE(WaitFor([&] { return terminal()->ScaleModule()->IsPortOpen(); }, 5000));
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(WaitFor([&] { return terminal()->dxWizardControl1->activePageIndex() == Page::PageVehicleType; }, 5000));
+    window->ActionViewFullScreen->trigger();
+    ASSERT_TRUE(WaitFor([&] { return window->isVisible() && (window->windowFlags() & Qt::FramelessWindowHint); }, 5000));
+    EXPECT_FALSE(terminal()->WaitingForZero());
+    EXPECT_EQ(terminal()->dxWizardControl1->activePageIndex(), Page::PageVehicleType);
+    // The scale 5000 lb would hold a new wait for zero: none started.
+    ASSERT_TRUE(indicator.playWeight(5000));
+    window->ActionViewFullScreen->trigger();
+    ASSERT_TRUE(WaitFor([&] { return window->isVisible() && !(window->windowFlags() & Qt::FramelessWindowHint); }, 5000));
+    WaitFor([] { return false; }, 500);
+    EXPECT_FALSE(terminal()->WaitingForZero());
+    EXPECT_EQ(terminal()->dxWizardControl1->activePageIndex(), Page::PageVehicleType);
+    EXPECT_TRUE(terminal()->ScaleModule()->IsPortOpen());
+}
+
 TEST_P(TerminalWindow, StayOnTopOnlyTicksItsMark)
 {
     makeWindow();

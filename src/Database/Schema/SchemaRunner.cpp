@@ -86,6 +86,14 @@ QStringList createdObjectDrops(const QStringList &statements)
     return drops;
 }
 
+// A file system stamps a change with the time of its coarse clock, so two changes within one tick
+// leave the same stamp. A stamp is only trusted as "nothing changed since" once it lies well before
+// the moment the cached copy was taken.
+bool stampSettled(const QDateTime &modified, const QDateTime &takenAt)
+{
+    return takenAt.isValid() && modified.addSecs(2) <= takenAt;
+}
+
 } // namespace
 
 TSchemaRunner::TSchemaRunner(Data::Connection &connection, ShowError showError, Announce announce, EnsureRegister ensureRegister,
@@ -155,7 +163,8 @@ const TSchemaScript &TSchemaRunner::cachedScript(const QString &path, const QStr
     const QFileInfo info(path);
     CachedScript &cached = m_scripts[path];
     if (cached.size != info.size() || cached.script.modified.toSecsSinceEpoch() != info.lastModified().toSecsSinceEpoch()
-        || cached.script.fileName != shownName) {
+        || cached.script.fileName != shownName || !stampSettled(info.lastModified(), cached.readAt)) {
+        cached.readAt = QDateTime::currentDateTime();
         cached.script = ReadScript(path, shownName);
         cached.size = info.size();
     }
@@ -169,7 +178,8 @@ QStringList TSchemaRunner::ScriptNames(const QString &folder, const QString &hea
         return {};
     Listing &listing = m_listings[folderInfo.absoluteFilePath()];
     const QDateTime modified = folderInfo.lastModified();
-    if (listing.folderModified != modified || !listing.folderModified.isValid()) {
+    if (listing.folderModified != modified || !modified.isValid() || !stampSettled(modified, listing.listedAt)) {
+        listing.listedAt = QDateTime::currentDateTime();
         listing.names = QDir(folder).entryList(QDir::Files);
         listing.folderModified = modified;
     }

@@ -108,11 +108,13 @@ private:
 
     struct Listing {
         QDateTime folderModified;
+        QDateTime listedAt;
         QStringList names;
     };
     QHash<QString, Listing> m_listings;
     struct CachedScript {
         qint64 size = -1;
+        QDateTime readAt;
         TSchemaScript script;
     };
     QHash<QString, CachedScript> m_scripts;

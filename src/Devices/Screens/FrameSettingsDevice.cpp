@@ -23,6 +23,7 @@
 
 #include "Devices/DMPort.h"
 #include "Devices/DMPortSettings.h"
+#include "Devices/Screens/DeviceServerTab.h"
 #include "Devices/Screens/ListChoiceDelegate.h"
 #include "Devices/Screens/PortDataLog.h"
 #include "Devices/ScaleFields.h"
@@ -481,71 +482,24 @@ QWidget *TFrameSettingsDevice::buildConditionsTab()
     cxGridStatusConditions->verticalHeader()->hide();
     ignoreInsertAndDelete(cxGridStatusConditions);
     layout->addWidget(cxGridStatusConditions);
-    auto *buttons = new QHBoxLayout;
-    auto button = [&](const QString &caption, const std::function<void()> &handler) {
-        auto *b = new QToolButton;
-        b->setText(caption);
-        connect(b, &QToolButton::clicked, this, handler);
-        buttons->addWidget(b);
-    };
-    button(QStringLiteral("New"), [conditions] { conditions->append(); });
-    button(QStringLiteral("Delete"), [conditions] { if (!conditions->isEmpty()) conditions->deleteRecord(); });
-    button(QStringLiteral("Save"), [conditions] { conditions->checkBrowseMode(); });
-    button(QStringLiteral("Cancel"), [conditions] { conditions->cancel(); });
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(DatasetEditButtons(this, conditions, QStringLiteral("New")));
     return tab;
 }
 
 QWidget *TFrameSettingsDevice::buildServerTab()
 {
-    auto *tab = new QWidget;
-    auto *layout = new QVBoxLayout(tab);
-    dxLayoutGroupHTTPServer = new QGroupBox(QStringLiteral("HTTP Server"));
-    dxLayoutGroupHTTPServer->setObjectName(QStringLiteral("dxLayoutGroupHTTPServer"));
-    auto *httpForm = new QFormLayout(dxLayoutGroupHTTPServer);
-    dxLayoutItemServerPort = new QLineEdit;
-    dxLayoutItemServerPort->setObjectName(QStringLiteral("dxLayoutItemServerPort"));
-    link(dxLayoutItemServerPort, DataSourceServer, "port");
-    httpForm->addRow(QStringLiteral("Port:"), dxLayoutItemServerPort);
-    dxLayoutItemServerUpdateInterval = new QSpinBox;
-    dxLayoutItemServerUpdateInterval->setObjectName(QStringLiteral("dxLayoutItemServerUpdateInterval"));
-    dxLayoutItemServerUpdateInterval->setRange(0, 60000);
-    dxLayoutItemServerUpdateInterval->setSingleStep(1000);
-    link(dxLayoutItemServerUpdateInterval, DataSourceServer, "update_interval");
-    httpForm->addRow(QStringLiteral("Update interval:"), dxLayoutItemServerUpdateInterval);
-    auto *linkRow = new QHBoxLayout;
-    dxFormattedLabel1 = new Ui::MarkupLabel;
-    dxFormattedLabel1->setObjectName(QStringLiteral("dxFormattedLabel1"));
-    cxButton2 = new QToolButton;
-    cxButton2->setObjectName(QStringLiteral("cxButton2"));
-    cxButton2->setText(QStringLiteral("Copy"));
-    cxButton2->setToolTip(QStringLiteral("Copy IP address"));
-    connect(cxButton2, &QToolButton::clicked, this, [this] { QApplication::clipboard()->setText(Module->GetIPAddressText()); });
-    linkRow->addWidget(dxFormattedLabel1);
-    linkRow->addWidget(cxButton2);
-    linkRow->addStretch();
-    httpForm->addRow(QStringLiteral("Link:"), linkRow);
-    layout->addWidget(dxLayoutGroupHTTPServer);
-    auto *udp = new QGroupBox(QStringLiteral("UDP Client"));
-    udp->setObjectName(QStringLiteral("dxLayoutGroupUDPClient"));
-    auto *udpForm = new QFormLayout(udp);
-    dxLayoutItemUDPHost = new QLineEdit;
-    dxLayoutItemUDPHost->setObjectName(QStringLiteral("dxLayoutItemUDPHost"));
-    link(dxLayoutItemUDPHost, DataSourceUDPClient, "ip_address");
-    udpForm->addRow(QStringLiteral("Host:"), dxLayoutItemUDPHost);
-    dxLayoutItemUDPPort = new QLineEdit;
-    dxLayoutItemUDPPort->setObjectName(QStringLiteral("dxLayoutItemUDPPort"));
-    link(dxLayoutItemUDPPort, DataSourceUDPClient, "port");
-    udpForm->addRow(QStringLiteral("Port:"), dxLayoutItemUDPPort);
-    auto *enabled = new QCheckBox(QStringLiteral("UDP Client enabled"));
-    enabled->setObjectName(QStringLiteral("dxLayoutItemUDPClientEnabled"));
-    link(enabled, DataSourceUDPClient, "enabled")->setCheckValues(QStringLiteral("1"), QStringLiteral("0"));
-    udpForm->addRow(QString(), enabled);
-    layout->addWidget(udp);
-    layout->addStretch();
+    const TDeviceServerTab parts = BuildDeviceServerTab(
+        this, [this](QWidget *editor, Data::DataSource *source, const char *field) { return link(editor, source, field); }, DataSourceServer,
+        DataSourceUDPClient, [this] { return Module->GetIPAddressText(); });
+    dxLayoutGroupHTTPServer = parts.HttpServer;
+    dxLayoutItemServerPort = parts.ServerPort;
+    dxLayoutItemServerUpdateInterval = parts.ServerUpdateInterval;
+    dxFormattedLabel1 = parts.ServerLink;
+    cxButton2 = parts.CopyAddress;
+    dxLayoutItemUDPHost = parts.UdpHost;
+    dxLayoutItemUDPPort = parts.UdpPort;
     m_lockOut << dxLayoutItemServerPort << dxLayoutItemServerUpdateInterval;
-    return tab;
+    return parts.Tab;
 }
 
 // ---- reactions ----

@@ -25,6 +25,7 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
+#include "Devices/Screens/DeviceServerTab.h"
 #include "Devices/Screens/ListChoiceDelegate.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
@@ -481,62 +482,20 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     connect(Settings()->QueryScaleCondition, &Data::Dataset::afterOpen, this, captions);
     grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grid);
-    auto *buttons = new QHBoxLayout;
-    Data::Dataset *conditions = Settings()->QueryScaleCondition;
-    auto button = [&](const QString &caption, const std::function<void()> &handler) {
-        auto *b = new QToolButton;
-        b->setText(caption);
-        connect(b, &QToolButton::clicked, this, handler);
-        buttons->addWidget(b);
-    };
-    button(QStringLiteral("Add"), [conditions] { conditions->append(); });
-    button(QStringLiteral("Delete"), [conditions] { if (!conditions->isEmpty()) conditions->deleteRecord(); });
-    button(QStringLiteral("Save"), [conditions] { conditions->checkBrowseMode(); });
-    button(QStringLiteral("Cancel"), [conditions] { conditions->cancel(); });
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(DatasetEditButtons(this, Settings()->QueryScaleCondition, QStringLiteral("Add")));
     return tab;
 }
 
 QWidget *TFrameSettingsScale::buildServerTab()
 {
-    auto *tab = new QWidget;
-    auto *layout = new QVBoxLayout(tab);
-    auto *http = new QGroupBox(QStringLiteral("HTTP Server"));
-    auto *httpForm = new QFormLayout(http);
-    serverPort = new QLineEdit;
-    link(serverPort, DMScale->DataSourceScaleServer, "port");
-    httpForm->addRow(QStringLiteral("Port:"), serverPort);
-    serverUpdateInterval = new QSpinBox;
-    serverUpdateInterval->setRange(0, 60000);
-    serverUpdateInterval->setSingleStep(1000);
-    link(serverUpdateInterval, DMScale->DataSourceScaleServer, "update_interval");
-    httpForm->addRow(QStringLiteral("Update interval:"), serverUpdateInterval);
-    auto *linkRow = new QHBoxLayout;
-    cxLabelServerLink = new Ui::MarkupLabel;
-    auto *copy = new QToolButton;
-    copy->setText(QStringLiteral("Copy"));
-    copy->setToolTip(QStringLiteral("Copy IP address"));
-    connect(copy, &QToolButton::clicked, this, [this] { QApplication::clipboard()->setText(DMScale->GetServerAddress()); });
-    linkRow->addWidget(cxLabelServerLink);
-    linkRow->addWidget(copy);
-    httpForm->addRow(QStringLiteral("Link:"), linkRow);
-    layout->addWidget(http);
-    auto *udp = new QGroupBox(QStringLiteral("UDP Client"));
-    auto *udpForm = new QFormLayout(udp);
-    auto *host = new QLineEdit;
-    link(host, DMScale->DataSourceScaleUDPClient, "ip_address");
-    udpForm->addRow(QStringLiteral("Host:"), host);
-    auto *port = new QLineEdit;
-    link(port, DMScale->DataSourceScaleUDPClient, "port");
-    udpForm->addRow(QStringLiteral("Port:"), port);
-    auto *enabled = new QCheckBox(QStringLiteral("UDP Client enabled"));
-    link(enabled, DMScale->DataSourceScaleUDPClient, "enabled");
-    udpForm->addRow(QString(), enabled);
-    layout->addWidget(udp);
-    layout->addStretch();
+    const TDeviceServerTab parts = BuildDeviceServerTab(
+        this, [this](QWidget *editor, Data::DataSource *source, const char *field) { return link(editor, source, field); },
+        DMScale->DataSourceScaleServer, DMScale->DataSourceScaleUDPClient, [this] { return DMScale->GetServerAddress(); });
+    serverPort = parts.ServerPort;
+    serverUpdateInterval = parts.ServerUpdateInterval;
+    cxLabelServerLink = parts.ServerLink;
     m_lockOut << serverPort << serverUpdateInterval;
-    return tab;
+    return parts.Tab;
 }
 
 QWidget *TFrameSettingsScale::buildRemoteDisplayTab()

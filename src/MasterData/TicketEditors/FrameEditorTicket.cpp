@@ -388,11 +388,9 @@ void TFrameEditorTicket::ActionFilePrintExecute()
         TFrameEditor::ActionFilePrintExecute();
         return;
     }
-    FSelectedSerialNumbers = CollectSelectedTickets(ticketView(), TTicketSelectionRule::Chosen).Tickets;
-    if (FSelectedSerialNumbers.isEmpty()) {
-        information(QStringLiteral("There are no Tickets to print."));
+    FSelectedSerialNumbers = ChosenTicketsToPrint(ticketView());
+    if (FSelectedSerialNumbers.isEmpty())
         return;
-    }
     FDMTickets->DMReportCustomTicket->SetReprint(true);
     FDMTickets->PrintTickets(TTicketSelection{FSelectedSerialNumbers}.SerialNumbers());
 }

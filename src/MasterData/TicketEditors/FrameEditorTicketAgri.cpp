@@ -533,10 +533,8 @@ void TFrameEditorTicketAgri::ActionFilePrintExecute()
         TFrameEditor::ActionFilePrintExecute();
         return;
     }
-    FSelectedSerialNumbers = CollectSelectedTickets(ticketView(), TTicketSelectionRule::Chosen).Tickets;
-    if (FSelectedSerialNumbers.isEmpty()) {
-        information(QStringLiteral("There are no Tickets to print."));
+    FSelectedSerialNumbers = ChosenTicketsToPrint(ticketView());
+    if (FSelectedSerialNumbers.isEmpty())
         return;
-    }
     FDMTicketsAgri->PrintTickets(TTicketSelection{FSelectedSerialNumbers}.SerialNumbers());
 }

@@ -15,6 +15,7 @@
 #include "MasterData/Modules/DMPaymentInfo.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMZone.h"
+#include "MasterData/TicketEditors/TicketEditorMenus.h"
 #include "MasterData/TicketEditors/TicketEditorSelection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
@@ -150,29 +151,13 @@ void TFrameEditorTicketRetail::createControls()
     // The print and e-mail buttons open a menu of the grid and the chosen sales.
     cxButtonFilePrint = findChild<QToolButton *>(QStringLiteral("cxButtonFilePrint"));
     cxButtonEmail = findChild<QToolButton *>(QStringLiteral("cxButtonEmail"));
-    PopupMenuPrint = new QMenu(this);
-    PopupMenuPrint->setObjectName(QStringLiteral("PopupMenuPrint"));
-    PopupMenuItemPrintGrid = PopupMenuPrint->addAction(QStringLiteral("Grid"));
-    PopupMenuItemPrintGrid->setObjectName(QStringLiteral("PopupMenuItemPrintGrid"));
-    connect(PopupMenuItemPrintGrid, &QAction::triggered, this, &TFrameEditorTicketRetail::PopupMenuItemPrintGridClick);
-    PopupMenuItemPrintTicket = PopupMenuPrint->addAction(QStringLiteral("Ticket"));
-    PopupMenuItemPrintTicket->setObjectName(QStringLiteral("PopupMenuItemPrintTicket"));
-    connect(PopupMenuItemPrintTicket, &QAction::triggered, ActionFilePrint, &QAction::trigger);
-    PopupMenuEmail = new QMenu(this);
-    PopupMenuEmail->setObjectName(QStringLiteral("PopupMenuEmail"));
-    EmailGrid1 = PopupMenuEmail->addAction(QStringLiteral("Grid"));
-    EmailGrid1->setObjectName(QStringLiteral("EmailGrid1"));
-    connect(EmailGrid1, &QAction::triggered, ActionQGridEmail, &QAction::trigger);
-    TicketEmail = PopupMenuEmail->addAction(QStringLiteral("Ticket"));
-    TicketEmail->setObjectName(QStringLiteral("TicketEmail"));
-    connect(TicketEmail, &QAction::triggered, ActionEmail, &QAction::trigger);
-    for (auto [button, menu] : {std::pair{cxButtonFilePrint, PopupMenuPrint}, std::pair{cxButtonEmail, PopupMenuEmail}}) {
-        if (!button)
-            continue;
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        button->setFixedWidth(40);
-    }
+    const TTicketEditorMenus menus = AddTicketEditorMenus(this, [this] { PopupMenuItemPrintGridClick(); });
+    PopupMenuPrint = menus.PopupMenuPrint;
+    PopupMenuItemPrintGrid = menus.PopupMenuItemPrintGrid;
+    PopupMenuItemPrintTicket = menus.PopupMenuItemPrintTicket;
+    PopupMenuEmail = menus.PopupMenuEmail;
+    EmailGrid1 = menus.EmailGrid1;
+    TicketEmail = menus.TicketEmail;
 }
 
 // The filter panel at the left; at the right the sales over their lines, the inspector and the
@@ -578,11 +563,9 @@ void TFrameEditorTicketRetail::ActionFilePrintExecute()
         PopupMenuItemPrintGridClick();
         return;
     }
-    FSelectedSerialNumbers = CollectSelectedTickets(ticketView(), TTicketSelectionRule::Chosen).Tickets;
-    if (FSelectedSerialNumbers.isEmpty()) {
-        information(QStringLiteral("There are no Tickets to print."));
+    FSelectedSerialNumbers = ChosenTicketsToPrint(ticketView());
+    if (FSelectedSerialNumbers.isEmpty())
         return;
-    }
     FDMTicketsRetail->PrintTickets(TTicketSelection{FSelectedSerialNumbers}.SerialNumbers().join(QLatin1Char(',')));
 }
 

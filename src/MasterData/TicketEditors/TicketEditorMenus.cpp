@@ -76,3 +76,11 @@ bool TicketListReadyToEmail(const Data::Dataset *dataset)
     }
     return true;
 }
+
+TTicketList ChosenTicketsToPrint(Ui::GridTableView *view)
+{
+    const TTicketList chosen = CollectSelectedTickets(view, TTicketSelectionRule::Chosen).Tickets;
+    if (chosen.isEmpty())
+        information(QStringLiteral("There are no Tickets to print."));
+    return chosen;
+}

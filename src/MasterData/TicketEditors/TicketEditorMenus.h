@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "MasterData/TicketEditors/TicketEditorSelection.h"
+
 class QAction;
 class QMenu;
 class TFrameEditor;
@@ -27,3 +29,7 @@ TTicketEditorMenus AddTicketEditorMenus(TFrameEditor *editor, const std::functio
 // empty).
 bool TicketListReadyToPrint(const Data::Dataset *dataset);
 bool TicketListReadyToEmail(const Data::Dataset *dataset);
+
+// The tickets chosen in a ticket editor's list for printing; empty, after telling the operator,
+// when none is chosen.
+TTicketList ChosenTicketsToPrint(Ui::GridTableView *view);

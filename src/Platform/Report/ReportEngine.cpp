@@ -194,6 +194,15 @@ void ReportEngine::removeDataset(ReportDataset *dataset)
     m_datasets.removeAll(dataset);
 }
 
+QList<ReportDataset *> ReportEngine::datasets() const
+{
+    QList<ReportDataset *> list;
+    for (const auto &dataset : m_datasets)
+        if (dataset)
+            list << dataset.data();
+    return list;
+}
+
 ReportDataset *ReportEngine::findDataset(const QString &userName) const
 {
     for (const auto &dataset : m_datasets)

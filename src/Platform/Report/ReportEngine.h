@@ -83,6 +83,7 @@ public:
     void addDataset(ReportDataset *dataset);
     void removeDataset(ReportDataset *dataset);
     ReportDataset *findDataset(const QString &userName) const;
+    QList<ReportDataset *> datasets() const;
 
     // Report variables that expressions read by name.
     void setVariable(const QString &name, const QVariant &value) { m_variables.insert(name.toLower(), value); }

@@ -258,7 +258,7 @@ void TDMReportCustomInvoice::ActionReportDesignerExecute()
     // The file the designer leaves is the current format from now on. It was chosen already, so
     // a file that is not there is not asked for again.
     const QString shown = InvoiceFormatFileName.isEmpty() ? frxReport1->fileName() : InvoiceFormatFileName;
-    const QString saved = InvoiceReport::RunDesigner(*this, shown, m_designTable, m_designInvoice);
+    const QString saved = InvoiceReport::RunDesigner(*this, shown, m_designTable, m_designInvoice, frxReport1);
     if (!saved.isEmpty())
         InvoiceFormatFileName = saved;
     if (QFileInfo::exists(InvoiceFormatFileName))

@@ -218,7 +218,7 @@ void TDMReportCustomInvoiceRetail::ActionReportDesignerExecute()
         FDQueryInvoice->open();
     // The file the designer leaves is the current format from now on.
     const QString shown = InvoiceFormatFileName.isEmpty() ? frxReport1->fileName() : InvoiceFormatFileName;
-    const QString saved = InvoiceReport::RunDesigner(*this, shown, m_designTable, m_designInvoice);
+    const QString saved = InvoiceReport::RunDesigner(*this, shown, m_designTable, m_designInvoice, frxReport1);
     LoadInvoiceFormat(saved.isEmpty() ? InvoiceFormatFileName : saved);
 }
 

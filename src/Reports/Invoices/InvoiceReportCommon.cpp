@@ -185,13 +185,14 @@ Designer &InvoiceDesigner()
     return designer;
 }
 
-QString RunDesigner(QObject &module, const QString &formatFile, const QString &tableName, int invoiceNumber)
+QString RunDesigner(QObject &module, const QString &formatFile, const QString &tableName, int invoiceNumber,
+                    Report::ReportEngine *report)
 {
     if (InvoiceDesigner())
         return InvoiceDesigner()(module, formatFile, tableName, invoiceNumber);
     if (formatFile.isEmpty())
         return formatFile;
-    return Report::LayoutDesigner::Design(formatFile);
+    return Report::LayoutDesigner::Design(formatFile, report);
 }
 
 } // namespace InvoiceReport

@@ -72,13 +72,13 @@ void ShowPreview(Report::ReportEngine *report);
 void RunLocalSql(Data::Connection *connection, Data::MemTable *table, const QStringList &statement, Data::MemTable *target);
 
 // The layout designer of an invoice module: shows the format file over the invoice selected for
-// designing and answers the file the layout was saved under. Unset, the layout designer is a
-// program of its own: the desktop opens the file with the editor it keeps for the type, which
-// edits it in place. Tests stand in for a designer.
+// designing and answers the file the layout was saved under. Unset, the program's layout
+// designer shows it over the module's report. Tests stand in for a designer.
 using Designer = std::function<QString(QObject &module, const QString &formatFile, const QString &tableName, int invoiceNumber)>;
 Designer &InvoiceDesigner();
-// Runs the designer; the caller loads the file it answers.
-QString RunDesigner(QObject &module, const QString &formatFile, const QString &tableName, int invoiceNumber);
+// Runs the designer on the module's report; the caller loads the file it answers.
+QString RunDesigner(QObject &module, const QString &formatFile, const QString &tableName, int invoiceNumber,
+                    Report::ReportEngine *report = nullptr);
 
 // What a layout designer of the program's own may not offer: creating a report, opening
 // another report file, the recent files. The desktop's editor cannot be bound by them.

@@ -226,7 +226,7 @@ void TDMReportCustomQuote::ActionReportDesignerExecute()
         return;
     frxReport1->loadFromFile(QuoteFormatFileName);
     // The file last opened or saved in the designer is the current format from now on.
-    QuoteFormatFileName = Report::LayoutDesigner::Design(QFileInfo(QuoteFormatFileName).absoluteFilePath());
+    QuoteFormatFileName = Report::LayoutDesigner::Design(QFileInfo(QuoteFormatFileName).absoluteFilePath(), frxReport1);
     frxReport1->loadFromFile(QuoteFormatFileName);
 }
 

@@ -52,21 +52,27 @@ void TFormUnattended::BeforeDestruction()
         return;
     TVdCustomForm::BeforeDestruction();
     FFrame->CloseScale();
+    FScaleOpened = false;
 }
 
 void TFormUnattended::showEvent(QShowEvent *event)
 {
     TVdCustomForm::showEvent(event);
     // A window the desktop gives back from the taskbar was never closed: its scale is open.
-    if (!event->spontaneous())
+    // So is one shown again as it goes full screen or back (its border changes).
+    if (!event->spontaneous() && !FScaleOpened) {
+        FScaleOpened = true;
         FFrame->OpenScale();
+    }
 }
 
 void TFormUnattended::closeEvent(QCloseEvent *event)
 {
     TVdCustomForm::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         FFrame->CloseScale();
+        FScaleOpened = false;
+    }
 }
 
 void RegisterUnattendedWindowScreen()

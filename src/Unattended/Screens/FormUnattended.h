@@ -27,6 +27,9 @@ protected:
 
 private:
     TFrameUnattendedTouch2 *FFrame = nullptr;
+    // Whether the terminal's scale was opened by a show and not closed since: full screen and
+    // back show the window again, which must not start the driver's operation afresh.
+    bool FScaleOpened = false;
 };
 
 void RegisterUnattendedWindowScreen();

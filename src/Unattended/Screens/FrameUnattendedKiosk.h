@@ -146,6 +146,8 @@ protected:
     virtual void ShowSaveCompleted(int operation) = 0;
     // The row was not stored (stored false), or it was and printing it failed.
     virtual void ShowSaveFailed(bool stored) = 0;
+    // Print was refused because the scale sends no weight (the indicator is off or unplugged).
+    virtual void ShowNoScaleWeight() { ShowSaveFailed(false); }
 
     // The recipients of the ticket's mail: the contacts of the current rows of the contact
     // lists.
@@ -184,6 +186,8 @@ private:
     void printOnRow(const QString &tableName, int serialNumber, int ticketNumber, QStringList &pdfs);
     void writePdf(const QString &folder, int ticketNumber, QStringList &pdfs);
     void mailTicket(const QString &tableName, int serialNumber, int ticketNumber, const QStringList &pdfs);
+    // Whether the weight of a save is a live reading or one typed in by the site's staff.
+    bool ScaleHasWeight() const;
 
     // The row stored in the operation under way.
     struct StoredTicket {

@@ -12,6 +12,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Devices/DMScale.h"
+#include "Devices/DMScaleSettings.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Media/Screens/FrameIPCamera.h"
@@ -74,6 +76,14 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
         FStoredTicket.reset();
     try {
         if (!FStoredTicket) {
+            // A silent scale reads 0: a weighing with it would store a weight nobody saw.
+            if (!ScaleHasWeight()) {
+                TDMScaleSettings *settings = FDMScale->GetSettings();
+                Log(routine, QStringLiteral("The scale sends no weight."), settings ? settings->GetScaleName() : QString());
+                ShowNoScaleWeight();
+                SetSaveButtonsEnabled(true);
+                return 0;
+            }
             BeforeTicketWrite(operation);
             const int serial = write(tableName);
             if (serial <= 0) {
@@ -102,6 +112,11 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
         SetSaveButtonsEnabled(true);
         return FStoredTicket ? FStoredTicket->serialNumber : 0;
     }
+}
+
+bool TFrameUnattendedKiosk::ScaleHasWeight() const
+{
+    return !FDMScale->NoData || FDMScale->IsManualWeight();
 }
 
 void TFrameUnattendedKiosk::ForgetStoredTicket()

@@ -153,6 +153,15 @@ void TFrameUnattendedTouch2::ShowSaveFailed(bool stored)
     dxWizardControl1->setInfoPanelCaption(panelText(text));
 }
 
+void TFrameUnattendedTouch2::ShowNoScaleWeight()
+{
+    FDMUnattended->TicketAddedAction = nullptr;
+    dxLayoutGroupPrintFailed->setMarkup(FTexts.noScaleWeight);
+    showPrintMessage(dxLayoutGroupPrintFailed);
+    dxLayoutGroupPrintSelections->show();
+    dxWizardControl1->setInfoPanelCaption(panelText(FTexts.noScaleWeight));
+}
+
 void TFrameUnattendedTouch2::TicketPrinted()
 {
     ActionReprint->setEnabled(true);

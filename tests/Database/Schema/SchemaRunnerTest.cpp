@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 
@@ -192,7 +194,10 @@ TEST_F(SchemaRunnerTest, AFileAddedAfterARunIsFound)
     c->execSQL("CREATE TABLE runs (n INTEGER)");
     write("a_Alter.sql", "INSERT INTO runs VALUES (1);\n");
     module->RunAlterScripts(folder, "DMProbe", "");
+    // A coarse file-system clock gives the folder the same stamp after the second file arrives.
+    const auto folderStamp = std::filesystem::last_write_time(folder.toStdString());
     write("b_Alter.sql", "INSERT INTO runs VALUES (2);\n");
+    std::filesystem::last_write_time(folder.toStdString(), folderStamp);
     module->RunAlterScripts(folder, "DMProbe", "");
     EXPECT_EQ(count("SELECT COUNT(*) FROM runs"), 2);
 }

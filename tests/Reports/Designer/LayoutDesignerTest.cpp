@@ -9,7 +9,7 @@
 
 #include <sys/mount.h>
 
-#include "../ReportFixture.h"
+#include "DesignerFixture.h"
 #include "support/Dialogs.h"
 #include "support/SmallDisk.h"
 #include "Platform/Report/Designer/DesignerCanvas.h"
@@ -24,33 +24,12 @@ namespace {
 
 QByteArray readAll(const QString &path)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
+    return ReadWholeFile(path);
 }
 
-class LayoutDesignerTest : public ReportFixture {
+class LayoutDesignerTest : public DesignerFixture {
 protected:
-    void SetUp() override
-    {
-        layoutFile = dir.filePath(QStringLiteral("ticket.fr3"));
-        ASSERT_TRUE(QFile::copy(ShippedLayout(QStringLiteral("default_ticket-2025.fr3")), layoutFile));
-        QFile::setPermissions(layoutFile, QFile::ReadOwner | QFile::WriteOwner);
-        original = readAll(layoutFile);
-        designer = std::make_unique<LayoutDesigner>(layoutFile);
-        designer->resize(1366, 768);
-        designer->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(designer.get()));
-        canvas = designer->currentCanvas();
-        ASSERT_NE(canvas, nullptr);
-    }
-
-    LayoutObject &object(const QString &name)
-    {
-        auto *o = dynamic_cast<LayoutObject *>(designer->document().layout().findComponent(name));
-        EXPECT_NE(o, nullptr) << name.toStdString();
-        return *o;
-    }
+    void SetUp() override { openDesigner(nullptr); }
 
     void drag(const QPoint &from, const QPoint &to)
     {
@@ -58,14 +37,6 @@ protected:
         QTest::mouseMove(canvas, from + (to - from) / 2);
         QTest::mouseMove(canvas, to);
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
-    }
-
-    void trigger(const char *action)
-    {
-        auto *a = designer->findChild<QAction *>(QString::fromLatin1(action));
-        ASSERT_NE(a, nullptr) << action;
-        ASSERT_TRUE(a->isEnabled()) << action;
-        a->trigger();
     }
 
     // Where the engine prints the object on the first page, over the ticket fixture.
@@ -88,10 +59,6 @@ protected:
         return {};
     }
 
-    QString layoutFile;
-    QByteArray original;
-    std::unique_ptr<LayoutDesigner> designer;
-    DesignerCanvas *canvas = nullptr;
 };
 
 TEST_F(LayoutDesignerTest, ADraggedObjectLandsOnTheGridAndTheSavedFileChangesOnlyItsPosition)

@@ -10,12 +10,15 @@
 
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
+#include "Platform/Report/Designer/DesignerDocument.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Report/Layout.h"
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/PreviewPages.h"
 #include "Platform/Ui/EditRepository.h"
 #include "RunnerFixture.h"
 #include "support/Alerts.h"
+#include "support/DesignerCloser.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -119,23 +122,28 @@ TEST_P(ReportModule, ASettingsFileBesideTheLayoutOffersReportSettingsInTheDeskto
     EXPECT_EQ(opened.size(), 1);
 }
 
-TEST_P(ReportModule, TheDesignerOpensTheLayoutInTheDesktopEditorAndReadsItAgain)
+TEST_P(ReportModule, TheDesignerOpensTheLayoutOnTheReportAndReadsItAgain)
 {
     const QString layout = writeLayout("loads.fr3", LoadsBand);
     makeRunner();
     runner->LoadReport(layout);
     bool checkedWhileOpen = false;
-    TDMFastReportTicket::SetFileOpener([&](const QString &file) {
+    DesignerCloser closer([&](Report::LayoutDesigner &designer) {
         checkedWhileOpen = runner->ActionReportDesigner->isChecked();
-        EXPECT_EQ(file, layout);
-        // What the editor saves is what loads next.
-        writeFile(file, LayoutOf(LoadsBand + "<TfrxReportTitle Name=\"Title\" Top=\"0\" Height=\"20\">" + Memo("Edited", "Edited") + "</TfrxReportTitle>"));
-        return true;
+        // What the designer saves is what loads next.
+        auto &document = designer.document();
+        Report::Band *band = document.addBand(*document.layout().reportPages().at(0), Report::BandKind::ReportTitle);
+        ASSERT_NE(band, nullptr);
+        document.addObject(*band, Report::ComponentKind::Memo, QRectF(0, 0, 120, 20), [](Report::LayoutObject &o) {
+            static_cast<Report::MemoObject &>(o).text = QStringLiteral("Edited");
+        });
+        ASSERT_TRUE(designer.save());
     });
     runner->ActionReportDesigner->trigger();
+    EXPECT_EQ(closer.opened(), QStringList{layout});
     EXPECT_TRUE(checkedWhileOpen);
     EXPECT_FALSE(runner->ActionReportDesigner->isChecked());
-    EXPECT_NE(runner->frxReport1->findObject("Edited"), nullptr);
+    EXPECT_NE(runner->frxReport1->findObject("Memo1"), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 
 #include "Platform/Data/Dataset.h"
+#include "Platform/Report/Designer/DesignerDocument.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Report/Layout.h"
@@ -22,6 +24,7 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
+#include "support/DesignerCloser.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -245,14 +248,11 @@ TEST_P(ReportsPage, DesigningUnderANewNameSelectsItsNodeOrSaysItIsOutsideTheFold
     for (const auto &c : cases) {
         openPage();
         click("top");
-        TDMFastReportTicket::SetFileOpener([&](const QString &) {
-            // The layout went elsewhere while it was designed: the module now holds that file.
-            writeFile(c.savedAs, LayoutOf(LoadsBand));
-            page->FReportModule->LoadReport(c.savedAs);
-            return true;
-        });
+        // Saved under another name in the designer: the module holds that file afterwards.
+        DesignerCloser closer([&](Report::LayoutDesigner &designer) { designer.document().saveAs(c.savedAs); });
         const qsizetype before = answerer->texts().size();
         page->ActionReportDesigner->trigger();
+        EXPECT_EQ(closer.opened(), QStringList{layout});
         EXPECT_EQ(page->FReportModule->ReportFileName, c.savedAs);
         EXPECT_EQ(answerer->texts().size() > before, c.told) << c.savedAs.toStdString();
         if (c.told)

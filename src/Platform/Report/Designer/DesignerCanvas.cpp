@@ -1,6 +1,8 @@
 #include "Platform/Report/Designer/DesignerCanvas.h"
 
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -30,8 +32,14 @@ DesignerCanvas::DesignerCanvas(DesignerDocument &document, Page &page, QWidget *
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
     setPalette(p);
-    connect(&document, &DesignerDocument::changed, this, qOverload<>(&QWidget::update));
+    setAcceptDrops(true);
+    connect(&document, &DesignerDocument::changed, this, &DesignerCanvas::pruneSelection);
     setZoom(1.0);
+}
+
+QString DesignerCanvas::FieldMimeType()
+{
+    return QStringLiteral("application/x-vendrel-report-field");
 }
 
 void DesignerCanvas::setZoom(double zoom)
@@ -50,8 +58,100 @@ QSize DesignerCanvas::sizeHint() const
 void DesignerCanvas::select(const std::vector<LayoutObject *> &objects)
 {
     m_selection = objects;
+    m_band = nullptr;
     update();
     emit selectionChanged();
+}
+
+void DesignerCanvas::selectBand(Band *band)
+{
+    m_selection.clear();
+    m_band = band;
+    update();
+    emit selectionChanged();
+}
+
+Component *DesignerCanvas::target() const
+{
+    if (m_selection.size() == 1)
+        return m_selection.front();
+    if (m_band)
+        return m_band;
+    return m_selection.empty() ? &m_page : nullptr;
+}
+
+Band *DesignerCanvas::targetBand() const
+{
+    if (!m_selection.empty())
+        return bandOf(*m_selection.front());
+    if (m_band)
+        return m_band;
+    const auto bands = m_page.bandsInOrder();
+    for (Band *band : bands)
+        if (band->isDataBand())
+            return band;
+    return bands.empty() ? nullptr : bands.front();
+}
+
+// Objects and bands an undo or a delete took away are no longer selected.
+void DesignerCanvas::pruneSelection()
+{
+    const auto placed = placedObjects();
+    const auto before = m_selection.size();
+    std::erase_if(m_selection, [&](LayoutObject *o) {
+        return std::none_of(placed.begin(), placed.end(), [&](const Placed &p) { return p.object == o; });
+    });
+    const auto bands = m_page.bandsInOrder();
+    const bool bandGone = m_band && std::find(bands.begin(), bands.end(), m_band) == bands.end();
+    if (bandGone)
+        m_band = nullptr;
+    update();
+    if (bandGone || before != m_selection.size())
+        emit selectionChanged();
+}
+
+void DesignerCanvas::setInsertTool(std::optional<ComponentKind> kind)
+{
+    m_insertTool = kind;
+    setCursor(kind ? Qt::CrossCursor : Qt::ArrowCursor);
+    emit insertToolChanged();
+}
+
+// Each selected object reshaped against the first one, as one step.
+void DesignerCanvas::reshapeSelection(const std::function<void(QRectF &, const QRectF &)> &reshape, const QString &what)
+{
+    if (m_selection.size() < 2)
+        return;
+    const QRectF first = DesignerDocument::geometry(*m_selection.front());
+    std::vector<std::pair<LayoutObject *, QRectF>> changes;
+    for (LayoutObject *object : m_selection) {
+        QRectF rect = DesignerDocument::geometry(*object);
+        reshape(rect, first);
+        changes.emplace_back(object, rect);
+    }
+    m_document.setGeometries(changes, what);
+}
+
+void DesignerCanvas::alignSelection(Edge edge)
+{
+    reshapeSelection([edge](QRectF &rect, const QRectF &first) {
+        switch (edge) {
+        case Edge::Left: rect.moveLeft(first.left()); break;
+        case Edge::Right: rect.moveRight(first.right()); break;
+        case Edge::Top: rect.moveTop(first.top()); break;
+        case Edge::Bottom: rect.moveBottom(first.bottom()); break;
+        }
+    }, tr("Align"));
+}
+
+void DesignerCanvas::sameSize(bool width, bool height)
+{
+    reshapeSelection([width, height](QRectF &rect, const QRectF &first) {
+        if (width)
+            rect.setWidth(first.width());
+        if (height)
+            rect.setHeight(first.height());
+    }, tr("Same Size"));
 }
 
 QPointF DesignerCanvas::paperOrigin() const
@@ -91,6 +191,38 @@ QRectF DesignerCanvas::widgetRect(const LayoutObject &object) const
         rect = m_drag == Drag::Move ? dragged(rect, m_dragDelta, {}) : dragged(rect, {}, m_dragDelta);
     rect.translate(bandOrigin(*band));
     return QRectF(paperOrigin() + rect.topLeft() * m_zoom, rect.size() * m_zoom);
+}
+
+QRectF DesignerCanvas::bandWidgetRect(const Band &band) const
+{
+    return QRectF(paperOrigin() + bandOrigin(band) * m_zoom, QSizeF(band.width, band.height) * m_zoom);
+}
+
+Band *DesignerCanvas::bandAt(const QPointF &widgetPos) const
+{
+    for (Band *band : m_page.bandsInOrder())
+        if (bandWidgetRect(*band).contains(widgetPos))
+            return band;
+    return nullptr;
+}
+
+QPointF DesignerCanvas::layoutPoint(const Band &band, const QPointF &widgetPos) const
+{
+    const QPointF p = (widgetPos - paperOrigin()) / m_zoom - bandOrigin(band);
+    return {std::max(0.0, snap(p.x())), std::max(0.0, snap(p.y()))};
+}
+
+void DesignerCanvas::placeObject(Band &band, const QPointF &widgetPos)
+{
+    const ComponentKind kind = *m_insertTool;
+    setInsertTool(std::nullopt);
+    static const QHash<int, QSizeF> sizes = {
+        {int(ComponentKind::Memo), {120, 20}}, {int(ComponentKind::Picture), {100, 60}},
+        {int(ComponentKind::Line), {120, 0}}, {int(ComponentKind::Shape), {100, 40}},
+        {int(ComponentKind::Barcode), {160, 48}}};
+    const QRectF rect(layoutPoint(band, widgetPos), sizes.value(int(kind)));
+    if (LayoutObject *object = m_document.addObject(band, kind, rect))
+        select({object});
 }
 
 LayoutObject *DesignerCanvas::objectAt(const QPointF &widgetPos) const
@@ -140,6 +272,11 @@ void DesignerCanvas::paintEvent(QPaintEvent *)
         for (const QPointF &corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()})
             painter.drawRect(QRectF(corner - QPointF(HandleSize / 2, HandleSize / 2), QSizeF(HandleSize, HandleSize)));
     }
+    if (!m_dropMark.isNull()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0, 140, 60), 2, Qt::DashLine));
+        painter.drawRect(m_dropMark);
+    }
     paintRulers(painter);
 }
 
@@ -179,8 +316,8 @@ void DesignerCanvas::paintRulers(QPainter &painter) const
 
 void DesignerCanvas::paintBand(QPainter &painter, const Band &band) const
 {
-    const QRectF rect(paperOrigin() + bandOrigin(band) * m_zoom, QSizeF(band.width, band.height) * m_zoom);
-    painter.fillRect(rect, bandColor(band));
+    const QRectF rect = bandWidgetRect(band);
+    painter.fillRect(rect, &band == m_band ? bandColor(band).darker(112) : bandColor(band));
     painter.setPen(QPen(QColor(150, 150, 170), 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect);
@@ -260,6 +397,11 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
         return;
     setFocus();
     const QPointF pos = event->position();
+    if (m_insertTool) {
+        if (Band *band = bandAt(pos))
+            placeObject(*band, pos);
+        return;
+    }
     if (onResizeHandle(pos)) {
         m_drag = Drag::Resize;
     } else {
@@ -272,8 +414,10 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
             else if (hit)
                 list.push_back(hit);
             select(list);
+        } else if (!hit) {
+            selectBand(bandAt(pos));
         } else if (!selected) {
-            select(hit ? std::vector<LayoutObject *>{hit} : std::vector<LayoutObject *>{});
+            select({hit});
         }
         m_drag = hit && !m_selection.empty() ? Drag::Move : Drag::None;
     }
@@ -284,6 +428,8 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
 void DesignerCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF pos = event->position();
+    if (m_insertTool)
+        return;
     if (m_drag == Drag::None) {
         setCursor(onResizeHandle(pos) ? Qt::SizeFDiagCursor : objectAt(pos) ? Qt::SizeAllCursor : Qt::ArrowCursor);
         return;
@@ -313,6 +459,13 @@ void DesignerCanvas::keyPressEvent(QKeyEvent *event)
 {
     int dx = 0, dy = 0;
     switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_insertTool) {
+            setInsertTool(std::nullopt);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+        return;
     case Qt::Key_Left: dx = -1; break;
     case Qt::Key_Right: dx = 1; break;
     case Qt::Key_Up: dy = -1; break;
@@ -366,6 +519,54 @@ void DesignerCanvas::stepSelection(int dx, int dy, int dw, int dh, const QString
         changes.emplace_back(object, rect);
     }
     m_document.setGeometries(changes, what);
+}
+
+void DesignerCanvas::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(FieldMimeType()))
+        event->acceptProposedAction();
+}
+
+void DesignerCanvas::dragMoveEvent(QDragMoveEvent *event)
+{
+    Band *band = event->mimeData()->hasFormat(FieldMimeType()) ? bandAt(event->position()) : nullptr;
+    if (!band) {
+        event->ignore();
+        m_dropMark = {};
+        update();
+        return;
+    }
+    event->acceptProposedAction();
+    const QPointF at = layoutPoint(*band, event->position());
+    m_dropMark = QRectF(paperOrigin() + (bandOrigin(*band) + at) * m_zoom, QSizeF(120, 20) * m_zoom);
+    update();
+}
+
+void DesignerCanvas::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dropMark = {};
+    update();
+}
+
+// A field dropped on a band: a text object showing it, bound to it.
+void DesignerCanvas::dropEvent(QDropEvent *event)
+{
+    m_dropMark = {};
+    update();
+    Band *band = bandAt(event->position());
+    const QStringList field = QString::fromUtf8(event->mimeData()->data(FieldMimeType())).split(QLatin1Char('\n'));
+    if (!band || field.size() != 2)
+        return;
+    event->acceptProposedAction();
+    const QRectF rect(layoutPoint(*band, event->position()), QSizeF(120, 20));
+    LayoutObject *object = m_document.addObject(*band, ComponentKind::Memo, rect, [&](LayoutObject &o) {
+        auto &memo = static_cast<MemoObject &>(o);
+        memo.dataSetName = field[0];
+        memo.dataField = field[1];
+        memo.text = QStringLiteral("[%1.\"%2\"]").arg(field[0], field[1]);
+    });
+    if (object)
+        select({object});
 }
 
 } // namespace Report
