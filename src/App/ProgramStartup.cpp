@@ -63,6 +63,7 @@
 #include "Unattended/Screens/FrameUnattendedTouch2.h"
 #include "Unattended/Screens/FrameUnattendedTouchHalvenrow.h"
 #include "Unattended/Screens/FrameUnattendedTouchQOV.h"
+#include "Unattended/Screens/FrameUnattendedTouchXARN.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ void RegisterTileScreens()
     RegisterUnattendedTerminalScreen();
     RegisterHalvenrowKioskScreen();
     RegisterFuelDepotKioskScreen();
+    RegisterGenericKioskScreen();
     RegisterUnattendedWindowScreen();
 }
 

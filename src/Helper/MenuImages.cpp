@@ -33,6 +33,8 @@ void fillMainMenu(Ui::ImageList &list)
         {4, "\u21b6", grey},   {32, "\u2714", green}, {45, "\u271a", green}, {46, "\u2716", red},
         {48, "\u263a", blue},  {49, "\u25a4", amber}, {280, "\u25cc", grey}, {281, "\u25c9", grey},
         {285, "\u271a", green}, {286, "\u2716", red},
+        // The tare marks of the weighing screens: weighed or stored, and keyed by hand.
+        {259, "\u25cf", grey}, {260, "\u270e", amber},
     });
     // Every place of the list exists, drawn or not.
     list.setIcon(mainMenuCount - 1, list.icon(mainMenuCount - 1));

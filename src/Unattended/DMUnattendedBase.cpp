@@ -331,6 +331,16 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
         factor2 = DMLookupTables->GetMeasurementUnitFactor2();
     }
     if (onSqlite) {
+        // A unit the lookup does not know says nothing of the factors: a row that brings its own
+        // keeps them, rather than taking those of the unit the lookup last stood on.
+        if (!unitFound) {
+            const Data::Field *own1 = dataset->findField(QStringLiteral("conversion_factor_1"));
+            const Data::Field *own2 = dataset->findField(QStringLiteral("conversion_factor_2"));
+            if (own1 && !own1->isNull()) {
+                factor1 = own1->asFloat();
+                factor2 = own2 && !own2->isNull() ? own2->asFloat() : 0.0;
+            }
+        }
         if (inserting)
             dataset->fieldByName(QStringLiteral("ticket_date_date"))->setValue(dataset->fieldByName(QStringLiteral("ticket_date"))->value());
         WeightFieldManager->BindFields(dataset);

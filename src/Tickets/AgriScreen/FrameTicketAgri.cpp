@@ -84,6 +84,8 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     fillPrinters();
     bindDataSources();
     bindTicketControls();
+    installComposing();
+    installLookupHandlers();
     applyInOutVisibility();
     for (auto [item, allowed] : {std::pair{dxLayoutItemTrailer1, FWeighOutSettings->GetAllowTrailer1()},
                                  std::pair{dxLayoutItemTrailer1Tare, FWeighOutSettings->GetAllowTrailer1()},
@@ -133,6 +135,7 @@ void TFrameTicketAgri::AfterConstruction()
 TFrameTicketAgri::~TFrameTicketAgri()
 {
     BeforeDestruction();
+    removeLookupHandlers();
     TimerOpenScale->stop();
     SelectedTickets.clear();
     // The hosted frames leave their places before the places go.
@@ -200,15 +203,21 @@ void TFrameTicketAgri::takeFieldReferences()
 {
     Data::Dataset *pad = FDMTicketsAgriPrint ? FDMTicketsAgriPrint->QueryTicketScratchPad : nullptr;
     const auto field = [pad](const char *name) { return pad && pad->isActive() ? pad->findField(QLatin1String(name)) : nullptr; };
-    FieldTruckID = field("truck_id");
-    FieldTare = field("tare");
-    FieldTrailer1 = field("trailer_1");
-    FieldTrailer1Tare = field("trailer_1_tare");
-    FieldTrailer2 = field("trailer_2");
-    FieldTrailer2Tare = field("trailer_2_tare");
-    FieldTicketUnit = field("ticket_unit");
-    FieldWeighedBy = field("weighed_by");
-    FieldConversionFactor2 = field("conversion_factor_2");
+    // In the order of the row's columns that the reactions read and write.
+    const std::pair<QPointer<Data::Field> *, const char *> cached[] = {
+        {&FieldTruckID, "truck_id"}, {&FieldTare, "tare"}, {&FieldTrailer1, "trailer_1"}, {&FieldTrailer1Tare, "trailer_1_tare"},
+        {&FieldTrailer2, "trailer_2"}, {&FieldTrailer2Tare, "trailer_2_tare"}, {&FieldManualTare, "manual_tare"},
+        {&FieldCustomerID, "customer_id"}, {&FieldContractID, "contract_id"}, {&FieldPurchaseOrder, "purchase_order"},
+        {&FieldCompanyID, "company_id"}, {&FieldItem, "item"}, {&FieldMaterialCode, "material_code"}, {&FieldSource, "source"},
+        {&FieldItemCostCode, "item_cost_code"}, {&FieldZone, "zone"}, {&FieldVehicleType, "vehicle_type"},
+        {&FieldTicketUnit, "ticket_unit"}, {&FieldWeighedBy, "weighed_by"}, {&FieldPlacedAt, "placed_at"}, {&FieldStation, "station"},
+        {&FieldNote, "note"}, {&FieldNet, "net"}, {&FieldTicketDate, "ticket_date"}, {&FieldManualGross, "manual_gross"},
+        {&FieldOverload, "overload"}, {&FieldConversionFactor1, "conversion_factor_1"}, {&FieldConversionFactor2, "conversion_factor_2"},
+        {&FieldItemQty, "item_qty"}, {&FieldItemUom, "item_uom"}, {&FieldMoisture, "moisture"}, {&FieldShrinkage, "shrinkage"},
+        {&FieldDryingCost, "drying_cost"},
+    };
+    for (const auto &[reference, name] : cached)
+        *reference = field(name);
 }
 
 void TFrameTicketAgri::openMasterData()
@@ -242,13 +251,13 @@ void TFrameTicketAgri::bindDataSources()
         _DataSourceCustomer->setDataSet(datasetOf(order->DataSourceCustomer));
         _DataSourceContract->setDataSet(datasetOf(order->DataSourceOrder));
         _DataSourceItems->setDataSet(datasetOf(order->DataSourceItems));
+        _DataSourceItemTotals->setDataSet(datasetOf(order->DataSourceItemTotals));
         _DataSourceMaterial->setDataSet(datasetOf(order->DataSourceMaterial));
         _DataSourcePlacedAt->setDataSet(datasetOf(order->DataSourcePlacedAt));
         _DataSourceStation->setDataSet(datasetOf(order->DataSourceStation));
         _DataSourceZone->setDataSet(datasetOf(order->DataSourceZoneDistinct));
     }
     DataSourceTicketScratchPad->setDataSet(dm->QueryTicketScratchPad);
-    connect(DataSourceTicketScratchPad, &Data::DataSource::stateChange, this, [this] { takeFieldReferences(); });
     connect(_DataSourceTruck, &Data::DataSource::stateChange, this, &TFrameTicketAgri::_DataSourceTruckStateChange);
     connect(_DataSourceTrailer1, &Data::DataSource::stateChange, this, &TFrameTicketAgri::_DataSourceTrailer1StateChange);
     connect(_DataSourceTrailer2, &Data::DataSource::stateChange, this, &TFrameTicketAgri::_DataSourceTrailer2StateChange);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -48,6 +49,7 @@ class GridPrintLink;
 class GridTableView;
 class LayoutGroup;
 class LayoutItem;
+class LayoutItemBase;
 class LayoutSplitterItem;
 class MarkupLabel;
 class VerticalGrid;
@@ -92,6 +94,8 @@ public:
     // The total tare of the ticket being weighed (tare and both trailer tares).
     void SetTotalTare(int totalTare) { TotalTare = totalTare; }
     void ApplyTotalsFont();
+    // The image a tare item shows (TareMarkStored or TareMarkManual).
+    int TareImageOf(const Ui::LayoutItemBase *item) const;
     // The side offsets of the root group: (W - W * 8500 / 10000) / 2 above 1366 pixels while
     // "Keep Centered" is checked, else 0.
     static int CenteredOffset(int screenWidth, bool keepCentered);
@@ -125,6 +129,12 @@ public:
     // Cached scratch-pad fields, taken whenever the row changes state.
     QPointer<Data::Field> FieldTruckID, FieldTare, FieldTrailer1, FieldTrailer1Tare, FieldTrailer2, FieldTrailer2Tare,
         FieldTicketUnit, FieldWeighedBy, FieldConversionFactor2;
+    QPointer<Data::Field> FieldManualTare, FieldCustomerID, FieldContractID, FieldPurchaseOrder, FieldCompanyID, FieldItem,
+        FieldMaterialCode, FieldSource, FieldItemCostCode, FieldZone, FieldVehicleType, FieldPlacedAt, FieldStation, FieldNote,
+        FieldNet, FieldTicketDate, FieldManualGross, FieldOverload, FieldConversionFactor1, FieldItemQty, FieldItemUom,
+        FieldMoisture, FieldShrinkage, FieldDryingCost;
+    // Set while an inspector is swapped into its place: the weighed-in list's reaction waits.
+    bool FillingInspector = false;
 
     // ---- owned objects ----
     TFrameQGrid *WeighedInGrid = nullptr;
@@ -198,6 +208,12 @@ public:
         *dxLayoutLabeledItemNet3, *dxLayoutLabeledItemGross3, *dxLayoutItemTrailer1, *dxLayoutItemTrailer1Tare, *dxLayoutItemTrailer2,
         *dxLayoutItemTrailer2Tare, *dxLayoutItemContractID, *dxLayoutItemMaterialCode, *dxLayoutEmptySpaceItemOrderItemsNewItem,
         *dxLayoutItemDevExCamera;
+    // The tare items (truck, and the total beside the weight), the selectors of the two tabs,
+    // the quantity items and the grading items of both tabs.
+    Ui::LayoutItem *dxLayoutItemTextEditTare, *dxLayoutItemTotalTare, *dxLayoutItemItemID, *dxLayoutItemQty1, *dxLayoutItemItemUom1,
+        *dxLayoutItemQty2, *dxLayoutItemItemUom2, *dxLayoutItemMoisture1, *dxLayoutItemShrinkage1, *dxLayoutItemDryingCost1,
+        *dxLayoutItemMoisture2, *dxLayoutItemShrinkage2, *dxLayoutItemDryingCost2;
+    QLabel *cxDBLabelZoneDescription, *cxDBLabelTicketUnit;
 
 public slots:
     void TimerOpenScaleTimer();
@@ -227,6 +243,39 @@ public slots:
     void ActionManualWeightClearExecute();
     void WeighedInGridEnter();
     void WeighedInNavigatorButtonClick(int button, bool &handled);
+
+    // ---- composing the ticket (FrameTicketAgriScratchPad.cpp, FrameTicketAgriMasterData.cpp) ----
+    void DataSourceTicketScratchPadDataChange(Data::DataSource *sender, Data::Field *field);
+    void DataSourceTicketScratchPadStateChange(Data::DataSource *sender);
+    void ActionUpdateTruckExecute();
+    void ActionUpdateTrailer1Execute();
+    void ActionUpdateTrailer2Execute();
+    void ActionUpdateCustomerExecute();
+    void ActionUpdateContractExecute();
+    void ActionUpdateItemExecute();
+    void ActionUpdateMaterialExecute();
+    void ActionTicketNewExecute();
+    void _DataSourceItemsStateChange(Data::DataSource *source);
+    void _DataSourceMaterialStateChange(Data::DataSource *source);
+
+    // ---- lookup fields and their inspectors (FrameTicketAgriLookups.cpp) ----
+    void cxDBLookupComboBoxTruckIDEnter();
+    void cxDBLookupComboBoxTruckIDExit();
+    void cxDBLookupComboBoxTrailer1Enter();
+    void cxDBLookupComboBoxTrailer1Exit();
+    void cxDBLookupComboBoxTrailer2Enter();
+    void cxDBLookupComboBoxTrailer2Exit();
+    void cxDBLookupComboBoxCustomerIDEnter();
+    void cxDBLookupComboBoxContractIDEnter();
+    void cxDBLookupComboBoxCompanyIDEnter();
+    void cxDBLookupComboBoxItemIDEnter();
+    void cxDBLookupComboBoxPlacedAtEnter();
+    void cxDBLookupComboBoxStationEnter();
+    void cxDBLookupComboBoxMaterialCodeEnter();
+    void cxDBLookupComboBoxZoneIDEnter();
+    void InspectorResize(Ui::VerticalGrid *inspector);
+    void TruckInspectorEnter();
+    void TruckInspectorExit();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -262,6 +311,32 @@ private:
     void refreshWeighedInVehicles(int which);
     void alignOrderItemSpacer();
     Ui::FieldLink *link(QWidget *editor, const QString &fieldName);
+    // Composing the ticket.
+    bool ApplyCustomerDefaults();
+    bool ApplyOrderDefaults();
+    void ApplyWeighOutDefaults();
+    void LoadMaterialContainers();
+    void installComposing();
+    void reactToColumn(Data::Field *field);
+    int FReactionDepth = 0;
+    void installLookupHandlers();
+    void removeLookupHandlers();
+    void showInspector(const QString &kind);
+    void emptyInspector();
+    void recomputeTare(Data::Field *tare, QLineEdit *edit, Ui::LayoutItem *item, Data::DataSource *list, Data::Field *unit);
+    void recomputeAllowed(bool carryOver);
+    void switchTicketTable(const QString &target, bool materialForm);
+    void reopenPurchaseOrders(bool withContract);
+    void closePurchaseOrders(bool setCustomer);
+    void showTareMark(Ui::LayoutItem *item, int image);
+    void bindLabels(const QList<QLabel *> &labels, Data::DataSource *source, const QStringList &fields);
+    void clearContainers();
+    // The update actions that run now, by the key value each runs for: a nested write of the
+    // same value does not start one again (two items whose materials name each other would
+    // otherwise call each other without end).
+    QSet<QString> FRunningUpdates;
+    QHash<QLabel *, QMetaObject::Connection> FLabelBindings;
+    QHash<const Ui::LayoutItemBase *, int> FTareImages;
 
     std::unique_ptr<TWeighOutSettings> FWeighOutSettings;
     std::unique_ptr<TDMWeighedIn> FDMWeighedIn;

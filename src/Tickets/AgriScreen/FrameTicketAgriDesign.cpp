@@ -281,6 +281,8 @@ void TFrameTicketAgri::createControls()
     cxDBLabelLoadsToDate = label("cxDBLabelLoadsToDate");
     cxDBLabelQuantityToDate = label("cxDBLabelQuantityToDate");
     cxDBLabelBalance = label("cxDBLabelBalance");
+    cxDBLabelZoneDescription = label("cxDBLabelZoneDescription");
+    cxDBLabelTicketUnit = label("cxDBLabelTicketUnit");
     cxDBProgressBarPctComplete = Named(new QProgressBar(this), "cxDBProgressBarPctComplete");
     cxDBMemoNote = Named(new QPlainTextEdit(this), "cxDBMemoNote");
     cxDBMemoNote->setFixedHeight(cxDBMemoNote->fontMetrics().lineSpacing() * 3 + 10);
@@ -420,7 +422,7 @@ void TFrameTicketAgri::createRightSide()
         item->setVisible(false);
     }
     figures->addItem(QStringLiteral("dxLayoutItemNet"), QStringLiteral("Net:"), LabelNetWtValue);
-    figures->addItem(QStringLiteral("dxLayoutItemTare"), QStringLiteral("Tare:"), LabelTareValue);
+    dxLayoutItemTotalTare = figures->addItem(QStringLiteral("dxLayoutItemTotalTare"), QStringLiteral("Tare:"), LabelTareValue);
     dxLayoutItemOverUnder = figures->addItem(QStringLiteral("dxLayoutItemOverUnder"), QStringLiteral("Over/Under:"), LabelOverUnderValue);
     figures->addItem(QStringLiteral("dxLayoutItemAllowed"), QStringLiteral("Allowed:"), LabelAllowed);
     dxLayoutItemImageManualWeightWarning = bare(figures, "dxLayoutItemImageManualWeightWarning", cxCheckBoxManualScaleWeight);
@@ -429,7 +431,7 @@ void TFrameTicketAgri::createRightSide()
     order->setCaptionVisible(false);
     Ui::LayoutGroup *truck = row(order, "dxLayoutGroupTruck");
     truck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
-    truck->addItem(QStringLiteral("dxLayoutItemTare"), QStringLiteral("Tare:"), cxDBTextEditTare);
+    dxLayoutItemTextEditTare = truck->addItem(QStringLiteral("dxLayoutItemTextEditTare"), QStringLiteral("Tare:"), cxDBTextEditTare);
     Ui::LayoutGroup *trailers = row(order, "dxLayoutGroupTrailers");
     dxLayoutItemTrailer1 = trailers->addItem(QStringLiteral("dxLayoutItemTrailer1"), QStringLiteral("Trailer 1:"), cxDBLookupComboBoxTrailer1);
     dxLayoutItemTrailer1Tare = trailers->addItem(QStringLiteral("dxLayoutItemTrailer1Tare"), QStringLiteral("Tare:"), cxDBTextEditTrailer1Tare);
@@ -446,6 +448,7 @@ void TFrameTicketAgri::createRightSide()
     places->addItem(QStringLiteral("dxLayoutItemPlacedAt"), QStringLiteral("Location 1:"), cxDBLookupComboBoxPlacedAt);
     places->addItem(QStringLiteral("dxLayoutItemStation"), QStringLiteral("Location 2:"), cxDBLookupComboBoxStation);
     places->addItem(QStringLiteral("dxLayoutItemZoneID"), QStringLiteral("Zone:"), cxDBLookupComboBoxZoneID);
+    bare(places, "dxLayoutItemZoneDescription", cxDBLabelZoneDescription);
     dxLayoutGroupRight->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
     createItemTabs();
 
@@ -471,25 +474,38 @@ void TFrameTicketAgri::createItemTabs()
     dxLayoutEmptySpaceItemOrderItemsNewItem->setVisible(false);
     dxLayoutGroupItemsMaterials = column(tabsRow, "dxLayoutGroupItemsMaterials", QStringLiteral("Items/Materials"));
     dxLayoutGroupItemsMaterials->setTabbed(true);
-    const auto grading = [](Ui::LayoutGroup *tab, const char *prefix, QComboBox *moisture, std::initializer_list<QLineEdit *> edits) {
+    // The grading line of a tab: moisture, shrinkage, drying cost (named with the tab's number, as
+    // the sell unit's type shows or hides them), test weight and fines.
+    const auto grading = [](Ui::LayoutGroup *tab, const char *prefix, int number, QComboBox *moisture, std::initializer_list<QLineEdit *> edits,
+                            std::initializer_list<Ui::LayoutItem **> named) {
         Ui::LayoutGroup *line = row(tab, prefix);
-        line->addItem(QLatin1String(prefix) + QStringLiteral("Moisture"), QStringLiteral("Moisture (%):"), moisture);
+        const QString suffix = QString::number(number);
+        Ui::LayoutItem *moistureItem = line->addItem(QStringLiteral("dxLayoutItemMoisture") + suffix, QStringLiteral("Moisture (%):"), moisture);
+        const char *names[] = {"dxLayoutItemShrinkage", "dxLayoutItemDryingCost", "dxLayoutItemTestWeight", "dxLayoutItemFines"};
         const char *captions[] = {"Shrinkage (%):", "Drying cost:", "Test weight:", "Fines (%):"};
+        QList<Ui::LayoutItem *> made{moistureItem};
         int index = 0;
         for (QLineEdit *edit : edits) {
-            line->addItem(QLatin1String(prefix) + QString::number(index), QLatin1String(captions[index]), edit);
+            made << line->addItem(QLatin1String(names[index]) + suffix, QLatin1String(captions[index]), edit);
             ++index;
         }
+        int at = 0;
+        for (Ui::LayoutItem **item : named)
+            *item = made.value(at++);
     };
     dxLayoutGroupOrderItems = column(dxLayoutGroupItemsMaterials, "dxLayoutGroupOrderItems", QStringLiteral("Order Item"));
     Ui::LayoutGroup *item = row(dxLayoutGroupOrderItems, "dxLayoutGroupOrderItemRow");
-    item->addItem(QStringLiteral("dxLayoutItemItemID"), QStringLiteral("Item:"), cxDBLookupComboBoxItemID);
+    dxLayoutItemItemID = item->addItem(QStringLiteral("dxLayoutItemItemID"), QStringLiteral("Item:"), cxDBLookupComboBoxItemID);
     bare(item, "dxLayoutItemItemDescription", cxDBLabelItemDescription);
+    bare(item, "dxLayoutItemTicketUnit", cxDBLabelTicketUnit);
     item->addItem(QStringLiteral("dxLayoutItemSource1"), QStringLiteral("Source:"), cxDBLookupComboBoxSource1);
-    grading(dxLayoutGroupOrderItems, "dxLayoutGroupGradingOrder", cxDBLookupComboBox2, {cxDBTextEdit1, cxDBTextEdit2, cxDBTextEdit5, cxDBTextEdit6});
+    grading(dxLayoutGroupOrderItems, "dxLayoutGroupGradingOrder", 1, cxDBLookupComboBox2, {cxDBTextEdit1, cxDBTextEdit2, cxDBTextEdit5, cxDBTextEdit6},
+            {&dxLayoutItemMoisture1, &dxLayoutItemShrinkage1, &dxLayoutItemDryingCost1});
     Ui::LayoutGroup *quantity1 = row(dxLayoutGroupOrderItems, "dxLayoutGroupQty1");
-    quantity1->addItem(QStringLiteral("dxLayoutItemQty1"), QStringLiteral("Quantity:"), cxDBTextEditItemQty1)->setVisible(false);
-    quantity1->addItem(QStringLiteral("dxLayoutItemItemUom1"), QStringLiteral("Sell unit:"), cxDBLabel1)->setVisible(false);
+    dxLayoutItemQty1 = quantity1->addItem(QStringLiteral("dxLayoutItemQty1"), QStringLiteral("Quantity:"), cxDBTextEditItemQty1);
+    dxLayoutItemItemUom1 = quantity1->addItem(QStringLiteral("dxLayoutItemItemUom1"), QStringLiteral("Sell unit:"), cxDBLabel1);
+    dxLayoutItemQty1->setVisible(false);
+    dxLayoutItemItemUom1->setVisible(false);
     Ui::LayoutGroup *totals = row(dxLayoutGroupOrderItems, "dxLayoutGroupOrderTotals");
     totals->setWrapItems(true);
     totals->addItem(QStringLiteral("dxLayoutItemPctComplete"), QStringLiteral("% Complete"), cxDBProgressBarPctComplete);
@@ -508,8 +524,11 @@ void TFrameTicketAgri::createItemTabs()
     Ui::LayoutGroup *table = row(dxLayoutGroupNewItems, "dxLayoutGroupTicketTableRow");
     table->addItem(QStringLiteral("dxLayoutControl1ItemTicketTable"), QStringLiteral("Ticket Table:"), cxLookupComboBoxTicketTable);
     table->addItem(QStringLiteral("dxLayoutItemUnitID"), QStringLiteral("Ticket Unit:"), cxDBLookupComboBoxUnitID);
-    grading(dxLayoutGroupNewItems, "dxLayoutGroupGradingNew", cxDBLookupComboBox1, {cxDBTextEdit3, cxDBTextEdit4, cxDBTextEdit7, cxDBTextEdit8});
+    grading(dxLayoutGroupNewItems, "dxLayoutGroupGradingNew", 2, cxDBLookupComboBox1, {cxDBTextEdit3, cxDBTextEdit4, cxDBTextEdit7, cxDBTextEdit8},
+            {&dxLayoutItemMoisture2, &dxLayoutItemShrinkage2, &dxLayoutItemDryingCost2});
     Ui::LayoutGroup *quantity2 = row(dxLayoutGroupNewItems, "dxLayoutGroupQty2");
-    quantity2->addItem(QStringLiteral("dxLayoutItemQty2"), QStringLiteral("Quantity:"), cxDBTextEditItemQty2)->setVisible(false);
-    quantity2->addItem(QStringLiteral("dxLayoutItemItemUom2"), QStringLiteral("Sell unit:"), cxDBLabel4)->setVisible(false);
+    dxLayoutItemQty2 = quantity2->addItem(QStringLiteral("dxLayoutItemQty2"), QStringLiteral("Quantity:"), cxDBTextEditItemQty2);
+    dxLayoutItemItemUom2 = quantity2->addItem(QStringLiteral("dxLayoutItemItemUom2"), QStringLiteral("Sell unit:"), cxDBLabel4);
+    dxLayoutItemQty2->setVisible(false);
+    dxLayoutItemItemUom2->setVisible(false);
 }

@@ -58,6 +58,10 @@ struct TTicketOrderLists {
     QPointer<Data::DataSource> DataSourcePlacedAt;
     QPointer<Data::DataSource> DataSourceStation;
     QPointer<Data::DataSource> DataSourceMaterial;
+    // The containers of the material the material list stands on, by description.
+    QPointer<Data::DataSource> DataSourceMaterialContainer;
+    // The loads and quantities of the item the item list stands on.
+    QPointer<Data::DataSource> DataSourceItemTotals;
     // The drying rows of the material the material list stands on (moisture grading).
     QPointer<Data::DataSource> DataSourceMaterialDrying;
     QPointer<Data::DataSource> DataSourceZoneDistinct;

@@ -20,8 +20,11 @@ std::unique_ptr<TTicketOrderLists> OrderModuleLists(TDMTruck *truck)
     lists->DataSourcePlacedAt = order->DataSourcePlacedAt;
     lists->DataSourceStation = order->DataSourceStation;
     lists->DataSourceMaterial = order->DataSourceMaterial;
-    if (order->MaterialModule)
+    lists->DataSourceItemTotals = order->DataSourceItemTotals;
+    if (order->MaterialModule) {
         lists->DataSourceMaterialDrying = order->MaterialModule->DataSourceMaterialDrying;
+        lists->DataSourceMaterialContainer = order->MaterialModule->DataSourceMaterialContainer;
+    }
     lists->DataSourceZoneDistinct = order->DataSourceZoneDistinct;
     lists->DataSourceHaulRateDistinct = order->DataSourceHaulRateDistinct;
     lists->QueryContact = order->QueryContact;

@@ -18,6 +18,7 @@
 #include "Platform/Ui/VerticalGrid.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketModules.h"
+#include "Tickets/Screen/InspectorPlace.h"
 
 namespace {
 
@@ -91,13 +92,9 @@ const Inspected &inspected(const QString &name)
     return all.first();
 }
 
-// Takes whatever the inspector place shows out of it; the inspectors stay the screen's.
 void emptyInspectorPlace(TFrameTicket &screen)
 {
-    if (QWidget *previous = screen.dxLayoutItemVerticalGrid->replaceControl(nullptr)) {
-        previous->hide();
-        previous->setParent(&screen);
-    }
+    InspectorPlace::Empty(screen.dxLayoutItemVerticalGrid, &screen);
 }
 
 void setInspectorAction(TFrameTicket &screen, const char *actionName)
@@ -109,16 +106,13 @@ void setInspectorAction(TFrameTicket &screen, const char *actionName)
 
 Ui::VerticalGrid *buildRecordGrid(TFrameTicket &screen, const Inspected &table)
 {
-    auto grid = std::make_unique<Ui::VerticalGrid>();
-    grid->setObjectName(QStringLiteral("cxDBVerticalGrid%1").arg(QLatin1String(table.name)));
-    table.init(grid.get(), TicketScreenModules::InspectorOwner(screen, table.table), QString());
-    SetVerticalGridStandardOptions(grid.get());
-    HideVerticalGridNavigationButtons(grid.get());
+    Ui::VerticalGrid *grid =
+        InspectorPlace::Build(QLatin1String(table.name), table.init, TicketScreenModules::InspectorOwner(screen, table.table));
     // The truck list is long; the inspector needs its current record only.
     if (table.table == TicketScreenModules::Table::Truck && QLatin1String(table.name) == QLatin1String("Truck"))
         grid->gridMode = true;
     grid->installEventFilter(screen.findChild<QObject *>(QStringLiteral("RecordGridResizeWatcher")));
-    return grid.release();
+    return grid;
 }
 
 void showRecordGrid(TFrameTicket &screen, const QString &name)
@@ -129,21 +123,8 @@ void showRecordGrid(TFrameTicket &screen, const QString &name)
         setInspectorAction(screen, table.action);
         return;
     }
-    Ui::LayoutControl *layout = screen.dxLayoutControlFrameLayout;
-    layout->beginUpdate();
-    try {
-        emptyInspectorPlace(screen);
-        Ui::VerticalGrid *&grid = screen.RecordGrids[name];
-        if (!grid)
-            grid = buildRecordGrid(screen, table);
-        screen.dxLayoutItemVerticalGrid->replaceControl(grid);
-    } catch (...) {
-        if (!screen.RecordGrids.value(name))
-            screen.RecordGrids.remove(name);
-        layout->endUpdate();
-        throw;
-    }
-    layout->endUpdate();
+    InspectorPlace::Show(screen.dxLayoutControlFrameLayout, screen.dxLayoutItemVerticalGrid, &screen, screen.RecordGrids, name,
+                         [&] { return buildRecordGrid(screen, table); });
     setInspectorAction(screen, table.action);
 }
 

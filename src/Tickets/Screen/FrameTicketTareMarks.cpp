@@ -62,13 +62,13 @@ int TFrameTicket::TareMarkOf(const Data::Field *tare, const QLineEdit *edit, con
                              const char *truckCopy) const
 {
     const int value = WholeNumberOf(tare);
-    if (value == 0)
-        return TareMarkStored;
-    if (typedInto(edit, value))
+    // What the operator typed is the operator's, even where it is the stored tare again.
+    if (value != 0 && typedInto(edit, value))
         return TareMarkManual;
     const QVariantList stored = storedOf(vehicles, vehicle, QStringLiteral("tare;manual_tare"));
-    if (stored.size() == 2 && !stored.at(0).isNull() && stored.at(0).toInt() == value)
-        return stored.at(1).toInt() != 0 ? TareMarkManual : TareMarkStored;
+    const int shared = TareMarkFor(value, stored.value(0), stored.value(1), false, -1);
+    if (shared >= 0)
+        return shared;
     // A trailer's tare as the truck keeps it for that trailer came from the truck's record too.
     if (truckCopy) {
         const QVariantList copied = storedOf(DataSourceTruck_, FieldTruckID, QLatin1String(truckCopy));

@@ -24,6 +24,29 @@ void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex)
         item->setProperty("captionImageIndex", imageIndex);
 }
 
+namespace {
+
+int wholeNumberOf(const QVariant &value)
+{
+    bool ok = false;
+    const int number = value.toString().trimmed().toInt(&ok);
+    return ok ? number : 0;
+}
+
+} // namespace
+
+int TareMarkFor(const QVariant &value, const QVariant &storedTare, const QVariant &storedManualTare, bool focused, int current)
+{
+    const int tare = wholeNumberOf(value);
+    if (value.isNull() || tare == 0)
+        return TareMarkStored;
+    if (!storedTare.isNull() && wholeNumberOf(storedTare) == tare)
+        return wholeNumberOf(storedManualTare) != 0 ? TareMarkManual : TareMarkStored;
+    if (focused)
+        return TareMarkManual;
+    return current;
+}
+
 bool UsesNativeLook()
 {
     return QApplication::style() && QApplication::style()->objectName().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +26,14 @@ constexpr int TareMarkManual = 260;
 constexpr int OverloadAllowedImage = 67;
 constexpr int OverloadRefusedImage = 163;
 constexpr int WithinAllowedImage = 261;
+
+// The mark of a tare of the value (a whole number as text, or null), against the row of the
+// vehicle list that holds the vehicle (its `tare` and `manual_tare`; both null when the list does
+// not hold it): none or 0 is TareMarkStored; the row's tare is TareMarkStored, or TareMarkManual
+// when the row's tare was keyed by hand; any other value is TareMarkManual while its edit has the
+// focus (the operator is typing it). Anything else (the program wrote a value the vehicle does
+// not store) keeps the current mark.
+int TareMarkFor(const QVariant &value, const QVariant &storedTare, const QVariant &storedManualTare, bool focused, int current);
 
 // Shows the image of the shared list in front of the item's caption.
 void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex);

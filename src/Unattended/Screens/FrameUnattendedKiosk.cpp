@@ -28,9 +28,9 @@ TFrameUnattendedKiosk::TFrameUnattendedKiosk(QWidget *owner, const Profile &prof
     setObjectName(profile.componentName);
     // The instance name is checked first: a name that is no plain file-name part is refused
     // before anything is made.
-    const QString suffix = GetInstanceName();
+    const QString suffix = profile.ownSettingsFile ? GetInstanceName() : QString();
     cxPropertiesStore1 = new Ui::PropertiesStore(this);
-    {
+    if (profile.ownSettingsFile) {
         const TDMFolderUtils folders;
         const QString stem = profile.componentName + (suffix.isEmpty() ? QString() : QLatin1Char('_') + suffix);
         cxPropertiesStore1->setStorageName(QDir(folders.GetDefaultSettingsFolder()).filePath(stem + QStringLiteral("_settings.ini")));
@@ -43,7 +43,7 @@ TFrameUnattendedKiosk::TFrameUnattendedKiosk(QWidget *owner, const Profile &prof
     connect(TimerKeepAlive, &QTimer::timeout, this, &TFrameUnattendedKiosk::TimerKeepAliveTimer);
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { handleMessage(message); });
     // The lost and restored connection reach the kiosk only through this registration.
-    if (DMDatabase)
+    if (DMDatabase && profile.followsConnection)
         DMDatabase->AddConnectionWindow(this);
 }
 
@@ -90,10 +90,15 @@ bool TFrameUnattendedKiosk::OutsideZeroRange(qint32 weight) const
 
 void TFrameUnattendedKiosk::WMScaleWeight()
 {
-    FWeight = FDMScale->GetWeight();
+    FWeight = MessageWeight();
     ShowScaleStatus(FDMScale->Status);
     if (FWaitForZero)
         SetWaitForZero(OutsideZeroRange(FWeight));
+}
+
+qint32 TFrameUnattendedKiosk::MessageWeight() const
+{
+    return FDMScale->GetWeight();
 }
 
 void TFrameUnattendedKiosk::ShowScaleStatus(qint32) {}

@@ -42,6 +42,10 @@ public:
         // The folder under the common SQL folder that holds the instruction files.
         QString moduleFolder;
         QString lostConnectionText = QStringLiteral("Lost connection to server.");
+        // Whether the kiosk keeps its view settings in a settings file of its own (named with the
+        // "name" switch) and stops while the database connection is lost.
+        bool ownSettingsFile = true;
+        bool followsConnection = true;
     };
 
     // The images of the on-screen signal: red, amber, green, off.
@@ -71,7 +75,7 @@ public:
     // Every ten seconds while the kiosk has a module address: finds the module, opens it and
     // checks that its search still answers.
     QTimer *TimerKeepAlive;
-    void TimerKeepAliveTimer();
+    virtual void TimerKeepAliveTimer();
 
     // The ticket on this computer's printers of its table and operation, its PDF files, and a
     // summary mail with the files marked for mailing. Raises what the report engine, a printer
@@ -82,6 +86,8 @@ public:
     // Re-print: the stored ticket again on the rows for outbound tickets. Nothing before the
     // first ticket; an error is logged under "ActionReprintExecute()", and false.
     bool ReprintTicket(const QString &tableName, int serialNumber);
+    // The truck's stored tare: the weight, whether it was typed in, and the time it was taken.
+    static void StoreTruckTare(const QString &truckId, qint32 tare, qint32 manualTare);
 
 protected:
     // The zero test: whether the weight lies outside the band counted as zero.
@@ -89,6 +95,8 @@ protected:
     // The weight message: the weight taken, the status shown, and while waiting for zero the
     // zero test.
     void WMScaleWeight();
+    // The weight a weight message brings: the scale module's.
+    virtual qint32 MessageWeight() const;
     virtual void ShowScaleStatus(qint32 status);
     void WMScaleConnected();
     virtual void WMOnLost() = 0;

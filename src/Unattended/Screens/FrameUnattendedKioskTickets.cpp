@@ -4,6 +4,7 @@
 #include "Unattended/Screens/FrameUnattendedKiosk.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -312,4 +313,12 @@ bool TFrameUnattendedKiosk::ReprintTicket(const QString &tableName, int serialNu
             QString::number(serialNumber));
         return false;
     }
+}
+
+void TFrameUnattendedKiosk::StoreTruckTare(const QString &truckId, qint32 tare, qint32 manualTare)
+{
+    DMDatabase->GetConnection()->execSQL(
+        QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck SET tare = :tare, manual_tare = :manual_tare, "
+                       "tare_date = :tare_date WHERE truck_id = :truck_id"),
+        {tare, manualTare, QDateTime::currentDateTime(), truckId});
 }

@@ -211,10 +211,7 @@ void TFrameUnattendedTouch2::ActionTareExecute()
 
 void TFrameUnattendedTouch2::UpdateTruckTare(const QString &truckId, qint32 tare, qint32 manualTare)
 {
-    DMDatabase->GetConnection()->execSQL(
-        QStringLiteral("UPDATE {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_truck SET tare = :tare, manual_tare = :manual_tare, "
-                       "tare_date = :tare_date WHERE truck_id = :truck_id"),
-        {tare, manualTare, QDateTime::currentDateTime(), truckId});
+    StoreTruckTare(truckId, tare, manualTare);
 }
 
 void TFrameUnattendedTouch2::ActionReprintExecute()

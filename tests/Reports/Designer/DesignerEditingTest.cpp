@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -402,6 +404,58 @@ TEST(DesignerInvoiceLayout, TheShippedInvoiceLayoutOpensWithItsDatasetsInTheTree
     EXPECT_TRUE(names.contains(QStringLiteral("Invoice"))) << names.join(QLatin1Char(',')).toStdString();
     if (const QString folder = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !folder.isEmpty() && QDir().mkpath(folder))
         designer.grab().save(QDir(folder).filePath(QStringLiteral("designer-invoice.png")));
+}
+
+} // namespace
+
+namespace {
+
+// Answers the colour dialog that opens with the given colour.
+class ColorAnswer {
+public:
+    explicit ColorAnswer(QColor color) : m_color(color)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) {
+                dialog->setCurrentColor(m_color);
+                dialog->accept();
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QColor m_color;
+    QTimer m_timer;
+};
+
+TEST_F(DesignerEditingTest, FillFontAndFrameColoursComeFromTheColourDialogAndPrint)
+{
+    LayoutObject &title = object(QStringLiteral("TicketTitle"));
+    click(title);
+    {
+        ColorAnswer answer(QColor(255, 255, 0));
+        QTest::mouseClick(field<QPushButton>("PropFill"), Qt::LeftButton);
+    }
+    {
+        ColorAnswer answer(QColor(0, 0, 255));
+        QTest::mouseClick(field<QPushButton>("PropFontColor"), Qt::LeftButton);
+    }
+    EXPECT_EQ(title.fill, QColor(255, 255, 0));
+    trigger("ActionSave");
+    const auto line = linesWith(readAll(layoutFile), " Name=\"TicketTitle\"").value(0);
+    EXPECT_TRUE(line.contains("Font.Color=\"16711680\"")) << line.toStdString(); // blue, as the file keeps colours
+    EXPECT_TRUE(line.contains("Color=\"65535\"")) << line.toStdString();
+
+    renderedText();
+    const PreparedItem *item = renderedItem(QStringLiteral("TicketTitle"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->fill, QColor(255, 255, 0));
+    EXPECT_EQ(item->font.color, QColor(0, 0, 255));
+
+    // No fill again.
+    QTest::mouseClick(field<QPushButton>("PropFillNone"), Qt::LeftButton);
+    EXPECT_FALSE(title.fill.isValid());
 }
 
 } // namespace

@@ -179,3 +179,76 @@ TEST_F(LayoutDesignerTest, ClosingWithChangesAsksAndSavesOnYes)
 }
 
 } // namespace
+
+namespace {
+
+// A band's bottom edge dragged: its height goes to the grid and the bands below move with it.
+TEST_F(LayoutDesignerTest, ABandsBottomEdgeDraggedChangesItsHeightAndMovesTheBandsBelow)
+{
+    Band *data = designer->document().layout().findBand(QStringLiteral("MasterData1"));
+    Band *footer = designer->document().layout().findBand(QStringLiteral("PageFooter1"));
+    ASSERT_TRUE(data && footer);
+    const struct {
+        int dy;
+        double height, footerTop;
+    } cases[] = {{41, 636, 696}, {-13, 580, 640}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dy);
+        const QRectF edge = canvas->bandWidgetRect(*data);
+        const QPoint from(int(edge.left() + 200), int(edge.bottom()));
+        drag(from, from + QPoint(0, c.dy));
+        EXPECT_EQ(canvas->selectedBand(), data);
+        EXPECT_EQ(data->height, c.height);
+        EXPECT_EQ(footer->top, c.footerTop);
+        trigger("ActionSave");
+        auto saved = LayoutReader::readFile(layoutFile);
+        EXPECT_EQ(saved->findBand(QStringLiteral("MasterData1"))->height, c.height);
+        EXPECT_EQ(saved->findBand(QStringLiteral("PageFooter1"))->top, c.footerTop);
+        trigger("ActionUndo");
+        EXPECT_EQ(data->height, 594);
+        EXPECT_EQ(footer->top, 654);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An object let go over another band goes onto that band, in the file too.
+TEST_F(LayoutDesignerTest, AnObjectDraggedOntoAnotherBandMovesThereInTheFile)
+{
+    LayoutObject &title = object(QStringLiteral("TicketTitle"));
+    Band *footer = designer->document().layout().findBand(QStringLiteral("PageFooter1"));
+    ASSERT_NE(footer, nullptr);
+    const QPoint start = canvas->widgetRect(title).center().toPoint();
+    const QPoint end = canvas->bandWidgetRect(*footer).topLeft().toPoint() + QPoint(180, 8);
+    drag(start, end);
+    EXPECT_EQ(designer->document().bandOf(title), footer);
+    EXPECT_EQ(DesignerDocument::geometry(title), QRectF(0, 0, 360, 30));
+    trigger("ActionSave");
+
+    const QByteArray saved = readAll(layoutFile);
+    QByteArray moved;
+    for (const QByteArray &line : original.split('\n'))
+        if (line.contains(" Name=\"TicketTitle\""))
+            moved = line.trimmed();
+    ASSERT_FALSE(moved.isEmpty());
+    moved.replace("Top=\"100\"", "Top=\"0\"");
+    const qsizetype at = saved.indexOf(moved);
+    ASSERT_GE(at, 0) << saved.toStdString();
+    EXPECT_GT(at, saved.indexOf("Name=\"PrintedAt\""));
+    EXPECT_LT(at, saved.indexOf("</TfrxPageFooter>"));
+    EXPECT_EQ(saved.count(" Name=\"TicketTitle\""), 1);
+
+    // The engine prints it in the page footer, at the foot of the page.
+    EXPECT_GT(renderedRect(layoutFile, QStringLiteral("TicketTitle")).top(), 600);
+
+    trigger("ActionUndo");
+    EXPECT_NE(designer->document().bandOf(title), footer);
+    EXPECT_EQ(DesignerDocument::geometry(title), QRectF(0, 100, 360, 30));
+    trigger("ActionSave");
+    EXPECT_EQ(readAll(layoutFile).count(" Name=\"TicketTitle\""), 1);
+    EXPECT_LT(readAll(layoutFile).indexOf(" Name=\"TicketTitle\""), readAll(layoutFile).indexOf("</TfrxMasterData>"));
+}
+
+} // namespace

@@ -195,7 +195,8 @@ QRectF DesignerCanvas::widgetRect(const LayoutObject &object) const
 
 QRectF DesignerCanvas::bandWidgetRect(const Band &band) const
 {
-    return QRectF(paperOrigin() + bandOrigin(band) * m_zoom, QSizeF(band.width, band.height) * m_zoom);
+    const double grow = m_drag == Drag::BandHeight && &band == m_band ? m_dragDelta.y() : 0;
+    return QRectF(paperOrigin() + bandOrigin(band) * m_zoom, QSizeF(band.width, std::max(0.0, band.height + grow)) * m_zoom);
 }
 
 Band *DesignerCanvas::bandAt(const QPointF &widgetPos) const
@@ -204,6 +205,47 @@ Band *DesignerCanvas::bandAt(const QPointF &widgetPos) const
         if (bandWidgetRect(*band).contains(widgetPos))
             return band;
     return nullptr;
+}
+
+// Objects of one band let go over another band go onto it, where they were let go.
+bool DesignerCanvas::moveToOtherBand(std::vector<std::pair<LayoutObject *, QRectF>> &changes, const QPointF &widgetPos)
+{
+    Band *target = bandAt(widgetPos);
+    Band *from = changes.empty() ? nullptr : bandOf(*changes.front().first);
+    if (!target || !from || target == from
+        || std::any_of(changes.begin(), changes.end(), [&](const auto &c) { return bandOf(*c.first) != from; }))
+        return false;
+    const QPointF shift = bandOrigin(*from) - bandOrigin(*target);
+    for (auto &[object, rect] : changes)
+        rect.moveTopLeft(QPointF(std::max(0.0, snap(rect.left() + shift.x())), std::max(0.0, snap(rect.top() + shift.y()))));
+    m_document.moveToBand(changes, *target);
+    update();
+    return true;
+}
+
+// A band's bottom edge under the mouse, a few pixels either side.
+Band *DesignerCanvas::bandEdgeAt(const QPointF &widgetPos) const
+{
+    for (Band *band : m_page.bandsInOrder()) {
+        const QRectF r = bandWidgetRect(*band);
+        if (widgetPos.x() >= r.left() && widgetPos.x() <= r.right() && std::abs(widgetPos.y() - r.bottom()) <= 3)
+            return band;
+    }
+    return nullptr;
+}
+
+// The band's bottom edge on the grid; the bands below it move with the edge, as one step.
+void DesignerCanvas::setBandHeight(Band &band, double height)
+{
+    const double newHeight = std::max(m_grid, snap(height));
+    const double shift = newHeight - band.height;
+    if (shift == 0)
+        return;
+    std::vector<DesignerDocument::AttributeChange> changes = {{&band, QStringLiteral("Height"), LayoutNumber(newHeight)}};
+    for (Band *other : m_page.bandsInOrder())
+        if (other != &band && other->top >= band.top + band.height)
+            changes.push_back({other, QStringLiteral("Top"), LayoutNumber(other->top + shift)});
+    m_document.setAttributes(changes, tr("Band Height"));
 }
 
 QPointF DesignerCanvas::layoutPoint(const Band &band, const QPointF &widgetPos) const
@@ -289,11 +331,14 @@ void DesignerCanvas::paintGrid(QPainter &painter, const QRectF &paper) const
             painter.drawPoint(QPointF(x, y));
 }
 
+// The rulers stand at the edges of what the scroll area shows, so they stay in view.
 void DesignerCanvas::paintRulers(QPainter &painter) const
 {
+    const QRect shown = visibleRegion().boundingRect().isEmpty() ? rect() : visibleRegion().boundingRect();
+    const int top = shown.top(), left = shown.left();
     const double cm = PixelsPerMm * 10 * m_zoom;
-    painter.fillRect(QRect(0, 0, width(), RulerSize), QColor(235, 235, 235));
-    painter.fillRect(QRect(0, 0, RulerSize, height()), QColor(235, 235, 235));
+    painter.fillRect(QRect(shown.left(), top, shown.width(), RulerSize), QColor(235, 235, 235));
+    painter.fillRect(QRect(left, shown.top(), RulerSize, shown.height()), QColor(235, 235, 235));
     painter.setPen(QColor(60, 60, 60));
     QFont font = painter.font();
     font.setPixelSize(9);
@@ -301,17 +346,17 @@ void DesignerCanvas::paintRulers(QPainter &painter) const
     const QPointF origin = paperOrigin();
     for (int i = 0; origin.x() + i * cm / 2 < width(); ++i) {
         const double x = origin.x() + i * cm / 2;
-        painter.drawLine(QPointF(x, RulerSize - (i % 2 ? 5 : 10)), QPointF(x, RulerSize));
+        painter.drawLine(QPointF(x, top + RulerSize - (i % 2 ? 5 : 10)), QPointF(x, top + RulerSize));
         if (i % 2 == 0 && i > 0)
-            painter.drawText(QPointF(x + 2, 10), QString::number(i / 2));
+            painter.drawText(QPointF(x + 2, top + 10), QString::number(i / 2));
     }
     for (int i = 0; origin.y() + i * cm / 2 < height(); ++i) {
         const double y = origin.y() + i * cm / 2;
-        painter.drawLine(QPointF(RulerSize - (i % 2 ? 5 : 10), y), QPointF(RulerSize, y));
+        painter.drawLine(QPointF(left + RulerSize - (i % 2 ? 5 : 10), y), QPointF(left + RulerSize, y));
         if (i % 2 == 0 && i > 0)
-            painter.drawText(QPointF(2, y + 10), QString::number(i / 2));
+            painter.drawText(QPointF(left + 2, y + 10), QString::number(i / 2));
     }
-    painter.fillRect(QRect(0, 0, RulerSize, RulerSize), QColor(220, 220, 220));
+    painter.fillRect(QRect(left, top, RulerSize, RulerSize), QColor(220, 220, 220));
 }
 
 void DesignerCanvas::paintBand(QPainter &painter, const Band &band) const
@@ -397,6 +442,9 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
         return;
     setFocus();
     const QPointF pos = event->position();
+    const QRect shown = visibleRegion().boundingRect();
+    if (!shown.isEmpty() && (pos.y() < shown.top() + RulerSize || pos.x() < shown.left() + RulerSize))
+        return; // on a ruler
     if (m_insertTool) {
         if (Band *band = bandAt(pos))
             placeObject(*band, pos);
@@ -404,6 +452,9 @@ void DesignerCanvas::mousePressEvent(QMouseEvent *event)
     }
     if (onResizeHandle(pos)) {
         m_drag = Drag::Resize;
+    } else if (Band *edge = objectAt(pos) ? nullptr : bandEdgeAt(pos)) {
+        selectBand(edge);
+        m_drag = Drag::BandHeight;
     } else {
         LayoutObject *hit = objectAt(pos);
         const bool selected = hit && std::find(m_selection.begin(), m_selection.end(), hit) != m_selection.end();
@@ -431,7 +482,10 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent *event)
     if (m_insertTool)
         return;
     if (m_drag == Drag::None) {
-        setCursor(onResizeHandle(pos) ? Qt::SizeFDiagCursor : objectAt(pos) ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        setCursor(onResizeHandle(pos) ? Qt::SizeFDiagCursor
+                  : objectAt(pos)     ? Qt::SizeAllCursor
+                  : bandEdgeAt(pos)   ? Qt::SizeVerCursor
+                                      : Qt::ArrowCursor);
         return;
     }
     m_dragDelta = (pos - m_dragStart) / m_zoom;
@@ -446,11 +500,19 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent *event)
     const QPointF delta = m_dragDelta;
     m_drag = Drag::None;
     m_dragDelta = {};
+    if (drag == Drag::BandHeight) {
+        if (m_band)
+            setBandHeight(*m_band, m_band->height + delta.y());
+        update();
+        return;
+    }
     std::vector<std::pair<LayoutObject *, QRectF>> changes;
     for (LayoutObject *object : m_selection) {
         const QRectF rect = DesignerDocument::geometry(*object);
         changes.emplace_back(object, drag == Drag::Move ? dragged(rect, delta, {}) : dragged(rect, {}, delta));
     }
+    if (drag == Drag::Move && moveToOtherBand(changes, event->position()))
+        return;
     m_document.setGeometries(changes, drag == Drag::Move ? tr("Move") : tr("Resize"));
     update();
 }

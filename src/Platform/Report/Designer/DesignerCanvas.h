@@ -16,8 +16,8 @@ class DesignerDocument;
 // One page of a layout at its real size (pixels at 96 a inch times the zoom), with rulers in
 // centimetres, the margins, a grid and the bands; objects are selected with the mouse (Shift
 // adds), moved by dragging or with the arrow keys and resized from their corner handle or with
-// Shift and the arrow keys, always onto the grid. A click on a band's free space selects the
-// band; with an insert tool chosen, a click places a new object there; a field of the data tree
+// Shift and the arrow keys, always onto the grid; a band's bottom edge is dragged to change its
+// height. A click on a band's free space selects the band; with an insert tool chosen, a click places a new object there; a field of the data tree
 // dropped on a band becomes a text object bound to it.
 class DesignerCanvas : public QWidget {
     Q_OBJECT
@@ -78,6 +78,9 @@ private:
     Band *bandOf(const LayoutObject &object) const;
     LayoutObject *objectAt(const QPointF &widgetPos) const;
     Band *bandAt(const QPointF &widgetPos) const;
+    Band *bandEdgeAt(const QPointF &widgetPos) const;
+    void setBandHeight(Band &band, double height);
+    bool moveToOtherBand(std::vector<std::pair<LayoutObject *, QRectF>> &changes, const QPointF &widgetPos);
     QPointF layoutPoint(const Band &band, const QPointF &widgetPos) const; // on the band, snapped
     void pruneSelection();
     void reshapeSelection(const std::function<void(QRectF &, const QRectF &)> &reshape, const QString &what);
@@ -101,7 +104,7 @@ private:
     Band *m_band = nullptr;
     std::optional<ComponentKind> m_insertTool;
     QRectF m_dropMark; // where a dragged field would land, on the widget
-    enum class Drag { None, Move, Resize } m_drag = Drag::None;
+    enum class Drag { None, Move, Resize, BandHeight } m_drag = Drag::None;
     QPointF m_dragStart;
     QPointF m_dragDelta; // layout pixels, as the mouse went
 };

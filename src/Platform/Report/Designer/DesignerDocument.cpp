@@ -85,6 +85,40 @@ private:
     size_t m_index;
 };
 
+// An object taken from one band and placed on another at a new rectangle.
+class BandMoveCommand : public QUndoCommand {
+public:
+    BandMoveCommand(DesignerDocument &document, LayoutObject &object, Band &from, Band &to, const QRectF &after,
+                    QUndoCommand *macro)
+        : QUndoCommand(macro), m_document(document), m_object(object), m_from(from), m_to(to),
+          m_before(DesignerDocument::geometry(object)), m_after(after)
+    {
+    }
+    void redo() override { move(m_from, m_to, m_after); }
+    void undo() override { move(m_to, m_from, m_before); }
+
+private:
+    void move(Band &from, Band &to, const QRectF &rect)
+    {
+        auto it = std::find_if(from.objects.begin(), from.objects.end(), [&](const auto &o) { return o.get() == &m_object; });
+        if (it == from.objects.end())
+            return;
+        std::unique_ptr<LayoutObject> owned = std::move(*it);
+        from.objects.erase(it);
+        owned->left = rect.left();
+        owned->top = rect.top();
+        owned->width = rect.width();
+        owned->height = rect.height();
+        to.objects.push_back(std::move(owned));
+        emit m_document.changed();
+    }
+
+    DesignerDocument &m_document;
+    LayoutObject &m_object;
+    Band &m_from, &m_to;
+    QRectF m_before, m_after;
+};
+
 QByteArray readWhole(const QString &fileName)
 {
     QFile file(fileName);
@@ -274,6 +308,19 @@ void DesignerDocument::removeBand(Band &band)
     m_undo.push(macro);
 }
 
+void DesignerDocument::moveToBand(const std::vector<std::pair<LayoutObject *, QRectF>> &placements, Band &target)
+{
+    auto *macro = new QUndoCommand(tr("Move to %1").arg(target.name));
+    for (const auto &[object, rect] : placements)
+        if (Band *band = bandOf(*object); band && band != &target)
+            new BandMoveCommand(*this, *object, *band, target, rect, macro);
+    if (macro->childCount() == 0) {
+        delete macro;
+        return;
+    }
+    m_undo.push(macro);
+}
+
 QString DesignerDocument::copyText(const std::vector<LayoutObject *> &objects) const
 {
     const LayoutSource current(savedBytes());
@@ -358,9 +405,18 @@ QString DesignerDocument::newElementText(const Component &component) const
     auto changes = differences(component, saved, source);
     if (component.kind() == ComponentKind::Band)
         for (const auto &object : static_cast<const Band &>(component).objects)
-            changes.push_back({saved.value(QStringLiteral("Name")), {}, newElementText(*object),
+            changes.push_back({saved.value(QStringLiteral("Name")), {},
+                               m_templates.contains(object.get()) ? newElementText(*object) : movedElementText(*object),
                                LayoutSource::Change::InsertChild});
     return QString::fromUtf8(source.applied(changes));
+}
+
+// An object of the file now on another band: its element as the file has it, with its changes.
+QString DesignerDocument::movedElementText(const Component &component) const
+{
+    const AttributeMap saved = m_saved.value(&component);
+    const LayoutSource piece(m_source.elementText(saved.value(QStringLiteral("Name"))).toUtf8());
+    return QString::fromUtf8(piece.applied(differences(component, saved, piece)));
 }
 
 QByteArray DesignerDocument::savedBytes() const
@@ -377,6 +433,16 @@ QByteArray DesignerDocument::savedBytes() const
             continue;
         if (!live.contains(it.key())) {
             changes.push_back({it.value().value(QStringLiteral("Name")), {}, {}, LayoutSource::Change::Remove});
+            continue;
+        }
+        const Band *band = it.key()->kind() == ComponentKind::Page || it.key()->kind() == ComponentKind::Band
+            ? nullptr : bandOf(static_cast<const LayoutObject &>(*it.key()));
+        if (band && m_savedBand.value(it.key()).compare(m_saved.value(band).value(QStringLiteral("Name")), Qt::CaseInsensitive) != 0) {
+            // On another band now: taken out of its old one and written into the new one.
+            changes.push_back({it.value().value(QStringLiteral("Name")), {}, {}, LayoutSource::Change::Remove});
+            if (!m_templates.contains(band))
+                changes.push_back({m_saved.value(band).value(QStringLiteral("Name")), {}, movedElementText(*it.key()),
+                                   LayoutSource::Change::InsertChild});
             continue;
         }
         const auto own = differences(*it.key(), it.value(), m_source);
@@ -421,10 +487,13 @@ void DesignerDocument::takeAsSaved(const LayoutSource &previous)
         }
         m_templates.insert(it.key(), markup);
     }
-    forEachComponent(*m_layout, [&](const Component &c, const Component *) {
+    m_savedBand.clear();
+    forEachComponent(*m_layout, [&](const Component &c, const Component *parent) {
         if (!c.name.isEmpty() && m_source.hasElement(c.name)) {
             m_saved.insert(&c, EditedAttributes(c));
             m_templates.remove(&c);
+            if (parent && parent->kind() == ComponentKind::Band)
+                m_savedBand.insert(&c, parent->name);
         }
     });
 }

@@ -48,6 +48,9 @@ public:
                             const std::function<void(LayoutObject &)> &setup = {});
     Band *addBand(Page &page, BandKind kind);
     void removeObjects(const std::vector<LayoutObject *> &objects, const QString &what);
+    // Objects dragged onto another band: taken from theirs and placed there, at the rectangles
+    // given (on the new band), as one step.
+    void moveToBand(const std::vector<std::pair<LayoutObject *, QRectF>> &placements, Band &target);
     void removeBand(Band &band);
     // The objects as markup for the clipboard, everything of them carried; and the objects of
     // such markup placed on a band (moved a little where they would cover their originals).
@@ -76,6 +79,7 @@ private:
     std::vector<LayoutSource::Change> differences(const Component &component, const AttributeMap &saved,
                                                   const LayoutSource &source) const;
     QString newElementText(const Component &component) const;
+    QString movedElementText(const Component &component) const;
     void takeAsSaved(const LayoutSource &previous);
 
     QString m_fileName;
@@ -84,6 +88,7 @@ private:
     // What each component was when read or saved; new ones also keep the markup they came from.
     QHash<const Component *, AttributeMap> m_saved;
     QHash<const Component *, QString> m_templates;
+    QHash<const Component *, QString> m_savedBand; // the band each object of the file stands on there
     QUndoStack m_undo;
 };
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -45,7 +46,11 @@ LayoutDesigner::LayoutDesigner(const QString &fileName, ReportEngine *engine, QW
     for (Page *page : m_document->layout().reportPages()) {
         auto *scroll = new QScrollArea(m_pages);
         scroll->setBackgroundRole(QPalette::Dark);
-        scroll->setWidget(new DesignerCanvas(*m_document, *page, scroll));
+        auto *canvas = new DesignerCanvas(*m_document, *page, scroll);
+        scroll->setWidget(canvas);
+        // The rulers stay at the edges of the view: a scroll paints the canvas again.
+        for (QScrollBar *bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()})
+            connect(bar, &QScrollBar::valueChanged, canvas, qOverload<>(&QWidget::update));
         m_pages->addTab(scroll, page->name);
     }
     m_data = new DataTree(this);

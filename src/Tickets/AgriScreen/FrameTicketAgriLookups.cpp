@@ -1,0 +1,246 @@
+// The lookup fields of the agricultural ticket: while one has the focus, the record inspector of
+// its table sits beside the ticket for reading and correcting that record; leaving the truck (or
+// its inspector) sets the four carry-over flags again; leaving a trailer that its list lacks
+// clears that trailer's tare.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <functional>
+
+#include "Database/Lookups/DMLookupTables.h"
+#include "Grids/InitVerticalGrid.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Ui/FieldLink.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Tickets/AgriScreen/TicketPadSteps.h"
+#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Screen/InspectorPlace.h"
+
+using namespace PadSteps;
+
+namespace {
+
+using Handler = void (TFrameTicketAgri::*)();
+
+// Runs the screen's Enter and Exit handlers of its lookup fields as they gain and lose the focus;
+// a drop-down list opening is no leaving.
+class LookupFocusWatcher : public QObject {
+public:
+    explicit LookupFocusWatcher(TFrameTicketAgri *screen) : QObject(screen), m_screen(screen)
+    {
+        setObjectName(QStringLiteral("LookupFocusWatcher"));
+    }
+    void watch(QWidget *control, Handler enter, Handler exit = nullptr)
+    {
+        m_handlers.insert(control, {enter, exit});
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+            return false;
+        const auto found = m_handlers.constFind(static_cast<QWidget *>(watched));
+        // While the screen is being destroyed only its widget base is left.
+        if (found == m_handlers.constEnd() || !qobject_cast<TFrameTicketAgri *>(m_screen))
+            return false;
+        if (const Handler handler = event->type() == QEvent::FocusIn ? found->first : found->second)
+            (m_screen->*handler)();
+        return false;
+    }
+
+private:
+    TFrameTicketAgri *m_screen;
+    QHash<QWidget *, QPair<Handler, Handler>> m_handlers;
+};
+
+// Every inspector's row headers take half its width.
+class InspectorResizeWatcher : public QObject {
+public:
+    explicit InspectorResizeWatcher(TFrameTicketAgri *screen) : QObject(screen), m_screen(screen)
+    {
+        setObjectName(QStringLiteral("InspectorResizeWatcher"));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            if (auto *grid = qobject_cast<Ui::VerticalGrid *>(watched))
+                m_screen->InspectorResize(grid);
+        return false;
+    }
+
+private:
+    TFrameTicketAgri *m_screen;
+};
+
+struct InspectorKind {
+    const char *name;
+    TInitVerticalGridProc setUp;
+};
+
+} // namespace
+
+void TFrameTicketAgri::installLookupHandlers()
+{
+    new InspectorResizeWatcher(this);
+    auto *watcher = new LookupFocusWatcher(this);
+    using F = TFrameTicketAgri;
+    watcher->watch(cxDBLookupComboBoxTruckID, &F::cxDBLookupComboBoxTruckIDEnter, &F::cxDBLookupComboBoxTruckIDExit);
+    watcher->watch(cxDBTextEditTare, &F::cxDBLookupComboBoxTruckIDEnter);
+    watcher->watch(cxDBLookupComboBoxTrailer1, &F::cxDBLookupComboBoxTrailer1Enter, &F::cxDBLookupComboBoxTrailer1Exit);
+    watcher->watch(cxDBTextEditTrailer1Tare, &F::cxDBLookupComboBoxTrailer1Enter);
+    watcher->watch(cxDBLookupComboBoxTrailer2, &F::cxDBLookupComboBoxTrailer2Enter, &F::cxDBLookupComboBoxTrailer2Exit);
+    watcher->watch(cxDBTextEditTrailer2Tare, &F::cxDBLookupComboBoxTrailer2Enter);
+    watcher->watch(cxDBLookupComboBoxCustomerID, &F::cxDBLookupComboBoxCustomerIDEnter);
+    watcher->watch(cxDBLookupComboBoxContractID, &F::cxDBLookupComboBoxContractIDEnter);
+    watcher->watch(cxDBLookupComboBoxCompanyID, &F::cxDBLookupComboBoxCompanyIDEnter);
+    watcher->watch(cxDBLookupComboBoxItemID, &F::cxDBLookupComboBoxItemIDEnter);
+    watcher->watch(cxDBLookupComboBoxPlacedAt, &F::cxDBLookupComboBoxPlacedAtEnter);
+    watcher->watch(cxDBLookupComboBoxStation, &F::cxDBLookupComboBoxStationEnter);
+    watcher->watch(cxDBLookupComboBoxMaterialCode, &F::cxDBLookupComboBoxMaterialCodeEnter);
+    watcher->watch(cxDBLookupComboBoxZoneID, &F::cxDBLookupComboBoxZoneIDEnter);
+    // Entering and leaving the truck inspector as a whole (not moving within it).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        Ui::VerticalGrid *truck = RecordInspectors.value(QStringLiteral("Truck"));
+        if (!truck)
+            return;
+        const bool wasIn = old && (old == truck || truck->isAncestorOf(old));
+        const bool isIn = now && (now == truck || truck->isAncestorOf(now));
+        if (isIn && !wasIn)
+            TruckInspectorEnter();
+        else if (wasIn && !isIn)
+            TruckInspectorExit();
+    });
+}
+
+void TFrameTicketAgri::removeLookupHandlers()
+{
+    // The screen's fields lose the focus as it goes: no handler of a screen half gone runs then.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    delete findChild<QObject *>(QStringLiteral("LookupFocusWatcher"), Qt::FindDirectChildrenOnly);
+}
+
+void TFrameTicketAgri::showInspector(const QString &kind)
+{
+    // Focus coming back to a field whose inspector is in view changes nothing.
+    if (Ui::VerticalGrid *shown = RecordInspectors.value(kind); shown && dxLayoutItemVerticalGrid->control() == shown)
+        return;
+    TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
+    TTicketOrderLists *order = dm ? dm->DMOrder.get() : nullptr;
+    const auto orderSide = [order](QPointer<QObject> TTicketOrderLists::*member) -> QObject * { return order ? (order->*member).data() : nullptr; };
+    const QHash<QString, std::pair<TInitVerticalGridProc, QObject *>> kinds = {
+        {QStringLiteral("Truck"), {InitVerticalGridTruck, dm ? dm->DMTruck : nullptr}},
+        {QStringLiteral("Trailer1"), {InitVerticalGridTrailer1, dm ? dm->DMTruck : nullptr}},
+        {QStringLiteral("Trailer2"), {InitVerticalGridTrailer2, dm ? dm->DMTruck : nullptr}},
+        {QStringLiteral("Customer"), {InitVerticalGridCustomer, orderSide(&TTicketOrderLists::CustomerModule)}},
+        {QStringLiteral("Contract"), {InitVerticalGridOrder, orderSide(&TTicketOrderLists::OrderModule)}},
+        {QStringLiteral("CompanyInfo"), {InitVerticalGridCompanyInfo, DMLookupTables}},
+        {QStringLiteral("Item"), {InitVerticalGridOrderItem, orderSide(&TTicketOrderLists::OrderModule)}},
+        {QStringLiteral("PlacedAt"), {InitVerticalGridPlacedAt, orderSide(&TTicketOrderLists::OrderModule)}},
+        {QStringLiteral("Station"), {InitVerticalGridStation, orderSide(&TTicketOrderLists::OrderModule)}},
+        {QStringLiteral("Material"), {InitVerticalGridMaterial, orderSide(&TTicketOrderLists::MaterialModule)}},
+    };
+    const auto [setUp, owner] = kinds.value(kind);
+    // The weighed-in list waits while the inspector changes, also when building it fails.
+    FillingInspector = true;
+    const auto clearGuard = qScopeGuard([this] { FillingInspector = false; });
+    InspectorPlace::Show(dxLayoutControlFrameLayout, dxLayoutItemVerticalGrid, this, RecordInspectors, kind, [&, setUp = setUp, owner = owner] {
+        Ui::VerticalGrid *grid = InspectorPlace::Build(kind, setUp, owner);
+        // The truck list is long; the inspector needs its current record only.
+        if (kind == QLatin1String("Truck"))
+            grid->gridMode = true;
+        grid->installEventFilter(findChild<QObject *>(QStringLiteral("InspectorResizeWatcher")));
+        return grid;
+    });
+}
+
+void TFrameTicketAgri::emptyInspector()
+{
+    if (!dxLayoutItemVerticalGrid->control())
+        return;
+    FillingInspector = true;
+    const auto clearGuard = qScopeGuard([this] { FillingInspector = false; });
+    dxLayoutControlFrameLayout->beginUpdate();
+    const auto endUpdate = qScopeGuard([this] { dxLayoutControlFrameLayout->endUpdate(); });
+    InspectorPlace::Empty(dxLayoutItemVerticalGrid, this);
+}
+
+void TFrameTicketAgri::cxDBLookupComboBoxTruckIDEnter()
+{
+    ActionWeighIn->setEnabled(true);
+    showInspector(QStringLiteral("Truck"));
+}
+
+void TFrameTicketAgri::cxDBLookupComboBoxTruckIDExit()
+{
+    UseLastCustomer = UseLastContract = UseLastContractItem = UseLastZone = true;
+}
+
+void TFrameTicketAgri::cxDBLookupComboBoxTrailer1Enter() { showInspector(QStringLiteral("Trailer1")); }
+void TFrameTicketAgri::cxDBLookupComboBoxTrailer2Enter() { showInspector(QStringLiteral("Trailer2")); }
+void TFrameTicketAgri::cxDBLookupComboBoxCustomerIDEnter() { showInspector(QStringLiteral("Customer")); }
+void TFrameTicketAgri::cxDBLookupComboBoxContractIDEnter() { showInspector(QStringLiteral("Contract")); }
+void TFrameTicketAgri::cxDBLookupComboBoxCompanyIDEnter() { showInspector(QStringLiteral("CompanyInfo")); }
+void TFrameTicketAgri::cxDBLookupComboBoxItemIDEnter() { showInspector(QStringLiteral("Item")); }
+void TFrameTicketAgri::cxDBLookupComboBoxPlacedAtEnter() { showInspector(QStringLiteral("PlacedAt")); }
+void TFrameTicketAgri::cxDBLookupComboBoxStationEnter() { showInspector(QStringLiteral("Station")); }
+void TFrameTicketAgri::cxDBLookupComboBoxMaterialCodeEnter() { showInspector(QStringLiteral("Material")); }
+void TFrameTicketAgri::cxDBLookupComboBoxZoneIDEnter() { emptyInspector(); }
+
+namespace {
+
+// A trailer that its lookup's list lacks (or none) has no tare of its own.
+void clearUnlistedTrailerTare(QComboBox *lookup, Data::Field *tare)
+{
+    const Ui::FieldLink *link = Ui::FieldLink::of(lookup);
+    Data::Dataset *list = link ? link->lookupList() : nullptr;
+    const Data::Field *trailer = link && link->dataSource() && link->dataSource()->dataSet() && link->dataSource()->dataSet()->isActive()
+        ? link->dataSource()->dataSet()->findField(link->fieldName())
+        : nullptr;
+    if (!Lists(list, QStringLiteral("truck_id"), TextOf(trailer)))
+        Set(tare, QVariant());
+}
+
+} // namespace
+
+void TFrameTicketAgri::cxDBLookupComboBoxTrailer1Exit() { clearUnlistedTrailerTare(cxDBLookupComboBoxTrailer1, FieldTrailer1Tare); }
+void TFrameTicketAgri::cxDBLookupComboBoxTrailer2Exit() { clearUnlistedTrailerTare(cxDBLookupComboBoxTrailer2, FieldTrailer2Tare); }
+
+void TFrameTicketAgri::InspectorResize(Ui::VerticalGrid *inspector)
+{
+    inspector->setRowHeaderWidth(inspector->width() / 2);
+}
+
+void TFrameTicketAgri::TruckInspectorEnter()
+{
+    Ui::VerticalGrid *truck = RecordInspectors.value(QStringLiteral("Truck"));
+    Data::Dataset *row = truck && truck->dataSource() ? truck->dataSource()->dataSet() : nullptr;
+    if (!HasRows(row))
+        return;
+    const auto flag = [row](const char *column) { return IntegerOf(Current(row, QLatin1String(column))) != 0; };
+    UseLastCustomer = flag("use_last_customer_id");
+    UseLastContract = UseLastCustomer && flag("use_last_contract");
+    UseLastContractItem = UseLastContract && flag("use_last_contract_item");
+    UseLastZone = flag("use_last_zone");
+}
+
+void TFrameTicketAgri::TruckInspectorExit()
+{
+    UseLastCustomer = UseLastContract = UseLastContractItem = UseLastZone = true;
+}

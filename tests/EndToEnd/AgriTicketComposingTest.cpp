@@ -1,0 +1,138 @@
+// A grain ticket composed on the built program: the operator types a truck whose stored tare was
+// keyed by hand (and its trailer, weighed), a customer, an order without items and a material
+// with containers; the ticket fills in and the truck's record shows beside it.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "FirstStart.h"
+#include "IndicatorProcess.h"
+#include "OfficeComputer.h"
+#include "SiteDatabase.h"
+#include "SiteSetup.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "support/DataFolder.h"
+#include "support/ScratchDatabase.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+class AgriTicketComposing : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        TestEnvironment::usePrivateHome(home.path());
+        PrepareTestDataFolder();
+        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
+        QDir().mkpath(shots);
+        if (GetParam()) {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+            scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
+            UseTheServerDatabase(*scratch);
+        }
+        ASSERT_TRUE(indicator.start(41200, home.filePath(QStringLiteral("ttyScale")))) << indicator.error().toStdString();
+        PointTheScaleAt(indicator.device());
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = 2;
+        settings.SetAllowTrailer1(true);
+        settings.TareEditingEnabled = QStringLiteral("True");
+        settings.Save();
+        computer = std::make_unique<OfficeComputer>(QStringLiteral("grain"), home.path(), QSize(1366, 768));
+        ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
+    }
+
+    void TearDown() override { computer.reset(); }
+
+    void shot(const QString &name)
+    {
+        const QString path = QDir(shots).filePath(QStringLiteral("agri-compose-%1-1366x768-%2.png").arg(GetParam() ? "pg" : "sqlite", name));
+        EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
+    }
+
+    void openTheTicketTile()
+    {
+        ProbedScreen &screen = computer->screen();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), MainWindowTitle()), 30000)) << screen.why().toStdString();
+        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), MainWindowTitle()), 60000)) << screen.why().toStdString();
+    }
+
+    // The yard's master data, as another computer writes it.
+    void writeTheYard()
+    {
+        SiteDatabase site(scratch.get());
+        const QStringList statements = {
+            "INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, allowed, allow_overloads, trailer_1, use_last_customer_id, "
+            "use_last_contract, use_last_contract_item, use_last_zone) VALUES ('K7', 'TRUCK', 12000, 1, 30000, 0, 'TR1', 0, 0, 0, 0)",
+            "INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, allowed) VALUES ('TR1', 'TRAILER', 4800, 0, 15000)",
+            "INSERT INTO vndrel30_material (material_code, description, source, invoice_unit) VALUES ('CORN', 'Yellow Corn', 'WEST', 'lb')",
+            "INSERT INTO vndrel30_material_container (material_row_id, description, tare, qty) "
+            "SELECT row_id, 'Tote', 40, 2 FROM vndrel30_material WHERE material_code = 'CORN'",
+            "INSERT INTO vndrel30_material_container (material_row_id, description, tare, qty) "
+            "SELECT row_id, 'Bag', 3, 10 FROM vndrel30_material WHERE material_code = 'CORN'",
+            "INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('C1', 'Prairie Farms', '1')",
+            "INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id, description, purchase_order) "
+            "SELECT row_id, customer_id, 'O2', 'Fall harvest', 'PO-18' FROM vndrel30_customer WHERE customer_id = 'C1'",
+        };
+        for (const QString &sql : statements)
+            ASSERT_TRUE(site.exec(sql).isEmpty()) << sql.toStdString() << ": " << site.exec(sql).toStdString();
+    }
+
+    QString shown(const char *name)
+    {
+        const QList<ShownThing> found = computer->screen().probe().find(Look::named(QLatin1String(name), MainWindowTitle()));
+        return found.isEmpty() ? QStringLiteral("<not shown>") : found.first().text;
+    }
+
+    QTemporaryDir home;
+    QString shots;
+    std::unique_ptr<ScratchDatabase> scratch;
+    IndicatorProcess indicator;
+    std::unique_ptr<OfficeComputer> computer;
+};
+
+TEST_P(AgriTicketComposing, TheTruckCustomerOrderAndMaterialTypedFillTheTicket)
+{
+    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    ProbedScreen &screen = computer->screen();
+    const QString main = MainWindowTitle();
+    // The first visit makes the master-data tables; the yard is written; the second visit lists it.
+    ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeTheYard());
+    ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
+
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("K7"), QStringLiteral("Tab")))
+        << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("cxDBTextEditTare") == QLatin1String("12000"); }, 15000)) << shown("cxDBTextEditTare").toStdString();
+    EXPECT_EQ(shown("cxDBLookupComboBoxTrailer1"), QStringLiteral("TR1"));
+    EXPECT_EQ(shown("cxDBTextEditTrailer1Tare"), QStringLiteral("4800"));
+    EXPECT_EQ(shown("LabelTareValue"), QStringLiteral("16800"));
+    EXPECT_EQ(shown("LabelAllowed"), QStringLiteral("45000"));
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxCustomerID"), main), QStringLiteral("C1"), QStringLiteral("Tab")))
+        << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("cxDBLookupComboBoxContractID") == QLatin1String("O2"); }, 15000))
+        << "the customer's order; " << shown("cxDBLookupComboBoxContractID").toStdString();
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxContractID"), main), QStringLiteral("O2"), QStringLiteral("Tab")))
+        << screen.why().toStdString();
+    EXPECT_EQ(shown("cxDBLookupComboBoxPurchaseOrder"), QStringLiteral("PO-18"));
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxMaterialCode"), main), QStringLiteral("CORN"), QStringLiteral("Tab")))
+        << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("cxDBLabelMaterialDescription") == QLatin1String("Yellow Corn"); }, 15000))
+        << shown("cxDBLabelMaterialDescription").toStdString();
+    // The containers weigh as trailer 1: 40 x 2 and 3 x 10.
+    EXPECT_EQ(shown("cxDBTextEditTrailer1Tare"), QStringLiteral("110"));
+    EXPECT_EQ(shown("cxDBLookupComboBoxSource2"), QStringLiteral("WEST"));
+    // Back to the truck: its record beside the ticket.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxDBVerticalGridTruck"), main), 15000)) << screen.why().toStdString();
+    shot(QStringLiteral("01-filled-ticket-truck-inspector"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, AgriTicketComposing, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) { return std::string(info.param ? "PostgreSQL" : "SQLite"); });
+
+} // namespace

@@ -1,0 +1,152 @@
+// The lookup fields of the agricultural ticket: the record inspector beside the ticket while a
+// field has the focus, "Weigh In" with the truck, the trailer tares and the carry-over flags.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+#include "AgriComposeFixture.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "Tickets/Screen/InspectorPlace.h"
+
+namespace {
+
+class AgriScreenLookups : public AgriComposeFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        AgriComposeFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openComposing(GetParam()));
+    }
+
+    QWidget *inspectorShown() const { return screen->dxLayoutItemVerticalGrid->control(); }
+    void focus(QWidget *field) { ASSERT_NO_FATAL_FAILURE(Typing::FocusOn(screen.get(), field)); }
+};
+
+TEST_P(AgriScreenLookups, EachKindKeepsItsOneInspector)
+{
+    focus(screen->cxDBLookupComboBoxCustomerID);
+    auto *customer = qobject_cast<Ui::VerticalGrid *>(inspectorShown());
+    ASSERT_NE(customer, nullptr);
+    focus(screen->cxDBLookupComboBoxContractID);
+    ASSERT_NE(inspectorShown(), customer);
+    ASSERT_NE(qobject_cast<Ui::VerticalGrid *>(inspectorShown()), nullptr);
+    focus(screen->cxDBLookupComboBoxCustomerID);
+    EXPECT_EQ(inspectorShown(), customer);
+    EXPECT_EQ(screen->RecordInspectors.size(), 2);
+    EXPECT_FALSE(screen->FillingInspector);
+}
+
+TEST_P(AgriScreenLookups, TheZoneEmptiesTheInspectorPlaceAndTheNoteLeavesItSo)
+{
+    focus(screen->cxDBLookupComboBoxMaterialCode);
+    ASSERT_NE(inspectorShown(), nullptr);
+    focus(screen->cxDBLookupComboBoxZoneID);
+    EXPECT_EQ(inspectorShown(), nullptr);
+    focus(screen->cxDBMemoNote);
+    EXPECT_EQ(inspectorShown(), nullptr);
+}
+
+TEST_P(AgriScreenLookups, TheTruckTareOpensWeighInATrailerDoesNot)
+{
+    screen->ActionEnableTareEditing->trigger();
+    ASSERT_FALSE(screen->ActionWeighIn->isEnabled());
+    focus(screen->cxDBTextEditTrailer1Tare);
+    EXPECT_FALSE(screen->ActionWeighIn->isEnabled());
+    focus(screen->cxDBLookupComboBoxTrailer2);
+    EXPECT_FALSE(screen->ActionWeighIn->isEnabled());
+    focus(screen->cxDBTextEditTare);
+    EXPECT_TRUE(screen->ActionWeighIn->isEnabled());
+    EXPECT_EQ(inspectorShown(), screen->RecordInspectors.value(QStringLiteral("Truck")));
+}
+
+TEST_P(AgriScreenLookups, LeavingATrailerTheListLacksClearsItsTare)
+{
+    screen->ActionEnableTareEditing->trigger();
+    type(screen->cxDBLookupComboBoxTrailer1, QStringLiteral("TR1"));
+    ASSERT_EQ(text(screen->FieldTrailer1Tare), QStringLiteral("1000"));
+    focus(screen->cxDBLookupComboBoxTrailer1);
+    Typing::Tab();
+    EXPECT_EQ(text(screen->FieldTrailer1Tare), QStringLiteral("1000")) << "a listed trailer keeps its tare";
+    type(screen->cxDBTextEditTrailer1Tare, QStringLiteral("1400"));
+    ASSERT_EQ(text(screen->FieldTrailer1Tare), QStringLiteral("1400"));
+    erase(screen->cxDBLookupComboBoxTrailer1);
+    EXPECT_TRUE(screen->FieldTrailer1Tare->isNull());
+}
+
+TEST_P(AgriScreenLookups, EnteringTheTruckInspectorReadsTheTrucksFlags)
+{
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxTruckID, QStringLiteral("R9")));
+    ASSERT_TRUE(screen->UseLastCustomer) << "leaving the truck sets the flags";
+    Ui::VerticalGrid *truck = screen->RecordInspectors.value(QStringLiteral("Truck"));
+    ASSERT_NE(truck, nullptr);
+    EXPECT_TRUE(truck->gridMode);
+    // R9 recalls no customer, and so neither order nor item, but the zone. A click into the
+    // inspector puts the focus on its editor.
+    // Back in the truck field its inspector shows; the operator clicks into it.
+    focus(screen->cxDBLookupComboBoxTruckID);
+    ASSERT_TRUE(truck->isVisible());
+    QTest::mouseClick(truck->viewport(), Qt::LeftButton, {}, QPoint(truck->viewport()->width() * 3 / 4, 8));
+    QApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget() == truck || truck->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_FALSE(screen->UseLastCustomer);
+    EXPECT_FALSE(screen->UseLastContract);
+    EXPECT_FALSE(screen->UseLastContractItem);
+    EXPECT_TRUE(screen->UseLastZone);
+    focus(screen->cxDBMemoNote);
+    EXPECT_TRUE(screen->UseLastCustomer && screen->UseLastContract && screen->UseLastContractItem && screen->UseLastZone);
+}
+
+TEST_P(AgriScreenLookups, AnInspectorsRowHeadersTakeHalfItsWidth)
+{
+    focus(screen->cxDBLookupComboBoxCustomerID);
+    auto *customer = qobject_cast<Ui::VerticalGrid *>(inspectorShown());
+    ASSERT_NE(customer, nullptr);
+    customer->setFixedWidth(301);
+    QApplication::processEvents();
+    ASSERT_EQ(customer->width(), 301);
+    EXPECT_EQ(customer->rowHeaderWidth(), 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenLookups, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// The inspector place both weighing screens share: an inspector that fails to build is not kept,
+// the place's layout update is ended, and the next focus builds it again.
+TEST(InspectorPlaceTest, AFailedBuildKeepsNothingAndTheNextFocusBuildsAgain)
+{
+    QWidget keeper;
+    Ui::LayoutControl layout(&keeper);
+    Ui::LayoutItem *place = layout.root()->addItem(QStringLiteral("place"), QString(), nullptr);
+    QHash<QString, Ui::VerticalGrid *> inspectors;
+    int builds = 0;
+    const auto failing = [&]() -> Ui::VerticalGrid * {
+        ++builds;
+        throw VdError(QStringLiteral("no customers"));
+    };
+    EXPECT_THROW(InspectorPlace::Show(&layout, place, &keeper, inspectors, QStringLiteral("Customer"), failing), VdError);
+    EXPECT_TRUE(inspectors.isEmpty());
+    EXPECT_EQ(place->control(), nullptr);
+    const auto building = [&]() -> Ui::VerticalGrid * {
+        ++builds;
+        return new Ui::VerticalGrid;
+    };
+    Ui::VerticalGrid *made = InspectorPlace::Show(&layout, place, &keeper, inspectors, QStringLiteral("Customer"), building);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(place->control(), made);
+    EXPECT_EQ(inspectors.value(QStringLiteral("Customer")), made);
+    // The failed build's update was ended: this one is laid out in the layout's content at once.
+    ASSERT_NE(layout.widget(), nullptr);
+    EXPECT_TRUE(layout.widget()->isAncestorOf(made));
+    InspectorPlace::Empty(place, &keeper);
+    EXPECT_EQ(place->control(), nullptr);
+    EXPECT_EQ(made->parent(), &keeper);
+    delete made;
+}
+
+} // namespace

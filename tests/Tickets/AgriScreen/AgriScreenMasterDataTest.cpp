@@ -1,0 +1,272 @@
+// Composing an agricultural ticket through the screen's fields: the truck, trailers, customer,
+// order, order item and material chosen fill in what follows from them.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include "AgriComposeFixture.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Query.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Screen/ContainerGrid.h"
+
+namespace {
+
+class AgriScreenMasterData : public AgriComposeFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        AgriComposeFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openComposing(GetParam()));
+    }
+
+    Data::Query *purchaseOrders() const { return screen->DataModule()->QueryDistinctPurchaseOrder; }
+    QString contractClause() const { return purchaseOrders()->macroByName(QStringLiteral("include_contract_id")).value(); }
+};
+
+TEST_P(AgriScreenMasterData, ClearingTheTruckClearsItsTareVehicleAndTrailersAndAllowsOverloads)
+{
+    type(screen->cxDBLookupComboBoxTruckID, QStringLiteral("K7"));
+    ASSERT_EQ(text(screen->FieldTare), QStringLiteral("12000"));
+    ASSERT_EQ(text(screen->FieldTrailer1), QStringLiteral("TR1"));
+    ASSERT_EQ(screen->AllowedWeight, 35000) << "truck and its trailer";
+    ASSERT_EQ(image(screen->dxLayoutItemTextEditTare), TareMarkManual) << "K7's stored tare was keyed by hand";
+
+    // Return hands the empty truck on without leaving the field, which would set the flags again.
+    erase(screen->cxDBLookupComboBoxTruckID, true);
+    EXPECT_TRUE(screen->FieldTare->isNull());
+    EXPECT_TRUE(screen->FieldVehicleType->isNull());
+    EXPECT_TRUE(screen->FieldTrailer1->isNull());
+    EXPECT_TRUE(screen->FieldTrailer2->isNull());
+    EXPECT_FALSE(screen->UseLastCustomer || screen->UseLastContract || screen->UseLastContractItem || screen->UseLastZone);
+    EXPECT_TRUE(screen->AllowOverloads);
+    EXPECT_EQ(screen->AllowedWeight, 0);
+    EXPECT_TRUE(screen->LabelAllowed->text().isEmpty());
+    EXPECT_EQ(image(screen->dxLayoutItemTextEditTare), TareMarkStored);
+}
+
+TEST_P(AgriScreenMasterData, ATruckWithATrailerReplacesTheOperatorsOneWithoutKeepsIt)
+{
+    type(screen->cxDBLookupComboBoxTrailer1, QStringLiteral("TR2"));
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxTruckID, QStringLiteral("W5")));
+    EXPECT_EQ(text(screen->FieldTrailer1), QStringLiteral("TR2")) << "W5 has no trailer of its own";
+    EXPECT_EQ(text(screen->FieldTrailer1Tare), QStringLiteral("2000"));
+    EXPECT_EQ(image(screen->dxLayoutItemTextEditTare), TareMarkStored) << "W5's tare was weighed";
+    EXPECT_EQ(image(screen->dxLayoutItemTrailer1Tare), TareMarkManual) << "TR2's tare was keyed by hand";
+    EXPECT_EQ(screen->AllowedWeight, 26000);
+    EXPECT_TRUE(screen->AllowOverloads);
+
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxTruckID, QStringLiteral("J2")));
+    EXPECT_EQ(text(screen->FieldTrailer1), QStringLiteral("TR1"));
+    EXPECT_EQ(text(screen->FieldTrailer1Tare), QStringLiteral("1000"));
+    EXPECT_EQ(image(screen->dxLayoutItemTrailer1Tare), TareMarkStored);
+    EXPECT_EQ(screen->TotalTare, 10000);
+    EXPECT_EQ(screen->LabelTareValue->text(), QStringLiteral("10000"));
+    EXPECT_EQ(screen->AllowedWeight, 27000);
+    EXPECT_FALSE(screen->AllowOverloads);
+}
+
+TEST_P(AgriScreenMasterData, TheTruckCarriesItsLastCustomerOrderItemAndZoneOver)
+{
+    type(screen->cxDBLookupComboBoxTruckID, QStringLiteral("K7"));
+    EXPECT_EQ(text(screen->FieldCustomerID), QStringLiteral("C1"));
+    EXPECT_EQ(text(screen->FieldContractID), QStringLiteral("O1"));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("WHEAT"));
+    EXPECT_EQ(text(screen->FieldZone), QStringLiteral("NORTH"));
+    EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("WHEAT"));
+    EXPECT_EQ(text(screen->FieldPurchaseOrder), QStringLiteral("PO-17"));
+    EXPECT_EQ(text(screen->FieldCompanyID), QStringLiteral("2"));
+    EXPECT_TRUE(screen->PrintBarcode);
+}
+
+TEST_P(AgriScreenMasterData, ClearingTheCustomerClearsTheOrderAndClosesThePurchaseOrders)
+{
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    ASSERT_FALSE(text(screen->FieldContractID).isEmpty());
+    ASSERT_TRUE(purchaseOrders()->isActive());
+    ASSERT_TRUE(screen->PrintBarcode);
+    erase(screen->cxDBLookupComboBoxCustomerID);
+    EXPECT_TRUE(screen->FieldContractID->isNull());
+    EXPECT_FALSE(screen->dxLayoutItemContractID->isEnabled());
+    EXPECT_FALSE(purchaseOrders()->isActive());
+    EXPECT_FALSE(screen->PrintBarcode);
+}
+
+TEST_P(AgriScreenMasterData, ACustomersOrdersDecideTheOrderAndThePurchaseOrderList)
+{
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C2"));
+    EXPECT_TRUE(screen->FieldContractID->isNull()) << "C2 has no orders";
+    EXPECT_TRUE(screen->dxLayoutItemContractID->isEnabled());
+    EXPECT_TRUE(purchaseOrders()->isActive());
+    EXPECT_TRUE(contractClause().isEmpty()) << "the customer's purchase orders alone";
+    EXPECT_EQ(text(screen->FieldCompanyID), QStringLiteral("4"));
+
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    Data::Dataset *orders = list(screen->_DataSourceContract);
+    EXPECT_EQ(text(screen->FieldContractID), orders->fieldByName(QStringLiteral("contract_id"))->asString());
+    EXPECT_FALSE(text(screen->FieldContractID).isEmpty());
+    EXPECT_EQ(contractClause(), QStringLiteral("AND \"contract_id\" = :contract_id"));
+    EXPECT_EQ(purchaseOrders()->paramByName(QStringLiteral("contract_id")).value().toString(), text(screen->FieldContractID));
+}
+
+TEST_P(AgriScreenMasterData, AnOrderAndACustomerBothUnlistedFallBackToTheWeighOutDefaults)
+{
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    type(screen->cxDBLookupComboBoxPlacedAt, QStringLiteral("Gate"));
+    erase(screen->cxDBLookupComboBoxCustomerID);
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("NOBODY"));
+    type(screen->cxDBLookupComboBoxContractID, QStringLiteral("NONE"));
+    EXPECT_EQ(text(screen->FieldCompanyID), QStringLiteral("9"));
+    EXPECT_EQ(text(screen->FieldTicketUnit), QStringLiteral("kg"));
+    EXPECT_EQ(text(screen->FieldItemUom), QStringLiteral("agtote"));
+    EXPECT_EQ(screen->RegisterTableName->asString(), QStringLiteral("grain_a"));
+    EXPECT_EQ(screen->cxLookupComboBoxTicketTable->currentData().toString(), QStringLiteral("grain_a"));
+    EXPECT_TRUE(screen->FieldItem->isNull());
+    EXPECT_TRUE(screen->FieldPlacedAt->isNull());
+    EXPECT_TRUE(screen->FieldStation->isNull());
+    EXPECT_EQ(screen->dxLayoutGroupItemsMaterials->itemIndex(), 1) << "the material selector comes into view";
+    EXPECT_FALSE(screen->dxLayoutGroupOrderItems->isEnabled());
+}
+
+TEST_P(AgriScreenMasterData, AnOrderWithoutItemsAppliesItsOwnCompanyUnitAndTable)
+{
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    type(screen->cxDBLookupComboBoxContractID, QStringLiteral("O1"));
+    ASSERT_EQ(screen->RegisterTableName->asString(), QStringLiteral("grain_a")) << "O1's item WHEAT names grain_a";
+    ASSERT_TRUE(screen->dxLayoutGroupOrderItems->isEnabled());
+    ASSERT_EQ(screen->dxLayoutGroupItemsMaterials->itemIndex(), 0);
+    type(screen->cxDBLookupComboBoxContractID, QStringLiteral("O2"));
+    EXPECT_TRUE(screen->FieldItem->isNull());
+    EXPECT_FALSE(screen->dxLayoutGroupOrderItems->isEnabled());
+    EXPECT_EQ(screen->dxLayoutGroupItemsMaterials->itemIndex(), 1);
+    EXPECT_EQ(text(screen->FieldCompanyID), QStringLiteral("3"));
+    EXPECT_EQ(text(screen->FieldTicketUnit), QStringLiteral("agcwt"));
+    EXPECT_EQ(text(screen->FieldPurchaseOrder), QStringLiteral("PO-18"));
+    EXPECT_EQ(screen->RegisterTableName->asString(), QStringLiteral("grain_a")) << "O2's table is not registered: the table stays";
+    EXPECT_EQ(screen->cxLookupComboBoxTicketTable->currentData().toString(), QStringLiteral("grain_a"));
+    EXPECT_FALSE(screen->PrintBarcode);
+}
+
+TEST_P(AgriScreenMasterData, AnUnlistedMaterialIsTheItemWithoutContainersOrMoisture)
+{
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("CORN"));
+    ASSERT_EQ(screen->cxGridContainer->Lines().size(), 2);
+    Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+    pad->edit();
+    screen->FieldMoisture->setValue(15.5);
+    screen->FieldShrinkage->setValue(2.5);
+    screen->FieldDryingCost->setValue(30);
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("RYE"));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("RYE"));
+    EXPECT_TRUE(screen->cxGridContainer->Lines().isEmpty());
+    EXPECT_TRUE(screen->FieldMoisture->isNull());
+    EXPECT_TRUE(screen->FieldShrinkage->isNull());
+    EXPECT_TRUE(screen->FieldDryingCost->isNull());
+    EXPECT_TRUE(screen->cxDBLabelMaterialDescription->text().isEmpty());
+}
+
+TEST_P(AgriScreenMasterData, AListedMaterialBringsItsContainersInDescriptionOrder)
+{
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("CORN"));
+    const QList<TContainerGrid::Line> lines = screen->cxGridContainer->Lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0).description, QStringLiteral("Bag"));
+    EXPECT_DOUBLE_EQ(lines.at(0).tare, 3);
+    EXPECT_DOUBLE_EQ(lines.at(0).quantity, 10);
+    EXPECT_EQ(lines.at(1).description, QStringLiteral("Tote"));
+    EXPECT_EQ(text(screen->FieldTrailer1Tare), QStringLiteral("110")) << "the containers weigh as trailer 1";
+    EXPECT_EQ(screen->cxDBLabelMaterialDescription->text(), QStringLiteral("Yellow Corn"));
+    // Without order items the material gives source, units and table.
+    EXPECT_TRUE(screen->FieldItem->isNull());
+    EXPECT_EQ(text(screen->FieldSource), QStringLiteral("WEST"));
+    EXPECT_EQ(text(screen->FieldTicketUnit), QStringLiteral("agcwt"));
+    EXPECT_EQ(text(screen->FieldItemUom), QStringLiteral("agtote"));
+    EXPECT_EQ(screen->cxLookupComboBoxTicketTable->currentData().toString(), QStringLiteral("grain_b"));
+}
+
+TEST_P(AgriScreenMasterData, AMaterialOnTheOrderTakesTheItemsBarcodeOneOffItTakesTheMaterials)
+{
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    type(screen->cxDBLookupComboBoxContractID, QStringLiteral("O1"));
+    ASSERT_TRUE(screen->dxLayoutGroupOrderItems->isEnabled());
+    // The operator turns to the "New Item" tab; the order's items chosen there by their material
+    // take each item's barcode flag.
+    screen->dxLayoutGroupItemsMaterials->setItemIndex(1);
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("WHEAT"));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("WHEAT"));
+    EXPECT_TRUE(screen->PrintBarcode);
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("CORN"));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("CORN"));
+    EXPECT_FALSE(screen->PrintBarcode);
+    // BARLEY is not on the order: its source and sell unit; the order's unit and table.
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("BARLEY"));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("BARLEY"));
+    EXPECT_EQ(text(screen->FieldSource), QStringLiteral("SOUTH"));
+    EXPECT_EQ(text(screen->FieldItemUom), QStringLiteral("agbag"));
+    EXPECT_EQ(text(screen->FieldTicketUnit), QStringLiteral("lb"));
+    EXPECT_EQ(screen->RegisterTableName->asString(), QStringLiteral("grain_b"));
+    EXPECT_TRUE(screen->PrintBarcode) << "order O1 prints a barcode";
+}
+
+TEST_P(AgriScreenMasterData, WithoutOrderItemsAMaterialWithoutUnitTakesTheDefaultUnits)
+{
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("BARLEY"));
+    EXPECT_EQ(text(screen->FieldTicketUnit), QStringLiteral("kg"));
+    EXPECT_EQ(text(screen->FieldItemUom), QStringLiteral("agtote"));
+    EXPECT_EQ(screen->cxLookupComboBoxTicketTable->currentData().toString(), QStringLiteral("grain_a")) << "the default table";
+}
+
+// Items M1 and M2 of order O3 name each other's material: each choice settles after one round.
+TEST_P(AgriScreenMasterData, ItemsWhoseMaterialsNameEachOtherSettleAfterOneRound)
+{
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    type(screen->cxDBLookupComboBoxContractID, QStringLiteral("O3"));
+    type(screen->cxDBLookupComboBoxItemID, QStringLiteral("M1"));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("M1"));
+    EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("M1"));
+    // Without such a pair the material still overrides the item, as ever. (Picked: typed, the
+    // first key is order O1 on the way, whose first item is CORN already.)
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxContractID, QStringLiteral("O4")));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("CORN"));
+    EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("CORN"));
+}
+
+TEST_P(AgriScreenMasterData, APurchaseOrderListOfATableWithABadNameStaysClosedAndSaysSo)
+{
+    // A register row anyone could have written, and the default table of this computer.
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('x y', 'Broken')");
+    DMLookupTables->LoadTicketTables();
+    changeSettings([](TWeighOutSettings &s) { s.DefaultTicketTable = QStringLiteral("x y"); });
+    screen.reset();
+    makeScreen();
+    screen->show();
+    const int told = answerer->texts().size();
+    // The message takes the focus: the customer is picked and the field not left.
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C2"), false));
+    QApplication::processEvents();
+    EXPECT_FALSE(purchaseOrders()->isActive());
+    ASSERT_GT(answerer->texts().size(), told) << "the operator is told";
+    EXPECT_TRUE(answerer->texts().at(told).contains(QStringLiteral("\"x y\""))) << answerer->texts().at(told).toStdString();
+}
+
+TEST_P(AgriScreenMasterData, NewThrowsTheTicketAwayAndStartsAFreshOne)
+{
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    ASSERT_TRUE(screen->PrintBarcode);
+    screen->ActionPrintWeighedInTicket->setEnabled(true);
+    screen->ActionTicketNew->trigger();
+    EXPECT_TRUE(screen->FieldCustomerID->isNull());
+    EXPECT_TRUE(screen->FieldContractID->isNull());
+    EXPECT_FALSE(screen->PrintBarcode);
+    EXPECT_FALSE(screen->ActionPrintWeighedInTicket->isEnabled());
+    EXPECT_TRUE(screen->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenMasterData, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+} // namespace

@@ -1,0 +1,230 @@
+// The Generic industry's terminal: the one-pass ticket Print writes against the stored tare,
+// its ticket-unit weights, its print on the register row's printer and its PDF file.
+#include "GenericKioskFixture.h"
+
+#include "support/Alerts.h"
+
+class GenericKioskWeighing : public GenericKioskFixture {
+protected:
+    void SetUp() override
+    {
+        GenericKioskFixture::SetUp();
+        if (IsSkipped())
+            return;
+        for (const auto &[unit, factor] : {std::pair{"XHALF", 0.5}, std::pair{"XONE", 1.0}, std::pair{"XSEVEN", 0.7}})
+            db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, conversion_factor_1, conversion_factor_2) VALUES (:u, 'x', :f, 2)",
+                          {QString::fromLatin1(unit), factor});
+        DMLookupTables->LoadMeasurementUnits();
+        db()->execSQL("UPDATE vndrel30_contract_item SET ticket_unit = 'XONE'");
+        db()->execSQL("UPDATE vndrel30_truck SET tare_date = :d WHERE truck_id = 'T2'", {TareDate});
+        ASSERT_NO_FATAL_FAILURE(usePrinting());
+        open();
+        frame->TimerClearTicketPrinted->setInterval(1000);
+    }
+
+    // The rows of tickets_a, one map each.
+    QVariantMap onlyRow()
+    {
+        EXPECT_EQ(ticketRows(), 1);
+        return storedRow("tickets_a", lastSerial());
+    }
+    bool printed() const { return frame->cxGroupBoxTicketPrinted->isVisible(); }
+
+    const QDateTime TareDate = QDateTime(QDate(2026, 11, 3), QTime(7, 15, 0));
+};
+
+TEST_P(GenericKioskWeighing, ANegativeNetWritesNothingAndANetOfZeroIsATicket)
+{
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    weigh(11999);
+    press(Button::Finish);
+    EXPECT_TRUE(ShownAlertTexts().join('\n').contains("Negative Net weight")) << ShownAlertTexts().join('\n').toStdString();
+    EXPECT_EQ(ticketRows(), 0);
+    EXPECT_EQ(page(), Kiosk::PagePrint);
+    EXPECT_TRUE(button(Button::Finish)->isEnabled());
+    EXPECT_FALSE(printed());
+
+    weigh(12000);
+    press(Button::Finish);
+    // The printed box shows for a second only (the shortened clear timer): looked at first.
+    EXPECT_TRUE(printed());
+    EXPECT_FALSE(frame->cxGroupBoxTicketPreview->isVisible());
+    EXPECT_TRUE(frame->dxWizardControl1->customButton(Kiosk::ButtonReprint)->isEnabled());
+    EXPECT_FALSE(button(Button::Finish)->isEnabled());
+    const QVariantMap row = onlyRow();
+    EXPECT_EQ(row.value("gross").toInt(), 12000);
+    EXPECT_EQ(row.value("tare").toInt(), 12000);
+    EXPECT_EQ(row.value("net").toInt(), 0);
+    EXPECT_EQ(row.value("ticket_net").toInt(), 0);
+    EXPECT_EQ(frame->LastSerialNumber(), row.value("serial_number").toInt());
+    EXPECT_TRUE(jobsSettleAt(1));
+}
+
+TEST_P(GenericKioskWeighing, TheRowHoldsTheTrucksOrdersAndLotsColumnsAndNothingElse)
+{
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", "M2"));
+    weigh(30000);
+    press(Button::Finish);
+    const QVariantMap row = onlyRow();
+    const QVariantMap expected{{"truck_id", "T2"},        {"vehicle_type", "TT"},  {"customer_id", "C1"}, {"contract_id", "O1"},
+                               {"company_id", "7"},       {"item", "M2"},          {"material_code", "SAND"}, {"ticket_unit", "XONE"},
+                               {"manual_gross", "0"},     {"manual_tare", "0"},    {"gross", "30000"},    {"tare", "12000"},
+                               {"net", "18000"},          {"ticket_net", "18000"}, {"ticket_tare", "12000"}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(row.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+    EXPECT_EQ(row.value("time_in").toDateTime(), TareDate);
+    // The table's own default marks the ticket complete.
+    EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
+    for (const char *none : {"carrier_id", "driver", "trailer_1", "trailer_2", "weighed_by", "source", "note"})
+        EXPECT_TRUE(row.value(QString::fromLatin1(none)).isNull() || row.value(QString::fromLatin1(none)).toString().isEmpty())
+            << none << " holds " << row.value(QString::fromLatin1(none)).toString().toStdString();
+    EXPECT_FALSE(row.value("ml_uuid").toString().isEmpty());
+}
+
+TEST_P(GenericKioskWeighing, TheTicketUnitWeightsAreTheFactorTimesTheWeightCutThenRoundedToTens)
+{
+    const struct {
+        const char *unit;
+        int tare;
+        int weight;
+        int ticketNet;
+        int ticketTare;
+    } cases[] = {
+        {"XHALF", 12000, 24345, 6170, 6000},   // 6172.5 cut to 6172, then 6170
+        {"XONE", 12345, 20005, 7660, 12350},   // 7660, and 12345 rounds up
+        {"XSEVEN", 12000, 12050, 40, 8400},    // exactly 35, never the 34.99... of a double
+        {"NOUNIT", 12000, 15000, 0, 0},        // no unit row: both factors 0
+    };
+    int rows = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        db()->execSQL("UPDATE vndrel30_contract_item SET ticket_unit = :u", {QString::fromLatin1(c.unit)});
+        db()->execSQL("UPDATE vndrel30_truck SET tare = :t WHERE truck_id = 'T2'", {c.tare});
+        ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+        weigh(c.weight);
+        press(Button::Finish);
+        ASSERT_EQ(ticketRows(), ++rows);
+        const QVariantMap row = storedRow("tickets_a", lastSerial());
+        EXPECT_EQ(row.value("net").toInt(), c.weight - c.tare);
+        EXPECT_EQ(row.value("ticket_net").toInt(), c.ticketNet);
+        EXPECT_EQ(row.value("ticket_tare").toInt(), c.ticketTare);
+        ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageZero; }, 30000));
+    }
+}
+
+TEST_P(GenericKioskWeighing, ThePdfIsNamedByTheRegistersFormatFilledWithTheTicketNumberAlone)
+{
+    const struct {
+        const char *format;
+        const char *file;
+    } cases[] = {{"%ld", "1234.pdf"}, {"T%05d.PDF", "T01234.PDF"}, {"", "1234.pdf"}, {"%s", "1234.pdf"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        QDir(pdfFolder()).removeRecursively();
+        db()->execSQL("UPDATE vndrel30_ticket_number SET pdf_write = 1, next_ticket_number = 1234, pdf_file_name_format = :f WHERE table_name = 'tickets_a'",
+                      {QString::fromLatin1(c.format)});
+        ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+        weigh(40000);
+        press(Button::Finish);
+        EXPECT_TRUE(printed());
+        EXPECT_EQ(pdfs(), QStringList{c.file});
+        db()->execSQL("DELETE FROM tickets_a");
+        ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageZero; }, 30000));
+    }
+    // Without a PDF the ticket prints and no file is written.
+    QDir(pdfFolder()).removeRecursively();
+    registerRow({{"pdf_write", 0}});
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+    weigh(40000);
+    press(Button::Finish);
+    EXPECT_TRUE(printed());
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_TRUE(jobsSettleAt(int(std::size(cases)) + 1));
+}
+
+TEST_P(GenericKioskWeighing, PreviewTicketsInAnyLetterCaseShowsThePreviewAndOtherwiseTheTicketPrints)
+{
+    settings([](TWeighOutSettings &s) { s.PreviewTickets = "tRuE"; });
+    frame.reset();
+    open();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+    weigh(40000);
+    {
+        DialogAnswerer preview(DialogAnswerer::NoAnswer);
+        preview.setClosesOtherDialogs(true);
+        press(Button::Finish);
+    }
+    EXPECT_TRUE(printed());
+    EXPECT_TRUE(jobsSettleAt(0));
+    ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageZero; }, 30000));
+
+    settings([](TWeighOutSettings &s) { s.PreviewTickets = "False"; });
+    frame.reset();
+    open();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+    weigh(40000);
+    press(Button::Finish);
+    EXPECT_TRUE(jobsSettleAt(1));
+}
+
+TEST_P(GenericKioskWeighing, AFailureAfterTheWriteLetsPrintPrintTheSameRowAgainAndReprintPrintsItOnceMore)
+{
+    // The printer's queue is gone once the row is stored: printing it fails.
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+    weigh(40000);
+    registerRow({{"report_file_name", "missing.fr3"}});
+    {
+        DialogAnswerer choose(DialogAnswerer::NoAnswer);
+        choose.setClosesOtherDialogs(true);
+        press(Button::Finish);
+    }
+    ASSERT_EQ(ticketRows(), 1);
+    EXPECT_FALSE(printed());
+    EXPECT_TRUE(processLog().last().startsWith(": ActionPrintExecute: The ticket " + QString::number(lastSerial()) + " was stored but not printed."))
+        << processLog().last().toStdString();
+    for (Button kind : {Button::Cancel, Button::Back, Button::Finish})
+        EXPECT_TRUE(button(kind)->isEnabled());
+    // Finish does nothing until the page is entered again.
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 1);
+
+    registerRow({{"report_file_name", "ticket.fr3"}, {"pdf_write", 1}});
+    press(Button::Back);
+    press(Button::Next);
+    EXPECT_FALSE(frame->dxWizardControl1->customButton(Kiosk::ButtonReprint)->isEnabled()) << "the Print page takes Re-print away";
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 1);
+    EXPECT_TRUE(printed());
+    EXPECT_EQ(pdfs().size(), 1);
+    EXPECT_TRUE(jobsSettleAt(1));
+
+    // Re-print prints the same ticket again, once for each tap.
+    QPushButton *reprint = frame->dxWizardControl1->customButton(Kiosk::ButtonReprint);
+    ASSERT_TRUE(reprint->isEnabled());
+    QTest::mouseClick(reprint, Qt::LeftButton);
+    ASSERT_TRUE(reprint->isEnabled());
+    QTest::mouseClick(reprint, Qt::LeftButton);
+    EXPECT_TRUE(jobsSettleAt(3));
+    EXPECT_EQ(ticketRows(), 1);
+    // The cycle ends on the Zero page; the vehicle-type page forgets the ticket.
+    ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageZero; }, 30000));
+    EXPECT_TRUE(reprint->isEnabled());
+    weigh(0);
+    ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageVehicleType; }, 5000));
+    EXPECT_EQ(frame->LastSerialNumber(), 0);
+    EXPECT_FALSE(reprint->isEnabled());
+}
+
+TEST_P(GenericKioskWeighing, WithoutReprintAllowedTheButtonIsNeverShown)
+{
+    settings([](TWeighOutSettings &s) { s.AllowReprint = 0; });
+    frame.reset();
+    open();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+    weigh(40000);
+    press(Button::Finish);
+    EXPECT_TRUE(printed());
+    EXPECT_FALSE(frame->dxWizardControl1->customButton(Kiosk::ButtonReprint)->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskWeighing, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
