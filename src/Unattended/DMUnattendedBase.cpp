@@ -417,7 +417,7 @@ void TDMUnattendedBase::FDQueryTicketNumberAfterScroll(Data::Dataset *)
     QueryTicketInbound->open();
 }
 
-int TDMUnattendedBase::ReadSerialNumber(const QString &tableName, const QVariant &mlUuid)
+int TDMUnattendedBase::GetSerialNumber(const QString &tableName, const QVariant &mlUuid)
 {
     return ReadTicketSerialByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, mlUuid);
 }

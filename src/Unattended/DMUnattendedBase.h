@@ -76,7 +76,9 @@ public:
     std::unique_ptr<TVdWeightFieldManager> WeightFieldManager;
     std::unique_ptr<TDMReportCustomTicket> TicketReport;
 
-    int ReadSerialNumber(const QString &tableName, const QVariant &mlUuid);
+    // The serial number of the row of that table that carries the identifier: the read-back of a
+    // new row.
+    int GetSerialNumber(const QString &tableName, const QVariant &mlUuid);
     // A truck for a card that no truck carries; a card the truck table refuses is dropped quietly.
     void AddCardTruck(const QString &cardNumber);
 
@@ -150,6 +152,12 @@ protected:
     int WriteNewRow(const QString &routine, QString &tableName, const std::function<void(Data::Query &)> &fill, bool refreshInbound);
     // Puts a dataset back as it was read: the change of a failed write is not kept.
     static void TakeBack(Data::Query *dataset);
+    // The completion of a weigh-in on the inbound list: choose positions the list on the row to
+    // complete and gives its serial number (it raises when that row may not be completed); the
+    // row then takes the heavier weighing as gross, is signed by this site and user, becomes
+    // complete (-2) and is posted. The serial number, or 0 with LastWriteError set and the change
+    // taken back; logged under "CompleteInboundTicket()" either way.
+    int CompleteWeighIn(QString &tableName, int weight, bool manual, const std::function<int(Data::Query &row)> &choose);
     // The log entry of a write: its serial number, or 0 and the reason.
     void LogWrite(const QString &routine, int serial);
     QString FLastWriteError;

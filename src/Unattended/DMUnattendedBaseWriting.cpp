@@ -5,6 +5,7 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattendedBase.h"
@@ -46,7 +47,7 @@ int TDMUnattendedBase::WriteNewRow(const QString &routine, QString &tableName, c
         // The after-post handler applies the row; a refused row raises with the engine's message.
         row.post();
         row.close();
-        serial = ReadSerialNumber(tableName, uuid);
+        serial = GetSerialNumber(tableName, uuid);
         if (serial <= 0)
             throw VdError(QStringLiteral("The stored ticket was not found again."));
         LastSerialNumber = serial;
@@ -89,4 +90,50 @@ void TDMUnattendedBase::LogWrite(const QString &routine, int serial)
         Log(QStringLiteral("Database"), routine, QString::asprintf("%i", serial));
     else
         Log(QStringLiteral("Database"), routine, QStringLiteral("0"), FLastWriteError.left(128));
+}
+
+int TDMUnattendedBase::CompleteWeighIn(QString &tableName, int weight, bool manual, const std::function<int(Data::Query &row)> &choose)
+{
+    FLastWriteError.clear();
+    Data::Query &row = *QueryTicketInbound;
+    int serial = 0;
+    const auto field = [&row](const char *name) { return row.fieldByName(QString::fromLatin1(name)); };
+    const auto integer = [&field](const char *name) {
+        const Data::Field *column = field(name);
+        return column->isNull() ? 0 : column->asInteger();
+    };
+    try {
+        tableName = row.macroByName(QStringLiteral("table_name")).value();
+        const int chosen = choose(row);
+        row.edit();
+        field("ticket_date")->setAsDateTime(QDateTime::currentDateTime());
+        const CompletionWeights sorted =
+            SortCompletionWeights(integer("gross"), integer("manual_gross"), integer("tare"), integer("manual_tare"), weight, manual);
+        field("gross")->setAsInteger(sorted.gross);
+        field("manual_gross")->setAsInteger(sorted.manualGross);
+        field("tare")->setAsInteger(sorted.tare);
+        field("manual_tare")->setAsInteger(sorted.manualTare);
+        field("trailer_1_tare")->setAsInteger(0);
+        field("trailer_2_tare")->setAsInteger(0);
+        field("weighed_by")->setAsString(field("weighed_by")->asString() + QLatin1Char(',') + WeighOutSettings->DefaultCompanyID);
+        field("note")->setAsString(field("note")->asString() + QLatin1Char(',') + Sys::CurrentUserName());
+        field("parent_serial_number")->setAsInteger(-2);
+        row.post();
+        serial = chosen;
+        LastSerialNumber = serial;
+        if (!EventsHeard())
+            row.refresh();
+    } catch (const std::exception &error) {
+        if (serial == 0) {
+            FLastWriteError = QString::fromUtf8(error.what());
+            try {
+                TakeBack(&row);
+            } catch (const std::exception &) {
+                // the list is read again at the next event or open
+            }
+        }
+        // A failed refresh after the stored completion leaves the ticket stored.
+    }
+    LogWrite(QStringLiteral("CompleteInboundTicket()"), serial);
+    return serial;
 }

@@ -25,7 +25,6 @@ public:
 
     // Splits the truck query's rows into the truck and the trailer list.
     void FillTruckTables(Data::Dataset *truckDataset);
-    int GetSerialNumber(const QString &tableName, const QVariant &mlUuid) { return ReadSerialNumber(tableName, mlUuid); }
     void AddTruckForCard(const QString &card) { AddCardTruck(card); }
 
     // The driver's carrier, truck and trailer as the kiosk's pick boxes hold them, set before a

@@ -175,12 +175,8 @@ void TDMUnattendedQOV::locateOpenWeighIn(const QString &tableName, int serial)
 
 int TDMUnattendedQOV::CompleteInboundTicket(QString &tableName, int weight, bool manual, int chosenSerial)
 {
-    FLastWriteError.clear();
     FAlreadyCompleted = false;
-    Data::Query &row = *QueryTicketInbound;
-    int serial = 0;
-    try {
-        tableName = row.macroByName(QStringLiteral("table_name")).value();
+    return CompleteWeighIn(tableName, weight, manual, [this, &tableName, chosenSerial](Data::Query &row) {
         if (!row.isActive() || (row.isEmpty() && chosenSerial == 0))
             throw VdError(QStringLiteral("There is no weigh-in to complete."));
         const int chosen = chosenSerial != 0 ? chosenSerial : integerOf(row, "serial_number");
@@ -188,35 +184,6 @@ int TDMUnattendedQOV::CompleteInboundTicket(QString &tableName, int weight, bool
         if (row.state() != Data::DatasetState::Browse)
             TakeBack(&row);
         locateOpenWeighIn(tableName, chosen);
-        row.edit();
-        column(row, "ticket_date")->setAsDateTime(QDateTime::currentDateTime());
-        const CompletionWeights sorted = SortCompletionWeights(integerOf(row, "gross"), integerOf(row, "manual_gross"), integerOf(row, "tare"),
-                                                               integerOf(row, "manual_tare"), weight, manual);
-        column(row, "gross")->setAsInteger(sorted.gross);
-        column(row, "manual_gross")->setAsInteger(sorted.manualGross);
-        column(row, "tare")->setAsInteger(sorted.tare);
-        column(row, "manual_tare")->setAsInteger(sorted.manualTare);
-        column(row, "trailer_1_tare")->setAsInteger(0);
-        column(row, "trailer_2_tare")->setAsInteger(0);
-        copyText(row, "weighed_by", column(row, "weighed_by")->asString() + QLatin1Char(',') + WeighOutSettings->DefaultCompanyID);
-        copyText(row, "note", column(row, "note")->asString() + QLatin1Char(',') + Sys::CurrentUserName());
-        column(row, "parent_serial_number")->setAsInteger(-2);
-        row.post();
-        serial = chosen;
-        LastSerialNumber = serial;
-        if (!EventsHeard())
-            row.refresh();
-    } catch (const std::exception &error) {
-        if (serial == 0) {
-            FLastWriteError = QString::fromUtf8(error.what());
-            try {
-                TakeBack(&row);
-            } catch (const std::exception &) {
-                // the list is read again at the next event or open
-            }
-        }
-        // A failed refresh after the stored completion leaves the ticket stored.
-    }
-    LogWrite(QStringLiteral("CompleteInboundTicket()"), serial);
-    return serial;
+        return chosen;
+    });
 }

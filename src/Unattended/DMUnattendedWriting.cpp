@@ -183,12 +183,8 @@ bool TDMUnattended::stillWeighedIn(const QString &tableName, int serialNumber) c
 
 int TDMUnattended::CompleteInboundTicket(QString &tableName, int weight, bool manual, int serialNumber)
 {
-    FLastWriteError.clear();
     FLastWriteFoundCompleted = false;
-    Data::Query &row = *QueryTicketInbound;
-    int serial = 0;
-    try {
-        tableName = row.macroByName(QStringLiteral("table_name")).value();
+    return CompleteWeighIn(tableName, weight, manual, [this, &tableName, serialNumber](Data::Query &row) {
         if (!row.isActive() || row.isEmpty())
             throw VdError(QStringLiteral("The truck has no weighed-in ticket to complete."));
         // The row the driver's path chose, and only while nobody else has completed it: two
@@ -199,36 +195,6 @@ int TDMUnattended::CompleteInboundTicket(QString &tableName, int weight, bool ma
             FLastWriteFoundCompleted = true;
             throw VdError(QStringLiteral("Ticket %1 has already been completed.").arg(chosen));
         }
-        row.edit();
-        column(row, "ticket_date")->setAsDateTime(QDateTime::currentDateTime());
-        const CompletionWeights sorted = SortCompletionWeights(integerOf(row, "gross"), integerOf(row, "manual_gross"), integerOf(row, "tare"),
-                                                               integerOf(row, "manual_tare"), weight, manual);
-        column(row, "gross")->setAsInteger(sorted.gross);
-        column(row, "manual_gross")->setAsInteger(sorted.manualGross);
-        column(row, "tare")->setAsInteger(sorted.tare);
-        column(row, "manual_tare")->setAsInteger(sorted.manualTare);
-        column(row, "trailer_1_tare")->setAsInteger(0);
-        column(row, "trailer_2_tare")->setAsInteger(0);
-        copyText(row, "weighed_by", column(row, "weighed_by")->asString() + QLatin1Char(',') + WeighOutSettings->DefaultCompanyID);
-        copyText(row, "note", column(row, "note")->asString() + QLatin1Char(',') + Sys::CurrentUserName());
-        column(row, "parent_serial_number")->setAsInteger(-2);
-        const int completed = integerOf(row, "serial_number");
-        row.post();
-        serial = completed;
-        LastSerialNumber = serial;
-        if (!EventsHeard())
-            row.refresh();
-    } catch (const std::exception &error) {
-        if (serial == 0) {
-            FLastWriteError = QString::fromUtf8(error.what());
-            try {
-                TakeBack(&row);
-            } catch (const std::exception &) {
-                // the list is read again at the next event or open
-            }
-        }
-        // A failed refresh after the stored completion leaves the ticket stored.
-    }
-    LogWrite(QStringLiteral("CompleteInboundTicket()"), serial);
-    return serial;
+        return chosen;
+    });
 }

@@ -1,5 +1,7 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,9 +17,11 @@
 #include "OfficeComputer.h"
 #include "Platform/Data/Connection.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "SiteDatabase.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"
+#include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -28,7 +32,14 @@ const QString Kiosk = QStringLiteral("Unattended Kiosk");
 // trailer, a customer's order of diesel with its load numbers, an indicator on a
 // pseudo-terminal that the scale settings name, the traffic light's I/O module, a print queue
 // and the built program on its own X server, worked through X as a driver does.
-class FuelDepotKioskRoad : public testing::Test {
+enum class DepotEngine { SQLite, PostgreSQL };
+
+std::string DepotEngineName(const testing::TestParamInfo<DepotEngine> &info)
+{
+    return info.param == DepotEngine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+class FuelDepotKioskRoad : public testing::TestWithParam<DepotEngine> {
 protected:
     void SetUp() override
     {
@@ -37,6 +48,11 @@ protected:
         QDir().mkpath(shots);
         TestEnvironment::usePrivateHome(home.path());
         PrepareTestDataFolder();
+        if (GetParam() == DepotEngine::PostgreSQL) {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+            database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
+            UseTheServerDatabase(*database);
+        }
         module = std::make_unique<Tool>(VENDREL_IO_SIM, QStringList());
         const QString listen = module->lineStarting(QStringLiteral("LISTEN "), 5000);
         ASSERT_FALSE(listen.isEmpty());
@@ -78,7 +94,7 @@ protected:
                      TDMDatabase::GetMachineID()),
         };
         for (const QString &row : rows)
-            siteFile().execSQL(row);
+            ASSERT_NO_FATAL_FAILURE(siteExec(row));
         pdfs = [pdfFolder] { return QDir(pdfFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
         // The depot's own queries, which the kiosk keeps open while it runs; one of them is named
         // so that no query may carry its name.
@@ -94,17 +110,25 @@ protected:
         ASSERT_TRUE(computer->start()) << computer->error().toStdString();
     }
 
-    Data::Connection &siteFile()
+    // A statement on the site's database, as the office computer would run it.
+    void siteExec(const QString &sql)
     {
-        if (!fileConnection)
-            fileConnection = OpenTheSiteFile();
-        return *fileConnection;
+        const QString refused = site().exec(sql);
+        ASSERT_TRUE(refused.isEmpty()) << refused.toStdString() << "\n" << sql.toStdString();
+    }
+    int siteCount(const QString &sql) { return site().scalar(sql).toInt(); }
+    SiteDatabase &site()
+    {
+        if (!siteDatabase)
+            siteDatabase = std::make_unique<SiteDatabase>(database.get());
+        return *siteDatabase;
     }
 
     QString shot(const QString &name)
     {
         QTest::qWait(400);
-        const QString path = QDir(shots).filePath(QStringLiteral("fuel-depot-%1.png").arg(name));
+        const QString engine = GetParam() == DepotEngine::SQLite ? QString() : QStringLiteral("-postgresql");
+        const QString path = QDir(shots).filePath(QStringLiteral("fuel-depot-%1%2.png").arg(name, engine));
         EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
         return path;
     }
@@ -128,14 +152,15 @@ protected:
     std::function<QStringList()> pdfs;
     std::unique_ptr<Tool> module;
     std::unique_ptr<CupsScheduler> cups;
-    std::unique_ptr<Data::Connection> fileConnection;
+    std::unique_ptr<ScratchDatabase> database;
+    std::unique_ptr<SiteDatabase> siteDatabase;
     IndicatorProcess indicator;
     std::unique_ptr<OfficeComputer> computer;
 };
 
 // The start screen's kiosk tile opens the fuel-depot kiosk; a driver weighs in with his
 // selections and the ticket is stored, printed and filed as PDF.
-TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
+TEST_P(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
 {
     ProbedScreen &screen = computer->screen();
     // On the site's first day the kiosk opens on an empty database without a word of SQL.
@@ -159,25 +184,59 @@ TEST_F(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
 
     ASSERT_TRUE(indicator.playWeight(0));
     ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(14000));
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), Kiosk))) << screen.why().toStdString();
     ASSERT_TRUE(pageShown(QStringLiteral("Select a Category"))) << screen.why().toStdString();
-    for (const char *card : {"Category: Fuels", "Customer ID: C1", "Order ID: O-17", "Product: DIESEL", "Load #: L1", "Carrier/Owner: ACME",
-                             "Truck ID: T1", "Trailer ID: TR1"})
+    shot(QStringLiteral("category"));
+    // The one order of the customer is passed over.
+    for (const char *card : {"Category: Fuels", "Customer ID: C1", "Product: DIESEL", "Load #: L1", "Carrier/Owner: ACME", "Truck ID: T1"})
         ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QString::fromUtf8(card)));
-    ASSERT_TRUE(pageShown(QStringLiteral("Print your Ticket"))) << screen.why().toStdString();
-    ASSERT_TRUE(indicator.playWeight(14000));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select a Trailer"))) << screen.why().toStdString();
+    shot(QStringLiteral("trailer"));
+    ASSERT_NO_FATAL_FAILURE(tapAndGoOn(QStringLiteral("Trailer ID: TR1")));
+    ASSERT_TRUE(pageShown(QStringLiteral("Create an Inbound Ticket"))) << screen.why().toStdString();
     QTest::qWait(600);
-    shot(QStringLiteral("print"));
+    shot(QStringLiteral("print-weigh-in"));
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
     ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Truck has been Weighed In."), Kiosk), 30000).has_value()) << screen.why().toStdString();
     shot(QStringLiteral("weighed-in"));
-    EXPECT_EQ(siteFile()
-                  .execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND carrier_id = 'ACME' AND trailer_1 = 'TR1' "
-                                                "AND station = 'L1' AND tare = 14000 AND parent_serial_number = -1"))
-                  .toInt(),
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND carrier_id = 'ACME' AND trailer_1 = 'TR1' "
+                                       "AND station = 'L1' AND tare = 14000 AND parent_serial_number = -1")),
               1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfs().isEmpty(); }, 30000)) << "no PDF of the weigh-in";
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 1; }, 60000)) << "no print job";
+
+    // The truck comes back loaded: the driver picks his weigh-in and weighs out.
+    ASSERT_TRUE(pageShown(QStringLiteral("Waiting for scale to return to zero, please move off scale..."), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(pageShown(QStringLiteral("Select an Operation"))) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(36000));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk), 15000).has_value()) << screen.why().toStdString();
+    shot(QStringLiteral("operation"));
+    ASSERT_TRUE(screen.click(Look::containing(QStringLiteral("Truck ID: T1"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), Kiosk))) << screen.why().toStdString();
+    ASSERT_TRUE(pageShown(QStringLiteral("Complete the Ticket"))) << screen.why().toStdString();
+    QTest::qWait(600);
+    shot(QStringLiteral("print-weigh-out"));
+    const QDateTime beforeWeighOut = QDateTime::currentDateTime().addSecs(-1);
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxWizardControl1ButtonFinish"), Kiosk)));
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Your Ticket has been printed."), Kiosk), 30000).has_value()) << screen.why().toStdString();
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND gross = 36000 AND tare = 14000 "
+                                       "AND parent_serial_number = -2")),
+              1);
+    const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("depot-pdf"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QFileInfo &pdf : QDir(pdfFolder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+                if (pdf.lastModified() > beforeWeighOut && pdf.size() > 0)
+                    return true;
+            return false;
+        },
+        30000))
+        << "no PDF of the completion";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups->completedJobs(Queue) >= 2; }, 60000)) << "no print job of the completion";
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FuelDepotKioskRoad, testing::Values(DepotEngine::SQLite, DepotEngine::PostgreSQL), DepotEngineName);
 
 } // namespace

@@ -151,7 +151,9 @@ protected:
     QString shot(const QString &name)
     {
         QTest::qWait(400);
-        const QString path = QDir(shots).filePath(QStringLiteral("halvenrow-%1.png").arg(name));
+        // The engines' runs of a road may run at once: each keeps its own pictures.
+        const QString engine = GetParam() == YardEngine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
+        const QString path = QDir(shots).filePath(QStringLiteral("halvenrow-%1-%2.png").arg(engine, name));
         EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
         return path;
     }

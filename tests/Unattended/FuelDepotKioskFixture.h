@@ -13,9 +13,11 @@
 
 #include "Database/DMDatabase.h"
 #include "Devices/DMCardReader2.h"
+#include "Devices/DMCardReader2Settings.h"
 #include "Devices/DMScale.h"
 #include "Devices/DigitalIO/ModbusServerThread.h"
 #include "Devices/Seamaxhelpers.h"
+#include "Devices/ToolProcess.h"
 #include "EndToEnd/IndicatorProcess.h"
 #include "EndToEnd/SiteSetup.h"
 #include "FuelDepotFixture.h"
@@ -114,6 +116,29 @@ protected:
         frame->resize(1366, 700);
         frame->show();
         frame->OpenScale();
+    }
+
+    // The reader's simulator, sending each card once; the kiosk's reader is pointed at it once
+    // the kiosk is open.
+    void useCardReader()
+    {
+        reader = std::make_unique<Tool>(VENDREL_INDICATOR_SIM, QStringList{QStringLiteral("--pty"), QStringLiteral("--control"), QStringLiteral("--once")});
+        readerDevice = reader->lineStarting(QStringLiteral("PTY "), 5000).mid(4);
+        ASSERT_FALSE(readerDevice.isEmpty());
+        arguments << QStringLiteral("--cardreader-name") << QStringLiteral("Gate");
+    }
+    void pointTheReader()
+    {
+        Data::Dataset *port = frame->CardReader()->GetSettings()->QueryPort;
+        port->edit();
+        port->fieldByName(QStringLiteral("port_name"))->setValue(readerDevice);
+        port->post();
+    }
+    // A card held to the open reader.
+    void holdCard(const QByteArray &card)
+    {
+        ASSERT_TRUE(WaitFor([&] { return frame->CardReader()->IsPortOpen(); }, 10000)) << "the reader did not open";
+        reader->writeLine("\\x02" + card + "\\r\\n");
     }
 
     void useModule()
@@ -251,6 +276,8 @@ protected:
     SmtpSink sink;
     IndicatorProcess indicator;
     std::unique_ptr<ModbusServerThread> module;
+    std::unique_ptr<Tool> reader;
+    QString readerDevice;
     QStringList arguments;
     std::unique_ptr<TFrameUnattendedTouchQOV> frame;
 };

@@ -129,7 +129,7 @@ TEST_P(FuelDepotKioskFrame, ThePrintPageShowsTheNetAgainstTheChosenWeighIn)
     EXPECT_TRUE(QRegularExpression(R"(^\[B\]\[COLOR=#[0-9A-Fa-f]{6}\]3000\[/COLOR\]\[/B\]$)").match(net).hasMatch()) << net.toStdString();
 
     press(Button::Back);
-    ASSERT_EQ(page(), Page::PageOperation);
+    ASSERT_EQ(page(), Page::PageTrailer1);
     weigh(13000);
     EXPECT_EQ(frame->dxFormattedLabelNet->markup(), net) << "another page leaves the label alone";
 }

@@ -192,9 +192,9 @@ TEST_P(TerminalCancel, AQuestionNobodyAnswersClosesItselfAndTheTerminalWaitsForZ
     press(Button::Next);
     ASSERT_EQ(page(), Page::PageOwner);
     frame->TimerCloseCancelDialog->setInterval(300);
-    QTimer::singleShot(100, [&] { EXPECT_TRUE(frame->FCancelDialog->isVisible()); });
+    QTimer::singleShot(100, [&] { EXPECT_TRUE(frame->CancelDialog->isVisible()); });
     press(Button::Cancel);
-    EXPECT_FALSE(frame->FCancelDialog->isVisible());
+    EXPECT_FALSE(frame->CancelDialog->isVisible());
     EXPECT_EQ(page(), Page::PageZero);
     EXPECT_TRUE(frame->WaitingForZero());
     const QStringList cancel = frameLog(QStringLiteral("ActionCancelExecute()"));
@@ -216,7 +216,7 @@ TEST_P(TerminalCancel, ATimedOutOperationAnsweredNoStartsTheFullTimeOutAgain)
     ASSERT_TRUE(WaitFor([&] { return !answerer.texts().isEmpty(); }, 10000));
     EXPECT_TRUE(answerer.texts().at(0).contains("The system has timed out waiting for user input.")) << answerer.texts().at(0).toStdString();
     EXPECT_TRUE(answerer.texts().at(0).contains("Do you want to cancel this operation?"));
-    ASSERT_TRUE(WaitFor([&] { return !frame->FCancelDialog->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return !frame->CancelDialog->isVisible(); }, 10000));
     EXPECT_TRUE(frame->TimerOperationTimeout->isActive());
     EXPECT_GT(frame->TimerOperationTimeout->remainingTime(), 1000);
     EXPECT_EQ(frame->CancelMessage(), "Are you sure you want to cancel this operation?\n\n");

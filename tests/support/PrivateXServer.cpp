@@ -12,8 +12,12 @@ PrivateXServer::PrivateXServer(WindowManager windowManager, QSize screen)
         return;
     }
     // With -displayfd the server takes the first free display and writes its number to stdout.
+    // Keys do not repeat for a minute: on a loaded machine the typing tool may be held up
+    // between a key's press and its release past the usual half second, and the server would
+    // type the key again and again ("T100" became "T1000000...").
     m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                             QStringLiteral("-ardelay"), QStringLiteral("60000"), QStringLiteral("-arinterval"), QStringLiteral("60000")});
     if (!m_server.waitForStarted(10000)) {
         m_error = m_server.errorString();
         return;

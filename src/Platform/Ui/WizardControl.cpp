@@ -64,6 +64,15 @@ int WizardControl::addPage(QWidget *page, const QString &title)
     return index;
 }
 
+void WizardControl::setPageTitle(int index, const QString &title)
+{
+    if (index < 0 || index >= m_titles.size())
+        return;
+    m_titles[index] = title;
+    if (index == activePageIndex())
+        m_title->setText(title);
+}
+
 int WizardControl::pageCount() const
 {
     return m_pages->count();

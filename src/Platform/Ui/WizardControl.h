@@ -24,6 +24,8 @@ public:
 
     // Adds a page with its header title; returns its index.
     int addPage(QWidget *page, const QString &title);
+    // A page's header title, also while the page shows.
+    void setPageTitle(int index, const QString &title);
     int pageCount() const;
     QWidget *page(int index) const;
     int activePageIndex() const;

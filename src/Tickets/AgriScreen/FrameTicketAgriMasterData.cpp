@@ -70,6 +70,8 @@ void TFrameTicketAgri::ActionUpdateTruckExecute()
     const RunOnce once(FRunningUpdates, "truck", TextOf(FieldTruckID));
     if (!once)
         return;
+    // The selector's list stands on the ticket's truck, whatever wrote it.
+    Follow(listOf(_DataSourceTruck), QStringLiteral("truck_id"), TextOf(FieldTruckID));
     Data::Dataset *trucks = listOf(_DataSourceTruck);
     if (!Lists(trucks, QStringLiteral("truck_id"), TextOf(FieldTruckID))) {
         showTareMark(dxLayoutItemTextEditTare, TareMarkStored);
@@ -105,6 +107,8 @@ void TFrameTicketAgri::ActionUpdateTrailer1Execute()
     const RunOnce once(FRunningUpdates, "trailer 1", TextOf(FieldTrailer1));
     if (!once)
         return;
+    // The selector's list stands on the ticket's trailer, whatever wrote it.
+    Follow(listOf(_DataSourceTrailer1), QStringLiteral("truck_id"), TextOf(FieldTrailer1));
     Data::Dataset *list = listOf(_DataSourceTrailer1);
     const bool listed = Lists(list, QStringLiteral("truck_id"), TextOf(FieldTrailer1));
     showTareMark(dxLayoutItemTrailer1Tare, listed && flagOf(Current(list, QStringLiteral("manual_tare"))) ? TareMarkManual : TareMarkStored);
@@ -116,6 +120,8 @@ void TFrameTicketAgri::ActionUpdateTrailer2Execute()
     const RunOnce once(FRunningUpdates, "trailer 2", TextOf(FieldTrailer2));
     if (!once)
         return;
+    // The selector's list stands on the ticket's trailer, whatever wrote it.
+    Follow(listOf(_DataSourceTrailer2), QStringLiteral("truck_id"), TextOf(FieldTrailer2));
     Data::Dataset *list = listOf(_DataSourceTrailer2);
     const bool listed = Lists(list, QStringLiteral("truck_id"), TextOf(FieldTrailer2));
     showTareMark(dxLayoutItemTrailer2Tare, listed && flagOf(Current(list, QStringLiteral("manual_tare"))) ? TareMarkManual : TareMarkStored);
@@ -154,6 +160,8 @@ void TFrameTicketAgri::ActionUpdateCustomerExecute()
     const RunOnce once(FRunningUpdates, "customer", TextOf(FieldCustomerID));
     if (!once)
         return;
+    // The selector's list stands on the ticket's customer, whatever wrote it.
+    Follow(listOf(_DataSourceCustomer), QStringLiteral("customer_id"), TextOf(FieldCustomerID));
     Data::Dataset *customers = listOf(_DataSourceCustomer);
     if (!Lists(customers, QStringLiteral("customer_id"), TextOf(FieldCustomerID))) {
         Set(FieldContractID, QVariant());
@@ -307,6 +315,8 @@ void TFrameTicketAgri::ActionUpdateMaterialExecute()
     const RunOnce once(FRunningUpdates, "material", TextOf(FieldMaterialCode));
     if (!once)
         return;
+    // The selector's list stands on the ticket's material, whatever wrote it.
+    Follow(listOf(_DataSourceMaterial), QStringLiteral("material_code"), TextOf(FieldMaterialCode));
     Data::Dataset *materials = listOf(_DataSourceMaterial);
     const QString material = TextOf(FieldMaterialCode);
     const bool listed = Lists(materials, QStringLiteral("material_code"), material);

@@ -36,14 +36,6 @@ bool is(const QPointer<Data::Field> &cached, const QString &name)
     return cached && cached->fieldName() == name;
 }
 
-// The selector's list follows the value chosen: the current row of the list is the ticket's
-// record whenever the list holds it.
-void follow(Data::Dataset *list, const QString &key, const QString &value)
-{
-    if (Lists(list, key, value) && Current(list, key).toString() != value)
-        list->locate(key, value);
-}
-
 } // namespace
 
 void TFrameTicketAgri::installComposing()
@@ -148,34 +140,27 @@ void TFrameTicketAgri::reactToColumn(Data::Field *field)
     } else if (is(FieldManualTare, name)) {
         showTareMark(dxLayoutItemTotalTare, IntegerOf(field) != 0 ? TareMarkManual : TareMarkStored);
     } else if (is(FieldTruckID, name)) {
-        follow(listOf(_DataSourceTruck), QStringLiteral("truck_id"), field->asString());
         ActionUpdateTruck->trigger();
         recomputeAllowed(true);
     } else if (is(FieldTrailer1, name)) {
-        follow(listOf(_DataSourceTrailer1), QStringLiteral("truck_id"), field->asString());
         ActionUpdateTrailer1->trigger();
         recomputeAllowed(false);
     } else if (is(FieldTrailer2, name)) {
-        follow(listOf(_DataSourceTrailer2), QStringLiteral("truck_id"), field->asString());
         ActionUpdateTrailer2->trigger();
         recomputeAllowed(false);
     } else if (is(FieldCustomerID, name)) {
-        follow(listOf(_DataSourceCustomer), QStringLiteral("customer_id"), field->asString());
         ActionUpdateCustomer->trigger();
     } else if (is(FieldContractID, name)) {
-        follow(listOf(_DataSourceContract), QStringLiteral("contract_id"), field->asString());
         ActionUpdateContract->trigger();
     } else if (is(FieldItem, name)) {
-        follow(listOf(_DataSourceItems), QStringLiteral("item"), field->asString());
         ActionUpdateItem->trigger();
     } else if (is(FieldMaterialCode, name)) {
-        follow(listOf(_DataSourceMaterial), QStringLiteral("material_code"), field->asString());
         ActionUpdateMaterial->trigger();
     } else if (is(FieldZone, name)) {
         Data::Dataset *zones = listOf(_DataSourceZone);
         const bool listed = Lists(zones, QStringLiteral("zone"), field->asString());
         if (listed)
-            follow(zones, QStringLiteral("zone"), field->asString());
+            Follow(zones, QStringLiteral("zone"), field->asString());
         bindLabels({cxDBLabelZoneDescription}, listed ? _DataSourceZone : nullptr, {QStringLiteral("description")});
     } else if (is(FieldTicketUnit, name)) {
         if (!DMLookupTables)
@@ -232,7 +217,7 @@ void TFrameTicketAgri::recomputeAllowed(bool carryOver)
     int allowed = 0;
     Data::Dataset *trucks = listOf(_DataSourceTruck);
     if (Lists(trucks, QStringLiteral("truck_id"), TextOf(FieldTruckID))) {
-        follow(trucks, QStringLiteral("truck_id"), TextOf(FieldTruckID));
+        Follow(trucks, QStringLiteral("truck_id"), TextOf(FieldTruckID));
         if (carryOver) {
             // Each carried-over column runs its own reaction before the next one is compared: the
             // customer's order is chosen before the truck's order is.

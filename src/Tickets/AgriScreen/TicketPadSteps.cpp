@@ -65,6 +65,12 @@ void Position(Data::Dataset *list, const QString &key, const QString &value)
         list->locate(key, value, Data::LocateOption::CaseInsensitive);
 }
 
+void Follow(Data::Dataset *list, const QString &key, const QString &value)
+{
+    if (Lists(list, key, value) && Current(list, key).toString() != value)
+        list->locate(key, value);
+}
+
 bool HasRows(const Data::Dataset *list)
 {
     return list && list->isActive() && !list->isEmpty();

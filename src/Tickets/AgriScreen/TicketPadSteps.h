@@ -31,6 +31,9 @@ QVariant Current(Data::Dataset *list, const QString &column);
 // Moves the list onto the row of that key, without regard to case; it stays where it was when no
 // row has it.
 void Position(Data::Dataset *list, const QString &key, const QString &value);
+// The selector's list follows the value chosen: the list moves onto the row whose key is the
+// value (exactly), when it holds one; else it stays.
+void Follow(Data::Dataset *list, const QString &key, const QString &value);
 // An open list with at least one row.
 bool HasRows(const Data::Dataset *list);
 

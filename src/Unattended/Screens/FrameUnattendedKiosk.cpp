@@ -17,6 +17,7 @@
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/ImageSlider.h"
 #include "Platform/Ui/Led.h"
+#include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/InstanceName.h"

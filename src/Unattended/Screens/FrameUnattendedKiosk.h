@@ -8,7 +8,10 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+class QPushButton;
 class QTimer;
+class TDMCardReader2;
 class TDMScale;
 class TDMSendMail;
 class TDMUnattendedBase;
@@ -16,13 +19,25 @@ class TFrameIPCamera;
 class TWeighOutSettings;
 namespace Data {
 class Dataset;
-}
+class Query;
+} // namespace Data
 namespace Sys {
 struct WindowMessage;
 }
 namespace Ui {
+class ActivityIndicator;
+class GaugeControl;
+class GaugeScale;
+class Grid;
+class GridLayoutView;
 class ImageSlider;
+class LayoutGroup;
+class LayoutItem;
 class Led;
+class MarkupLabel;
+class TouchKeyboard;
+class WizardControl;
+class MessageDialogForm;
 class PropertiesStore;
 } // namespace Ui
 
@@ -89,7 +104,100 @@ public:
     // The truck's stored tare: the weight, whether it was typed in, and the time it was taken.
     static void StoreTruckTare(const QString &truckId, qint32 tare, qint32 manualTare);
 
+    // The status area above the wizard: the signal, the activity indicator, the input and module
+    // lamps, the card reader's picture, the cameras' place, the weight with its Gross and Motion
+    // lamps, units and a Zero button.
+    Ui::LayoutGroup *dxLayoutGroupTop = nullptr;
+    Ui::ImageSlider *dxImageSliderTrafficSignal = nullptr;
+    Ui::ActivityIndicator *dxActivityIndicator1 = nullptr;
+    Ui::Led *JvLEDInput1 = nullptr;
+    Ui::Led *JvLEDInput2 = nullptr;
+    Ui::Led *JvLEDVehiclePosition = nullptr;
+    Ui::Led *JvLEDSeaMAXStatus = nullptr;
+    Ui::LayoutItem *dxLayoutItemInput1 = nullptr;
+    Ui::LayoutItem *dxLayoutItemInput2 = nullptr;
+    Ui::ImageSlider *dxImageSliderCardReader = nullptr;
+    Ui::LayoutItem *dxLayoutItemCardReader = nullptr;
+    Ui::LayoutItem *dxLayoutItemIPCamera = nullptr;
+    Ui::GaugeControl *dxGaugeControl1 = nullptr;
+    Ui::GaugeScale *dxGaugeControl1DigitalScale1 = nullptr;
+    Ui::LayoutItem *dxLayoutItemScaleDisplay = nullptr;
+    Ui::Led *JvLEDGross = nullptr;
+    Ui::Led *JvLEDMotion = nullptr;
+    QLabel *dxLayoutLabeledItemScaleUnits = nullptr;
+    QPushButton *cxButtonZeroScale2 = nullptr;
+    Ui::LayoutItem *dxLayoutItemZeroScale2 = nullptr;
+
+    // The instructions panel beside the wizard, folding to a button, and the on-screen keyboard
+    // below it, for the find panels of the lists.
+    Ui::LayoutGroup *dxLayoutGroupInstructions = nullptr;
+    Ui::MarkupLabel *dxLayoutLabeledItemInstructions = nullptr;
+    Ui::LayoutGroup *dxLayoutGroupKeyboard = nullptr;
+    Ui::TouchKeyboard *TouchKeyboard1 = nullptr;
+    virtual void dxLayoutGroupKeyboardExpanded();
+    void dxLayoutGroupKeyboardCollapsed();
+    void FindPanelVisibilityChanged(bool visible);
+    void dxLayoutGroupInstructionsExpanded();
+    void dxLayoutGroupInstructionsCollapsed();
+    void dxLayoutGroupInstructionsButton0Click();
+
+    // The Yes/No question of the cancel action (No is the default) and the timer that closes it
+    // unanswered, which cancels.
+    std::unique_ptr<Ui::MessageDialogForm> CancelDialog;
+    QTimer *TimerCloseCancelDialog;
+    void TimerCloseCancelDialogTimer();
+
+    // The grid's card view in carousel or single-record mode: the card in front becomes the
+    // current record, so the list's current row is the card the driver sees.
+    static void FocusTopCard(Ui::Grid *grid);
+    // Scrolls the grid's active view to the record of that index and makes it current.
+    static void SetGridTopRecord(Ui::Grid *grid, int index);
+    // Shows or hides the find panel of the grid's active view; whether it shows now.
+    static bool ToggleGridFindPanel(Ui::Grid *grid);
+    static void HideGridFindPanel(Ui::Grid *grid);
+    // The view mode and scroll bars on each card view, the card in front kept current.
+    static void SetCardViewMode(const QList<Ui::GridLayoutView *> &views, int mode, int scrollBars);
+
 protected:
+    void BuildStatusArea(Ui::LayoutGroup *root);
+    void BuildInstructionsGroup(Ui::LayoutGroup *parent);
+    void BuildKeyboardGroup(Ui::LayoutGroup *root);
+    // On a frame lower than 768 pixels the scale header folds away, so that a list with its find
+    // panel and the keyboard fit.
+    void FoldHeader();
+    // The kiosk's wizard, and the grid of the list its page shows (none on a page without one).
+    virtual Ui::WizardControl *KioskWizard() const = 0;
+    virtual Ui::Grid *ActivePageGrid() const = 0;
+    // The question of the cancel dialog: the prompt, the move-off sentence while a load stands on
+    // the scale outside test mode, and the time the dialog waits before it cancels by itself.
+    QString CancelQuestionText(const QString &prompt, bool testMode) const;
+    // Shows the question modally while the close timer runs; the answer, logged under
+    // "ActionCancelExecute()": mrYes, mrNo, or mrCancel when the timer closed it.
+    int AskCancelQuestion(const QString &question);
+
+    // The card reader's picture (0 closed, 1 ready, 2 waiting) and caption.
+    void SetCardReaderState(int image, const QString &caption);
+    void CloseCardReader(TDMCardReader2 *reader, const QString &caption);
+    // One tick of the wait for a vehicle at the card reader: the reader opened while a vehicle
+    // of at least the minimum weight stands on the scale (the card number then cleared), closed
+    // while none does. Whether a vehicle stands there.
+    bool WatchCardReader(TDMCardReader2 *reader, qint32 minimumWeight, QString &cardNumber);
+    // The card's truck in the truck list, whose master link the caller has taken off: its card
+    // number cut to the size of payroll_code, then looked up by payroll_code and else by
+    // truck_id; an unknown card becomes a truck of its own when new cards are taken (addTruck
+    // adds it and reads the list again). The
+    // result and the card are logged under "WMProcessCard()" as it goes. Whether the list now
+    // stands on the card's truck.
+    bool FindCardTruck(Data::Query *trucks, QString &cardNumber, const std::function<void(const QString &)> &addTruck);
+    // A card read: the card's text from the reader's newest data (an empty one is no card), its
+    // truck found as FindCardTruck finds it, then the open weigh-ins read again and the find
+    // logged. Whether the truck list stands on the card's truck.
+    bool TakeCard(TDMCardReader2 *reader, Data::Query *trucks, Data::Dataset *inbound, QString &cardNumber,
+                  const std::function<void(const QString &)> &addTruck);
+    // The scale's weight now as the truck's stored tare, dated now and marked manual while a
+    // weight typed in by hand is in effect.
+    void StoreScaleWeightAsTare(const QString &truckId);
+
     // The zero test: whether the weight lies outside the band counted as zero.
     bool OutsideZeroRange(qint32 weight) const;
     // The weight message: the weight taken, the status shown, and while waiting for zero the
@@ -206,3 +314,8 @@ private:
     };
     std::optional<StoredTicket> FStoredTicket;
 };
+
+// Positions the list on the row whose field holds the value: the current row when it holds it
+// exactly, else the first whose text matches without regard to case. A closed list, or a field
+// it does not have, is logged under the list's name and gives false.
+bool ProcessLookup(Data::Dataset *dataset, const QString &fieldName, const QString &value);

@@ -111,21 +111,6 @@ int SelectionIndexOfPage(int page)
     return -1;
 }
 
-// The card reader's pictures: a card in red (closed), green (ready) and grey (waiting).
-QPixmap CardImage(const QColor &colour)
-{
-    QPixmap image(64, 44);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(QPen(colour.darker(150), 2));
-    painter.drawRoundedRect(QRectF(2, 2, 60, 40), 6, 6);
-    painter.setBrush(colour.lighter(160));
-    painter.drawRect(QRectF(8, 10, 14, 10));
-    return image;
-}
-
 QLabel *BoldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -169,7 +154,6 @@ TFrameUnattendedTouch2::~TFrameUnattendedTouch2()
     delete FFrameIPCamera;
     FFrameIPCamera = nullptr;
     FDMUnattended.reset();
-    FCancelDialog.reset();
     FDMCardReader2.reset();
 }
 
@@ -226,7 +210,7 @@ void TFrameUnattendedTouch2::buildActions()
         *m.target = made;
         // Single record, row and multi row scroll sideways; the columns scroll down.
         const int scrollBars = (mode == 3 || mode == 4) ? 2 : 1;
-        connect(made, &QAction::triggered, this, [this, mode, scrollBars] { SetLayoutViewMode(mode, scrollBars); });
+        connect(made, &QAction::triggered, this, [this, mode, scrollBars] { SetCardViewMode(FLayoutViews, mode, scrollBars); });
         ++mode;
     }
     ActionlvvmCarousel->setChecked(true);
@@ -258,7 +242,6 @@ void TFrameUnattendedTouch2::buildTimers()
     TimerWaitForZero = timer("TimerWaitForZero", 1000, &TFrameUnattendedTouch2::TimerWaitForZeroTimer);
     TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &TFrameUnattendedTouch2::TimerWaitForVehicleTimer);
     TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &TFrameUnattendedTouch2::TimerOperationTimeoutTimer);
-    TimerCloseCancelDialog = timer("TimerCloseCancelDialog", 60000, &TFrameUnattendedTouch2::TimerCloseCancelDialogTimer);
     TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &TFrameUnattendedTouch2::TimerClearTareUpdatedTimer);
     TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &TFrameUnattendedTouch2::TimerClearTicketPrintedTimer);
 }
@@ -271,16 +254,10 @@ void TFrameUnattendedTouch2::buildLayout()
     dxLayoutControl1->setObjectName(QStringLiteral("dxLayoutControl1"));
     outer->addWidget(dxLayoutControl1);
     dxLayoutControl1->beginUpdate();
-    buildStatusArea();
+    BuildStatusArea(dxLayoutControl1->root());
     buildWizard();
     Ui::LayoutGroup *root = dxLayoutControl1->root();
-    dxLayoutGroupKeyboard = root->addGroup(QStringLiteral("dxLayoutGroupKeyboard"), tr("Keyboard"));
-    dxLayoutGroupKeyboard->setCaptionVisible(false);
-    TouchKeyboard1 = new Ui::TouchKeyboard(this);
-    TouchKeyboard1->setEnabled(false);
-    dxLayoutGroupKeyboard->addItem(QStringLiteral("dxLayoutItemKeyboard"), QString(), TouchKeyboard1)->setCaptionVisible(false);
-    dxLayoutGroupKeyboard->setVisible(false);
-    dxLayoutGroupKeyboard->setExpanded(false);
+    BuildKeyboardGroup(root);
     dxLayoutSplitterLog = root->addSplitter(QStringLiteral("dxLayoutSplitterLog"));
     dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
     cxGridLogDBTableView1 = new Ui::GridTableView(this);
@@ -293,106 +270,9 @@ void TFrameUnattendedTouch2::buildLayout()
     cxLabelProcessState = new QLabel(this);
     cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
     cxLabelProcessState->hide();
-    connect(dxLayoutGroupKeyboard, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
-        if (expanded)
-            dxLayoutGroupKeyboardExpanded();
-        else
-            dxLayoutGroupKeyboardCollapsed();
-    });
-    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::expandedChanged, this, [this](bool expanded) {
-        if (expanded)
-            dxLayoutGroupInstructionsExpanded();
-        else
-            dxLayoutGroupInstructionsCollapsed();
-    });
-    connect(dxLayoutGroupInstructions, &Ui::LayoutGroup::groupButtonClicked, this, [this](int index) {
-        if (index == 0)
-            dxLayoutGroupInstructionsButton0Click();
-    });
     dxLayoutControl1->endUpdate();
 }
 
-void TFrameUnattendedTouch2::buildStatusArea()
-{
-    Ui::LayoutGroup *root = dxLayoutControl1->root();
-    dxLayoutGroupTop = root->addGroup(QStringLiteral("dxLayoutGroupTop"), tr("Scale and Traffic Signal Display"));
-    dxLayoutGroupTop->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    dxLayoutGroupTop->setCaptionVisible(false);
-    dxLayoutGroupTop->setShowBorder(false);
-
-    dxImageSliderTrafficSignal = new Ui::ImageSlider(this);
-    dxImageSliderTrafficSignal->setObjectName(QStringLiteral("dxImageSliderTrafficSignal"));
-    dxImageSliderTrafficSignal->setImages({QPixmap(QStringLiteral(":/trafficsignal/signal-red.svg")), QPixmap(QStringLiteral(":/trafficsignal/signal-yellow.svg")),
-                                           QPixmap(QStringLiteral(":/trafficsignal/signal-green.svg")), QPixmap(QStringLiteral(":/trafficsignal/signal-dark.svg"))});
-    dxImageSliderTrafficSignal->setItemIndex(SignalOff);
-    dxImageSliderTrafficSignal->setFixedSize(48, 120);
-    connect(dxImageSliderTrafficSignal, &Ui::ImageSlider::pressed, this, &TFrameUnattendedTouch2::SignalPressed);
-    dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTrafficSignal"), QString(), dxImageSliderTrafficSignal)->setCaptionVisible(false);
-
-    Ui::LayoutGroup *lamps = dxLayoutGroupTop->addGroup(QStringLiteral("dxLayoutGroupLamps"), QString());
-    lamps->setCaptionVisible(false);
-    lamps->setShowBorder(false);
-    lamps->setMaximumWidth(170);
-    dxActivityIndicator1 = new Ui::ActivityIndicator(this);
-    dxActivityIndicator1->setObjectName(QStringLiteral("dxActivityIndicator1"));
-    lamps->addItem(QStringLiteral("dxLayoutItemActivityIndicator"), QString(), dxActivityIndicator1)->setCaptionVisible(false);
-    const auto led = [this](const char *name, const QColor &colour) {
-        auto *lamp = new Ui::Led(this);
-        lamp->setObjectName(QString::fromLatin1(name));
-        lamp->setColor(colour);
-        lamp->setOffColor(colour.darker(300));
-        lamp->setOn(false);
-        return lamp;
-    };
-    JvLEDInput1 = led("JvLEDInput1", Qt::green);
-    JvLEDInput2 = led("JvLEDInput2", Qt::green);
-    JvLEDVehiclePosition = led("JvLEDVehiclePosition", Qt::green);
-    JvLEDVehiclePosition->setParent(this);
-    JvLEDVehiclePosition->hide();
-    JvLEDSeaMAXStatus = led("JvLEDSeaMAXStatus", QColor(0xff, 0x8c, 0x00));
-    dxLayoutItemInput1 = lamps->addItem(QStringLiteral("dxLayoutItemInput1"), QStringLiteral("1"), JvLEDInput1);
-    dxLayoutItemInput2 = lamps->addItem(QStringLiteral("dxLayoutItemInput2"), QStringLiteral("2"), JvLEDInput2);
-    lamps->addItem(QStringLiteral("dxLayoutItemSeaMAXStatus"), tr("I/O Device"), JvLEDSeaMAXStatus);
-
-    dxImageSliderCardReader = new Ui::ImageSlider(this);
-    dxImageSliderCardReader->setObjectName(QStringLiteral("dxImageSliderCardReader"));
-    dxImageSliderCardReader->setImages({CardImage(QColor(0xc0, 0x20, 0x20)), CardImage(QColor(0x20, 0xa0, 0x30)), CardImage(QColor(0x90, 0x90, 0x90))});
-    dxImageSliderCardReader->setItemIndex(2);
-    dxImageSliderCardReader->setFixedSize(64, 44);
-    dxLayoutItemCardReader = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemCardReader"), tr("Closed"), dxImageSliderCardReader);
-
-    dxLayoutItemIPCamera = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemIPCamera"), tr("Cameras"), nullptr);
-    dxLayoutItemIPCamera->setVisible(false);
-
-    Ui::LayoutGroup *display = dxLayoutGroupTop->addGroup(QStringLiteral("dxLayoutGroupScaleDisplay"), QString());
-    display->setCaptionVisible(false);
-    display->setShowBorder(false);
-    display->setMaximumWidth(420);
-    dxGaugeControl1 = new Ui::GaugeControl(this);
-    dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
-    dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
-    dxGaugeControl1DigitalScale1->setDigitCount(6);
-    dxGaugeControl1->setMinimumSize(260, 90);
-    dxLayoutItemScaleDisplay = display->addItem(QStringLiteral("dxLayoutItemScaleDisplay"), QString(), dxGaugeControl1);
-    dxLayoutItemScaleDisplay->setCaptionVisible(false);
-    Ui::LayoutGroup *status = display->addGroup(QStringLiteral("dxLayoutGroupScaleStatus"), QString());
-    status->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    status->setCaptionVisible(false);
-    status->setShowBorder(false);
-    JvLEDGross = led("JvLEDGross", Qt::green);
-    JvLEDMotion = led("JvLEDMotion", Qt::red);
-    status->addItem(QStringLiteral("dxLayoutItemGross"), tr("Gross"), JvLEDGross);
-    status->addItem(QStringLiteral("dxLayoutItemMotion"), tr("Motion"), JvLEDMotion);
-    dxLayoutLabeledItemScaleUnits = new QLabel(this);
-    dxLayoutLabeledItemScaleUnits->setObjectName(QStringLiteral("dxLayoutLabeledItemScaleUnits"));
-    status->addItem(QStringLiteral("dxLayoutItemScaleUnits"), QString(), dxLayoutLabeledItemScaleUnits)->setCaptionVisible(false);
-    cxButtonZeroScale2 = new QPushButton(tr("Zero"), this);
-    cxButtonZeroScale2->setObjectName(QStringLiteral("cxButtonZeroScale2"));
-    dxLayoutItemZeroScale2 = status->addItem(QStringLiteral("dxLayoutItemZeroScale2"), QString(), cxButtonZeroScale2);
-    dxLayoutItemZeroScale2->setCaptionVisible(false);
-    dxLayoutItemZeroScale2->setVisible(false);
-    SetIOLamps(JvLEDSeaMAXStatus, {JvLEDInput1, JvLEDInput2, JvLEDVehiclePosition}, dxImageSliderTrafficSignal);
-}
 
 void TFrameUnattendedTouch2::buildWizard()
 {
@@ -407,14 +287,7 @@ void TFrameUnattendedTouch2::buildWizard()
     dxWizardControl1->setMinimumHeight(360);
     dxWizardControl1->setButtonSize(144, 50);
     body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
-    dxLayoutGroupInstructions = body->addGroup(QStringLiteral("dxLayoutGroupInstructions"), tr("Instructions"));
-    dxLayoutGroupInstructions->setExpandButton(true);
-    dxLayoutGroupInstructions->setGroupButtonVisible(dxLayoutGroupInstructions->addGroupButton(tr("Instructions")), false);
-    dxLayoutLabeledItemInstructions = new Ui::MarkupLabel(this);
-    dxLayoutLabeledItemInstructions->setObjectName(QStringLiteral("dxLayoutLabeledItemInstructions"));
-    dxLayoutLabeledItemInstructions->setWordWrap(true);
-    dxLayoutGroupInstructions->addItem(QStringLiteral("dxLayoutItemInstructions"), QString(), dxLayoutLabeledItemInstructions)->setCaptionVisible(false);
-    dxLayoutGroupInstructions->setVisible(false);
+    BuildInstructionsGroup(body);
 
     const struct {
         const char *title;
@@ -692,8 +565,6 @@ void TFrameUnattendedTouch2::AfterConstruction()
         connect(ActionTicketAdded, &QAction::triggered, this, &TFrameUnattendedTouch2::ActionTicketAddedExecute, Qt::UniqueConnection);
     // 9, 10.
     FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
-    FCancelDialog.reset(new Ui::MessageDialogForm(this, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo));
-    FCancelDialog->setObjectName(QStringLiteral("FCancelDialog"));
     // 12.
     ShowInstructions();
     // 13, 14. The views of the lists.
@@ -899,17 +770,6 @@ void TFrameUnattendedTouch2::BeforeDestruction()
     }
 }
 
-void TFrameUnattendedTouch2::SetLayoutViewMode(int mode, int scrollBars)
-{
-    const auto wanted = Ui::GridLayoutView::ViewMode(mode);
-    for (Ui::GridLayoutView *view : FLayoutViews) {
-        view->focusTopRecord();
-        if (view->viewMode() != wanted) {
-            view->setViewMode(wanted);
-            view->setScrollBars(scrollBars);
-        }
-    }
-}
 
 void TFrameUnattendedTouch2::ActionToggleTouchKeyboardExecute()
 {
@@ -932,13 +792,7 @@ void TFrameUnattendedTouch2::collapseKeyboard()
 
 void TFrameUnattendedTouch2::dxLayoutGroupKeyboardExpanded()
 {
-    TouchKeyboard1->setEnabled(true);
-    if (height() < 768) {
-        dxLayoutGroupTop->setExpandButton(true);
-        dxLayoutGroupTop->setShowBorder(true);
-        dxLayoutGroupTop->setExpanded(false);
-        dxWizardControl1->setHeaderVisible(false);
-    }
+    TFrameUnattendedKiosk::dxLayoutGroupKeyboardExpanded();
     const int page = dxWizardControl1->activePageIndex();
     if (Ui::Grid *grid = GridOfPage(page)) {
         if (grid->activeLevel() == 0)
@@ -948,50 +802,9 @@ void TFrameUnattendedTouch2::dxLayoutGroupKeyboardExpanded()
     }
 }
 
-void TFrameUnattendedTouch2::dxLayoutGroupKeyboardCollapsed()
+Ui::Grid *TFrameUnattendedTouch2::ActivePageGrid() const
 {
-    TouchKeyboard1->setEnabled(false);
-    if (!dxLayoutGroupTop->isExpanded()) {
-        dxLayoutGroupTop->setExpandButton(false);
-        dxLayoutGroupTop->setShowBorder(false);
-        dxLayoutGroupTop->setExpanded(true);
-        dxWizardControl1->setHeaderVisible(true);
-    }
-    const int page = dxWizardControl1->activePageIndex();
-    if (Ui::Grid *grid = GridOfPage(page)) {
-        const QSignalBlocker cardsQuiet(grid->activeView());
-        if (auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView()))
-            cards->hideFindPanel();
-        else if (auto *table = qobject_cast<Ui::GridTableView *>(grid->activeView()))
-            table->hideFindPanel();
-    }
-}
-
-void TFrameUnattendedTouch2::FindPanelVisibilityChanged(bool visible)
-{
-    if (!visible && dxLayoutGroupKeyboard->isExpanded()) {
-        dxLayoutGroupKeyboard->setExpanded(false);
-        dxLayoutGroupKeyboard->setVisible(false);
-    }
-}
-
-void TFrameUnattendedTouch2::dxLayoutGroupInstructionsExpanded()
-{
-    dxLayoutGroupInstructions->setCaption(tr("Instructions"));
-    dxLayoutGroupInstructions->setExpandButton(true);
-    dxLayoutGroupInstructions->setGroupButtonVisible(0, false);
-}
-
-void TFrameUnattendedTouch2::dxLayoutGroupInstructionsCollapsed()
-{
-    dxLayoutGroupInstructions->setCaption(QStringLiteral(" "));
-    dxLayoutGroupInstructions->setExpandButton(false);
-    dxLayoutGroupInstructions->setGroupButtonVisible(0, true);
-}
-
-void TFrameUnattendedTouch2::dxLayoutGroupInstructionsButton0Click()
-{
-    dxLayoutGroupInstructions->setExpanded(!dxLayoutGroupInstructions->isExpanded());
+    return GridOfPage(dxWizardControl1->activePageIndex());
 }
 
 void TFrameUnattendedTouch2::FrameResize()

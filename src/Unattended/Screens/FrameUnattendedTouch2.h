@@ -96,8 +96,6 @@ public:
     void SetWaitForZero(bool value) override;
     void ShowInstructions();
     bool ProcessLookup(const QString &keyField, Data::Dataset *dataset, const QString &value);
-    void FocusTopRecord(Ui::Grid *grid);
-    void ScrollToFirstRecord(Ui::Grid *grid);
 
     TDMUnattended *DataModule() const { return FDMUnattended.get(); }
     TDMCardReader2 *CardReader() const { return FDMCardReader2.get(); }
@@ -118,7 +116,6 @@ public:
     int FinishWeighIn();
     int FinishWeighOut();
     int FinishOnePass();
-    void UpdateTruckTare(const QString &truckId, qint32 tare, qint32 manualTare);
     // Asked before a weigh-out prints: false when the driver may not or does not want to go on.
     bool CheckOverload();
     // A card held to the reader: the truck it names, its choices, and on to its operation.
@@ -133,38 +130,14 @@ public:
 
     // Components.
     Ui::LayoutControl *dxLayoutControl1;
-    Ui::LayoutGroup *dxLayoutGroupTop;
-    Ui::LayoutGroup *dxLayoutGroupInstructions;
-    Ui::LayoutGroup *dxLayoutGroupKeyboard;
     Ui::LayoutGroup *dxLayoutGroupLog;
     Ui::LayoutSplitterItem *dxLayoutSplitterLog;
-    Ui::LayoutItem *dxLayoutItemIPCamera;
-    Ui::LayoutItem *dxLayoutItemScaleDisplay;
-    Ui::LayoutItem *dxLayoutItemZeroScale2;
-    Ui::LayoutItem *dxLayoutItemInput1;
-    Ui::LayoutItem *dxLayoutItemInput2;
-    Ui::LayoutItem *dxLayoutItemCardReader;
     Ui::WizardControl *dxWizardControl1;
-    Ui::ImageSlider *dxImageSliderTrafficSignal;
-    Ui::ImageSlider *dxImageSliderCardReader;
-    Ui::ActivityIndicator *dxActivityIndicator1;
-    Ui::Led *JvLEDInput1;
-    Ui::Led *JvLEDInput2;
-    Ui::Led *JvLEDVehiclePosition;
-    Ui::Led *JvLEDSeaMAXStatus;
-    Ui::Led *JvLEDGross;
-    Ui::Led *JvLEDMotion;
-    Ui::GaugeControl *dxGaugeControl1;
-    Ui::GaugeScale *dxGaugeControl1DigitalScale1;
-    QLabel *dxLayoutLabeledItemScaleUnits;
     QPushButton *cxButtonZeroScale1;
-    QPushButton *cxButtonZeroScale2;
-    Ui::MarkupLabel *dxLayoutLabeledItemInstructions;
     Ui::MarkupLabel *dxLayoutLabeledItemZeroInstructions;
     Ui::MarkupLabel *dxLayoutLabeledItemZeroComplete;
     bool FZeroInstructionsEnabled = true;
     bool FZeroCompleteEnabled = false;
-    Ui::TouchKeyboard *TouchKeyboard1;
     Ui::GridTableView *cxGridLogDBTableView1;
     QLabel *cxLabelProcessState;
     QWidget *dxLayoutGroupPrintSelections;
@@ -179,12 +152,10 @@ public:
     QList<Ui::GridLayoutView *> FLayoutViews;
     QList<Ui::GridTableView *> FTableViews;
     QMenu *PopupMenuViewMode;
-    std::unique_ptr<Ui::MessageDialogForm> FCancelDialog;
 
     QTimer *TimerWaitForZero;
     QTimer *TimerWaitForVehicle;
     QTimer *TimerOperationTimeout;
-    QTimer *TimerCloseCancelDialog;
     QTimer *TimerClearTareUpdated;
     QTimer *TimerClearTicketPrinted;
 
@@ -215,7 +186,6 @@ public slots:
     void TimerWaitForZeroTimer();
     void TimerWaitForVehicleTimer();
     void TimerOperationTimeoutTimer();
-    void TimerCloseCancelDialogTimer();
     void TimerClearTareUpdatedTimer();
     void TimerClearTicketPrintedTimer();
     void ActionSignalStopExecute();
@@ -232,12 +202,7 @@ public slots:
     void ActionProcessLogVisibleExecute();
     void ActionEnterManualWeightExecute();
     void ActionToggleTouchKeyboardExecute();
-    void dxLayoutGroupKeyboardExpanded();
-    void dxLayoutGroupKeyboardCollapsed();
-    void dxLayoutGroupInstructionsExpanded();
-    void dxLayoutGroupInstructionsCollapsed();
-    void dxLayoutGroupInstructionsButton0Click();
-    void FindPanelVisibilityChanged(bool visible);
+    void dxLayoutGroupKeyboardExpanded() override;
     void FrameResize();
 
 protected:
@@ -271,6 +236,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool HandleMessage(Sys::WindowMessage &message) override;
     TDMUnattendedBase *KioskData() const override;
+    Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
+    Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
     TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
     void SetSaveButtonsEnabled(bool enabled) override;
@@ -281,7 +248,6 @@ protected:
 
 private:
     void buildLayout();
-    void buildStatusArea();
     void buildWizard();
     QWidget *buildZeroPage();
     QWidget *buildOperationPage();
@@ -300,14 +266,10 @@ private:
     void setPageButtons(int page);
     void fitColumns(int page);
     void skipWhenSingle(int page);
-    void SetLayoutViewMode(int mode, int scrollBars);
     void DBTableViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
     void DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
     void setProcessState(const QString &text);
-    void setCardReaderState(int image, const QString &caption);
-    void closeCardReader(const QString &caption);
     int finishPath(const QString &routine, int operation, const TicketWrite &write);
-    bool findCardTruck();
     void preselectFromTruck();
     void showPrintMessage(QWidget *message);
 

@@ -26,10 +26,6 @@ bool TFrameUnattendedTouch2::HandleMessage(Sys::WindowMessage &message)
 
 void TFrameUnattendedTouch2::WMProcessCard()
 {
-    const QString routine = QStringLiteral("WMProcessCard()");
-    FCardNumber = FDMCardReader2->ParseData(FDMCardReader2->PopData());
-    if (FCardNumber.isEmpty())
-        return;
     Data::Query *trucks = FDMUnattended->QueryTruck;
     // The look-up sees every truck, not only those of the chosen vehicle type and owner; the
     // list is limited again however the identification ends.
@@ -41,25 +37,13 @@ void TFrameUnattendedTouch2::WMProcessCard()
         if (!foundTruck.isEmpty())
             ProcessLookup(QStringLiteral("truck_id"), trucks, foundTruck);
     });
-    if (const Data::Field *column = trucks->findField(QStringLiteral("payroll_code")); column && column->size() > 0)
-        FCardNumber = FCardNumber.left(column->size());
-    if (!findCardTruck()) {
-        if (!FWeighOutSettings->ProcessNewCard) {
-            Log(routine, QStringLiteral("Card Not Found"), FCardNumber);
-            return;
-        }
-        Log(routine, QStringLiteral("New Card"), FCardNumber);
-        FDMUnattended->AddCardTruck(FCardNumber);
+    const auto addTruck = [this, trucks](const QString &card) {
+        FDMUnattended->AddCardTruck(card);
         trucks->refresh();
-        if (!ProcessLookup(QStringLiteral("payroll_code"), trucks, FCardNumber)) {
-            Log(routine, QStringLiteral("New Card"), FCardNumber);
-            return;
-        }
-    }
+    };
+    if (!TakeCard(FDMCardReader2.get(), trucks, FDMUnattended->QueryTicketInbound, FCardNumber, addTruck))
+        return;
     foundTruck = trucks->fieldByName(QStringLiteral("truck_id"))->asString();
-    if (FDMUnattended->QueryTicketInbound->isActive())
-        FDMUnattended->QueryTicketInbound->refresh();
-    Log(routine, QStringLiteral("Card Found"), FCardNumber);
     if (TimerWaitForVehicle->isActive()) {
         TimerWaitForVehicleTimer();
         TimerWaitForVehicle->stop();
@@ -101,13 +85,6 @@ void TFrameUnattendedTouch2::ShowPageAtOnce(int page)
     dxWizardControl1->setTransition(Ui::WizardControl::Transition::None);
     dxWizardControl1->setActivePageIndex(page);
     dxWizardControl1->setTransition(transition);
-}
-
-// The truck whose card number is the card's, else the one whose ID is.
-bool TFrameUnattendedTouch2::findCardTruck()
-{
-    Data::Query *trucks = FDMUnattended->QueryTruck;
-    return ProcessLookup(QStringLiteral("payroll_code"), trucks, FCardNumber) || ProcessLookup(QStringLiteral("truck_id"), trucks, FCardNumber);
 }
 
 // Each choice of the wizard from the truck's own record, in the order in which the lists follow

@@ -79,9 +79,7 @@ void TFrameUnattendedTouch2::SetWaitForZero(bool value)
         ActionReprint->setEnabled(FLastSerialNumber > 0);
         dxWizardControl1->customButton(1)->setEnabled(ActionReprint->isEnabled());
         if (FDMCardReader2->IsPortOpen()) {
-            FDMCardReader2->NotifyWindow = nullptr;
-            FDMCardReader2->PortDisconnect->trigger();
-            setCardReaderState(2, tr("Waiting"));
+            CloseCardReader(FDMCardReader2.get(), tr("Waiting"));
         }
     } else {
         dxLayoutLabeledItemZeroComplete->setVisible(false);
@@ -148,13 +146,13 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
     case PageOwner:
     case PageTruck:
         FOperation = 0;
-        FocusTopRecord(GridOfPage(page - 1));
+        FocusTopCard(GridOfPage(page - 1));
         fitColumns(page);
         ActionRefresh->setEnabled(true);
         break;
     case PageOperation:
         FOperation = 0;
-        FocusTopRecord(GridOfPage(PageTruck));
+        FocusTopCard(GridOfPage(PageTruck));
         ActionRefresh->setEnabled(false);
         ActionWeighIn->setEnabled(!FDMUnattended->QueryTicketInbound->isActive() || FDMUnattended->QueryTicketInbound->isEmpty());
         break;
@@ -168,25 +166,25 @@ void TFrameUnattendedTouch2::dxWizardControl1PageChanged()
         ActionSignalStop->trigger();
         break;
     case PageOrder:
-        FocusTopRecord(GridOfPage(PageCustomer));
+        FocusTopCard(GridOfPage(PageCustomer));
         ProcessLookup(QStringLiteral("contract_id"), FDMUnattended->QueryOrder, TruckValue(FDMUnattended.get(), "contract_id"));
         fitColumns(page);
         ActionRefresh->setEnabled(true);
         break;
     case PageOrderItem:
-        FocusTopRecord(GridOfPage(PageOrder));
+        FocusTopCard(GridOfPage(PageOrder));
         ProcessLookup(QStringLiteral("item"), FDMUnattended->QueryOrderItem, TruckValue(FDMUnattended.get(), "contract_item"));
         fitColumns(page);
         ActionRefresh->setEnabled(true);
         break;
     case PageZone:
-        FocusTopRecord(GridOfPage(PageOrderItem));
+        FocusTopCard(GridOfPage(PageOrderItem));
         ProcessLookup(QStringLiteral("zone"), FDMUnattended->QueryZone, TruckValue(FDMUnattended.get(), "zone"));
         fitColumns(page);
         ActionRefresh->setEnabled(true);
         break;
     case PagePrint:
-        FocusTopRecord(GridOfPage(PageZone));
+        FocusTopCard(GridOfPage(PageZone));
         refreshPrintLabels();
         dxLayoutGroupPrintSelections->show();
         dxLayoutGroupPrintPrinted->hide();
@@ -301,7 +299,7 @@ void TFrameUnattendedTouch2::ActionRefreshExecute()
         return;
     list->refresh();
     list->first();
-    ScrollToFirstRecord(GridOfPage(page));
+    SetGridTopRecord(GridOfPage(page), 0);
 }
 
 void TFrameUnattendedTouch2::ActionWeighInExecute()
@@ -324,39 +322,10 @@ void TFrameUnattendedTouch2::ActionWeighOutExecute()
 
 bool TFrameUnattendedTouch2::ProcessLookup(const QString &keyField, Data::Dataset *dataset, const QString &value)
 {
-    if (!dataset->isActive()) {
-        // Logged under the list's own name: it is the list that was not open.
-        if (DMLog)
-            DMLog->Add(dataset->objectName(), QStringLiteral("ProcessLookup()"), dataset->objectName() + QStringLiteral(" inactive"), value, QString());
-        return false;
-    }
-    const Data::Field *key = dataset->findField(keyField);
-    if (key && !dataset->isEmpty() && key->asString() == value)
-        return true;
-    return dataset->locate(keyField, value, Data::LocateOption::CaseInsensitive);
+    return ::ProcessLookup(dataset, keyField, value);
 }
 
-void TFrameUnattendedTouch2::FocusTopRecord(Ui::Grid *grid)
-{
-    if (!grid)
-        return;
-    auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView());
-    if (!cards)
-        return;
-    const auto mode = cards->viewMode();
-    if (mode == Ui::GridLayoutView::ViewMode::Carousel || mode == Ui::GridLayoutView::ViewMode::SingleRecord)
-        cards->focusTopRecord();
-}
 
-void TFrameUnattendedTouch2::ScrollToFirstRecord(Ui::Grid *grid)
-{
-    if (!grid)
-        return;
-    if (auto *table = qobject_cast<Ui::GridTableView *>(grid->activeView()))
-        table->setFocusedRecordIndex(0);
-    else if (auto *cards = qobject_cast<Ui::GridLayoutView *>(grid->activeView()); cards && cards->viewMode() != Ui::GridLayoutView::ViewMode::Carousel)
-        cards->records()->setTopRecordIndex(0);
-}
 
 void TFrameUnattendedTouch2::ShowInstructions()
 {

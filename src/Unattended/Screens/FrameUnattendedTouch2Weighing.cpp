@@ -197,9 +197,8 @@ void TFrameUnattendedTouch2::ActionTareExecute()
     FOperationStarted = true;
     const QString truckId = currentText(FDMUnattended->QueryTruck, "truck_id");
     try {
-        const qint32 tare = FDMScale->GetWeight();
         // A tare typed in by hand says so on the truck, and on the tickets that copy it.
-        UpdateTruckTare(truckId, tare, FDMScale->IsManualWeight() ? 1 : 0);
+        StoreScaleWeightAsTare(truckId);
         dxWizardControl1->setPageVisible(PageTareUpdated, true);
         dxWizardControl1->setActivePageIndex(PageTareUpdated);
         TimerClearTareUpdated->start();
@@ -209,10 +208,6 @@ void TFrameUnattendedTouch2::ActionTareExecute()
     }
 }
 
-void TFrameUnattendedTouch2::UpdateTruckTare(const QString &truckId, qint32 tare, qint32 manualTare)
-{
-    StoreTruckTare(truckId, tare, manualTare);
-}
 
 void TFrameUnattendedTouch2::ActionReprintExecute()
 {

@@ -2,15 +2,18 @@
 // after it, the list views and pick boxes, and teardown.
 #include "Unattended/Screens/FrameUnattendedTouchQOV.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,11 +29,13 @@
 #include "Media/Screens/FrameIPCamera.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/ActivityIndicator.h"
 #include "Platform/Ui/Component.h"
+#include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/Gauge.h"
 #include "Platform/Ui/Grid.h"
@@ -43,6 +48,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/TouchKeyboard.h"
 #include "Platform/Ui/WizardControl.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -143,21 +149,6 @@ int ListIndexOfPage(int page)
     return -1;
 }
 
-// The card reader's pictures: a card in red (closed), green (ready) and grey (waiting).
-QPixmap CardImage(const QColor &colour)
-{
-    QPixmap image(64, 44);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(QPen(colour.darker(150), 2));
-    painter.drawRoundedRect(QRectF(2, 2, 60, 40), 6, 6);
-    painter.setBrush(colour.lighter(160));
-    painter.drawRect(QRectF(8, 10, 14, 10));
-    return image;
-}
-
 QLabel *BoldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -199,7 +190,6 @@ TFrameUnattendedTouchQOV::~TFrameUnattendedTouchQOV()
     delete FFrameIPCamera;
     FFrameIPCamera = nullptr;
     FDMUnattended.reset();
-    CancelDialog.reset();
     FDMCardReader2.reset();
 }
 
@@ -213,6 +203,9 @@ void TFrameUnattendedTouchQOV::buildActions()
     };
     ActionSignalStop = action("ActionSignalStop", tr("Stop"));
     ActionSignalEnter = action("ActionSignalEnter", tr("Enter"));
+    ActionCancel = action("ActionCancel", tr("Cancel"));
+    ActionRefresh = action("ActionRefresh", tr("Refresh"));
+    ActionTare = action("ActionTare", tr("Update Tare"));
     ActionReprint = action("ActionReprint", tr("Re-print"));
     ActionWeighIn = action("ActionWeighIn", tr("Weigh In"));
     ActionWeighOut = action("ActionWeighOut", tr("Weigh Out"));
@@ -225,11 +218,45 @@ void TFrameUnattendedTouchQOV::buildActions()
     ActionProcessLogVisible->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")));
     ActionEnterManualWeight = action("ActionEnterManualWeight", tr("Enter a manual weight"));
     ActionEnterManualWeight->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")));
+    ActionToggleTouchKeyboard = action("ActionToggleTouchKeyboard", tr("Keyboard"));
+    ActionToggleTouchKeyboard->setCheckable(true);
     for (QAction *shortcut : {ActionClearWaitForZero, ActionProcessLogVisible, ActionEnterManualWeight})
         shortcut->setShortcutContext(Qt::WindowShortcut);
     ActionReprint->setEnabled(false);
+
+    // The view modes of the card views, offered on a long press or right click of a card list.
+    ActionGroupViewMode = new QActionGroup(this);
+    const struct {
+        QAction **target;
+        const char *name;
+        const char *text;
+        int mode;
+        int scrollBars;
+    } modes[] = {{&ActionlvvmCarousel, "ActionlvvmCarousel", "Carousel", 5, 1},
+                 {&ActionlvvmMultiColumn, "ActionlvvmMultiColumn", "Multi Column", 4, 2},
+                 {&ActionlvvmMultiRow, "ActionlvvmMultiRow", "Multi Row", 2, 1},
+                 {&ActionlvvmSingleColumn, "ActionlvvmSingleColumn", "Single Column", 3, 2},
+                 {&ActionlvvmSingleRow, "ActionlvvmSingleRow", "Single Row", 1, 1},
+                 {&ActionlvvmSingleRecord, "ActionlvvmSingleRecord", "Single Record", 0, 1}};
+    dxBarPopupMenu1 = new QMenu(this);
+    dxBarPopupMenu1->setObjectName(QStringLiteral("dxBarPopupMenu1"));
+    for (const auto &m : modes) {
+        QAction *made = action(m.name, tr(m.text));
+        made->setCheckable(true);
+        ActionGroupViewMode->addAction(made);
+        if (m.mode == 4 || m.mode == 0)
+            dxBarPopupMenu1->addSeparator();
+        dxBarPopupMenu1->addAction(made);
+        *m.target = made;
+        connect(made, &QAction::triggered, this, [this, mode = m.mode, scrollBars = m.scrollBars] { SetCardViewMode(FCardViews, mode, scrollBars); });
+    }
+    ActionlvvmCarousel->setChecked(true);
     connect(ActionSignalStop, &QAction::triggered, this, &Q::ActionSignalStopExecute);
     connect(ActionSignalEnter, &QAction::triggered, this, &Q::ActionSignalEnterExecute);
+    connect(ActionCancel, &QAction::triggered, this, &Q::ActionCancelExecute);
+    connect(ActionRefresh, &QAction::triggered, this, &Q::ActionRefreshExecute);
+    connect(ActionTare, &QAction::triggered, this, &Q::ActionTareExecute);
+    connect(ActionToggleTouchKeyboard, &QAction::triggered, this, &Q::ActionToggleTouchKeyboardExecute);
     connect(ActionReprint, &QAction::triggered, this, &Q::ActionReprintExecute);
     connect(ActionWeighIn, &QAction::triggered, this, &Q::ActionWeighInExecute);
     connect(ActionWeighOut, &QAction::triggered, this, &Q::ActionWeighOutExecute);
@@ -252,9 +279,10 @@ void TFrameUnattendedTouchQOV::buildTimers()
     };
     TimerWaitForZero = timer("TimerWaitForZero", 1000, &Q::TimerWaitForZeroTimer);
     TimerWaitForVehicle = timer("TimerWaitForVehicle", 5000, &Q::TimerWaitForVehicleTimer);
-    TimerOperationTimeout = timer("TimerOperationTimeout", 120000, nullptr);
+    TimerOperationTimeout = timer("TimerOperationTimeout", 120000, &Q::TimerOperationTimeoutTimer);
     TimerClearTicketPrinted = timer("TimerClearTicketPrinted", 5000, &Q::TimerClearTicketPrintedTimer);
     TimerClearTicketPrinted->setSingleShot(true);
+    TimerClearTareUpdated = timer("TimerClearTareUpdated", 5000, &Q::TimerClearTareUpdatedTimer);
 }
 
 void TFrameUnattendedTouchQOV::buildLayout()
@@ -265,9 +293,10 @@ void TFrameUnattendedTouchQOV::buildLayout()
     dxLayoutControl1->setObjectName(QStringLiteral("dxLayoutControl1"));
     outer->addWidget(dxLayoutControl1);
     dxLayoutControl1->beginUpdate();
-    buildStatusArea();
+    BuildStatusArea(dxLayoutControl1->root());
     buildWizard();
     Ui::LayoutGroup *root = dxLayoutControl1->root();
+    BuildKeyboardGroup(root);
     dxLayoutGroupLog = root->addGroup(QStringLiteral("dxLayoutGroupLog"), tr("Process Log"));
     cxGridLogDBTableView1 = new Ui::GridTableView(this);
     cxGridLogDBTableView1->setObjectName(QStringLiteral("cxGridLogDBTableView1"));
@@ -279,87 +308,6 @@ void TFrameUnattendedTouchQOV::buildLayout()
     cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));
     cxLabelProcessState->hide();
     dxLayoutControl1->endUpdate();
-}
-
-void TFrameUnattendedTouchQOV::buildStatusArea()
-{
-    Ui::LayoutGroup *root = dxLayoutControl1->root();
-    dxLayoutGroupTop = root->addGroup(QStringLiteral("dxLayoutGroupTop"), tr("Scale and Traffic Signal Display"));
-    dxLayoutGroupTop->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    dxLayoutGroupTop->setCaptionVisible(false);
-    dxLayoutGroupTop->setShowBorder(false);
-
-    dxImageSliderTrafficSignal = new Ui::ImageSlider(this);
-    dxImageSliderTrafficSignal->setObjectName(QStringLiteral("dxImageSliderTrafficSignal"));
-    dxImageSliderTrafficSignal->setImages({QPixmap(QStringLiteral(":/trafficsignal/signal-red.svg")), QPixmap(QStringLiteral(":/trafficsignal/signal-yellow.svg")),
-                                           QPixmap(QStringLiteral(":/trafficsignal/signal-green.svg")), QPixmap(QStringLiteral(":/trafficsignal/signal-dark.svg"))});
-    dxImageSliderTrafficSignal->setItemIndex(SignalOff);
-    dxImageSliderTrafficSignal->setFixedSize(48, 120);
-    connect(dxImageSliderTrafficSignal, &Ui::ImageSlider::pressed, this, &Q::SignalPressed);
-    dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemTrafficSignal"), QString(), dxImageSliderTrafficSignal)->setCaptionVisible(false);
-
-    Ui::LayoutGroup *lamps = dxLayoutGroupTop->addGroup(QStringLiteral("dxLayoutGroupLamps"), QString());
-    lamps->setCaptionVisible(false);
-    lamps->setShowBorder(false);
-    lamps->setMaximumWidth(170);
-    dxActivityIndicator1 = new Ui::ActivityIndicator(this);
-    dxActivityIndicator1->setObjectName(QStringLiteral("dxActivityIndicator1"));
-    lamps->addItem(QStringLiteral("dxLayoutItemActivityIndicator"), QString(), dxActivityIndicator1)->setCaptionVisible(false);
-    const auto led = [this](const char *name, const QColor &colour) {
-        auto *lamp = new Ui::Led(this);
-        lamp->setObjectName(QString::fromLatin1(name));
-        lamp->setColor(colour);
-        lamp->setOffColor(colour.darker(300));
-        lamp->setOn(false);
-        return lamp;
-    };
-    JvLEDInput1 = led("JvLEDInput1", Qt::green);
-    JvLEDInput2 = led("JvLEDInput2", Qt::green);
-    JvLEDVehiclePosition = led("JvLEDVehiclePosition", Qt::green);
-    JvLEDVehiclePosition->hide();
-    JvLEDSeaMAXStatus = led("JvLEDSeaMAXStatus", QColor(0xff, 0x8c, 0x00));
-    dxLayoutItemLEDInput1 = lamps->addItem(QStringLiteral("dxLayoutItemLEDInput1"), QStringLiteral("1"), JvLEDInput1);
-    dxLayoutItemLEDInput2 = lamps->addItem(QStringLiteral("dxLayoutItemLEDInput2"), QStringLiteral("2"), JvLEDInput2);
-    lamps->addItem(QStringLiteral("dxLayoutItemSeaMAXStatus"), tr("I/O Device"), JvLEDSeaMAXStatus);
-
-    dxImageSliderCardReader = new Ui::ImageSlider(this);
-    dxImageSliderCardReader->setObjectName(QStringLiteral("dxImageSliderCardReader"));
-    dxImageSliderCardReader->setImages({CardImage(QColor(0xc0, 0x20, 0x20)), CardImage(QColor(0x20, 0xa0, 0x30)), CardImage(QColor(0x90, 0x90, 0x90))});
-    dxImageSliderCardReader->setItemIndex(2);
-    dxImageSliderCardReader->setFixedSize(64, 44);
-    dxLayoutItemCardReader = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemCardReader"), tr("Closed"), dxImageSliderCardReader);
-
-    dxLayoutItemIPCamera = dxLayoutGroupTop->addItem(QStringLiteral("dxLayoutItemIPCamera"), tr("Cameras"), nullptr);
-    dxLayoutItemIPCamera->setVisible(false);
-
-    Ui::LayoutGroup *display = dxLayoutGroupTop->addGroup(QStringLiteral("dxLayoutGroupScaleDisplay"), QString());
-    display->setCaptionVisible(false);
-    display->setShowBorder(false);
-    display->setMaximumWidth(420);
-    dxGaugeControl1 = new Ui::GaugeControl(this);
-    dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
-    dxGaugeControl1DigitalScale1 = dxGaugeControl1->addScale(Ui::GaugeScaleKind::Digital);
-    dxGaugeControl1DigitalScale1->setDigitCount(6);
-    dxGaugeControl1->setMinimumSize(260, 90);
-    dxLayoutItemScaleDisplay = display->addItem(QStringLiteral("dxLayoutItemScaleDisplay"), QString(), dxGaugeControl1);
-    dxLayoutItemScaleDisplay->setCaptionVisible(false);
-    Ui::LayoutGroup *status = display->addGroup(QStringLiteral("dxLayoutGroupScaleStatus"), QString());
-    status->setDirection(Ui::LayoutGroup::Direction::Horizontal);
-    status->setCaptionVisible(false);
-    status->setShowBorder(false);
-    JvLEDGross = led("JvLEDGross", Qt::green);
-    JvLEDMotion = led("JvLEDMotion", Qt::red);
-    status->addItem(QStringLiteral("dxLayoutItemGross"), tr("Gross"), JvLEDGross);
-    status->addItem(QStringLiteral("dxLayoutItemMotion"), tr("Motion"), JvLEDMotion);
-    dxLayoutLabeledItemScaleUnits = new QLabel(this);
-    dxLayoutLabeledItemScaleUnits->setObjectName(QStringLiteral("dxLayoutLabeledItemScaleUnits"));
-    status->addItem(QStringLiteral("dxLayoutLabeledItemScaleUnits"), QString(), dxLayoutLabeledItemScaleUnits)->setCaptionVisible(false);
-    cxButtonZeroScale2 = new QPushButton(tr("Zero"), this);
-    cxButtonZeroScale2->setObjectName(QStringLiteral("cxButtonZeroScale2"));
-    dxLayoutItemZeroScale2 = status->addItem(QStringLiteral("dxLayoutItemZeroScale2"), QString(), cxButtonZeroScale2);
-    dxLayoutItemZeroScale2->setCaptionVisible(false);
-    dxLayoutItemZeroScale2->setVisible(false);
-    SetIOLamps(JvLEDSeaMAXStatus, {JvLEDInput1, JvLEDInput2, JvLEDVehiclePosition}, dxImageSliderTrafficSignal);
 }
 
 void TFrameUnattendedTouchQOV::buildWizard()
@@ -375,12 +323,7 @@ void TFrameUnattendedTouchQOV::buildWizard()
     dxWizardControl1->setMinimumHeight(360);
     dxWizardControl1->setButtonSize(144, 50);
     body->addItem(QStringLiteral("dxLayoutItemWizard"), QString(), dxWizardControl1)->setCaptionVisible(false);
-    dxLayoutGroupInstructions = body->addGroup(QStringLiteral("dxLayoutGroupInstructions"), tr("Instructions"));
-    dxLayoutLabeledItemInstructions = new Ui::MarkupLabel(this);
-    dxLayoutLabeledItemInstructions->setObjectName(QStringLiteral("dxLayoutLabeledItemInstructions"));
-    dxLayoutLabeledItemInstructions->setWordWrap(true);
-    dxLayoutGroupInstructions->addItem(QStringLiteral("dxLayoutItemInstructions"), QString(), dxLayoutLabeledItemInstructions)->setCaptionVisible(false);
-    dxLayoutGroupInstructions->setVisible(false);
+    BuildInstructionsGroup(body);
 
     const QString zero = tr("Waiting for scale to return to zero, please move off scale...");
     dxWizardControl1->addPage(buildZeroPage(), zero);
@@ -473,8 +416,9 @@ QWidget *TFrameUnattendedTouchQOV::buildOperationPage()
     cxButtonTare = big("cxButtonTare", tr("Update Tare"));
     connect(cxButtonWeighIn, &QPushButton::clicked, ActionWeighIn, &QAction::trigger);
     connect(cxButtonWeighOut, &QPushButton::clicked, ActionWeighOut, &QAction::trigger);
+    connect(cxButtonTare, &QPushButton::clicked, ActionTare, &QAction::trigger);
+    connect(ActionWeighOut, &QAction::changed, cxButtonWeighOut, [this] { cxButtonWeighOut->setEnabled(ActionWeighOut->isEnabled()); });
     cxButtonWeighIn->hide();
-    cxButtonTare->setEnabled(false);
     buttons->addStretch(1);
     for (QPushButton *button : {cxButtonWeighIn, cxButtonWeighOut, cxButtonTare})
         buttons->addWidget(button);
@@ -575,24 +519,32 @@ QWidget *TFrameUnattendedTouchQOV::buildPrintPage()
     selections->addWidget(BoldLabel(tr("You have made the following selections:"), dxLayoutGroupSelections1));
     auto *grid = new QGridLayout;
     const char *const captions[] = {"Trailer:", "Carrier/Owner:", "Truck ID:", "Customer ID:", "Order ID:", "Product:", "Load #", "Time In", "Ticket #", "Inbound:"};
+    const char *const labelNames[] = {"cxLabelTrailer1",  "cxLabelOwner",          "cxLabelTruckID",  "cxDBLabelCustomerID",   "cxDBLabelOrderID",
+                                      "cxDBLabelItem",    "cxDBLabelStation",      "cxDBLabelTimeIn", "cxDBLabelTicketNumber", "cxDBLabelTare"};
     const int perColumn = 5;
     for (int i = 0; i < int(std::size(captions)); ++i) {
-        grid->addWidget(new QLabel(tr(captions[i]), dxLayoutGroupSelections1), i % perColumn, (i / perColumn) * 2);
+        auto *caption = new QLabel(tr(captions[i]), dxLayoutGroupSelections1);
+        grid->addWidget(caption, i % perColumn, (i / perColumn) * 2);
+        FTareCaption = caption;
         QLabel *value = BoldLabel(QString(), dxLayoutGroupSelections1);
-        value->setObjectName(QStringLiteral("cxDBLabelPrint%1").arg(i));
+        value->setObjectName(QString::fromLatin1(labelNames[i]));
         grid->addWidget(value, i % perColumn, (i / perColumn) * 2 + 1);
         FPrintLabels << value;
     }
+    QLabel **named[] = {&cxLabelTrailer1, &cxLabelOwner, &cxLabelTruckID, &cxDBLabelCustomerID, &cxDBLabelOrderID,
+                        &cxDBLabelItem,   &cxDBLabelStation, &cxDBLabelTimeIn, &cxDBLabelTicketNumber, &cxDBLabelTare};
+    for (int i = 0; i < FPrintLabels.size(); ++i)
+        *named[i] = FPrintLabels.at(i);
+    // The new ticket has no number yet: its label reads from the left like the others.
+    cxDBLabelTicketNumber->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(new QLabel(tr("Net:"), dxLayoutGroupSelections1), perColumn, 0);
     dxFormattedLabelNet = new Ui::MarkupLabel(dxLayoutGroupSelections1);
     dxFormattedLabelNet->setObjectName(QStringLiteral("dxFormattedLabelNet"));
     grid->addWidget(dxFormattedLabelNet, perColumn, 1);
     selections->addLayout(grid);
-    auto *corrections = new Ui::MarkupLabel(
-        QStringLiteral("To make corrections, tap the [B]Back[/B] button. \r\n\r\nTo complete your Ticket, tap the [B]Print[/B] button."),
-        dxLayoutGroupSelections1);
-    corrections->setObjectName(QStringLiteral("dxLayoutLabeledItem2"));
-    selections->addWidget(corrections);
+    dxLayoutLabeledItem2 = new Ui::MarkupLabel(dxLayoutGroupSelections1);
+    dxLayoutLabeledItem2->setObjectName(QStringLiteral("dxLayoutLabeledItem2"));
+    selections->addWidget(dxLayoutLabeledItem2);
     dxLayoutGroupMsgPrintComplete = new Ui::MarkupLabel(QStringLiteral("Your Ticket has been printed.\r\n\r\nPlease move off the scale."), page);
     dxLayoutGroupMsgPrintComplete->setObjectName(QStringLiteral("dxLayoutGroupMsgPrintComplete"));
     dxLayoutGroupMsgWeighInComplete = new Ui::MarkupLabel(QStringLiteral("Your Truck has been Weighed In.\r\n\r\nPlease move off the scale."), page);
@@ -643,8 +595,8 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
     case 3: dxWizardControl1->setTransition(Ui::WizardControl::Transition::Slide); break;
     default: dxWizardControl1->setTransition(Ui::WizardControl::Transition::None); break;
     }
-    dxLayoutItemLEDInput1->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
-    dxLayoutItemLEDInput2->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
+    dxLayoutItemInput1->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
+    dxLayoutItemInput2->setVisible(FWeighOutSettings->DetectOnOffScale != 0);
     // 7. The I/O module.
     StartIODevice();
     // 8. Without the switch another kiosk's ticket changes nothing here.
@@ -652,8 +604,6 @@ void TFrameUnattendedTouchQOV::AfterConstruction()
         disconnect(ActionTicketAdded, &QAction::triggered, this, &Q::ActionTicketAddedExecute);
     // 9, 10.
     FTestMode = FWeighOutSettings->UnattendedTestMode != 0;
-    CancelDialog = std::make_unique<Ui::MessageDialogForm>(this, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, Ui::mbNo);
-    CancelDialog->setObjectName(QStringLiteral("CancelDialog"));
     // 12.
     LoadInstructions();
     // 13-16. The views of the lists, the pick boxes and the lists opened.
@@ -706,13 +656,36 @@ void TFrameUnattendedTouchQOV::bindViews()
         cards->setScrollBars(scrollBars);
         cards->setCarouselOptions(FWeighOutSettings->CarouselRecordCount, FWeighOutSettings->CarouselStartScale, FWeighOutSettings->CarouselEndScale,
                                   FWeighOutSettings->CarouselAlphaLevel);
+        table->setNavigatorVisible(true);
+        using NavigatorButton = Ui::DBNavigator::Button;
+        for (NavigatorButton kind : {NavigatorButton::Insert, NavigatorButton::Delete, NavigatorButton::Edit, NavigatorButton::Post, NavigatorButton::Cancel,
+                                     NavigatorButton::Refresh, NavigatorButton::SaveBookmark, NavigatorButton::GotoBookmark, NavigatorButton::Filter,
+                                     NavigatorButton::Append})
+            table->navigator()->setButtonVisible(kind, false);
         table->setDataSource(source);
         table->options.incrementalSearch = true;
         table->options.appending = false;
         table->options.deleting = false;
         table->options.editing = false;
+        table->setFindPanelDisplayMode(Ui::GridFindPanelDisplayMode::Manual);
         table->optionsChanged();
+        connect(cards, &Ui::GridLayoutView::findPanelVisibilityChanged, this, &Q::FindPanelVisibilityChanged);
+        connect(table, &Ui::GridTableView::findPanelVisibilityChanged, this, &Q::FindPanelVisibilityChanged);
+        // The first extra button of the table view brings the cards back; the second of the card
+        // view shows the table.
+        const int page = ListPages().at(i).page;
+        table->addNavigatorCustomButton(tr("Cards"), QIcon());
+        table->addNavigatorCustomButton(tr("Table"), QIcon());
+        table->setNavigatorCustomButtonVisible(17, false);
+        table->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBTableViewNavigatorButtonsButtonClick(page, button, handled); };
+        cards->addNavigatorCustomButton(tr("Cards"), QIcon())->hide();
+        QToolButton *toTable = cards->addNavigatorCustomButton(tr("Table"), QIcon());
+        toTable->setObjectName(cards->objectName() + QStringLiteral("TableButton"));
+        cards->onNavigatorButtonClick = [this, page](int button, bool &handled) { DBLayoutViewNavigatorButtonsButtonClick(page, button, handled); };
     }
+    // A long press or right click on a card list offers the view modes.
+    connect(dxLayoutControl1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { dxBarPopupMenu1->popup(dxLayoutControl1->mapToGlobal(at)); });
     cxGridTicketNumberDBTableView1->setDataSource(FDMUnattended->DataSourceTicketNumber);
     // The pick boxes of the carrier, truck and trailer pages.
     FPickBoxes = new Ui::EditRepository(this);
@@ -782,19 +755,24 @@ void TFrameUnattendedTouchQOV::refreshPrintLabels()
         return UnattendedLists::CurrentValue(dataset, QString::fromLatin1(field)).toString();
     };
     Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
-    const bool completing = FCurrentOperation == 2;
-    const QString values[] = {cxLookupComboBoxTrailer1->currentText(),
-                              cxLookupComboBoxOwner->currentText(),
-                              cxLookupComboBoxTruckID->currentText(),
-                              completing ? text(inbound, "customer_id") : text(FDMUnattended->QueryCustomer, "customer_id"),
-                              completing ? text(inbound, "contract_id") : text(FDMUnattended->QueryOrder, "contract_id"),
-                              completing ? text(inbound, "item") : text(FDMUnattended->QueryOrderItem, "item"),
-                              completing ? text(inbound, "station") : text(FDMUnattended->QueryStation, "description"),
-                              completing ? text(inbound, "time_in") : QString(),
-                              completing ? text(inbound, "ticket_number") : QString(),
-                              completing ? text(inbound, "tare") : QString()};
-    for (int i = 0; i < FPrintLabels.size(); ++i)
-        FPrintLabels.at(i)->setText(values[i]);
+    // A weigh-in shows what the pick boxes will store; any other operation the chosen weigh-in's.
+    const bool weighIn = FCurrentOperation == 1;
+    cxLabelTrailer1->setText(weighIn ? cxLookupComboBoxTrailer1->currentText() : text(inbound, "trailer_1"));
+    cxLabelOwner->setText(weighIn ? cxLookupComboBoxOwner->currentText() : text(inbound, "carrier_id"));
+    cxLabelTruckID->setText(weighIn ? cxLookupComboBoxTruckID->currentText() : text(inbound, "truck_id"));
+    const bool lists = FSummarySource == SummarySource::Lists;
+    const bool chosen = FSummarySource == SummarySource::Inbound;
+    cxDBLabelCustomerID->setText(lists ? text(FDMUnattended->QueryCustomer, "customer_id") : chosen ? text(inbound, "customer_id") : QString());
+    cxDBLabelOrderID->setText(lists ? text(FDMUnattended->QueryOrder, "contract_id") : chosen ? text(inbound, "contract_id") : QString());
+    cxDBLabelItem->setText(lists ? text(FDMUnattended->QueryOrderItem, "item") : chosen ? text(inbound, "item") : QString());
+    cxDBLabelStation->setText(lists ? text(FDMUnattended->QueryStation, "description") : chosen ? text(inbound, "station") : QString());
+    const Data::Field *timeIn = chosen && inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("time_in")) : nullptr;
+    cxDBLabelTimeIn->setText(timeIn ? timeIn->displayText() : QString());
+    cxDBLabelTicketNumber->setText(chosen ? text(inbound, "ticket_number") : QString());
+    // A new weigh-in has no inbound weight: the label shows the chosen weigh-in's.
+    cxDBLabelTare->setText(chosen ? text(inbound, "tare") : QString());
+    cxDBLabelTare->setVisible(!lists);
+    FTareCaption->setVisible(!lists);
 }
 
 void TFrameUnattendedTouchQOV::BeforeDestruction()

@@ -6,7 +6,9 @@
 
 #include "Unattended/Screens/FrameUnattendedKiosk.h"
 
+class QActionGroup;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -33,6 +35,7 @@ class LayoutItem;
 class Led;
 class MarkupLabel;
 class MessageDialogForm;
+class TouchKeyboard;
 class WizardControl;
 } // namespace Ui
 
@@ -94,36 +97,30 @@ public:
     int ChosenInboundSerial() const { return FChosenInbound; }
     // How often the wait for a vehicle was started, for the frame's own checks.
     int VehicleTimerStarts() const { return FVehicleTimerStarts; }
+    bool OperationStarted() const { return FOperationStarted; }
+    QString CardNumber() const { return FCardNumber; }
+    QString CancelPrompt() const { return FCancelPrompt; }
+    bool TestMode() const { return FTestMode; }
+    // The grid, card view, table view and list of a list page (1 to 9); none elsewhere.
     Ui::Grid *GridOfPage(int page) const;
     Ui::GridLayoutView *CardViewOfPage(int page) const;
+    Ui::GridTableView *TableViewOfPage(int page) const;
+    Data::Dataset *DatasetOfPage(int page) const;
+    const QList<Ui::GridLayoutView *> &CardViews() const { return FCardViews; }
+    // Moving forward with fewer rows than the minimum in the list, the wizard goes on to the
+    // page given; whether it did.
+    bool SkipPageWhenFewRecords(Data::Dataset *dataset, int page, int minimum);
+    // A card held to the reader: the truck it names, its choices, and the Owner page or a
+    // ticket printed at once.
+    void WMProcessCard();
+    // The cancel question as the dialog would ask it now.
+    QString CancelQuestion() const;
 
     // Components.
     Ui::LayoutControl *dxLayoutControl1;
-    Ui::LayoutGroup *dxLayoutGroupTop;
-    Ui::LayoutGroup *dxLayoutGroupInstructions;
     Ui::LayoutGroup *dxLayoutGroupLog;
-    Ui::LayoutItem *dxLayoutItemIPCamera;
-    Ui::LayoutItem *dxLayoutItemScaleDisplay;
-    Ui::LayoutItem *dxLayoutItemZeroScale2;
-    Ui::LayoutItem *dxLayoutItemLEDInput1;
-    Ui::LayoutItem *dxLayoutItemLEDInput2;
-    Ui::LayoutItem *dxLayoutItemCardReader;
     Ui::WizardControl *dxWizardControl1;
-    Ui::ImageSlider *dxImageSliderTrafficSignal;
-    Ui::ImageSlider *dxImageSliderCardReader;
-    Ui::ActivityIndicator *dxActivityIndicator1;
-    Ui::Led *JvLEDInput1;
-    Ui::Led *JvLEDInput2;
-    Ui::Led *JvLEDVehiclePosition;
-    Ui::Led *JvLEDSeaMAXStatus;
-    Ui::Led *JvLEDGross;
-    Ui::Led *JvLEDMotion;
-    Ui::GaugeControl *dxGaugeControl1;
-    Ui::GaugeScale *dxGaugeControl1DigitalScale1;
-    QLabel *dxLayoutLabeledItemScaleUnits;
     QPushButton *cxButtonZeroScale1;
-    QPushButton *cxButtonZeroScale2;
-    Ui::MarkupLabel *dxLayoutLabeledItemInstructions;
     Ui::MarkupLabel *dxFormattedLabelPageZero1;
     Ui::MarkupLabel *dxFormattedLabelPageZero2;
     // Whether the Zero page's wait text and completion text may show.
@@ -146,22 +143,45 @@ public:
     Ui::MarkupLabel *dxLayoutGroupMsgPrintComplete;
     Ui::MarkupLabel *dxLayoutGroupMsgWeighInComplete;
     Ui::MarkupLabel *dxLayoutGroupMsgSaveFailed;
+    Ui::MarkupLabel *dxLayoutLabeledItem2;
+    // The summary of the Print page: trailer, carrier/owner, truck, then the bound labels.
+    QLabel *cxLabelTrailer1;
+    QLabel *cxLabelOwner;
+    QLabel *cxLabelTruckID;
+    QLabel *cxDBLabelCustomerID;
+    QLabel *cxDBLabelOrderID;
+    QLabel *cxDBLabelItem;
+    QLabel *cxDBLabelStation;
+    QLabel *cxDBLabelTimeIn;
+    QLabel *cxDBLabelTicketNumber;
+    QLabel *cxDBLabelTare;
+    QLabel *FTareCaption;
     QList<QLabel *> FPrintLabels;
+    QMenu *dxBarPopupMenu1;
     // The header description of each page, which the status line shows.
     QStringList FPageDescriptions;
     QList<Ui::Grid *> FGrids;
     QList<Ui::GridLayoutView *> FCardViews;
     QList<Ui::GridTableView *> FTableViews;
 
-    // The Yes/No question of the cancel action (No is the default); its text comes with the
-    // question.
-    std::unique_ptr<Ui::MessageDialogForm> CancelDialog;
 
     QTimer *TimerWaitForZero;
     QTimer *TimerWaitForVehicle;
     QTimer *TimerOperationTimeout;
     QTimer *TimerClearTicketPrinted;
+    QTimer *TimerClearTareUpdated;
 
+    QAction *ActionCancel;
+    QAction *ActionRefresh;
+    QAction *ActionTare;
+    QAction *ActionToggleTouchKeyboard;
+    QAction *ActionlvvmSingleRecord;
+    QAction *ActionlvvmSingleRow;
+    QAction *ActionlvvmMultiRow;
+    QAction *ActionlvvmSingleColumn;
+    QAction *ActionlvvmMultiColumn;
+    QAction *ActionlvvmCarousel;
+    QActionGroup *ActionGroupViewMode;
     QAction *ActionSignalStop;
     QAction *ActionSignalEnter;
     QAction *ActionReprint;
@@ -178,6 +198,12 @@ public slots:
     void TimerWaitForZeroTimer();
     void TimerWaitForVehicleTimer();
     void TimerClearTicketPrintedTimer();
+    void TimerOperationTimeoutTimer();
+    void TimerClearTareUpdatedTimer();
+    void ActionCancelExecute();
+    void ActionRefreshExecute();
+    void ActionTareExecute();
+    void ActionToggleTouchKeyboardExecute();
     void ActionSignalStopExecute();
     void ActionSignalEnterExecute();
     void ActionWeighInExecute();
@@ -193,8 +219,11 @@ protected:
     void WMOnLost() override;
     void WMOnRestored() override;
     void ShowScaleStatus(qint32 status) override;
+    bool HandleMessage(Sys::WindowMessage &message) override;
     void resizeEvent(QResizeEvent *event) override;
     TDMUnattendedBase *KioskData() const override;
+    Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
+    Ui::Grid *ActivePageGrid() const override;
     QString TicketWriteError() const override;
     TFrameIPCamera *KioskCamera() const override { return FFrameIPCamera; }
     void SetSaveButtonsEnabled(bool enabled) override;
@@ -210,7 +239,6 @@ private:
     void buildActions();
     void buildTimers();
     void buildLayout();
-    void buildStatusArea();
     void buildWizard();
     QWidget *buildZeroPage();
     QWidget *buildOperationPage();
@@ -222,12 +250,21 @@ private:
     void refreshPrintLabels();
     void showNet();
     void setProcessState(const QString &text);
-    void setCardReaderState(int image, const QString &caption);
-    void closeCardReader(const QString &caption);
     void showPrintMessage(QWidget *message);
     int runSave(const QString &routine, int operation, const TicketWrite &write);
     void wizardButtonClick(int kind, bool &handled);
     void customButtonClicked(int index);
+    void setPageButtons(int page);
+    void setPrintTexts();
+    void fitListView(int page);
+    void searchActivePage();
+    void DBTableViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
+    void DBLayoutViewNavigatorButtonsButtonClick(int page, int buttonIndex, bool &handled);
+    void positionListsFromTruck(Data::Dataset *trucks);
+    void printCardTruck(const QString &truckId);
+    // What the Print page's bound labels read: the weigh-in's lists, or the chosen weigh-in.
+    enum class SummarySource { None, Lists, Inbound };
+    SummarySource FSummarySource = SummarySource::None;
 
     std::unique_ptr<TDMCardReader2> FDMCardReader2;
     std::unique_ptr<TDMUnattendedQOV> FDMUnattended;
@@ -245,11 +282,8 @@ private:
     int FChosenInbound = 0;
     int FVehicleTimerStarts = 0;
     bool FBeingDestroyed = false;
+    QString FCancelPrompt;
 };
 
-// Positions the list on the row whose field holds the value: the current row when it holds it
-// exactly, else the first whose text matches without regard to case. A closed list, or a field
-// it does not have, is logged under the list's name and gives false.
-bool ProcessLookup(Data::Dataset *dataset, const QString &fieldName, const QString &value);
 
 void RegisterFuelDepotKioskScreen();

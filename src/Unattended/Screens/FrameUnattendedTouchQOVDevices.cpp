@@ -85,9 +85,11 @@ void TFrameUnattendedTouchQOV::SetWaitForZero(bool value)
     if (value) {
         if (dxWizardControl1->activePageIndex() != PageZero)
             dxWizardControl1->setActivePageIndex(PageZero);
+        else
+            setPageButtons(PageZero);
         SetLastSerialNumber(FLastSerialNumber);
         if (FDMCardReader2->IsPortOpen())
-            closeCardReader(tr("Waiting"));
+            CloseCardReader(FDMCardReader2.get(), tr("Waiting"));
     } else {
         FMovingForward = false;
         if (dxWizardControl1->activePageIndex() != PageOperation)
@@ -146,7 +148,7 @@ void TFrameUnattendedTouchQOV::WMOnLost()
     dxActivityIndicator1->setActive(false);
     CloseScale();
     if (FDMCardReader2->IsPortOpen())
-        closeCardReader(tr("Closed"));
+        CloseCardReader(FDMCardReader2.get(), tr("Closed"));
     if (FFrameIPCamera)
         FFrameIPCamera->ActionCameraAllOff->trigger();
     dxWizardControl1->setInfoPanelCaption(FProfile.lostConnectionText);
@@ -168,19 +170,6 @@ void TFrameUnattendedTouchQOV::WMOnRestored()
     SetWaitForZero(true);
 }
 
-void TFrameUnattendedTouchQOV::setCardReaderState(int image, const QString &caption)
-{
-    dxImageSliderCardReader->setItemIndex(image);
-    dxLayoutItemCardReader->setCaption(caption);
-}
-
-void TFrameUnattendedTouchQOV::closeCardReader(const QString &caption)
-{
-    FDMCardReader2->NotifyWindow = nullptr;
-    FDMCardReader2->PortDisconnect->trigger();
-    setCardReaderState(2, caption);
-}
-
 void TFrameUnattendedTouchQOV::LoadInstructions()
 {
     const int page = dxWizardControl1->activePageIndex();
@@ -200,102 +189,6 @@ void TFrameUnattendedTouchQOV::LoadInstructions()
     dxLayoutGroupInstructions->setVisible(true);
 }
 
-void TFrameUnattendedTouchQOV::dxWizardControl1PageChanged()
-{
-    const int page = dxWizardControl1->activePageIndex();
-    using Button = Ui::WizardControl::Button;
-    dxWizardControl1->button(Button::Back)->setEnabled(page > PageOperation && page != PagePrint ? true : page == PagePrint);
-    dxWizardControl1->button(Button::Next)->setEnabled(page > PageOperation && page < PagePrint);
-    dxWizardControl1->button(Button::Cancel)->setEnabled(page != PageZero);
-    dxWizardControl1->button(Button::Finish)->setEnabled(page == PagePrint);
-    dxWizardControl1->customButton(0)->setEnabled(page != PageZero);
-    if (page == PagePrint) {
-        showPrintMessage(dxLayoutGroupSelections1);
-        refreshPrintLabels();
-        showNet();
-    }
-    if (page == PageZero)
-        ForgetStoredTicket();
-    if (!FWaitForZero)
-        setProcessState(FPageDescriptions.value(page));
-    LoadInstructions();
-}
-
-void TFrameUnattendedTouchQOV::wizardButtonClick(int kind, bool &handled)
-{
-    using Button = Ui::WizardControl::Button;
-    const auto button = Button(kind);
-    FOperationStarted = true;
-    if (button == Button::Finish) {
-        handled = true;
-        FMovingForward = true;
-        ActionPrint->trigger();
-    } else if (button == Button::Cancel) {
-        handled = true;
-        FMovingForward = true;
-        FPageZero1Enabled = true;
-        FPageZero2Enabled = false;
-        SetWaitForZero(true);
-    } else if (button == Button::Next) {
-        FMovingForward = true;
-    } else if (button == Button::Back) {
-        FMovingForward = false;
-        // Weigh Out went straight to the Print page: Back returns to the weigh-ins.
-        if (dxWizardControl1->activePageIndex() == PagePrint && FCurrentOperation == 2) {
-            handled = true;
-            dxWizardControl1->setActivePageIndex(PageOperation);
-        }
-    }
-}
-
-void TFrameUnattendedTouchQOV::customButtonClicked(int index)
-{
-    if (index == 1)
-        ActionReprint->trigger();
-}
-
-void TFrameUnattendedTouchQOV::ActionWeighInExecute()
-{
-    FCurrentOperation = 1;
-    FChosenInbound = 0;
-    FOperationStarted = true;
-    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Finish"));
-    FMovingForward = true;
-    dxWizardControl1->setActivePageIndex(PageCategory);
-}
-
-void TFrameUnattendedTouchQOV::ActionWeighOutExecute()
-{
-    FCurrentOperation = 2;
-    FOperationStarted = true;
-    // The weigh-in the driver picked is the one completed, whatever the list shows later.
-    Data::Dataset *inbound = FDMUnattended->QueryTicketInbound;
-    FChosenInbound = UnattendedLists::CurrentValue(inbound, QStringLiteral("serial_number")).toInt();
-    // The weigh-in's carrier, truck and trailer are the driver's: the Print page and the mail
-    // show them.
-    if (FChosenInbound != 0) {
-        ProcessLookup(FDMUnattended->QueryOwner, QStringLiteral("owner"), UnattendedLists::CurrentValue(inbound, QStringLiteral("carrier_id")).toString());
-        ProcessLookup(FDMUnattended->FDMemTableTruck, QStringLiteral("truck_id"), UnattendedLists::CurrentValue(inbound, QStringLiteral("truck_id")).toString());
-        ProcessLookup(FDMUnattended->FDMemTableTrailer1, QStringLiteral("truck_id"),
-                      UnattendedLists::CurrentValue(inbound, QStringLiteral("trailer_1")).toString());
-    }
-    dxWizardControl1->button(Ui::WizardControl::Button::Finish)->setText(tr("Print"));
-    FMovingForward = true;
-    dxWizardControl1->setActivePageIndex(PagePrint);
-}
-
-void TFrameUnattendedTouchQOV::TimerWaitForZeroTimer()
-{
-    FlashEnterLamp(QStringLiteral("TimerWaitForZeroTimer()"));
-}
-
-void TFrameUnattendedTouchQOV::TimerWaitForVehicleTimer()
-{
-    // While the driver works through the pages the signal shows red.
-    if (dxWizardControl1->activePageIndex() == PageOperation && !FOperationStarted)
-        HoldEnterLamp(QStringLiteral("TimerWaitForVehicleTimer()"));
-}
-
 void TFrameUnattendedTouchQOV::TimerClearTicketPrintedTimer()
 {
     TimerClearTicketPrinted->stop();
@@ -305,34 +198,4 @@ void TFrameUnattendedTouchQOV::TimerClearTicketPrintedTimer()
     FPageZero1Enabled = false;
     FPageZero2Enabled = true;
     SetWaitForZero(true);
-}
-
-void TFrameUnattendedTouchQOV::ActionSignalStopExecute()
-{
-    SetSignalLamp(LampRed, SignalRed, QStringLiteral("ActionSignalStopExecute()"));
-}
-
-void TFrameUnattendedTouchQOV::ActionSignalEnterExecute()
-{
-    SetSignalLamp(LampGreen, SignalGreen, QStringLiteral("ActionSignalEnterExecute()"));
-}
-
-bool ProcessLookup(Data::Dataset *dataset, const QString &fieldName, const QString &value)
-{
-    const auto log = [dataset](const QString &message1, const QString &message2) {
-        if (DMLog)
-            DMLog->Add(dataset->objectName(), QStringLiteral("ProcessLookup()"), message1, message2, QString());
-    };
-    if (!dataset->isActive()) {
-        log(dataset->objectName() + QStringLiteral(" inactive"), value);
-        return false;
-    }
-    try {
-        if (!dataset->isEmpty() && dataset->fieldByName(fieldName)->asString() == value)
-            return true;
-        return dataset->locate(fieldName, value, Data::LocateOption::CaseInsensitive);
-    } catch (const std::exception &error) {
-        log(QStringLiteral("Locate"), QString::fromUtf8(error.what()));
-        return false;
-    }
 }

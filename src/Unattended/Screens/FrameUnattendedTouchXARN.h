@@ -164,6 +164,9 @@ protected:
     void WMOnLost() override {}
     void WMOnRestored() override {}
     TDMUnattendedBase *KioskData() const override;
+    Ui::WizardControl *KioskWizard() const override { return dxWizardControl1; }
+    // This terminal keeps its own keyboard group; the kiosk base's folding handlers are not bound.
+    Ui::Grid *ActivePageGrid() const override { return nullptr; }
     QString TicketWriteError() const override { return QString(); }
     TFrameIPCamera *KioskCamera() const override { return nullptr; }
     void SetSaveButtonsEnabled(bool enabled) override;

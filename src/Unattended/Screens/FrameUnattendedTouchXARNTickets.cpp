@@ -162,7 +162,7 @@ int TFrameUnattendedTouchXARN::writeTicket(qint32 weight, qint32 tare, QString &
     // The after-post handler applies the row; a refused row raises with the engine's message.
     row.post();
     row.close();
-    const int serial = FDMUnattended->ReadSerialNumber(tableName, uuid);
+    const int serial = FDMUnattended->GetSerialNumber(tableName, uuid);
     if (serial <= 0)
         throw VdError(QStringLiteral("The stored ticket was not found again."));
     return serial;

@@ -2,6 +2,7 @@
 // order, order item and material chosen fill in what follows from them.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -181,6 +182,12 @@ TEST_P(AgriScreenMasterData, AListedMaterialBringsItsContainersInDescriptionOrde
     EXPECT_EQ(lines.at(1).description, QStringLiteral("Tote"));
     EXPECT_EQ(text(screen->FieldTrailer1Tare), QStringLiteral("110")) << "the containers weigh as trailer 1";
     EXPECT_EQ(screen->cxDBLabelMaterialDescription->text(), QStringLiteral("Yellow Corn"));
+    // The rows as the containers group shows them, where the operator's layout has it.
+    if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        screen->cxGridContainer->resize(460, 150);
+        EXPECT_TRUE(screen->cxGridContainer->grab().save(
+            QDir(shots).filePath(QStringLiteral("agri-compose-%1-containers.png").arg(QLatin1String(ticketEngineName({GetParam(), 0}).c_str())))));
+    }
     // Without order items the material gives source, units and table.
     EXPECT_TRUE(screen->FieldItem->isNull());
     EXPECT_EQ(text(screen->FieldSource), QStringLiteral("WEST"));
