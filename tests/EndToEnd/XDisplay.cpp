@@ -97,6 +97,17 @@ void XDisplay::doubleClick(int x, int y) const
                                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
 }
 
+void XDisplay::drag(const QPoint &from, const QPoint &to) const
+{
+    const QPoint half = (from + to) / 2;
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()), QString::number(from.y()),
+                                    QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mousedown"), QStringLiteral("1"),
+                                    QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                    QString::number(half.x()), QString::number(half.y()), QStringLiteral("sleep"), QStringLiteral("0.15"),
+                                    QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(to.x()), QString::number(to.y()),
+                                    QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 void XDisplay::type(const QString &text, qulonglong window) const
 {
     QStringList arguments{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20")};

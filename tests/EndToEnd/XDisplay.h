@@ -28,6 +28,9 @@ public:
     // the caller waits for the process it gets.
     std::unique_ptr<QProcess> startClick(int x, int y) const;
     void doubleClick(int x, int y) const;
+    // Presses the button at one point, moves the pointer to the other and lets go (a window's
+    // title bar dragged aside).
+    void drag(const QPoint &from, const QPoint &to) const;
     // Types into the window that has the focus (the window is focused first when given).
     void type(const QString &text, qulonglong window = 0) const;
     // Types at an operator's pace: msPerKey between the keys.

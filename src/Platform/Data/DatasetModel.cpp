@@ -78,12 +78,19 @@ void DatasetModel::rebuildColumns()
 
 void DatasetModel::reset()
 {
+    // A view that is reset closes its cell editor, and when that editor had the focus the view
+    // moves its current cell on; the cell is then put back on the dataset's row. Neither is a
+    // leaving of the row, which must not be moved or posted by it.
+    const bool wasSyncing = m_syncing;
+    m_syncing = m_resetting = true;
     beginResetModel();
     rebuildColumns();
     m_rows = m_dataset && m_dataset->isActive() ? m_dataset->recordCount() : 0;
     endResetModel();
+    m_syncing = wasSyncing;
     if (m_dataset)
         onCurrentRowChanged(m_dataset->currentRow());
+    m_resetting = false;
 }
 
 Field *DatasetModel::fieldAt(int column) const
@@ -162,7 +169,7 @@ bool DatasetModel::submit()
 {
     // A view submits when its current row goes; when it goes because the dataset is dropping
     // the row (a cancelled insert), posting that row now would store what the user discarded.
-    if (m_removingRow)
+    if (m_removingRow || m_resetting)
         return true;
     if (!m_dataset || (m_dataset->state() != DatasetState::Edit && m_dataset->state() != DatasetState::Insert))
         return true;

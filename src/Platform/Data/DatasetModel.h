@@ -56,6 +56,7 @@ private:
     QPointer<QItemSelectionModel> m_selection;
     bool m_syncing = false;
     bool m_removingRow = false;
+    bool m_resetting = false;
 };
 
 } // namespace Data

@@ -25,6 +25,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/Services/DMSystem.h"
+#include "MasterData/Editors/DBCheckComboBox.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
@@ -525,7 +526,10 @@ void TFrameTicketRetail::createPricingControls()
     cxDBTextEditItemDiscountUnitPrice = textEdit("cxDBTextEditItemDiscountUnitPrice", this);
     for (QLineEdit *edit : {cxDBTextEditItemRate, cxDBTextEditItemDiscount, cxDBTextEditItemDiscountUnitPrice})
         edit->setMaximumWidth(90);
-    cxDBCheckComboBoxItemTaxes = lookupCombo("cxDBCheckComboBoxItemTaxes", this);
+    // The line's taxes by name, ticked in a list of the tax rates (the field keeps their keys).
+    cxDBCheckComboBoxItemTaxes = named(new TDBCheckComboBox(DataSourceTicketItem, QStringLiteral("item_taxes_payable"), this), "cxDBCheckComboBoxItemTaxes");
+    cxDBCheckComboBoxItemTaxes->setMinimumWidth(90);
+    cxDBCheckComboBoxItemTaxes->setMaximumWidth(180);
     cxDBLabelItemSubTotal = moneyLabel("cxDBLabelItemSubTotal", this);
     cxDBLabelItemTaxTotal = moneyLabel("cxDBLabelItemTaxTotal", this);
     cxDBLabelItemTotal = moneyLabel("cxDBLabelItemTotal", this);
@@ -816,7 +820,6 @@ void TFrameTicketRetail::bindItemControls()
         {cxDBTextEditItemRate, "item_rate"},
         {cxDBTextEditItemDiscount, "item_discount_pct"},
         {cxDBTextEditItemDiscountUnitPrice, "item_discount_unit_price"},
-        {cxDBCheckComboBoxItemTaxes, "item_taxes_payable"},
         {cxDBLabelItemSubTotal, "item_sub_total"},
         {cxDBLabelItemTaxTotal, "item_tax_total"},
         {cxDBLabelItemTotal, "item_total"},
@@ -844,8 +847,7 @@ void TFrameTicketRetail::bindItemControls()
 void TFrameTicketRetail::applyLookupEditors()
 {
     if (DMLookupTables) {
-        if (Ui::FieldLink *taxes = Ui::FieldLink::of(cxDBCheckComboBoxItemTaxes))
-            taxes->setRepositoryItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
+        cxDBCheckComboBoxItemTaxes->setItem(DMLookupTables->cxEditRepositoryLookupTableCheckComboBoxTaxRate);
         // Company ID shows only where there is more than one company to choose.
         Data::Dataset *companies = DMLookupTables->FDMemTableCompanyInfo;
         dxLayoutItemCompanyID->setVisible(companies && companies->isActive() && companies->recordCount() > 1);

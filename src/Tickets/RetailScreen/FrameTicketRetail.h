@@ -25,6 +25,7 @@ class TDMTicketsRetail;
 class TFormIPCamera;
 class TFormSplitWeigh;
 class TFormTrafficSignal;
+class TDBCheckComboBox;
 class TFrameQGrid;
 class TWeighOutSettings;
 namespace Data {
@@ -207,7 +208,7 @@ public:
     QLineEdit *cxDBTextEditItemRate;
     QLineEdit *cxDBTextEditItemDiscount;
     QLineEdit *cxDBTextEditItemDiscountUnitPrice;
-    QComboBox *cxDBCheckComboBoxItemTaxes;
+    TDBCheckComboBox *cxDBCheckComboBoxItemTaxes;
     QLabel *cxDBLabelItemSubTotal;
     QLabel *cxDBLabelItemTaxTotal;
     QLabel *cxDBLabelItemTotal;

@@ -1,6 +1,9 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/DatasetModel.h"
@@ -102,6 +105,35 @@ TEST_F(Models, ViewSelectionAndCursorFollowEachOther)
     EXPECT_EQ(selection.currentIndex().row(), 2);
     selection.setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(table.recNo(), 2);
+}
+
+// A rule that writes a cell's row quietly (controls disabled) resets the grid when it is done.
+// The reset closes the cell editor that had the focus, and the view moves its current cell on:
+// that is no leaving of the row, which stays in edit, unposted, where it was.
+TEST_F(Models, AResetWhileACellIsEditedKeepsTheRowInEdit)
+{
+    DatasetModel model(&table);
+    QTableView view;
+    view.setModel(&model);
+    model.followCurrent(view.selectionModel());
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.edit(model.index(0, 0));
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, &view) << "the cell's editor has the focus";
+    ASSERT_TRUE(model.setData(model.index(0, 0), QStringLiteral("T9")));
+    ASSERT_EQ(table.state(), DatasetState::Edit);
+
+    table.disableControls();
+    table.fieldByName(QStringLiteral("tare"))->setAsInteger(4321);
+    table.enableControls();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(table.state(), DatasetState::Edit) << "the row is not posted behind the writer's back";
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_EQ(table.fieldByName(QStringLiteral("tare"))->asInteger(), 4321);
 }
 
 TEST_F(Models, InspectorFollowsTheCurrentRowAndItsFields)

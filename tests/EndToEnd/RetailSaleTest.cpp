@@ -1,0 +1,86 @@
+// A retail yard's sale on the built program: the ticket tile opens the retail sale screen; the
+// customer's empty truck is weighed in, two materials are loaded one after the other and each
+// line takes its weight from the scale, the customer and the order fill in the sale, and Print
+// completes it: the camera's pictures are stored with the lines and the sale, the ticket goes to
+// the printer queue and its PDF is written.
+#include <QDir>
+#include <QTest>
+
+#include "RetailYard.h"
+
+namespace {
+
+class RetailSale : public RetailYard {
+protected:
+    // The yard's customer with its ship-to address, an order and two materials sold by the ton.
+    void enterTheYardsMasterData() override
+    {
+        siteExec(QStringLiteral("INSERT INTO vndrel30_customer (customer_id, name, shipto_name, shipto_addr1, shipto_city, shipto_province, "
+                                "shipto_postal_code, shipto_contact_email) VALUES ('C200', 'Harbour Landscaping', 'Harbour Yard', '12 Quay Road', "
+                                "'Port Ellis', 'NS', 'B0J 1A0', 'yard@harbour.example')"));
+        siteExec(QStringLiteral("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id, description, purchase_order) "
+                                "SELECT row_id, customer_id, 'O200', 'Spring planting', 'PO-77' FROM vndrel30_customer WHERE customer_id = 'C200'"));
+        siteExec(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, ticket_unit, invoice_unit, unit_price) VALUES "
+                                "('TOPSOIL', 'Screened topsoil', 'lb', 'IT', 32.50), ('MULCH', 'Cedar mulch', 'lb', 'IT', 41.00)"));
+        siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('T200', 'Harbour pickup')"));
+        addTheTicketPrinter(QStringLiteral("Counter"));
+    }
+};
+
+TEST_P(RetailSale, ASaleOfTwoLinesIsWeighedCompletedPrintedAndPictured)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheYard());
+    shot(QStringLiteral("01-screen"));
+    int sale = 0;
+    ASSERT_NO_FATAL_FAILURE(weighInTheEmptyTruck(sale));
+    shot(QStringLiteral("02-new"));
+    ASSERT_NO_FATAL_FAILURE(fillTheSale(QStringLiteral("T200"), QStringLiteral("C200"), QStringLiteral("O200"), QStringLiteral("Harbour Landscaping")));
+    shot(QStringLiteral("03-customer"));
+    // 20000 lb less the truck's 14000 is 3 tons of topsoil; the next 6000 lb are mulch.
+    ASSERT_NO_FATAL_FAILURE(loadTheFirstLine(sale, QStringLiteral("TOPSOIL"), 20000));
+    ASSERT_NO_FATAL_FAILURE(loadAnotherLine(sale, 1, QStringLiteral("MULCH"), 26000));
+    const QString lines = saleLines(sale);
+    // Each line is billed on its own load: 3 tons of topsoil at 32.50, 3 tons of mulch at 41.00.
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT item_net FROM %1 AND material_code = 'TOPSOIL'").arg(lines)).toDouble(), 3.0);
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT item_net FROM %1 AND material_code = 'MULCH'").arg(lines)).toDouble(), 3.0);
+    EXPECT_TRUE(screen().waitFor(Look::showing(QStringLiteral("$220.50"), mainWindow()).ofClass(QStringLiteral("QLabel")), 20000))
+        << "the sale's total is 97.50 + 123.00";
+    screen().click(Look::showing(QStringLiteral("Ship to/Received from"), mainWindow()));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QList<ShownThing> street = screen().probe().find(Look::named(QStringLiteral("cxDBTextEditShipToAddr1"), mainWindow()));
+        return !street.isEmpty() && street.first().text == QLatin1String("12 Quay Road");
+    }, 10000)) << "the customer's ship-to address is the sale's";
+    shot(QStringLiteral("06-two-lines"));
+
+    // Print completes the sale: the camera's picture of the loaded truck goes with it, the
+    // ticket goes to the queue and its PDF is written.
+    const int jobsBefore = cups.completedJobs(queue);
+    ASSERT_NO_FATAL_FAILURE(printTheSale(sale));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queue) > jobsBefore; }, 60000)) << "no job on the ticket queue";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfsUnder(pdfFolder).isEmpty(); }, 30000)) << "no PDF of the sale";
+    EXPECT_EQ(siteCount(lines), 2);
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT customer_id FROM shipment_ticket WHERE serial_number = %1").arg(sale)).toString(), "C200");
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT contract_id FROM shipment_ticket WHERE serial_number = %1").arg(sale)).toString(), "O200");
+    EXPECT_EQ(siteValue(QStringLiteral("SELECT shipto_addr1 FROM shipment_ticket WHERE serial_number = %1").arg(sale)).toString(), "12 Quay Road");
+    EXPECT_EQ(siteCount(QStringLiteral("shipment_ticket_attachment WHERE serial_number = %1 AND mime_type = 'image/jpeg'").arg(sale)), 1)
+        << "the camera's picture on the way out";
+    EXPECT_GE(siteCount(QStringLiteral("shipment_ticket_item_attachment WHERE mime_type = 'image/jpeg'")), 1) << "the camera's picture on the way in";
+    shot(QStringLiteral("07-printed"));
+    if (const QStringList pdfs = pdfsUnder(pdfFolder); !pdfs.isEmpty()) {
+        const QString text = pdfText(pdfs.last());
+        EXPECT_TRUE(text.contains(QStringLiteral("Harbour"))) << text.toStdString();
+        keepBesideTheScreenshots(pdfs.last(), QStringLiteral("ticket.pdf"));
+    }
+
+    // The complete list of today holds the sale with its two lines.
+    press(QStringLiteral("cxButtonComplete"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto rows = gridRows(QStringLiteral("FFrameQGridTicketInbound"));
+        return rows && rows->rows.size() == 1;
+    }, 20000)) << "the complete list does not show the sale";
+    shot(QStringLiteral("08-complete-list"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailSale, testing::Values(RetailEngine::SQLite, RetailEngine::PostgreSQL), RetailEngineName);
+
+} // namespace
