@@ -199,6 +199,25 @@ void BM_TicketModuleSave(benchmark::State &state)
 }
 BENCHMARK(BM_TicketModuleSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
+// The terminal between two trucks: its module made, the driver's lists not needed for the write.
+// It runs before the weighing screen is made: the two are programs of their own, and the
+// terminal's module made beside the screen in one process finds no ticket table to list.
+std::unique_ptr<TDMUnattended> FTerminal;
+
+void BM_TerminalInboundSave(benchmark::State &state)
+{
+    program();
+    makeDayOfTickets(int(state.range(0)));
+    if (!FTerminal)
+        FTerminal.reset(Ui::Create<TDMUnattended>(nullptr));
+    for (auto _ : state) {
+        QString table;
+        if (FTerminal->AddInboundTicket(table, 14000, false, false) <= 0)
+            state.SkipWithError("the ticket was not saved");
+    }
+}
+BENCHMARK(BM_TerminalInboundSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 // The screen as an operator has it between two trucks: the lookups loaded, the scale silent
 // (the weight is given), the prompt for a manual weight off.
 std::unique_ptr<TFrameTicket> FScreen;
@@ -317,22 +336,6 @@ void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 }
 BENCHMARK(BM_BarePreparedInsertAndSelect)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-// The terminal between two trucks: its module made, the driver's lists not needed for the write.
-std::unique_ptr<TDMUnattended> FTerminal;
-
-void BM_TerminalInboundSave(benchmark::State &state)
-{
-    program();
-    makeDayOfTickets(int(state.range(0)));
-    if (!FTerminal)
-        FTerminal.reset(Ui::Create<TDMUnattended>(nullptr));
-    for (auto _ : state) {
-        QString table;
-        if (FTerminal->AddInboundTicket(table, 14000, false, false) <= 0)
-            state.SkipWithError("the ticket was not saved");
-    }
-}
-BENCHMARK(BM_TerminalInboundSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 void BM_TodaysTotals(benchmark::State &state)
 {

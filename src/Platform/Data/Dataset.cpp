@@ -37,6 +37,17 @@ bool isNumber(int type)
     return isIntegral(type) || type == QMetaType::Double || type == QMetaType::Float;
 }
 
+// The whole number a value of one of the engines' integer types holds.
+bool wholeNumberOf(const QVariant &v, qlonglong &number)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: number = *static_cast<const int *>(v.constData()); break;
+    case QMetaType::LongLong: number = *static_cast<const qlonglong *>(v.constData()); break;
+    default: return false;
+    }
+    return !v.isNull();
+}
+
 bool isDateKind(int type)
 {
     return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
@@ -530,9 +541,19 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
     const Field *mine = fieldByName(keyField);
     const Field *theirs = fetched.fieldByName(keyField);
     Row *current = activeRow();
+    // A whole-number key (a serial number) is matched against the stored numbers as they are:
+    // this scan runs over every row of a day's list after each save.
+    qlonglong wholeKey = 0;
+    const bool byNumber = mine->fieldKind() == FieldKind::Data && wholeNumberOf(key, wholeKey);
+    const auto holdsKey = [&](Row *row) {
+        qlonglong stored = 0;
+        if (byNumber && wholeNumberOf(row->values[mine->index()], stored))
+            return stored == wholeKey;
+        return SameValue(fieldValue(row, mine), key);
+    };
     bool currentLeft = false, changed = false;
     for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (!SameValue(fieldValue(it->get(), mine), key)) {
+        if (!holdsKey(it->get())) {
             ++it;
             continue;
         }

@@ -1,6 +1,8 @@
 #include "Platform/Sys/WindowMessages.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMutex>
 
 namespace Sys {
 
@@ -15,18 +17,41 @@ WindowMessageEvent::WindowMessageEvent(const WindowMessage &message)
 {
 }
 
+namespace {
+
+// The receivers' maps, found by receiver: a screen has hundreds of children to search, and a
+// scale sends it a message with every weight. Messages are posted from other threads too.
+QMutex mapsLock;
+QHash<const QObject *, MessageMap *> &maps()
+{
+    static QHash<const QObject *, MessageMap *> byReceiver;
+    return byReceiver;
+}
+
+} // namespace
+
 MessageMap::MessageMap(QObject *receiver, Handler handler)
-    : QObject(receiver), m_handler(std::move(handler))
+    : QObject(receiver), m_handler(std::move(handler)), m_receiver(receiver)
 {
     setObjectName(QStringLiteral("MessageMap"));
     receiver->installEventFilter(this);
+    const QMutexLocker locked(&mapsLock);
+    maps().insert(receiver, this);
+}
+
+MessageMap::~MessageMap()
+{
+    const QMutexLocker locked(&mapsLock);
+    if (const auto it = maps().constFind(m_receiver); it != maps().cend() && it.value() == this)
+        maps().erase(it);
 }
 
 MessageMap *MessageMap::of(const QObject *receiver)
 {
     if (!receiver)
         return nullptr;
-    return receiver->findChild<MessageMap *>(QStringLiteral("MessageMap"), Qt::FindDirectChildrenOnly);
+    const QMutexLocker locked(&mapsLock);
+    return maps().value(receiver, nullptr);
 }
 
 bool MessageMap::eventFilter(QObject *watched, QEvent *event)

@@ -35,6 +35,7 @@ class MessageMap : public QObject {
 public:
     using Handler = std::function<void(WindowMessage &)>;
     MessageMap(QObject *receiver, Handler handler);
+    ~MessageMap() override;
     static MessageMap *of(const QObject *receiver);
 
 protected:
@@ -42,6 +43,7 @@ protected:
 
 private:
     Handler m_handler;
+    const QObject *m_receiver;
 };
 
 // Gives the receiver a message map. Replaces an earlier one.

@@ -251,20 +251,15 @@ void LayoutItemBase::setCaption(const QString &caption)
     m_caption = caption;
     // A caption beside a group's expand button takes its new text in place: a screen that
     // titles the group after what it shows changes it often, and a rebuild would move the focus.
-    if (isGroup() && !caption.isEmpty()) {
-        if (auto *label = m_control->m_content->findChild<QLabel *>(objectName() + QStringLiteral("Caption"));
-            label && label->parentWidget() && label->parentWidget()->objectName() == objectName() + QStringLiteral("Header")) {
-            label->setText(MarkupToHtml(caption));
-            return;
-        }
+    if (isGroup() && !caption.isEmpty() && m_captionLabel) {
+        m_captionLabel->setText(MarkupToHtml(caption));
+        return;
     }
     // So does the caption of an item that shows one already (a label item whose text follows
     // what the screen shows).
-    if (!isGroup() && m_captionVisible) {
-        if (auto *label = m_control->m_content->findChild<QLabel *>(objectName() + QStringLiteral("Caption"))) {
-            label->setText(caption);
-            return;
-        }
+    if (!isGroup() && m_captionVisible && m_captionLabel) {
+        m_captionLabel->setText(caption);
+        return;
     }
     m_control->itemChanged();
 }
@@ -287,6 +282,10 @@ void LayoutItemBase::setVisible(bool visible)
 
 void LayoutItemBase::setEnabled(bool enabled)
 {
+    // A screen states its items' enabling after every change of the ticket; only a change of it
+    // lays the controls out again.
+    if (m_enabled == enabled)
+        return;
     m_enabled = enabled;
     m_control->itemChanged();
 }

@@ -50,6 +50,8 @@ private:
     bool m_captionVisible = true;
     bool m_visible = true;
     bool m_enabled = true;
+    // The label the last build made for the caption (none while the item shows no caption).
+    QPointer<QLabel> m_captionLabel;
 };
 
 // An item that holds one control (or none, as an empty place).

@@ -260,6 +260,7 @@ QWidget *LayoutControl::expandHeader(LayoutGroup *group, bool captioned, QWidget
         // The caption may carry the program's markup (a title in a colour of its own).
         auto *title = new QLabel(MarkupToHtml(group->caption()), header);
         title->setObjectName(group->objectName() + QStringLiteral("Caption"));
+        group->m_captionLabel = title;
         title->setTextFormat(Qt::RichText);
         QFont font = title->font();
         font.setBold(true);
@@ -534,6 +535,7 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (showCaption) {
             auto *caption = new QLabel(child->caption(), row);
             caption->setObjectName(child->objectName() + QStringLiteral("Caption"));
+            child->m_captionLabel = caption;
             rowLayout->addWidget(caption);
         }
         if (control) {

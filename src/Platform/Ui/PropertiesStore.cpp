@@ -1,6 +1,7 @@
 #include "Platform/Ui/PropertiesStore.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QMetaProperty>
@@ -113,6 +114,11 @@ void PropertiesStore::StoreTo()
         if (value.isValid())
             ini.setValue(sectionOf(entry), entry.storedName, valueToText(value));
     }
+    // Some modules store their properties each time they close, and some close at every ticket:
+    // a file that says the same already is left alone (reading it costs less than the write
+    // with its syncs and rename).
+    if (QFile stored(m_storageName); stored.open(QIODevice::ReadOnly) && stored.readAll() == ini.toText())
+        return;
     QString error;
     if (!ini.save(m_storageName, &error))
         throw VdError(QStringLiteral("Cannot write the file \"%1\": %2").arg(m_storageName, error));

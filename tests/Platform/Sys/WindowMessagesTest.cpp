@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QList>
 #include <QObject>
 #include <gtest/gtest.h>
 
@@ -39,6 +40,28 @@ TEST(WindowMessages, ReceiverWithoutMapOrGoneGetsNothing)
     delete receiver;
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
+}
+
+// A map replaced by another, or removed, no longer takes the receiver's messages; the receiver's
+// other children do not hide its map.
+TEST(WindowMessages, TheReceiversLatestMapTakesItsMessages)
+{
+    QObject receiver;
+    for (int i = 0; i < 50; ++i)
+        new QObject(&receiver);
+    QList<int> calls;
+    Sys::InstallMessageMap(&receiver, [&](Sys::WindowMessage &) { calls << 1; });
+    Sys::MessageMap *second = Sys::InstallMessageMap(&receiver, [&](Sys::WindowMessage &m) {
+        calls << 2;
+        m.result = 7;
+    });
+    EXPECT_EQ(Sys::SendMessage(&receiver, Sys::WM_APP + 5), 7);
+    EXPECT_EQ(calls, QList<int>{2});
+
+    delete second;
+    EXPECT_EQ(Sys::SendMessage(&receiver, Sys::WM_APP + 5), 0);
+    EXPECT_FALSE(Sys::PostMessage(&receiver, Sys::WM_APP + 5));
+    EXPECT_EQ(calls, QList<int>{2});
 }
 
 } // namespace

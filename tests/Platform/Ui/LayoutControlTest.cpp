@@ -145,6 +145,42 @@ TEST(LayoutControl, ARebuildThatHidesTheFocusedControlKeepsItsFocusAndRunsNoHand
     EXPECT_EQ(place->control(), detailA);
 }
 
+// A screen states its items' enabling and captions after every change of the ticket: stating
+// them again lays nothing out, a shown caption takes its new text in place (also after a
+// rebuild made new labels), and a real change of the enabling is laid out.
+TEST(LayoutControl, StatingAnItemsStateAgainLaysNothingOutAndACaptionChangesInPlace)
+{
+    Design design;
+    design.control.show();
+    design.control.rebuildIfPending();
+    int layouts = 0;
+    QObject::connect(&design.control, &Ui::LayoutControl::layoutChanged, [&] { ++layouts; });
+    const auto captionText = [&] {
+        auto *label = design.control.findChild<QLabel *>("ItemNameCaption");
+        return label ? label->text() : QStringLiteral("(no caption)");
+    };
+
+    design.name->setEnabled(true);
+    design.city->setVisible(true);
+    design.name->setCaption("Full name");
+    QApplication::processEvents();
+    EXPECT_EQ(layouts, 0);
+    EXPECT_EQ(captionText(), "Full name");
+
+    design.control.rebuild();
+    ASSERT_EQ(layouts, 1);
+    design.name->setCaption("Name on the ticket");
+    QApplication::processEvents();
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(captionText(), "Name on the ticket");
+
+    design.name->setEnabled(false);
+    QApplication::processEvents();
+    EXPECT_EQ(layouts, 2);
+    EXPECT_FALSE(design.name->control()->isEnabled());
+    EXPECT_TRUE(design.city->control()->isEnabled());
+}
+
 // A group's caption box: the user's click and the program's setting both tell the change; the
 // unticked group's items are disabled and come back enabled, except one disabled on its own.
 TEST(LayoutControl, ACaptionCheckBoxDisablesTheGroupsItemsWhileUnticked)

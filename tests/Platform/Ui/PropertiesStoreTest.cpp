@@ -1,4 +1,6 @@
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -79,6 +81,29 @@ TEST(PropertiesStore, KeysWrittenInOtherCaseAndUnreadableValuesAreHandled)
     EXPECT_TRUE(fixture.bar.collapsed);
     EXPECT_EQ(fixture.bar.width, 180) << "a value that is not a number leaves the designed one";
     EXPECT_EQ(fixture.bar.caption, "Home") << "a missing key leaves the designed value";
+}
+
+// A store that says what its file says already leaves the file as it is; a changed value is
+// written.
+TEST(PropertiesStore, AFileThatSaysTheSameIsNotWrittenAgain)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("TDMEmailSettings_settings.ini");
+    Fixture fixture(file);
+    fixture.store.StoreTo();
+    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(written.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    fixture.store.StoreTo();
+    EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), longAgo.toSecsSinceEpoch());
+
+    fixture.bar.width = 240;
+    fixture.store.StoreTo();
+    EXPECT_EQ(Sys::IniFile::load(file).value("dxNavBar1", "Width"), "240");
+    EXPECT_NE(QFileInfo(file).lastModified().toSecsSinceEpoch(), longAgo.toSecsSinceEpoch());
 }
 
 TEST(PropertiesStore, MissingFileRestoresNothingAndAFailedWriteRaises)
