@@ -207,7 +207,7 @@ private:
     void defaultFormatFiles();
     void setupCustomerGrid();
     void setupDetailViews();
-    // Shows the list's inspector in the inspector place, with its area marked.
+    // Shows the list's inspector in the inspector area, with its area marked.
     enum class Area { Customers, Orders, Details };
     void showInspector(Area area, void (TFrameEditorOrder::*show)());
     void markArea(Area area);

@@ -143,7 +143,7 @@ TFrameTicketAgri::~TFrameTicketAgri()
     SelectedTickets.clear();
     // The hosted frames leave their places before the places go.
     for (Ui::LayoutItem *place : {dxLayoutItemVerticalGrid, dxLayoutItemFFrameQGridWeighedIn, dxLayoutItemFFrameQGridTransOut, dxLayoutItemDevExCamera})
-        if (place && place->control() && place->control() != LabelInspectorPlace)
+        if (place && place->control() && place->control() != LabelRecordInspectors)
             place->replaceControl(nullptr);
     if (FDMScale) {
         FDMScale->SetGaugeScale(nullptr);

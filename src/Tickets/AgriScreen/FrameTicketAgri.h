@@ -188,7 +188,7 @@ public:
     QProgressBar *cxDBProgressBarPctComplete;
     QPlainTextEdit *cxDBMemoNote;
     // Left side.
-    QLabel *LabelInspectorPlace, *cxLabelFFrameQGridWeighedIn, *cxLabelFFrameQGridTransOut;
+    QLabel *LabelRecordInspectors, *cxLabelFFrameQGridWeighedIn, *cxLabelFFrameQGridTransOut;
     QComboBox *cxLookupComboBoxDailyTotalsTableName, *cxComboBoxDailyTotalsGroupByName;
     QDateEdit *cxDateEditDailyTotalsFilterDate;
     QToolButton *cxButtonDailyTotalsPrint, *cxButtonDailyTotalsEmail;

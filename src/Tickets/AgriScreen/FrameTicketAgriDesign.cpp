@@ -287,7 +287,7 @@ void TFrameTicketAgri::createControls()
     cxDBMemoNote = Named(new QPlainTextEdit(this), "cxDBMemoNote");
     cxDBMemoNote->setFixedHeight(cxDBMemoNote->fontMetrics().lineSpacing() * 3 + 10);
 
-    LabelInspectorPlace = Named(new QLabel(this), "LabelInspectorPlace");
+    LabelRecordInspectors = Named(new QLabel(this), "LabelRecordInspectors");
     cxLabelFFrameQGridWeighedIn = Named(new QLabel(QStringLiteral("FFrameQGridWeighedIn"), this), "cxLabelFFrameQGridWeighedIn");
     cxLabelFFrameQGridTransOut = Named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "cxLabelFFrameQGridTransOut");
     cxLookupComboBoxDailyTotalsTableName = Named(new QComboBox(this), "cxLookupComboBoxDailyTotalsTableName");
@@ -362,7 +362,7 @@ void TFrameTicketAgri::createLeftSide()
     dxLayoutGroupInspector->setExpandButton(true);
     dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Fixed);
     dxLayoutGroupInspector->setHeight(300);
-    dxLayoutItemVerticalGrid = bare(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", LabelInspectorPlace);
+    dxLayoutItemVerticalGrid = bare(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", LabelRecordInspectors);
 
     dxLayoutSplitterTodaysTotals = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterTodaysTotals"));
     dxLayoutGroupTodaysTotals = column(dxLayoutGroupLeft, "dxLayoutGroupTodaysTotals", QStringLiteral("Daily Totals"));

@@ -25,7 +25,7 @@
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Screen/InspectorPlace.h"
+#include "Tickets/Screen/RecordInspectors.h"
 
 using namespace PadSteps;
 
@@ -160,8 +160,8 @@ void TFrameTicketAgri::showInspector(const QString &kind)
     // The weighed-in list waits while the inspector changes, also when building it fails.
     FillingInspector = true;
     const auto clearGuard = qScopeGuard([this] { FillingInspector = false; });
-    InspectorPlace::Show(dxLayoutControlFrameLayout, dxLayoutItemVerticalGrid, this, RecordInspectors, kind, [&, setUp = setUp, owner = owner] {
-        Ui::VerticalGrid *grid = InspectorPlace::Build(kind, setUp, owner);
+    RecordInspectors::Show(dxLayoutControlFrameLayout, dxLayoutItemVerticalGrid, this, RecordInspectors, kind, [&, setUp = setUp, owner = owner] {
+        Ui::VerticalGrid *grid = RecordInspectors::Build(kind, setUp, owner);
         // The truck list is long; the inspector needs its current record only.
         if (kind == QLatin1String("Truck"))
             grid->gridMode = true;
@@ -178,7 +178,7 @@ void TFrameTicketAgri::emptyInspector()
     const auto clearGuard = qScopeGuard([this] { FillingInspector = false; });
     dxLayoutControlFrameLayout->beginUpdate();
     const auto endUpdate = qScopeGuard([this] { dxLayoutControlFrameLayout->endUpdate(); });
-    InspectorPlace::Empty(dxLayoutItemVerticalGrid, this);
+    RecordInspectors::Empty(dxLayoutItemVerticalGrid, this);
 }
 
 void TFrameTicketAgri::cxDBLookupComboBoxTruckIDEnter()

@@ -489,7 +489,7 @@ void TFrameTicket::createControls()
     cxButtonWeighOut->setMenu(dxBarPopupMenuCompleteTicket);
     LabelIncompleteGridPlace = Named(new QLabel(QStringLiteral("FFrameQGridIncomplete"), this), "LabelIncompleteGridPlace");
     LabelTransOutGridPlace = Named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "LabelTransOutGridPlace");
-    LabelInspectorPlace = Named(new QLabel(this), "LabelInspectorPlace");
+    LabelRecordInspectors = Named(new QLabel(this), "LabelRecordInspectors");
     cxLookupComboBoxDailyTotalsTableName = Named(new QComboBox(this), "cxLookupComboBoxDailyTotalsTableName");
     cxComboBoxDailyTotalsGroupByName = Named(new QComboBox(this), "cxComboBoxDailyTotalsGroupByName");
     cxDateEditDailyTotalsFilterDate = Named(new QDateEdit(QDate::currentDate(), this), "cxDateEditDailyTotalsFilterDate");
@@ -534,7 +534,7 @@ void TFrameTicket::createLeftSide()
     dxLayoutGroupInbound->setExpandButton(true);
     dxLayoutGroupInspector = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInspector", QStringLiteral("Inspector"));
     dxLayoutItemVerticalGrid = dxLayoutGroupInspector->addItem(
-        QStringLiteral("dxLayoutItemVerticalGrid"), QStringLiteral("An Inspector is not available for the current table."), LabelInspectorPlace);
+        QStringLiteral("dxLayoutItemVerticalGrid"), QStringLiteral("An Inspector is not available for the current table."), LabelRecordInspectors);
     Ui::LayoutGroup *inboundBar =
         plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     inboundBar->setCaptionVisible(false);

@@ -162,7 +162,7 @@ struct TFrameTicketComponents {
     QToolButton *cxButtonWeighOut;
     QLabel *LabelIncompleteGridPlace;
     QLabel *LabelTransOutGridPlace;
-    QLabel *LabelInspectorPlace;
+    QLabel *LabelRecordInspectors;
     QComboBox *cxLookupComboBoxDailyTotalsTableName;
     QComboBox *cxComboBoxDailyTotalsGroupByName;
     QDateEdit *cxDateEditDailyTotalsFilterDate;

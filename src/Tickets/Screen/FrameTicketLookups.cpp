@@ -18,7 +18,7 @@
 #include "Platform/Ui/VerticalGrid.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketModules.h"
-#include "Tickets/Screen/InspectorPlace.h"
+#include "Tickets/Screen/RecordInspectors.h"
 
 namespace {
 
@@ -92,9 +92,9 @@ const Inspected &inspected(const QString &name)
     return all.first();
 }
 
-void emptyInspectorPlace(TFrameTicket &screen)
+void emptyRecordInspectors(TFrameTicket &screen)
 {
-    InspectorPlace::Empty(screen.dxLayoutItemVerticalGrid, &screen);
+    RecordInspectors::Empty(screen.dxLayoutItemVerticalGrid, &screen);
 }
 
 void setInspectorAction(TFrameTicket &screen, const char *actionName)
@@ -107,7 +107,7 @@ void setInspectorAction(TFrameTicket &screen, const char *actionName)
 Ui::VerticalGrid *buildRecordGrid(TFrameTicket &screen, const Inspected &table)
 {
     Ui::VerticalGrid *grid =
-        InspectorPlace::Build(QLatin1String(table.name), table.init, TicketScreenModules::InspectorOwner(screen, table.table));
+        RecordInspectors::Build(QLatin1String(table.name), table.init, TicketScreenModules::InspectorOwner(screen, table.table));
     // The truck list is long; the inspector needs its current record only.
     if (table.table == TicketScreenModules::Table::Truck && QLatin1String(table.name) == QLatin1String("Truck"))
         grid->gridMode = true;
@@ -123,7 +123,7 @@ void showRecordGrid(TFrameTicket &screen, const QString &name)
         setInspectorAction(screen, table.action);
         return;
     }
-    InspectorPlace::Show(screen.dxLayoutControlFrameLayout, screen.dxLayoutItemVerticalGrid, &screen, screen.RecordGrids, name,
+    RecordInspectors::Show(screen.dxLayoutControlFrameLayout, screen.dxLayoutItemVerticalGrid, &screen, screen.RecordGrids, name,
                          [&] { return buildRecordGrid(screen, table); });
     setInspectorAction(screen, table.action);
 }
@@ -135,7 +135,7 @@ void showNoRecordGrid(TFrameTicket &screen)
         return;
     Ui::LayoutControl *layout = screen.dxLayoutControlFrameLayout;
     layout->beginUpdate();
-    emptyInspectorPlace(screen);
+    emptyRecordInspectors(screen);
     screen.dxLayoutItemVerticalGrid->setCaptionVisible(true);
     layout->endUpdate();
 }

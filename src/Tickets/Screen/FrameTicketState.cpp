@@ -400,7 +400,7 @@ void TFrameTicket::cxDateEditFilterDatePropertiesCloseUp()
 void TFrameTicket::IncompleteGridEnter()
 {
     dxLayoutControlFrameLayout->beginUpdate();
-    if (QWidget *shown = dxLayoutItemVerticalGrid->control(); shown && shown != LabelInspectorPlace)
+    if (QWidget *shown = dxLayoutItemVerticalGrid->control(); shown && shown != LabelRecordInspectors)
         shown->hide();
     dxLayoutControlFrameLayout->endUpdate();
     Data::Dataset *inbound = DataSourceTicketInbound->dataSet();

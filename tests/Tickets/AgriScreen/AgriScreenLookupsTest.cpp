@@ -11,7 +11,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "Tickets/Screen/InspectorPlace.h"
+#include "Tickets/Screen/RecordInspectors.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_P(AgriScreenLookups, EachKindKeepsItsOneInspector)
     EXPECT_FALSE(screen->FillingInspector);
 }
 
-TEST_P(AgriScreenLookups, TheZoneEmptiesTheInspectorPlaceAndTheNoteLeavesItSo)
+TEST_P(AgriScreenLookups, TheZoneEmptiesTheInspectorAreaAndTheNoteLeavesItSo)
 {
     focus(screen->cxDBLookupComboBoxMaterialCode);
     ASSERT_NE(inspectorShown(), nullptr);
@@ -116,9 +116,9 @@ TEST_P(AgriScreenLookups, AnInspectorsRowHeadersTakeHalfItsWidth)
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenLookups, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
-// The inspector place both weighing screens share: an inspector that fails to build is not kept,
+// The inspector area both weighing screens share: an inspector that fails to build is not kept,
 // the place's layout update is ended, and the next focus builds it again.
-TEST(InspectorPlaceTest, AFailedBuildKeepsNothingAndTheNextFocusBuildsAgain)
+TEST(RecordInspectorsTest, AFailedBuildKeepsNothingAndTheNextFocusBuildsAgain)
 {
     QWidget keeper;
     Ui::LayoutControl layout(&keeper);
@@ -129,21 +129,21 @@ TEST(InspectorPlaceTest, AFailedBuildKeepsNothingAndTheNextFocusBuildsAgain)
         ++builds;
         throw VdError(QStringLiteral("no customers"));
     };
-    EXPECT_THROW(InspectorPlace::Show(&layout, place, &keeper, inspectors, QStringLiteral("Customer"), failing), VdError);
+    EXPECT_THROW(RecordInspectors::Show(&layout, place, &keeper, inspectors, QStringLiteral("Customer"), failing), VdError);
     EXPECT_TRUE(inspectors.isEmpty());
     EXPECT_EQ(place->control(), nullptr);
     const auto building = [&]() -> Ui::VerticalGrid * {
         ++builds;
         return new Ui::VerticalGrid;
     };
-    Ui::VerticalGrid *made = InspectorPlace::Show(&layout, place, &keeper, inspectors, QStringLiteral("Customer"), building);
+    Ui::VerticalGrid *made = RecordInspectors::Show(&layout, place, &keeper, inspectors, QStringLiteral("Customer"), building);
     EXPECT_EQ(builds, 2);
     EXPECT_EQ(place->control(), made);
     EXPECT_EQ(inspectors.value(QStringLiteral("Customer")), made);
     // The failed build's update was ended: this one is laid out in the layout's content at once.
     ASSERT_NE(layout.widget(), nullptr);
     EXPECT_TRUE(layout.widget()->isAncestorOf(made));
-    InspectorPlace::Empty(place, &keeper);
+    RecordInspectors::Empty(place, &keeper);
     EXPECT_EQ(place->control(), nullptr);
     EXPECT_EQ(made->parent(), &keeper);
     delete made;

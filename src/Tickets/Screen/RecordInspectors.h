@@ -16,8 +16,8 @@ class VerticalGrid;
 
 // The record inspector beside a weighing screen's ticket: one inspector per kind of record, built
 // on the first focus of its field and kept for the life of the screen, shown one at a time in the
-// screen's inspector place.
-namespace InspectorPlace {
+// screen's inspector area.
+namespace RecordInspectors {
 
 // Takes whatever the place shows out of it, hidden and handed back to the keeper (the screen,
 // which keeps its inspectors).
@@ -33,4 +33,4 @@ Ui::VerticalGrid *Build(const QString &kind, const TInitVerticalGridProc &setUp,
 Ui::VerticalGrid *Show(Ui::LayoutControl *layout, Ui::LayoutItem *place, QWidget *keeper, QHash<QString, Ui::VerticalGrid *> &inspectors,
                        const QString &kind, const std::function<Ui::VerticalGrid *()> &build);
 
-} // namespace InspectorPlace
+} // namespace RecordInspectors

@@ -1,4 +1,4 @@
-#include "Tickets/Screen/InspectorPlace.h"
+#include "Tickets/Screen/RecordInspectors.h"
 
 #include <QScopeGuard>
 #include <memory>
@@ -6,7 +6,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
 
-namespace InspectorPlace {
+namespace RecordInspectors {
 
 void Empty(Ui::LayoutItem *place, QWidget *keeper)
 {
@@ -41,4 +41,4 @@ Ui::VerticalGrid *Show(Ui::LayoutControl *layout, Ui::LayoutItem *place, QWidget
     return grid;
 }
 
-} // namespace InspectorPlace
+} // namespace RecordInspectors
