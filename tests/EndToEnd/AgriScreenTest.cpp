@@ -275,7 +275,8 @@ TEST_P(AgriMailOnTheProgram, EmailStoresTheTicketAndShowsItsMail)
     const std::optional<ShownThing> print = screen.waitForStill(Look::named(QStringLiteral("cxButtonPrint"), main));
     ASSERT_TRUE(print.has_value()) << screen.why().toStdString();
     screen.clickAt(*print, print->rect.width() - 4);
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("ActionEmailTicket")))) << screen.why().toStdString();
+    // The menu's entry (the totals' button beside the list shows its text without the dots).
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("email...")))) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitForWindow(compose, 30000)) << screen.shownWindows().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxTextEditSubject"), compose), 10000)) << screen.why().toStdString();
     QTest::qWait(500);
