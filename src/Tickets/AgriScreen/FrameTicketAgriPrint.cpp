@@ -140,8 +140,9 @@ TFrameTicketAgri::StoredTicketMail TFrameTicketAgri::ReadStoredTicketMail(int se
     stored.truckId = text("truck_id");
     const int tare = row.fieldByName(QStringLiteral("tare"))->asInteger();
     const int net = row.fieldByName(QStringLiteral("net"))->asInteger();
+    // The date as the desktop writes one, not the database's text of it.
     stored.lines = QStringList{
-        QStringLiteral("Date: ") + text("ticket_date"), QStringLiteral("Truck: ") + stored.truckId,
+        QStringLiteral("Date: ") + row.fieldByName(QStringLiteral("ticket_date"))->displayText(), QStringLiteral("Truck: ") + stored.truckId,
         QStringLiteral("Customer: ") + stored.customerId, QStringLiteral("Order: ") + stored.contractId,
         QStringLiteral("Item: ") + text("item"), QStringLiteral("Material: ") + text("material_code"),
         QStringLiteral("Location 1: ") + text("placed_at"), QStringLiteral("Location 2: ") + text("station"),

@@ -355,6 +355,9 @@ TEST_P(AgriScreenEmail, EmailCompletesTheTicketAndShowsItsMailWithoutARecipient)
         EXPECT_EQ(seen.subject, QStringLiteral("Ticket T-%1").arg(number)) << c.what;
         EXPECT_TRUE(seen.to.isEmpty()) << c.what << ": no contact, no recipient";
         const QStringList lines = seen.body.split('\n');
+        // The date as the desktop writes it.
+        EXPECT_TRUE(lines.value(0).startsWith("Date: " + QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)) + " "))
+            << c.what << ": " << lines.value(0).toStdString();
         EXPECT_TRUE(lines.contains("Truck: T1") && lines.contains("Material: WHEAT") && lines.contains("Net: 22000")
                     && lines.contains("Gross: 30000"))
             << c.what << ": " << seen.body.toStdString();
