@@ -377,6 +377,13 @@ private:
     // Re-reads the weighed-in module's copy of a vehicle list after the list itself changed.
     void refreshWeighedInVehicles(int which);
     void alignOrderItemSpacer();
+    // The inspector and then the weighed-in list give up height (down to a few lines) while the
+    // panels on the left would not fit the screen's height, and take it back up to their own
+    // when there is room again.
+    static constexpr int InspectorHeight = 300;
+    static constexpr int WeighedInListHeight = 200;
+    void fitLeftColumn();
+    void fitLeftColumnSoon();
     void initWeighing();
     void initTotals();
     void initPrinting();
@@ -403,6 +410,12 @@ private:
     void emptyInspector();
     void recomputeTare(Data::Field *tare, QLineEdit *edit, Ui::LayoutItem *item, Data::DataSource *list, Data::Field *unit);
     void recomputeAllowed(bool carryOver);
+    // A truck id typed key by key is applied once it is complete: on Enter, on leaving the field
+    // or on a pick from its list, not at every key on the way.
+    bool truckBeingTyped() const;
+    void applyTypedTruck();
+    bool FTypedTruckPending = false;
+    bool FApplyingTypedTruck = false;
     void switchTicketTable(const QString &target, bool materialForm);
     void reopenPurchaseOrders(bool withContract);
     void closePurchaseOrders(bool setCustomer);
