@@ -392,6 +392,8 @@ private:
     QString ticketListTable() const;
     void appendWeighedInRow(Data::Query *list);
     void locateRegister(const QString &tableName);
+    // Reads this computer's printer rows of the register's table again.
+    void rereadPrinterRows();
     void mailStoredTicket(int serialNumber, const QString &tableName, int ticketNumber, const QStringList &attachments,
                           const QStringList &failed);
     void zoneWriteThrough();

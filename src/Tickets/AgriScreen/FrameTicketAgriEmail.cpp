@@ -105,6 +105,7 @@ bool TFrameTicketAgri::EmailTicketAsPdf(int serialNumber, const QString &tableNa
     TicketTableFamily::CheckTableName(tableName);
     const int ticketNumber = GetTicketNumber(serialNumber, tableName);
     locateRegister(tableName);
+    rereadPrinterRows();
     QStringList attachments;
     QStringList failed;
     Data::Dataset *rows = TicketPrinterList;
@@ -169,6 +170,7 @@ void TFrameTicketAgri::EmailSelectedTickets()
     const QString registerTable = RegisterTableName ? RegisterTableName->asString() : QString();
     const auto restore = qScopeGuard([this, registerTable] { locateRegister(registerTable); });
     locateRegister(tableName);
+    rereadPrinterRows();
     Data::Dataset *rows = TicketPrinterList;
     if (!RegisterTableName || RegisterTableName->asString().compare(tableName, Qt::CaseInsensitive) != 0 || !rows || !rows->isActive()
         || rows->isEmpty()) {

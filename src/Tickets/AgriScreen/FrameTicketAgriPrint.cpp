@@ -109,6 +109,16 @@ int TFrameTicketAgri::GetTicketNumber(int serialNumber, const QString &tableName
     return number.isNull() ? 0 : number.toInt();
 }
 
+void TFrameTicketAgri::rereadPrinterRows()
+{
+    // The rows as they are now: a printer set up since the screen opened, here or on another
+    // computer, prints too (and one taken away no longer does).
+    if (TicketPrinterList && TicketPrinterList->isActive()) {
+        TicketPrinterList->close();
+        TicketPrinterList->open();
+    }
+}
+
 void TFrameTicketAgri::locateRegister(const QString &tableName)
 {
     if (TicketNumberList && TicketNumberList->isActive() && RegisterTableName && RegisterTableName->asString() != tableName)
@@ -177,12 +187,7 @@ bool TFrameTicketAgri::PrintStoredTicket(int serialNumber, const QString &tableN
     locateRegister(tableName);
     TDMReportCustomTicketAgri *report = FDMTicketsAgriPrint->DMReportCustomTicketAgri;
     Data::Dataset *rows = TicketPrinterList;
-    // The rows as they are now: a printer set up since the screen opened, here or on another
-    // computer, prints too (and one taken away no longer does).
-    if (rows && rows->isActive()) {
-        rows->close();
-        rows->open();
-    }
+    rereadPrinterRows();
     const bool previewAsked = FWeighOutSettings->PreviewTickets.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     if (rows && rows->isActive()) {
         rows->first();
