@@ -21,6 +21,8 @@
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/FormSplitWeigh.h"
+#include "Tickets/Screen/FrameTicket.h"
 #include "support/Alerts.h"
 
 namespace {
@@ -302,6 +304,62 @@ TEST_P(AgriScreenWeighOut, ATableNameThatIsNoIdentifierStopsBeforeAnythingIsStor
     EXPECT_TRUE(told(before).contains("t x")) << told(before).toStdString();
     EXPECT_EQ(count("grain_a"), 0);
     EXPECT_TRUE(stored("SELECT serial_number FROM vndrel30_weighed_in").isNull());
+}
+
+TEST_P(AgriScreenWeighOut, AboveTheTrucksAllowedWeightTheTicketIsMarkedOverloaded)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, allowed) VALUES ('T8', 'TRUCK', 10000, 0, 40000)");
+    ASSERT_NO_FATAL_FAILURE(openOnScale(40001));
+    const std::pair<int, int> weighings[] = {{40001, 1}, {40000, 0}};
+    for (const auto &[weight, overload] : weighings) {
+        SCOPED_TRACE(weight);
+        if (screen->CurrentWeight != weight) {
+            ASSERT_NO_FATAL_FAILURE(sendWeight(weight));
+            ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == weight; }, 10000));
+        }
+        db()->execSQL("DELETE FROM grain_a");
+        addLoad({{"truck_id", "T8"}, {"weight_in", 10000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+        screen->WeighedInGridEnter();
+        ASSERT_EQ(screen->AllowedWeight, 40000) << "the truck's";
+        ASSERT_NO_FATAL_FAILURE(weighOut());
+        ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(stored("SELECT overload FROM grain_a").toInt(), overload);
+        EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), weight);
+    }
+}
+
+TEST_P(AgriScreenWeighOut, TheSplitTotalDoesNotEnterTheWeighOut)
+{
+    changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(true); });
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    auto *window = qobject_cast<TFormSplitWeigh *>(SplitWeighWindow.data());
+    ASSERT_NE(window, nullptr);
+    window->ActionClear->trigger();
+    screen->ActionSplitWeighAdd->trigger();
+    screen->ActionSplitWeighAdd->trigger();
+    screen->ActionSplitWeighAdd->trigger();
+    ASSERT_EQ(window->Total(), 60000);
+    addLoad({{"truck_id", "T1"}, {"weight_in", 5000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+    window->ActionClear->trigger();
+    changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(false); });
+
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 20000) << "the last single reading";
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 15000);
+}
+
+// The stored net is computed again from the row's tares, the trailer tares copied from the load
+// among them: by the data module on SQLite, by the ticket table's triggers on the servers.
+TEST_P(AgriScreenWeighOut, TheTrailerTaresOfTheLoadCountInTheStoredNet)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    addLoad({{"truck_id", "T1"}, {"weight_in", 8000}, {"tare", 0}, {"trailer_1_tare", 1000}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT trailer_1_tare FROM grain_a").toInt(), 1000) << "copied from the load";
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 11000) << "20000 less 8000 and 1000";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighOut, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
