@@ -178,6 +178,8 @@ bool TFrameTicketAgri::PrintStoredTicket(int serialNumber, const QString &tableN
     Data::Dataset *rows = TicketPrinterList;
     const bool previewAsked = FWeighOutSettings->PreviewTickets.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     if (rows && rows->isActive()) {
+        // The rows as they are now: a printer set up while the screen is open prints too.
+        rows->refresh();
         rows->first();
         const int count = rows->recordCount();
         for (int pass = 0; pass < count; ++pass, rows->next()) {
