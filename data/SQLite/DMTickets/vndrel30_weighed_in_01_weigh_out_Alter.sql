@@ -1,8 +1,6 @@
 -- Version: 1
--- Upgrades while column is missing: weight_out
 -- A weighed-in load keeps its weigh-out: the weight and time out, the quantity weighed in and
--- the serial number of the ticket it became, which the printed ticket's inbound list reads. The
--- weighed-in module runs the same upgrade for its own table (it may be made after this pass).
+-- the serial number of the ticket it became, which the printed ticket's inbound list reads.
 ALTER TABLE vndrel30_weighed_in ADD COLUMN weight_out INTEGER;
 ALTER TABLE vndrel30_weighed_in ADD COLUMN time_out TIMESTAMP;
 ALTER TABLE vndrel30_weighed_in ADD COLUMN qty_in NUMERIC(18,4);

@@ -1,8 +1,0 @@
--- Version: 1
--- Upgrades while column is missing: weight_out
--- A weighed-in load keeps its weigh-out: the weight and time out, the quantity weighed in and
--- the serial number of the ticket it became, which the printed ticket's inbound list reads.
-ALTER TABLE vndrel30_weighed_in ADD COLUMN IF NOT EXISTS weight_out INTEGER;
-ALTER TABLE vndrel30_weighed_in ADD COLUMN IF NOT EXISTS time_out DATETIME;
-ALTER TABLE vndrel30_weighed_in ADD COLUMN IF NOT EXISTS qty_in DECIMAL(18,4);
-ALTER TABLE vndrel30_weighed_in ADD COLUMN IF NOT EXISTS serial_number INTEGER;
