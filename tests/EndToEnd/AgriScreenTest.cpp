@@ -171,16 +171,25 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadComesBackAndTheTicketListShowsTheDa
     const QString main = MainWindowTitle();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
+    const QString table = defaultTable();
     {
         // The screen has made its ticket table; another computer weighed a truck in and stored a ticket.
         std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
-        const QString table = defaultTable();
         ASSERT_FALSE(table.isEmpty());
         site->execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (ticket_table, truck_id, tare, trailer_2_tare, weight_in, time_in, ml_uuid) "
                                      "VALUES (:t, 'T1', 12000, 5000, 31000, :d, 'a1')"),
                       {table.toUpper(), QDateTime::currentDateTime()});
         ASSERT_NO_FATAL_FAILURE(storeTheDaysTicket(*site, 0));
         ASSERT_NO_FATAL_FAILURE(setTheTicketPrinter(*site, false));
+    }
+    // The three panels on the left fit the small screen: the weighed-in list's button is in view.
+    {
+        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("WeighedInGrid"), main), 15000)) << screen.why().toStdString();
+        shot(QStringLiteral("03-three-panels"));
+        const std::optional<ShownThing> weighOut = screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000);
+        ASSERT_TRUE(weighOut) << screen.why().toStdString();
+        EXPECT_LE(weighOut->rect.bottom(), GetParam().screen.height() - 1) << "Weigh Out below the screen's edge";
+        EXPECT_GE(weighOut->rect.height(), 20) << "Weigh Out cut off at the edge of what shows";
     }
     // The inspector makes room for the list when it is closed.
     const QList<ShownThing> closers = screen.probe().find(Look::showing(QStringLiteral("\u2715")).in(main));
@@ -197,11 +206,35 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadComesBackAndTheTicketListShowsTheDa
         },
         15000))
         << "the total tare of the waiting load";
-    shot(QStringLiteral("03-weighed-in-recalled"));
+    shot(QStringLiteral("04-weighed-in-recalled"));
+
+    // The stored ticket printed again by its serial number, from the Print button's menu.
+    int serial = 0;
+    QString entry;
+    {
+        std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
+        serial = site->execSQLScalar(QStringLiteral("SELECT serial_number FROM \"%1\" WHERE ml_uuid = 'b2'").arg(table)).toInt();
+        entry = site->execSQLScalar(QStringLiteral("SELECT description FROM vndrel30_ticket_number WHERE table_name = :t"), {table}).toString() +
+                QStringLiteral("...");
+    }
+    ASSERT_GT(serial, 0);
+    const std::optional<ShownThing> print = screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main));
+    ASSERT_TRUE(print) << screen.why().toStdString();
+    // The arrow at the button's right opens its menu.
+    screen.clickAt(*print, print->rect.width() - 6);
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("By Number")), 10000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(entry), 10000)) << entry.toStdString() << "; " << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitForWindow(QStringLiteral("Print Ticket by Number"), 15000)) << screen.shownWindows().toStdString();
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("TextEditSerialNumber"), QStringLiteral("Print Ticket by Number")),
+                                QString::number(serial), QStringLiteral("Return")))
+        << screen.why().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(QStringLiteral("Grain_Printer")) >= 1; }, 60000))
+        << "no job on the grain printer's queue; " << screen.shownWindows().toStdString();
+    shot(QStringLiteral("05-printed-by-number"));
 
     ASSERT_NO_FATAL_FAILURE(showTheDaysTicketList());
     QTest::qWait(500);
-    shot(QStringLiteral("04-totals-ticket-list"));
+    shot(QStringLiteral("06-totals-ticket-list"));
 }
 
 // Mailing from the day's ticket list: its current ticket goes out as a PDF through the compose
@@ -222,7 +255,7 @@ TEST_P(AgriMailOnTheProgram, TheTicketListMailsItsTicketThroughTheComposeDialog)
     ProbedScreen &screen = computer->screen();
     const QString main = MainWindowTitle();
     const QString compose = QStringLiteral("Send Email");
-    // The screen reads this computer's printer rows when it opens.
+    // This computer's printer row mails the ticket's PDF.
     ASSERT_NO_FATAL_FAILURE(setTheTicketPrinter(*OpenTheSiteFile(), true));
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();

@@ -376,6 +376,13 @@ private:
     // Re-reads the weighed-in module's copy of a vehicle list after the list itself changed.
     void refreshWeighedInVehicles(int which);
     void alignOrderItemSpacer();
+    // The inspector and then the weighed-in list give up height (down to a few lines) while the
+    // panels on the left would not fit the screen's height, and take it back up to their own
+    // when there is room again.
+    static constexpr int InspectorHeight = 300;
+    static constexpr int WeighedInListHeight = 200;
+    void fitLeftColumn();
+    void fitLeftColumnSoon();
     void initWeighing();
     void initTotals();
     void initPrinting();
