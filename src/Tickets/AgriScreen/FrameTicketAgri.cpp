@@ -123,6 +123,7 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     initWeighing();
     initTotals();
     initPrinting();
+    initCompleting();
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
 }
 

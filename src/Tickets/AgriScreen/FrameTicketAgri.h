@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,7 @@ class TDMScale;
 class TDMSendMail;
 class TDMTicketsAgriPrint;
 class TDMWeighedIn;
+class TFrameSigCapture;
 class TFrameQGrid;
 class TWeighOutSettings;
 
@@ -284,6 +286,8 @@ public slots:
     void ActionTareInExecute();
     void ActionWeighInExecute();
     void _DataSourceWeighedInDataChange(Data::Field *field);
+    // Completing a one-pass ticket and printing it (FrameTicketAgriComplete.cpp).
+    void ActionPrintTicketExecute();
     // Printing a stored ticket (FrameTicketAgriPrint.cpp).
     void ActionPrintLastTicketExecute();
     void ActionPrintTicketByNumberExecute();
@@ -329,6 +333,32 @@ public:
     // The tickets chosen in the ticket list (serial numbers as text, sorted when several).
     void CollectSelectedTickets();
 
+    // Turns the ticket in progress into a stored ticket in one pass: the weight from the scale
+    // (live, manual or the split total) less the total tare, or the tare and net of the one
+    // RZV6000 transaction ticked. Returns the stored ticket's serial number, or -1 when the
+    // step stopped (every stop told or chosen by the operator) or failed before the ticket was
+    // stored. The last ticket table and serial number follow the stored ticket.
+    int CompleteTicket();
+    // Over the allowed weight, asks whether to go on (when the truck may leave overloaded) or
+    // says it may not: Ui::mrYes to go on, Ui::mrNo to stop.
+    int ConfirmOverload();
+    // What the driver signs for: "Scale Weight: ", "  Tare: ", "  Net: ", the ticket unit's
+    // description and, against an allowed weight, "  Over: " or "  Under: " with the amount
+    // shown; the one-pass road ends it with one more blank.
+    QString SignatureDescription(int weight, int tare, int net, bool trailingBlank) const;
+    // Whether the driver signs before a ticket is stored (asked only where a pad can be drawn):
+    // never with capture off; always without a truck or for a truck that keeps no signature of
+    // its own; else only while the truck has none yet.
+    bool IsSignatureRequired() const;
+    // The serial number of the ticket table's row that carries the identifier; raises when there
+    // is none.
+    int ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName) const;
+    // The ticket table a completed ticket goes to: the order item's own when it names another
+    // than the one chosen on the screen. Raises when the name can name no table.
+    QString CompletionTicketTable();
+    // The split-weigh window starts again: its readings cleared, then closed and shown.
+    void RestartSplitWindow();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -365,6 +395,15 @@ private:
     void initWeighing();
     void initTotals();
     void initPrinting();
+    void initCompleting();
+    bool takeTransactionWeights(int &tare, int &net);
+    bool takeScaleWeights(int &weight, int &tare, int &net);
+    // Stores the ticket with its companion rows; the serial number or -1 (failures told).
+    // `complete` tells that every step succeeded.
+    int storeOnePassTicket(int tare, TFrameSigCapture *signature, bool &complete);
+    void stampCompletion();
+    void resetAfterCompletion(bool complete);
+    void followStoredOrder();
     void appendWeighedInRow(Data::Query *list);
     void locateRegister(const QString &tableName);
     void mailStoredTicket(int serialNumber, const QString &tableName, int ticketNumber, const QStringList &attachments,
