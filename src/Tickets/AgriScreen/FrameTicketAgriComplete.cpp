@@ -31,7 +31,9 @@
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/Grid.h"
 #include "Platform/Ui/LayoutControl.h"
+#include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Ui/MessageDialog.h"
+#include "Reports/DMReportCustomTicketAgri.h"
 #include "Tickets/AgriScreen/AgriCompanionRows.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/AgriScreen/TicketPadSteps.h"
@@ -89,6 +91,11 @@ void TFrameTicketAgri::ActionPrintTicketExecute()
         // The ticket is stored; "Last Ticket" prints it once the fault is put right.
         Ui::ShowException(error);
     }
+    // The report holds Print back from the end of its document until a job is sent or its
+    // preview closes; a table whose rows only write copies sends none, and the next truck
+    // could not be printed. With no preview open, Print is offered again.
+    if (const TDMReportCustomTicketAgri *report = FDMTicketsAgriPrint->DMReportCustomTicketAgri; report && !report->frxPDFExport1->ShowDialog)
+        ActionPrintTicket->setEnabled(true);
     ApplyGridBestFit(cxGridTotalsByDate->activeView());
 }
 

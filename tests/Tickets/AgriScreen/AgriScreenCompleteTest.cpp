@@ -25,6 +25,7 @@
 #include "Reports/DMPrinter.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "support/Alerts.h"
 #include "support/SmallTicketLayout.h"
 #include "support/WaitFor.h"
@@ -70,7 +71,10 @@ protected:
     void TearDown() override
     {
         AgriScreenFixture::TearDown();
-        changeSettings([](TWeighOutSettings &s) { s.RZVFServerFolder.clear(); });
+        changeSettings([](TWeighOutSettings &s) {
+            s.RZVFServerFolder.clear();
+            s.SetSignatureCaptureEnabled(false);
+        });
         useMeasurementSystem(measurementSystem);
         delete DMPrinter;
         DMPrinter = nullptr;
@@ -347,6 +351,58 @@ TEST_P(AgriScreenComplete, ATicketTableNameThatIsNoTableIsRefusedBeforeAnyInsert
     ASSERT_FALSE(textsSince(told).isEmpty());
     EXPECT_TRUE(textsSince(told).join("\n").contains("t x")) << textsSince(told).join("\n").toStdString();
     EXPECT_EQ(screen->LastSerialNumber, -1);
+}
+
+TEST_P(AgriScreenComplete, TheDriverSignsForTheWeightsUnlessCaptureIsOffOrTheTruckKeepsItsOwn)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, use_image_driver_signature) VALUES ('SG', 'TRUCK', 10000, 0, 1)");
+    changeSettings([](TWeighOutSettings &s) { s.SetSignatureCaptureEnabled(true); });
+    FakePadScript pad;
+    const FakePadInstalled installed(pad);
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(10000);
+
+    // The driver cancels: nothing is stored, the net is already on the ticket.
+    pad.result = TSignaturePad::CaptureCancel;
+    qsizetype alerts = ShownAlertTexts().size();
+    clickPrint();
+    EXPECT_EQ(tickets(), 0);
+    EXPECT_EQ(alertsSince(alerts), QStringList{": Signature capture cancelled"});
+    EXPECT_EQ(screen->FieldNet->asInteger(), 20000);
+    ASSERT_EQ(pad.captures.size(), 1);
+    const QString why = pad.captures.first().section(QLatin1Char('|'), 1);
+    EXPECT_TRUE(why.startsWith("Scale Weight: 30000  Tare: 10000  Net: 20000  ")) << why.toStdString();
+    EXPECT_TRUE(why.endsWith(QLatin1Char(' ')) && !why.contains("Over") && !why.contains("Under")) << why.toStdString();
+
+    // Signed: the ticket keeps the signature.
+    pad.result = TSignaturePad::CaptureOk;
+    clickPrint();
+    ASSERT_EQ(tickets(), 1);
+    const int serial = screen->LastSerialNumber;
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM grain_a_image_driver_signature WHERE serial_number = %1").arg(serial)).toInt(), 1);
+
+    // A truck that keeps its own signature and has none yet: it takes this one, the ticket none,
+    // and the truck is not asked again.
+    setPad("truck_id", QStringLiteral("SG"));
+    const qsizetype told = answerer->texts().size();
+    alerts = ShownAlertTexts().size();
+    clickPrint();
+    ASSERT_EQ(tickets(), 2) << textsSince(told).join("|").toStdString() << alertsSince(alerts).join("|").toStdString();
+    EXPECT_EQ(pad.captures.size(), 3);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM grain_a_image_driver_signature").toInt(), 1);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'SG' AND image_driver_signature IS NOT NULL").toInt(), 1);
+    clickPrint();
+    ASSERT_EQ(tickets(), 3);
+    EXPECT_EQ(pad.captures.size(), 3) << "the truck's own signature stands";
+
+    // Capture off: nobody is asked.
+    screen.reset();
+    changeSettings([](TWeighOutSettings &s) { s.SetSignatureCaptureEnabled(false); });
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(10000);
+    clickPrint();
+    EXPECT_EQ(tickets(), 4);
+    EXPECT_EQ(pad.captures.size(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenComplete, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
