@@ -126,6 +126,7 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     initTotals();
     initPrinting();
     initCompleting();
+    initWeighOut();
     initEmail();
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
 }

@@ -30,8 +30,8 @@ class TDMScale;
 class TDMSendMail;
 class TDMTicketsAgriPrint;
 class TDMWeighedIn;
-class TFrameSigCapture;
 class TFrameQGrid;
+class TFrameSigCapture;
 class TWeighOutSettings;
 
 namespace Data {
@@ -288,6 +288,8 @@ public slots:
     void _DataSourceWeighedInDataChange(Data::Field *field);
     // Completing a one-pass ticket and printing it (FrameTicketAgriComplete.cpp).
     void ActionPrintTicketExecute();
+    // Weighing out the weighed-in list's current load (FrameTicketAgriWeighOut.cpp).
+    void ActionPrintWeighedInTicketExecute();
     // Printing a stored ticket (FrameTicketAgriPrint.cpp).
     void ActionPrintLastTicketExecute();
     void ActionPrintTicketByNumberExecute();
@@ -305,6 +307,18 @@ public slots:
     void cxDBLookupComboBoxZoneIDPropertiesEditValueChanged();
 
 public:
+    // Whether the driver must sign before the ticket is stored: with signature capture on, when
+    // there is no truck, the truck keeps no stored signature image, or it keeps one and has none.
+    bool IsSignatureRequired();
+    // The serial number of the row of the ticket table that carries the identifier.
+    int ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName);
+    // The load's in-weight: weight_in and each tare the weigh-in deducted under the settings.
+    int InWeightOf(const Data::Dataset *load) const;
+    // The ticket table a weighed-in load belongs to: its own, or the default when it names none.
+    QString WeighedInTicketTable(const Data::Dataset *load) const;
+    // The truck list's row of the ticket's truck; none without a truck or for one not listed.
+    Data::Dataset *TicketTruckRow() const;
+
     // The weight a tare or weigh-in takes: the split-weigh window's total while it holds
     // readings, else the current weight.
     int WeightFromScale() const;
@@ -360,13 +374,6 @@ public:
     // description and, against an allowed weight, "  Over: " or "  Under: " with the amount
     // shown; the one-pass road ends it with one more blank.
     QString SignatureDescription(int weight, int tare, int net, bool trailingBlank) const;
-    // Whether the driver signs before a ticket is stored (asked only where a pad can be drawn):
-    // never with capture off; always without a truck or for a truck that keeps no signature of
-    // its own; else only while the truck has none yet.
-    bool IsSignatureRequired() const;
-    // The serial number of the ticket table's row that carries the identifier; raises when there
-    // is none.
-    int ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName) const;
     // The ticket table a completed ticket goes to: the order item's own when it names another
     // than the one chosen on the screen. Raises when the name can name no table.
     QString CompletionTicketTable();
@@ -425,6 +432,14 @@ private:
     void stampCompletion();
     void resetAfterCompletion(bool complete);
     void followStoredOrder();
+    void initWeighOut();
+    // The weigh-out's steps from the insert on, under one guard.
+    void StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TFrameSigCapture *signature);
+    // The scratch pad's truck, customer and order become the stored row's.
+    void FollowStoredRow(const Data::Dataset *row);
+    // The weighed-in load of that row_id gets the ticket's serial number; raises when the list
+    // does not take it.
+    void MarkWeighedIn(Data::Query *load, const QVariant &rowId, int serialNumber);
     void initEmail();
     QString writeMailCopy(const QString &tableName, int serialNumber, const QString &path, bool openAfterwards);
     QString ticketListTable() const;

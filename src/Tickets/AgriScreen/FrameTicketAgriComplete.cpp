@@ -123,28 +123,6 @@ int TFrameTicketAgri::ConfirmOverload()
     return result == Ui::mrYes ? Ui::mrYes : Ui::mrNo;
 }
 
-bool TFrameTicketAgri::IsSignatureRequired() const
-{
-    if (!FWeighOutSettings->GetSignatureCaptureEnabled())
-        return false;
-    const QString truck = TextOf(FieldTruckID);
-    if (truck.isEmpty())
-        return true;
-    // Only the ticket's own truck row says whether it keeps a signature of its own.
-    Data::Dataset *trucks = _DataSourceTruck ? _DataSourceTruck->dataSet() : nullptr;
-    if (Current(trucks, QStringLiteral("truck_id")).toString() != truck || IntegerOf(Current(trucks, QStringLiteral("use_image_driver_signature"))) == 0)
-        return true;
-    Data::Dataset *missing = DriverSignatureSource ? DriverSignatureSource->dataSet() : nullptr;
-    return IntegerOf(Current(missing, QStringLiteral("is_null"))) != 0;
-}
-
-int TFrameTicketAgri::ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName) const
-{
-    if (!DMDatabase || !DMDatabase->GetConnection())
-        throw VdError(QStringLiteral("There is no database connection."));
-    return ::ReadSerialNumberByUuid(DMDatabase->GetConnection(), tableName, uuid);
-}
-
 bool TFrameTicketAgri::takeTransactionWeights(int &tare, int &net)
 {
     Data::Dataset *transaction = StandOnTickedTransaction(FolderMonitor, TransOutGrid);
