@@ -64,6 +64,7 @@ protected:
     // The camera window comes up at the top left, over the customer's fields: the operator
     // drags it to the empty corner of the line grid.
     void putTheCameraWindowAside();
+    void theScreenFitsTheWindow();
     // Whether the scale's display shows the weight, within a generous time.
     bool scaleShows(int pounds);
     // The indicator plays the weight and the screen shows it.
