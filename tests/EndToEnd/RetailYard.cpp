@@ -198,9 +198,8 @@ void RetailYard::openTheRetailScreen()
     ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside());
 }
 
-void RetailYard::putTheCameraWindowAside()
+void RetailYard::putTheCameraWindowAside(QPoint aside)
 {
-    const QPoint aside(1630, 790);
     const auto where = [&]() -> std::optional<QRect> {
         const QList<XDisplay::Window> shown = computer->display().windows(QStringLiteral("^Cameras"));
         return shown.isEmpty() ? std::nullopt : std::optional<QRect>(shown.first().geometry);
@@ -234,6 +233,12 @@ void RetailYard::putTheCameraWindowAside()
         settle();
     }
     ASSERT_TRUE(isAside()) << "the camera window stays where it was";
+}
+
+void RetailYard::openTile(const QString &tileName)
+{
+    ASSERT_TRUE(screen().click(Look::named(tileName, mainWindow()), 30000)) << fails();
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("BackButton"), mainWindow()), 30000)) << fails();
 }
 
 void RetailYard::backHome()
@@ -295,11 +300,91 @@ std::optional<UiProbeClient::Rows> RetailYard::gridRows(const QString &grid)
 
 void RetailYard::addTheTicketPrinter(const QString &description)
 {
+    addAPrinter(description, queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")), pdfFolder);
+}
+
+void RetailYard::addAPrinter(const QString &description, const QString &queueName, const QString &layout, const QString &folder)
+{
     siteExec(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, printer_name, description, enabled, report_path, "
                             "report_file_name, pdf_write, pdf_folder, pdf_folder_include, ticket_operation, num_of_pages, machine_id) "
                             "VALUES ('shipment_ticket', '%1', '%2', 1, '', '%3', 1, '%4', 0, 3, 1, '%5')")
-                 .arg(queue, description, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")),
-                      pdfFolder, TDMDatabase::GetMachineID()));
+                 .arg(queueName, description, layout, folder, TDMDatabase::GetMachineID()));
+}
+
+void RetailYard::showTheTenderAndTheChange()
+{
+    // The screen's menu: a right click on one of its captions.
+    const std::optional<ShownThing> caption = screen().waitForStill(Look::showing(QStringLiteral("Sub-total:"), mainWindow()).ofClass(QStringLiteral("QLabel")));
+    ASSERT_TRUE(caption) << fails();
+    const QString menu = QStringLiteral("PopupMenuFrameLayout");
+    const auto openTheMenu = [&] {
+        screen().rightClick(*caption);
+        return screen().waitFor(Look::named(menu, QString()), 10000).has_value();
+    };
+    const auto entry = [&](const QString &text) { return screen().probe().find(Look::showing(text, QString()).in(QString())); };
+    ASSERT_TRUE(openTheMenu()) << "no layout menu; " << fails();
+    // Customising is allowed once, for this computer.
+    if (const QList<ShownThing> customize = entry(QStringLiteral("Customize...")); customize.isEmpty() || !customize.first().enabled) {
+        const QList<ShownThing> allow = entry(QStringLiteral("Allow Customization"));
+        ASSERT_FALSE(allow.isEmpty()) << screen().shownWindows().toStdString();
+        screen().click(allow.first());
+        ASSERT_TRUE(openTheMenu()) << fails();
+    }
+    const QList<ShownThing> customize = entry(QStringLiteral("Customize..."));
+    ASSERT_FALSE(customize.isEmpty());
+    ASSERT_TRUE(customize.first().enabled) << "Customize... stays disabled";
+    screen().click(customize.first());
+    const QString form = QStringLiteral("^Customize$");
+    ASSERT_TRUE(screen().waitForWindow(form, 20000)) << fails();
+    // The form lists every item of the layout, the offered ones unticked; the operator finds
+    // each by typing its caption into the list and ticks it with the space bar.
+    const QString tree = QStringLiteral("LayoutCustomizationForm");
+    std::optional<ShownThing> top;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (top = screen().probe().cellAt(tree, form, 0, 0)).has_value(); }, 10000)) << "the form lists nothing";
+    for (const QString &item : {QStringLiteral("Amount tendered:"), QStringLiteral("Change due:")}) {
+        std::optional<ShownThing> node;
+        const auto found = [&] { return (node = screen().probe().cell(tree, form, QString(), item)).has_value(); };
+        ASSERT_TRUE(QTest::qWaitFor(found, 10000)) << "the customisation offers no \"" << item.toStdString() << "\"";
+        if (node->ticked != 1) {
+            screen().click(*top);
+            // A moment apart from the click, as a hand moves to the keys: the list searches what is typed.
+            QTest::qWait(700);
+            // The first word only: a space would tick the item the search stands on.
+            screen().x().type(item.section(QLatin1Char(' '), 0, 0));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return found() && node->checked; }, 10000)) << "typing does not find \"" << item.toStdString() << "\"";
+            ASSERT_TRUE(screen().keyIn(form, QStringLiteral("space"))) << fails();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return found() && node->ticked == 1; }, 10000)) << "\"" << item.toStdString() << "\" is not ticked";
+    }
+    shot(QStringLiteral("customize"));
+    ASSERT_TRUE(screen().click(Look::showing(QStringLiteral("Close"), form).ofClass(QStringLiteral("QPushButton")))) << fails();
+    ASSERT_TRUE(screen().waitUntilGone(form)) << fails();
+    // Kept for the next sales.
+    const std::optional<QString> keep = screen().answerBox(QStringLiteral("^Confirm"), QStringLiteral("Yes"), 20000);
+    ASSERT_TRUE(keep) << fails();
+    EXPECT_EQ(*keep, "Would you like to save the new layout?");
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("AmountTendered"), mainWindow()), 15000)) << fails();
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("ChangeDue"), mainWindow()), 15000)) << fails();
+    // The camera window stood over the place the tender takes: the operator moves it left, over
+    // the empty part of the line grid.
+    ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside(QPoint(1150, 790)));
+}
+
+PostingOutcome RetailYard::postTheSales(const PostingRun &run, const QString &importFolder)
+{
+    PostingOutcome outcome;
+    QDir().mkpath(importFolder);
+    openTile(QStringLiteral("dxTileControl1ItemPostTickets"));
+    if (testing::Test::HasFatalFailure())
+        return outcome;
+    PostingWizard wizard(*computer, importFolder, [this](const QString &page) { shot(QStringLiteral("wizard-") + page); });
+    wizard.prepare(run);
+    if (testing::Test::HasFatalFailure())
+        return outcome;
+    outcome = wizard.await(run, wizard.pressPost());
+    shot(QStringLiteral("wizard-posted"));
+    backHome();
+    return outcome;
 }
 
 QSqlDatabase RetailYard::site()
