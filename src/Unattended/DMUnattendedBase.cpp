@@ -419,7 +419,7 @@ void TDMUnattendedBase::FDQueryTicketNumberAfterScroll(Data::Dataset *)
 
 int TDMUnattendedBase::GetSerialNumber(const QString &tableName, const QVariant &mlUuid)
 {
-    return ReadTicketSerialByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, mlUuid);
+    return ReadSerialNumberByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, mlUuid);
 }
 
 void TDMUnattendedBase::AddCardTruck(const QString &cardNumber)

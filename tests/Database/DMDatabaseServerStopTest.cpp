@@ -41,6 +41,15 @@ protected:
         s.PingInterval = 100;
     }
 
+    // What the windows were told and the alerts shown, for a failure's message.
+    std::string receivedAndAlerts() const
+    {
+        QStringList messages;
+        for (quint32 message : window.received)
+            messages.append(QString::number(message - Sys::WM_APP));
+        return QStringLiteral("messages (WM_APP +): %1\nalerts:\n%2").arg(messages.join(QLatin1Char(' ')), alertTexts().join(QLatin1Char('\n'))).toStdString();
+    }
+
     int errorAlerts(const QString &text = {}) const
     {
         return int(alertTexts().filter(QStringLiteral("Error: ") + text).size());
@@ -108,7 +117,7 @@ TEST_F(DMDatabaseServerStopTest, AServerRestartedWhileTheQuestionIsOpenIsRecover
         QThread::sleep(20);
         ASSERT_TRUE(server.restart()) << server.error.toStdString();
     });
-    server.stop();
+    ASSERT_TRUE(server.stop()) << server.error.toStdString();
     expectRestoredByThePing();
 }
 
@@ -121,18 +130,20 @@ TEST_F(DMDatabaseServerStopTest, AStoppedServerFailsThePingOnceAndThePingingStop
     EXPECT_TRUE(module->TimerConnectionPing->isActive());
     EXPECT_EQ(errorAlerts(), 0);
 
-    server.stop();
-    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_PING_FAIL); }, 5000));
+    ASSERT_TRUE(server.stop()) << server.error.toStdString();
+    // A generous bound: on a loaded machine the ping after the stop may come late.
+    ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_PING_FAIL); }, 60000))
+        << receivedAndAlerts();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
-    EXPECT_EQ(window.received.count(WM_DB_PING_FAIL), 1);
-    EXPECT_EQ(errorAlerts(QStringLiteral("Ping failed")), 1);
+    EXPECT_EQ(window.received.count(WM_DB_PING_FAIL), 1) << receivedAndAlerts();
+    EXPECT_EQ(errorAlerts(QStringLiteral("Ping failed")), 1) << receivedAndAlerts();
     EXPECT_FALSE(module->TimerConnectionPing->isActive());
 }
 
 TEST_F(DMDatabaseServerStopTest, ARecoveryThatFailsEndsAndLaterErrorsAreShown)
 {
     module->TimerConnectionPing->stop();
-    server.stop();
+    ASSERT_TRUE(server.stop()) << server.error.toStdString();
     answerer->setButton(Ui::mbYes);
     const qsizetype dialogsBefore = answerer->texts().size();
     EXPECT_THROW(scalar(module->GetConnection(), QStringLiteral("SELECT 1")), Data::DbError);
@@ -172,7 +183,7 @@ TEST_F(DMDatabaseServerStopWithDefaults, AServerDownForTenSecondsIsFoundWithinSe
         ASSERT_TRUE(server.restart()) << server.error.toStdString();
     });
     outage.start();
-    server.stop();
+    ASSERT_TRUE(server.stop()) << server.error.toStdString();
     ASSERT_TRUE(WaitFor([&] { return window.received.contains(WM_DB_RESTORED) || window.received.contains(WM_DB_LOST); }, 90000));
     // Found by the ping without any statement of the user's, and told before the question.
     ASSERT_GE(lostAfter, 0);

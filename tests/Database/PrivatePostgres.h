@@ -58,14 +58,16 @@ public:
         return true;
     }
 
-    // Stops the server at once, as a crash or a pulled cable would leave the clients.
-    void stop()
+    // Stops the server at once, as a crash or a pulled cable would leave the clients. False (the
+    // tool's output in `error`) when the server may still run: a test that goes on would wait for
+    // a loss that never comes.
+    bool stop()
     {
         if (!m_running)
-            return;
+            return true;
         m_running = false;
-        runAsServerUser(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataFolder(), QStringLiteral("-m"), QStringLiteral("immediate"),
-                                                  QStringLiteral("-w"), QStringLiteral("stop")});
+        return runAsServerUser(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataFolder(), QStringLiteral("-m"), QStringLiteral("immediate"),
+                                                         QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("stop")});
     }
 
     // Points a data source at the server's database "vendrel_private".

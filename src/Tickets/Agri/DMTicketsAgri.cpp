@@ -463,5 +463,5 @@ void TDMTicketsAgri::FDReconcileError(Data::Dataset *, const Data::DbError &erro
 
 int TDMTicketsAgri::GetSerialNumberByUuid(const QString &table, const QVariant &uuid)
 {
-    return ReadTicketSerialByUuid(QueryTicket->connection(), table, uuid);
+    return ReadSerialNumberByUuid(QueryTicket->connection(), table, uuid);
 }

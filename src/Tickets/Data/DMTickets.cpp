@@ -529,7 +529,7 @@ void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
 
 int TDMTickets::GetSerialNumberByUuid(const QVariant &uuid, const QString &table)
 {
-    return ReadTicketSerialByUuid(QueryTicket->connection(), table, uuid);
+    return ReadSerialNumberByUuid(QueryTicket->connection(), table, uuid);
 }
 
 void TDMTickets::raiseIfChangedElsewhere(Data::Dataset *dataset)

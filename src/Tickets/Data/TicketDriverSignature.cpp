@@ -3,10 +3,14 @@
 #include <QBuffer>
 #include <QPainter>
 
+#include "MasterData/Modules/DMTruck.h"
 #include "Media/FrameSigCapture.h"
 #include "Platform/Data/Connection.h"
+#include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Tickets/Data/TicketInsert.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace TicketDriverSignature {
@@ -66,6 +70,39 @@ void Store(Data::Connection *connection, const QString &ticketTable, int serialN
             connection->rollback();
         throw;
     }
+}
+
+bool SaveDriverSignature(TDMTruck *trucks, Data::Dataset *truckRow, Data::Query *rows, int serialNumber, const QString &tableName,
+                         QIODevice *signatureJpeg)
+{
+    if (!signatureJpeg || !rows)
+        return false;
+    signatureJpeg->seek(0);
+    const QByteArray picture = signatureJpeg->readAll();
+    const Data::Field *uses = truckRow ? truckRow->findField(QStringLiteral("use_image_driver_signature")) : nullptr;
+    if (uses && uses->asInteger() != 0 && trucks) {
+        Data::Dataset *missing = trucks->DataSourceDriverSignatureNull->dataSet();
+        const Data::Field *isNull = missing && missing->isActive() && !missing->isEmpty() ? missing->findField(QStringLiteral("is_null")) : nullptr;
+        if (isNull && isNull->asInteger() != 0) {
+            QBuffer stream;
+            stream.setData(picture);
+            stream.open(QIODevice::ReadOnly);
+            UpdateTruckDriverSignature(truckRow->fieldByName(QStringLiteral("row_id"))->asInteger(), stream);
+            missing->refresh();
+            return true;
+        }
+    }
+    TicketTableFamily::CheckTableName(tableName);
+    rows->close();
+    rows->macroByName(QStringLiteral("table_name_image_driver_signature")).setAsIdentifier(tableName + QStringLiteral("_image_driver_signature"));
+    rows->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    rows->open();
+    rows->append();
+    rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+    rows->fieldByName(QStringLiteral("image_driver_signature"))->setValue(picture);
+    TicketInsert::PostAndApply(rows);
+    rows->close();
+    return false;
 }
 
 } // namespace TicketDriverSignature

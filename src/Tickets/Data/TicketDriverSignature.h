@@ -3,9 +3,13 @@
 #include <QString>
 #include <QVariant>
 
+class QIODevice;
+class TDMTruck;
+
 namespace Data {
 class Connection;
 class Dataset;
+class Query;
 }
 
 // The driver's signature of a stored ticket: captured on the signature pad into the ticket row
@@ -21,5 +25,13 @@ bool Capture(Data::Dataset *ticket);
 // Replaces the signature of the ticket in the signature table of the ticket table (none when
 // the picture is empty), in one transaction.
 void Store(Data::Connection *connection, const QString &ticketTable, int serialNumber, const QVariant &picture);
+
+// The signature drawn at a weighing, kept under the stored ticket. The truck's first signature
+// becomes its own instead (no row for the ticket) when the ticket's truck row (null without a
+// truck) uses a stored signature image and the truck module's signature-null row says it has
+// none; that row is read again afterwards. Otherwise one row of the ticket table's signature
+// table through the insert-only signature query. Whether the truck took it.
+bool SaveDriverSignature(TDMTruck *trucks, Data::Dataset *truckRow, Data::Query *signatureRows, int serialNumber,
+                         const QString &tableName, QIODevice *signatureJpeg);
 
 } // namespace TicketDriverSignature

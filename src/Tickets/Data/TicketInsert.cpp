@@ -1,10 +1,60 @@
 #include "Tickets/Data/TicketInsert.h"
 
+#include <QAction>
+#include <QUuid>
+
+#include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Platform/Data/Connection.h"
+#include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
+#include "Platform/Sys/VdError.h"
 #include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+
+namespace {
+
+Data::Connection *sharedConnection()
+{
+    if (!DMDatabase || !DMDatabase->GetConnection())
+        throw VdError(QStringLiteral("There is no database connection."));
+    return DMDatabase->GetConnection();
+}
+
+} // namespace
 
 namespace TicketInsert {
+
+Data::Query *Begin(Data::Query *row, const QString &tableName, const Data::Dataset *source)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    row->close();
+    row->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    row->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    row->open();
+    row->append();
+    for (const Data::Field *column : source->fields())
+        if (Data::Field *target = row->findField(column->fieldName()); target && !target->readOnly())
+            target->setValue(column->value());
+    return row;
+}
+
+QVariant NewUuid()
+{
+    const QVariant made = DMDatabase ? DMDatabase->NewGuid() : QVariant(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (sharedConnection()->rdbmsKind() == Data::Engine::MSSQL)
+        return QVariant::fromValue(QUuid::fromString(made.toString()));
+    return made;
+}
+
+void FillItemFromMaterial(Data::Query *row)
+{
+    if (sharedConnection()->rdbmsKind() != Data::Engine::SQLite)
+        return;
+    Data::Field *item = row->fieldByName(QStringLiteral("item"));
+    if (item->isNull())
+        item->setValue(row->fieldByName(QStringLiteral("material_code"))->value());
+}
 
 void PostAndApply(Data::Query *row)
 {

@@ -1,11 +1,23 @@
 #pragma once
 
+#include <QString>
+#include <QVariant>
+
 namespace Data {
+class Dataset;
 class Query;
 }
 
 // Writing a new ticket row through an insert-only query, for every ticket screen's module.
 namespace TicketInsert {
+// Opens the insert query empty on the table and appends a row holding the source row's values
+// (the scratch pad, or a weighed-in load), copied column by column by name. A table name that
+// is no plain identifier raises before anything is opened.
+Data::Query *Begin(Data::Query *insertQuery, const QString &tableName, const Data::Dataset *source);
+// The new row's identifier: a GUID value on SQL Server, the database's text elsewhere.
+QVariant NewUuid();
+// On SQLite an empty item takes the material code.
+void FillItemFromMaterial(Data::Query *row);
 // Posts the row and writes it to the database at once; raises with the engine's message when
 // the database refused it (nothing is stored then).
 void PostAndApply(Data::Query *row);

@@ -39,7 +39,7 @@ int Store(Data::Dataset *dataset, const QString &tableName, const std::function<
         throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, connection));
     }
     try {
-        const int serial = ReadTicketSerialByUuid(connection, tableName, uuid);
+        const int serial = ReadSerialNumberByUuid(connection, tableName, uuid);
         if (signatureChanged) {
             TTicketTransaction::BeforeCompanionRows();
             TicketDriverSignature::Store(connection, tableName, serial, picture);

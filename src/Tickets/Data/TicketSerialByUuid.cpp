@@ -20,7 +20,7 @@ const QString ticketNumberBySerialSql = QStringLiteral(
 
 } // namespace
 
-int ReadTicketSerialByUuid(Data::Connection *connection, const QString &tableName, const QVariant &uuid)
+int ReadSerialNumberByUuid(Data::Connection *connection, const QString &tableName, const QVariant &uuid)
 {
     TicketTableFamily::CheckTableName(tableName);
     if (!connection)
@@ -63,5 +63,15 @@ QVariant ReadTicketNumberBySerial(Data::Connection *connection, const QString &t
     query.open();
     const QVariant number = query.isEmpty() ? QVariant() : query.fields().at(0)->value();
     query.close();
+    return number;
+}
+
+int GetTicketNumberBySerial(Data::Connection *connection, const QString &tableName, int serialNumber)
+{
+    const QVariant found = ReadTicketNumberBySerial(connection, tableName, serialNumber);
+    bool ok = false;
+    const int number = found.isNull() ? 0 : found.toInt(&ok);
+    if (!ok)
+        throw VdError(QStringLiteral("Ticket %1 of %2 has no ticket number.").arg(serialNumber).arg(tableName));
     return number;
 }

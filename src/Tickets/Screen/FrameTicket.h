@@ -140,7 +140,6 @@ public:
     void WarnTareAge();
     bool DriverSignatureRequired();
     int GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName);
-    int GetTicketNumberBySerial(int serialNumber, const QString &tableName);
     void SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg);
     void SaveSnapshots(int serialNumber, int operation, const QString &tableName);
     void SaveContainers(int serialNumber, const QString &tableName);

@@ -19,6 +19,7 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Screen/TransOutList.h"
 #include "Tickets/Data/TicketChangedElsewhere.h"
 #include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -75,6 +76,8 @@ void StandOnTheLoadedWeighIn(Data::Query &inbound, Data::Dataset &pad, int padSe
 
 void TFrameTicket::ActionCompleteInboundTicketExecute()
 {
+    if (FolderMonitor && RefusedForSeveralTransactions(TransOutGrid))
+        return;
     if (TicketSave::RefusedWithoutUser(*this))
         return;
     cxButtonWeighOut->setFocus();
@@ -207,6 +210,7 @@ int TFrameTicket::CompleteInboundTicket()
         FDMTicketsPrint->LastSerialNumber = serial;
         TicketSave::RecallOnTruck(*this);
         ResetAfterSave();
+        DeleteUsedTransaction(FolderMonitor, TransOutGrid);
     } catch (const std::exception &error) {
         // A change the database refused goes, so the list shows the ticket as it is stored.
         if (!stored && (inbound->state() == Data::DatasetState::Edit || inbound->state() == Data::DatasetState::Insert))

@@ -174,31 +174,15 @@ void FollowOrder(TFrameTicket &screen)
 int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int storedSerial, const QString &tableName,
                   const QString &weighing)
 {
-    if (!stored) {
-        const Data::Connection *connection = DMDatabase ? DMDatabase->GetConnection() : nullptr;
-        const QString truck = screen.FieldTruckID ? screen.FieldTruckID->asString() : QString();
-        Ui::MessageDlg(!weighing.isEmpty() && TicketSaveFailure::IsConnectionLost(error, connection)
-                           ? TicketSaveFailure::ConnectionLostText(weighing, truck)
-                           : TicketSaveFailure::NotSavedText(error, connection),
-                       Ui::MsgDlgType::Error, Ui::mbOK);
-        return -1;
+    const QString truck = screen.FieldTruckID ? screen.FieldTruckID->asString() : QString();
+    const int serial = ReportFailure(error, stored, storedSerial, tableName, truck, weighing);
+    if (serial > 0) {
+        screen.LastSerialNumber = serial;
+        screen.LastTableName = tableName;
+        if (screen.DataModule())
+            screen.DataModule()->LastSerialNumber = serial;
     }
-    if (storedSerial <= 0) {
-        Ui::MessageDlg(QStringLiteral("The ticket was saved in %1, but it could not be found again to be printed:\n\n%2")
-                           .arg(tableName, QString::fromUtf8(error.what())),
-                       Ui::MsgDlgType::Error, Ui::mbOK);
-        return -1;
-    }
-    // The row is stored: the ticket must be printed, not weighed a second time.
-    screen.LastSerialNumber = storedSerial;
-    screen.LastTableName = tableName;
-    if (screen.DataModule())
-        screen.DataModule()->LastSerialNumber = storedSerial;
-    Ui::MessageDlg(QStringLiteral("The ticket was saved (serial number %1), but the work after saving failed:\n\n%2")
-                       .arg(storedSerial)
-                       .arg(QString::fromUtf8(error.what())),
-                   Ui::MsgDlgType::Error, Ui::mbOK);
-    return storedSerial;
+    return serial;
 }
 
 } // namespace TicketSave
@@ -321,7 +305,7 @@ int TFrameTicket::SaveOnePassTicket()
         transaction = std::make_unique<TTicketTransaction>(FDMTicketsPrint->QueryTicketInsert->connection());
         LastTableName = TicketTableName();
         TicketSave::StampScratchPad(*this, false);
-        row = TicketInsert::Begin(*FDMTicketsPrint, LastTableName, pad);
+        row = TicketInsert::Begin(FDMTicketsPrint->QueryTicketInsert, LastTableName, pad);
         const auto column = [row](const char *name) { return row->fieldByName(QLatin1String(name)); };
         column("parent_serial_number")->setAsInteger(-2);
         if (WeighOutSettings->CaptureRawWtStr && row->findField(QStringLiteral("shipto_note"))) {

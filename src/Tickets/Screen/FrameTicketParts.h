@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Tickets/Data/TicketInsert.h"
+#include "Tickets/Screen/TicketSaveSteps.h"
 #include "Tickets/Screen/WeightDisplay.h"
 
 class TFrameSigCapture;
@@ -49,17 +50,6 @@ class TDMTicketsPrint;
 // ticket's truck, else none (a truck typed that is not in the list).
 Data::Dataset *TicketTruckRow(const TFrameTicket &screen);
 
-// The common steps of writing a new ticket row.
-namespace TicketInsert {
-// Opens the insert query empty on the table and appends a row holding the scratch pad's values,
-// copied column by column by name.
-Data::Query *Begin(TDMTicketsPrint &module, const QString &tableName, Data::Dataset *scratchPad);
-// The new row's identifier: a GUID value on SQL Server, the database's text elsewhere.
-QVariant NewUuid();
-// On SQLite an empty item takes the material code.
-void FillItemFromMaterial(Data::Query *row);
-} // namespace TicketInsert
-
 // Steps the save paths of the screen share.
 namespace TicketSave {
 // Refuses with the message when two or more users may weigh and none is chosen.
@@ -79,29 +69,17 @@ void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &table
 void RecallOnTruck(TFrameTicket &screen);
 // After a save: the order list on the ticket's order, the item shown again.
 void FollowOrder(TFrameTicket &screen);
-// Reports a failed save. Before the row was stored: the error's own message, and -1. After:
-// that the ticket was saved and what failed, and its serial number when it is known, so that
-// it is printed and not weighed again.
-// A weighing named (such as "weigh-in") that a lost connection refused is told as that
-// weighing of the truck.
+// Reports a failed save (the shared ReportFailure, with the ticket's truck); a stored ticket
+// found again becomes the screen's last ticket.
 int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int serialNumber, const QString &tableName,
                   const QString &weighing = {});
 // The unit type of the ticket's unit (1 weight, 2 quantity); 0 without the lookup.
 int TicketUnitType();
-// The weights the driver signs for: "Scale Weight: ", the weight, two blanks, the second
-// caption ("Tare: " or "Inbound: ") and weight, "  Net: " and the net, the ticket unit's
-// description and, against an allowed weight, how far over or under it the load is.
+// The shared signature summary against the screen's allowed weight, ending in a blank.
 QString SignatureSummary(TFrameTicket &screen, int weight, const QString &secondCaption, int second, int net);
-// The driver's signature when the save needs one: null when none is needed or none can be
-// drawn here. `cancelled` tells that one was needed and the driver did not sign; the alert is
-// shown and the save stops.
+// The driver's signature when the screen's ticket needs one (the shared capture).
 std::unique_ptr<TFrameSigCapture> CaptureDriverSignature(TFrameTicket &screen, const QString &summary, bool &cancelled);
 // The rows written with the stored ticket, inside its transaction: the driver's signature (when
 // one was drawn), the camera snapshots and the containers.
 void SaveCompanionRows(TFrameTicket &screen, TFrameSigCapture *signature, int serialNumber, const QString &tableName);
-// Ends the transaction of a save that failed, and says whether the ticket is stored: a ticket
-// with a signature or camera snapshots to go with it is stored with them or not at all, so its
-// row goes too; one without keeps the row that was written (it is printed rather than weighed
-// again).
-bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature, bool withSnapshots);
 } // namespace TicketSave

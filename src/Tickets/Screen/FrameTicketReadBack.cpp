@@ -20,6 +20,7 @@
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketParts.h"
 #include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/TicketDriverSignature.h"
 #include "Tickets/Data/TicketSerialByUuid.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -32,99 +33,19 @@ Data::Connection *sharedConnection()
     return DMDatabase->GetConnection();
 }
 
-int integerResult(const QVariant &value, const QString &what)
-{
-    bool ok = false;
-    const int result = value.isNull() ? 0 : value.toInt(&ok);
-    if (!ok)
-        throw VdError(what);
-    return result;
-}
-
 } // namespace
 
-namespace TicketInsert {
-
-Data::Query *Begin(TDMTicketsPrint &module, const QString &tableName, Data::Dataset *scratchPad)
-{
-    TicketTableFamily::CheckTableName(tableName);
-    Data::Query *row = module.QueryTicketInsert;
-    row->close();
-    row->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    row->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
-    row->open();
-    row->append();
-    for (const Data::Field *column : scratchPad->fields())
-        if (Data::Field *target = row->findField(column->fieldName()); target && !target->readOnly())
-            target->setValue(column->value());
-    return row;
-}
-
-QVariant NewUuid()
-{
-    const QVariant made = DMDatabase ? DMDatabase->NewGuid() : QVariant(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    if (sharedConnection()->rdbmsKind() == Data::Engine::MSSQL)
-        return QVariant::fromValue(QUuid::fromString(made.toString()));
-    return made;
-}
-
-void FillItemFromMaterial(Data::Query *row)
-{
-    if (sharedConnection()->rdbmsKind() != Data::Engine::SQLite)
-        return;
-    Data::Field *item = row->fieldByName(QStringLiteral("item"));
-    if (item->isNull())
-        item->setValue(row->fieldByName(QStringLiteral("material_code"))->value());
-}
-
-} // namespace TicketInsert
 
 int TFrameTicket::GetSerialNumberByUuid(const QVariant &uuid, const QString &tableName)
 {
-    return ReadTicketSerialByUuid(sharedConnection(), tableName, uuid);
-}
-
-int TFrameTicket::GetTicketNumberBySerial(int serialNumber, const QString &tableName)
-{
-    const QVariant found = ReadTicketNumberBySerial(sharedConnection(), tableName, serialNumber);
-    const QString missing = QStringLiteral("Ticket %1 of %2 has no ticket number.").arg(serialNumber).arg(tableName);
-    if (found.isNull())
-        throw VdError(missing);
-    return integerResult(found, missing);
+    return ReadSerialNumberByUuid(sharedConnection(), tableName, uuid);
 }
 
 void TFrameTicket::SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg)
 {
-    if (!signatureJpeg || !FDMTicketsPrint)
-        return;
-    signatureJpeg->seek(0);
-    const QByteArray picture = signatureJpeg->readAll();
-    Data::Dataset *truck = TicketTruckRow(*this);
-    const Data::Field *uses = truck ? truck->findField(QStringLiteral("use_image_driver_signature")) : nullptr;
-    if (uses && uses->asInteger() != 0 && FDMTicketsPrint->DMTruck) {
-        Data::Dataset *missing = FDMTicketsPrint->DMTruck->DataSourceDriverSignatureNull->dataSet();
-        const Data::Field *isNull = missing && missing->isActive() && !missing->isEmpty() ? missing->findField(QStringLiteral("is_null")) : nullptr;
-        if (isNull && isNull->asInteger() != 0) {
-            // The truck's first signature becomes its own; the ticket gets none.
-            QBuffer stream;
-            stream.setData(picture);
-            stream.open(QIODevice::ReadOnly);
-            UpdateTruckDriverSignature(truck->fieldByName(QStringLiteral("row_id"))->asInteger(), stream);
-            missing->refresh();
-            return;
-        }
-    }
-    TicketTableFamily::CheckTableName(tableName);
-    Data::Query *rows = FDMTicketsPrint->QueryImageDriverSignature;
-    rows->close();
-    rows->macroByName(QStringLiteral("table_name_image_driver_signature")).setAsIdentifier(tableName + QStringLiteral("_image_driver_signature"));
-    rows->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
-    rows->open();
-    rows->append();
-    rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
-    rows->fieldByName(QStringLiteral("image_driver_signature"))->setValue(picture);
-    TicketInsert::PostAndApply(rows);
-    rows->close();
+    if (FDMTicketsPrint)
+        TicketDriverSignature::SaveDriverSignature(FDMTicketsPrint->DMTruck, TicketTruckRow(*this), FDMTicketsPrint->QueryImageDriverSignature,
+                                                   serialNumber, tableName, signatureJpeg);
 }
 
 void TFrameTicket::SaveSnapshots(int serialNumber, int operation, const QString &tableName)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "Database/DMDatabase.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Media/DMEmailSettings.h"
@@ -32,6 +33,7 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/TicketSerialByUuid.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
@@ -148,7 +150,7 @@ QString TFrameTicket::writeMailPdf(int serialNumber, const QString &tableName, i
 bool TFrameTicket::EmailTicketAsPdf(int serialNumber, const QString &tableName)
 {
     ShowCashSaleDialog(tableName, serialNumber, false);
-    const int ticketNumber = GetTicketNumberBySerial(serialNumber, tableName);
+    const int ticketNumber = GetTicketNumberBySerial(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, serialNumber);
     locateTicketTable(TicketNumberList, tableName);
     firstRow(TicketPrinterList);
     QStringList paths;

@@ -74,7 +74,7 @@ int TFrameTicket::SaveInboundTicket()
     try {
         LastTableName = TicketTableName();
         TicketSave::StampScratchPad(*this, true);
-        row = TicketInsert::Begin(*FDMTicketsPrint, LastTableName, FieldTare->dataSet());
+        row = TicketInsert::Begin(FDMTicketsPrint->QueryTicketInsert, LastTableName, FieldTare->dataSet());
         const auto column = [row](const char *name) { return row->fieldByName(QLatin1String(name)); };
         column("serial_number")->clear();
         column("ticket_number")->clear();

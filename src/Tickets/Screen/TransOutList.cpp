@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include "Database/Log/DMLog.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Media/DMRZVFolderMonitor.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/GridTableView.h"
@@ -65,4 +68,43 @@ TransOutList BuildTransOutList(QWidget *screen, const QString &folder, Ui::Layou
     view->setGridMode(true);
     grid->RestoreLayout();
     return list;
+}
+
+namespace {
+
+QList<int> tickedRows(const TFrameQGrid *grid)
+{
+    return grid ? grid->cxGridFrameQGridDBTableView1->selectedRecordIndexes() : QList<int>();
+}
+
+} // namespace
+
+bool RefusedForSeveralTransactions(const TFrameQGrid *grid)
+{
+    if (tickedRows(grid).size() < 2)
+        return false;
+    Ui::MessageDlg(QStringLiteral("Please select only one RZV6000 transaction."), Ui::MsgDlgType::Error, Ui::mbOK);
+    return true;
+}
+
+Data::Dataset *StandOnTickedTransaction(TDMRZVFolderMonitor *monitor, const TFrameQGrid *grid)
+{
+    const QList<int> ticked = tickedRows(grid);
+    Data::Dataset *transactions = monitor ? monitor->QueryTransOut : nullptr;
+    if (!transactions || !transactions->isActive() || ticked.size() != 1 || ticked.first() >= transactions->recordCount())
+        return nullptr;
+    transactions->setRecNo(ticked.first() + 1);
+    return transactions;
+}
+
+void DeleteUsedTransaction(TDMRZVFolderMonitor *monitor, const TFrameQGrid *grid)
+{
+    // The row ticked is the one the ticket used, wherever the list's cursor went meanwhile.
+    Data::Dataset *transactions = StandOnTickedTransaction(monitor, grid);
+    if (!transactions || transactions->isEmpty())
+        return;
+    Ui::DBNavigator *navigator = grid->cxGridFrameQGridDBTableView1->navigator();
+    navigator->setConfirmDelete(false);
+    const auto askAgain = qScopeGuard([navigator] { navigator->setConfirmDelete(GridConfirmDeleteSetting()); });
+    transactions->deleteRecord();
 }

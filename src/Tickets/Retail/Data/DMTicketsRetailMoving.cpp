@@ -130,7 +130,7 @@ void TDMTicketsRetail::MoveTicketsToTable(const QList<TTicketRef> &tickets, cons
             const QVariant identifier = uuid->value();
             to.post();
             newSerials.insert(from.fieldByName(QStringLiteral("serial_number"))->asInteger(),
-                              ReadTicketSerialByUuid(connection, destination, identifier));
+                              ReadSerialNumberByUuid(connection, destination, identifier));
         }
         to.close();
         if (!copies) {

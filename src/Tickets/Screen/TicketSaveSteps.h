@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QIODevice;
+class TFrameSigCapture;
+class TTicketTransaction;
+
+// The steps of storing a finished ticket that every weighing screen takes alike: the driver's
+// signature asked for before anything is written, the rows stored with the ticket inside its
+// transaction, and the words for a save that failed.
+namespace TicketSave {
+
+// The rows a stored ticket takes with it, written by the screen that stored it.
+class CompanionRows {
+public:
+    virtual ~CompanionRows() = default;
+    virtual void SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg) = 0;
+    virtual void SaveSnapshots(int serialNumber, const QString &tableName) = 0;
+    virtual void SaveContainers(int serialNumber, const QString &tableName) = 0;
+};
+
+// The driver's signature (when one was drawn), the camera snapshots and the containers, in this
+// order. `step` follows what is being written, for the report of a failure.
+void SaveCompanionRows(CompanionRows &rows, TFrameSigCapture *signature, int serialNumber, const QString &tableName,
+                       QString *step = nullptr);
+
+// The words of each step after the ticket row is stored, as the failure report names them.
+inline const QString StepSignature = QStringLiteral("storing the driver's signature");
+inline const QString StepSnapshots = QStringLiteral("storing the camera snapshots");
+inline const QString StepContainers = QStringLiteral("storing the containers");
+inline const QString StepAfterSaving = QStringLiteral("the work after saving");
+
+// Ends the transaction of a save that failed, and says whether the ticket is stored: a ticket
+// with a signature or camera snapshots to go with it is stored with them or not at all, so its
+// row goes too; one without keeps the row that was written (it is printed rather than weighed
+// again).
+bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature, bool withSnapshots);
+
+// Tells a failed save and returns the serial number the screen goes on with. Before the row was
+// stored: the error's own message (for a weighing named, such as "weigh-in", that a lost
+// connection refused: that weighing of the truck), and -1. Stored but not found again: that it
+// was saved in the table, and -1. After: that the ticket was saved with its serial number and
+// which step failed, so that it is printed and not weighed again; the serial number.
+int ReportFailure(const std::exception &error, bool stored, int serialNumber, const QString &tableName, const QString &truck = {},
+                  const QString &weighing = {}, const QString &failedStep = StepAfterSaving);
+
+// The weights the driver signs for: "Scale Weight: ", the weight, two blanks, the second caption
+// ("Tare: " or "Inbound: ") and weight, "  Net: " and the net, two blanks and the ticket unit's
+// description; against an allowed weight (not 0) "  Over: " or "  Under: " and the over/under
+// text follow.
+QString SignatureSummary(int weight, const QString &secondCaption, int second, int net, int allowedWeight, int overUnder,
+                         const QString &overUnderText);
+
+// The driver's signature when the save needs one: null when no pad can be drawn here or
+// `required` (asked only when there is one) says none is needed. `cancelled` tells that one was
+// needed and the driver did not sign; the alert "Signature capture cancelled" is shown and the
+// save stops.
+std::unique_ptr<TFrameSigCapture> CaptureDriverSignature(const std::function<bool()> &required, const QString &summary, bool &cancelled);
+
+} // namespace TicketSave
