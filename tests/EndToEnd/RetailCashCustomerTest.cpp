@@ -50,6 +50,10 @@ protected:
                                 "FROM vndrel30_contract WHERE contract_id = 'O300'"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('T300', 'Walk-in pickup')"));
         addTheTicketPrinter(QStringLiteral("Counter"));
+        // The office gives the sale table the retail invoice layout (a new table names the
+        // standard one, which prices no sale line).
+        siteExec(QStringLiteral("UPDATE vndrel30_ticket_number SET invoice_path = '', invoice_file_name = 'Invoice-Retail-2026.fr3' "
+                                "WHERE table_name = 'shipment_ticket'"));
         // The counter's receipt roll: a printer of its own with an 80 mm layout.
         ASSERT_TRUE(cups.addQueue(receiptQueue, true)) << cups.error().toStdString();
         const QString layout = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/Receipt-80mm.fr3"));
@@ -235,6 +239,27 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     ASSERT_EQ(billed.size(), 3) << "a header and the sale's two lines";
     expectTheBilledLine(billed, QStringLiteral("TOPSOIL"), topsoil, 5000);
     expectTheBilledLine(billed, QStringLiteral("MULCH"), mulch, 5000);
+
+    // The retail invoice the office sends: each line at its amount, the taxes by name, the sums.
+    const QString invoice = writeTheInvoicePdf(5000);
+    ASSERT_TRUE(QFileInfo::exists(invoice)) << invoice.toStdString();
+    keepBesideTheScreenshots(invoice, QStringLiteral("invoice.pdf"));
+    const QString printed = pdfText(invoice);
+    const QString onTheInvoice[] = {
+        QStringLiteral("Invoice No.: 5000"),
+        QStringLiteral("Counter Cash Sales"),
+        QStringLiteral("TOPSOIL Screened topsoil %1").arg(topsoil.quantity.fixed(2)),
+        topsoil.subTotal.fixed(2),
+        QStringLiteral("MULCH Cedar mulch %1").arg(mulch.quantity.fixed(2)),
+        mulch.subTotal.fixed(2),
+        QStringLiteral("Sub-total ") + subTotal.fixed(2),
+        QStringLiteral("Goods and Services Tax TOPSOIL ") + topsoil.tax.fixed(2),
+        QStringLiteral("Goods and Services Tax MULCH ") + mulch.tax.fixed(2),
+        QStringLiteral("Tax Total ") + tax.fixed(2),
+        QStringLiteral("Invoice Total ") + (subTotal + tax).fixed(2),
+    };
+    for (const QString &figure : onTheInvoice)
+        EXPECT_TRUE(printed.contains(figure)) << figure.toStdString() << " is not on the invoice:\n" << printed.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailCashCustomer, testing::Values(RetailEngine::SQLite, RetailEngine::PostgreSQL), RetailEngineName);

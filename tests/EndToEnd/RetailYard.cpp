@@ -232,7 +232,34 @@ void RetailYard::putTheCameraWindowAside(QPoint aside)
         QTest::qWaitFor(isAside, 5000);
         settle();
     }
+    // A window manager too busy to follow any drag is asked to move the window instead.
+    if (!isAside()) {
+        const QList<XDisplay::Window> shown = computer->display().windows(QStringLiteral("^Cameras"));
+        if (!shown.isEmpty())
+            computer->display().move(shown.first().id, aside);
+        QTest::qWaitFor(isAside, 10000);
+        settle();
+    }
     ASSERT_TRUE(isAside()) << "the camera window stays where it was";
+}
+
+QString RetailYard::writeTheInvoicePdf(int number)
+{
+    openTile(QStringLiteral("dxTileControl1ItemInvoices"));
+    if (testing::Test::HasFatalFailure())
+        return QString();
+    const QString grid = QStringLiteral("cxGridFrameQGrid");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen().clickCell(grid, mainWindow(), QStringLiteral("Invoice"), QString::number(number)); }, 30000))
+        << "invoice " << number << " is not listed; " << fails();
+    shot(QStringLiteral("invoice-editor"));
+    EXPECT_TRUE(screen().click(Look::named(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemPDFExport"), mainWindow()))) << fails();
+    // One invoice is one file; a retail site's go into the user's documents, which the box names.
+    const QString documents = TDMFolderUtils().GetDocumentsFolder();
+    const std::optional<QString> written = screen().answerBox(QStringLiteral("^Information$"), QStringLiteral("OK"), 60000);
+    EXPECT_TRUE(written && written->contains(QStringLiteral("PDF files were created in the following folder"))) << fails();
+    EXPECT_TRUE(written && written->contains(QDir::toNativeSeparators(documents))) << (written ? written->toStdString() : std::string());
+    backHome();
+    return QDir(documents).filePath(QStringLiteral("Invoice %1.pdf").arg(number));
 }
 
 void RetailYard::openTile(const QString &tileName)
@@ -336,8 +363,8 @@ void RetailYard::showTheTenderAndTheChange()
     screen().click(customize.first());
     const QString form = QStringLiteral("^Customize$");
     ASSERT_TRUE(screen().waitForWindow(form, 20000)) << fails();
-    // The form lists every item of the layout, the offered ones unticked; the operator finds
-    // each by typing its caption into the list and ticks it with the space bar.
+    // The form lists every item of the layout, the offered ones unticked; the operator scrolls
+    // to each (the offered ones come last), clicks it and ticks it with the space bar.
     const QString tree = QStringLiteral("LayoutCustomizationForm");
     std::optional<ShownThing> top;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (top = screen().probe().cellAt(tree, form, 0, 0)).has_value(); }, 10000)) << "the form lists nothing";
@@ -346,12 +373,17 @@ void RetailYard::showTheTenderAndTheChange()
         const auto found = [&] { return (node = screen().probe().cell(tree, form, QString(), item)).has_value(); };
         ASSERT_TRUE(QTest::qWaitFor(found, 10000)) << "the customisation offers no \"" << item.toStdString() << "\"";
         if (node->ticked != 1) {
-            screen().click(*top);
-            // A moment apart from the click, as a hand moves to the keys: the list searches what is typed.
-            QTest::qWait(700);
-            // The first word only: a space would tick the item the search stands on.
-            screen().x().type(item.section(QLatin1Char(' '), 0, 0));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return found() && node->checked; }, 10000)) << "typing does not find \"" << item.toStdString() << "\"";
+            if (!node->inView) {
+                screen().click(*top);
+                ASSERT_TRUE(screen().keyIn(form, QStringLiteral("End"))) << fails();
+                for (int page = 0; page < 20 && !(found() && node->inView); ++page) {
+                    if (!QTest::qWaitFor([&] { return found() && node->inView; }, 2000))
+                        ASSERT_TRUE(screen().keyIn(form, QStringLiteral("Prior"))) << fails();
+                }
+                ASSERT_TRUE(found() && node->inView) << "\"" << item.toStdString() << "\" does not scroll into the list";
+            }
+            screen().click(*node);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return found() && node->checked; }, 10000)) << "\"" << item.toStdString() << "\" is not chosen";
             ASSERT_TRUE(screen().keyIn(form, QStringLiteral("space"))) << fails();
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return found() && node->ticked == 1; }, 10000)) << "\"" << item.toStdString() << "\" is not ticked";

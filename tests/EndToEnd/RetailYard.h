@@ -96,6 +96,9 @@ protected:
     // The sales posted through the Post Tickets wizard of the home screen, the import file
     // written into the folder; back home after it.
     PostingOutcome postTheSales(const PostingRun &run, const QString &importFolder);
+    // The posted invoice written as a PDF file from the Invoices tile's editor, as the office
+    // sends it; the file's path, back home after it.
+    QString writeTheInvoicePdf(int number);
 
     // The site's database, on a connection of the test's own.
     QSqlDatabase site();

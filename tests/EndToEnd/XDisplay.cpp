@@ -144,6 +144,13 @@ void XDisplay::activate(qulonglong window) const
     run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
 }
 
+void XDisplay::move(qulonglong window, const QPoint &topLeft) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(window), QString::number(topLeft.x()),
+                                    QString::number(topLeft.y())},
+        10000);
+}
+
 bool XDisplay::screenshot(const QString &path) const
 {
     QFile::remove(path);

@@ -40,6 +40,8 @@ public:
     void key(const QString &keys, qulonglong window = 0) const;
     // Asks the window manager to make the window active, as a click on its frame would.
     void activate(qulonglong window) const;
+    // Asks the window manager to move the window's top left corner to the point.
+    void move(qulonglong window, const QPoint &topLeft) const;
     // A picture of the whole screen; true when the file was written.
     bool screenshot(const QString &path) const;
 
