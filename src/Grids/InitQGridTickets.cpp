@@ -173,8 +173,17 @@ bool InitQGridTicketAgri(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
     Data::Dataset *dataset = view->dataSet();
     rules.add(QStringLiteral("ticket_date"), [dataset](Ui::GridColumn *column) {
         column->caption = QStringLiteral("Time");
-        if (Data::Field *field = dataset ? dataset->findField(column->fieldName) : nullptr)
-            field->setDisplayFormat(shortTimeDisplayFormat());
+        const QString name = column->fieldName;
+        const auto showTime = [dataset, name] {
+            if (Data::Field *field = dataset->findField(name))
+                field->setDisplayFormat(shortTimeDisplayFormat());
+        };
+        if (!dataset)
+            return;
+        showTime();
+        // The list makes its fields anew each time it opens (another day, another table). The
+        // view drops what it connected to the list when it binds again, so the list keeps this.
+        QObject::connect(dataset, &Data::Dataset::afterOpen, dataset, showTime);
     });
     rules.add(QStringLiteral("ticket_unit"), footerSummary(Ui::GridSummaryKind::Count, "0", true));
     rules.add(QStringLiteral("net_3"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00", true));

@@ -13,6 +13,7 @@
 #include "CupsScheduler.h"
 #include "FirstStart.h"
 #include "IndicatorProcess.h"
+#include "Media/SmtpSinkMail.h"
 #include "OfficeComputer.h"
 #include "SiteSetup.h"
 #include "Platform/Data/Connection.h"
@@ -110,7 +111,57 @@ protected:
         ASSERT_TRUE(cups.addQueue(QStringLiteral("Grain_Printer"), true)) << cups.error().toStdString();
         AgriScreenOnTheProgram::SetUp();
     }
+    // The site's default ticket table, read once: the program writes its settings file again
+    // while it runs, and a read in that moment finds no table.
+    QString defaultTable()
+    {
+        if (m_defaultTable.isEmpty())
+            QTest::qWaitFor([this] { return !(m_defaultTable = TWeighOutSettings().DefaultTicketTable).isEmpty(); }, 15000);
+        return m_defaultTable;
+    }
+    // One ticket of today in the default table of the site's file, with the number given.
+    void storeTheDaysTicket(Data::Connection &site, int ticketNumber)
+    {
+        const QString table = defaultTable();
+        ASSERT_FALSE(table.isEmpty());
+        site.execSQL(QStringLiteral("INSERT INTO \"%1\" (ml_uuid, ticket_number, truck_id, tare, net, gross, ticket_date, ticket_date_date) "
+                                    "VALUES ('b2', :n, 'T7', 14000, 22500, 36500, :d, :dd)")
+                         .arg(table),
+                     {ticketNumber, QDateTime::currentDateTime(), QDate::currentDate().toString(Qt::ISODate)});
+    }
+    // The one printer row of this computer for the default table: it prints, or mails its PDFs
+    // from a folder of its own.
+    void setTheTicketPrinter(Data::Connection &site, bool mailsPdf)
+    {
+        const QString table = defaultTable();
+        ASSERT_FALSE(table.isEmpty());
+        site.execSQL(QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"));
+        ASSERT_TRUE(WriteSmallTicketLayout(home.filePath(QStringLiteral("grain.fr3"))));
+        site.execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, enabled, "
+                                    "pdf_email, pdf_folder, num_of_pages, report_path, report_file_name) "
+                                    "VALUES (:t, '%', 'Grain_Printer', 'Office', :e, :m, :f, 1, :p, 'grain.fr3')"),
+                     {table, mailsPdf ? 0 : 1, mailsPdf ? 1 : 0, home.filePath(QStringLiteral("pdf")), home.path()});
+    }
+    // The daily totals as the ticket list (the group list's last entry), the day confirmed so
+    // that the list is read again, until the stored ticket shows.
+    void showTheDaysTicketList()
+    {
+        ProbedScreen &screen = computer->screen();
+        const QString main = MainWindowTitle();
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxComboBoxDailyTotalsGroupByName"), main))) << screen.why().toStdString();
+        // The list's last item, chosen in its open list with the keys.
+        QTest::qWait(500);
+        screen.x().key(QStringLiteral("End"));
+        screen.x().key(QStringLiteral("Return"));
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxDateEditDailyTotalsFilterDate"), main))) << screen.why().toStdString();
+        screen.x().key(QStringLiteral("Tab"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.probe().cellAt(QStringLiteral("cxGridTotalsByDate"), main, 0, 0).has_value(); }, 15000))
+            << "the stored ticket is listed; " << screen.shownWindows().toStdString();
+    }
     CupsScheduler cups;
+
+private:
+    QString m_defaultTable;
 };
 
 TEST_P(AgriWeighingOnTheProgram, AWaitingLoadComesBackAndTheTicketListShowsTheDay)
@@ -120,22 +171,25 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadComesBackAndTheTicketListShowsTheDa
     const QString main = MainWindowTitle();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
+    const QString table = defaultTable();
     {
         // The screen has made its ticket table; another computer weighed a truck in and stored a ticket.
         std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
-        const QString table = TWeighOutSettings().DefaultTicketTable;
         ASSERT_FALSE(table.isEmpty());
         site->execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (ticket_table, truck_id, tare, trailer_2_tare, weight_in, time_in, ml_uuid) "
                                      "VALUES (:t, 'T1', 12000, 5000, 31000, :d, 'a1')"),
                       {table.toUpper(), QDateTime::currentDateTime()});
-        site->execSQL(QStringLiteral("INSERT INTO \"%1\" (ml_uuid, truck_id, tare, net, gross, ticket_date, ticket_date_date) "
-                                     "VALUES ('b2', 'T7', 14000, 22500, 36500, :d, :dd)").arg(table),
-                      {QDateTime::currentDateTime(), QDate::currentDate().toString(Qt::ISODate)});
-        site->execSQL(QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"));
-        ASSERT_TRUE(WriteSmallTicketLayout(home.filePath(QStringLiteral("grain.fr3"))));
-        site->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, enabled, "
-                                     "num_of_pages, report_path, report_file_name) VALUES (:t, '%', 'Grain_Printer', 'Office', 1, 1, :p, 'grain.fr3')"),
-                      {table, home.path()});
+        ASSERT_NO_FATAL_FAILURE(storeTheDaysTicket(*site, 0));
+        ASSERT_NO_FATAL_FAILURE(setTheTicketPrinter(*site, false));
+    }
+    // The three panels on the left fit the small screen: the weighed-in list's button is in view.
+    {
+        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("WeighedInGrid"), main), 15000)) << screen.why().toStdString();
+        shot(QStringLiteral("03-three-panels"));
+        const std::optional<ShownThing> weighOut = screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000);
+        ASSERT_TRUE(weighOut) << screen.why().toStdString();
+        EXPECT_LE(weighOut->rect.bottom(), GetParam().screen.height() - 1) << "Weigh Out below the screen's edge";
+        EXPECT_GE(weighOut->rect.height(), 20) << "Weigh Out cut off at the edge of what shows";
     }
     // The inspector makes room for the list when it is closed.
     const QList<ShownThing> closers = screen.probe().find(Look::showing(QStringLiteral("\u2715")).in(main));
@@ -152,22 +206,77 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadComesBackAndTheTicketListShowsTheDa
         },
         15000))
         << "the total tare of the waiting load";
-    shot(QStringLiteral("03-weighed-in-recalled"));
+    shot(QStringLiteral("04-weighed-in-recalled"));
 
-    // The daily totals as the ticket list.
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxComboBoxDailyTotalsGroupByName"), main))) << screen.why().toStdString();
-    // The list's last item, chosen in its open list with the keys.
+    // The stored ticket printed again by its serial number, from the Print button's menu.
+    int serial = 0;
+    QString entry;
+    {
+        std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
+        serial = site->execSQLScalar(QStringLiteral("SELECT serial_number FROM \"%1\" WHERE ml_uuid = 'b2'").arg(table)).toInt();
+        entry = site->execSQLScalar(QStringLiteral("SELECT description FROM vndrel30_ticket_number WHERE table_name = :t"), {table}).toString() +
+                QStringLiteral("...");
+    }
+    ASSERT_GT(serial, 0);
+    const std::optional<ShownThing> print = screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main));
+    ASSERT_TRUE(print) << screen.why().toStdString();
+    // The arrow at the button's right opens its menu.
+    screen.clickAt(*print, print->rect.width() - 6);
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("By Number")), 10000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(entry), 10000)) << entry.toStdString() << "; " << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitForWindow(QStringLiteral("Print Ticket by Number"), 15000)) << screen.shownWindows().toStdString();
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("TextEditSerialNumber"), QStringLiteral("Print Ticket by Number")),
+                                QString::number(serial), QStringLiteral("Return")))
+        << screen.why().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(QStringLiteral("Grain_Printer")) >= 1; }, 60000))
+        << "no job on the grain printer's queue; " << screen.shownWindows().toStdString();
+    shot(QStringLiteral("05-printed-by-number"));
+
+    ASSERT_NO_FATAL_FAILURE(showTheDaysTicketList());
     QTest::qWait(500);
-    screen.x().key(QStringLiteral("End"));
-    screen.x().key(QStringLiteral("Return"));
-    // The day of the list, confirmed, reads the tickets again (one came from another computer).
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxDateEditDailyTotalsFilterDate"), main))) << screen.why().toStdString();
-    screen.x().key(QStringLiteral("Tab"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.probe().cellAt(QStringLiteral("cxGridTotalsByDate"), main, 0, 0).has_value(); }, 15000))
-        << "the stored ticket is listed; " << screen.shownWindows().toStdString();
-    QTest::qWait(500);
-    shot(QStringLiteral("04-totals-ticket-list"));
+    shot(QStringLiteral("06-totals-ticket-list"));
 }
+
+// Mailing from the day's ticket list: its current ticket goes out as a PDF through the compose
+// dialog, to a mail server on loopback.
+class AgriMailOnTheProgram : public AgriWeighingOnTheProgram {
+protected:
+    void SetUp() override
+    {
+        AgriWeighingOnTheProgram::SetUp();
+        SendMailToSink(sink);
+    }
+    SmtpSink sink;
+};
+
+TEST_P(AgriMailOnTheProgram, TheTicketListMailsItsTicketThroughTheComposeDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    ProbedScreen &screen = computer->screen();
+    const QString main = MainWindowTitle();
+    const QString compose = QStringLiteral("Send Email");
+    // This computer's printer row mails the ticket's PDF.
+    ASSERT_NO_FATAL_FAILURE(setTheTicketPrinter(*OpenTheSiteFile(), true));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
+    // The screen has made its ticket table.
+    ASSERT_NO_FATAL_FAILURE(storeTheDaysTicket(*OpenTheSiteFile(), 4711));
+    ASSERT_NO_FATAL_FAILURE(showTheDaysTicketList());
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonDailyTotalsEmail"), main), 15000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitForWindow(compose, 30000)) << screen.shownWindows().toStdString() << screen.boxText("Information").toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxTextEditSubject"), compose), 10000)) << screen.why().toStdString();
+    QTest::qWait(500);
+    shot(QStringLiteral("05-compose-tickets"));
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxMRUEditTo"), compose), QStringLiteral("office@farm.example"))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonOK"), compose))) << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.messages().isEmpty(); }, 30000)) << screen.shownWindows().toStdString();
+    const QByteArray mail = sink.messages().front();
+    EXPECT_EQ(AttachedFileNames(mail), QStringList{QStringLiteral("4711.pdf")});
+    EXPECT_TRUE(mail.contains("Subject: Tickets"));
+    EXPECT_TRUE(mail.contains("office@farm.example"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, AgriMailOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}), AgriSiteName);
 
 INSTANTIATE_TEST_SUITE_P(Sites, AgriWeighingOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}), AgriSiteName);
 

@@ -9,9 +9,10 @@ namespace Ui {
 
 namespace {
 
-// The stream starts with a mark and a version, so that a file of another kind is refused.
+// The stream starts with a mark and a version, so that a file of another kind is refused. Version
+// 2 added the header and footer distances; a file of version 1 is read with none.
 constexpr quint32 StreamMark = 0x56475053; // "VGPS"
-constexpr quint16 StreamVersion = 1;
+constexpr quint16 StreamVersion = 2;
 
 } // namespace
 
@@ -23,7 +24,7 @@ void GridPrintLink::writeSettings(QIODevice *device) const
     out << StreamMark << StreamVersion << s.pageHeaderLeft << s.pageHeaderCenter << s.pageHeaderRight << s.pageFooterLeft
         << s.pageFooterCenter << s.pageFooterRight << s.reportTitle << s.pdfTitle << s.pdfDefaultFileName << qint32(s.orientation)
         << s.paperName << s.margins.left() << s.margins.top() << s.margins.right() << s.margins.bottom() << s.expandButtons
-        << s.filterBar << s.filterBarOnEveryPage << s.footersOnEveryPage;
+        << s.filterBar << s.filterBarOnEveryPage << s.footersOnEveryPage << s.headerDistance << s.footerDistance;
     if (out.status() != QDataStream::Ok)
         throw VdError(QStringLiteral("The print settings could not be written."));
 }
@@ -35,7 +36,7 @@ void GridPrintLink::readSettings(QIODevice *device)
     quint32 mark = 0;
     quint16 version = 0;
     in >> mark >> version;
-    if (mark != StreamMark || version != StreamVersion)
+    if (mark != StreamMark || version < 1 || version > StreamVersion)
         throw VdError(QStringLiteral("The print settings file is damaged or of another kind."));
     GridPrintSettings s;
     qint32 orientation = 0;
@@ -43,6 +44,8 @@ void GridPrintLink::readSettings(QIODevice *device)
     in >> s.pageHeaderLeft >> s.pageHeaderCenter >> s.pageHeaderRight >> s.pageFooterLeft >> s.pageFooterCenter >> s.pageFooterRight
         >> s.reportTitle >> s.pdfTitle >> s.pdfDefaultFileName >> orientation >> s.paperName >> left >> top >> right >> bottom
         >> s.expandButtons >> s.filterBar >> s.filterBarOnEveryPage >> s.footersOnEveryPage;
+    if (version >= 2)
+        in >> s.headerDistance >> s.footerDistance;
     if (in.status() != QDataStream::Ok)
         throw VdError(QStringLiteral("The print settings file is damaged or of another kind."));
     s.orientation = orientation == QPageLayout::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;

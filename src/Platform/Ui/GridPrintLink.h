@@ -32,6 +32,11 @@ struct GridPrintSettings {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QString paperName = QStringLiteral("A4");
     QMarginsF margins{12.7, 12.7, 12.7, 12.7}; // millimetres
+    // How far the page header's titles stand from the paper's top edge and the footer's from its
+    // bottom edge, in millimetres: they print in the margins, clear of the rows. 0 puts them
+    // inside the margins, at the top and bottom of the rows' room.
+    qreal headerDistance = 0;
+    qreal footerDistance = 0;
     bool expandButtons = true;
     bool filterBar = true;
     bool filterBarOnEveryPage = true;

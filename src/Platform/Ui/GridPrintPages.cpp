@@ -37,6 +37,37 @@ const GridTableView *tableViewOf(const Grid *grid)
     return nullptr;
 }
 
+// Where the page header's and footer's titles go, in the painter's coordinates (origin at the
+// top left of the room inside the margins), and where the rows must end.
+struct TitleBands {
+    QRect header;
+    QRect footer;
+    int rowsBottom = 0;
+};
+
+TitleBands titleBandsOf(const QPagedPaintDevice *device, const QRect &page, int height, qreal headerDistance, qreal footerDistance)
+{
+    TitleBands bands;
+    bands.header = QRect(0, 0, page.width(), height);
+    bands.footer = QRect(0, page.height() - height, page.width(), height);
+    // Without distances the titles take room inside the margins; with them they stand that far
+    // from the paper's edges, in the margins, and the rows keep the whole room between them.
+    const QPageLayout layout = device->pageLayout();
+    const int dpi = device->logicalDpiY();
+    const QMargins margins = layout.marginsPixels(dpi);
+    const auto pixels = [dpi](qreal millimetres) { return int(millimetres / 25.4 * dpi + 0.5); };
+    if (headerDistance > 0) {
+        bands.header.moveTop(pixels(headerDistance) - margins.top());
+        bands.header.setTop(std::max(bands.header.top(), -margins.top()));
+    }
+    if (footerDistance > 0)
+        bands.footer.moveBottom(page.height() + margins.bottom() - pixels(footerDistance));
+    // The rows start below the header and end above the footer, wherever those stand.
+    bands.header.setBottom(std::max(bands.header.bottom(), -1));
+    bands.rowsBottom = std::min(page.height(), bands.footer.top());
+    return bands;
+}
+
 } // namespace
 
 void GridPrintLink::print(QPagedPaintDevice *device) const
@@ -54,12 +85,12 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     const QFontMetrics metrics(font, device);
     const QRect page = painter.viewport();
     const int line = metrics.height() + 4;
-    const int headerHeight = 2 * line;
-    const int footerHeight = 2 * line;
+    const TitleBands bands = titleBandsOf(device, page, 2 * line, settings.headerDistance, settings.footerDistance);
+    const int headerHeight = bands.header.bottom() + 1;
     const int bodyTop = headerHeight + line; // the page header, then the column captions
     // A footer line of totals takes one row's place (on every page, or on the last).
     const bool totals = !table.footer.isEmpty();
-    const int rowsPerPage = std::max(1, (page.height() - bodyTop - footerHeight) / line - (totals ? 1 : 0));
+    const int rowsPerPage = std::max(1, (bands.rowsBottom - bodyTop) / line - (totals ? 1 : 0));
     const int pages = std::max<int>(1, int((table.rows.size() + rowsPerPage - 1) / rowsPerPage));
 
     // Columns share the whole page width in proportion to their widest text (so that a short table
@@ -84,7 +115,7 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
             device->newPage();
-        DrawPageTitles(painter, QRect(0, 0, page.width(), headerHeight), headerTitles, Qt::AlignTop, p + 1, pages);
+        DrawPageTitles(painter, bands.header, headerTitles, Qt::AlignTop, p + 1, pages);
         int x = 0;
         painter.setFont(bold);
         for (int c = 0; c < table.headers.size(); ++c) {
@@ -122,8 +153,7 @@ void GridPrintLink::print(QPagedPaintDevice *device) const
             }
             painter.setFont(font);
         }
-        const QRect footer(0, page.height() - footerHeight, page.width(), footerHeight);
-        DrawPageTitles(painter, footer, footerTitles, Qt::AlignBottom, p + 1, pages);
+        DrawPageTitles(painter, bands.footer, footerTitles, Qt::AlignBottom, p + 1, pages);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/DMScale.h"
 #include "Devices/Screens/FormTrafficSignal.h"
@@ -123,6 +125,7 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     initWeighing();
     initTotals();
     initPrinting();
+    initEmail();
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
 }
 
@@ -132,6 +135,8 @@ void TFrameTicketAgri::AfterConstruction()
     // The group keeps the state it was left in, unless trucks wait in it.
     if (AllowInOut && !dxLayoutGroupWeighedIn->isExpanded() && FDMWeighedIn && !FDMWeighedIn->QueryWeighedIn->isEmpty())
         dxLayoutGroupWeighedIn->setExpanded(true);
+    // A panel closed, folded or opened changes what the column needs.
+    connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, &TFrameTicketAgri::fitLeftColumnSoon);
     FrameResize();
 }
 
@@ -351,6 +356,42 @@ void TFrameTicketAgri::FrameResize()
         layout->setContentsMargins(FSideOffset, margins.top(), FSideOffset, margins.bottom());
     }
     alignOrderItemSpacer();
+    fitLeftColumnSoon();
+}
+
+namespace {
+// The least the inspector and the weighed-in list give up to on a short screen.
+constexpr int InspectorLeastHeight = 100;
+constexpr int WeighedInListLeastHeight = 150;
+} // namespace
+
+void TFrameTicketAgri::fitLeftColumnSoon()
+{
+    // After the layout has placed what changed.
+    QTimer::singleShot(0, this, &TFrameTicketAgri::fitLeftColumn);
+}
+
+void TFrameTicketAgri::fitLeftColumn()
+{
+    const QWidget *content = dxLayoutControlFrameLayout->widget();
+    const auto *left = dxLayoutControlFrameLayout->findChild<QWidget *>(dxLayoutGroupLeft->objectName());
+    if (!content || !left || !left->isVisible())
+        return;
+    const auto *inspectorPanel = dxLayoutControlFrameLayout->findChild<QWidget *>(dxLayoutGroupInspector->objectName());
+    const bool inspector = inspectorPanel && inspectorPanel->isVisible() && dxLayoutGroupInspector->isExpanded();
+    const bool list = WeighedInGrid && WeighedInGrid->isVisible();
+    // What the column needs against the height the screen shows it (what lies round the column
+    // in the content stays as it is).
+    const int room = dxLayoutControlFrameLayout->viewport()->height() - (content->height() - left->height());
+    const int spare = room - left->minimumSizeHint().height();
+    const int given = spare + (inspector ? dxLayoutGroupInspector->height() : 0) + (list ? WeighedInGrid->minimumHeight() : 0);
+    if (list) {
+        const int least = inspector ? InspectorLeastHeight : 0;
+        WeighedInGrid->setMinimumHeight(std::clamp(given - least, WeighedInListLeastHeight, WeighedInListHeight));
+    }
+    if (inspector)
+        dxLayoutGroupInspector->setHeight(
+            std::clamp(given - (list ? WeighedInGrid->minimumHeight() : 0), InspectorLeastHeight, InspectorHeight));
 }
 
 void TFrameTicketAgri::alignOrderItemSpacer()

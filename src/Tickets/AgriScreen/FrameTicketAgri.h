@@ -287,6 +287,8 @@ public slots:
     // Printing a stored ticket (FrameTicketAgriPrint.cpp).
     void ActionPrintLastTicketExecute();
     void ActionPrintTicketByNumberExecute();
+    // Mailing tickets and today's totals (FrameTicketAgriEmail.cpp).
+    void ActionEmailTodaysTotalsExecute();
     // Today's totals, split weighing, panels and zone (FrameTicketAgriTotals.cpp).
     void cxComboBox1PropertiesChange();
     void cxDateEditFilterDatePropertiesCloseUp();
@@ -326,8 +328,20 @@ public:
     QString TicketMailSubject(int ticketNumber) const;
     // The ticket's company (when asked), customer, order and truck addresses and contacts.
     void AddTicketRecipients(TDMSendMail &mail, const StoredTicketMail &ticket, bool withCompany);
-    // The tickets chosen in the ticket list (serial numbers as text, sorted when several).
+    // The tickets chosen in the ticket list (serial numbers as text, sorted when several) and
+    // the ticket number of each.
     void CollectSelectedTickets();
+    QHash<QString, int> SelectedTicketNumbers;
+    // The level of today's totals that lists the tickets.
+    static constexpr int TicketListLevel = 4;
+
+    // Writes the ticket's PDF copies afresh with the printer rows of its table that mail PDFs and
+    // opens the mail with them: the stored ticket's summary lines (withDetails) or its subject.
+    // Raises for a table name that is no ticket table's; returns true.
+    bool EmailTicketAsPdf(int serialNumber, const QString &tableName, bool withDetails);
+    // Writes one PDF per selected ticket of the ticket list, with the first printer row of the
+    // table the list shows, and opens one mail with them.
+    void EmailSelectedTickets();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -362,9 +376,19 @@ private:
     // Re-reads the weighed-in module's copy of a vehicle list after the list itself changed.
     void refreshWeighedInVehicles(int which);
     void alignOrderItemSpacer();
+    // The inspector and then the weighed-in list give up height (down to a few lines) while the
+    // panels on the left would not fit the screen's height, and take it back up to their own
+    // when there is room again.
+    static constexpr int InspectorHeight = 300;
+    static constexpr int WeighedInListHeight = 200;
+    void fitLeftColumn();
+    void fitLeftColumnSoon();
     void initWeighing();
     void initTotals();
     void initPrinting();
+    void initEmail();
+    QString writeMailCopy(const QString &tableName, int serialNumber, const QString &path, bool openAfterwards);
+    QString ticketListTable() const;
     void appendWeighedInRow(Data::Query *list);
     void locateRegister(const QString &tableName);
     void mailStoredTicket(int serialNumber, const QString &tableName, int ticketNumber, const QStringList &attachments,

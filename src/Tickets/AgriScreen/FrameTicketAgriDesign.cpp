@@ -339,6 +339,9 @@ void TFrameTicketAgri::createTotalsGrid()
     print.paperName = QStringLiteral("Letter");
     print.orientation = QPageLayout::Landscape;
     print.margins = QMarginsF(12.7, 12.7, 12.7, 12.7);
+    print.headerDistance = 2.54;
+    print.footerDistance = 5.08;
+    print.pageFooterRight = {QStringLiteral("[Page # of Pages #]")};
     print.filterBar = false;
     // The header's left title is the first level's caption.
     print.pageHeaderLeft = {QLatin1String(levels[0])};
@@ -361,7 +364,7 @@ void TFrameTicketAgri::createLeftSide()
     dxLayoutGroupInspector = column(dxLayoutGroupLeft, "dxLayoutGroupInspector", QStringLiteral("Inspector"));
     dxLayoutGroupInspector->setExpandButton(true);
     dxLayoutGroupInspector->setAlignVert(Ui::LayoutGroup::AlignVert::Fixed);
-    dxLayoutGroupInspector->setHeight(300);
+    dxLayoutGroupInspector->setHeight(InspectorHeight);
     dxLayoutItemVerticalGrid = bare(dxLayoutGroupInspector, "dxLayoutItemVerticalGrid", LabelRecordInspectors);
 
     dxLayoutSplitterTodaysTotals = dxLayoutGroupLeft->addSplitter(QStringLiteral("dxLayoutSplitterTodaysTotals"));

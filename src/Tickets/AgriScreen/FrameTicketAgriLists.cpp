@@ -121,7 +121,7 @@ void TFrameTicketAgri::buildWeighedInList()
     cxLabelFFrameQGridWeighedIn->hide();
     WeighedInGrid = new TFrameQGrid(this, settingsName);
     WeighedInGrid->setObjectName(QStringLiteral("WeighedInGrid"));
-    WeighedInGrid->setMinimumHeight(200);
+    WeighedInGrid->setMinimumHeight(WeighedInListHeight);
     WeighedInGrid->setMinimumWidth(320);
     WeighedInGrid->SetSettingsFolder(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(settingsName));
     WeighedInGrid->SetLayoutFileName(settingsName + QStringLiteral("_grid.ini"));

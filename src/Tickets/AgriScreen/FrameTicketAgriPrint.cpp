@@ -176,6 +176,12 @@ bool TFrameTicketAgri::PrintStoredTicket(int serialNumber, const QString &tableN
     locateRegister(tableName);
     TDMReportCustomTicketAgri *report = FDMTicketsAgriPrint->DMReportCustomTicketAgri;
     Data::Dataset *rows = TicketPrinterList;
+    // The rows as they are now: a printer set up since the screen opened, here or on another
+    // computer, prints too (and one taken away no longer does).
+    if (rows && rows->isActive()) {
+        rows->close();
+        rows->open();
+    }
     const bool previewAsked = FWeighOutSettings->PreviewTickets.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     if (rows && rows->isActive()) {
         rows->first();

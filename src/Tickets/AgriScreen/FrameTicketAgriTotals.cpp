@@ -32,7 +32,6 @@ struct Grouping {
     int printImage;
 };
 const Grouping Groupings[] = {{1, 3}, {0, 3}, {2, 3}, {3, 3}, {5, 3}, {6, 3}, {4, 32}};
-constexpr int TicketListLevel = 4;
 
 const QString DateClause =
     QStringLiteral("WHERE { fn CONVERT(\"t1\".\"ticket_date_date\", DATE) } = { fn CONVERT(:ticket_date, DATE) }");
@@ -98,18 +97,27 @@ void TFrameTicketAgri::cxDateEditFilterDatePropertiesCloseUp()
 void TFrameTicketAgri::CollectSelectedTickets()
 {
     SelectedTickets.clear();
+    SelectedTicketNumbers.clear();
     Ui::GridTableView *view = cxGridTotalsByDateDBTableView[TicketListLevel];
     Data::Dataset *tickets = FDMTicketsAgriPrint->DataSourceTicket->dataSet();
     const Data::Field *serial = tickets && tickets->isActive() ? tickets->findField(QStringLiteral("serial_number")) : nullptr;
     if (!serial)
         return;
+    const Data::Field *number = tickets->findField(QStringLiteral("ticket_number"));
+    const auto add = [&](const QString &serialText, const QVariant &ticketNumber) {
+        SelectedTickets << serialText;
+        SelectedTicketNumbers.insert(serialText, ticketNumber.toInt());
+    };
     const QList<int> selected = view->selectedRecordIndexes();
     if (selected.size() < 2) {
-        SelectedTickets << (tickets->isEmpty() ? QString() : serial->asString());
+        if (tickets->isEmpty())
+            add(QString(), 0);
+        else
+            add(serial->asString(), number ? number->value() : QVariant());
         return;
     }
     for (int record : selected)
-        SelectedTickets << tickets->valueAt(record, serial).toString();
+        add(tickets->valueAt(record, serial).toString(), number ? tickets->valueAt(record, number) : QVariant());
     SelectedTickets.sort();
 }
 

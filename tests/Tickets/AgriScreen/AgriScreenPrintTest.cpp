@@ -235,6 +235,20 @@ TEST_P(AgriScreenPrint, ACopyThatCannotBeWrittenStopsTheMailAndNamesTheFile)
     EXPECT_TRUE(sink.messages().isEmpty()) << "no mail names a file it does not carry";
 }
 
+TEST_P(AgriScreenPrint, APrinterSetUpWhileTheScreenIsOpenPrintsAndOneTakenAwayNoLonger)
+{
+    const int serial = storeTicket();
+    makeScreen();
+    // The office (or another computer) sets the grain printer up while the screen is open.
+    addPrinter({.enabled = 1});
+    ASSERT_NO_FATAL_FAILURE(printByNumber(serial));
+    EXPECT_TRUE(jobsSettleAt(1)) << jobs() << " jobs";
+
+    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+    ASSERT_NO_FATAL_FAILURE(printByNumber(serial));
+    EXPECT_TRUE(jobsSettleAt(1)) << "a printer taken away prints no more; " << jobs() << " jobs";
+}
+
 TEST_P(AgriScreenPrint, AnUnknownSerialIsTicketZeroAndABadTableNameIsRefused)
 {
     addPrinter({.enabled = 0});

@@ -6,13 +6,22 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
+#include "support/WaitFor.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
@@ -27,6 +36,33 @@
 #include "Tickets/Screen/FrameTicket.h"
 
 namespace {
+
+// A word of a PDF's first page with its box in points from the page's top left, as pdftotext
+// reads it.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+std::vector<PdfWord> FirstPageWords(const QString &pdf, QSizeF *pageSize)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    reader.waitForFinished(60000);
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+    static const QRegularExpression pageTag(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    if (const QRegularExpressionMatch page = pageTag.match(html); page.hasMatch())
+        *pageSize = QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble());
+    static const QRegularExpression wordTag(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    for (auto it = wordTag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
 
 class AgriScreenTotals : public AgriScreenFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
@@ -111,6 +147,80 @@ TEST_P(AgriScreenTotals, APickedDayReloadsTheListAndTheTotalsForThatDayOnly)
     ASSERT_EQ(byMaterial->recordCount(), 1) << "the totals follow the list";
 }
 
+TEST_P(AgriScreenTotals, TheTicketListNamesItsColumnsInWordsAlsoAfterAnotherDay)
+{
+    storeTicket(QDate::currentDate(), "WHEAT");
+    makeScreen();
+    screen->cxComboBoxDailyTotalsGroupByName->setCurrentText("Ticket List");
+    Ui::GridTableView *view = screen->cxGridTotalsByDateDBTableView[4];
+    const auto captionOf = [view](const char *field) {
+        for (const Ui::GridColumn *column : view->columns())
+            if (column->fieldName == QLatin1String(field))
+                return column->shownCaption();
+        return QStringLiteral("(no column)");
+    };
+    // The day picked again reads the list anew: the captions stay.
+    for (const QDate &day : {QDate::currentDate(), QDate::currentDate().addDays(-1)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        screen->cxDateEditDailyTotalsFilterDate->setDate(day);
+        emit screen->cxDateEditDailyTotalsFilterDate->editingFinished();
+        EXPECT_EQ(captionOf("serial_number"), "Serial Number");
+        EXPECT_EQ(captionOf("ticket_number"), "Ticket Number");
+        EXPECT_EQ(captionOf("ticket_date"), "Time");
+        if (day == QDate::currentDate()) {
+            const Ui::GridColumn *time = nullptr;
+            for (const Ui::GridColumn *column : view->columns())
+                if (column->fieldName == QLatin1String("ticket_date"))
+                    time = column;
+            ASSERT_NE(time, nullptr);
+            EXPECT_EQ(view->displayText(0, time), QLocale().toString(QTime(10, 0), QLocale::ShortFormat)) << "the time of day only";
+        }
+        EXPECT_EQ(captionOf("moisture"), "Moisture %");
+        for (const Ui::GridColumn *column : view->columns())
+            if (column->visible)
+                EXPECT_FALSE(column->shownCaption().contains(QLatin1Char('_'))) << "a raw column name: " << column->shownCaption().toStdString();
+    }
+}
+
+TEST_P(AgriScreenTotals, TheTotalsPrintStandsItsHeaderAndFooterTheirDistanceFromThePaperEdges)
+{
+    storeTicket(QDate::currentDate(), "WHEAT");
+    makeScreen();
+    screen->cxComboBoxDailyTotalsGroupByName->setCurrentText("Material");
+    QTemporaryDir out;
+    const QString pdf = out.filePath("totals.pdf");
+    screen->dxComponentPrinter1Link1->exportToPdf(pdf);
+    // Kept beside the screenshots, to be looked at.
+    if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty())
+        QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("agri-totals-print-%1.pdf").arg(GetParam() == TicketEngine::SQLite ? "sqlite" : "pg")));
+    QSizeF page;
+    const std::vector<PdfWord> words = FirstPageWords(pdf, &page);
+    ASSERT_FALSE(words.empty()) << "nothing read back from " << pdf.toStdString();
+    EXPECT_NEAR(page.width(), 792, 1) << "landscape Letter";
+    EXPECT_NEAR(page.height(), 612, 1);
+    const auto first = [&words](const QString &text) {
+        for (const PdfWord &word : words)
+            if (word.text == text)
+                return word.box;
+        return QRectF();
+    };
+    const double mm = 72 / 25.4;
+    // The level's caption heads the page 2.54 mm below the paper's top edge, in the margin.
+    const QRectF header = first("Daily");
+    ASSERT_FALSE(header.isNull());
+    EXPECT_NEAR(header.top(), 2.54 * mm, 2.0);
+    // The page number ends 5.08 mm above the paper's bottom edge.
+    const QRectF footer = first("Page");
+    ASSERT_FALSE(footer.isNull());
+    EXPECT_NEAR(page.height() - footer.bottom(), 5.08 * mm, 2.0);
+    // The rows keep to the 12.7 mm margins.
+    const QRectF row = first("WHEAT");
+    ASSERT_FALSE(row.isNull());
+    EXPECT_GE(row.top(), 12.7 * mm);
+    EXPECT_LE(row.bottom(), page.height() - 12.7 * mm);
+    EXPECT_GE(row.left(), 12.7 * mm - 0.5);
+}
+
 TEST_P(AgriScreenTotals, PrintPreviewsTheChosenTicketsOrTheTotalsGrid)
 {
     const QDate today = QDate::currentDate();
@@ -178,6 +288,33 @@ TEST_P(AgriScreenTotals, GetWeightPanelsAndTheZoneDoOnlyWhatTheirStateAllows)
     pad->append();
     screen->cxDBLookupComboBoxZoneIDPropertiesChange();
     EXPECT_NE(pad->fieldByName("zone")->asString(), "ZONE 9") << "not focused: nothing";
+}
+
+TEST_P(AgriScreenTotals, TheThreePanelsFitAShortScreenAndTheInspectorTakesItsHeightBackOnATallOne)
+{
+    changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+    makeScreen();
+    Ui::LayoutControl *layout = screen->dxLayoutControlFrameLayout;
+    // Weigh Out lies wholly inside what the layout shows, nothing scrolled.
+    const auto weighOutInView = [&] {
+        const QWidget *button = screen->cxButtonWeighOut;
+        if (!button->isVisible())
+            return false;
+        const QRect shown(button->mapTo(layout->viewport(), QPoint(0, 0)), button->size());
+        return layout->viewport()->rect().contains(shown) && layout->verticalScrollBar()->value() == 0;
+    };
+    // The room a 1366 x 768 screen leaves the screen below the main window's title and above its
+    // status bar.
+    screen->resize(1366, 640);
+    screen->show();
+    ASSERT_TRUE(WaitFor([&] { return screen->dxLayoutGroupWeighedIn->isVisible() && weighOutInView(); }, 20000))
+        << "inspector " << screen->dxLayoutGroupInspector->height() << " px";
+    EXPECT_LT(screen->dxLayoutGroupInspector->height(), 300) << "the inspector gave up room";
+
+    screen->resize(1366, 1000);
+    EXPECT_TRUE(WaitFor([&] { return screen->dxLayoutGroupInspector->height() == 300; }, 20000))
+        << "inspector " << screen->dxLayoutGroupInspector->height() << " px on a tall screen";
+    EXPECT_TRUE(weighOutInView());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenTotals, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
