@@ -1,6 +1,7 @@
 #include "Devices/ScaleStringParser.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -81,6 +82,29 @@ qsizetype cutStart(const QString &text, const QString &startString, qsizetype en
     return first < endAt ? first : -1;
 }
 
+// Where the cut string begins and where the end marker stands (each -1 when not found). The
+// common frame, a control character before and one after, is cut in one pass that notes the
+// last start marker before the first end marker.
+std::pair<qsizetype, qsizetype> cutBounds(const QString &text, const QString &startString, const QString &endString)
+{
+    if (startString.size() == 1 && endString.size() == 1 && startString.front().unicode() < 32) {
+        const char16_t start = startString.front().unicode();
+        const char16_t end = endString.front().unicode();
+        const char16_t *const begin = QStringView(text).utf16();
+        const char16_t *const stop = begin + text.size();
+        const char16_t *last = nullptr;
+        for (const char16_t *c = begin; c < stop; ++c) {
+            if (*c == end)
+                return {last ? last - begin : -1, c - begin};
+            if (*c == start)
+                last = c;
+        }
+        return {-1, -1};
+    }
+    const qsizetype q = indexIn(text, endString);
+    return {q < 0 ? -1 : cutStart(text, startString, q), q};
+}
+
 // A status byte's bits (the indicator packs gross/net, sign, motion and units into one
 // character): "@3&08" is set when any of the bits 08 (hexadecimal) of the third character of
 // the cut string is set, "@3!01" when the bits 01 are all clear. The start marker's first
@@ -91,10 +115,17 @@ struct BitMarker {
     bool set = true;
 };
 
+// Whether the marker may be a bit marker at all; a plain marker (the common "G", "lb") is told
+// apart at a glance rather than parsed at every frame.
+inline bool mayBeBitMarker(const QString &marker)
+{
+    return marker.size() >= 4 && marker.front() == QLatin1Char('@');
+}
+
 BitMarker bitMarkerOf(const QString &marker)
 {
     // "@", a position of 1 to 3 digits, "&" or "!", one or two hexadecimal digits.
-    if (marker.size() < 4 || marker.at(0) != QLatin1Char('@'))
+    if (!mayBeBitMarker(marker))
         return {};
     qsizetype i = 1;
     int position = 0;
@@ -115,7 +146,7 @@ bool found(const QString &marker, int position, QStringView cut)
 {
     if (marker.isEmpty())
         return false;
-    if (const BitMarker bits = bitMarkerOf(marker); bits.index >= 0) {
+    if (const BitMarker bits = mayBeBitMarker(marker) ? bitMarkerOf(marker) : BitMarker{}; bits.index >= 0) {
         if (bits.index >= cut.size())
             return false;
         const int value = cut.at(bits.index).unicode() & bits.mask;
@@ -126,7 +157,10 @@ bool found(const QString &marker, int position, QStringView cut)
     return indexIn(cut, marker) >= 0;
 }
 
-qint32 statusBits(const ScaleParseSettings &s, QStringView cut)
+// Whether the units marker stands in the cut string, when the weight's search already found out.
+enum class UnitsSeen { Unknown, Yes, No };
+
+qint32 statusBits(const ScaleParseSettings &s, QStringView cut, UnitsSeen units)
 {
     qint32 bits = 0;
     if (s.statusGross.isEmpty() || found(s.statusGross, s.grossPosition, cut))
@@ -135,7 +169,8 @@ qint32 statusBits(const ScaleParseSettings &s, QStringView cut)
         bits |= ScaleStatusMotion;
     if (found(s.statusNegative, s.negativePosition, cut))
         bits |= ScaleStatusNegative;
-    if (s.statusUnits.isEmpty() || found(s.statusUnits, s.unitsPosition, cut))
+    const bool unitsFound = units == UnitsSeen::Unknown ? found(s.statusUnits, s.unitsPosition, cut) : units == UnitsSeen::Yes;
+    if (s.statusUnits.isEmpty() || unitsFound)
         bits |= ScaleStatusUnits;
     return bits;
 }
@@ -162,30 +197,53 @@ QStringView wholeNumber(QStringView run)
 
 qsizetype lastDigitBefore(QStringView field, qsizetype end)
 {
-    for (qsizetype k = end - 1; k >= 0; --k)
-        if (isDigit(field.at(k)))
-            return k;
+    const char16_t *const begin = field.utf16();
+    for (const char16_t *c = begin + end - 1; c >= begin; --c)
+        if (*c >= u'0' && *c <= u'9')
+            return c - begin;
     return -1;
 }
 
 // The last digit of the weight. Where the units follow the weight, the weight is the number
 // before the first units marker that has one before it, so numbers after it (a tare, a scale
 // number, a time) are not taken for the weight; otherwise it is the last number of the field.
-qsizetype lastDigitOfWeight(QStringView field, const ScaleParseSettings &s)
+// `seen` learns whether the units marker stands in the field, where the search found out.
+qsizetype lastDigitOfWeight(QStringView field, const ScaleParseSettings &s, UnitsSeen &seen)
 {
     const QString &units = s.statusUnits;
-    if (!units.isEmpty() && bitMarkerOf(units).index < 0) {
+    if (!units.isEmpty() && (!mayBeBitMarker(units) || bitMarkerOf(units).index < 0)) {
         if (s.unitsPosition >= 1) {
-            if (standsAt(field, s.unitsPosition - 1, units))
+            const bool stands = standsAt(field, s.unitsPosition - 1, units);
+            seen = stands ? UnitsSeen::Yes : UnitsSeen::No;
+            if (stands)
                 if (const qsizetype k = lastDigitBefore(field, s.unitsPosition - 1); k >= 0)
                     return k;
         } else {
-            for (qsizetype at = indexIn(field, units); at >= 0; at = indexIn(field, units, at + 1))
+            qsizetype at = indexIn(field, units);
+            seen = at >= 0 ? UnitsSeen::Yes : UnitsSeen::No;
+            for (; at >= 0; at = indexIn(field, units, at + 1))
                 if (const qsizetype k = lastDigitBefore(field, at); k >= 0)
                     return k;
         }
     }
     return lastDigitBefore(field, field.size());
+}
+
+// A reading with a status and no weight: the caller's weight text is emptied.
+bool noWeight(QString &weightText)
+{
+    weightText.truncate(0);
+    return true;
+}
+
+// Written into the caller's string, whose room a reading of every 50 ms reuses, in one resize.
+void writeWeight(QString &weightText, bool negative, QStringView number)
+{
+    weightText.resize(number.size() + (negative ? 1 : 0));
+    char16_t *out = reinterpret_cast<char16_t *>(weightText.data());
+    if (negative)
+        *out++ = u'-';
+    std::copy(number.utf16(), number.utf16() + number.size(), out);
 }
 
 } // namespace
@@ -194,11 +252,8 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
 {
     if (settings.endString.isEmpty())
         return false;
-    const qsizetype q = indexIn(text, settings.endString);
-    if (q < 0)
-        return false;
-    const qsizetype p = cutStart(text, settings.startString, q);
-    if (p < 0)
+    const auto [p, q] = cutBounds(text, settings.startString, settings.endString);
+    if (q < 0 || p < 0)
         return false;
 
     // From the start marker to the first character of the end marker.
@@ -212,13 +267,18 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
         ? cut.mid(settings.startCondition - 1, settings.endCondition - settings.startCondition + 1)
         : cut;
 
-    weightText.truncate(0);
-    const qsizetype last = ranged ? lastDigitOfWeight(field, ScaleParseSettings{}) : lastDigitOfWeight(field, settings);
+    // In a position range the weight is all number; the units are looked for in the whole cut
+    // string, which only the search without a range has gone through.
+    static const ScaleParseSettings plainNumber;
+    UnitsSeen unitsSeen = UnitsSeen::Unknown;
+    UnitsSeen rangeUnits = UnitsSeen::Unknown;
+    const qsizetype last = ranged ? lastDigitOfWeight(field, plainNumber, rangeUnits) : lastDigitOfWeight(field, settings, unitsSeen);
     if (last < 0) {
+        weightText.truncate(0);
         status = 0;
         return true;
     }
-    const qint32 bits = statusBits(settings, cut);
+    const qint32 bits = statusBits(settings, cut, unitsSeen);
     status = bits;
 
     qsizetype k = last - 1;
@@ -227,16 +287,13 @@ bool ParseIndicatorString(const QString &text, const ScaleParseSettings &setting
     // A number that reaches back to the first character is the weight only where that
     // character is not the start marker's: in a position range, or from the start of the packet.
     if (k < 0 && !ranged && !settings.startString.isEmpty())
-        return true;
+        return noWeight(weightText);
     // The 340 of 12,340 is not the indicator's weight.
     if (k > 0 && field.at(k) == QLatin1Char(',') && isDigit(field.at(k - 1)))
-        return true;
+        return noWeight(weightText);
     const QStringView number = wholeNumber(field.mid(k + 1, last - k));
     if (number.isEmpty())
-        return true;
-    // Written into the caller's string, whose room a reading of every 50 ms reuses.
-    if (bits & ScaleStatusNegative)
-        weightText.append(QLatin1Char('-'));
-    weightText.append(number);
+        return noWeight(weightText);
+    writeWeight(weightText, bits & ScaleStatusNegative, number);
     return true;
 }

@@ -54,6 +54,10 @@ TEST(IndicatorStrings, WeightAndStatusOfAString)
                        {"\r\x02 12\n", false, "unchanged", previous}, // the end marker comes before the start marker
                        {"", false, "unchanged", previous},
                        {"\x02 lbGM\r", true, "", 0},
+                       {"\x02 77lbM\x02 12340lbG\r", true, "12340", 0x60}, // a broken frame before: the last start counts
+                       {"\x02 12340lbG\r\x02 55lbM\r", true, "12340", 0x60}, // the first end closes the frame
+                       {"\x02\r 12340lbG", true, "", 0},                   // an empty frame
+                       {"\x02", false, "unchanged", previous},
                    },
                    "example");
 }

@@ -1,6 +1,7 @@
 // A grain ticket composed on the built program: the operator types a truck whose stored tare was
 // keyed by hand (and its trailer, weighed), a customer, an order without items and a material
-// with containers; the ticket fills in and the truck's record shows beside it.
+// with containers; the ticket fills in and the truck's record shows beside it. On a two-pass
+// site the load is weighed in with its containers and comes back from the weighed-in list.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,12 +40,15 @@ protected:
         settings.WeighOutViewType = 2;
         settings.SetAllowTrailer1(true);
         settings.TareEditingEnabled = QStringLiteral("True");
+        settings.SetAllowInOut(twoPass());
         settings.Save();
         computer = std::make_unique<OfficeComputer>(QStringLiteral("grain"), home.path(), QSize(1366, 768));
         ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
     }
 
     void TearDown() override { computer.reset(); }
+    // A site that weighs its loads in and out.
+    virtual bool twoPass() const { return false; }
 
     void shot(const QString &name)
     {
@@ -80,6 +84,23 @@ protected:
             ASSERT_TRUE(site.exec(sql).isEmpty()) << sql.toStdString() << ": " << site.exec(sql).toStdString();
     }
 
+    // The first visit makes the master-data tables; the yard is written; the second visit lists
+    // it, and truck K7 is typed in (its stored tare comes with it).
+    void openTheYardAndTypeTheTruck()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+        ProbedScreen &screen = computer->screen();
+        const QString main = MainWindowTitle();
+        ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), main))) << screen.why().toStdString();
+        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+        ASSERT_NO_FATAL_FAILURE(writeTheYard());
+        ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
+        ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("K7"), QStringLiteral("Tab")))
+            << screen.why().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("cxDBTextEditTare") == QLatin1String("12000"); }, 15000)) << shown("cxDBTextEditTare").toStdString();
+    }
+
     QString shown(const char *name)
     {
         const QList<ShownThing> found = computer->screen().probe().find(Look::named(QLatin1String(name), MainWindowTitle()));
@@ -95,19 +116,9 @@ protected:
 
 TEST_P(AgriTicketComposing, TheTruckCustomerOrderAndMaterialTypedFillTheTicket)
 {
-    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    ASSERT_NO_FATAL_FAILURE(openTheYardAndTypeTheTruck());
     ProbedScreen &screen = computer->screen();
     const QString main = MainWindowTitle();
-    // The first visit makes the master-data tables; the yard is written; the second visit lists it.
-    ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
-    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), main))) << screen.why().toStdString();
-    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
-    ASSERT_NO_FATAL_FAILURE(writeTheYard());
-    ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
-
-    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("K7"), QStringLiteral("Tab")))
-        << screen.why().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("cxDBTextEditTare") == QLatin1String("12000"); }, 15000)) << shown("cxDBTextEditTare").toStdString();
     EXPECT_EQ(shown("cxDBLookupComboBoxTrailer1"), QStringLiteral("TR1"));
     EXPECT_EQ(shown("cxDBTextEditTrailer1Tare"), QStringLiteral("4800"));
     EXPECT_EQ(shown("LabelTareValue"), QStringLiteral("16800"));
@@ -131,6 +142,47 @@ TEST_P(AgriTicketComposing, TheTruckCustomerOrderAndMaterialTypedFillTheTicket)
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxDBVerticalGridTruck"), main), 15000)) << screen.why().toStdString();
     shot(QStringLiteral("01-filled-ticket-truck-inspector"));
 }
+
+// Two-pass weighing on the program's own buttons: the truck and a material with two containers
+// typed, Weigh In puts the load on the weighed-in list with its containers, and the list brings
+// it back into the ticket.
+class AgriWeighInOnTheProgram : public AgriTicketComposing {
+protected:
+    bool twoPass() const override { return true; }
+};
+
+TEST_P(AgriWeighInOnTheProgram, ATruckWeighedInWithTwoContainersComesBackFromTheList)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheYardAndTypeTheTruck());
+    ProbedScreen &screen = computer->screen();
+    const QString main = MainWindowTitle();
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxMaterialCode"), main), QStringLiteral("CORN"), QStringLiteral("Tab")))
+        << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("cxDBTextEditTrailer1Tare") == QLatin1String("110"); }, 15000))
+        << "the two containers as trailer 1; " << shown("cxDBTextEditTrailer1Tare").toStdString();
+    // The scale connects two seconds after the screen shows; the load is on it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LabelNetWtValue") == QLatin1String("29090"); }, 30000))
+        << "41200 on the scale less 12110 of tares; net " << shown("LabelNetWtValue").toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), main), 15000)) << screen.why().toStdString();
+    SiteDatabase site(scratch.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.scalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_weighed_in WHERE truck_id = 'K7'")).toInt() == 1; },
+                                30000))
+        << "no weighed-in row; " << screen.shownWindows().toStdString();
+    const QString containers = site.scalar(QStringLiteral("SELECT container_data FROM vndrel30_weighed_in WHERE truck_id = 'K7'")).toString();
+    EXPECT_TRUE(containers.contains(QStringLiteral("Tote")) && containers.contains(QStringLiteral("Bag"))) << containers.toStdString();
+    EXPECT_EQ(site.scalar(QStringLiteral("SELECT weight_in FROM vndrel30_weighed_in WHERE truck_id = 'K7'")).toInt(), 41200)
+        << "the scale's weight (this site deducts no tare at weigh-in)";
+    shot(QStringLiteral("02-weighed-in-list"));
+    // The list brings the load back: Weigh Out is offered and the ticket shows the truck again.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("WeighedInGrid"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000, true)) << screen.why().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("cxDBLookupComboBoxTruckID") == QLatin1String("K7"); }, 15000))
+        << shown("cxDBLookupComboBoxTruckID").toStdString();
+    shot(QStringLiteral("03-weighed-in-recalled"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, AgriWeighInOnTheProgram, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) { return std::string(info.param ? "PostgreSQL" : "SQLite"); });
 
 INSTANTIATE_TEST_SUITE_P(Sites, AgriTicketComposing, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool> &info) { return std::string(info.param ? "PostgreSQL" : "SQLite"); });

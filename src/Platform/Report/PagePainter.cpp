@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <optional>
 
 #include "Platform/Report/Barcode.h"
 #include "Platform/Report/TextTags.h"
@@ -162,13 +163,14 @@ void PagePainter::paintText(const PreparedItem &item)
         QRectF box = rect.adjusted(device(item.gapX), device(item.gapY), -device(item.gapX), -device(item.gapY));
         const int flags = textFlags(item);
         const bool rotated = item.rotation == 90 || item.rotation == 270;
-        QTextDocument document;
+        // Only a tagged text needs a document; a plain one is drawn as it stands.
+        std::optional<QTextDocument> document;
         if (item.htmlTags)
-            layOutTaggedText(document, item, box.width(), flags);
+            layOutTaggedText(document.emplace(), item, box.width(), flags);
         if (item.clipped) {
             // A turned text keeps the box and its allowance as its clip.
             const auto lines = rotated ? std::vector<TextLine>()
-                : item.htmlTags        ? taggedTextLines(document, taggedTextTop(document, box, flags))
+                : item.htmlTags        ? taggedTextLines(*document, taggedTextTop(*document, box, flags))
                                        : plainTextLines(box, flags, item.text);
             m_painter.setClipRect(textClip(item, rect, lines), Qt::IntersectClip);
         }
@@ -177,10 +179,10 @@ void PagePainter::paintText(const PreparedItem &item)
             m_painter.rotate(-item.rotation);
             box = QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width());
             if (item.htmlTags)
-                document.setTextWidth(box.width());
+                document->setTextWidth(box.width());
         }
         if (item.htmlTags)
-            paintTaggedText(document, item, box, flags);
+            paintTaggedText(*document, item, box, flags);
         else
             m_painter.drawText(box, flags, item.text);
         m_painter.restore();

@@ -52,6 +52,11 @@ const QStringList InvoiceTotalStatement = {
     QStringLiteral("FDMemTableInvoiceItem"), QStringLiteral("WHERE Other2 > 4"),
     QStringLiteral("GROUP BY Invoice, Description, Price, Other2"), QStringLiteral("ORDER BY Invoice, Other2")};
 
+// The invoice line columns the three statements read.
+const QStringList TotalsColumns = {QStringLiteral("Invoice"),  QStringLiteral("Item"),     QStringLiteral("Material ID"),
+                                   QStringLiteral("Description"), QStringLiteral("Quantity"), QStringLiteral("Price"),
+                                   QStringLiteral("Other2"),   QStringLiteral("Item Total")};
+
 const QString MaterialQuantity = QStringLiteral("Quantity");
 const QString DeliveryQuantity = QStringLiteral("Delivery Quantity");
 
@@ -125,9 +130,10 @@ void TDMReportCustomInvoice::buildLineItems()
 
 void TDMReportCustomInvoice::BuildTaxTotals()
 {
-    InvoiceReport::RunLocalSql(FDConnectionLocalSQL, FDMemTableInvoiceItem, MaterialTotalStatement, FDMemTableTaxByWeightMaterialTotal);
-    InvoiceReport::RunLocalSql(FDConnectionLocalSQL, FDMemTableInvoiceItem, ItemTotalStatement, FDMemTableTaxByWeightItemTotal);
-    InvoiceReport::RunLocalSql(FDConnectionLocalSQL, FDMemTableInvoiceItem, InvoiceTotalStatement, FDMemTableTaxByWeightInvoiceTotal);
+    InvoiceReport::RunLocalSql(FDConnectionLocalSQL, FDMemTableInvoiceItem, TotalsColumns,
+                               {{MaterialTotalStatement, FDMemTableTaxByWeightMaterialTotal},
+                                {ItemTotalStatement, FDMemTableTaxByWeightItemTotal},
+                                {InvoiceTotalStatement, FDMemTableTaxByWeightInvoiceTotal}});
 }
 
 void TDMReportCustomInvoice::FDQueryTicketAfterOpen(Data::Dataset *dataSet)

@@ -160,23 +160,32 @@ void ShowPreview(Report::ReportEngine *report)
 
 void RunLocalSql(Data::Connection *connection, Data::MemTable *table, const QStringList &statement, Data::MemTable *target)
 {
+    RunLocalSql(connection, table, {}, {{statement, target}});
+}
+
+void RunLocalSql(Data::Connection *connection, Data::MemTable *table, const QStringList &columns, const QList<LocalSqlRun> &runs)
+{
     connection->setDriverName(QStringLiteral("SQLite"));
     if (!connection->isConnected())
         connection->open();
+    // The engine copies the table at the first statement and, the table being unchanged, not
+    // again for the next ones.
     Data::LocalSql engine(connection);
-    engine.addDataSet(table);
+    engine.addDataSet(table, {}, columns);
     engine.setActive(true);
-    Data::Query query;
-    query.setConnection(connection);
-    query.setSql(statement.join(QLatin1Char('\n')));
-    query.open();
-    target->close();
-    target->copyDataSet(&query, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
-                                                            Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart |
-                                                            Data::MemTable::CopyAppend));
-    query.close();
-    if (!target->isActive())
-        target->open();
+    for (const LocalSqlRun &run : runs) {
+        Data::Query query;
+        query.setConnection(connection);
+        query.setSql(run.statement.join(QLatin1Char('\n')));
+        query.open();
+        run.target->close();
+        run.target->copyDataSet(&query, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
+                                                                    Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart |
+                                                                    Data::MemTable::CopyAppend));
+        query.close();
+        if (!run.target->isActive())
+            run.target->open();
+    }
 }
 
 Designer &InvoiceDesigner()

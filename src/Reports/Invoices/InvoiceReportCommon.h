@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -70,6 +71,15 @@ void ShowPreview(Report::ReportEngine *report);
 // SQLite connection, which is connected at the first run and stays so, and replaces the target's
 // structure and rows with the result.
 void RunLocalSql(Data::Connection *connection, Data::MemTable *table, const QStringList &statement, Data::MemTable *target);
+
+// One statement over the memory table and the table that takes its result.
+struct LocalSqlRun {
+    QStringList statement;
+    Data::MemTable *target = nullptr;
+};
+// Runs several statements over one copy of the memory table, which holds only the columns named
+// (every column when none are): the copy is made once for all of them.
+void RunLocalSql(Data::Connection *connection, Data::MemTable *table, const QStringList &columns, const QList<LocalSqlRun> &runs);
 
 // The layout designer of an invoice module: shows the format file over the invoice selected for
 // designing and answers the file the layout was saved under. Unset, the program's layout
