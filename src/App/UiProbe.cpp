@@ -128,7 +128,10 @@ QJsonObject describeWidget(const QWidget *widget)
     // a row it is stretched over: the place to click is that part.
     if (qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget))
         rect.setWidth(qMin(rect.width(), widget->sizeHint().width()));
-    return describe(widget, QStringLiteral("widget"), widgetText(widget), rect, widget->isEnabled(), checked);
+    QJsonObject item = describe(widget, QStringLiteral("widget"), widgetText(widget), rect, widget->isEnabled(), checked);
+    // Whether none of it is cut off by its parents' edges (a screen too big for its place).
+    item.insert(QStringLiteral("whole"), widget->visibleRegion().boundingRect() == widget->rect());
+    return item;
 }
 
 // The visible top-level windows whose title matches the pattern (every one without a pattern).

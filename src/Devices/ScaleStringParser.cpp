@@ -31,6 +31,9 @@ qsizetype indexIn(QStringView text, QStringView marker, qsizetype from = 0)
 {
     if (marker.size() > ShortMarker || marker.isEmpty())
         return text.indexOf(marker, from);
+    // A text shorter than the marker (an empty one has no characters at all) holds none.
+    if (text.size() < marker.size() || from > text.size() - marker.size())
+        return -1;
     const char16_t *begin = text.utf16();
     const char16_t *const end = begin + (text.size() - marker.size() + 1);
     const char16_t *m = marker.utf16();
@@ -197,10 +200,11 @@ QStringView wholeNumber(QStringView run)
 
 qsizetype lastDigitBefore(QStringView field, qsizetype end)
 {
-    const char16_t *const begin = field.utf16();
-    for (const char16_t *c = begin + end - 1; c >= begin; --c)
-        if (*c >= u'0' && *c <= u'9')
-            return c - begin;
+    // By index: a pointer walked back past the field's start (or from the null start of an empty
+    // field) is undefined.
+    for (qsizetype i = end - 1; i >= 0; --i)
+        if (field[i] >= u'0' && field[i] <= u'9')
+            return i;
     return -1;
 }
 

@@ -66,7 +66,7 @@ void RetailYard::SetUp()
     settings.WeighOutViewType = 5;
     settings.IPCameraCaptureEnabled = true;
     settings.Save();
-    computer = std::make_unique<OfficeComputer>(QStringLiteral("retail"), home.path(), QSize(1920, 1080));
+    computer = std::make_unique<OfficeComputer>(QStringLiteral("retail"), home.path(), QSize(1366, 768));
     ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
 }
 
@@ -195,7 +195,26 @@ void RetailYard::openTheRetailScreen()
 {
     ASSERT_TRUE(screen().click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), mainWindow()), 30000)) << fails();
     ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("cxButton4"), mainWindow()), 60000)) << fails();
+    ASSERT_NO_FATAL_FAILURE(theScreenFitsTheWindow());
     ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside());
+}
+
+// The whole screen within the main window beside its side bar: the controls at its right and
+// bottom edges are shown whole, none of them cut off by the screen's place or reached by
+// scrolling.
+void RetailYard::theScreenFitsTheWindow()
+{
+    for (const char *name : {"cxButtonScaleLockWeight", "dxGaugeControl1", "cxDateEdit1Ellipsis", "cxButtonUpdateTare2", "cxButtonViewImage",
+                             "FFrameQGridTicketInbound", "FFrameQGridTicketItem", "cxDBLabelItemUom"}) {
+        std::optional<ShownThing> control;
+        // The screen takes its place as it shows: a while is given for that.
+        const bool whole = QTest::qWaitFor([&] {
+            control = screen().waitFor(Look::named(QLatin1String(name), mainWindow()));
+            return control && control->whole && !control->rect.isEmpty();
+        }, 20000);
+        ASSERT_TRUE(control) << name << ": " << fails();
+        EXPECT_TRUE(whole) << name << " is cut off: " << control->rect.width() << "x" << control->rect.height() << " of it shows";
+    }
 }
 
 void RetailYard::putTheCameraWindowAside(QPoint aside)
@@ -209,6 +228,13 @@ void RetailYard::putTheCameraWindowAside(QPoint aside)
         return now && (now->topLeft() - aside).manhattanLength() < 40;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return where().has_value(); }, 30000)) << screen().shownWindows().toStdString();
+    // It opens where it stays (its remembered place, or the corner of the desktop the first
+    // time), not over the screen's customer and truck fields.
+    const std::optional<ShownThing> fields = screen().waitFor(Look::named(QStringLiteral("dxLayoutGroupTopRow"), mainWindow()));
+    ASSERT_TRUE(fields) << fails();
+    const std::optional<QRect> opened = where();
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->intersects(fields->rect)) << "the camera window opens at " << opened->x() << "," << opened->y();
     // The window takes its remembered place a moment after it shows; on a busy machine the
     // window manager may take a while to follow a drag, so the operator tries again.
     const auto settle = [&] {
@@ -399,7 +425,7 @@ void RetailYard::showTheTenderAndTheChange()
     ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("ChangeDue"), mainWindow()), 15000)) << fails();
     // The camera window stood over the place the tender takes: the operator moves it left, over
     // the empty part of the line grid.
-    ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside(QPoint(1150, 790)));
+    ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside(QPoint(640, 500)));
 }
 
 PostingOutcome RetailYard::postTheSales(const PostingRun &run, const QString &importFolder)

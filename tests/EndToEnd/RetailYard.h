@@ -67,7 +67,8 @@ protected:
     void openTile(const QString &tileName);
     // The camera window comes up at the top left, over the customer's fields: the operator
     // drags it to the empty corner of the line grid (or to another place on the screen).
-    void putTheCameraWindowAside(QPoint aside = QPoint(1630, 790));
+    void putTheCameraWindowAside(QPoint aside = QPoint(1076, 500));
+    void theScreenFitsTheWindow();
     // Whether the scale's display shows the weight, within a generous time.
     bool scaleShows(int pounds);
     // The indicator plays the weight and the screen shows it.

@@ -21,6 +21,7 @@ ShownThing ShownThing::from(const QJsonObject &item)
     thing.row = item.value(QStringLiteral("row")).toInt(-1);
     thing.column = item.value(QStringLiteral("column")).toInt(-1);
     thing.inView = item.value(QStringLiteral("inView")).toBool(true);
+    thing.whole = item.value(QStringLiteral("whole")).toBool(true);
     if (item.contains(QStringLiteral("ticked")))
         thing.ticked = item.value(QStringLiteral("ticked")).toBool() ? 1 : 0;
     return thing;

@@ -25,6 +25,7 @@ struct ShownThing {
     int row = -1;
     int column = -1;
     bool inView = true;
+    bool whole = true; // a widget: none of it cut off by its parents' edges
     int ticked = -1; // a check list's item: 1 ticked, 0 not; -1 no check box
 
     QPoint center() const { return rect.center(); }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScreen>
@@ -25,6 +26,10 @@ TFormIPCamera::TFormIPCamera(QWidget *owner)
         TDMFolderUtils folders;
         cxPropertiesStore1->setStorageName(QDir(folders.GetSettingsFolder()).filePath(objectName() + QStringLiteral("_settings.ini")));
     }
+    // Placed before it is first shown: a window the window manager places itself lands at the
+    // top left, over the screen it is opened beside.
+    if (!QFile::exists(cxPropertiesStore1->storageName()))
+        PlaceInCorner();
     cxPropertiesStore1->RestoreFrom();
     CameraFrame = new TFrameIPCamera(this);
     auto *layout = new QVBoxLayout(this);
@@ -35,6 +40,19 @@ TFormIPCamera::TFormIPCamera(QWidget *owner)
 TFormIPCamera::~TFormIPCamera()
 {
     cxPropertiesStore1->StoreToQuietly();
+}
+
+void TFormIPCamera::PlaceInCorner()
+{
+    const QScreen *monitor = QGuiApplication::primaryScreen();
+    if (!monitor)
+        return;
+    // The bottom right corner of the work area. The place is that of the frame, which is not
+    // known before the window shows: room for a title bar and borders is left.
+    const QRect work = monitor->availableGeometry();
+    const int border = 8;
+    const int title = 30;
+    move(qMax(work.left(), work.right() + 1 - width() - 2 * border), qMax(work.top(), work.bottom() + 1 - height() - title - border));
 }
 
 void TFormIPCamera::SetScaleName(const QString &name)

@@ -36,4 +36,6 @@ protected:
 
 private:
     void FormShow();
+    // Where the window opens before it has a remembered place.
+    void PlaceInCorner();
 };

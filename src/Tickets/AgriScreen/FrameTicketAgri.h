@@ -409,6 +409,12 @@ private:
     void emptyInspector();
     void recomputeTare(Data::Field *tare, QLineEdit *edit, Ui::LayoutItem *item, Data::DataSource *list, Data::Field *unit);
     void recomputeAllowed(bool carryOver);
+    // A truck id typed key by key is applied once it is complete: on Enter, on leaving the field
+    // or on a pick from its list, not at every key on the way.
+    bool truckBeingTyped() const;
+    void applyTypedTruck();
+    bool FTypedTruckPending = false;
+    bool FApplyingTypedTruck = false;
     void switchTicketTable(const QString &target, bool materialForm);
     void reopenPurchaseOrders(bool withContract);
     void closePurchaseOrders(bool setCustomer);

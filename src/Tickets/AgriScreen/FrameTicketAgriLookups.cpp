@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -89,6 +91,35 @@ private:
     TFrameTicketAgri *m_screen;
 };
 
+// A shortcut of the screen pressed in the truck field (Ctrl+P prints) acts on the truck typed
+// there: it is applied before the shortcut's action runs.
+class TypedTruckShortcuts : public QObject {
+public:
+    TypedTruckShortcuts(TFrameTicketAgri *screen, void (TFrameTicketAgri::*apply)()) : QObject(screen), m_screen(screen), m_apply(apply)
+    {
+        setObjectName(QStringLiteral("TypedTruckShortcuts"));
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction *action : m_screen->findChildren<QAction *>())
+            if (action->isEnabled() && action->shortcut() == pressed) {
+                (m_screen->*m_apply)();
+                break;
+            }
+        return false;
+    }
+
+private:
+    TFrameTicketAgri *m_screen;
+    void (TFrameTicketAgri::*m_apply)();
+};
+
 struct InspectorKind {
     const char *name;
     TInitVerticalGridProc setUp;
@@ -102,6 +133,9 @@ void TFrameTicketAgri::installLookupHandlers()
     auto *watcher = new LookupFocusWatcher(this);
     using F = TFrameTicketAgri;
     watcher->watch(cxDBLookupComboBoxTruckID, &F::cxDBLookupComboBoxTruckIDEnter, &F::cxDBLookupComboBoxTruckIDExit);
+    connect(cxDBLookupComboBoxTruckID->lineEdit(), &QLineEdit::editingFinished, this, &F::applyTypedTruck);
+    connect(cxDBLookupComboBoxTruckID, &QComboBox::activated, this, &F::applyTypedTruck);
+    cxDBLookupComboBoxTruckID->installEventFilter(new TypedTruckShortcuts(this, &F::applyTypedTruck));
     watcher->watch(cxDBTextEditTare, &F::cxDBLookupComboBoxTruckIDEnter);
     watcher->watch(cxDBLookupComboBoxTrailer1, &F::cxDBLookupComboBoxTrailer1Enter, &F::cxDBLookupComboBoxTrailer1Exit);
     watcher->watch(cxDBTextEditTrailer1Tare, &F::cxDBLookupComboBoxTrailer1Enter);
@@ -133,6 +167,9 @@ void TFrameTicketAgri::removeLookupHandlers()
 {
     // The screen's fields lose the focus as it goes: no handler of a screen half gone runs then.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    disconnect(cxDBLookupComboBoxTruckID->lineEdit(), nullptr, this, nullptr);
+    disconnect(cxDBLookupComboBoxTruckID, &QComboBox::activated, this, nullptr);
+    delete findChild<QObject *>(QStringLiteral("TypedTruckShortcuts"), Qt::FindDirectChildrenOnly);
     delete findChild<QObject *>(QStringLiteral("LookupFocusWatcher"), Qt::FindDirectChildrenOnly);
 }
 
@@ -189,6 +226,8 @@ void TFrameTicketAgri::cxDBLookupComboBoxTruckIDEnter()
 
 void TFrameTicketAgri::cxDBLookupComboBoxTruckIDExit()
 {
+    // The truck typed is applied before leaving it sets the carry-over flags.
+    applyTypedTruck();
     UseLastCustomer = UseLastContract = UseLastContractItem = UseLastZone = true;
 }
 

@@ -1,9 +1,12 @@
 // The ticket in progress on the agricultural screen: the reaction to each change of one of its
 // columns (tares and their marks, the allowed weight, what the truck carries over, the units and
 // the grading) and the cached fields that every reaction of the screen reads.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/MenuImages.h"
@@ -140,6 +143,12 @@ void TFrameTicketAgri::reactToColumn(Data::Field *field)
     } else if (is(FieldManualTare, name)) {
         showTareMark(dxLayoutItemTotalTare, IntegerOf(field) != 0 ? TareMarkManual : TareMarkStored);
     } else if (is(FieldTruckID, name)) {
+        // The keys on the way are no truck: "K" on the way to "K70" would clear the trailers.
+        if (truckBeingTyped()) {
+            FTypedTruckPending = true;
+            return;
+        }
+        FTypedTruckPending = false;
         ActionUpdateTruck->trigger();
         recomputeAllowed(true);
     } else if (is(FieldTrailer1, name)) {
@@ -194,6 +203,23 @@ void TFrameTicketAgri::reactToColumn(Data::Field *field)
                                      dxLayoutItemShrinkage2, dxLayoutItemDryingCost2})
             item->setVisible(!quantity);
     }
+}
+
+bool TFrameTicketAgri::truckBeingTyped() const
+{
+    // The field holds what the focused editor shows: the operator's keys (or the completion of
+    // them) are being written through, and the id may not be complete yet.
+    const QLineEdit *line = cxDBLookupComboBoxTruckID->lineEdit();
+    return !FApplyingTypedTruck && line && line->hasFocus() && FieldTruckID && FieldTruckID->asString() == line->text();
+}
+
+void TFrameTicketAgri::applyTypedTruck()
+{
+    // Opening the drop-down is no end of typing: the pick that follows is.
+    if (!FTypedTruckPending || !FieldTruckID || cxDBLookupComboBoxTruckID->view()->isVisible())
+        return;
+    const QScopedValueRollback applying(FApplyingTypedTruck, true);
+    DataSourceTicketScratchPadDataChange(nullptr, FieldTruckID);
 }
 
 void TFrameTicketAgri::recomputeTare(Data::Field *tare, QLineEdit *edit, Ui::LayoutItem *item, Data::DataSource *list, Data::Field *unit)

@@ -129,10 +129,13 @@ Ui::LayoutGroup *plainGroup(Ui::LayoutGroup *parent, const char *name, const QSt
     return group;
 }
 
+// A row of items side by side. Like every "New Group" it draws no border: the frames of rows
+// within groups within the top row cost the screen its fit on a 1366 x 768 monitor.
 Ui::LayoutGroup *row(Ui::LayoutGroup *parent, const char *name)
 {
     Ui::LayoutGroup *group = plainGroup(parent, name, QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
     group->setCaptionVisible(false);
+    group->setShowBorder(false);
     return group;
 }
 
@@ -659,6 +662,11 @@ void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *root)
     for (auto [name, button] : {std::pair{"dxLayoutItemUpdateItemGross", cxButtonUpdateItemGross2}, {"dxLayoutItemUpdateItemTare", cxButtonUpdateItemTare2},
                                 {"dxLayoutItemCaptureItemImage", cxButtonCaptureItemImage}, {"dxLayoutItemViewImage", cxButtonViewImage}})
         bar->addItem(QLatin1String(name), QString(), button)->setCaptionVisible(false);
+    // The navigator and the buttons share the row with an empty end, where a tool window such
+    // as the cameras' may sit on a narrow monitor.
+    auto *space = named(new QWidget(this), "dxLayoutEmptySpaceItemBar");
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addItem(QStringLiteral("dxLayoutItemItemBarSpace"), QString(), space)->setCaptionVisible(false);
     Ui::LayoutGroup *pricing = row(dxLayoutGroupTicketItems, "dxLayoutGroupItemPricing");
     pricing->addItem(QStringLiteral("dxLayoutItemItemRate"), QStringLiteral("Rate:"), cxDBTextEditItemRate);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscount"), QStringLiteral("Discount (%):"), cxDBTextEditItemDiscount);
@@ -678,6 +686,8 @@ void TFrameTicketRetail::layoutAvailableItems(Ui::LayoutGroup *root)
 {
     Ui::LayoutGroup *available = plainGroup(root, "dxLayoutGroupAvailable", QStringLiteral("New Group"));
     available->setCaptionVisible(false);
+    // No frame of its own, so that a group of items none of which shows takes no room.
+    available->setHidden(true);
     const auto hidden = [available](const char *name, const char *caption, QWidget *control) {
         Ui::LayoutItem *item = available->addItem(QLatin1String(name), QLatin1String(caption), control);
         item->setVisible(false);

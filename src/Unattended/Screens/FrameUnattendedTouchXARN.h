@@ -81,23 +81,17 @@ public:
     // Appends one line: the date and time, then the text (which starts with ": ").
     void AddProcessLog(const QString &text);
 
-    // Components.
+    // Components. The status area's signal, activity indicator, module lamp, gauge and Zero
+    // button and the keyboard group with its keyboard are the kiosk base's members; this kiosk
+    // builds them its own way (its two detector lamps, no card reader, a keyboard always on).
     Ui::LayoutControl *dxLayoutControl1;
-    Ui::LayoutGroup *dxLayoutGroupTop;
-    Ui::LayoutGroup *dxLayoutGroupKeyboard;
     Ui::LayoutItem *dxLayoutItemProcessLog;
     Ui::LayoutItem *dxLayoutItemLED1;
     Ui::LayoutItem *dxLayoutItemLED2;
     Ui::WizardControl *dxWizardControl1;
-    Ui::ImageSlider *dxImageSliderTrafficSignal;
-    Ui::ActivityIndicator *dxActivityIndicator1;
     Ui::Led *JvLED1;
     Ui::Led *JvLED2;
-    Ui::Led *JvLEDSeaMAXStatus;
-    Ui::GaugeControl *dxGaugeControl1;
-    Ui::GaugeScale *dxGaugeControl1DigitalScale1;
     QPushButton *cxButtonZeroScale;
-    QPushButton *cxButtonZeroScale2;
     QPushButton *cxButtonTare;
     QPushButton *cxButtonWeighOut;
     QWidget *cxGroupBoxOperation;
@@ -108,7 +102,6 @@ public:
     QList<QLabel *> FPreviewLabels;
     QPlainTextEdit *cxMemoProcessLog;
     QLabel *cxLabelProcessState;
-    Ui::TouchKeyboard *TouchKeyboard1;
     QMenu *PopupMenu1;
     QList<Ui::Grid *> FGrids;
     QList<Ui::GridLayoutView *> FLayoutViews;
@@ -153,7 +146,7 @@ public slots:
     void ActionSignalStopExecute();
     void ActionSignalEnterExecute();
     void ActionProcessLogVisibleExecute();
-    void dxLayoutGroupKeyboardExpanded();
+    void dxLayoutGroupKeyboardExpanded() override;
     void dxLayoutGroupKeyboardCollapsed();
     void FindPanelVisibilityChanged(bool visible);
     void FrameResize();

@@ -114,8 +114,7 @@ protected:
     // The operator's hands: a click into the field, the keys one by one, Tab out.
     void type(QComboBox *combo, const QString &text) { Typing::TypeInto(screen.get(), combo, text); }
     void type(QLineEdit *edit, const QString &text) { Typing::TypeInto(screen.get(), edit, text); }
-    // Chosen as a mouse user does: the drop-down opened, the row clicked, Tab out. (Typed, the
-    // first keys are a truck of their own until the rest follow.)
+    // Chosen as a mouse user does: the drop-down opened, the row clicked, Tab out.
     void pick(QComboBox *combo, const QString &value, bool tabOut = true)
     {
         Typing::FocusOn(screen.get(), combo);

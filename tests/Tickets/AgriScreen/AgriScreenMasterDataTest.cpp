@@ -72,6 +72,65 @@ TEST_P(AgriScreenMasterData, ATruckWithATrailerReplacesTheOperatorsOneWithoutKee
     EXPECT_FALSE(screen->AllowOverloads);
 }
 
+// How the operator ends a truck id typed key by key: the keys on the way ("W", unlisted, would
+// clear the trailers) are no truck; the id is applied once, when it is complete.
+struct TruckTypingEnd {
+    const char *name;
+    const char *keys;
+    void (*end)(QComboBox *truck);
+    const char *applied;
+};
+
+const TruckTypingEnd truckTypingEnds[] = {
+    {"Tab", "W5", [](QComboBox *) { Typing::Tab(); }, "W5"},
+    {"Return", "W5", [](QComboBox *truck) { QTest::keyClick(truck, Qt::Key_Return); }, "W5"},
+    {"an unlisted id, Tab", "X12", [](QComboBox *) { Typing::Tab(); }, "X12"},
+    // A shortcut of the screen acts on the truck typed (the Debug switch: no other effect).
+    {"a shortcut", "W5", [](QComboBox *truck) { QTest::keyClick(truck, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier); }, "W5"},
+};
+
+TEST_P(AgriScreenMasterData, ATruckTypedKeyByKeyIsAppliedOnceItIsComplete)
+{
+    for (const TruckTypingEnd &ending : truckTypingEnds) {
+        SCOPED_TRACE(ending.name);
+        erase(screen->cxDBLookupComboBoxTruckID, true);
+        type(screen->cxDBLookupComboBoxTrailer1, QStringLiteral("TR2"));
+        ASSERT_EQ(text(screen->FieldTrailer1), QStringLiteral("TR2"));
+        QStringList applied;
+        const QMetaObject::Connection watch = QObject::connect(screen->ActionUpdateTruck, &QAction::triggered, screen.get(),
+                                                               [&] { applied << text(screen->FieldTruckID); });
+        Typing::FocusOn(screen.get(), screen->cxDBLookupComboBoxTruckID);
+        screen->cxDBLookupComboBoxTruckID->lineEdit()->selectAll();
+        QTest::keyClicks(screen->cxDBLookupComboBoxTruckID, QLatin1String(ending.keys), Qt::NoModifier, 20);
+        QApplication::processEvents();
+        EXPECT_TRUE(applied.isEmpty()) << "applied while typing: " << applied.join(u',').toStdString();
+        ending.end(screen->cxDBLookupComboBoxTruckID);
+        QApplication::processEvents();
+        QObject::disconnect(watch);
+        EXPECT_EQ(applied, QStringList{QLatin1String(ending.applied)});
+        EXPECT_EQ(text(screen->FieldTruckID), QLatin1String(ending.applied));
+        if (QLatin1String(ending.applied) == QLatin1String("W5")) {
+            EXPECT_EQ(text(screen->FieldTrailer1), QStringLiteral("TR2")) << "W5 has no trailer of its own";
+            EXPECT_EQ(text(screen->FieldTare), QStringLiteral("11000"));
+            EXPECT_EQ(screen->AllowedWeight, 26000);
+        } else {
+            EXPECT_EQ(text(screen->FieldTrailer1), QString()) << "an unlisted truck has no trailers";
+        }
+    }
+}
+
+TEST_P(AgriScreenMasterData, ATruckPickedAfterTheFirstKeysIsAppliedOnce)
+{
+    type(screen->cxDBLookupComboBoxTrailer1, QStringLiteral("TR2"));
+    QStringList applied;
+    QObject::connect(screen->ActionUpdateTruck, &QAction::triggered, screen.get(), [&] { applied << text(screen->FieldTruckID); });
+    Typing::FocusOn(screen.get(), screen->cxDBLookupComboBoxTruckID);
+    QTest::keyClicks(screen->cxDBLookupComboBoxTruckID, "J", Qt::NoModifier, 20);
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxTruckID, QStringLiteral("W5")));
+    EXPECT_EQ(applied, QStringList{QStringLiteral("W5")});
+    EXPECT_EQ(text(screen->FieldTrailer1), QStringLiteral("TR2"));
+}
+
 TEST_P(AgriScreenMasterData, TheTruckCarriesItsLastCustomerOrderItemAndZoneOver)
 {
     type(screen->cxDBLookupComboBoxTruckID, QStringLiteral("K7"));
