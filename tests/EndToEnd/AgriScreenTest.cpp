@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -235,6 +236,76 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadComesBackAndTheTicketListShowsTheDa
     ASSERT_NO_FATAL_FAILURE(showTheDaysTicketList());
     QTest::qWait(500);
     shot(QStringLiteral("06-totals-ticket-list"));
+}
+
+TEST_P(AgriWeighingOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignatureAndPrinted)
+{
+    {
+        TWeighOutSettings settings;
+        settings.SetSignatureCaptureEnabled(true);
+        settings.Save();
+    }
+    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    ProbedScreen &screen = computer->screen();
+    const QString main = MainWindowTitle();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
+    const auto netShows = [&](const QString &text) {
+        return QTest::qWaitFor(
+            [&] {
+                const QList<ShownThing> net = screen.probe().find(Look::named(QStringLiteral("LabelNetWtValue"), main));
+                return !net.isEmpty() && net.first().text == text;
+            },
+            30000);
+    };
+    ASSERT_TRUE(netShows(QStringLiteral("32500"))) << "the scale is read";
+    const QString table = TWeighOutSettings().DefaultTicketTable;
+    {
+        // Another computer weighed the truck in; the ticket prints on the office printer.
+        std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
+        site->execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (ticket_table, truck_id, customer_id, tare, weight_in, time_in, ml_uuid) "
+                                     "VALUES (:t, 'T1', 'C1', 12000, 31000, :d, 'a1')"),
+                      {table, QDateTime::currentDateTime()});
+        site->execSQL(QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"));
+        ASSERT_TRUE(WriteSmallTicketLayout(home.filePath(QStringLiteral("grain.fr3"))));
+        site->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, enabled, "
+                                     "num_of_pages, report_path, report_file_name) VALUES (:t, '%', 'Grain_Printer', 'Office', 1, 1, :p, 'grain.fr3')"),
+                      {table, home.path()});
+    }
+    const QList<ShownThing> closers = screen.probe().find(Look::showing(QStringLiteral("\u2715")).in(main));
+    ASSERT_FALSE(closers.isEmpty()) << screen.shownWindows().toStdString();
+    screen.click(*std::min_element(closers.begin(), closers.end(), [](const ShownThing &a, const ShownThing &b) { return a.rect.y() < b.rect.y(); }));
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("WeighedInGrid"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonWeighOut"), main), 15000, true)) << screen.why().toStdString();
+    ASSERT_TRUE(netShows(QStringLiteral("20500"))) << "the waiting load's tare is on the ticket";
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighOut"), main))) << screen.why().toStdString();
+
+    // No truck of the list keeps a signature: the driver signs for the weights.
+    const std::optional<ShownThing> canvas = screen.waitForStill(Look::named(QStringLiteral("SignatureCanvas")), 30000);
+    ASSERT_TRUE(canvas.has_value()) << screen.shownWindows().toStdString();
+    const std::optional<ShownThing> reason = screen.waitFor(Look::named(QStringLiteral("SignatureReason")), 5000);
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_TRUE(reason->text.simplified().startsWith(QStringLiteral("Scale Weight: 32500 Tare: 31000 Net: 1500 "))) << reason->text.toStdString();
+    const QRect area = canvas->rect;
+    screen.x().drag(area.center() - QPoint(area.width() / 4, 0), area.center() + QPoint(area.width() / 4, area.height() / 6));
+    QTest::qWait(300);
+    shot(QStringLiteral("07-weigh-out-signature"));
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("OK")).in(reason->window), 10000)) << screen.why().toStdString();
+
+    // The stored ticket prints; the load has left the list.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(QStringLiteral("Grain_Printer")) >= 1; }, 60000)) << screen.shownWindows().toStdString();
+    QTest::qWait(1000);
+    shot(QStringLiteral("08-weighed-out"));
+    QFile::remove(QDir(shots).filePath(QStringLiteral("agri-weighed-out-ticket.pdf")));
+    QFile::copy(cups.outputFile(QStringLiteral("Grain_Printer")), QDir(shots).filePath(QStringLiteral("agri-weighed-out-ticket.pdf")));
+    std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
+    const QString ticket = QStringLiteral(" FROM \"%1\" WHERE truck_id = 'T1'").arg(table);
+    EXPECT_EQ(site->execSQLScalar(QStringLiteral("SELECT gross") + ticket).toInt(), 32500);
+    EXPECT_EQ(site->execSQLScalar(QStringLiteral("SELECT tare") + ticket).toInt(), 31000);
+    const int serial = site->execSQLScalar(QStringLiteral("SELECT serial_number") + ticket).toInt();
+    EXPECT_GT(serial, 0);
+    EXPECT_EQ(site->execSQLScalar(QStringLiteral("SELECT serial_number FROM vndrel30_weighed_in WHERE ml_uuid = 'a1'")).toInt(), serial);
+    EXPECT_EQ(site->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM \"%1_image_driver_signature\"").arg(table)).toInt(), 1);
 }
 
 // Mailing from the day's ticket list: its current ticket goes out as a PDF through the compose

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,7 @@ class TDMSendMail;
 class TDMTicketsAgriPrint;
 class TDMWeighedIn;
 class TFrameQGrid;
+class TFrameSigCapture;
 class TWeighOutSettings;
 
 namespace Data {
@@ -284,6 +286,8 @@ public slots:
     void ActionTareInExecute();
     void ActionWeighInExecute();
     void _DataSourceWeighedInDataChange(Data::Field *field);
+    // Weighing out the weighed-in list's current load (FrameTicketAgriWeighOut.cpp).
+    void ActionPrintWeighedInTicketExecute();
     // Printing a stored ticket (FrameTicketAgriPrint.cpp).
     void ActionPrintLastTicketExecute();
     void ActionPrintTicketByNumberExecute();
@@ -301,6 +305,18 @@ public slots:
     void cxDBLookupComboBoxZoneIDPropertiesEditValueChanged();
 
 public:
+    // Whether the driver must sign before the ticket is stored: with signature capture on, when
+    // there is no truck, the truck keeps no stored signature image, or it keeps one and has none.
+    bool IsSignatureRequired();
+    // The serial number of the row of the ticket table that carries the identifier.
+    int ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName);
+    // The load's in-weight: weight_in and each tare the weigh-in deducted under the settings.
+    int InWeightOf(const Data::Dataset *load) const;
+    // The ticket table a weighed-in load belongs to: its own, or the default when it names none.
+    QString WeighedInTicketTable(const Data::Dataset *load) const;
+    // The truck list's row of the ticket's truck; none without a truck or for one not listed.
+    Data::Dataset *TicketTruckRow() const;
+
     // The weight a tare or weigh-in takes: the split-weigh window's total while it holds
     // readings, else the current weight.
     int WeightFromScale() const;
@@ -386,6 +402,14 @@ private:
     void initWeighing();
     void initTotals();
     void initPrinting();
+    void initWeighOut();
+    // The weigh-out's steps from the insert on, under one guard.
+    void StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TFrameSigCapture *signature);
+    // The scratch pad's truck, customer and order become the stored row's.
+    void FollowStoredRow(const Data::Dataset *row);
+    // The weighed-in load of that row_id gets the ticket's serial number; raises when the list
+    // does not take it.
+    void MarkWeighedIn(Data::Query *load, const QVariant &rowId, int serialNumber);
     void initEmail();
     QString writeMailCopy(const QString &tableName, int serialNumber, const QString &path, bool openAfterwards);
     QString ticketListTable() const;

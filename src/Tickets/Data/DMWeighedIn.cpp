@@ -18,6 +18,7 @@
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/Data/TicketMasterData.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ void TDMWeighedIn::updateSchema()
     if (DMDatabase->TableExists(oldTableName))
         migrateOldTable();
     DMDatabase->RunAlterScripts(folder, moduleFolderName, QString());
+    // The weigh-out columns come with the ticket tables' upgrades; a screen that makes the list
+    // before any ticket module ran needs them all the same.
+    TicketTableFamily::EnsureWeighedInTable();
     DMDatabase->RunTriggerScripts(folder, moduleFolderName, QString());
     createOldNameView();
 }

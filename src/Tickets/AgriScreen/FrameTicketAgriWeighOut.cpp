@@ -1,0 +1,341 @@
+// Weighing out a load of the weighed-in list: gross and tare decided from its in-weight and the
+// scale, the driver's signature where it is needed, the complete ticket row stored in one
+// transaction with its signature, snapshots and containers and the weighed-in row marked with
+// its serial number; then the ticket is printed.
+#include <QAction>
+#include <QDateTime>
+#include <QLabel>
+#include <cstdlib>
+#include <memory>
+
+#include "Database/DMDatabase.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Devices/DMScale.h"
+#include "Devices/Porthelpers.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Media/FrameSigCapture.h"
+#include "Media/Screens/FrameDevExpressCamera.h"
+#include "Media/Screens/VdDevExCameraControl.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Sys/SystemSounds.h"
+#include "Platform/Sys/VdError.h"
+#include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Tickets/Data/DMWeighedIn.h"
+#include "Tickets/Data/TicketDriverSignature.h"
+#include "Tickets/Data/TicketInsert.h"
+#include "Tickets/Data/TicketSerialByUuid.h"
+#include "Tickets/Data/TicketTransaction.h"
+#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/TicketSaveSteps.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+
+namespace {
+
+constexpr int NegativeNetImage = 163;
+const QString StepMarking = QStringLiteral("marking the weighed-in load");
+const QString StepPrinting = QStringLiteral("printing the ticket");
+
+int wholeOf(const Data::Field *field)
+{
+    if (!field || field->isNull())
+        return 0;
+    bool ok = false;
+    const int value = field->asString().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+void editRow(Data::Dataset *dataset)
+{
+    if (dataset->state() == Data::DatasetState::Browse)
+        dataset->edit();
+}
+
+// The companion rows of the agricultural screen: the signature on the truck or the ticket, the
+// active cameras' snapshots and the container grid's lines.
+class AgriCompanionRows : public TicketSave::CompanionRows {
+public:
+    AgriCompanionRows(TFrameTicketAgri &screen, Data::Dataset *truckRow) : FScreen(screen), FTruckRow(truckRow) {}
+
+    void SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg) override
+    {
+        TDMTicketsAgriPrint *module = FScreen.DataModule();
+        TicketDriverSignature::SaveDriverSignature(module->DMTruck, FTruckRow, module->QueryImageDriverSignature, serialNumber, tableName,
+                                                   signatureJpeg);
+    }
+
+    void SaveSnapshots(int serialNumber, const QString &tableName) override
+    {
+        auto *cameras = qobject_cast<TFrameDevExpressCamera *>(FScreen.CameraFrame.data());
+        if (!cameras || cameras->GetCameraCount() <= 0)
+            return;
+        Data::Query *rows = FScreen.DataModule()->QueryTicketAttachment;
+        rows->close();
+        rows->macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(tableName + QStringLiteral("_attachment"));
+        rows->open();
+        for (int index = 0; index < cameras->GetCameraCount(); ++index) {
+            TVdDevExCameraControl *camera = cameras->GetCameraControl(index);
+            if (!camera || !camera->GetActive())
+                continue;
+            rows->append();
+            rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+            camera->CaptureToField(rows, QStringLiteral("attachment_data"));
+            ++Snapshots;
+            TicketInsert::PostAndApply(rows);
+        }
+        rows->close();
+    }
+
+    void SaveContainers(int serialNumber, const QString &tableName) override
+    {
+        if (FScreen.cxGridContainer->Lines().isEmpty())
+            return;
+        FScreen.CopyContainersToTable();
+        Data::MemTable *lines = FScreen.FDMemTableContainer;
+        Data::Query *rows = FScreen.DataModule()->QueryTicketContainer;
+        rows->close();
+        rows->macroByName(QStringLiteral("table_name_container")).setAsIdentifier(tableName + QStringLiteral("_container"));
+        rows->open();
+        lines->first();
+        for (int written = 0; written < lines->recordCount(); ++written, lines->next()) {
+            rows->append();
+            rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+            rows->fieldByName(QStringLiteral("description"))->setAsString(lines->fieldByName(QStringLiteral("description"))->asString());
+            for (const char *column : {"tare", "qty"})
+                rows->fieldByName(QLatin1String(column))->setAsFloat(lines->fieldByName(QLatin1String(column))->asFloat());
+            TicketInsert::PostAndApply(rows);
+        }
+        rows->close();
+    }
+
+    int Snapshots = 0;
+
+private:
+    TFrameTicketAgri &FScreen;
+    Data::Dataset *FTruckRow;
+};
+
+} // namespace
+
+void TFrameTicketAgri::initWeighOut()
+{
+    connect(ActionPrintWeighedInTicket, &QAction::triggered, this, &TFrameTicketAgri::ActionPrintWeighedInTicketExecute);
+}
+
+Data::Dataset *TFrameTicketAgri::TicketTruckRow() const
+{
+    TDMTruck *trucks = FDMTicketsAgriPrint ? FDMTicketsAgriPrint->DMTruck : nullptr;
+    Data::Dataset *list = trucks ? trucks->DataSourceTruck->dataSet() : nullptr;
+    if (!FieldTruckID || FieldTruckID->asString().isEmpty() || !list || !list->isActive() || list->isEmpty())
+        return nullptr;
+    // The list follows the truck field; a truck typed that is not listed has no row.
+    const Data::Field *key = list->findField(QStringLiteral("truck_id"));
+    return key && key->asString().compare(FieldTruckID->asString(), Qt::CaseInsensitive) == 0 ? list : nullptr;
+}
+
+bool TFrameTicketAgri::IsSignatureRequired()
+{
+    if (!FWeighOutSettings->GetSignatureCaptureEnabled())
+        return false;
+    if (!FieldTruckID || FieldTruckID->asString().isEmpty())
+        return true;
+    const Data::Dataset *truck = TicketTruckRow();
+    const Data::Field *uses = truck ? truck->findField(QStringLiteral("use_image_driver_signature")) : nullptr;
+    if (!uses || uses->asInteger() == 0)
+        return true;
+    Data::Dataset *missing = FDMTicketsAgriPrint->DMTruck->DataSourceDriverSignatureNull->dataSet();
+    const Data::Field *isNull = missing && missing->isActive() && !missing->isEmpty() ? missing->findField(QStringLiteral("is_null")) : nullptr;
+    return !isNull || isNull->asInteger() != 0;
+}
+
+int TFrameTicketAgri::ReadSerialNumberByUuid(const QVariant &uuid, const QString &tableName)
+{
+    return ::ReadSerialNumberByUuid(DMDatabase ? DMDatabase->GetConnection() : nullptr, tableName, uuid);
+}
+
+int TFrameTicketAgri::InWeightOf(const Data::Dataset *load) const
+{
+    int weight = wholeOf(load->fieldByName(QStringLiteral("weight_in")));
+    if (FWeighOutSettings->WeighInDeductTare != 0)
+        weight += wholeOf(load->fieldByName(QStringLiteral("tare")));
+    if (FWeighOutSettings->WeighInDeductTrailer1Tare != 0)
+        weight += wholeOf(load->fieldByName(QStringLiteral("trailer_1_tare")));
+    if (FWeighOutSettings->WeighInDeductTrailer2Tare != 0)
+        weight += wholeOf(load->fieldByName(QStringLiteral("trailer_2_tare")));
+    return weight;
+}
+
+QString TFrameTicketAgri::WeighedInTicketTable(const Data::Dataset *load) const
+{
+    const Data::Field *table = load->findField(QStringLiteral("ticket_table"));
+    if (!table || table->isNull() || table->asString().trimmed().isEmpty())
+        return FWeighOutSettings->DefaultTicketTable;
+    return table->asString();
+}
+
+void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
+{
+    Data::Query *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
+    if (!list || !list->isActive())
+        return;
+    if (list->state() != Data::DatasetState::Browse)
+        list->post();
+    if (list->isEmpty())
+        return;
+    if (FDMScale && FDMScale->NoData) {
+        ActionManualWeightEnter->trigger();
+        if (!FDMScale->ManualWeight)
+            return;
+    }
+    const int weight = CurrentWeight;
+    const bool manual = ManualWeight;
+    const int weightIn = wholeOf(list->fieldByName(QStringLiteral("weight_in")));
+    const int inWeight = InWeightOf(list);
+    const int net = ActionEnableGrossTareDetection->isChecked() ? std::abs(weight - inWeight) : inWeight - weight;
+    if (net < 0) {
+        if (DMAlertWindowHelpers)
+            DMAlertWindowHelpers->ShowAlert(QString(), QStringLiteral("Negative Net weight"), NegativeNetImage, false);
+        Sys::PlaySystemSound(QStringLiteral("SystemExclamation"));
+        return;
+    }
+    bool cancelled = false;
+    const std::unique_ptr<TFrameSigCapture> signature = TicketSave::CaptureDriverSignature(
+        [this] { return IsSignatureRequired(); },
+        TicketSave::SignatureSummary(weight, QStringLiteral("Tare: "), weightIn, net, AllowedWeight, OverUnder, LabelOverUnderValue->text()),
+        cancelled);
+    if (cancelled)
+        return;
+
+    WaitCursor busy;
+    StoreWeighOut(list, weight, inWeight, net, manual, signature.get());
+}
+
+void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TFrameSigCapture *signature)
+{
+    Data::Query *row = FDMTicketsAgriPrint->QueryTicketPrint;
+    const QString tableName = WeighedInTicketTable(load);
+    AgriCompanionRows companions(*this, TicketTruckRow());
+    const QVariant loadRow = load->fieldByName(QStringLiteral("row_id"))->value();
+    const int previousSerial = LastSerialNumber;
+    bool stored = false;
+    bool marked = false;
+    bool committing = false;
+    int serial = -1;
+    QString step = TicketSave::StepAfterSaving;
+    std::unique_ptr<TTicketTransaction> transaction;
+    // A refused row is told once, by ReportFailure, in the database's words.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+    try {
+        // The name comes from a row any client can write; it reaches every statement below.
+        TicketTableFamily::CheckTableName(tableName);
+        LastTicketTable = tableName;
+        transaction = std::make_unique<TTicketTransaction>(row->connection() ? row->connection() : DMDatabase->GetConnection());
+        const QVariant uuid = TicketInsert::NewUuid();
+        TicketInsert::Begin(row, tableName, load);
+        const auto column = [row](const char *name) { return row->fieldByName(QLatin1String(name)); };
+        const bool scaleIsGross = weight > inWeight;
+        column("gross")->setAsInteger(scaleIsGross ? weight : inWeight);
+        column("tare")->setAsInteger(scaleIsGross ? inWeight : weight);
+        column("net")->setAsInteger(net);
+        if (!cxGridContainer->Lines().isEmpty() && FieldTrailer1Tare)
+            column("trailer_1_tare")->setValue(FieldTrailer1Tare->value());
+        column("serial_number")->clear();
+        column("ml_uuid")->setValue(uuid);
+        const QDateTime now = QDateTime::currentDateTime();
+        column("ticket_date_date")->setValue(now.date());
+        column("ticket_date")->setAsDateTime(now);
+        column("vehicle_type")->clear();
+        column("overload")->setAsInteger(AllowedWeight != 0 && OverUnder >= 1 ? 1 : 0);
+        column("manual_gross")->setAsInteger(manual ? 1 : 0);
+        column("manual_tare")->setAsInteger(0);
+        column("ticket_unit")->setAsString(DMLookupTables ? DMLookupTables->GetMeasurementUnitID() : QString());
+        column("conversion_factor_1")->setAsFloat(DMLookupTables ? DMLookupTables->GetMeasurementUnitFactor1() : 1.0);
+        column("conversion_factor_2")->setAsFloat(DMLookupTables ? DMLookupTables->GetMeasurementUnitFactor2() : 1.0);
+        // The data module applies the posted row at once; a refusal raises here.
+        row->post();
+        stored = true;
+        FollowStoredRow(row);
+        serial = ReadSerialNumberByUuid(uuid, tableName);
+        LastSerialNumber = serial;
+        FDMTicketsAgriPrint->LastSerialNumber = serial;
+        TTicketTransaction::BeforeCompanionRows();
+        TicketSave::SaveCompanionRows(companions, signature, serial, tableName, &step);
+        step = StepMarking;
+        MarkWeighedIn(load, loadRow, serial);
+        marked = true;
+        committing = true;
+        transaction->Commit();
+        committing = false;
+        step = StepPrinting;
+        PrintStoredTicket(serial, tableName);
+    } catch (const std::exception &error) {
+        TicketInsert::Abandon(row);
+        if (committing) {
+            // The transaction ended with the commit that failed: nothing of it is stored.
+            stored = false;
+        } else if (!marked) {
+            stored = TicketSave::EndFailedSave(transaction.get(), stored, signature, companions.Snapshots > 0);
+            // A stored ticket found again is never weighed out a second time.
+            if (stored && serial > 0) {
+                try {
+                    MarkWeighedIn(load, loadRow, serial);
+                } catch (const std::exception &) {
+                    step += QStringLiteral(" and ") + StepMarking;
+                }
+            }
+        }
+        if (!stored) {
+            serial = -1;
+            LastSerialNumber = previousSerial;
+        }
+        TicketSave::ReportFailure(error, stored, serial, tableName, FieldTruckID ? FieldTruckID->asString() : QString(), {}, step);
+        if (!stored)
+            return;
+    }
+    // The weighing is done: the next one reads the scale again.
+    if (FDMScale && FDMScale->ManualWeight)
+        ActionManualWeightClear->trigger();
+    if (FDMScale && FDMScale->ScaleLockWeight->isChecked())
+        FDMScale->ScaleLockWeight->trigger();
+    ActionPrintWeighedInTicket->setEnabled(false);
+    row->close();
+}
+
+void TFrameTicketAgri::FollowStoredRow(const Data::Dataset *row)
+{
+    Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    for (const char *name : {"truck_id", "customer_id", "contract_id"}) {
+        const Data::Field *storedValue = row->findField(QLatin1String(name));
+        Data::Field *shown = pad ? pad->findField(QLatin1String(name)) : nullptr;
+        if (!storedValue || !shown || storedValue->asString() == shown->asString())
+            continue;
+        editRow(pad);
+        // Each write runs the ticket's own reactions before the next.
+        shown->setValue(storedValue->value());
+    }
+}
+
+void TFrameTicketAgri::MarkWeighedIn(Data::Query *load, const QVariant &rowId, int serialNumber)
+{
+    // The list reads itself again once the mark is applied; the ticket shown stays as it is.
+    ActionPrintWeighedInTicket->setEnabled(false);
+    if (load->state() != Data::DatasetState::Browse)
+        load->cancel();
+    // The list may have moved meanwhile (its reactions, another computer's refresh).
+    if (load->fieldByName(QStringLiteral("row_id"))->value().toLongLong() != rowId.toLongLong() && !load->locate(QStringLiteral("row_id"), rowId))
+        throw VdError(QStringLiteral("The weighed-in load is no longer in the list."));
+    load->edit();
+    load->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+    load->post();
+    if (load->updatesPending()) {
+        const QString why = load->applyErrors().isEmpty() ? QStringLiteral("The database did not take the change.") : load->applyErrors().first();
+        load->cancelUpdates();
+        throw VdError(why);
+    }
+}

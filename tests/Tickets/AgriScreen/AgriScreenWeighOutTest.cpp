@@ -1,0 +1,368 @@
+// Weighing a load of the weighed-in list out on the agricultural screen, through its Weigh Out
+// button: the ticket's gross, tare and net from the in-weight and the scale, the driver's
+// signature, the containers, the weighed-in row marked with the ticket's serial number, and what
+// the operator is told when the database refuses a step.
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "AgriScreenFixture.h"
+#include "Database/DMDatabase.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "MasterData/Modules/MasterDataSchema.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+#include "Tickets/Data/ContainerStorage.h"
+#include "Tickets/Data/DMWeighedIn.h"
+#include "Tickets/Data/Moves/FakeSignaturePad.h"
+#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/FormSplitWeigh.h"
+#include "Tickets/Screen/FrameTicket.h"
+#include "support/Alerts.h"
+
+namespace {
+
+class AgriScreenWeighOut : public AgriScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        AgriScreenFixture::SetUp();
+        if (IsSkipped())
+            return;
+        InstallOrderModuleLists();
+        makeDatabase(GetParam(), {QStringLiteral("grain_a"), QStringLiteral("grain_b")});
+        DMDatabase->SchemaUpdateEnabled = true;
+        UpdateMasterDataSchemas();
+        changeSettings([](TWeighOutSettings &s) {
+            s.AllowInOut = QStringLiteral("True");
+            s.ZeroRange = 100;
+            s.WeighInDeductTare = 0;
+            s.SetSignatureCaptureEnabled(false);
+        });
+    }
+    void TearDown() override
+    {
+        changeSettings([](TWeighOutSettings &s) {
+            s.WeighInDeductTare = 0;
+            s.SetSignatureCaptureEnabled(false);
+            s.DefaultTicketTable = QStringLiteral("grain_a");
+        });
+        AgriScreenFixture::TearDown();
+    }
+
+    // A load on the weighed-in list, as a weigh-in leaves it.
+    void addLoad(const QVariantMap &values)
+    {
+        QStringList columns, marks;
+        QVariantList bound;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            columns << it.key();
+            marks << QLatin1Char(':') + it.key();
+            bound << it.value();
+        }
+        db()->execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (%1) VALUES (%2)").arg(columns.join(", "), marks.join(", ")), bound);
+    }
+    // The operator enters the weighed-in list (its first row) and presses Weigh Out.
+    void weighOut()
+    {
+        screen->WeighedInGridEnter();
+        ASSERT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "a load is listed";
+        ASSERT_TRUE(screen->cxButtonWeighOut->isEnabled());
+        screen->cxButtonWeighOut->click();
+    }
+    QVariant stored(const QString &sql) { return db()->execSQLScalar(sql); }
+    int count(const QString &table) { return stored(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+    QString told(qsizetype from) const { return answerer->texts().mid(from).join(QLatin1Char('\n')); }
+};
+
+struct WeightCase {
+    const char *what;
+    int weightIn;
+    int tare;
+    bool detection;
+    int gross, ticketTare, net; // gross -1: refused as a negative net
+};
+
+TEST_P(AgriScreenWeighOut, GrossAndTareComeFromTheInWeightAndTheScale)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    const WeightCase cases[] = {
+        {"lighter in than now: the scale is the gross", 8000, 12000, true, 20000, 8000, 12000},
+        {"heavier in than now: the in-weight is the gross", 30000, 0, false, 30000, 20000, 10000},
+        {"equal weighings", 20000, 0, true, 20000, 20000, 0},
+        {"detection off, the scale above the in-weight", 8000, 12000, false, -1, 0, 0},
+    };
+    for (const WeightCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        db()->execSQL("DELETE FROM vndrel30_weighed_in");
+        db()->execSQL("DELETE FROM grain_a");
+        screen->ActionEnableGrossTareDetection->setChecked(c.detection);
+        addLoad({{"truck_id", "T1"}, {"weight_in", c.weightIn}, {"tare", c.tare}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0},
+                 {"ticket_table", "grain_a"}, {"material_code", "WHEAT"}});
+        ASSERT_NO_FATAL_FAILURE(weighOut());
+        if (c.gross < 0) {
+            EXPECT_EQ(count("grain_a"), 0) << "nothing is stored";
+            EXPECT_TRUE(ShownAlertTexts().join('\n').contains("Negative Net weight")) << ShownAlertTexts().join('\n').toStdString();
+            EXPECT_TRUE(stored("SELECT serial_number FROM vndrel30_weighed_in").isNull());
+            continue;
+        }
+        ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), c.gross);
+        EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), c.ticketTare);
+        EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), c.net);
+        EXPECT_EQ(stored("SELECT material_code FROM grain_a").toString(), "WHEAT") << "copied from the load";
+        EXPECT_EQ(stored("SELECT overload FROM grain_a").toInt(), 0) << "no allowed weight";
+        EXPECT_EQ(stored("SELECT manual_gross FROM grain_a").toInt(), 0);
+    }
+}
+
+TEST_P(AgriScreenWeighOut, WithTheTareDeductedTheInWeightIsTheWeighingTheLoadCameInWith)
+{
+    changeSettings([](TWeighOutSettings &s) { s.WeighInDeductTare = 1; });
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    addLoad({{"truck_id", "T1"}, {"weight_in", 8000}, {"tare", 12000}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 20000);
+    EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 20000) << "8000 and the deducted 12000";
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 0);
+}
+
+TEST_P(AgriScreenWeighOut, ALoadWithoutTableGoesToTheDefaultIsMarkedAndLeavesTheList)
+{
+    changeSettings([](TWeighOutSettings &s) { s.DefaultTicketTable = QStringLiteral("grain_b"); });
+    ASSERT_NO_FATAL_FAILURE(openOnScale(36000));
+    addLoad({{"truck_id", "T1"}, {"customer_id", "C1"}, {"weight_in", 14000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}});
+    screen->WeighedInGridEnter();
+    ASSERT_EQ(screen->FieldTruckID->asString(), "T1") << "the list's row fills the ticket";
+    // The operator changes the ticket's truck and customer; the load's own are stored.
+    Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+    if (pad->state() == Data::DatasetState::Browse)
+        pad->edit();
+    screen->FieldTruckID->setAsString("T9");
+    screen->FieldCustomerID->setAsString("C9");
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    ASSERT_EQ(count("grain_b"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(count("grain_a"), 0);
+    const int serial = stored("SELECT serial_number FROM grain_b").toInt();
+    EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), serial) << "the load is marked";
+    EXPECT_EQ(stored("SELECT truck_id FROM grain_b").toString(), "T1");
+    EXPECT_EQ(screen->FieldTruckID->asString(), "T1") << "the ticket shows what was stored";
+    EXPECT_EQ(screen->FieldCustomerID->asString(), "C1");
+    EXPECT_EQ(screen->LastSerialNumber, serial);
+    EXPECT_EQ(screen->LastTicketTable, "grain_b");
+    EXPECT_EQ(screen->DataModule()->LastSerialNumber, serial);
+    EXPECT_FALSE(screen->ActionPrintWeighedInTicket->isEnabled());
+    // A weighed-out load is no longer offered.
+    screen->WeighedInGridEnter();
+    EXPECT_FALSE(screen->ActionPrintWeighedInTicket->isEnabled());
+    EXPECT_EQ(screen->WeighedInModule()->QueryWeighedIn->recordCount(), 0);
+}
+
+TEST_P(AgriScreenWeighOut, TheDriverSignsForTheWeightsAndTheSignatureIsKeptWithTheTicket)
+{
+    changeSettings([](TWeighOutSettings &s) { s.SetSignatureCaptureEnabled(true); });
+    FakePadScript pad;
+    FakePadInstalled installed(pad);
+    ASSERT_NO_FATAL_FAILURE(openOnScale(12000));
+    addLoad({{"weight_in", 30000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    Data::Dataset *units = DMLookupTables->DataSourceMeasurementUnit->dataSet();
+    ASSERT_TRUE(units && units->isActive() && !units->isEmpty());
+    const QString unit = units->fieldByName("description")->asString();
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    ASSERT_EQ(pad.captures.size(), 1) << "no truck: a signature is asked for";
+    EXPECT_EQ(pad.captures.first().section('|', 1), QStringLiteral("Scale Weight: 12000  Tare: 30000  Net: 18000  ") + unit)
+        << pad.captures.first().toStdString();
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    const int serial = stored("SELECT serial_number FROM grain_a").toInt();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM grain_a_image_driver_signature WHERE serial_number = " + QString::number(serial)).toInt(), 1);
+    EXPECT_FALSE(stored("SELECT image_driver_signature FROM grain_a_image_driver_signature").toByteArray().isEmpty());
+
+    // The driver does not sign: nothing is stored and the load stays.
+    pad.result = TSignaturePad::CaptureCancel;
+    addLoad({{"weight_in", 30000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+    EXPECT_TRUE(ShownAlertTexts().join('\n').contains("Signature capture cancelled")) << ShownAlertTexts().join('\n').toStdString();
+    EXPECT_EQ(count("grain_a"), 1);
+    EXPECT_EQ(count("vndrel30_weighed_in WHERE serial_number IS NULL"), 1);
+}
+
+TEST_P(AgriScreenWeighOut, ATruckWithoutItsStoredSignatureTakesTheFirstAndIsNotAskedAgain)
+{
+    changeSettings([](TWeighOutSettings &s) { s.SetSignatureCaptureEnabled(true); });
+    FakePadScript pad;
+    FakePadInstalled installed(pad);
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, use_image_driver_signature) VALUES ('T7', 'TRUCK', 11000, 0, 1)");
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    for (int load = 0; load < 2; ++load)
+        addLoad({{"truck_id", "T7"}, {"weight_in", 12000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(pad.captures.size(), 1);
+    EXPECT_FALSE(stored("SELECT image_driver_signature FROM vndrel30_truck WHERE truck_id = 'T7'").toByteArray().isEmpty()) << "the truck keeps it";
+    EXPECT_EQ(count("grain_a_image_driver_signature"), 0) << "the ticket has none of its own";
+
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+    EXPECT_EQ(count("grain_a"), 2) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(pad.captures.size(), 1) << "the truck's stored signature serves";
+}
+
+TEST_P(AgriScreenWeighOut, TheContainersAreTheFirstTrailersTareAndAreStoredLineByLine)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(40000));
+    Data::MemTable lines;
+    lines.addFieldDef("description", Data::FieldType::String, 60);
+    for (const char *name : {"tare", "qty", "total"})
+        lines.addFieldDef(QLatin1String(name), Data::FieldType::Float);
+    lines.updateOptions().checkRequired = false;
+    lines.open();
+    for (const auto &[description, tare, qty] : {std::tuple{"Bin", 12.5, 2.0}, std::tuple{"Crate", 10.25, 1.0}}) {
+        lines.append();
+        lines.fieldByName("description")->setAsString(QLatin1String(description));
+        lines.fieldByName("tare")->setAsFloat(tare);
+        lines.fieldByName("qty")->setAsFloat(qty);
+        lines.fieldByName("total")->setAsFloat(tare * qty);
+        lines.post();
+    }
+    addLoad({{"truck_id", "T1"}, {"weight_in", 12000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"},
+             {"container_data", ContainerStorage::ToXml(lines)}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT trailer_1_tare FROM grain_a").toInt(), 35) << "25 and 10.25, rounded";
+    const int serial = stored("SELECT serial_number FROM grain_a").toInt();
+    EXPECT_EQ(count("grain_a_container WHERE serial_number = " + QString::number(serial)), 2);
+    EXPECT_EQ(stored("SELECT qty FROM grain_a_container WHERE description = 'Bin'").toDouble(), 2.0);
+    EXPECT_EQ(stored("SELECT tare FROM grain_a_container WHERE description = 'Crate'").toDouble(), 10.25);
+}
+
+TEST_P(AgriScreenWeighOut, ARefusedTicketRowLeavesTheLoadUnmarkedWithTheDatabasesWords)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    // The site allows one ticket per truck; T1 has one.
+    db()->execSQL("INSERT INTO grain_a (ml_uuid, truck_id, tare, net, gross) VALUES ({ fn CONVERT(:u, uuid) }, 'T1', 10000, 5000, 15000)",
+                  {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    db()->execSQL("CREATE UNIQUE INDEX one_ticket_per_truck ON grain_a (truck_id)");
+    addLoad({{"truck_id", "T1"}, {"weight_in", 12000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    const qsizetype before = answerer->texts().size();
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    EXPECT_EQ(count("grain_a"), 1) << "nothing more is stored";
+    EXPECT_TRUE(stored("SELECT serial_number FROM vndrel30_weighed_in").isNull());
+    const QString words = told(before);
+    EXPECT_FALSE(words.isEmpty());
+    EXPECT_FALSE(words.contains("was saved")) << words.toStdString();
+    EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled()) << "the load can be weighed out once the cause is mended";
+}
+
+TEST_P(AgriScreenWeighOut, AFailedContainerStepKeepsTheTicketAndMarksTheLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(40000));
+    Data::MemTable lines;
+    lines.addFieldDef("description", Data::FieldType::String, 60);
+    for (const char *name : {"tare", "qty", "total"})
+        lines.addFieldDef(QLatin1String(name), Data::FieldType::Float);
+    lines.updateOptions().checkRequired = false;
+    lines.open();
+    lines.append();
+    lines.fieldByName("description")->setAsString("Bin");
+    lines.fieldByName("tare")->setAsFloat(20);
+    lines.fieldByName("qty")->setAsFloat(1);
+    lines.fieldByName("total")->setAsFloat(20);
+    lines.post();
+    addLoad({{"truck_id", "T1"}, {"weight_in", 12000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"},
+             {"container_data", ContainerStorage::ToXml(lines)}});
+    db()->execSQL("DROP TABLE grain_a_container");
+    const qsizetype before = answerer->texts().size();
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    ASSERT_EQ(count("grain_a"), 1) << "the ticket stays stored: " << told(before).toStdString();
+    const int serial = stored("SELECT serial_number FROM grain_a").toInt();
+    const QString words = told(before);
+    EXPECT_TRUE(words.contains(QStringLiteral("serial number %1").arg(serial))) << words.toStdString();
+    EXPECT_TRUE(words.contains("storing the containers")) << words.toStdString();
+    EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), serial) << "never weighed out a second time";
+    screen->WeighedInGridEnter();
+    EXPECT_FALSE(screen->ActionPrintWeighedInTicket->isEnabled());
+}
+
+TEST_P(AgriScreenWeighOut, ATableNameThatIsNoIdentifierStopsBeforeAnythingIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    addLoad({{"truck_id", "T1"}, {"weight_in", 12000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "t x"}});
+    const qsizetype before = answerer->texts().size();
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    EXPECT_TRUE(told(before).contains("t x")) << told(before).toStdString();
+    EXPECT_EQ(count("grain_a"), 0);
+    EXPECT_TRUE(stored("SELECT serial_number FROM vndrel30_weighed_in").isNull());
+}
+
+TEST_P(AgriScreenWeighOut, AboveTheTrucksAllowedWeightTheTicketIsMarkedOverloaded)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, allowed) VALUES ('T8', 'TRUCK', 10000, 0, 40000)");
+    ASSERT_NO_FATAL_FAILURE(openOnScale(40001));
+    const std::pair<int, int> weighings[] = {{40001, 1}, {40000, 0}};
+    for (const auto &[weight, overload] : weighings) {
+        SCOPED_TRACE(weight);
+        if (screen->CurrentWeight != weight) {
+            ASSERT_NO_FATAL_FAILURE(sendWeight(weight));
+            ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == weight; }, 10000));
+        }
+        db()->execSQL("DELETE FROM grain_a");
+        addLoad({{"truck_id", "T8"}, {"weight_in", 10000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+        screen->WeighedInGridEnter();
+        ASSERT_EQ(screen->AllowedWeight, 40000) << "the truck's";
+        ASSERT_NO_FATAL_FAILURE(weighOut());
+        ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(stored("SELECT overload FROM grain_a").toInt(), overload);
+        EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), weight);
+    }
+}
+
+TEST_P(AgriScreenWeighOut, TheSplitTotalDoesNotEnterTheWeighOut)
+{
+    changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(true); });
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    auto *window = qobject_cast<TFormSplitWeigh *>(SplitWeighWindow.data());
+    ASSERT_NE(window, nullptr);
+    window->ActionClear->trigger();
+    screen->ActionSplitWeighAdd->trigger();
+    screen->ActionSplitWeighAdd->trigger();
+    screen->ActionSplitWeighAdd->trigger();
+    ASSERT_EQ(window->Total(), 60000);
+    addLoad({{"truck_id", "T1"}, {"weight_in", 5000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+    window->ActionClear->trigger();
+    changeSettings([](TWeighOutSettings &s) { s.SetAllowSplitWeigh(false); });
+
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 20000) << "the last single reading";
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 15000);
+}
+
+// The stored net is computed again from the row's tares, the trailer tares copied from the load
+// among them: by the data module on SQLite, by the ticket table's triggers on the servers.
+TEST_P(AgriScreenWeighOut, TheTrailerTaresOfTheLoadCountInTheStoredNet)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    addLoad({{"truck_id", "T1"}, {"weight_in", 8000}, {"tare", 0}, {"trailer_1_tare", 1000}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT trailer_1_tare FROM grain_a").toInt(), 1000) << "copied from the load";
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 11000) << "20000 less 8000 and 1000";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighOut, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+} // namespace
