@@ -63,7 +63,7 @@ void makeDepot()
     db.execSQL(QStringLiteral("CREATE TABLE vndrel30_truck (truck_id VARCHAR(24) PRIMARY KEY, owner VARCHAR(24), description VARCHAR(80), "
                               "vehicle_type VARCHAR(24), tare INTEGER, tare_date TIMESTAMP, contact_email VARCHAR(80), driver VARCHAR(40), "
                               "manual_tare INTEGER, payroll_code VARCHAR(24), use_stored_tare INTEGER, customer_id VARCHAR(24), "
-                              "contract_id VARCHAR(24), contract_item VARCHAR(24), trailer_1 VARCHAR(24), trailer_2 VARCHAR(24), "
+                              "contract_id VARCHAR(24), contract_item VARCHAR(24), zone VARCHAR(24), trailer_1 VARCHAR(24), trailer_2 VARCHAR(24), "
                               "trailer_1_tare INTEGER, trailer_2_tare INTEGER)"));
     db.startTransaction();
     for (int i = 0; i < trucks + trailers; ++i) {

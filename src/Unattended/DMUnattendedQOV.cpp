@@ -24,6 +24,11 @@ const QString trailerListSql = QStringLiteral(
     "SELECT truck_id, COALESCE(\"owner\", '(Other)') AS \"owner\", description, vehicle_type, tare, tare_date\nFROM\nQueryTruck\n"
     "WHERE lower(vehicle_type) = 'trailer'");
 
+// The truck query's columns the two lists read.
+const QStringList truckListColumns{QStringLiteral("truck_id"),    QStringLiteral("owner"),         QStringLiteral("description"),
+                                   QStringLiteral("vehicle_type"), QStringLiteral("tare"),          QStringLiteral("tare_date"),
+                                   QStringLiteral("contact_email"), QStringLiteral("driver"),       QStringLiteral("manual_tare")};
+
 QString filterOn(const char *column, const QString &value)
 {
     QString quoted = value;
@@ -112,6 +117,8 @@ TDMUnattendedQOV::TDMUnattendedQOV(QObject *owner) : TDMUnattendedBase(owner, QS
 
 // The load numbers' last use may be unknown: the column has no default and takes null. The two
 // statements are sent as they stand; an engine that refuses one keeps its column as it is.
+TDMUnattendedQOV::~TDMUnattendedQOV() = default;
+
 void TDMUnattendedQOV::changeSchema()
 {
     if (!DMDatabase || !DMDatabase->GetConnection())
@@ -129,6 +136,9 @@ void TDMUnattendedQOV::changeSchema()
 void TDMUnattendedQOV::QueryTruckAfterOpen(Data::Dataset *)
 {
     LoadFieldLabels(QueryTruck, ModuleName());
+    // The owner's lists hear of the owner list read again once it stands on its owner, and the
+    // lists are filled for that owner: not once for each row the owner list passes on its way.
+    const Data::ControlsDisabled ownersHeld(QueryOwner);
     const QVariant owner = CurrentValue(QueryOwner, QStringLiteral("owner"));
     QueryOwner->close();
     QueryOwner->open();
@@ -138,11 +148,14 @@ void TDMUnattendedQOV::QueryTruckAfterOpen(Data::Dataset *)
 
 void TDMUnattendedQOV::FillTruckTables(Data::Dataset *truckDataset)
 {
-    // The truck query is copied into the local database once for both lists.
+    // The truck query is copied into the local database once for both lists, with the columns
+    // they read; their selects compare the vehicle type only for equality.
     try {
-        LocalListSelect select({truckDataset});
-        fillList(select, truckListSql, FDMemTableTruck);
-        fillList(select, trailerListSql, FDMemTableTrailer1);
+        if (!m_truckLists || m_truckLists->sources() != QList<Data::Dataset *>{truckDataset})
+            m_truckLists = std::make_unique<LocalListSelect>(QList<Data::Dataset *>{truckDataset}, truckListColumns,
+                                                             LocalTexts::ComparedForEquality);
+        fillList(*m_truckLists, truckListSql, FDMemTableTruck);
+        fillList(*m_truckLists, trailerListSql, FDMemTableTrailer1);
     } catch (const std::exception &) {
         // No local database: the lists stay as they were.
     }

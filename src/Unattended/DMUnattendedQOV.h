@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "Unattended/DMUnattendedBase.h"
 
+class LocalListSelect;
 namespace Data {
 class MemTable;
 }
@@ -15,6 +18,7 @@ class TDMUnattendedQOV : public TDMUnattendedBase {
     Q_OBJECT
 public:
     explicit TDMUnattendedQOV(QObject *owner = nullptr);
+    ~TDMUnattendedQOV() override;
 
     Data::Query *QueryStation;
     Data::DataSource *DataSourceStation;
@@ -69,4 +73,6 @@ private:
 
     bool FAlreadyCompleted = false;
     void reReadTrucks();
+    // The local database the two memory lists are selected from, kept from one fill to the next.
+    std::unique_ptr<LocalListSelect> m_truckLists;
 };

@@ -83,11 +83,23 @@ TEST_P(FuelDepotLists, TheChosenOwnersTrucksAndTrailersAreTwoListsOfOneTruckQuer
     // Reading the trucks again keeps the owner and fills both lists anew.
     ASSERT_TRUE(kiosk->QueryOwner->locate("owner", "ACME"));
     db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, owner) VALUES ('T3', 'Tandem', 'ACME'), ('TR2', 'trailer', 'ACME')");
-    kiosk->QueryTruck->close();
-    kiosk->QueryTruck->open();
+    {
+        // The kiosk's views of the two lists are reset once each, not at every step of the refill.
+        QObject views;
+        int truckResets = 0, trailerResets = 0;
+        QObject::connect(kiosk->FDMemTableTruck, &Data::Dataset::rowsReset, &views, [&] { ++truckResets; });
+        QObject::connect(kiosk->FDMemTableTrailer1, &Data::Dataset::rowsReset, &views, [&] { ++trailerResets; });
+        kiosk->QueryTruck->close();
+        kiosk->QueryTruck->open();
+        EXPECT_EQ(truckResets, 1);
+        EXPECT_EQ(trailerResets, 1);
+    }
     EXPECT_EQ(current(kiosk->QueryOwner, "owner"), "ACME");
     EXPECT_EQ(column(kiosk->FDMemTableTruck, "truck_id"), QStringList({"T1", "T3"}));
     EXPECT_EQ(column(kiosk->FDMemTableTrailer1, "truck_id"), QStringList({"TR1", "TR2"}));
+    // The labels come from the truck query at every refill.
+    EXPECT_EQ(kiosk->FDMemTableTrailer1->fieldByName("truck_id")->displayLabel(), "Trailer ID");
+    EXPECT_EQ(kiosk->FDMemTableTruck->fieldByName("truck_id")->displayLabel(), "Truck ID");
     // An owner that is gone leaves the first owner.
     db()->execSQL("DELETE FROM vndrel30_truck WHERE owner = 'ACME'");
     kiosk->QueryTruck->close();

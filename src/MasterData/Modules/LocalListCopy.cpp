@@ -1,5 +1,7 @@
 #include "MasterData/Modules/LocalListCopy.h"
 
+#include <QScopeGuard>
+
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
@@ -9,6 +11,8 @@
 
 void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target)
 {
+    // Views and detail lists hear of the new rows once, when they are all in.
+    const Data::ControlsDisabled held(target);
     target->updateOptions().readOnly = false;
     if (target->isActive())
         target->emptyDataSet();
@@ -30,33 +34,40 @@ void CopyLocalSelect(const QList<Data::Dataset *> &sources, const QString &sql, 
     LocalListSelect(sources).copyInto(sql, target);
 }
 
-LocalListSelect::LocalListSelect(const QList<Data::Dataset *> &sources)
+LocalListSelect::LocalListSelect(const QList<Data::Dataset *> &sources, const QStringList &columns, LocalTexts texts)
     : m_sources(sources), m_local(std::make_unique<Data::Connection>())
 {
     m_local->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
     m_local->setDriverName(QStringLiteral("SQLite"));
     m_local->open();
+    if (texts == LocalTexts::ComparedForEquality)
+        m_local->execSQL(QStringLiteral("PRAGMA encoding = 'UTF-16'"));
     m_localSql = std::make_unique<Data::LocalSql>(m_local.get());
     for (Data::Dataset *source : sources)
-        m_localSql->addDataSet(source);
+        m_localSql->addDataSet(source, QString(), columns);
     m_localSql->setActive(true);
 }
 
 LocalListSelect::~LocalListSelect()
 {
+    m_selects.clear();
     m_localSql.reset();
     m_local->close();
 }
 
 void LocalListSelect::copyInto(const QString &sql, Data::MemTable *target)
 {
-    Data::Query query;
-    query.setConnection(m_local.get());
-    query.setSql(sql);
+    std::unique_ptr<Data::Query> &select = m_selects[sql];
+    if (!select) {
+        select = std::make_unique<Data::Query>();
+        select->setConnection(m_local.get());
+        select->setSql(sql);
+    }
+    Data::Query &query = *select;
     query.open();
+    const auto closed = qScopeGuard([&] { query.close(); });
     CopyFieldDisplayLabels(m_sources.first(), &query);
     CopyReadOnlyList(&query, target);
-    query.close();
 }
 
 Data::MemTable *MakeMemoryList(QObject *owner, const QString &name, const QString &indexFieldNames, Data::DataSource *&source,

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <map>
 #include <memory>
 
 class QObject;
@@ -11,6 +13,7 @@ class DataSource;
 class Dataset;
 class LocalSql;
 class MemTable;
+class Query;
 }
 
 // A memory list of a module, sorted by the index fields, with its data source.
@@ -26,22 +29,31 @@ void CopyLocalSelect(Data::Dataset *source, const QString &sql, Data::MemTable *
 // the first.
 void CopyLocalSelect(const QList<Data::Dataset *> &sources, const QString &sql, Data::MemTable *target);
 
-// Several selects over the same lists: the lists become tables of one private in-memory SQLite
-// database once, for the life of this object, and each select fills its target as
-// CopyLocalSelect does.
+// How the local database keeps texts: as UTF-8, so that an ORDER BY, a range or a grouping of
+// texts goes by their characters' codes; or, where the selects only test texts for equality, as
+// the program holds them (UTF-16), which spares converting every text in and out.
+enum class LocalTexts { Ordered, ComparedForEquality };
+
+// Several selects over the same lists: the lists are tables of one private in-memory SQLite
+// database for the life of this object, copied again only when a list has changed since, and
+// each select fills its target as CopyLocalSelect does. With columns named, the tables hold only
+// those (the columns the selects read). Kept by a module, its selects stay prepared.
 class LocalListSelect {
 public:
-    explicit LocalListSelect(const QList<Data::Dataset *> &sources);
+    explicit LocalListSelect(const QList<Data::Dataset *> &sources, const QStringList &columns = {},
+                             LocalTexts texts = LocalTexts::Ordered);
     ~LocalListSelect();
     LocalListSelect(const LocalListSelect &) = delete;
     LocalListSelect &operator=(const LocalListSelect &) = delete;
 
+    const QList<Data::Dataset *> &sources() const { return m_sources; }
     void copyInto(const QString &sql, Data::MemTable *target);
 
 private:
     QList<Data::Dataset *> m_sources;
     std::unique_ptr<Data::Connection> m_local;
     std::unique_ptr<Data::LocalSql> m_localSql;
+    std::map<QString, std::unique_ptr<Data::Query>> m_selects;
 };
 
 // Makes the target a read-only copy of the source's fields and rows, with its display labels.

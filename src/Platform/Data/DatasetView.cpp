@@ -10,6 +10,34 @@ namespace Data {
 
 using DatasetPrivate::isNullValue;
 
+namespace {
+
+std::vector<const Field *> fieldsNamed(const Dataset &dataset, const QStringList &names)
+{
+    std::vector<const Field *> fields;
+    fields.reserve(size_t(names.size()));
+    for (const QString &name : names)
+        fields.push_back(dataset.findField(name));
+    return fields;
+}
+
+// Whether a row's detail fields hold the master's values; a detail field the dataset lacks
+// lets no row through.
+template <typename ValueOf>
+bool inMasterRange(const std::vector<const Field *> &details, const QVariantList &masterValues, ValueOf valueOf)
+{
+    if (masterValues.isEmpty())
+        return false;
+    for (size_t i = 0; i < details.size() && i < size_t(masterValues.size()); ++i) {
+        const QVariant &master = masterValues[qsizetype(i)];
+        if (!details[i] || !SameValue(valueOf(details[i]), master) || isNullValue(master))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // ---- the view: filter, order, master range ----
 
 void Dataset::compileOrder()
@@ -54,16 +82,9 @@ void Dataset::compileFilter()
 
 bool Dataset::rowPasses(Row *row)
 {
-    if (m_masterRange) {
-        if (m_masterValues.isEmpty())
-            return false;
-        const QStringList details = detailFieldList();
-        for (int i = 0; i < details.size() && i < m_masterValues.size(); ++i) {
-            const Field *field = findField(details[i]);
-            if (!field || !SameValue(fieldValue(row, field), m_masterValues[i]) || isNullValue(m_masterValues[i]))
-                return false;
-        }
-    }
+    if (m_masterRange
+        && !inMasterRange(fieldsNamed(*this, detailFieldList()), m_masterValues, [&](const Field *field) { return fieldValue(row, field); }))
+        return false;
     if (m_filter)
         return m_filter->matches([this, row](int index) { return fieldValue(row, m_fields[index]); });
     return true;
@@ -92,9 +113,16 @@ void Dataset::rebuildView(bool keepCurrent)
     m_view.clear();
     m_view.reserve(m_rows.size());
     const bool plain = !m_masterRange && !m_filter;
-    for (const auto &row : m_rows)
-        if (plain || rowPasses(row.get()))
-            m_view.push_back(row.get());
+    // The detail fields of the master range are found once for all rows.
+    const std::vector<const Field *> details = m_masterRange ? fieldsNamed(*this, detailFieldList()) : std::vector<const Field *>();
+    for (const auto &row : m_rows) {
+        Row *r = row.get();
+        const auto valueOf = [&](const Field *field) { return fieldValue(r, field); };
+        if (plain
+            || ((!m_masterRange || inMasterRange(details, m_masterValues, valueOf))
+                && (!m_filter || m_filter->matches([&](int index) { return valueOf(m_fields[index]); }))))
+            m_view.push_back(r);
+    }
     if (!m_order.empty()) {
         const auto before = [this](const Row *a, const Row *b) { return rowCompare(a, b) < 0; };
         // Rows most often arrive in the order asked for already (the key is the table's own).

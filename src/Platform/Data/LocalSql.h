@@ -9,6 +9,7 @@ namespace Data {
 
 class Connection;
 class Dataset;
+class Field;
 
 // SQL over datasets: each registered dataset is a table of an SQLite connection (normally in
 // memory) under its name, so that queries on that connection can join and group them. A table
@@ -41,6 +42,8 @@ private:
         bool copied = false;
     };
     void copy(Entry &entry);
+    QString storedCreate(const QString &name) const;
+    void insertRows(const QString &table, Dataset &dataset, const QList<const Field *> &fields);
 
     QPointer<Connection> m_connection;
     QList<Entry> m_entries;

@@ -279,16 +279,18 @@ void TFrameEditorTicketPrinter::ActionReportDesignerExecute()
     if (!QFileInfo(fileName).isFile())
         return;
     const QString tableName = rowText("table_name");
-    // A registered ticket table that no ticket screen has made yet (a new database, a screen
-    // that is not opened at this site) is made now with its companions, so that the designer
-    // opens on its empty ticket instead of failing.
-    if (DMDatabase && !DMDatabase->TableExists(tableName)) {
-        TicketTableFamily::Update(nullptr);
-        TicketTableFamily::UpdateFamily(tableName);
-    }
     // The record goes on every way out, an error of the designer included, and writes the
     // settings back as it goes.
     const auto settings = std::make_unique<TWeighOutSettings>();
+    // A registered ticket table that no ticket screen has made yet (a new database, a screen
+    // that is not opened at this site) is made now with its companions, as the industry's
+    // ticket screen makes it (a retail sale's item lines have companions of their own), so
+    // that the designer opens on its empty ticket instead of failing.
+    if (DMDatabase && !DMDatabase->TableExists(tableName)) {
+        const auto family = settings->WeighOutViewType == 5 ? TicketTableFamily::Family::Retail : TicketTableFamily::Family::Standard;
+        TicketTableFamily::Update(nullptr, family);
+        TicketTableFamily::UpdateFamily(tableName, family);
+    }
     QString designed;
     switch (settings->WeighOutViewType) {
     case 1:

@@ -75,4 +75,106 @@ TEST(LocalSql, JoinsAndGroupsTwoMemoryTables)
     EXPECT_EQ(copy.fieldByName(QStringLiteral("c1"))->asString(), QStringLiteral("Gravel"));
 }
 
+// Every kind of value reaches the local table in the form SQLite keeps it: a null as NULL, an
+// empty text as an empty text, numbers as numbers, dates and times as the texts the program
+// writes on SQLite, bytes as a blob; with characters beyond ASCII intact.
+TEST(LocalSql, EachKindOfValueIsCopiedInTheFormSqliteKeepsIt)
+{
+    const struct {
+        FieldType type;
+        QVariant value;
+        const char *storage;
+        QString text;
+    } cases[] = {
+        {FieldType::String, QStringLiteral("Crème brûlée"), "text", QStringLiteral("Crème brûlée")},
+        {FieldType::String, QString(QLatin1String("")), "text", QString(QLatin1String(""))},
+        {FieldType::String, QVariant(), "null", QString()},
+        {FieldType::Integer, 42, "integer", QStringLiteral("42")},
+        {FieldType::LargeInt, Q_INT64_C(9000000000), "integer", QStringLiteral("9000000000")},
+        {FieldType::Float, 2.5, "real", QStringLiteral("2.5")},
+        {FieldType::Boolean, true, "integer", QStringLiteral("1")},
+        {FieldType::DateTime, QDateTime(QDate(2024, 3, 5), QTime(6, 10, 0, 250)), "text", QStringLiteral("2024-03-05 06:10:00.250")},
+        {FieldType::DateTime, QDateTime(QDate(2024, 3, 5), QTime(6, 10)), "text", QStringLiteral("2024-03-05 06:10:00")},
+        {FieldType::Date, QDate(2024, 3, 5), "text", QStringLiteral("2024-03-05")},
+        {FieldType::Blob, QByteArray("\x01\x00\xff", 3), "blob", QStringLiteral("0100FF")},
+    };
+    MemTable values;
+    values.setObjectName(QStringLiteral("MemTableValues"));
+    int column = 0;
+    for (const auto &c : cases)
+        values.addFieldDef(QStringLiteral("c%1").arg(column++), c.type, c.type == FieldType::String ? 20 : 0);
+    values.open();
+    QVariantList row;
+    for (const auto &c : cases)
+        row << c.value;
+    values.appendRecord(row);
+
+    Connection local;
+    local.setDriverName(QStringLiteral("SQLite"));
+    local.open();
+    LocalSql engine(&local);
+    engine.addDataSet(&values);
+    column = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("c%1").arg(column++);
+        Query read;
+        read.setConnection(&local);
+        read.setSql(QStringLiteral("SELECT typeof(%1) AS storage, CASE typeof(%1) WHEN 'blob' THEN hex(%1) ELSE CAST(%1 AS TEXT) END AS shown "
+                                   "FROM MemTableValues")
+                        .arg(name));
+        read.open();
+        ASSERT_EQ(read.recordCount(), 1) << name.toStdString();
+        EXPECT_EQ(read.fieldByName(QStringLiteral("storage"))->asString(), QLatin1String(c.storage)) << name.toStdString();
+        EXPECT_EQ(read.fieldByName(QStringLiteral("shown"))->value().toString(), c.text) << name.toStdString();
+    }
+}
+
+// A list copied again keeps its table when its columns are the same: a query over it prepared
+// before sees exactly the new rows. A list opened with other columns gets a table of those.
+TEST(LocalSql, AListCopiedAgainReplacesItsRowsAndANewShapeItsTable)
+{
+    MemTable trucks;
+    trucks.setObjectName(QStringLiteral("QueryTruck"));
+    trucks.addFieldDef(QStringLiteral("truck_id"), FieldType::String, 10);
+    trucks.addFieldDef(QStringLiteral("vehicle_type"), FieldType::String, 10);
+    trucks.open();
+    trucks.appendRecord({QStringLiteral("T1"), QStringLiteral("TANDEM")});
+    trucks.appendRecord({QStringLiteral("T2"), QStringLiteral("TANDEM")});
+
+    Connection local;
+    local.setDriverName(QStringLiteral("SQLite"));
+    local.open();
+    LocalSql engine(&local);
+    engine.addDataSet(&trucks);
+    Query list;
+    list.setConnection(&local);
+    list.setSql(QStringLiteral("SELECT * FROM QueryTruck ORDER BY truck_id"));
+    const auto ids = [&] {
+        list.close();
+        list.open();
+        QStringList shown;
+        for (list.first(); !list.eof(); list.next())
+            shown << list.fieldByName(QStringLiteral("truck_id"))->asString();
+        return shown;
+    };
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
+
+    const int schemaChanges = SchemaChangeCount();
+    trucks.first();
+    trucks.deleteRecord();
+    trucks.appendRecord({QStringLiteral("T3"), QStringLiteral("TRAILER")});
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("T2"), QStringLiteral("T3")}));
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("T2"), QStringLiteral("T3")})) << "an unchanged list is not copied twice";
+    EXPECT_EQ(SchemaChangeCount(), schemaChanges) << "the program's prepared statements stay prepared";
+
+    trucks.close();
+    trucks.addFieldDef(QStringLiteral("owner"), FieldType::String, 10);
+    trucks.open();
+    trucks.appendRecord({QStringLiteral("T4"), QStringLiteral("TANDEM"), QStringLiteral("ACME")});
+    EXPECT_EQ(ids(), QStringList{QStringLiteral("T4")});
+    EXPECT_GT(SchemaChangeCount(), schemaChanges);
+    list.first();
+    EXPECT_EQ(list.fieldByName(QStringLiteral("owner"))->asString(), QStringLiteral("ACME"));
+}
+
 } // namespace
