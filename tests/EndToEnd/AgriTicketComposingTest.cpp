@@ -144,8 +144,8 @@ TEST_P(AgriTicketComposing, TheTruckCustomerOrderAndMaterialTypedFillTheTicket)
 }
 
 // Two-pass weighing on the program's own buttons: the truck and a material with two containers
-// typed, Weigh In puts the load on the weighed-in list with its containers, and the list brings
-// it back into the ticket.
+// typed, Weigh In puts the load on the weighed-in list with its containers, the list brings it
+// back into the ticket, and Tare takes the scale's weight as the truck's stored tare.
 class AgriWeighInOnTheProgram : public AgriTicketComposing {
 protected:
     bool twoPass() const override { return true; }
@@ -179,6 +179,11 @@ TEST_P(AgriWeighInOnTheProgram, ATruckWeighedInWithTwoContainersComesBackFromThe
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("cxDBLookupComboBoxTruckID") == QLatin1String("K7"); }, 15000))
         << shown("cxDBLookupComboBoxTruckID").toStdString();
     shot(QStringLiteral("03-weighed-in-recalled"));
+    // Tare, with no trailer field in focus, stores the scale's weight as the truck's tare.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonTare"), main), 15000)) << screen.why().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return site.scalar(QStringLiteral("SELECT tare FROM vndrel30_truck WHERE truck_id = 'K7'")).toInt() == 41200; }, 15000))
+        << "K7's stored tare: " << site.scalar(QStringLiteral("SELECT tare FROM vndrel30_truck WHERE truck_id = 'K7'")).toString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("cxDBTextEditTare") == QLatin1String("41200"); }, 15000)) << shown("cxDBTextEditTare").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, AgriWeighInOnTheProgram, testing::Values(false, true),
