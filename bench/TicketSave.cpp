@@ -5,6 +5,9 @@
 //   insert of the scratch pad, the read-back, the companion rows, the lists and today's totals,
 //   without printing), and its weigh-out (a weighed-in ticket chosen from the incomplete list and
 //   completed, without printing), against a bare prepared INSERT and a SELECT of the same row;
+// - the agricultural screen's one-pass completion (its weights, the insert of its scratch pad, the
+//   read-back, its lists and today's totals, without printing) beside the weighing screen's
+//   one-pass save and the same bare INSERT and SELECT;
 // - the unattended terminal's weigh-in (its insert dataset, the before- and after-post rules and
 //   the read-back by identifier) against the same bare INSERT and SELECT;
 // - today's totals (the seven groupings of the ticket list) against the same seven groupings in
@@ -15,7 +18,8 @@
 // 40 tickets, so a figure does not depend on what ran before it. The database file lies in
 // /dev/shm where there is one, so that a shared disk's syncs do not drown the figures.
 // Goals (ratios in one run, medians of five): the screen's saves (one-pass and weigh-out) and the
-// terminal's weigh-in within 3x of the bare insert and select at every day size; today's totals
+// terminal's weigh-in within 3x of the bare insert and select at every day size; the agricultural
+// one-pass completion within 1.2x of the weighing screen's one-pass save; today's totals
 // within 3x of the bare grouped SQL at 500 and 2,000; a second computer waits under 10 ms for the
 // write lock at 2,000 (the counter wait_max_ms).
 // Run: build/bench/bench_TicketSave
@@ -56,6 +60,8 @@
 #include "Tickets/Data/DMTickets.h"
 #include "BenchMain.h"
 #include "ConnectedProgram.h"
+#include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/TicketModuleTables.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -310,6 +316,47 @@ void BM_WeighingScreenWeighOutSave(benchmark::State &state)
 }
 BENCHMARK(BM_WeighingScreenWeighOutSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
+// The agricultural screen's one-pass completion (Print without the printing): the weight less
+// the keyed tare, the ticket table of the register, the insert of the scratch pad with its
+// read-back and the lists and today's totals after it, on the same day of tickets.
+std::unique_ptr<TFrameTicketAgri> FAgriScreen;
+
+TFrameTicketAgri &agriScreenOnDay(int count, benchmark::State &state)
+{
+    screen();
+    if (!FAgriScreen) {
+        TWeighOutSettings settings;
+        settings.DefaultTicketTable = QStringLiteral("shipment_ticket");
+        settings.PromptForScaleWeight = false;
+        settings.Save();
+        FAgriScreen.reset(Ui::Create<TFrameTicketAgri>(nullptr));
+    }
+    makeDayOfTickets(count);
+    Data::Query *list = FAgriScreen->DataModule()->QueryTicket;
+    list->refresh();
+    if (list->recordCount() != count)
+        state.SkipWithError("the agricultural screen's list does not hold the day's tickets");
+    return *FAgriScreen;
+}
+
+void BM_AgriScreenOnePassSave(benchmark::State &state)
+{
+    TFrameTicketAgri &agri = agriScreenOnDay(int(state.range(0)), state);
+    Data::Dataset *pad = agri.DataSourceTicketScratchPad->dataSet();
+    for (auto _ : state) {
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        agri.FieldTruckID->setAsString(QStringLiteral("T1"));
+        agri.FieldMaterialCode->setAsString(QStringLiteral("M1"));
+        agri.FieldTare->setAsInteger(12040);
+        agri.SetCurrentWeight(31250);
+        if (agri.CompleteTicket() <= 0)
+            state.SkipWithError("the ticket was not saved");
+    }
+    state.counters["list_rows"] = double(agri.DataModule()->QueryTicket->recordCount());
+}
+BENCHMARK(BM_AgriScreenOnePassSave)->Arg(0)->Arg(500)->Arg(2000)->Iterations(savesPerRun)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 void BM_BarePreparedInsertAndSelect(benchmark::State &state)
 {
     makeDayOfTickets(int(state.range(0)));
@@ -463,6 +510,7 @@ int main(int argc, char **argv)
 {
     return RunProgramBenchmarks(argc, argv, {}, [] {
         program().tickets.reset();
+        FAgriScreen.reset();
         FScreen.reset();
         FTerminal.reset();
         delete DMLookupTables;

@@ -275,7 +275,8 @@ int TTicketPosting::postGrouped(Lines lines)
     checkedStartNumber(1);
     return inTransaction([&] {
         lockRun();
-        refuseUnpriced(lines);
+        if (!FChoices.PricedOnTheirLines)
+            refuseUnpriced(lines);
         const bool switchedOff = switchTriggers(false, true);
         const Selection selection = select(lines);
         if (selection.rows.empty())

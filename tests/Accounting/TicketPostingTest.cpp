@@ -435,6 +435,23 @@ TEST_P(TicketPosting, ATicketWithoutAPriceIsRefusedAndNothingIsPosted)
     }
 }
 
+// A retail sale carries its materials on its lines, its header none: at a retail site the sale
+// posts by ticket and grouped alike (the line scripts price it).
+TEST_P(TicketPosting, ARetailSaleWithoutAMaterialOfItsOwnPostsEveryWay)
+{
+    for (bool byTicket : {false, true}) {
+        SCOPED_TRACE(byTicket ? "by ticket" : "grouped");
+        db()->execSQL("DELETE FROM tickets_a");
+        db()->execSQL("DELETE FROM vndrel30_invoice");
+        const int sale = addTicket({1, QStringLiteral("A"), "2023-01-10", QStringLiteral("O1"), {}, {}, {}, -2, {}, {}});
+        TTicketPostingChoices ch = choices();
+        ch.GroupByTicket = byTicket;
+        ch.PricedOnTheirLines = true;
+        EXPECT_EQ(post(ch), 1);
+        EXPECT_GT(invoiceOf(sale), 0);
+    }
+}
+
 // Only the tickets the run would post are checked, and every refused one is named.
 TEST_P(TicketPosting, TheRefusalNamesEveryUnpricedTicketInScopeOnly)
 {

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "Settings/Store/FDConnectionSettings.h"
@@ -18,7 +20,12 @@ public:
     static bool available() { return !binFolder().isEmpty() && QFile::exists(QDir(binFolder()).filePath(QStringLiteral("initdb"))); }
 
     PrivatePostgres() = default;
-    ~PrivatePostgres() { stop(); }
+    ~PrivatePostgres()
+    {
+        stop();
+        if (!m_reservation.isEmpty())
+            QFile::remove(m_reservation);
+    }
     PrivatePostgres(const PrivatePostgres &) = delete;
     PrivatePostgres &operator=(const PrivatePostgres &) = delete;
 
@@ -28,7 +35,9 @@ public:
     {
         if (!m_folder.isValid())
             return fail(QStringLiteral("no temporary folder"));
-        m_port = freePort();
+        m_port = reservePort();
+        if (m_port == 0)
+            return fail(QStringLiteral("no free port below the system's port range"));
         const QString passwordFile = m_folder.filePath(QStringLiteral("pw"));
         QFile pw(passwordFile);
         if (!pw.open(QIODevice::WriteOnly))
@@ -89,11 +98,34 @@ public:
 private:
     QString dataFolder() const { return m_folder.filePath(QStringLiteral("data")); }
 
-    static int freePort()
+    // A port below the range the system hands out for port 0, so that no other test's listener
+    // takes it while the server is stopped and the restart finds it free. A file in the run's
+    // temporary folder reserves it against the other private servers of the run.
+    int reservePort()
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
+        int low = 32768;
+        QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+        if (range.open(QIODevice::ReadOnly)) {
+            bool ok = false;
+            const int first = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt(&ok);
+            if (ok && first > 12000)
+                low = first;
+        }
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            const int port = 10000 + int(QRandomGenerator::global()->bounded(quint32(low - 10000)));
+            const QString reservation = QDir(QDir::tempPath()).filePath(QStringLiteral("vendrel-private-port-%1").arg(port));
+            const int fd = ::open(QFile::encodeName(reservation).constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+            if (fd < 0)
+                continue;
+            ::close(fd);
+            QTcpServer probe;
+            if (probe.listen(QHostAddress::LocalHost, quint16(port))) {
+                m_reservation = reservation;
+                return port;
+            }
+            QFile::remove(reservation);
+        }
+        return 0;
     }
 
     bool fail(const QString &why)
@@ -123,5 +155,6 @@ private:
 
     QTemporaryDir m_folder;
     int m_port = 0;
+    QString m_reservation;
     bool m_running = false;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "Database/DMDatabase.h"
 #include "FirstStart.h"
 #include "IndicatorProcess.h"
 #include "OfficeComputer.h"
@@ -15,6 +16,7 @@
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"
+#include "support/SmallTicketLayout.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -63,6 +65,17 @@ protected:
         ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), MainWindowTitle()), 60000)) << screen.why().toStdString();
     }
 
+    // The first start, and a first visit of the screen, which makes the master-data tables; back
+    // on the start screen, the test writes what the next visit lists.
+    void startAndVisitOnce()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+        ProbedScreen &screen = computer->screen();
+        ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
+        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), MainWindowTitle()))) << screen.why().toStdString();
+        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), MainWindowTitle()), 30000)) << screen.why().toStdString();
+    }
+
     // The yard's master data, as another computer writes it.
     void writeTheYard()
     {
@@ -88,12 +101,9 @@ protected:
     // it, and truck K7 is typed in (its stored tare comes with it).
     void openTheYardAndTypeTheTruck()
     {
-        ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+        ASSERT_NO_FATAL_FAILURE(startAndVisitOnce());
         ProbedScreen &screen = computer->screen();
         const QString main = MainWindowTitle();
-        ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), main))) << screen.why().toStdString();
-        ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
         ASSERT_NO_FATAL_FAILURE(writeTheYard());
         ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
         ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("K7"), QStringLiteral("Tab")))
@@ -143,9 +153,72 @@ TEST_P(AgriTicketComposing, TheTruckCustomerOrderAndMaterialTypedFillTheTicket)
     shot(QStringLiteral("01-filled-ticket-truck-inspector"));
 }
 
+// The same yard's overloaded truck weighed in one pass: Print asks about the overload, and the
+// stored ticket shows in its preview.
+TEST_P(AgriTicketComposing, AnOverloadedTruckIsAskedAboutAndItsStoredTicketIsPreviewed)
+{
+    {
+        TWeighOutSettings settings;
+        settings.PreviewTickets = QStringLiteral("True");
+        settings.Save();
+    }
+    ASSERT_NO_FATAL_FAILURE(startAndVisitOnce());
+    ProbedScreen &screen = computer->screen();
+    const QString main = MainWindowTitle();
+    SiteDatabase site(scratch.get());
+    // The ticket table the first start registered, its printer row of this computer previewing the
+    // small layout.
+    const QString table = site.scalar(QStringLiteral("SELECT MIN(table_name) FROM vndrel30_ticket_number")).toString();
+    ASSERT_FALSE(table.isEmpty());
+    ASSERT_TRUE(WriteSmallTicketLayout(home.filePath(QStringLiteral("grain.fr3"))));
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, allowed, allow_overloads) "
+                         "VALUES ('OV', 'TRUCK', 12000, 0, 30000, 1)"),
+          QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"),
+          QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, enabled, preview, "
+                         "num_of_pages, report_path, report_file_name) VALUES ('%1', '%3', 'Office', 'Office', 1, 1, 1, '%2', 'grain.fr3')")
+              .arg(table, home.path(), TDMDatabase::GetMachineID())})
+        ASSERT_TRUE(site.exec(sql).isEmpty()) << sql.toStdString() << ": " << site.exec(sql).toStdString();
+    ASSERT_NO_FATAL_FAILURE(openTheTicketTile());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LabelNetWtValue") == QLatin1String("41200"); }, 30000)) << shown("LabelNetWtValue").toStdString();
+
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("OV"), QStringLiteral("Tab")))
+        << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("LabelAllowed") == QLatin1String("30000"); }, 15000)) << shown("LabelAllowed").toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonPrint"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID [OV] is overloaded by 11200")), 30000)) << screen.shownWindows().toStdString();
+    QTest::qWait(500);
+    shot(QStringLiteral("one-pass-01-overload-question"));
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Yes")))) << screen.why().toStdString();
+    const bool previewed = screen.waitForWindow(QStringLiteral("^Preview"), 60000).has_value();
+    QTest::qWait(1500);
+    shot(QStringLiteral("one-pass-02-stored-ticket-preview"));
+    ASSERT_TRUE(previewed) << screen.shownWindows().toStdString();
+    EXPECT_EQ(site.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE truck_id = 'OV' AND overload = 1 AND net = 29200").arg(table)).toInt(), 1);
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Close"), QStringLiteral("^Preview")).ofClass(QStringLiteral("QToolButton"))))
+        << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitUntilGone(QStringLiteral("^Preview"), 15000)) << screen.shownWindows().toStdString();
+
+    // The same ticket again, by its serial number, from the Print button's menu.
+    const int serial = site.scalar(QStringLiteral("SELECT MAX(serial_number) FROM \"%1\"").arg(table)).toInt();
+    const QString entry = site.scalar(QStringLiteral("SELECT description FROM vndrel30_ticket_number WHERE table_name = '%1'").arg(table)).toString();
+    const std::optional<ShownThing> print = screen.waitForStill(Look::named(QStringLiteral("cxButtonPrint"), main));
+    ASSERT_TRUE(print.has_value()) << screen.why().toStdString();
+    screen.clickAt(*print, print->rect.width() - 4);
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("By Number")))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(entry + QStringLiteral("...")))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Print Ticket by Number"), 15000)) << screen.shownWindows().toStdString();
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("TextEditSerialNumber")), QString::number(serial))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonOk")))) << screen.why().toStdString();
+    const bool again = screen.waitForWindow(QStringLiteral("^Preview"), 60000).has_value();
+    QTest::qWait(1000);
+    shot(QStringLiteral("one-pass-03-by-number-preview"));
+    EXPECT_TRUE(again) << screen.shownWindows().toStdString();
+}
+
 // Two-pass weighing on the program's own buttons: the truck and a material with two containers
-// typed, Weigh In puts the load on the weighed-in list with its containers, and the list brings
-// it back into the ticket.
+// typed, Weigh In puts the load on the weighed-in list with its containers, the list brings it
+// back into the ticket, and Tare takes the scale's weight as the truck's stored tare.
 class AgriWeighInOnTheProgram : public AgriTicketComposing {
 protected:
     bool twoPass() const override { return true; }
@@ -179,6 +252,11 @@ TEST_P(AgriWeighInOnTheProgram, ATruckWeighedInWithTwoContainersComesBackFromThe
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("cxDBLookupComboBoxTruckID") == QLatin1String("K7"); }, 15000))
         << shown("cxDBLookupComboBoxTruckID").toStdString();
     shot(QStringLiteral("03-weighed-in-recalled"));
+    // Tare, with no trailer field in focus, stores the scale's weight as the truck's tare.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonTare"), main), 15000)) << screen.why().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return site.scalar(QStringLiteral("SELECT tare FROM vndrel30_truck WHERE truck_id = 'K7'")).toInt() == 41200; }, 15000))
+        << "K7's stored tare: " << site.scalar(QStringLiteral("SELECT tare FROM vndrel30_truck WHERE truck_id = 'K7'")).toString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("cxDBTextEditTare") == QLatin1String("41200"); }, 15000)) << shown("cxDBTextEditTare").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, AgriWeighInOnTheProgram, testing::Values(false, true),

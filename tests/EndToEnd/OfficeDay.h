@@ -17,29 +17,11 @@
 #include "OfficeBooks.h"
 #include "OfficeComputer.h"
 #include "OfficeMasterData.h"
+#include "PostingWizard.h"
 #include "support/ScratchDatabase.h"
 
 enum class SiteEngine { SQLite, PostgreSQL };
 std::string EngineName(SiteEngine engine);
-
-// One run of the Post Tickets wizard as an office clerk makes it.
-struct PostingRun {
-    QString name;             // for messages and file names
-    bool net30Only = false;   // only the customers that pay in 30 days
-    QString customer;         // one customer, or every one
-    QString target;           // the export target's radio button
-    QString number;           // the starting number typed; empty: the one the wizard proposes
-};
-
-// What a run left on the wizard's last page.
-struct PostingOutcome {
-    bool posted = false;
-    int invoices = 0;
-    int firstNumber = 0;      // the number the run started from
-    QString refusal;          // the message of a refused first attempt
-    QString file;             // the import file the page links
-    QStringList messages;     // the boxes the export showed
-};
 
 // The office road's site: the scale house computer (the test's private home, with its indicator
 // on a pseudo-terminal and a ticket printer queue of a CUPS scheduler that prints into a file),

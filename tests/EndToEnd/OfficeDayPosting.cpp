@@ -28,162 +28,29 @@ PostingRun cashRun()
 
 } // namespace
 
-// Walks the wizard from its first page to the last one with the run's choices, and types its
-// starting number; the wizard keeps the choices of the last run, so each is checked first.
 void OfficeDay::prepareThePosting(OfficeComputer &computer, const PostingRun &run)
 {
-    ProbedScreen &screen = computer.screen();
-    const QString window = mainWindow();
-    const auto isChecked = [&](const QString &name) {
-        const QList<ShownThing> found = screen.probe().find(Look::named(name, window));
-        return !found.isEmpty() && found.first().checked;
-    };
-    const auto choose = [&](const QString &name) {
-        if (!isChecked(name))
-            EXPECT_TRUE(screen.click(Look::named(name, window))) << fails(computer);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return isChecked(name); }, 5000)) << name.toStdString() << " is not chosen";
-    };
     // The pages of the first run are kept as pictures, each as it is left.
-    const bool pictures = !wizardPagesShot;
+    std::function<void(const QString &)> pageShot;
+    if (!wizardPagesShot)
+        pageShot = [this, &computer](const QString &page) { shot(computer, QStringLiteral("08-wizard-") + page); };
     wizardPagesShot = true;
-    int page = 0;
-    const auto next = [&](const QString &title) {
-        if (pictures)
-            shot(computer, QStringLiteral("08-wizard-page-%1").arg(page++));
-        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), window))) << fails(computer);
-        ASSERT_TRUE(screen.waitFor(Look::showing(title, window).in(window), 15000)) << "no page \"" << title.toStdString() << "\"; " << fails(computer);
-    };
-    // A wizard that posted before starts again from its first page.
-    if (!screen.probe().find(Look::showing(QStringLiteral("Restart"), window)).isEmpty()
-        && screen.probe().find(Look::showing(QStringLiteral("Post Tickets Wizard"), window)).isEmpty())
-        ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Restart"), window))) << fails(computer);
-    ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Post Tickets Wizard"), window), 15000)) << fails(computer);
-    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Ticket Table")));
-    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose Payment Terms")));
-    if (run.net30Only) {
-        choose(QStringLiteral("cxRadioButtonIncludePaymentTerms"));
-        // "Net 30 days", ticked with the space bar on its line of the check list.
-        const QString terms = QStringLiteral("cxCheckListBoxPaymentTerms"), term = QStringLiteral("Net 30 days");
-        std::optional<ShownThing> item;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = screen.probe().cell(terms, window, QString(), term)).has_value(); }, 5000))
-            << "no payment term \"Net 30 days\"";
-        if (item->ticked != 1) {
-            screen.click(*item);
-            ASSERT_TRUE(screen.keyIn(window, QStringLiteral("space"))) << fails(computer);
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = screen.probe().cell(terms, window, QString(), term)) && item->ticked == 1; }, 5000))
-            << "\"Net 30 days\" is not ticked";
-    } else {
-        choose(QStringLiteral("cxRadioButtonExcludePaymentTerms"));
-    }
-    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose which Tickets to Post and how they will be grouped")));
-    if (run.customer.isEmpty()) {
-        choose(QStringLiteral("cxRadioButtonPostAll"));
-    } else {
-        choose(QStringLiteral("cxRadioButtonPostByCustomer"));
-        const QString combo = QStringLiteral("cxLookupComboBoxCustomerID1");
-        const auto shows = [&] {
-            const QList<ShownThing> found = screen.probe().find(Look::named(combo, window));
-            return !found.isEmpty() && found.first().text == run.customer;
-        };
-        if (!shows()) {
-            ASSERT_TRUE(screen.click(Look::named(combo, window))) << fails(computer);
-            // The drop-down's list: the customer's line.
-            std::optional<ShownThing> line;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (line = screen.probe().cell(QString(), QString(), QString(), run.customer)).has_value(); }, 5000))
-                << "the customer list does not open";
-            screen.click(*line);
-        }
-        ASSERT_TRUE(QTest::qWaitFor(shows, 5000)) << "customer " << run.customer.toStdString() << " is not chosen";
-    }
-    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose Date Range")));
-    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose the Invoice date")));
-    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Create an import file for your accounting system")));
-    if (!isChecked(QStringLiteral("cxCheckBoxExport")))
-        choose(QStringLiteral("cxCheckBoxExport"));
-    choose(run.target);
-    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxButtonEditImportFileFolderName"), window),
-                                QDir::toNativeSeparators(folder(QStringLiteral("Accounting"))), QStringLiteral("Tab")))
-        << fails(computer);
-    ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Invoice Number")));
-    if (!run.number.isEmpty())
-        ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxTextEditNextInvoiceNumber"), window), run.number)) << fails(computer);
-    if (pictures)
-        shot(computer, QStringLiteral("08-wizard-page-%1").arg(page));
+    PostingWizard(computer, folder(QStringLiteral("Accounting")), pageShot).prepare(run);
 }
 
 int OfficeDay::startingNumber(OfficeComputer &computer)
 {
-    const QList<ShownThing> shown = computer.screen().probe().find(Look::named(QStringLiteral("cxTextEditNextInvoiceNumber"), mainWindow()));
-    return shown.isEmpty() ? 0 : shown.first().text.toInt();
+    return PostingWizard(computer, QString()).startingNumber();
 }
 
-// Presses "Post" on the last page; the starting number it posts from.
 int OfficeDay::pressPost(OfficeComputer &computer)
 {
-    const int number = startingNumber(computer);
-    EXPECT_TRUE(computer.screen().click(Look::showing(QStringLiteral("Post"), mainWindow()).ofClass(QStringLiteral("QPushButton")))) << fails(computer);
-    return number;
+    return PostingWizard(computer, QString()).pressPost();
 }
 
-// What follows a press of "Post": the run's count and file, or its refusal, which the clerk
-// answers by going back a page and forward again (the wizard then proposes the next free
-// number) and posting once more.
 PostingOutcome OfficeDay::awaitThePosting(OfficeComputer &computer, const PostingRun &run, int pressedAt)
 {
-    PostingOutcome outcome;
-    outcome.firstNumber = pressedAt;
-    ProbedScreen &screen = computer.screen();
-    const QString window = mainWindow();
-    const QRegularExpression count(QStringLiteral("Total invoices created: (\\d+)"));
-    for (int attempt = 0; attempt < 2 && !outcome.posted; ++attempt) {
-        if (attempt > 0) {
-            outcome.firstNumber = startingNumber(computer);
-            if (!screen.click(Look::showing(QStringLiteral("Post"), window).ofClass(QStringLiteral("QPushButton")))) {
-                ADD_FAILURE() << run.name.toStdString() << ": " << fails(computer);
-                return outcome;
-            }
-        }
-        const bool ended = QTest::qWaitFor(
-            [&] {
-                if (screen.isShown(QStringLiteral("^Error$"))) {
-                    outcome.refusal = screen.answerBox(QStringLiteral("^Error$"), QStringLiteral("OK")).value_or(QStringLiteral("(no text)"));
-                    return true;
-                }
-                if (screen.isShown(QStringLiteral("^Information$"))) {
-                    outcome.messages << screen.answerBox(QStringLiteral("^Information$"), QStringLiteral("OK")).value_or(QString());
-                    return false;
-                }
-                const QList<ShownThing> label = screen.probe().find(Look::named(QStringLiteral("cxFormattedLabelInvoiceCount"), window));
-                const QList<ShownThing> file = screen.probe().find(Look::named(QStringLiteral("dxFormattedLabelExportFileName"), window));
-                const QRegularExpressionMatch made = label.isEmpty() ? QRegularExpressionMatch() : count.match(label.first().text);
-                if (made.hasMatch() && made.captured(1).toInt() > 0 && !file.isEmpty() && QFileInfo::exists(file.first().text)) {
-                    outcome.posted = true;
-                    outcome.invoices = made.captured(1).toInt();
-                    outcome.file = file.first().text;
-                    return true;
-                }
-                return false;
-            },
-            60000);
-        if (!ended) {
-            ADD_FAILURE() << run.name.toStdString() << ": the posting does not end; " << screen.shownWindows().toStdString();
-            return outcome;
-        }
-        if (outcome.posted)
-            break;
-        // Refused: back to the export page and on to the last one, which proposes a free number.
-        EXPECT_TRUE(screen.click(Look::showing(QStringLiteral("< Back"), window))) << fails(computer);
-        EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Create an import file for your accounting system"), window))) << fails(computer);
-        EXPECT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), window))) << fails(computer);
-        EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Invoice Number"), window))) << fails(computer);
-        QTest::qWaitFor(
-            [&] {
-                return startingNumber(computer) != outcome.firstNumber;
-            },
-            5000);
-    }
-    return outcome;
+    return PostingWizard(computer, QString()).await(run, pressedAt);
 }
 
 void OfficeDay::postTheDay()

@@ -89,6 +89,11 @@ void ProbedScreen::click(const ShownThing &thing)
     m_x.click(thing.center().x(), thing.center().y());
 }
 
+void ProbedScreen::rightClick(const ShownThing &thing)
+{
+    m_x.rightClick(thing.center().x(), thing.center().y());
+}
+
 void ProbedScreen::doubleClick(const ShownThing &thing)
 {
     m_x.doubleClick(thing.center().x(), thing.center().y());

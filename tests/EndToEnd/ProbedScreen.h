@@ -31,6 +31,7 @@ public:
     bool click(const Look &look, int timeoutMs = 15000);
     void click(const ShownThing &thing);
     void doubleClick(const ShownThing &thing);
+    void rightClick(const ShownThing &thing);
     // Clicks the item in a view's row (the cell of that column showing that text), or, with
     // besideHeader, the cell of that row under the other header (an inspector's value).
     bool clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice = false,

@@ -1,14 +1,19 @@
 // A cash customer at the retail yard, on the built program: a load of two materials from the
 // customer's order, one of them at the order's price rule, both taxed, weighed in and out on the
-// retail sale screen and paid in cash. Every amount the screen shows and stores agrees to the
-// cent with the books worked out here from the site's rows; the printed sale is on the queue and
-// in today's totals.
+// retail sale screen and paid in cash with change. Every amount the screen shows and stores
+// agrees to the cent with the books worked out here from the site's rows; the sale prints on the
+// ticket printer and the receipt roll, is in today's totals and, posted, on its invoice and in
+// the QuickBooks file.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
 #include <iostream>
 
 #include "OfficeBooksExact.h"
 #include "RetailYard.h"
+#include "Settings/Folders/DMFolderUtils.h"
 #include "SiteTotals.h"
 
 namespace {
@@ -45,6 +50,17 @@ protected:
                                 "FROM vndrel30_contract WHERE contract_id = 'O300'"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('T300', 'Walk-in pickup')"));
         addTheTicketPrinter(QStringLiteral("Counter"));
+        // The office gives the sale table the retail invoice layout (a new table names the
+        // standard one, which prices no sale line).
+        siteExec(QStringLiteral("UPDATE vndrel30_ticket_number SET invoice_path = '', invoice_file_name = 'Invoice-Retail-2026.fr3' "
+                                "WHERE table_name = 'shipment_ticket'"));
+        // The counter's receipt roll: a printer of its own with an 80 mm layout.
+        ASSERT_TRUE(cups.addQueue(receiptQueue, true)) << cups.error().toStdString();
+        const QString layout = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/Receipt-80mm.fr3"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/EndToEnd/layouts/counter-receipt-80mm.fr3"), layout));
+        receiptFolder = home.filePath(QStringLiteral("Documents/Receipts"));
+        QDir().mkpath(receiptFolder);
+        addAPrinter(QStringLiteral("Receipt"), receiptQueue, layout, receiptFolder);
     }
 
     // The line of the material as the books work it out from the rows: the order's item (its
@@ -89,6 +105,45 @@ protected:
         EXPECT_EQ(Exact::fromValue(siteValue(QStringLiteral("SELECT item_total FROM ") + where)), book.total) << material.toStdString();
     }
 
+    // The lines of the QuickBooks file: each line's fields, quotes taken off; the header first.
+    static QList<QStringList> csvLines(const QString &path)
+    {
+        QFile file(path);
+        QList<QStringList> lines;
+        if (!file.open(QIODevice::ReadOnly))
+            return lines;
+        for (const QString &line : QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            QStringList fields = line.split(QLatin1Char(','));
+            for (QString &field : fields)
+                field.remove(QLatin1Char('"'));
+            lines << fields;
+        }
+        return lines;
+    }
+
+    // The file bills each line of the sale on its quantity and amount of the books, under the
+    // invoice's number, the customer's name and the tax code chosen.
+    void expectTheBilledLine(const QList<QStringList> &lines, const QString &material, const BookLine &book, int invoice)
+    {
+        ASSERT_FALSE(lines.isEmpty());
+        const QStringList &header = lines.first();
+        const auto at = [&](const QStringList &line, const char *column) { return line.value(header.indexOf(QLatin1String(column))); };
+        for (const QStringList &line : lines.mid(1)) {
+            if (at(line, "Item") != material)
+                continue;
+            EXPECT_EQ(at(line, "RefNumber"), QString::number(invoice));
+            EXPECT_EQ(at(line, "Customer"), "Counter Cash Sales");
+            EXPECT_EQ(Exact::parse(at(line, "Quantity")), book.quantity) << material.toStdString();
+            EXPECT_EQ(Exact::parse(at(line, "Amount")), book.subTotal) << material.toStdString();
+            EXPECT_EQ(at(line, "SalesTaxCode"), "G");
+            return;
+        }
+        ADD_FAILURE() << material.toStdString() << " is not billed: " << header.join(QLatin1Char(',')).toStdString();
+    }
+
+    const QString receiptQueue = QStringLiteral("Vendrel-Receipt");
+    QString receiptFolder;
+
     bool labelShows(const QString &name, const QString &text)
     {
         return QTest::qWaitFor(
@@ -130,14 +185,36 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     std::cout << "[ FIGURE   ] the cash sale: sub-total " << subTotal.fixed(2).toStdString() << ", tax " << tax.fixed(2).toStdString() << ", total "
               << (subTotal + tax).fixed(2).toStdString() << std::endl;
 
-    const int jobsBefore = cups.completedJobs(queue);
+    // Paid with a 250.00 note: the change due is what is left of it after the sale's total.
+    ASSERT_NO_FATAL_FAILURE(showTheTenderAndTheChange());
+    fill(QStringLiteral("AmountTendered"), QStringLiteral("250.00"));
+    const Exact change = Exact::parse(QStringLiteral("250.00")) - (subTotal + tax);
+    EXPECT_TRUE(labelShows(QStringLiteral("ChangeDue"), money(change))) << money(change).toStdString();
+    shot(QStringLiteral("01-change-due"));
+
+    const int jobsBefore = cups.completedJobs(queue), receiptsBefore = cups.completedJobs(receiptQueue);
     ASSERT_NO_FATAL_FAILURE(printTheSale(sale));
     EXPECT_EQ(saleValue(sale, QStringLiteral("payment_method")).toString(), "Cash");
     EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queue) > jobsBefore; }, 60000)) << "no job on the ticket queue";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pdfsUnder(pdfFolder).isEmpty(); }, 30000)) << "no PDF of the sale";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(receiptQueue) > receiptsBefore; }, 60000)) << "no job on the receipt roll";
     shot(QStringLiteral("02-printed"));
     if (const QStringList pdfs = pdfsUnder(pdfFolder); !pdfs.isEmpty())
         keepBesideTheScreenshots(pdfs.last(), QStringLiteral("ticket.pdf"));
+    // The receipt: each line at its total, its quantity, rate and discount, the sale's sums and
+    // how it was paid.
+    QStringList receipts;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(receipts = pdfsUnder(receiptFolder)).isEmpty(); }, 30000)) << "no PDF of the receipt";
+    if (!receipts.isEmpty()) {
+        keepBesideTheScreenshots(receipts.last(), QStringLiteral("receipt.pdf"));
+        const QString receipt = pdfText(receipts.last());
+        const QString figures[] = {QStringLiteral("Screened topsoil"), topsoil.total.fixed(2), QStringLiteral("4.50 t at 32.50, discount 10 %"),
+                                   QStringLiteral("Cedar mulch"), mulch.total.fixed(2), QStringLiteral("2.25 t at 41.00, discount 0 %"),
+                                   QStringLiteral("Sub-total"), subTotal.fixed(2), QStringLiteral("Tax"), tax.fixed(2),
+                                   QStringLiteral("Total"), (subTotal + tax).fixed(2), QStringLiteral("Paid by Cash")};
+        for (const QString &figure : figures)
+            EXPECT_TRUE(receipt.contains(figure)) << figure.toStdString() << " is not on the receipt:\n" << receipt.toStdString();
+    }
 
     // Today's totals, as the weighing screen counts them, hold the sale's load.
     computer->stop();
@@ -145,6 +222,44 @@ TEST_P(RetailCashCustomer, ACashLoadOfTwoMaterialsAgreesToTheCentWithTheBooks)
     ASSERT_TRUE(totals.error.isEmpty()) << totals.error.toStdString();
     EXPECT_EQ(totals.loads, 1);
     EXPECT_NEAR(totals.quantity, saleValue(sale, QStringLiteral("net_3")).toDouble(), 0.005);
+
+    // Posted at the end of the day: the sale on invoice 5000 and in the QuickBooks file, its
+    // lines billed as the books bill them.
+    ASSERT_NO_FATAL_FAILURE(restartTheProgram());
+    const QString books = home.filePath(QStringLiteral("Documents/Accounting"));
+    const PostingRun run{QStringLiteral("retail"), false, QString(), QStringLiteral("cxRadioButtonQuickBooks"), QStringLiteral("5000"), QStringLiteral("G")};
+    const PostingOutcome posted = postTheSales(run, books);
+    ASSERT_TRUE(posted.posted) << "the sale is not posted: " << posted.refusal.toStdString();
+    EXPECT_EQ(posted.invoices, 1);
+    EXPECT_EQ(saleValue(sale, QStringLiteral("invoice_number")).toInt(), 5000);
+    EXPECT_EQ(siteCount(QStringLiteral("vndrel30_invoice WHERE invoice_number = 5000 AND table_name = 'shipment_ticket'")), 1);
+    EXPECT_EQ(QFileInfo(posted.file).absolutePath(), books);
+    keepBesideTheScreenshots(posted.file, QStringLiteral("quickbooks.csv"));
+    const QList<QStringList> billed = csvLines(posted.file);
+    ASSERT_EQ(billed.size(), 3) << "a header and the sale's two lines";
+    expectTheBilledLine(billed, QStringLiteral("TOPSOIL"), topsoil, 5000);
+    expectTheBilledLine(billed, QStringLiteral("MULCH"), mulch, 5000);
+
+    // The retail invoice the office sends: each line at its amount, the taxes by name, the sums.
+    const QString invoice = writeTheInvoicePdf(5000);
+    ASSERT_TRUE(QFileInfo::exists(invoice)) << invoice.toStdString();
+    keepBesideTheScreenshots(invoice, QStringLiteral("invoice.pdf"));
+    const QString printed = pdfText(invoice);
+    const QString onTheInvoice[] = {
+        QStringLiteral("Invoice No.: 5000"),
+        QStringLiteral("Counter Cash Sales"),
+        QStringLiteral("TOPSOIL Screened topsoil %1").arg(topsoil.quantity.fixed(2)),
+        topsoil.subTotal.fixed(2),
+        QStringLiteral("MULCH Cedar mulch %1").arg(mulch.quantity.fixed(2)),
+        mulch.subTotal.fixed(2),
+        QStringLiteral("Sub-total ") + subTotal.fixed(2),
+        QStringLiteral("Goods and Services Tax TOPSOIL ") + topsoil.tax.fixed(2),
+        QStringLiteral("Goods and Services Tax MULCH ") + mulch.tax.fixed(2),
+        QStringLiteral("Tax Total ") + tax.fixed(2),
+        QStringLiteral("Invoice Total ") + (subTotal + tax).fixed(2),
+    };
+    for (const QString &figure : onTheInvoice)
+        EXPECT_TRUE(printed.contains(figure)) << figure.toStdString() << " is not on the invoice:\n" << printed.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailCashCustomer, testing::Values(RetailEngine::SQLite, RetailEngine::PostgreSQL), RetailEngineName);

@@ -217,9 +217,8 @@ void RetailYard::theScreenFitsTheWindow()
     }
 }
 
-void RetailYard::putTheCameraWindowAside()
+void RetailYard::putTheCameraWindowAside(QPoint aside)
 {
-    const QPoint aside(1076, 500);
     const auto where = [&]() -> std::optional<QRect> {
         const QList<XDisplay::Window> shown = computer->display().windows(QStringLiteral("^Cameras"));
         return shown.isEmpty() ? std::nullopt : std::optional<QRect>(shown.first().geometry);
@@ -259,7 +258,40 @@ void RetailYard::putTheCameraWindowAside()
         QTest::qWaitFor(isAside, 5000);
         settle();
     }
+    // A window manager too busy to follow any drag is asked to move the window instead.
+    if (!isAside()) {
+        const QList<XDisplay::Window> shown = computer->display().windows(QStringLiteral("^Cameras"));
+        if (!shown.isEmpty())
+            computer->display().move(shown.first().id, aside);
+        QTest::qWaitFor(isAside, 10000);
+        settle();
+    }
     ASSERT_TRUE(isAside()) << "the camera window stays where it was";
+}
+
+QString RetailYard::writeTheInvoicePdf(int number)
+{
+    openTile(QStringLiteral("dxTileControl1ItemInvoices"));
+    if (testing::Test::HasFatalFailure())
+        return QString();
+    const QString grid = QStringLiteral("cxGridFrameQGrid");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen().clickCell(grid, mainWindow(), QStringLiteral("Invoice"), QString::number(number)); }, 30000))
+        << "invoice " << number << " is not listed; " << fails();
+    shot(QStringLiteral("invoice-editor"));
+    EXPECT_TRUE(screen().click(Look::named(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemPDFExport"), mainWindow()))) << fails();
+    // One invoice is one file; a retail site's go into the user's documents, which the box names.
+    const QString documents = TDMFolderUtils().GetDocumentsFolder();
+    const std::optional<QString> written = screen().answerBox(QStringLiteral("^Information$"), QStringLiteral("OK"), 60000);
+    EXPECT_TRUE(written && written->contains(QStringLiteral("PDF files were created in the following folder"))) << fails();
+    EXPECT_TRUE(written && written->contains(QDir::toNativeSeparators(documents))) << (written ? written->toStdString() : std::string());
+    backHome();
+    return QDir(documents).filePath(QStringLiteral("Invoice %1.pdf").arg(number));
+}
+
+void RetailYard::openTile(const QString &tileName)
+{
+    ASSERT_TRUE(screen().click(Look::named(tileName, mainWindow()), 30000)) << fails();
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("BackButton"), mainWindow()), 30000)) << fails();
 }
 
 void RetailYard::backHome()
@@ -321,11 +353,96 @@ std::optional<UiProbeClient::Rows> RetailYard::gridRows(const QString &grid)
 
 void RetailYard::addTheTicketPrinter(const QString &description)
 {
+    addAPrinter(description, queue, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")), pdfFolder);
+}
+
+void RetailYard::addAPrinter(const QString &description, const QString &queueName, const QString &layout, const QString &folder)
+{
     siteExec(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, printer_name, description, enabled, report_path, "
                             "report_file_name, pdf_write, pdf_folder, pdf_folder_include, ticket_operation, num_of_pages, machine_id) "
                             "VALUES ('shipment_ticket', '%1', '%2', 1, '', '%3', 1, '%4', 0, 3, 1, '%5')")
-                 .arg(queue, description, QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/default_ticket-2025.fr3")),
-                      pdfFolder, TDMDatabase::GetMachineID()));
+                 .arg(queueName, description, layout, folder, TDMDatabase::GetMachineID()));
+}
+
+void RetailYard::showTheTenderAndTheChange()
+{
+    // The screen's menu: a right click on one of its captions.
+    const std::optional<ShownThing> caption = screen().waitForStill(Look::showing(QStringLiteral("Sub-total:"), mainWindow()).ofClass(QStringLiteral("QLabel")));
+    ASSERT_TRUE(caption) << fails();
+    const QString menu = QStringLiteral("PopupMenuFrameLayout");
+    const auto openTheMenu = [&] {
+        screen().rightClick(*caption);
+        return screen().waitFor(Look::named(menu, QString()), 10000).has_value();
+    };
+    const auto entry = [&](const QString &text) { return screen().probe().find(Look::showing(text, QString()).in(QString())); };
+    ASSERT_TRUE(openTheMenu()) << "no layout menu; " << fails();
+    // Customising is allowed once, for this computer.
+    if (const QList<ShownThing> customize = entry(QStringLiteral("Customize...")); customize.isEmpty() || !customize.first().enabled) {
+        const QList<ShownThing> allow = entry(QStringLiteral("Allow Customization"));
+        ASSERT_FALSE(allow.isEmpty()) << screen().shownWindows().toStdString();
+        screen().click(allow.first());
+        ASSERT_TRUE(openTheMenu()) << fails();
+    }
+    const QList<ShownThing> customize = entry(QStringLiteral("Customize..."));
+    ASSERT_FALSE(customize.isEmpty());
+    ASSERT_TRUE(customize.first().enabled) << "Customize... stays disabled";
+    screen().click(customize.first());
+    const QString form = QStringLiteral("^Customize$");
+    ASSERT_TRUE(screen().waitForWindow(form, 20000)) << fails();
+    // The form lists every item of the layout, the offered ones unticked; the operator scrolls
+    // to each (the offered ones come last), clicks it and ticks it with the space bar.
+    const QString tree = QStringLiteral("LayoutCustomizationForm");
+    std::optional<ShownThing> top;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (top = screen().probe().cellAt(tree, form, 0, 0)).has_value(); }, 10000)) << "the form lists nothing";
+    for (const QString &item : {QStringLiteral("Amount tendered:"), QStringLiteral("Change due:")}) {
+        std::optional<ShownThing> node;
+        const auto found = [&] { return (node = screen().probe().cell(tree, form, QString(), item)).has_value(); };
+        ASSERT_TRUE(QTest::qWaitFor(found, 10000)) << "the customisation offers no \"" << item.toStdString() << "\"";
+        if (node->ticked != 1) {
+            if (!node->inView) {
+                screen().click(*top);
+                ASSERT_TRUE(screen().keyIn(form, QStringLiteral("End"))) << fails();
+                for (int page = 0; page < 20 && !(found() && node->inView); ++page) {
+                    if (!QTest::qWaitFor([&] { return found() && node->inView; }, 2000))
+                        ASSERT_TRUE(screen().keyIn(form, QStringLiteral("Prior"))) << fails();
+                }
+                ASSERT_TRUE(found() && node->inView) << "\"" << item.toStdString() << "\" does not scroll into the list";
+            }
+            screen().click(*node);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return found() && node->checked; }, 10000)) << "\"" << item.toStdString() << "\" is not chosen";
+            ASSERT_TRUE(screen().keyIn(form, QStringLiteral("space"))) << fails();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return found() && node->ticked == 1; }, 10000)) << "\"" << item.toStdString() << "\" is not ticked";
+    }
+    shot(QStringLiteral("customize"));
+    ASSERT_TRUE(screen().click(Look::showing(QStringLiteral("Close"), form).ofClass(QStringLiteral("QPushButton")))) << fails();
+    ASSERT_TRUE(screen().waitUntilGone(form)) << fails();
+    // Kept for the next sales.
+    const std::optional<QString> keep = screen().answerBox(QStringLiteral("^Confirm"), QStringLiteral("Yes"), 20000);
+    ASSERT_TRUE(keep) << fails();
+    EXPECT_EQ(*keep, "Would you like to save the new layout?");
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("AmountTendered"), mainWindow()), 15000)) << fails();
+    ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("ChangeDue"), mainWindow()), 15000)) << fails();
+    // The camera window stood over the place the tender takes: the operator moves it left, over
+    // the empty part of the line grid.
+    ASSERT_NO_FATAL_FAILURE(putTheCameraWindowAside(QPoint(640, 500)));
+}
+
+PostingOutcome RetailYard::postTheSales(const PostingRun &run, const QString &importFolder)
+{
+    PostingOutcome outcome;
+    QDir().mkpath(importFolder);
+    openTile(QStringLiteral("dxTileControl1ItemPostTickets"));
+    if (testing::Test::HasFatalFailure())
+        return outcome;
+    PostingWizard wizard(*computer, importFolder, [this](const QString &page) { shot(QStringLiteral("wizard-") + page); });
+    wizard.prepare(run);
+    if (testing::Test::HasFatalFailure())
+        return outcome;
+    outcome = wizard.await(run, wizard.pressPost());
+    shot(QStringLiteral("wizard-posted"));
+    backHome();
+    return outcome;
 }
 
 QSqlDatabase RetailYard::site()

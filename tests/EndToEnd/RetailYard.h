@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "CupsScheduler.h"
 #include "IndicatorProcess.h"
 #include "OfficeComputer.h"
+#include "PostingWizard.h"
 #include "support/CameraSimulator.h"
 #include "support/ScratchDatabase.h"
 
@@ -61,9 +63,11 @@ protected:
     // The retail screen from the home screen's ticket tile, its camera window put aside.
     void openTheRetailScreen();
     void backHome();
+    // A start-screen tile's screen, up once its back button shows.
+    void openTile(const QString &tileName);
     // The camera window comes up at the top left, over the customer's fields: the operator
-    // drags it to the empty corner of the line grid.
-    void putTheCameraWindowAside();
+    // drags it to the empty corner of the line grid (or to another place on the screen).
+    void putTheCameraWindowAside(QPoint aside = QPoint(1076, 500));
     void theScreenFitsTheWindow();
     // Whether the scale's display shows the weight, within a generous time.
     bool scaleShows(int pounds);
@@ -83,6 +87,19 @@ protected:
     // A ticket printer row of the sale table for this computer, as the settings window leaves
     // it: the queue, the site's ticket layout and a PDF of each ticket written to pdfFolder.
     void addTheTicketPrinter(const QString &description);
+    // A printer row of the sale table for this computer: its queue, its layout file and the
+    // folder its PDF copies go to.
+    void addAPrinter(const QString &description, const QString &queueName, const QString &layout, const QString &folder);
+
+    // The counter shows the amount tendered and the change due once the operator has ticked
+    // them in the screen's layout customisation (the layout keeps them offered, not placed).
+    void showTheTenderAndTheChange();
+    // The sales posted through the Post Tickets wizard of the home screen, the import file
+    // written into the folder; back home after it.
+    PostingOutcome postTheSales(const PostingRun &run, const QString &importFolder);
+    // The posted invoice written as a PDF file from the Invoices tile's editor, as the office
+    // sends it; the file's path, back home after it.
+    QString writeTheInvoicePdf(int number);
 
     // The site's database, on a connection of the test's own.
     QSqlDatabase site();

@@ -71,13 +71,23 @@ bool XDisplay::waitForWindow(const QString &namePattern, int timeoutMs, Window *
 
 void XDisplay::click(int x, int y) const
 {
+    clickButton(x, y, QStringLiteral("1"));
+}
+
+void XDisplay::rightClick(int x, int y) const
+{
+    clickButton(x, y, QStringLiteral("3"));
+}
+
+void XDisplay::clickButton(int x, int y, const QString &button) const
+{
     // A hand comes to the button before it presses: the window sees the pointer arrive, and a
     // press at the very spot of the last one is not taken for the second half of a double click.
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x + 4), QString::number(y + 3),
                                     QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                     QString::number(x), QString::number(y), QStringLiteral("sleep"), QStringLiteral("0.15"),
-                                    QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.08"),
-                                    QStringLiteral("mouseup"), QStringLiteral("1")});
+                                    QStringLiteral("mousedown"), button, QStringLiteral("sleep"), QStringLiteral("0.08"),
+                                    QStringLiteral("mouseup"), button});
 }
 
 std::unique_ptr<QProcess> XDisplay::startClick(int x, int y) const
@@ -132,6 +142,13 @@ void XDisplay::key(const QString &keys, qulonglong window) const
 void XDisplay::activate(qulonglong window) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, 5000);
+}
+
+void XDisplay::move(qulonglong window, const QPoint &topLeft) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(window), QString::number(topLeft.x()),
+                                    QString::number(topLeft.y())},
+        10000);
 }
 
 bool XDisplay::screenshot(const QString &path) const

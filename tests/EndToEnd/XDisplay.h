@@ -24,6 +24,8 @@ public:
     bool waitForWindow(const QString &namePattern, int timeoutMs, Window *found = nullptr, int minWidth = 1) const;
 
     void click(int x, int y) const;
+    // A click of the right button: the context menu of what is under the pointer.
+    void rightClick(int x, int y) const;
     // A click that runs while the caller goes on (two people pressing their buttons at once);
     // the caller waits for the process it gets.
     std::unique_ptr<QProcess> startClick(int x, int y) const;
@@ -38,6 +40,8 @@ public:
     void key(const QString &keys, qulonglong window = 0) const;
     // Asks the window manager to make the window active, as a click on its frame would.
     void activate(qulonglong window) const;
+    // Asks the window manager to move the window's top left corner to the point.
+    void move(qulonglong window, const QPoint &topLeft) const;
     // A picture of the whole screen; true when the file was written.
     bool screenshot(const QString &path) const;
 
@@ -45,6 +49,7 @@ public:
 
 private:
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000) const;
+    void clickButton(int x, int y, const QString &button) const;
 
     QString m_display;
     mutable QString m_error;

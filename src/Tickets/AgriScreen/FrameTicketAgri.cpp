@@ -125,6 +125,7 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     initWeighing();
     initTotals();
     initPrinting();
+    initCompleting();
     initWeighOut();
     initEmail();
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });

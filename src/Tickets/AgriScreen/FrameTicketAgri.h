@@ -286,6 +286,8 @@ public slots:
     void ActionTareInExecute();
     void ActionWeighInExecute();
     void _DataSourceWeighedInDataChange(Data::Field *field);
+    // Completing a one-pass ticket and printing it (FrameTicketAgriComplete.cpp).
+    void ActionPrintTicketExecute();
     // Weighing out the weighed-in list's current load (FrameTicketAgriWeighOut.cpp).
     void ActionPrintWeighedInTicketExecute();
     // Printing a stored ticket (FrameTicketAgriPrint.cpp).
@@ -359,6 +361,25 @@ public:
     // table the list shows, and opens one mail with them.
     void EmailSelectedTickets();
 
+    // Turns the ticket in progress into a stored ticket in one pass: the weight from the scale
+    // (live, manual or the split total) less the total tare, or the tare and net of the one
+    // RZV6000 transaction ticked. Returns the stored ticket's serial number, or -1 when the
+    // step stopped (every stop told or chosen by the operator) or failed before the ticket was
+    // stored. The last ticket table and serial number follow the stored ticket.
+    int CompleteTicket();
+    // Over the allowed weight, asks whether to go on (when the truck may leave overloaded) or
+    // says it may not: Ui::mrYes to go on, Ui::mrNo to stop.
+    int ConfirmOverload();
+    // What the driver signs for: "Scale Weight: ", "  Tare: ", "  Net: ", the ticket unit's
+    // description and, against an allowed weight, "  Over: " or "  Under: " with the amount
+    // shown; the one-pass road ends it with one more blank.
+    QString SignatureDescription(int weight, int tare, int net, bool trailingBlank) const;
+    // The ticket table a completed ticket goes to: the order item's own when it names another
+    // than the one chosen on the screen. Raises when the name can name no table.
+    QString CompletionTicketTable();
+    // The split-weigh window starts again: its readings cleared, then closed and shown.
+    void RestartSplitWindow();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -402,6 +423,15 @@ private:
     void initWeighing();
     void initTotals();
     void initPrinting();
+    void initCompleting();
+    bool takeTransactionWeights(int &tare, int &net);
+    bool takeScaleWeights(int &weight, int &tare, int &net);
+    // Stores the ticket with its companion rows; the serial number or -1 (failures told).
+    // `complete` tells that every step succeeded.
+    int storeOnePassTicket(int tare, TFrameSigCapture *signature, bool &complete);
+    void stampCompletion();
+    void resetAfterCompletion(bool complete);
+    void followStoredOrder();
     void initWeighOut();
     // The weigh-out's steps from the insert on, under one guard.
     void StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TFrameSigCapture *signature);

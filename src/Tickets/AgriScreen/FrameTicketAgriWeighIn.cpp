@@ -64,17 +64,6 @@ TFormSplitWeigh *splitWindow()
     return qobject_cast<TFormSplitWeigh *>(SplitWeighWindow.data());
 }
 
-// The split-weigh window starts again: its readings cleared, then closed and shown.
-void restartSplitWindow()
-{
-    TFormSplitWeigh *window = splitWindow();
-    if (!window)
-        return;
-    window->ActionClear->trigger();
-    window->close();
-    window->show();
-}
-
 } // namespace
 
 void TFrameTicketAgri::initWeighing()
@@ -94,6 +83,16 @@ void TFrameTicketAgri::initWeighing()
     for (const char *name : {"tare", "qty", "total"})
         FDMemTableContainer->addFieldDef(QLatin1String(name), Data::FieldType::Float);
     FDMemTableContainer->updateOptions().checkRequired = false;
+}
+
+void TFrameTicketAgri::RestartSplitWindow()
+{
+    TFormSplitWeigh *window = splitWindow();
+    if (!window)
+        return;
+    window->ActionClear->trigger();
+    window->close();
+    window->show();
 }
 
 int TFrameTicketAgri::WeightFromScale() const
@@ -136,7 +135,7 @@ void TFrameTicketAgri::ActionTareInExecute()
         refreshWeighedInVehicles(1);
         refreshWeighedInVehicles(2);
     }
-    restartSplitWindow();
+    RestartSplitWindow();
 }
 
 void TFrameTicketAgri::ActionWeighInExecute()
@@ -176,7 +175,7 @@ void TFrameTicketAgri::ActionWeighInExecute()
     ResetContainerQuantities();
     if (FDMScale && FDMScale->ManualWeight)
         ActionManualWeightClear->trigger();
-    restartSplitWindow();
+    RestartSplitWindow();
     ActionPrintWeighedInTicket->setEnabled(false);
     ActionTicketNew->trigger();
 }

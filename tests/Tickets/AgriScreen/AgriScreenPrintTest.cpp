@@ -225,12 +225,12 @@ TEST_P(AgriScreenPrint, ACopyThatCannotBeWrittenStopsTheMailAndNamesTheFile)
     addPrinter({.enabled = 1, .pdfWrite = 1, .pdfEmail = 1, .folder = QStringLiteral("blocked")});
     const int serial = storeTicket();
     makeScreen();
-    const qsizetype alerts = ShownAlertTexts().size();
     ASSERT_NO_FATAL_FAILURE(printByNumber(serial));
-
-    EXPECT_TRUE(WaitFor([&] { return jobs() >= 1; }, 20000)) << "the row still prints";
-    const QStringList told = ShownAlertTexts().mid(alerts);
+    // The print has told by the time it returns; read it at once, since an alert window closes
+    // by itself after a while (a loaded machine may take long over the print job).
+    const QStringList told = ShownAlertTexts();
     EXPECT_EQ(told.filter("1234.pdf").size(), 1) << told.join("\n").toStdString() << answerer->texts().join("\n").toStdString();
+    EXPECT_TRUE(WaitFor([&] { return jobs() >= 1; }, 20000)) << "the row still prints";
     WaitFor([] { return false; }, 1000);
     EXPECT_TRUE(sink.messages().isEmpty()) << "no mail names a file it does not carry";
 }

@@ -1,0 +1,85 @@
+#include "Tickets/AgriScreen/AgriCompanionRows.h"
+
+#include "MasterData/Modules/DMTruck.h"
+#include "Media/Screens/FrameDevExpressCamera.h"
+#include "Media/Screens/VdDevExCameraControl.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Query.h"
+#include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Tickets/AgriScreen/TicketPadSteps.h"
+#include "Tickets/Data/TicketDriverSignature.h"
+#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Tables/TicketTableFamily.h"
+
+namespace {
+
+// Opens a companion query empty on the ticket table's companion of that suffix, for inserting.
+void openEmpty(Data::Query *rows, const char *macro, const QString &tableName, const char *suffix)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    rows->close();
+    rows->macroByName(QLatin1String(macro)).setAsIdentifier(tableName + QLatin1String(suffix));
+    rows->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
+    rows->open();
+}
+
+} // namespace
+
+void AgriCompanionRows::SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg)
+{
+    TDMTicketsAgriPrint *module = FScreen.DataModule();
+    TDMTruck *trucks = module->DMTruck;
+    // The truck list's current row, when it is the ticket's truck.
+    Data::Dataset *list = trucks ? trucks->DataSourceTruck->dataSet() : nullptr;
+    const QString truck = PadSteps::TextOf(FScreen.FieldTruckID);
+    Data::Dataset *truckRow = !truck.isEmpty() && PadSteps::Current(list, QStringLiteral("truck_id")).toString() == truck ? list : nullptr;
+    TicketDriverSignature::SaveDriverSignature(trucks, truckRow, module->QueryImageDriverSignature, serialNumber, tableName, signatureJpeg);
+}
+
+void AgriCompanionRows::SaveSnapshots(int serialNumber, const QString &tableName)
+{
+    FSnapshots = 0;
+    auto *cameras = qobject_cast<TFrameDevExpressCamera *>(FScreen.CameraFrame.data());
+    if (!cameras || cameras->GetCameraCount() <= 0)
+        return;
+    Data::Query *rows = FScreen.DataModule()->QueryTicketAttachment;
+    openEmpty(rows, "table_name_attachment", tableName, "_attachment");
+    for (int index = 0; index < cameras->GetCameraCount(); ++index) {
+        TVdDevExCameraControl *camera = cameras->GetCameraControl(index);
+        if (!camera || !camera->GetActive())
+            continue;
+        rows->append();
+        rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+        camera->CaptureToField(rows, QStringLiteral("attachment_data"));
+        // The module applies each row as it is posted.
+        rows->post();
+        ++FSnapshots;
+    }
+    rows->close();
+}
+
+void AgriCompanionRows::SaveContainers(int serialNumber, const QString &tableName)
+{
+    if (FScreen.cxGridContainer->Lines().isEmpty())
+        return;
+    FScreen.CopyContainersToTable();
+    Data::MemTable *lines = FScreen.FDMemTableContainer;
+    Data::Query *rows = FScreen.DataModule()->QueryTicketContainer;
+    openEmpty(rows, "table_name_container", tableName, "_container");
+    const int count = lines->recordCount();
+    lines->first();
+    for (int written = 0; written < count; ++written) {
+        rows->append();
+        rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
+        rows->fieldByName(QStringLiteral("description"))->setAsString(lines->fieldByName(QStringLiteral("description"))->asString());
+        rows->fieldByName(QStringLiteral("tare"))->setAsFloat(lines->fieldByName(QStringLiteral("tare"))->asFloat());
+        rows->fieldByName(QStringLiteral("qty"))->setAsFloat(lines->fieldByName(QStringLiteral("qty"))->asFloat());
+        rows->post();
+        lines->next();
+    }
+    rows->close();
+    FScreen.ResetContainerQuantities();
+}

@@ -1,0 +1,411 @@
+// A one-pass ticket completed with the agricultural screen's Print button: the weight read from
+// the indicator simulator less the stored tares, or the tare and net of the RZV6000 transaction
+// ticked in the list; the overload question, the negative-net stop, the ticket table of the
+// order item, and the stored ticket's PDF copy read back.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "AgriScreenFixture.h"
+#include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "MasterData/Modules/MasterDataSchema.h"
+#include "Media/DMRZVFolderMonitor.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Ui/GridTableView.h"
+#include "Reports/DMPrinter.h"
+#include "Settings/Store/AppSettings.h"
+#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/Data/Moves/FakeSignaturePad.h"
+#include "support/Alerts.h"
+#include "support/SmallTicketLayout.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+class AgriScreenComplete : public AgriScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        AgriScreenFixture::SetUp();
+        if (IsSkipped())
+            return;
+        QFile::remove(TDMRZVFolderMonitor::ChooseDatabaseFileName());
+        if (!DMLog) {
+            DMLog = new TDMLog;
+            ownLog = true;
+        }
+        Report::SetReportPrinterSource([] { return QPrinterInfo::availablePrinterNames(); });
+        DMPrinter = new TDMPrinter(nullptr);
+        ASSERT_TRUE(WriteSmallTicketLayout(dir.filePath("ticket.fr3")));
+        InstallOrderModuleLists();
+        makeDatabase(GetParam(), {QStringLiteral("grain_a"), QStringLiteral("grain_b")});
+        DMDatabase->SchemaUpdateEnabled = true;
+        UpdateMasterDataSchemas();
+        measurementSystem = TAppSettings().GetMeasurementSystem();
+        useMeasurementSystem(0);
+        // The first opening makes the ticket tables.
+        makeScreen();
+        screen.reset();
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES "
+                      "('OV', 'TRUCK', 8000, 20000, 1), ('NO', 'TRUCK', 8000, 20000, 0)");
+        db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+        // Each table writes a PDF copy of its tickets into its own folder, and prints nothing.
+        for (const char *table : {"grain_a", "grain_b"})
+            db()->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, ticket_operation, "
+                          "enabled, pdf_write, pdf_email, pdf_folder, pdf_file_name_format, num_of_pages, report_path, report_file_name, preview, "
+                          "barcode_only) VALUES (:t, :m, 'Grain_Printer', 'Copy', 2, 0, 1, 0, :f, 'S%ld.pdf', 1, :rp, 'ticket.fr3', 0, 0)",
+                          {QString::fromLatin1(table), TDMDatabase::GetMachineID(), dir.filePath(QString::fromLatin1(table)), dir.path()});
+        // The serial number is the ticket number: the copy's name tells which ticket it holds.
+        db()->execSQL("UPDATE vndrel30_ticket_number SET next_ticket_number = 500");
+    }
+    void TearDown() override
+    {
+        AgriScreenFixture::TearDown();
+        changeSettings([](TWeighOutSettings &s) {
+            s.RZVFServerFolder.clear();
+            s.SetSignatureCaptureEnabled(false);
+        });
+        useMeasurementSystem(measurementSystem);
+        delete DMPrinter;
+        DMPrinter = nullptr;
+        Report::SetReportPrinterSource(nullptr);
+        if (ownLog) {
+            delete DMLog;
+            DMLog = nullptr;
+        }
+    }
+
+    // The application's measurement system, as the screen reads it when it is made.
+    static void useMeasurementSystem(int system)
+    {
+        TAppSettings settings;
+        settings.SetMeasurementSystem(system);
+        settings.Save();
+    }
+    Data::Dataset *pad() { return screen->DataSourceTicketScratchPad->dataSet(); }
+    void setPad(const char *name, const QVariant &value)
+    {
+        if (pad()->state() == Data::DatasetState::Browse)
+            pad()->edit();
+        pad()->fieldByName(QLatin1String(name))->setValue(value);
+    }
+    // The load of a truck not in the truck list: its tares keyed.
+    void keyLoad(int tare, int trailer1 = 0, int trailer2 = 0)
+    {
+        setPad("truck_id", QStringLiteral("T1"));
+        setPad("material_code", QStringLiteral("WHEAT"));
+        setPad("tare", tare);
+        setPad("trailer_1_tare", trailer1);
+        setPad("trailer_2_tare", trailer2);
+    }
+    void clickPrint() { screen->cxButtonPrint->click(); }
+    QVariant stored(const QString &sql) { return db()->execSQLScalar(sql); }
+    int tickets(const char *table = "grain_a") { return stored(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(); }
+    QStringList alertsSince(qsizetype from) const { return ShownAlertTexts().mid(from); }
+    QStringList textsSince(qsizetype from) const { return answerer->texts().mid(from); }
+
+    // The terminal's folder with two transactions (tares 400 and 700, nets 500 and 800), watched
+    // by the screen on the scale; the list holds both.
+    void openWithTransactions(int scaleWeight)
+    {
+        const QString folder = terminal.path();
+        QFile file(QDir(folder).filePath("Trans-Out.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\"E_TransactionNumber\";\"E_TruckID\";\"E_RunGrossWt_MTN\";\"E_RunTareWt_MTN\";\"E_RunNetWt_MTN\"\n"
+                   "\"3001\";\"T-1\";\"900\";\"400\";\"500\"\n"
+                   "\"3002\";\"T-2\";\"1500\";\"700\";\"800\"\n");
+        file.close();
+        changeSettings([&](TWeighOutSettings &s) { s.RZVFServerFolder = folder; });
+        ASSERT_NO_FATAL_FAILURE(openOnScale(scaleWeight));
+        ASSERT_NE(screen->FolderMonitor, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return transactionCount() == 2 && !screen->FolderMonitor->IsImporting(); }, 20000)) << transactionCount();
+    }
+    int transactionCount() const
+    {
+        const Data::Dataset *rows = screen->FolderMonitor->QueryTransOut;
+        return rows->isActive() ? rows->recordCount() : -1;
+    }
+    // Ticks the rows of those transaction numbers in the list, as the operator's check boxes do.
+    void tick(const QList<int> &transactions)
+    {
+        Data::Dataset *rows = screen->FolderMonitor->QueryTransOut;
+        const Data::Field *number = rows->fieldByName("E_TransactionNumber");
+        QList<int> records;
+        for (int row = 0; row < rows->recordCount(); ++row)
+            if (transactions.contains(rows->valueAt(row, number).toInt()))
+                records << row;
+        ASSERT_EQ(records.size(), transactions.size());
+        screen->TransOutGrid->cxGridFrameQGridDBTableView1->selectRecords(records);
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir terminal;
+    bool ownLog = false;
+    int measurementSystem = 0;
+};
+
+TEST_P(AgriScreenComplete, ATickedTransactionGivesTheTicketItsTareAndNetWhateverTheScaleShows)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTransactions(31000));
+    setPad("truck_id", QStringLiteral("OV"));
+    ASSERT_EQ(screen->OverUnder, 11000) << "the scale shows an overload";
+    setPad("trailer_1_tare", 1200);
+    ASSERT_NO_FATAL_FAILURE(tick({3001}));
+    const qsizetype told = answerer->texts().size();
+    clickPrint();
+
+    ASSERT_EQ(tickets(), 1) << textsSince(told).join("\n").toStdString();
+    EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 400);
+    EXPECT_EQ(stored("SELECT trailer_1_tare FROM grain_a").toInt(), 0);
+    EXPECT_EQ(stored("SELECT trailer_2_tare FROM grain_a").toInt(), 0);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 500);
+    EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 900);
+    EXPECT_TRUE(textsSince(told).filter("overloaded").isEmpty()) << "no overload question for a transaction";
+    EXPECT_EQ(transactionCount(), 1) << "the transaction used is gone";
+    EXPECT_EQ(screen->FolderMonitor->FDConnection1->execSQLScalar("SELECT COUNT(*) FROM trans_out WHERE E_TransactionNumber = 3001").toInt(), 0);
+    EXPECT_GT(screen->LastSerialNumber, 0);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("grain_a/S%1.pdf").arg(stored("SELECT ticket_number FROM grain_a").toInt()))))
+        << "the stored ticket is printed";
+}
+
+TEST_P(AgriScreenComplete, TwoTickedTransactionsAreRefusedBeforeAnythingIsStored)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTransactions(15000));
+    keyLoad(8000);
+    ASSERT_NO_FATAL_FAILURE(tick({3001, 3002}));
+    const qsizetype told = answerer->texts().size();
+    clickPrint();
+    EXPECT_EQ(textsSince(told), QStringList{"Please select only one RZV6000 transaction."});
+    EXPECT_EQ(tickets(), 0);
+    EXPECT_EQ(transactionCount(), 2);
+    EXPECT_EQ(screen->LastSerialNumber, -1);
+}
+
+struct NetCase {
+    const char *name;
+    int weight;
+    bool stored;
+};
+
+TEST_P(AgriScreenComplete, TheNetIsTheWeightLessTheTotalTareAndBelowZeroNothingIsStored)
+{
+    // Tares 14000 + 3000 + 1000: the weight 18000 is all tare.
+    const NetCase cases[] = {{"all tare", 18000, true}, {"one under the tare", 17999, false}};
+    for (const NetCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.reset();
+        db()->execSQL("DELETE FROM grain_a");
+        ASSERT_NO_FATAL_FAILURE(openOnScale(c.weight));
+        keyLoad(14000, 3000, 1000);
+        const qsizetype alerts = ShownAlertTexts().size();
+        clickPrint();
+        EXPECT_EQ(tickets(), c.stored ? 1 : 0);
+        if (c.stored) {
+            EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 0);
+            EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 18000);
+            EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 14000);
+        } else {
+            EXPECT_EQ(alertsSince(alerts), QStringList{": Negative Net weight"});
+            EXPECT_EQ(screen->LastSerialNumber, -1);
+        }
+    }
+}
+
+struct OverloadCase {
+    const char *name;
+    const char *truck;
+    int weight;
+    Ui::MsgDlgBtn answer;
+    const char *question; // null: none is asked
+    int storedOverload;   // -1: nothing is stored
+};
+
+TEST_P(AgriScreenComplete, OverTheAllowedWeightTheOperatorIsAskedOrRefused)
+{
+    const OverloadCase cases[] = {
+        {"at the allowed weight", "OV", 20000, Ui::mbOK, nullptr, 0},
+        {"one over, printed anyway", "OV", 20001, Ui::mbYes,
+         "Truck ID [OV] is overloaded by 1 kg.\n\nAre you sure you want to print?\n", 1},
+        {"one over, not printed", "OV", 20001, Ui::mbNo, "Truck ID [OV] is overloaded by 1 kg.\n\nAre you sure you want to print?\n", -1},
+        {"a truck that may not leave overloaded", "NO", 20500, Ui::mbOK,
+         "Truck ID [NO] is overloaded by 500 kg.\n\nThis Truck cannot weigh out overloaded.\n", -1},
+    };
+    for (const OverloadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.reset();
+        db()->execSQL("DELETE FROM grain_a");
+        ASSERT_NO_FATAL_FAILURE(openOnScale(c.weight));
+        setPad("truck_id", QString::fromLatin1(c.truck));
+        setPad("material_code", QStringLiteral("WHEAT"));
+        ASSERT_EQ(screen->AllowedWeight, 20000);
+        answerer->setButton(c.answer);
+        const qsizetype told = answerer->texts().size();
+        clickPrint();
+        answerer->setButton(Ui::mbOK);
+        const QStringList questions = textsSince(told).filter("overloaded");
+        if (c.question)
+            EXPECT_EQ(questions.join("|").toStdString(), c.question);
+        else
+            EXPECT_TRUE(questions.isEmpty()) << questions.join("|").toStdString();
+        ASSERT_EQ(tickets(), c.storedOverload < 0 ? 0 : 1);
+        if (c.storedOverload >= 0)
+            EXPECT_EQ(stored("SELECT overload FROM grain_a").toInt(), c.storedOverload);
+    }
+}
+
+TEST_P(AgriScreenComplete, AnImperialSiteNamesTheOverloadInPounds)
+{
+    useMeasurementSystem(1);
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20010));
+    setPad("truck_id", QStringLiteral("OV"));
+    answerer->setButton(Ui::mbNo);
+    const qsizetype told = answerer->texts().size();
+    clickPrint();
+    EXPECT_EQ(textsSince(told).filter("overloaded").join("|").toStdString(), "Truck ID [OV] is overloaded by 10 lb.\n\nAre you sure you want to print?\n");
+}
+
+TEST_P(AgriScreenComplete, AnOrderItemOfAnotherTableStoresAndPrintsThere)
+{
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C1', 'Prairie Farms')");
+    db()->execSQL("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id, description) "
+                  "SELECT row_id, customer_id, 'O1', 'O1' FROM vndrel30_customer WHERE customer_id = 'C1'");
+    db()->execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, ticket_table) "
+                  "SELECT row_id, contract_id, 'CORN', 'CORN', 'Corn', 'grain_b' FROM vndrel30_contract WHERE contract_id = 'O1'");
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(10000);
+    setPad("customer_id", QStringLiteral("C1"));
+    setPad("contract_id", QStringLiteral("O1"));
+    setPad("item", QStringLiteral("CORN"));
+    setPad("material_code", QStringLiteral("CORN"));
+    const qsizetype told = answerer->texts().size();
+    clickPrint();
+
+    ASSERT_EQ(tickets("grain_b"), 1) << textsSince(told).join("\n").toStdString();
+    EXPECT_EQ(tickets("grain_a"), 0);
+    EXPECT_EQ(screen->LastTicketTable, "grain_b");
+    EXPECT_EQ(stored("SELECT net FROM grain_b").toInt(), 20000);
+    const int number = stored("SELECT ticket_number FROM grain_b").toInt();
+    QPdfDocument copy;
+    ASSERT_EQ(copy.load(dir.filePath(QStringLiteral("grain_b/S%1.pdf").arg(number))), QPdfDocument::Error::None)
+        << "grain_b's printer row printed it";
+    EXPECT_TRUE(copy.getAllText(0).text().contains(QString::number(number)));
+}
+
+TEST_P(AgriScreenComplete, AnEmptyItemIsStoredAsTheMaterialCodeOnlyOnSQLite)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(10000);
+    setPad("item", QVariant());
+    clickPrint();
+    ASSERT_EQ(tickets(), 1);
+    const QVariant item = stored("SELECT item FROM grain_a");
+    if (GetParam() == TicketEngine::SQLite)
+        EXPECT_EQ(item.toString(), "WHEAT");
+    else
+        EXPECT_TRUE(item.isNull() || item.toString().isEmpty()) << item.toString().toStdString();
+    EXPECT_EQ(stored("SELECT manual_gross FROM grain_a").toInt(), 0);
+    EXPECT_EQ(stored("SELECT overload FROM grain_a").toInt(), 0);
+    EXPECT_EQ(pad()->fieldByName("item_qty")->asInteger(), 0);
+}
+
+TEST_P(AgriScreenComplete, ARefusedTicketIsToldAndNothingIsPrinted)
+{
+    // A second ticket of the same truck breaks a rule of this site's database.
+    db()->execSQL("CREATE UNIQUE INDEX grain_a_one_per_truck ON grain_a (truck_id)");
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(10000);
+    clickPrint();
+    ASSERT_EQ(tickets(), 1);
+    const int first = screen->LastSerialNumber;
+    const qsizetype told = answerer->texts().size();
+    EXPECT_EQ(screen->CompleteTicket(), -1);
+    EXPECT_EQ(tickets(), 1);
+    ASSERT_FALSE(textsSince(told).isEmpty()) << "the refusal is told";
+    EXPECT_TRUE(textsSince(told).join("\n").contains("grain_a_one_per_truck", Qt::CaseInsensitive) ||
+                textsSince(told).join("\n").contains("unique", Qt::CaseInsensitive))
+        << textsSince(told).join("\n").toStdString();
+    EXPECT_EQ(screen->LastSerialNumber, first) << "the last ticket stays the one stored";
+    EXPECT_EQ(QDir(dir.filePath("grain_a")).entryList(QDir::Files).size(), 1) << "only the first ticket was printed";
+}
+
+TEST_P(AgriScreenComplete, ATicketTableNameThatIsNoTableIsRefusedBeforeAnyInsert)
+{
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('t x', 'Bad')");
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(10000);
+    // The register's row as another client wrote it.
+    ASSERT_TRUE(screen->TicketNumberList->locate("table_name", "t x"));
+    const qsizetype told = answerer->texts().size();
+    clickPrint();
+    EXPECT_EQ(tickets(), 0);
+    ASSERT_FALSE(textsSince(told).isEmpty());
+    EXPECT_TRUE(textsSince(told).join("\n").contains("t x")) << textsSince(told).join("\n").toStdString();
+    EXPECT_EQ(screen->LastSerialNumber, -1);
+}
+
+TEST_P(AgriScreenComplete, TheDriverSignsForTheWeightsUnlessCaptureIsOffOrTheTruckKeepsItsOwn)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, use_image_driver_signature) VALUES ('SG', 'TRUCK', 10000, 0, 1)");
+    changeSettings([](TWeighOutSettings &s) { s.SetSignatureCaptureEnabled(true); });
+    FakePadScript pad;
+    const FakePadInstalled installed(pad);
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(10000);
+
+    // The driver cancels: nothing is stored, the net is already on the ticket.
+    pad.result = TSignaturePad::CaptureCancel;
+    qsizetype alerts = ShownAlertTexts().size();
+    clickPrint();
+    EXPECT_EQ(tickets(), 0);
+    EXPECT_EQ(alertsSince(alerts), QStringList{": Signature capture cancelled"});
+    EXPECT_EQ(screen->FieldNet->asInteger(), 20000);
+    ASSERT_EQ(pad.captures.size(), 1);
+    const QString why = pad.captures.first().section(QLatin1Char('|'), 1);
+    EXPECT_TRUE(why.startsWith("Scale Weight: 30000  Tare: 10000  Net: 20000  ")) << why.toStdString();
+    EXPECT_TRUE(why.endsWith(QLatin1Char(' ')) && !why.contains("Over") && !why.contains("Under")) << why.toStdString();
+
+    // Signed: the ticket keeps the signature.
+    pad.result = TSignaturePad::CaptureOk;
+    clickPrint();
+    ASSERT_EQ(tickets(), 1);
+    const int serial = screen->LastSerialNumber;
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM grain_a_image_driver_signature WHERE serial_number = %1").arg(serial)).toInt(), 1);
+
+    // A truck that keeps its own signature and has none yet: it takes this one, the ticket none,
+    // and the truck is not asked again.
+    setPad("truck_id", QStringLiteral("SG"));
+    const qsizetype told = answerer->texts().size();
+    alerts = ShownAlertTexts().size();
+    clickPrint();
+    ASSERT_EQ(tickets(), 2) << textsSince(told).join("|").toStdString() << alertsSince(alerts).join("|").toStdString();
+    EXPECT_EQ(pad.captures.size(), 3);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM grain_a_image_driver_signature").toInt(), 1);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'SG' AND image_driver_signature IS NOT NULL").toInt(), 1);
+    clickPrint();
+    ASSERT_EQ(tickets(), 3);
+    EXPECT_EQ(pad.captures.size(), 3) << "the truck's own signature stands";
+
+    // Capture off: nobody is asked.
+    screen.reset();
+    changeSettings([](TWeighOutSettings &s) { s.SetSignatureCaptureEnabled(false); });
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    keyLoad(10000);
+    clickPrint();
+    EXPECT_EQ(tickets(), 4);
+    EXPECT_EQ(pad.captures.size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenComplete, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+} // namespace
