@@ -347,6 +347,54 @@ TEST_P(AgriMailOnTheProgram, TheTicketListMailsItsTicketThroughTheComposeDialog)
     EXPECT_TRUE(mail.contains("office@farm.example"));
 }
 
+// "email..." of the Print button's menu stores the ticket on the screen in one pass and shows its
+// mail, with its copy, in the compose dialog; Cancel sends nothing.
+TEST_P(AgriMailOnTheProgram, EmailStoresTheTicketAndShowsItsMail)
+{
+    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    ProbedScreen &screen = computer->screen();
+    const QString main = MainWindowTitle();
+    const QString compose = QStringLiteral("Send Email");
+    // A first visit makes the tables; back on the start screen, the truck and the printer row
+    // are written for the next visit.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    {
+        std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
+        site->execSQL(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES ('T9', 'TRUCK', 12000, 0)"));
+        ASSERT_NO_FATAL_FAILURE(setTheTicketPrinter(*site, true));
+    }
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ShownThing> net = screen.probe().find(Look::named(QStringLiteral("LabelNetWtValue"), main));
+            return !net.isEmpty() && net.first().text == QLatin1String("32500");
+        },
+        30000));
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("T9"), QStringLiteral("Tab")))
+        << screen.why().toStdString();
+    const std::optional<ShownThing> print = screen.waitForStill(Look::named(QStringLiteral("cxButtonPrint"), main));
+    ASSERT_TRUE(print.has_value()) << screen.why().toStdString();
+    screen.clickAt(*print, print->rect.width() - 4);
+    // The menu's entry (the totals' button beside the list shows its text without the dots).
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("email...")))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitForWindow(compose, 30000)) << screen.shownWindows().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxTextEditSubject"), compose), 10000)) << screen.why().toStdString();
+    QTest::qWait(500);
+    shot(QStringLiteral("06-compose-email-ticket"));
+    std::unique_ptr<Data::Connection> site = OpenTheSiteFile();
+    EXPECT_EQ(site->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE truck_id = 'T9' AND net = 20500").arg(defaultTable())).toInt(), 1)
+        << "stored before it is mailed";
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonCancel"), compose))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitUntilGone(compose, 15000)) << screen.shownWindows().toStdString();
+    QTest::qWait(1500);
+    EXPECT_TRUE(sink.messages().isEmpty()) << "a cancelled mail is not sent";
+    EXPECT_FALSE(QDir(home.filePath(QStringLiteral("pdf"))).entryList(QDir::Files).isEmpty()) << "the copy stays";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sites, AgriMailOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}), AgriSiteName);
 
 INSTANTIATE_TEST_SUITE_P(Sites, AgriWeighingOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}), AgriSiteName);

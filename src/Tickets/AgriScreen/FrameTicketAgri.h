@@ -294,6 +294,7 @@ public slots:
     void ActionPrintLastTicketExecute();
     void ActionPrintTicketByNumberExecute();
     // Mailing tickets and today's totals (FrameTicketAgriEmail.cpp).
+    void ActionEmailTicketExecute();
     void ActionEmailTodaysTotalsExecute();
     // Today's totals, split weighing, panels and zone (FrameTicketAgriTotals.cpp).
     void cxComboBox1PropertiesChange();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QToolButton>
 
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -63,6 +64,19 @@ void tellCopiesNotWritten(const QString &what, const QStringList &failed)
 void TFrameTicketAgri::initEmail()
 {
     connect(ActionEmailTodaysTotals, &QAction::triggered, this, &TFrameTicketAgri::ActionEmailTodaysTotalsExecute);
+    connect(ActionEmailTicket, &QAction::triggered, this, &TFrameTicketAgri::ActionEmailTicketExecute);
+}
+
+void TFrameTicketAgri::ActionEmailTicketExecute()
+{
+    // As Print does: the focus leaves the field being typed in, so that its value is the ticket's.
+    cxButtonPrint->setFocus();
+    const int serialNumber = CompleteTicket();
+    if (serialNumber < 1)
+        return;
+    // Stored first: the ticket stays stored whatever happens to its mail.
+    EmailTicketAsPdf(serialNumber, LastTicketTable, true);
+    ApplyGridBestFit(cxGridTotalsByDate->activeView());
 }
 
 QString TFrameTicketAgri::writeMailCopy(const QString &tableName, int serialNumber, const QString &path, bool openAfterwards)

@@ -325,6 +325,53 @@ TEST_P(AgriScreenEmail, ATicketOfABadTableNameIsRefusedBeforeAnyCopy)
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM grain_a").toInt(), 0) << "the table is still there";
 }
 
+TEST_P(AgriScreenEmail, EmailCompletesTheTicketAndShowsItsMailWithoutARecipient)
+{
+    addPrinter({});
+    addPrinter({.folder = "kept", .pdfEmail = 0});
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+    const auto load = [&] {
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        pad->fieldByName("truck_id")->setAsString("T1");
+        pad->fieldByName("material_code")->setAsString("WHEAT");
+        pad->fieldByName("tare")->setAsInteger(8000);
+    };
+    struct Case {
+        const char *what;
+        bool send;
+    };
+    for (const Case &c : {Case{"Send", true}, Case{"Cancel", false}}) {
+        load();
+        const qsizetype before = sink.messages().size();
+        const int stored = db()->execSQLScalar("SELECT COUNT(*) FROM grain_a").toInt();
+        const Composed seen = compose(c.send, [&] { screen->ActionEmailTicket->trigger(); });
+        ASSERT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM grain_a").toInt(), stored + 1) << c.what << ": stored first";
+        const int number = db()->execSQLScalar("SELECT ticket_number FROM grain_a WHERE serial_number = :s", {screen->LastSerialNumber}).toInt();
+        ASSERT_GT(number, 0) << c.what;
+        const QString name = QStringLiteral("%1.pdf").arg(number);
+        EXPECT_EQ(seen.shown, 1) << c.what;
+        EXPECT_EQ(seen.subject, QStringLiteral("Ticket T-%1").arg(number)) << c.what;
+        EXPECT_TRUE(seen.to.isEmpty()) << c.what << ": no contact, no recipient";
+        const QStringList lines = seen.body.split('\n');
+        // The date as the desktop writes it.
+        EXPECT_TRUE(lines.value(0).startsWith("Date: " + QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)) + " "))
+            << c.what << ": " << lines.value(0).toStdString();
+        EXPECT_TRUE(lines.contains("Truck: T1") && lines.contains("Material: WHEAT") && lines.contains("Net: 22000")
+                    && lines.contains("Gross: 30000"))
+            << c.what << ": " << seen.body.toStdString();
+        EXPECT_EQ(seen.attachments.size(), 1) << c.what << ": only the row that mails its copy";
+        EXPECT_TRUE(pdfText(dir.filePath("pdf/" + name)).contains(QStringLiteral("Ticket %1").arg(number))) << c.what << ": the copy stays";
+        EXPECT_FALSE(QDir(dir.filePath("kept")).exists()) << c.what;
+        if (c.send)
+            EXPECT_EQ(AttachedFileNames(nextMail(before)), QStringList{name}) << c.what;
+        else
+            EXPECT_FALSE(WaitFor([&] { return sink.messages().size() > before; }, 1000)) << c.what << ": nothing is sent";
+        EXPECT_TRUE(screen->ActionPrintLastTicket->isEnabled()) << c.what;
+    }
+}
+
 TEST_P(AgriScreenEmail, AGroupedTotalGoesAsAnHtmlPageNamedForItsDay)
 {
     storeTicket("grain_a", 7);
