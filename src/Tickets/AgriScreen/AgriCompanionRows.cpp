@@ -8,7 +8,6 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
-#include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/Data/TicketDriverSignature.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/ContainerGrid.h"
@@ -31,12 +30,9 @@ void openEmpty(Data::Query *rows, const char *macro, const QString &tableName, c
 void AgriCompanionRows::SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg)
 {
     TDMTicketsAgriPrint *module = FScreen.DataModule();
-    TDMTruck *trucks = module->DMTruck;
     // The truck list's current row, when it is the ticket's truck.
-    Data::Dataset *list = trucks ? trucks->DataSourceTruck->dataSet() : nullptr;
-    const QString truck = PadSteps::TextOf(FScreen.FieldTruckID);
-    Data::Dataset *truckRow = !truck.isEmpty() && PadSteps::Current(list, QStringLiteral("truck_id")).toString() == truck ? list : nullptr;
-    TicketDriverSignature::SaveDriverSignature(trucks, truckRow, module->QueryImageDriverSignature, serialNumber, tableName, signatureJpeg);
+    Data::Dataset *truckRow = FScreen.TicketTruckRow();
+    TicketDriverSignature::SaveDriverSignature(module->DMTruck, truckRow, module->QueryImageDriverSignature, serialNumber, tableName, signatureJpeg);
 }
 
 void AgriCompanionRows::SaveSnapshots(int serialNumber, const QString &tableName)

@@ -15,8 +15,6 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Media/FrameSigCapture.h"
-#include "Media/Screens/FrameDevExpressCamera.h"
-#include "Media/Screens/VdDevExCameraControl.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
@@ -25,8 +23,8 @@
 #include "Platform/Sys/SystemSounds.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Tickets/AgriScreen/AgriCompanionRows.h"
 #include "Tickets/Data/DMWeighedIn.h"
-#include "Tickets/Data/TicketDriverSignature.h"
 #include "Tickets/Data/TicketInsert.h"
 #include "Tickets/Data/TicketSerialByUuid.h"
 #include "Tickets/Data/TicketTransaction.h"
@@ -56,70 +54,6 @@ void editRow(Data::Dataset *dataset)
     if (dataset->state() == Data::DatasetState::Browse)
         dataset->edit();
 }
-
-// The companion rows of the agricultural screen: the signature on the truck or the ticket, the
-// active cameras' snapshots and the container grid's lines.
-class AgriCompanionRows : public TicketSave::CompanionRows {
-public:
-    AgriCompanionRows(TFrameTicketAgri &screen, Data::Dataset *truckRow) : FScreen(screen), FTruckRow(truckRow) {}
-
-    void SaveDriverSignature(int serialNumber, const QString &tableName, QIODevice *signatureJpeg) override
-    {
-        TDMTicketsAgriPrint *module = FScreen.DataModule();
-        TicketDriverSignature::SaveDriverSignature(module->DMTruck, FTruckRow, module->QueryImageDriverSignature, serialNumber, tableName,
-                                                   signatureJpeg);
-    }
-
-    void SaveSnapshots(int serialNumber, const QString &tableName) override
-    {
-        auto *cameras = qobject_cast<TFrameDevExpressCamera *>(FScreen.CameraFrame.data());
-        if (!cameras || cameras->GetCameraCount() <= 0)
-            return;
-        Data::Query *rows = FScreen.DataModule()->QueryTicketAttachment;
-        rows->close();
-        rows->macroByName(QStringLiteral("table_name_attachment")).setAsIdentifier(tableName + QStringLiteral("_attachment"));
-        rows->open();
-        for (int index = 0; index < cameras->GetCameraCount(); ++index) {
-            TVdDevExCameraControl *camera = cameras->GetCameraControl(index);
-            if (!camera || !camera->GetActive())
-                continue;
-            rows->append();
-            rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
-            camera->CaptureToField(rows, QStringLiteral("attachment_data"));
-            ++Snapshots;
-            TicketInsert::PostAndApply(rows);
-        }
-        rows->close();
-    }
-
-    void SaveContainers(int serialNumber, const QString &tableName) override
-    {
-        if (FScreen.cxGridContainer->Lines().isEmpty())
-            return;
-        FScreen.CopyContainersToTable();
-        Data::MemTable *lines = FScreen.FDMemTableContainer;
-        Data::Query *rows = FScreen.DataModule()->QueryTicketContainer;
-        rows->close();
-        rows->macroByName(QStringLiteral("table_name_container")).setAsIdentifier(tableName + QStringLiteral("_container"));
-        rows->open();
-        lines->first();
-        for (int written = 0; written < lines->recordCount(); ++written, lines->next()) {
-            rows->append();
-            rows->fieldByName(QStringLiteral("serial_number"))->setAsInteger(serialNumber);
-            rows->fieldByName(QStringLiteral("description"))->setAsString(lines->fieldByName(QStringLiteral("description"))->asString());
-            for (const char *column : {"tare", "qty"})
-                rows->fieldByName(QLatin1String(column))->setAsFloat(lines->fieldByName(QLatin1String(column))->asFloat());
-            TicketInsert::PostAndApply(rows);
-        }
-        rows->close();
-    }
-
-    int Snapshots = 0;
-
-private:
-    TFrameTicketAgri &FScreen;
-    Data::Dataset *FTruckRow;
-};
 
 } // namespace
 
@@ -220,7 +154,7 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
 {
     Data::Query *row = FDMTicketsAgriPrint->QueryTicketPrint;
     const QString tableName = WeighedInTicketTable(load);
-    AgriCompanionRows companions(*this, TicketTruckRow());
+    AgriCompanionRows companions(*this);
     const QVariant loadRow = load->fieldByName(QStringLiteral("row_id"))->value();
     const int previousSerial = LastSerialNumber;
     bool stored = false;
@@ -280,7 +214,7 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
             // The transaction ended with the commit that failed: nothing of it is stored.
             stored = false;
         } else if (!marked) {
-            stored = TicketSave::EndFailedSave(transaction.get(), stored, signature, companions.Snapshots > 0);
+            stored = TicketSave::EndFailedSave(transaction.get(), stored, signature, companions.SnapshotsTaken() > 0);
             // A stored ticket found again is never weighed out a second time.
             if (stored && serial > 0) {
                 try {
