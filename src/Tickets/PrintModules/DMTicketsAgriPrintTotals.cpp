@@ -61,6 +61,14 @@ const QStringList ticketColumns = {"ticket_date_date", "material_code", "custome
 
 const QStringList resultColumns = {"c1", "c2", "c3", "c4", "loads_today", "quantity_today"};
 
+void captionColumns(Data::Dataset &dataset, const Grouping &grouping)
+{
+    size_t label = 0;
+    for (const QString &column : resultColumns)
+        if (Data::Field *field = dataset.findField(column))
+            field->setDisplayLabel(QString::fromLatin1(grouping.labels[label++]));
+}
+
 } // namespace
 
 void TDMTicketsAgriPrint::UpdateTodaysTotals(Data::Dataset *tickets)
@@ -108,6 +116,9 @@ void TDMTicketsAgriPrint::UpdateTodaysTotals(Data::Dataset *tickets)
             query.macroByName(QStringLiteral("t2")).setAsIdentifier(joined[grouping.joined]->objectName());
         query.open();
         Data::MemTable *table = this->*grouping.table;
+        // The grids hear of the new table once it is captioned: told at its opening, they would
+        // take the column names for their captions.
+        const Data::ControlsDisabled quiet(table);
         table->close();
         table->copyDataSet(&query, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
                                                                 Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart |
@@ -116,10 +127,7 @@ void TDMTicketsAgriPrint::UpdateTodaysTotals(Data::Dataset *tickets)
         if (!table->isActive())
             table->open();
         // The captions take the place of labels from the file, so the grids never show a column name.
-        int label = 0;
-        for (const QString &column : resultColumns)
-            if (Data::Field *field = table->findField(column))
-                field->setDisplayLabel(QString::fromLatin1(grouping.labels[size_t(label++)]));
+        captionColumns(*table, grouping);
     }
 }
 

@@ -182,6 +182,31 @@ TEST_P(AgriScreenTotals, TheTicketListNamesItsColumnsInWordsAlsoAfterAnotherDay)
     }
 }
 
+TEST_P(AgriScreenTotals, EachTotalNamesItsColumnsInWordsAlsoAfterAnotherDay)
+{
+    storeTicket(QDate::currentDate(), "WHEAT");
+    makeScreen();
+    const QStringList byMaterial{"Date", "Material ID", "Description", "Loads", "Quantity"};
+    for (const QDate &day : {QDate::currentDate(), QDate::currentDate().addDays(-1)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        screen->cxDateEditDailyTotalsFilterDate->setDate(day);
+        emit screen->cxDateEditDailyTotalsFilterDate->editingFinished();
+        for (const char *grouping : {"Material", "Customer", "Truck", "Order", "Location 1", "Location 2"}) {
+            screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(QLatin1String(grouping));
+            auto *view = qobject_cast<Ui::GridTableView *>(screen->cxGridTotalsByDate->activeView());
+            ASSERT_NE(view, nullptr) << grouping;
+            QStringList shown;
+            for (const Ui::GridColumn *column : view->columns())
+                if (column->visible)
+                    shown << column->shownCaption();
+            static const QRegularExpression raw(QStringLiteral("^c[0-9]$|_"));
+            EXPECT_TRUE(shown.filter(raw).isEmpty()) << grouping << ": " << shown.join(", ").toStdString();
+            if (QLatin1String(grouping) == QLatin1String("Material"))
+                EXPECT_EQ(shown, byMaterial);
+        }
+    }
+}
+
 TEST_P(AgriScreenTotals, TheTotalsPrintStandsItsHeaderAndFooterTheirDistanceFromThePaperEdges)
 {
     storeTicket(QDate::currentDate(), "WHEAT");
