@@ -222,13 +222,16 @@ TEST_P(FuelDepotKioskFrame, ALostConnectionStopsTheKioskUntilItIsRestored)
     EXPECT_EQ(frame->VehicleTimerStarts(), vehicleStarts);
     EXPECT_EQ(infoPanel(), "Lost connection to server.");
 
+    // The zero page may last only until the scale's first zero comes in: the pages shown are
+    // recorded, not polled.
+    QList<int> shown;
+    QObject::connect(frame->dxWizardControl1, &Ui::WizardControl::pageChanged, frame.get(), [&shown](int index) { shown << index; });
     DMDatabase->Recovering = true;
     emit connection->restored(connection);
-    ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }));
+    ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); })) << "no page after the restore";
+    EXPECT_EQ(shown.first(), int(Page::PageZero)) << "pages shown: " << testing::PrintToString(shown);
     EXPECT_TRUE(frame->ScaleModule()->IsPortOpen());
     EXPECT_TRUE(frame->TimerKeepAlive->isActive());
-    EXPECT_TRUE(frame->WaitingForZero());
-    EXPECT_TRUE(frame->TimerWaitForZero->isActive());
 }
 
 TEST_P(FuelDepotKioskFrame, ALostConnectionWhileWaitingForZeroKeepsTheZeroPage)
