@@ -18,7 +18,7 @@
 #include "Platform/Ui/VerticalGrid.h"
 #include "Tickets/Screen/FrameTicket.h"
 #include "Tickets/Screen/FrameTicketModules.h"
-#include "Tickets/Screen/RecordInspectors.h"
+#include "Tickets/Screen/InspectorCache.h"
 
 namespace {
 

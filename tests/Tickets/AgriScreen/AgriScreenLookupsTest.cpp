@@ -11,7 +11,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "Tickets/Screen/RecordInspectors.h"
+#include "Tickets/Screen/InspectorCache.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Tickets/Screen/RecordInspectors.h"
+#include "Tickets/Screen/InspectorCache.h"
 
 #include <QScopeGuard>
 #include <memory>
