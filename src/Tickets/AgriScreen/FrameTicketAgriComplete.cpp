@@ -65,12 +65,6 @@ TFormSplitWeigh *splitWindowWithReadings()
     return window && window->cxListBox1->count() > 0 ? window : nullptr;
 }
 
-void editRow(Data::Dataset *dataset)
-{
-    if (dataset->state() == Data::DatasetState::Browse)
-        dataset->edit();
-}
-
 } // namespace
 
 void TFrameTicketAgri::initCompleting()

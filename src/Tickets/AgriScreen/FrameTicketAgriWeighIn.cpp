@@ -26,6 +26,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/Data/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
@@ -41,22 +42,6 @@ namespace {
 bool focused(const QWidget *control)
 {
     return control && control->hasFocus();
-}
-
-// A whole number from a column's text; 0 when it is empty or no number.
-int wholeOf(const Data::Field *field)
-{
-    if (!field)
-        return 0;
-    bool ok = false;
-    const int value = field->asString().trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-void editRow(Data::Dataset *dataset)
-{
-    if (dataset->state() == Data::DatasetState::Browse)
-        dataset->edit();
 }
 
 TFormSplitWeigh *splitWindow()
@@ -187,7 +172,7 @@ void TFrameTicketAgri::appendWeighedInRow(Data::Query *list)
     list->append();
     const auto row = [list](const char *name) { return list->fieldByName(QLatin1String(name)); };
     int weight = WeightFromScale();
-    const int tares[] = {wholeOf(FieldTare), wholeOf(FieldTrailer1Tare), wholeOf(FieldTrailer2Tare)};
+    const int tares[] = {PadSteps::IntegerOf(FieldTare), PadSteps::IntegerOf(FieldTrailer1Tare), PadSteps::IntegerOf(FieldTrailer2Tare)};
     row("tare")->setAsInteger(tares[0]);
     row("trailer_1_tare")->setAsInteger(tares[1]);
     row("trailer_2_tare")->setAsInteger(tares[2]);
@@ -239,7 +224,7 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
         const Data::Field *from = list->findField(QLatin1String(name));
         if (!target || !from || (!always && target->asString() == from->asString()))
             return;
-        editRow(pad);
+        PadSteps::EditRow(pad);
         // Each write runs the ticket's own reactions before the next.
         target->setAsString(from->asString());
     };
@@ -264,8 +249,8 @@ void TFrameTicketAgri::_DataSourceWeighedInDataChange(Data::Field *field)
         ContainerStorage::Load(*FDMemTableContainer, containers);
         LoadContainerGrid(FDMemTableContainer);
     }
-    TotalTare = wholeOf(list->findField(QStringLiteral("tare"))) + wholeOf(list->findField(QStringLiteral("trailer_1_tare")))
-                + wholeOf(list->findField(QStringLiteral("trailer_2_tare")));
+    TotalTare = PadSteps::IntegerOf(list->findField(QStringLiteral("tare"))) + PadSteps::IntegerOf(list->findField(QStringLiteral("trailer_1_tare")))
+                + PadSteps::IntegerOf(list->findField(QStringLiteral("trailer_2_tare")));
     LabelTareValue->setText(QString::number(TotalTare));
 }
 

@@ -23,6 +23,7 @@
 #include "Platform/Sys/SystemSounds.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
+#include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/AgriScreen/AgriCompanionRows.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/TicketInsert.h"
@@ -39,21 +40,6 @@ namespace {
 constexpr int NegativeNetImage = 163;
 const QString StepMarking = QStringLiteral("marking the weighed-in load");
 const QString StepPrinting = QStringLiteral("printing the ticket");
-
-int wholeOf(const Data::Field *field)
-{
-    if (!field || field->isNull())
-        return 0;
-    bool ok = false;
-    const int value = field->asString().trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
-
-void editRow(Data::Dataset *dataset)
-{
-    if (dataset->state() == Data::DatasetState::Browse)
-        dataset->edit();
-}
 
 } // namespace
 
@@ -95,13 +81,13 @@ int TFrameTicketAgri::ReadSerialNumberByUuid(const QVariant &uuid, const QString
 
 int TFrameTicketAgri::InWeightOf(const Data::Dataset *load) const
 {
-    int weight = wholeOf(load->fieldByName(QStringLiteral("weight_in")));
+    int weight = PadSteps::IntegerOf(load->fieldByName(QStringLiteral("weight_in")));
     if (FWeighOutSettings->WeighInDeductTare != 0)
-        weight += wholeOf(load->fieldByName(QStringLiteral("tare")));
+        weight += PadSteps::IntegerOf(load->fieldByName(QStringLiteral("tare")));
     if (FWeighOutSettings->WeighInDeductTrailer1Tare != 0)
-        weight += wholeOf(load->fieldByName(QStringLiteral("trailer_1_tare")));
+        weight += PadSteps::IntegerOf(load->fieldByName(QStringLiteral("trailer_1_tare")));
     if (FWeighOutSettings->WeighInDeductTrailer2Tare != 0)
-        weight += wholeOf(load->fieldByName(QStringLiteral("trailer_2_tare")));
+        weight += PadSteps::IntegerOf(load->fieldByName(QStringLiteral("trailer_2_tare")));
     return weight;
 }
 
@@ -129,7 +115,7 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
     }
     const int weight = CurrentWeight;
     const bool manual = ManualWeight;
-    const int weightIn = wholeOf(list->fieldByName(QStringLiteral("weight_in")));
+    const int weightIn = PadSteps::IntegerOf(list->fieldByName(QStringLiteral("weight_in")));
     const int inWeight = InWeightOf(list);
     const int net = ActionEnableGrossTareDetection->isChecked() ? std::abs(weight - inWeight) : inWeight - weight;
     if (net < 0) {
@@ -249,7 +235,7 @@ void TFrameTicketAgri::FollowStoredRow(const Data::Dataset *row)
         Data::Field *shown = pad ? pad->findField(QLatin1String(name)) : nullptr;
         if (!storedValue || !shown || storedValue->asString() == shown->asString())
             continue;
-        editRow(pad);
+        PadSteps::EditRow(pad);
         // Each write runs the ticket's own reactions before the next.
         shown->setValue(storedValue->value());
     }

@@ -22,6 +22,12 @@ int IntegerOf(const Data::Field *field)
     return field ? IntegerOf(field->value()) : 0;
 }
 
+void EditRow(Data::Dataset *dataset)
+{
+    if (dataset->state() == Data::DatasetState::Browse)
+        dataset->edit();
+}
+
 void Set(Data::Field *field, const QVariant &value)
 {
     if (!field)

@@ -34,6 +34,8 @@ void Position(Data::Dataset *list, const QString &key, const QString &value);
 // The selector's list follows the value chosen: the list moves onto the row whose key is the
 // value (exactly), when it holds one; else it stays.
 void Follow(Data::Dataset *list, const QString &key, const QString &value);
+// Puts a browsing row into edit state; a row in edit or insert state stays as it is.
+void EditRow(Data::Dataset *dataset);
 // An open list with at least one row.
 bool HasRows(const Data::Dataset *list);
 
