@@ -21,7 +21,7 @@
 #include "Media/Screens/FrameIPCamera.h"
 #include "Media/Screens/VdRVCameraView.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/ToggleSwitch.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"
 #include "Platform/Video/GstStreamSource.h"
 #include "Platform/Video/SampleImage.h"

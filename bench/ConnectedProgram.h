@@ -6,8 +6,8 @@
 #include "Database/DMFireDACDrivers.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "support/Dialogs.h"
 

@@ -7,7 +7,7 @@
 #include "Database/EngineFacts.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/TextEncoding.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/Markup.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Controls/Markup.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/IniFile.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/Markup.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Controls/Markup.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

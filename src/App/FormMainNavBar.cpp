@@ -9,10 +9,10 @@
 #include "Helper/Services/DMSystem.h"
 #include "Helper/NavBarHelpers.h"
 #include "Helper/VersionHelpers.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/NavBar.h"
-#include "Platform/Ui/TileControl.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Navigation/NavBar.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 
 using namespace FormMainParts;
 

@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "Platform/Ui/NavBar.h"
+#include "Platform/Ui/Navigation/NavBar.h"
 
 // Small steps that the main window's source files share.
 namespace FormMainParts {

@@ -11,10 +11,10 @@
 #include "App/MainFormDatabase.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/SystemHelpers.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/NavBar.h"
-#include "Platform/Ui/TileControl.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Navigation/NavBar.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 
 using namespace FormMainParts;
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Store/DMAppSettings.h"
 
 namespace {

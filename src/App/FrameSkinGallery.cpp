@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "Helper/Services/DMSkinController.h"
-#include "Platform/Ui/GalleryControl.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/SkinController.h"
-#include "Platform/Ui/Skins.h"
+#include "Platform/Ui/Controls/GalleryControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Core/SkinController.h"
+#include "Platform/Ui/Core/Skins.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Helper/Services/DMSkinController.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Data/Connection.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 
 bool TMainFormDMDatabase::ModuleExists() const
 {

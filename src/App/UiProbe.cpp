@@ -24,7 +24,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/Controls/Gauge.h"
 
 namespace {
 

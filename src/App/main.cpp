@@ -4,7 +4,7 @@
 #include "App/UiProbe.h"
 #include "BuildInfo.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Platform/Ui/Application.h"
+#include "Platform/Ui/Core/Application.h"
 
 int main(int argc, char *argv[])
 {

@@ -2,7 +2,7 @@
 
 #include "Platform/Data/SqliteBackup.h"
 #include "Platform/Sys/OdbcDataSources.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 TDMFireDACDrivers *DMFireDACDrivers = nullptr;
 

@@ -8,7 +8,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Data/SqliteBackup.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/FDConnectionSettings.h"
 
 const QString TDatabaseMaintenance::PeriodicBackupEventName = QStringLiteral("event_periodic_backup");

@@ -21,7 +21,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlDialect.h"
 #include "Platform/Data/SqliteBackup.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/FDConnectionSettings.h"
 
 const QString MySqlAnsiQuotesStatement = QStringLiteral(

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Platform/Ui/ScreenHook.h"
+#include "Platform/Ui/Core/ScreenHook.h"
 
 namespace Ui {
 class EditRepositoryItem;

@@ -4,10 +4,10 @@
 #include "Devices/ReaderCore.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/DBImage.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/DataControls/DBImage.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

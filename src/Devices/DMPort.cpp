@@ -16,10 +16,10 @@
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Ports/UdpServer.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/AlertWindow.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 using namespace ScaleFields;
 

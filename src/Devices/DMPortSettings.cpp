@@ -11,7 +11,7 @@
 #include "Devices/Porthelpers.h"
 #include "Devices/SettingsStoreCore.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

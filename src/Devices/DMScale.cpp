@@ -18,11 +18,11 @@
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Ports/UdpServer.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/AlertWindow.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/Gauge.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 using namespace ScaleFields;
 

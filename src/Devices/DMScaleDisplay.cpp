@@ -7,7 +7,7 @@
 #include "Devices/DMScaleSettings.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/GaugeHelpers.h"
-#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/Controls/Gauge.h"
 
 using namespace ScaleFields;
 

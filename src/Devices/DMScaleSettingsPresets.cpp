@@ -3,7 +3,7 @@
 #include "Devices/DMScaleSettings.h"
 #include "Devices/IndicatorPresets.h"
 #include "Devices/Packethelpers.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/RequestServer.h"
-#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Core/ActionList.h"
 
 using namespace ScaleFields;
 

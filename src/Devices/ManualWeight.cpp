@@ -1,6 +1,6 @@
 #include "Devices/ManualWeight.h"
 
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

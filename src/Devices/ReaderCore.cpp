@@ -12,7 +12,7 @@
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/UdpServer.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/AlertWindow.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
 
 namespace ReaderCore {
 

@@ -7,8 +7,8 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/GridLayoutView.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

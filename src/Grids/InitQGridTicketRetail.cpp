@@ -7,10 +7,10 @@
 #include "Helper/Services/DMSkinController.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/Grid.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

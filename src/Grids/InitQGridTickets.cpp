@@ -11,7 +11,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 class QObject;
 namespace Data {

@@ -4,8 +4,8 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
-#include "Platform/Ui/GridLayoutView.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

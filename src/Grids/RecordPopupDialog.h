@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Grids/InitVerticalGrid.h"
-#include "Platform/Ui/ScreenHook.h"
+#include "Platform/Ui/Core/ScreenHook.h"
 
 // The "Inspector" dialog: a record inspector in a dialog of its own, set up by `setUp` with the
 // component and its name, modal. The screens install it at start-up (InstallInspectorWindow);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 // The program's message dialog: the platform's, with the message text set off from the icon.
 class TCustomMessageDialogForm : public Ui::MessageDialogForm {

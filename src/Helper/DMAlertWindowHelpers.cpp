@@ -3,9 +3,9 @@
 #include <QFont>
 
 #include "Helper/VersionHelpers.h"
-#include "Platform/Ui/AlertWindow.h"
-#include "Platform/Ui/ImageList.h"
-#include "Platform/Ui/Notification.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
+#include "Platform/Ui/Core/ImageList.h"
+#include "Platform/Ui/Dialogs/Notification.h"
 
 TDMAlertWindowHelpers *DMAlertWindowHelpers = nullptr;
 

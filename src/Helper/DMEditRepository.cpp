@@ -1,6 +1,6 @@
 #include "Helper/DMEditRepository.h"
 
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 TDMEditRepository::TDMEditRepository(QObject *owner) : QObject(owner)
 {

@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "Platform/Ui/ComponentPrinter.h"
-#include "Platform/Ui/Gauge.h"
-#include "Platform/Ui/Led.h"
+#include "Platform/Ui/Print/ComponentPrinter.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/Led.h"
 
 TFrameGaugeControl::TFrameGaugeControl(QWidget *owner) : QWidget(owner)
 {

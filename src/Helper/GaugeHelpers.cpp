@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/Controls/Gauge.h"
 
 namespace {
 

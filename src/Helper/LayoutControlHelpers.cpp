@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 void HideLayoutGroupBorders(Ui::LayoutControl *layoutControl)
 {

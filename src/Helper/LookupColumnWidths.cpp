@@ -8,8 +8,8 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 int GridAverageCharWidth = 0;
 

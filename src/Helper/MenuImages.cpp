@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "Platform/Ui/ImageList.h"
+#include "Platform/Ui/Core/ImageList.h"
 
 TMenuImages *MenuImages = nullptr;
 

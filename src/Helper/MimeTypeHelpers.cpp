@@ -9,7 +9,7 @@
 #include <QCursor>
 
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/DBImage.h"
+#include "Platform/Ui/DataControls/DBImage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Helper/NavBarHelpers.h"
 
-#include "Platform/Ui/NavBar.h"
+#include "Platform/Ui/Navigation/NavBar.h"
 
 void ResetNavBarGroupItems(Ui::NavBarGroup *group, QAction *action, bool visible)
 {

@@ -1,7 +1,7 @@
 #include "Helper/SkinHelpers.h"
 
-#include "Platform/Ui/SkinController.h"
-#include "Platform/Ui/Skins.h"
+#include "Platform/Ui/Core/SkinController.h"
+#include "Platform/Ui/Core/Skins.h"
 
 Ui::SkinElement *GetSkinElement(const QString &group, const QString &element)
 {

@@ -10,7 +10,7 @@
 #include "Platform/Sys/Privileges.h"
 #include "Platform/Sys/ShellOpen.h"
 #include "Platform/Sys/SystemSounds.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "Platform/Ui/ScreenHook.h"
+#include "Platform/Ui/Core/ScreenHook.h"
 
 namespace Data {
 class Dataset;

@@ -10,9 +10,9 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/SecretProtection.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Markup.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Controls/Markup.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

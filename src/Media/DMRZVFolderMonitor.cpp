@@ -17,7 +17,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

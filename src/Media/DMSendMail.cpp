@@ -19,8 +19,8 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/MimeMessage.h"
 #include "Platform/Sys/SmtpTransport.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

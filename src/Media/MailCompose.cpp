@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "Media/DMSendMail.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 bool ComposeMail(TDMSendMail &mail)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Ui/ScreenHook.h"
+#include "Platform/Ui/Core/ScreenHook.h"
 
 class TDMSendMail;
 

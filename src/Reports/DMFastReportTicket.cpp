@@ -20,10 +20,10 @@
 #include "Platform/Sys/ShellOpen.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/FileDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Reports/Vdfastreporthelper.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMFastReportTicket.h"
 #include "Reports/Vdfastreporthelper.h"
 

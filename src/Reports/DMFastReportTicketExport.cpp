@@ -17,8 +17,8 @@
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Report/XlsxExportFilter.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMFastReportTicket.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

@@ -5,7 +5,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/TicketPrinterDefaults.h"
 
 TDMPrinter *DMPrinter = nullptr;

@@ -5,7 +5,7 @@
 #include "Helper/VersionHelpers.h"
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/ReportEngine.h"
-#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Core/ActionList.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/TicketPrinterDefaults.h"
 

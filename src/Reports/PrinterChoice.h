@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "Platform/Ui/ScreenHook.h"
+#include "Platform/Ui/Core/ScreenHook.h"
 
 namespace Data {
 class DataSource;

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/Vdfastreporthelper.h"
 
 namespace {

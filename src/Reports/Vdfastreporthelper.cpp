@@ -6,7 +6,7 @@
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Report/ReportPrinters.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 const QString ReportFileFilter = QStringLiteral("FastReport files (*.fr3)|*.fr3|All files (*.*)|*.*");
 const QString DefaultTicketFormatFile = QStringLiteral("default_ticket-2025.fr3");

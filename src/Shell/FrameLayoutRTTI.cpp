@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 TFrameLayoutRTTI::TFrameLayoutRTTI(QWidget *owner) : QFrame(owner)
 {

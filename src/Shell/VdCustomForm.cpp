@@ -8,8 +8,8 @@
 #include <QScreen>
 
 #include "Helper/MenuImages.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 TVdCustomForm::TVdCustomForm(QWidget *owner) : QWidget(owner, Qt::Window)

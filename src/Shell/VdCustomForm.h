@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "Platform/Ui/WindowPlacement.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 
 class QAction;
 

@@ -16,7 +16,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/TicketSerialByUuid.h"

@@ -26,9 +26,9 @@
 
 #include "Accounting/Screens/FrameLayoutChart.h"
 #include "Platform/Data/DataSource.h"
-#include "Platform/Ui/ChartPrintLink.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/ComponentPrinter.h"
+#include "Platform/Ui/Print/ChartPrintLink.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Settings/Store/AppSettings.h"
 #include "support/DataFolder.h"
 #include "support/MemTableRows.h"

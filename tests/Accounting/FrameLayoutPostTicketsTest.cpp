@@ -16,7 +16,7 @@
 #include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/MasterDataSchema.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "PostingFixture.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"

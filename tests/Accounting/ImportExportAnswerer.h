@@ -10,8 +10,8 @@
 
 #include "Accounting/Screens/FrameLayoutFormatSettings.h"
 #include "Accounting/Screens/FrameLayoutImportExport.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 // Answers the windows an import or export opens while it lives: the file dialog with a file
 // (and a file type), the "Format Settings" window with OK (keeping its header text), and the

@@ -16,7 +16,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 // A connected database of the engine with a small table to import into, bound to a module as
 // an editor binds it.

@@ -8,9 +8,9 @@
 
 #include "Accounting/Screens/FrameLayoutFormatSettings.h"
 #include "Accounting/Screens/FrameLayoutImportExport.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Store/AppSettings.h"
 #include "support/DataFolder.h"
 

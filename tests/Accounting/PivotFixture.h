@@ -13,7 +13,7 @@
 
 #include "Accounting/Screens/FramePivotGrid.h"
 #include "Platform/Data/DataSource.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Platform/Ui/Pivot/PivotModel.h"
 #include "support/MemTableRows.h"

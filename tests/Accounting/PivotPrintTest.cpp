@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/ComponentPrinter.h"
-#include "Platform/Ui/PageTitles.h"
+#include "Platform/Ui/Print/ComponentPrinter.h"
+#include "Platform/Ui/Print/PageTitles.h"
 #include "Platform/Ui/Pivot/PivotPrintLink.h"
-#include "Platform/Ui/ReportNote.h"
+#include "Platform/Ui/Print/ReportNote.h"
 #include "PivotFixture.h"
 
 namespace {

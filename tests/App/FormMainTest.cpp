@@ -14,12 +14,12 @@
 #include "ScopedTileScreen.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/AlertWindow.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Platform/Sys/IniFile.h"
-#include "Platform/Ui/NavBar.h"
-#include "Platform/Ui/StatusBar.h"
-#include "Platform/Ui/TileControl.h"
+#include "Platform/Ui/Navigation/NavBar.h"
+#include "Platform/Ui/Navigation/StatusBar.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "App/FrameAbout.h"
 #include "AppFixture.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Helper/GaugeHelpers.h"
-#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/Controls/Gauge.h"
 
 namespace {
 

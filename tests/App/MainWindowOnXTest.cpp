@@ -9,10 +9,10 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "AppFixture.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/NavBar.h"
-#include "Platform/Ui/StatusBar.h"
-#include "Platform/Ui/TileControl.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Navigation/NavBar.h"
+#include "Platform/Ui/Navigation/StatusBar.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "Database/EngineFacts.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Markup.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Controls/Markup.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "support/Dialogs.h"
 #include "support/RunOnX.h"
 #include "support/FakeOpener.h"

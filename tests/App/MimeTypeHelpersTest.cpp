@@ -6,7 +6,7 @@
 #include "Helper/PictureHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/DBImage.h"
+#include "Platform/Ui/DataControls/DBImage.h"
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>

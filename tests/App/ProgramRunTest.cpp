@@ -9,7 +9,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Platform/Sys/InstanceMarker.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/PrivateXServer.h"
 #include "support/SmallDisk.h"

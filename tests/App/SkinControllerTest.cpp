@@ -10,8 +10,8 @@
 #include "Helper/SkinHelpers.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/SkinController.h"
-#include "Platform/Ui/Skins.h"
+#include "Platform/Ui/Core/SkinController.h"
+#include "Platform/Ui/Core/Skins.h"
 
 namespace {
 

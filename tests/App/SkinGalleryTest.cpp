@@ -9,8 +9,8 @@
 #include "App/FrameSkinGallery.h"
 #include "AppFixture.h"
 #include "Helper/Services/DMSkinController.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/GalleryControl.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Controls/GalleryControl.h"
 
 namespace {
 

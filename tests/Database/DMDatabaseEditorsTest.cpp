@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "DatabaseFixture.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
 

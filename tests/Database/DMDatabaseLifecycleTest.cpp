@@ -7,7 +7,7 @@
 #include "Database/DMEventAlerter.h"
 #include "DatabaseFixture.h"
 #include "Platform/Data/ConnectionParams.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/DMAppSettings.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "support/Dialogs.h"
 #include "support/SmallDisk.h"
 #include "Settings/Folders/DMFolderUtils.h"

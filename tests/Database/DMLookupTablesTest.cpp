@@ -7,7 +7,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "support/WaitFor.h"
 
 namespace {

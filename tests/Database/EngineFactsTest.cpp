@@ -6,7 +6,7 @@
 #include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/DMAppSettings.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "DatabaseFixture.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Platform/Ui/StatusBar.h"
+#include "Platform/Ui/Navigation/StatusBar.h"
 #include "Settings/Store/DMAppSettings.h"
 
 namespace {

@@ -15,8 +15,8 @@
 
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Devices/DMScaleSettings.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "ScaleFixture.h"
 #include "support/Dialogs.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Ports/Port.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "ScaleFixture.h"
 
 namespace {

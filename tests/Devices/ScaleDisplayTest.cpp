@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "ScaleFixture.h"
 
 namespace {

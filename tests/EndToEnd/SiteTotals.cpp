@@ -11,7 +11,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "support/Dialogs.h"
 

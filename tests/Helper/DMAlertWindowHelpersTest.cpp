@@ -5,8 +5,8 @@
 
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Platform/Ui/AlertWindow.h"
-#include "Platform/Ui/Notification.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
+#include "Platform/Ui/Dialogs/Notification.h"
 
 namespace {
 

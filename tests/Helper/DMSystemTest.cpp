@@ -10,8 +10,8 @@
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Sys/MemoryStatus.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 

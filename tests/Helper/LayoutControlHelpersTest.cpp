@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Helper/NavBarHelpers.h"
-#include "Platform/Ui/NavBar.h"
+#include "Platform/Ui/Navigation/NavBar.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "InvoiceEditorFixture.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {
 

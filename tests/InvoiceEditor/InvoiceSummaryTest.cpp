@@ -9,12 +9,12 @@
 #include "Accounting/Screens/FramePivotGrid.h"
 #include "Accounting/ImportExportAnswerer.h"
 #include "InvoiceEditorFixture.h"
-#include "Platform/Ui/ComponentPrinter.h"
-#include "Platform/Ui/PageTitles.h"
+#include "Platform/Ui/Print/ComponentPrinter.h"
+#include "Platform/Ui/Print/PageTitles.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Platform/Ui/Pivot/PivotModel.h"
 #include "Platform/Ui/Pivot/PivotPrintLink.h"
-#include "Platform/Ui/ReportNote.h"
+#include "Platform/Ui/Print/ReportNote.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/BrowseForFolderAction.h"
+#include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Report/ReportPreview.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

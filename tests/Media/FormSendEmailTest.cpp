@@ -15,7 +15,7 @@
 #include "MailFixture.h"
 #include "Media/DMSendMail.h"
 #include "Media/Screens/SendEmailShortcuts.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "SmtpSink.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "MailFixture.h"
 #include "Media/Screens/FrameSettingsEmail.h"
 #include "Platform/Sys/IniFile.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "SmtpSink.h"
 
 namespace {

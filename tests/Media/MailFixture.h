@@ -11,7 +11,7 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "Media/DMEmailSettings.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/Alerts.h"
 #include "support/Dialogs.h"

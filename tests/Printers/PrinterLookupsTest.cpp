@@ -4,7 +4,7 @@
 #include "Helper/PrintUtils.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Sys/VdError.h"
 #include "Reports/DMPrinter.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/DataSource.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "support/DataFolder.h"
 #include "support/MemTableRows.h"

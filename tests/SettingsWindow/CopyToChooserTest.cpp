@@ -5,8 +5,8 @@
 
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "support/DataFolder.h"
 

@@ -15,8 +15,8 @@
 #include <QTest>
 
 #include "Database/DatabaseFixture.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Data/Connection.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Platform/Sys/IniFile.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"

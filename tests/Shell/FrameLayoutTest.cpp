@@ -5,9 +5,9 @@
 
 #include "Shell/FrameLayout.h"
 #include "App/AppFixture.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Platform/Sys/IniFile.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {
 

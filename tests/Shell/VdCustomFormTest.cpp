@@ -5,8 +5,8 @@
 
 #include "Shell/VdCustomForm.h"
 #include "App/AppFixture.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 
 namespace {
 

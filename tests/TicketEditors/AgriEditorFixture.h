@@ -7,8 +7,8 @@
 
 #include "EditorFixture.h"
 #include "MasterData/TicketEditors/FrameEditorTicketAgri.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/DateNavigator.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Controls/DateNavigator.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
 

@@ -4,9 +4,9 @@
 #include "AgriEditorFixture.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Filter/TicketDateClause.h"
 
 namespace {

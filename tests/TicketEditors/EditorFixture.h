@@ -18,7 +18,7 @@
 #include "Media/DMEmailSettings.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -9,13 +9,13 @@
 
 #include "EditorFixture.h"
 #include "Helper/MenuImages.h"
-#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/DateNavigator.h"
-#include "Platform/Ui/Grid.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/Controls/DateNavigator.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace {
 

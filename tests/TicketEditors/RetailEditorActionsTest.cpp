@@ -6,7 +6,7 @@
 
 #include "../Media/ComposeAnswer.h"
 #include "EditorFixture.h"
-#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailEditorFixture.h"
 #include "support/PreviewCloser.h"
 

@@ -8,11 +8,11 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/Grid.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/SkinController.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Core/SkinController.h"
 #include "support/DataFolder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "MasterData/TicketEditors/TicketEditorScreen.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Retail/RetailFixture.h"

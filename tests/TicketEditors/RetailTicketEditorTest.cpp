@@ -5,10 +5,10 @@
 
 #include "RetailEditorFixture.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace {
 

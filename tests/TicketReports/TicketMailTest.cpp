@@ -19,7 +19,7 @@
 #include "Platform/Report/MailExportFilter.h"
 #include "Platform/Report/MailExportForm.h"
 #include "Platform/Report/ReportEngine.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"
 

@@ -6,7 +6,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"
 

@@ -4,12 +4,12 @@
 #include <QUuid>
 
 #include "FuelDepotKioskFixture.h"
-#include "Platform/Ui/ActivityIndicator.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/ImageSlider.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/TouchKeyboard.h"
+#include "Platform/Ui/Controls/ActivityIndicator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Controls/TouchKeyboard.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QDateTime>
 
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 class GenericKiosk : public GenericKioskFixture {};
 

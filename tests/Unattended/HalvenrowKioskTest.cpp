@@ -6,7 +6,7 @@
 
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Tickets/Data/OtherComputer.h"
 #include "TerminalWeighingFixture.h"
 #include "Unattended/DMUnattendedHalvenrow.h"

@@ -2,7 +2,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Connection.h"
-#include "Platform/Ui/Led.h"
+#include "Platform/Ui/Controls/Led.h"
 #include "TerminalFixture.h"
 
 namespace {

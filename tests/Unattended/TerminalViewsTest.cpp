@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QUuid>
 
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/TouchKeyboard.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/TouchKeyboard.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "TerminalFixture.h"
 

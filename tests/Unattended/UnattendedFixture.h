@@ -12,7 +12,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Tickets/Data/OtherComputer.h"
 #include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -1,7 +1,7 @@
 #include "support/Alerts.h"
 
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Platform/Ui/AlertWindow.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
 
 QStringList ShownAlertTexts()
 {

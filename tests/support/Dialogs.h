@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 // Answers the program's message dialogs while it lives: presses the given button of each one
 // that opens (where a dialog lacks it, the first of OK, Close, Yes and No that it has), and keeps

@@ -12,7 +12,7 @@
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 
 namespace {
 

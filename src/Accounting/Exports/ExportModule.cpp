@@ -13,8 +13,8 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/Windows1252.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 TExportModule::TExportModule(QObject *owner, const QString &componentName, SettingsFolder folder) : QObject(owner)

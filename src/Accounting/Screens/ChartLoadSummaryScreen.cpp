@@ -1,7 +1,7 @@
 #include "Accounting/Screens/ChartLoadSummaryScreen.h"
 
 #include "Accounting/Screens/FrameChartLoadSummary.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Shell/TileScreens.h"
 
 void RegisterChartLoadSummaryScreen()

@@ -21,11 +21,11 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/ChartPrintLink.h"
-#include "Platform/Ui/ComponentPrinter.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Print/ChartPrintLink.h"
+#include "Platform/Ui/Print/ComponentPrinter.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "Helper/FormHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 namespace {
 

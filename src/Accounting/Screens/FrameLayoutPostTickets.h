@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Platform/Data/SqlDialect.h"
-#include "Platform/Ui/WizardControl.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Shell/FrameLayout.h"
 
 class QAction;

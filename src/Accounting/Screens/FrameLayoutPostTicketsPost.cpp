@@ -17,8 +17,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/EngineFacts.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 Data::Engine TFrameLayoutPostTickets::EngineKind() const
 {

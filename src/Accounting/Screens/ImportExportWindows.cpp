@@ -9,9 +9,9 @@
 #include "Accounting/Screens/FrameLayoutImportExport.h"
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/BatchMove/TextDataDef.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/Markup.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Controls/Markup.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Sys/FileWriter.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/FileLock.h"
 #include "Platform/Sys/FileWriter.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 TDMLog *DMLog = nullptr;

@@ -6,8 +6,8 @@
 #include "Database/DMDatabasePrivate.h"
 #include "Database/Login/FrameLayoutDBLogin.h"
 #include "Database/LoginDialog.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
 
 namespace {
 

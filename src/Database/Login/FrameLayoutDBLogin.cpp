@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {
 

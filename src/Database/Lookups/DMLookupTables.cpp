@@ -12,7 +12,7 @@
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/FolderNames.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/FieldLink.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Devices/Screens/FrameTrafficSignal.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

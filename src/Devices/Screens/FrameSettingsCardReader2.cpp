@@ -13,8 +13,8 @@
 #include "Devices/Screens/ListChoiceDelegate.h"
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/DBImage.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/DBImage.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/FieldLink.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 using namespace ScaleFields;
 

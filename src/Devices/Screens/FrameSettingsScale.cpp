@@ -34,11 +34,11 @@
 #include "Helper/GaugeHelpers.h"
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Sys/FileWriter.h"
-#include "Platform/Ui/FieldLink.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/Gauge.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 using namespace ScaleFields;
 

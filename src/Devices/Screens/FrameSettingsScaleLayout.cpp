@@ -32,10 +32,10 @@
 #include "Helper/GaugeHelpers.h"
 #include "Platform/Data/DatasetModel.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/FieldLink.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/Gauge.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 using namespace ScaleFields;
 

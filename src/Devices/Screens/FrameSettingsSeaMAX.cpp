@@ -17,10 +17,10 @@
 #include "Helper/DiagnosticHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/OnlineHelp.h"
-#include "Platform/Ui/ImageList.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/ImageList.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

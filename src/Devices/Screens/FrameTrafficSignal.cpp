@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "Devices/Seamaxhelpers.h"
-#include "Platform/Ui/ImageSlider.h"
-#include "Platform/Ui/Led.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
+#include "Platform/Ui/Controls/Led.h"
 
 static void initTrafficSignalResources()
 {

@@ -16,8 +16,8 @@
 
 #include "Devices/Packethelpers.h"
 #include "Platform/Sys/FileWriter.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 TPortDataLog::TPortDataLog(const QString &title, QWidget *parent) : QGroupBox(title, parent)
 {

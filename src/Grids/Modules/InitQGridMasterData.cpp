@@ -14,8 +14,8 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMVehicleType.h"
 #include "MasterData/Modules/DMZone.h"
-#include "Platform/Ui/GridLayoutView.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Tickets/PriceRules/VdPriceRule.h"
 
 namespace {

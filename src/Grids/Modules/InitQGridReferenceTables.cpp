@@ -8,7 +8,7 @@
 #include "MasterData/Modules/DMTaxRate.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "Helper/LayoutControlHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 TFrameLayoutDBVGrid::TFrameLayoutDBVGrid(QWidget *owner)
     : TFrameLayout(owner, QStringLiteral("FrameLayoutDBVGrid")), m_owner(owner)

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 class QAction;
 class QMenu;

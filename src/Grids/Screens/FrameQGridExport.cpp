@@ -8,12 +8,12 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Sys/FileNames.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/ComponentPrinter.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/Grid.h"
-#include "Platform/Ui/GridExporter.h"
-#include "Platform/Ui/GridPrintLink.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Print/ComponentPrinter.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridExporter.h"
+#include "Platform/Ui/Print/GridPrintLink.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "Grids/RecordPopupDialog.h"
 #include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Helper/FormHelpers.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace {
 

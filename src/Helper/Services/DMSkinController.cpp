@@ -10,10 +10,10 @@
 #include "Helper/DarkMode.h"
 #include "Helper/SkinHelpers.h"
 #include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/PropertiesStore.h"
-#include "Platform/Ui/SkinController.h"
-#include "Platform/Ui/Skins.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Core/SkinController.h"
+#include "Platform/Ui/Core/Skins.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 TDMSkinController *DMSkinController = nullptr;

@@ -20,12 +20,12 @@
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/MemoryStatus.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/FontDialog.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Dialogs/FontDialog.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 const char *const AmountDisplayFormat = "#,##0.00;(-#,##0.00)";

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-#include "Platform/Ui/WindowPlacement.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 
 class QAction;
 class QLocale;

@@ -5,7 +5,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Pricing/TaxList.h"
 
 TDBCheckComboBox::TDBCheckComboBox(Data::DataSource *source, const QString &fieldName, QWidget *parent)

@@ -9,10 +9,10 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 
 TEditorMapGroup::TEditorMapGroup(TFrameEditor *editor) : QObject(editor), FEditor(editor)
 {

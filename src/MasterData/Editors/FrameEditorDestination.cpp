@@ -5,8 +5,8 @@
 
 #include "MasterData/Editors/EditorMapGroup.h"
 #include "MasterData/Editors/FrameEditorControls.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 using namespace EditorControls;
 

@@ -12,10 +12,10 @@
 #include "Helper/SkinHelpers.h"
 #include "MasterData/Editors/FrameEditor.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Grid.h"
-#include "Platform/Ui/ImageList.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Core/ImageList.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

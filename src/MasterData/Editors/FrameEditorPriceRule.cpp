@@ -6,7 +6,7 @@
 
 #include "Helper/DMEditRepository.h"
 #include "MasterData/Editors/FrameEditorControls.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 using namespace EditorControls;
 

@@ -7,7 +7,7 @@
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 using namespace EditorControls;
 

@@ -12,8 +12,8 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 using namespace EditorControls;
 

@@ -10,10 +10,10 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/DBImage.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/ToggleSwitch.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/DataControls/DBImage.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"
 
 using namespace EditorControls;

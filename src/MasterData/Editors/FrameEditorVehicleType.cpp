@@ -10,8 +10,8 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 using namespace EditorControls;
 

@@ -12,11 +12,11 @@
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/PageTitles.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Print/PageTitles.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
-#include "Platform/Ui/ReportNote.h"
+#include "Platform/Ui/Print/ReportNote.h"
 
 namespace {
 

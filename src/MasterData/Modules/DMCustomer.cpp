@@ -18,7 +18,7 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/ShellOpen.h"
-#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Core/ActionList.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PriceRules/VdPriceRule.h"
 

@@ -13,8 +13,8 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Data/SqlScript.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/AppSettings.h"
 
 using namespace MasterDataMessages;

@@ -11,7 +11,7 @@
 #include "MasterData/Modules/OrderScheduleDialog.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Application.h"
+#include "Platform/Ui/Core/Application.h"
 
 QSize TDMOrder::ScheduleDialogSize(const QRect &workArea)
 {

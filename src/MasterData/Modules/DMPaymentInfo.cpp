@@ -8,7 +8,7 @@
 #include "MasterData/Modules/LocalListCopy.h"
 #include "MasterData/Modules/LookupItems.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Core/ActionList.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"
 

@@ -14,8 +14,8 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Sys/VdError.h"
 
 using namespace MasterDataMessages;

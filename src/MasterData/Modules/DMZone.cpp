@@ -13,8 +13,8 @@
 #include "MasterData/Modules/MasterDataMessages.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/AppSettings.h"
 
 using namespace MasterDataMessages;

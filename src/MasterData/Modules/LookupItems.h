@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 // Lookup editor items over a module's lists, as the master-data modules offer them to the
 // grids, inspectors and edit controls of other screens.

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "MasterData/Editors/FrameEditor.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Data/DMTickets.h"
 
 class QMenu;

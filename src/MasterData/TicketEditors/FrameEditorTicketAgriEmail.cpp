@@ -11,7 +11,7 @@
 #include "Media/MailCompose.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Report/PdfExportFilter.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Tickets/Agri/DMTicketsAgri.h"

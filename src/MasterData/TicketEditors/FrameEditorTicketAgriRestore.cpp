@@ -6,7 +6,7 @@
 #include "MasterData/TicketEditors/TicketEditorSelection.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Application.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

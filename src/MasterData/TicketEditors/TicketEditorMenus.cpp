@@ -6,7 +6,7 @@
 
 #include "MasterData/Editors/FrameEditor.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

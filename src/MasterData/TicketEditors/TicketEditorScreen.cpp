@@ -5,7 +5,7 @@
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "MasterData/TicketEditors/FrameEditorTicketAgri.h"
 #include "MasterData/TicketEditors/FrameEditorTicketRetail.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"

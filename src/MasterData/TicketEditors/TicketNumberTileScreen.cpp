@@ -9,8 +9,8 @@
 #include "Grids/QGridHelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicketNumber.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/DMTicketNumber.h"
 

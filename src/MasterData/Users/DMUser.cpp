@@ -16,9 +16,9 @@
 #include "Platform/Data/PostgresPassword.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/BCrypt.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 using Data::Engine;
 namespace Statements = UserAccountStatements;

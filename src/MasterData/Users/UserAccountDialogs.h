@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "MasterData/Users/NewUserEntry.h"
-#include "Platform/Ui/ScreenHook.h"
+#include "Platform/Ui/Core/ScreenHook.h"
 
 namespace Ui {
 class EditRepositoryItem;

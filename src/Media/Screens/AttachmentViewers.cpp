@@ -10,10 +10,10 @@
 #include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
 #include "Media/Screens/FrameLayoutDBImageViewer.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

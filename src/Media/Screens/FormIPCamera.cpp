@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Media/Screens/FrameIPCamera.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 TFormIPCamera::TFormIPCamera(QWidget *owner)

@@ -10,8 +10,8 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 
 TFormMap::TFormMap(QWidget *owner) : TVdCustomForm(owner)
 {

@@ -7,8 +7,8 @@
 #include "Media/Screens/LocalCameraLayout.h"
 #include "Media/Screens/VdDevExCameraControl.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Video/CameraControl.h"
 #include "Platform/Video/VideoDevices.h"
 

@@ -14,14 +14,14 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/DBImage.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/Grid.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/GridLayoutRecordRow.h"
-#include "Platform/Ui/GridLayoutView.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/DataControls/DBImage.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/GridLayoutRecordRow.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {
 

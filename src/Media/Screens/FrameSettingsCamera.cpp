@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "Media/Screens/LocalCameraLayout.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/ToggleSwitch.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"
 #include "Platform/Video/VideoDevices.h"
 #include "Settings/Pages/SettingsPageTitle.h"

@@ -22,9 +22,9 @@
 #include "Media/DMSendMail.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/Screens/SendEmailShortcuts.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "Media/FrameSigCapture.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/DBImage.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/DataControls/DBImage.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Pages/SettingsPageTitle.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace LocalCameras {
 

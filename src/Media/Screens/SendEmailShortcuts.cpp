@@ -9,8 +9,8 @@
 
 #include "Media/DMSendMail.h"
 #include "Media/Screens/FormSendEmail.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 void ComposeEmailTo(const QString &addresses)
 {

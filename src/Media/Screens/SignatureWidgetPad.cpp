@@ -10,7 +10,7 @@
 #include <QTabletEvent>
 #include <QVBoxLayout>
 
-#include "Platform/Ui/Application.h"
+#include "Platform/Ui/Core/Application.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-#include "Platform/Ui/ToggleSwitch.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"
 #include "Platform/Video/CameraView.h"
 

@@ -10,7 +10,7 @@
 
 #include "Media/Screens/FrameDevExpressCamera.h"
 #include "Media/Screens/VdDevExCameraControl.h"
-#include "Platform/Ui/DBImage.h"
+#include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Video/CameraControl.h"
 #include "Platform/Video/Snapshot.h"
 #include "Platform/Video/VideoDevices.h"

@@ -7,7 +7,7 @@
 #include "Platform/Report/MailExportForm.h"
 #include "Platform/Sys/MimeMessage.h"
 #include "Platform/Sys/SmtpTransport.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "Platform/Sys/FileWriter.h"
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {
 

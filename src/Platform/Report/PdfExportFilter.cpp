@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "Platform/Ui/FileDialog.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {
 

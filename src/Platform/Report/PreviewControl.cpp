@@ -20,7 +20,7 @@
 #include "Platform/Report/PreviewPages.h"
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {
 

@@ -13,7 +13,7 @@
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportDataset.h"
 #include "Platform/Report/ReportEngine.h"
-#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Core/ActionList.h"
 #include "Reports/Invoices/InvoiceReportCommon.h"
 #include "Reports/TicketPdfFacts.h"
 #include "Reports/Vdfastreporthelper.h"

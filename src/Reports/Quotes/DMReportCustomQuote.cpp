@@ -17,9 +17,9 @@
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportDataset.h"
 #include "Platform/Report/ReportEngine.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/FileDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Reports/Quotes/EmbeddedQuoteLayout.h"
 #include "Reports/Vdfastreporthelper.h"
 

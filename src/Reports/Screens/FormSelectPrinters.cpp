@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/PrinterChoice.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 

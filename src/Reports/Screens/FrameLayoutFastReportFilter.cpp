@@ -15,7 +15,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/ReportEngine.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Reports/DMFastReportTicket.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"

@@ -11,9 +11,9 @@
 #include "Helper/LayoutControlHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/Screens/SelectPrintersModel.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 

@@ -3,7 +3,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/Screens/FrameLayoutFastReport.h"
 #include "Reports/Viewer/FramePDFViewer.h"
 #include "Shell/TileScreens.h"

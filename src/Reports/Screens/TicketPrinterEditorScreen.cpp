@@ -1,7 +1,7 @@
 #include "Reports/Screens/TicketPrinterEditorScreen.h"
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/Screens/FrameEditorTicketPrinter.h"
 #include "Shell/TileScreens.h"
 

@@ -33,7 +33,7 @@
 
 #include "Helper/MenuImages.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Core/ActionList.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/KnownFolders.h"
 #include "Platform/Sys/ShellOpen.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Sys/IniFile.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Folders/FolderLinks.h"
 #include "Settings/Pages/SettingsPageTitle.h"

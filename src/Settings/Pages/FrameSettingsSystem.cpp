@@ -29,9 +29,9 @@
 #include "Helper/SkinHelpers.h"
 #include "Helper/SystemHelpers.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Pages/SettingsPageTitle.h"
 #include "Settings/Store/AppSettings.h"
 

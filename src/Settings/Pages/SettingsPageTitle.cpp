@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 Ui::LayoutControl *CreateSettingsPageLayout(QWidget *page, const QString &name, const QString &caption, QLabel **title)
 {

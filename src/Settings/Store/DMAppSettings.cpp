@@ -14,7 +14,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/SqlScript.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/VersionHelpers.h"
 #include "Platform/Sys/OdbcDataSources.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Sys/SecretProtection.h"
 #include "Settings/Store/DMAppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"

@@ -9,7 +9,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/PrinterChoice.h"
 #include "Tickets/Agri/DMTicketsAgri.h"

@@ -8,7 +8,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
 #include "Tickets/Data/TicketListValues.h"
 #include "Tickets/Data/TicketUnitFactors.h"

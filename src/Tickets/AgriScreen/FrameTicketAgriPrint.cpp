@@ -19,7 +19,7 @@
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportPrinters.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"

@@ -17,9 +17,9 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/FileWriter.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

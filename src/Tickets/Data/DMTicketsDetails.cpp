@@ -10,7 +10,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Decimal.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Tickets/Data/CashSaleDialog.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/DMTickets.h"

@@ -5,7 +5,7 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/FrameLayoutSelectTicketTable.h"
 #include "Tickets/Tables/TicketTableFamily.h"

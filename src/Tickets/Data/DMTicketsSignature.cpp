@@ -1,6 +1,6 @@
 // The driver's signature of a ticket, captured on the signature pad.
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/TicketDriverSignature.h"
 

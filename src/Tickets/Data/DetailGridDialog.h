@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "Platform/Ui/ScreenHook.h"
+#include "Platform/Ui/Core/ScreenHook.h"
 
 class QObject;
 namespace Data {

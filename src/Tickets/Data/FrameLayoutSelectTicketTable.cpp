@@ -9,11 +9,11 @@
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 TFrameLayoutSelectTicketTable::TFrameLayoutSelectTicketTable(QWidget *owner)
     : TFrameLayout(owner, QStringLiteral("FrameLayoutSelectTicketTable"))

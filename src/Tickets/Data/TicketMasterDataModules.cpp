@@ -4,7 +4,7 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Tickets/Data/TicketMasterData.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 namespace {
 

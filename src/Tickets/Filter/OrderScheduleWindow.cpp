@@ -15,8 +15,8 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Tickets/Filter/FrameLayoutOrderScheduleTickets.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/TicketInsert.h"
 #include "Tickets/Data/VdWeightFieldManager.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"

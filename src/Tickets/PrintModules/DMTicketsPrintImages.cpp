@@ -11,9 +11,9 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 

@@ -10,14 +10,14 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Reports/PrinterChoice.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 #include "Tickets/PrintModules/SavedTicketRows.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 
 using namespace TicketsPrint;
 

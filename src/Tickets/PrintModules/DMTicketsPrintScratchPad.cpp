@@ -13,7 +13,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

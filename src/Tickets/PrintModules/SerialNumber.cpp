@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "Platform/Data/DisplayFormat.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/FieldLink.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/RetailScreen/CashSaleNumberLink.h"
 
 namespace {

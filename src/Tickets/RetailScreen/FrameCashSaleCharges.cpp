@@ -13,7 +13,7 @@
 #include "Platform/Data/DisplayFormat.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Pricing/AmountRules.h"
 #include "Tickets/Pricing/TaxList.h"
 #include "Tickets/Pricing/VdTaxRate.h"

@@ -9,9 +9,9 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/RetailScreen/FrameTicketRetail.h"
 
 TRetailMonitorLayout RetailMonitorLayout(qreal dotsPerInch, int widthPixels)

@@ -3,7 +3,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
 

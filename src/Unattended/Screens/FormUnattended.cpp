@@ -6,8 +6,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Shell/TileScreens.h"
 #include "Unattended/Screens/FrameUnattendedTouch2.h"
 

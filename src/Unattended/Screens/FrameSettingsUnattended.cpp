@@ -8,8 +8,8 @@
 
 #include "Devices/Seamaxhelpers.h"
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Pages/SettingsPageTitle.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

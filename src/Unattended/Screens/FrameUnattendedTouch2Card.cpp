@@ -12,7 +12,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/WizardControl.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"
 

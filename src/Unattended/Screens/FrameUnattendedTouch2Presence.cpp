@@ -9,11 +9,11 @@
 #include "Devices/DMCardReader2.h"
 #include "Devices/Seamaxhelpers.h"
 #include "Media/Screens/FrameIPCamera.h"
-#include "Platform/Ui/ActivityIndicator.h"
-#include "Platform/Ui/ImageSlider.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/WizardControl.h"
+#include "Platform/Ui/Controls/ActivityIndicator.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 
 void TFrameUnattendedTouch2::TimerWaitForZeroTimer()
 {

@@ -14,9 +14,9 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/SystemSounds.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/WizardControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/DMUnattended.h"
 
 namespace {

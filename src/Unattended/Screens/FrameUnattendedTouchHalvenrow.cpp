@@ -7,9 +7,9 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/WizardControl.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Shell/TileScreens.h"
 #include "Unattended/DMUnattendedHalvenrow.h"
 

@@ -11,8 +11,8 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/WizardControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/DMUnattendedQOV.h"
 
 namespace {

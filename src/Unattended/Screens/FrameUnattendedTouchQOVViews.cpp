@@ -8,12 +8,12 @@
 
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/DataSource.h"
-#include "Platform/Ui/Grid.h"
-#include "Platform/Ui/GridLayoutView.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/TouchKeyboard.h"
-#include "Platform/Ui/WizardControl.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/TouchKeyboard.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/DMUnattendedQOV.h"
 
 Ui::GridTableView *TFrameUnattendedTouchQOV::TableViewOfPage(int page) const

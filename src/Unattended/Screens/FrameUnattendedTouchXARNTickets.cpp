@@ -20,7 +20,7 @@
 #include "Platform/Report/ReportPrinters.h"
 #include "Platform/Sys/SystemSounds.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/WizardControl.h"
+#include "Platform/Ui/Navigation/WizardControl.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketPdfFacts.h"

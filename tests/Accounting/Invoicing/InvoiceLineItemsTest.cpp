@@ -18,8 +18,8 @@
 #include "Platform/Data/Query.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "support/HostileReports.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

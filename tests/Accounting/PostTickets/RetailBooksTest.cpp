@@ -7,7 +7,7 @@
 #include "Accounting/Exports/DMSage50Retail.h"
 #include "Platform/Data/Decimal.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 #include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"

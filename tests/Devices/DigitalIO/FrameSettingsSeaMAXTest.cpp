@@ -11,9 +11,9 @@
 #include "DigitalIOFixture.h"
 #include "Devices/Screens/FrameSettingsSeaMAX.h"
 #include "ModbusServerThread.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "support/Dialogs.h"
 #include "support/WaitFor.h"
 

@@ -7,8 +7,8 @@
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Devices/Screens/FrameTrafficSignal.h"
 #include "ModbusServerThread.h"
-#include "Platform/Ui/ImageSlider.h"
-#include "Platform/Ui/Led.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
+#include "Platform/Ui/Controls/Led.h"
 #include "support/WaitFor.h"
 
 namespace {

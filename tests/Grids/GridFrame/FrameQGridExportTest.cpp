@@ -14,7 +14,7 @@
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 #include "support/Dialogs.h"

@@ -9,8 +9,8 @@
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/GridHeaderView.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridHeaderView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "GridFixtures.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Platform/Ui/GridFrozenColumns.h"
-#include "Platform/Ui/GridRowCheckBoxes.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridFrozenColumns.h"
+#include "Platform/Ui/Grid/Table/GridRowCheckBoxes.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/IniFile.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/GridFilterRow.h"
-#include "Platform/Ui/GridFrozenColumns.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/Table/GridFilterRow.h"
+#include "Platform/Ui/Grid/Table/GridFrozenColumns.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/Grid.h"
-#include "Platform/Ui/GridLayoutView.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridLayoutView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "support/DataFolder.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/GridColumn.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/GridColumn.h"
 
 // "field:what" for each column a set-up changed, in column order: the repository item's name,
 // "check", "memo" or "progress" for an editor of the column's own, then "readonly" (no editing,

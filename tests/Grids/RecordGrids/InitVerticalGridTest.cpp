@@ -12,12 +12,12 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/VerticalGrid.h"
-#include "Platform/Ui/VerticalGridDelegate.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/VerticalGridDelegate.h"
 #include "support/DataFolder.h"
 
 namespace {

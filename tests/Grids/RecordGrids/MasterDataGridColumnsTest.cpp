@@ -5,8 +5,8 @@
 #include "MasterData/Modules/DMCompanyInfo.h"
 #include "MasterData/Modules/DMVehicleType.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "GridColumnDescription.h"
 #include "RecordGridModules.h"
 

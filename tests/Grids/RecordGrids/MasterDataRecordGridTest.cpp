@@ -4,10 +4,10 @@
 #include "Helper/Services/DMSystem.h"
 #include "RecordGridModules.h"
 #include "ModuleFixtures.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Data/DMTicketNumber.h"
 
 namespace {

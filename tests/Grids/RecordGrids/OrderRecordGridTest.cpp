@@ -6,8 +6,8 @@
 #include "ModuleFixtures.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMZone.h"
 #include "Platform/Data/DataSource.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/TicketsFixture.h"

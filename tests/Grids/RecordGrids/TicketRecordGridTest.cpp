@@ -6,9 +6,9 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace {
 

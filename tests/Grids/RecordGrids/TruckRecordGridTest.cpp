@@ -5,7 +5,7 @@
 #include "ModuleFixtures.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "MasterData/Editors/FrameEditor.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/MasterDataSchema.h"
-#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 // A connected database of the engine with the master-data tables, the shared lookup module, and

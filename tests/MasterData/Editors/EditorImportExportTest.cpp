@@ -9,8 +9,8 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "Platform/Data/Connection.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/DBImage.h"
-#include "Platform/Ui/ImageList.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/DataControls/DBImage.h"
+#include "Platform/Ui/Core/ImageList.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "MasterData/Modules/DMVehicleType.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/WindowMessages.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Dialogs.h"
 

@@ -5,9 +5,9 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Tickets/PriceRules/VdPriceRule.h"
 #include "support/WaitFor.h"
 

@@ -11,10 +11,10 @@
 #include "MasterData/Editors/FrameEditorVehicleType.h"
 #include "MasterData/Editors/FrameEditorZone.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Dialogs.h"
 

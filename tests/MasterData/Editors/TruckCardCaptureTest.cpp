@@ -8,8 +8,8 @@
 #include "EditorFixture.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -21,11 +21,11 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/FieldLink.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "../../Media/ComposeAnswer.h"
 
 namespace {

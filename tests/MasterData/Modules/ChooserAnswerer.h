@@ -8,8 +8,8 @@
 
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 
 // Answers the check-list windows of the copy-to chooser while it lives: ticks the rows whose

@@ -11,8 +11,8 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/GridRowCheckBoxes.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridRowCheckBoxes.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "support/FakeOpener.h"
 #include "support/TestEnvironment.h"
 

@@ -8,7 +8,7 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Tickets/PriceRules/VdPriceRule.h"
 
 namespace {

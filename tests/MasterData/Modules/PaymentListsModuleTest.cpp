@@ -4,7 +4,7 @@
 
 #include "MasterData/Modules/DMPaymentInfo.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 

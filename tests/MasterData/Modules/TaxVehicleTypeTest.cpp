@@ -5,7 +5,7 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
 

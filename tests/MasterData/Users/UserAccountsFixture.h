@@ -27,7 +27,7 @@
 #include "MasterData/Users/Screens/VdWizardUserNew.h"
 #include "Platform/Data/MemTable.h"
 #include "support/MemTableRows.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 
 // Acts on the first modal dialog of the type that opens, as a user at the screen would.
 template <typename Dialog>

@@ -8,7 +8,7 @@
 #include "MasterData/Users/DMUser.h"
 #include "MasterData/Users/Screens/UserPassword.h"
 #include "MasterData/Users/Screens/VdWizardUserNew.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
 

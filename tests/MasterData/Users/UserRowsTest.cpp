@@ -4,8 +4,8 @@
 
 #include "App/ProgramStartup.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/NavBar.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Navigation/NavBar.h"
 #include "Settings/Window/FrameSettings.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Media/Screens/FrameIPCamera.h"
 #include "Media/Screens/VdRVCameraView.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/ToggleSwitch.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/WaitFor.h"
 

@@ -8,7 +8,7 @@
 #include "Media/Screens/VdDevExCameraControl.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Video/CameraControl.h"
 #include "support/FakeVideoDevices.h"
 #include "support/MemTableRows.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Media/Screens/FrameSettingsCamera.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/ToggleSwitch.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"
 #include "support/FakeVideoDevices.h"
 #include "support/WaitFor.h"

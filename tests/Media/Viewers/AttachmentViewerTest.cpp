@@ -11,10 +11,10 @@
 #include <QToolButton>
 
 #include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/Markup.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/Markup.h"
 #include "Tickets/Data/Moves/ModalWindow.h"
 #include "ViewerFixture.h"
 #include "support/FakeOpener.h"

@@ -6,7 +6,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/FieldLink.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Ui/GridIconSetRule.h"
+#include "Platform/Ui/Grid/Table/GridIconSetRule.h"
 
 namespace {
 

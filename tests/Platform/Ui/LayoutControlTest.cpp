@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Sys/IniFile.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {
 

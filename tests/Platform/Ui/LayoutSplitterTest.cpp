@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/IniFile.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 
 namespace {
 

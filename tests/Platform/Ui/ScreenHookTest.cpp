@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Platform/Ui/ScreenHook.h"
+#include "Platform/Ui/Core/ScreenHook.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
-#include "Platform/Ui/TileControl.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Helper/VersionHelpers.h"
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportEngine.h"
-#include "Platform/Ui/FileDialog.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
 #include "QuoteFixture.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "support/FileDialogAnswer.h"

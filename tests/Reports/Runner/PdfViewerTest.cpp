@@ -19,7 +19,7 @@
 #include "Media/DMSendMail.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/Viewer/FramePDFViewer.h"
 #include "RunnerFixture.h"
 #include "support/WaitFor.h"

@@ -15,7 +15,7 @@
 #include "Platform/Report/Layout.h"
 #include "Platform/Report/PreviewControl.h"
 #include "Platform/Report/PreviewPages.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "RunnerFixture.h"
 #include "support/Alerts.h"
 #include "support/DesignerCloser.h"

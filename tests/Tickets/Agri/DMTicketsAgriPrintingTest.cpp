@@ -11,7 +11,7 @@
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportPreview.h"
 #include "Printers/FakePrinters.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/PrinterChoice.h"
 #include "Reports/DMReportCustomTicketAgri.h"

@@ -7,7 +7,7 @@
 #include "Platform/Sys/ComputerInfo.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
 

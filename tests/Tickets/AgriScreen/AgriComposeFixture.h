@@ -11,7 +11,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Screen/Typing.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"

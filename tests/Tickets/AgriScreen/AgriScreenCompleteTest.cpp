@@ -21,7 +21,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Report/ReportPrinters.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Reports/DMPrinter.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"

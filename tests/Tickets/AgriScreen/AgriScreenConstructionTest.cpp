@@ -15,7 +15,7 @@
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 

@@ -9,8 +9,8 @@
 
 #include "AgriComposeFixture.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Screen/Shared/InspectorCache.h"
 
 namespace {

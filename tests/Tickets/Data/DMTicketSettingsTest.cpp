@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {

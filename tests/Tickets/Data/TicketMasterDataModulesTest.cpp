@@ -4,7 +4,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/Data/TicketMasterDataModules.h"
 #include "Tickets/Data/TicketsFixture.h"

@@ -8,7 +8,7 @@
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "TicketsFixture.h"
 #include "Tickets/Data/FrameLayoutSelectTicketTable.h"
 

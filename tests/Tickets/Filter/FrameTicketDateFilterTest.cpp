@@ -3,12 +3,12 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include <QRadioButton>
 
 #include "Accounting/MinMaxTicketDate.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/DateNavigator.h"
+#include "Platform/Ui/Controls/DateNavigator.h"
 #include "TicketFilterFixture.h"
 #include "Tickets/Filter/FrameLayoutSelectTicketDate.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"

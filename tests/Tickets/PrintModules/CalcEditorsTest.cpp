@@ -4,7 +4,7 @@
 #include <QTableView>
 
 #include "PrintFixture.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
 

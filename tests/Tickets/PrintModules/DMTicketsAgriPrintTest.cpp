@@ -11,7 +11,7 @@
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Report/ReportPreview.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"

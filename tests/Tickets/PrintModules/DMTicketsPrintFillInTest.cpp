@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TicketsPrintFixture.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "TicketsPrintOrderLists.h"
 
 namespace {

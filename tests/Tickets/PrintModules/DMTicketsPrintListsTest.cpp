@@ -6,7 +6,7 @@
 
 #include "Database/Helpers/Fdhelpers.h"
 #include "Grids/InitVerticalGrid.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "TicketsPrintFixture.h"
 #include "TicketsPrintOrderLists.h"

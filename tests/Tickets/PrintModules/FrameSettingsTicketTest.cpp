@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Screen/Windows/FrameSettingsTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/WeighOutFixture.h"

@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "RetailFixture.h"
 
 namespace {

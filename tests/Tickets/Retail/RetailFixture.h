@@ -13,7 +13,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/TicketsFixture.h"

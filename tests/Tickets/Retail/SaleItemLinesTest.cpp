@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/FieldLink.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
 #include "RetailFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "SaleFixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/Grid.h"
-#include "Platform/Ui/GridColumn.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 

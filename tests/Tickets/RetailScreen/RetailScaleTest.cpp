@@ -5,7 +5,7 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Screen/Windows/FormSplitWeigh.h"
 #include "Tickets/Screen/IndicatorSimulator.h"

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "support/RunOnX.h"
 

@@ -6,8 +6,8 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 

@@ -21,7 +21,7 @@
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/SmtpSinkMail.h"
 #include "Platform/Report/ReportPrinters.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Printers/CupsScheduler.h"
 #include "Reports/DMTicketPrinter.h"
 #include "RetailScreenFixture.h"

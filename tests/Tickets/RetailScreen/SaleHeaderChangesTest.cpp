@@ -11,8 +11,8 @@
 
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataSchema.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Screen/Windows/FormSplitWeigh.h"
 

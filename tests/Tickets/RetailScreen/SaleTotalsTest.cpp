@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "Grids/Screens/FrameQGrid.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 

@@ -4,8 +4,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "ScreenFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/DataSource.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "TicketScreenFixture.h"

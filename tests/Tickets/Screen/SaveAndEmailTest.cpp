@@ -14,7 +14,7 @@
 #include "Database/DMDatabase.h"
 #include "MasterData/Modules/DMCompanyInfo.h"
 #include "MasterData/Modules/MasterDataSchema.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/SmtpSinkMail.h"

@@ -8,7 +8,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMTicketPrinter.h"
 #include "TicketScreenFixture.h"
 #include "support/Alerts.h"

@@ -4,7 +4,7 @@
 
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/MenuImages.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "TicketScreenFixture.h"
 

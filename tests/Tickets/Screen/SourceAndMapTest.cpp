@@ -12,9 +12,9 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "ScreenFixture.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 

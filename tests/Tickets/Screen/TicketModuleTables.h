@@ -7,7 +7,7 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Ui/Component.h"
+#include "Platform/Ui/Core/Component.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"

@@ -6,7 +6,7 @@
 #include "Devices/Screens/FrameTrafficSignal.h"
 #include "Devices/Seamaxhelpers.h"
 #include "Devices/ToolProcess.h"
-#include "Platform/Ui/ImageSlider.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

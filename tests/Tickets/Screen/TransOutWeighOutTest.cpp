@@ -13,7 +13,7 @@
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Settings/WeighOutSettings.h"

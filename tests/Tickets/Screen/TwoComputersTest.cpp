@@ -5,7 +5,7 @@
 
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
-#include "Platform/Ui/DBNavigator.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/OtherComputer.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"

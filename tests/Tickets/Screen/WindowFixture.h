@@ -5,7 +5,7 @@
 
 #include "Helper/CustomMessageDialogForm.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "support/DataFolder.h"
 
 // Settings and layout folders of the test's own, and the program's message dialog form.

@@ -12,10 +12,10 @@
 
 #include "Accounting/PostTickets/PostTicketsExport.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Markup.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Controls/Markup.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

@@ -28,9 +28,9 @@
 #include "Platform/Data/Params.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/ShellOpen.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Shell/FrameLayoutRTTI.h"
 
 namespace {

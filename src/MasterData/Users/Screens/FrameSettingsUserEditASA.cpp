@@ -19,9 +19,9 @@
 #include "MasterData/Users/UserAccountStatements.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/ImageList.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Core/ImageList.h"
 
 namespace Statements = UserAccountStatements;
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "MasterData/Users/UserAccountDialogs.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QWizardPage>
 
 #include "MasterData/Users/UserAccountDialogs.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {
 

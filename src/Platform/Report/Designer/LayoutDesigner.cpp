@@ -26,7 +26,7 @@
 #include "Platform/Report/ReportEngine.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
 #include "Platform/Sys/FileWriter.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {
 

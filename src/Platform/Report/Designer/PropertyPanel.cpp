@@ -20,7 +20,7 @@
 
 #include "Platform/Report/Designer/ComponentAttributes.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {
 

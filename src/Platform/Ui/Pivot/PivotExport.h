@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Ui/GridExporter.h"
+#include "Platform/Ui/Grid/GridExporter.h"
 
 namespace Ui {
 

@@ -5,10 +5,10 @@
 #include <QPointer>
 #include <QString>
 
-#include "Platform/Ui/PageTitles.h"
+#include "Platform/Ui/Print/PageTitles.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
-#include "Platform/Ui/ReportLink.h"
-#include "Platform/Ui/ReportNote.h"
+#include "Platform/Ui/Print/ReportLink.h"
+#include "Platform/Ui/Print/ReportNote.h"
 
 namespace Ui {
 

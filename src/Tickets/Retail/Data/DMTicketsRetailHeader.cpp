@@ -20,8 +20,8 @@
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

@@ -7,7 +7,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/FrameLayoutSelectTicketTable.h"
 #include "Tickets/Data/TicketSerialByUuid.h"

@@ -18,7 +18,7 @@
 #include "Platform/Report/PdfExportFilter.h"
 #include "Platform/Report/ReportPrinters.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"

@@ -12,7 +12,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Application.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Tickets/Retail/Data/RetailQuietEdit.h"
 
 namespace {

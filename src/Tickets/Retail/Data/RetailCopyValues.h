@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Ui/ScreenHook.h"
+#include "Platform/Ui/Core/ScreenHook.h"
 
 // What the operator chose to carry from the previous item line of a sale into a new one: one
 // of four exclusive choices, or neither, and then the two independent check boxes.

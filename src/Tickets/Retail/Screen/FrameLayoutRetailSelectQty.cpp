@@ -12,12 +12,12 @@
 #include <algorithm>
 
 #include "Helper/FormHelpers.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 
 TFrameLayoutRetailSelectQty::TFrameLayoutRetailSelectQty(QWidget *owner)
     : TFrameLayout(owner, QStringLiteral("FrameLayoutRetailSelectQty"))

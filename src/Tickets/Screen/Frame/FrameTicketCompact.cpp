@@ -4,9 +4,9 @@
 #include <QPlainTextEdit>
 
 #include "Shell/TileScreens.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 
 TFrameTicketCompact::TFrameTicketCompact(QWidget *owner) : TFrameTicket(owner, QStringLiteral("FrameTicketCompact"))
 {

@@ -1,7 +1,7 @@
 // The weighing screen's ticket-number caption.
 #include "Helper/SkinHelpers.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
 void TFrameTicket::UpdateTicketNumberCaption()

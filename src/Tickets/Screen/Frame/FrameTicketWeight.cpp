@@ -16,8 +16,8 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 

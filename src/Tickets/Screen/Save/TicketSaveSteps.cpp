@@ -7,7 +7,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/Data/TicketTransaction.h"
 

@@ -3,8 +3,8 @@
 #include <QScopeGuard>
 #include <memory>
 
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/VerticalGrid.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace RecordInspectors {
 

@@ -12,10 +12,10 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/GridTableView.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 TransOutList BuildTransOutList(QWidget *screen, const QString &folder, Ui::LayoutGroup *group, Ui::LayoutItem *place, QLabel *placeholder)

@@ -4,9 +4,9 @@
 
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/FieldLink.h"
-#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 
 QComboBox *MakeLookupCombo(const char *name, QWidget *parent)

@@ -12,8 +12,8 @@
 #include "Devices/DMScale.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Decimal.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
 void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex)

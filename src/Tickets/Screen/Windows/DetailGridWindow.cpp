@@ -8,9 +8,9 @@
 #include "Helper/FormHelpers.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/DBNavigator.h"
-#include "Platform/Ui/GridTableView.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Store/FDConnectionSettings.h"
 
 static void showDetailGridWindow(QObject *owner, const TDetailGridWindow &window, Data::DataSource *dataSource, const TDetailGridSetUp &setUp)

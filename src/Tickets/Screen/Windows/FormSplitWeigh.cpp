@@ -16,11 +16,11 @@
 
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/SkinHelpers.h"
-#include "Platform/Ui/ActionList.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MessageDialog.h"
-#include "Platform/Ui/PropertiesStore.h"
-#include "Platform/Ui/SkinController.h"
+#include "Platform/Ui/Core/ActionList.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Core/SkinController.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -15,10 +15,10 @@
 
 #include "Devices/ManualWeight.h"
 #include "Helper/FormHelpers.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/LayoutControl.h"
-#include "Platform/Ui/MarkupLabel.h"
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 
 TFrameLayoutManualWeight::TFrameLayoutManualWeight(QWidget *owner)
     : TFrameLayout(owner, QStringLiteral("FrameLayoutManualWeight"))

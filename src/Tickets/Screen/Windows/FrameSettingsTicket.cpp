@@ -24,10 +24,10 @@
 #include "Platform/Data/Decimal.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Ui/Application.h"
-#include "Platform/Ui/Component.h"
-#include "Platform/Ui/EditRepository.h"
-#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "support/WaitFor.h"
 
 // Plays the operator in the next modal window: runs `part` on it once it shows, then closes it.

@@ -6,7 +6,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/DatasetStorage.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/TicketsFixture.h"
 

@@ -1,0 +1,96 @@
+#include "Platform/Ui/Core/Application.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include "Platform/Sys/KnownFolders.h"
+
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+
+namespace Ui {
+namespace {
+
+struct ApplicationState {
+    QPointer<QWidget> mainForm;
+    QString helpFile;
+    bool terminating = false;
+};
+
+ApplicationState &state()
+{
+    static ApplicationState instance;
+    return instance;
+}
+
+} // namespace
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    connect(this, &QCoreApplication::aboutToQuit, this, [] { SetTerminating(true); });
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        ShowException(error);
+    } catch (...) {
+        ShowErrorMessage(QString());
+    }
+    return false;
+}
+
+void ShowException(const std::exception &error)
+{
+    const auto *own = dynamic_cast<const VdError *>(&error);
+    const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());
+    // The box may be closed unread (or never painted, on a held screen); the console keeps it.
+    qWarning().noquote() << "Unhandled error:" << message;
+    ShowErrorMessage(message);
+}
+
+void ShowErrorMessage(const QString &message)
+{
+    MessageDlg(message, MsgDlgType::Error, mbOK);
+}
+
+void SetMainForm(QWidget *form)
+{
+    state().mainForm = form;
+}
+
+QWidget *MainForm()
+{
+    return state().mainForm;
+}
+
+void SetHelpFile(const QString &fileName)
+{
+    state().helpFile = fileName;
+}
+
+QString HelpFile()
+{
+    return state().helpFile;
+}
+
+QString HelpLocation()
+{
+    const QString file = HelpFile().isEmpty() ? QStringLiteral("help") : HelpFile();
+    return QFileInfo(QDir(Sys::ProgramFolder()), file).absolutePath();
+}
+
+bool IsTerminating()
+{
+    return state().terminating;
+}
+
+void SetTerminating(bool terminating)
+{
+    state().terminating = terminating;
+}
+
+} // namespace Ui

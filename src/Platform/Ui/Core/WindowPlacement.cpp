@@ -1,0 +1,96 @@
+#include "Platform/Ui/Core/WindowPlacement.h"
+
+#include <QScreen>
+#include <QWidget>
+
+namespace Ui {
+namespace {
+
+void setFlag(QWidget *window, Qt::WindowType flag, bool on)
+{
+    if (window->windowFlags().testFlag(flag) == on)
+        return;
+    const bool shown = window->isVisible();
+    window->setWindowFlag(flag, on);
+    if (shown)
+        window->show();
+}
+
+} // namespace
+
+BorderStyle GetBorderStyle(const QWidget *window)
+{
+    return window->windowFlags().testFlag(Qt::FramelessWindowHint) ? BorderStyle::None : BorderStyle::Sizeable;
+}
+
+void SetBorderStyle(QWidget *window, BorderStyle style)
+{
+    setFlag(window, Qt::FramelessWindowHint, style == BorderStyle::None);
+}
+
+void SetStayOnTop(QWidget *window, bool onTop)
+{
+    setFlag(window, Qt::WindowStaysOnTopHint, onTop);
+}
+
+QRect NormalBounds(const QWidget *window)
+{
+    const bool placed = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+    const QRect normal = window->normalGeometry();
+    return placed && normal.isValid() ? normal : window->geometry();
+}
+
+WindowPlacement EnterFullScreen(QWidget *window)
+{
+    WindowPlacement before{GetBorderStyle(window), window->windowState(), NormalBounds(window)};
+    if (window->windowState() != Qt::WindowNoState)
+        window->setWindowState(Qt::WindowNoState);
+    SetBorderStyle(window, BorderStyle::None);
+    // A borderless maximised window is what covers the task bar on the desktop this was made
+    // for; window managers here do that for the full-screen state.
+    window->setWindowState(Qt::WindowFullScreen);
+    return before;
+}
+
+void RestorePlacement(QWidget *window, const WindowPlacement &placement)
+{
+    SetBorderStyle(window, placement.border);
+    // The bounds belong to the normal state; a maximised window keeps them for when it is
+    // restored.
+    window->setWindowState(Qt::WindowNoState);
+    if (placement.bounds.isValid())
+        window->setGeometry(placement.bounds);
+    window->setWindowState(placement.state);
+}
+
+void SizeToWorkArea(QWidget *window)
+{
+    window->setWindowState(Qt::WindowNoState);
+    const QScreen *monitor = window->screen();
+    window->move(monitor->geometry().topLeft());
+    window->resize(monitor->availableGeometry().size());
+}
+
+QString WindowStateText(Qt::WindowStates state)
+{
+    if (state & Qt::WindowMinimized)
+        return QStringLiteral("Minimized");
+    if (state & Qt::WindowFullScreen)
+        return QStringLiteral("FullScreen");
+    if (state & Qt::WindowMaximized)
+        return QStringLiteral("Maximized");
+    return QStringLiteral("Normal");
+}
+
+Qt::WindowStates WindowStateFromText(const QString &text)
+{
+    if (text.compare(QLatin1String("Minimized"), Qt::CaseInsensitive) == 0)
+        return Qt::WindowMinimized;
+    if (text.compare(QLatin1String("Maximized"), Qt::CaseInsensitive) == 0)
+        return Qt::WindowMaximized;
+    if (text.compare(QLatin1String("FullScreen"), Qt::CaseInsensitive) == 0)
+        return Qt::WindowFullScreen;
+    return Qt::WindowNoState;
+}
+
+} // namespace Ui

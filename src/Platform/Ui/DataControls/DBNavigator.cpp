@@ -1,0 +1,250 @@
+#include "Platform/Ui/DataControls/DBNavigator.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolButton>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+
+namespace Ui {
+
+namespace {
+
+// The style's picture for a button. A style reads its pictures from their files each time it
+// is asked, and every grid has a navigator: a screen with a few grids would read them dozens
+// of times. Pictures are kept per style (by name: a style object may be replaced) and kind.
+QIcon stylePicture(const QStyle *style, QStyle::StandardPixmap kind, const QWidget *button)
+{
+    // Never freed: pictures must not outlive the application object at the program's exit.
+    static auto *kept = new QHash<QPair<QString, int>, QIcon>;
+    const QPair<QString, int> key(style->name(), int(kind));
+    auto it = kept->constFind(key);
+    if (it == kept->constEnd())
+        it = kept->insert(key, style->standardIcon(kind, nullptr, button));
+    return *it;
+}
+
+} // namespace
+
+DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    // Each button has the style's picture beside its name; fitButtons shows one or the other.
+    struct Entry {
+        Button button;
+        QString text;
+        QStyle::StandardPixmap picture;
+    };
+    const QList<Entry> buttons = {
+        {Button::First, tr("First"), QStyle::SP_MediaSkipBackward},
+        {Button::PriorPage, tr("Prior Page"), QStyle::SP_MediaSeekBackward},
+        {Button::Prior, tr("Prior"), QStyle::SP_ArrowLeft},
+        {Button::Next, tr("Next"), QStyle::SP_ArrowRight},
+        {Button::NextPage, tr("Next Page"), QStyle::SP_MediaSeekForward},
+        {Button::Last, tr("Last"), QStyle::SP_MediaSkipForward},
+        {Button::Insert, tr("Insert"), QStyle::SP_FileIcon},
+        {Button::Delete, tr("Delete"), QStyle::SP_TrashIcon},
+        {Button::Edit, tr("Edit"), QStyle::SP_FileDialogDetailedView},
+        {Button::Post, tr("Post"), QStyle::SP_DialogApplyButton},
+        {Button::Cancel, tr("Cancel"), QStyle::SP_DialogCancelButton},
+        {Button::Refresh, tr("Refresh"), QStyle::SP_BrowserReload},
+        {Button::SaveBookmark, tr("Save Bookmark"), QStyle::SP_DialogSaveButton},
+        {Button::GotoBookmark, tr("Go to Bookmark"), QStyle::SP_DialogOpenButton},
+        {Button::Filter, tr("Filter"), QStyle::SP_FileDialogContentsView},
+        {Button::Append, tr("Append"), QStyle::SP_FileDialogNewFolder},
+        {Button::Custom, tr("Custom"), QStyle::SP_CustomBase}};
+    for (const Entry &entry : buttons) {
+        auto *tool = new QToolButton(this);
+        tool->setText(entry.text);
+        tool->setToolTip(entry.text);
+        if (entry.picture != QStyle::SP_CustomBase)
+            m_pictures.insert(entry.button, int(entry.picture));
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tool->setAutoRaise(true);
+        tool->setObjectName(QStringLiteral("Button") + entry.text.simplified().remove(QLatin1Char(' ')));
+        connect(tool, &QToolButton::clicked, this, [this, b = entry.button] { clickButton(b); });
+        layout->addWidget(tool);
+        m_buttons.insert(entry.button, tool);
+    }
+    // Append sits beside Insert, as the buttons are numbered.
+    layout->removeWidget(m_buttons.value(Button::Append));
+    layout->insertWidget(7, m_buttons.value(Button::Append));
+    m_buttons.value(Button::Append)->hide();
+    m_buttons.value(Button::Custom)->hide();
+    m_info = new QLabel(this);
+    layout->addWidget(m_info);
+    layout->addStretch(1);
+    refreshPictures();
+    update();
+}
+
+void DBNavigator::refreshPictures()
+{
+    const QColor background = palette().color(QPalette::Window);
+    const QColor text = palette().color(QPalette::WindowText);
+    const bool dark = background.lightness() < 128;
+    for (auto it = m_pictures.constBegin(); it != m_pictures.constEnd(); ++it) {
+        QToolButton *tool = m_buttons.value(it.key());
+        const QIcon own = stylePicture(style(), QStyle::StandardPixmap(it.value()), tool);
+        if (!dark) {
+            tool->setIcon(own);
+            continue;
+        }
+        QIcon tinted;
+        for (const QSize size : {QSize(16, 16), QSize(24, 24), QSize(32, 32)}) {
+            QPixmap picture = own.pixmap(size);
+            QPainter painter(&picture);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(picture.rect(), text);
+            painter.end();
+            tinted.addPixmap(picture);
+        }
+        tool->setIcon(tinted);
+    }
+}
+
+void DBNavigator::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        refreshPictures();
+}
+
+void DBNavigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitButtons(event->size().width());
+}
+
+void DBNavigator::fitButtons(int width)
+{
+    const auto *box = static_cast<QHBoxLayout *>(layout());
+    int named = m_info->isHidden() ? 0 : m_info->sizeHint().width();
+    for (QToolButton *tool : std::as_const(m_buttons)) {
+        if (!tool->isHidden())
+            named += tool->fontMetrics().horizontalAdvance(tool->text()) + 2 * tool->style()->pixelMetric(QStyle::PM_ButtonMargin) + box->spacing();
+    }
+    const Qt::ToolButtonStyle style = width >= named ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
+    for (QToolButton *tool : std::as_const(m_buttons)) {
+        if (tool->icon().isNull() || tool->toolButtonStyle() == style)
+            continue;
+        tool->setToolButtonStyle(style);
+    }
+}
+
+void DBNavigator::setDataSource(Data::DataSource *source)
+{
+    for (const auto &c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    if (source) {
+        m_connections << connect(source, &Data::DataSource::dataChange, this, [this] { update(); });
+        m_connections << connect(source, &Data::DataSource::stateChange, this, [this] { update(); });
+    }
+    update();
+}
+
+void DBNavigator::setButtonVisible(Button button, bool visible)
+{
+    m_buttons.value(button)->setVisible(visible);
+    fitButtons(width());
+}
+
+bool DBNavigator::isButtonVisible(Button button) const
+{
+    return !m_buttons.value(button)->isHidden();
+}
+
+void DBNavigator::setInfoPanelVisible(bool visible)
+{
+    m_info->setVisible(visible);
+}
+
+int DBNavigator::indexOf(Button button)
+{
+    switch (button) {
+    case Button::Append: return 7;
+    case Button::Custom: return 16;
+    default: {
+        const int value = int(button);
+        return value >= int(Button::Delete) ? value + 1 : value;
+    }
+    }
+}
+
+void DBNavigator::setButtonHint(Button button, const QString &hint)
+{
+    m_buttons.value(button)->setToolTip(hint);
+    // A custom button has no picture of its own: it says what its hint says.
+    if (button == Button::Custom)
+        m_buttons.value(button)->setText(hint);
+}
+
+void DBNavigator::clickButton(Button button)
+{
+    try {
+        bool done = false;
+        emit buttonsButtonClick(indexOf(button), &done);
+        if (!done)
+            click(button);
+    } catch (const std::exception &error) {
+        ShowException(error);
+    }
+}
+
+void DBNavigator::click(Button button)
+{
+    Data::Dataset *data = m_source ? m_source->dataSet() : nullptr;
+    if (!data || !data->isActive())
+        return;
+    try {
+        switch (button) {
+        case Button::First: data->first(); break;
+        case Button::PriorPage: data->moveBy(-10); break;
+        case Button::Prior: data->prior(); break;
+        case Button::Next: data->next(); break;
+        case Button::NextPage: data->moveBy(10); break;
+        case Button::Last: data->last(); break;
+        case Button::Insert: data->insert(); break;
+        case Button::Append: data->append(); break;
+        case Button::Delete:
+            if (!m_confirmDelete || data->isEmpty() ||
+                MessageDlg(tr("Delete record?"), MsgDlgType::Confirmation, mbOK | mbCancel) == mrOk)
+                data->deleteRecord();
+            break;
+        case Button::Edit: data->edit(); break;
+        case Button::Post: data->post(); break;
+        case Button::Cancel: data->cancel(); break;
+        case Button::Refresh: data->refresh(); break;
+        default: break;
+        }
+    } catch (const VdError &) {
+        update();
+        throw;
+    }
+    update();
+}
+
+void DBNavigator::update()
+{
+    Data::Dataset *data = m_source ? m_source->dataSet() : nullptr;
+    if (!data || !data->isActive())
+        m_info->clear();
+    else
+        m_info->setText(tr("Record %1 of %2").arg(data->recNo()).arg(data->recordCount()));
+}
+
+} // namespace Ui

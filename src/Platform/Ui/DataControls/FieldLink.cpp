@@ -1,0 +1,389 @@
+#include "Platform/Ui/DataControls/FieldLink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+
+namespace Ui {
+
+FieldLink::FieldLink(QWidget *editor, Data::DataSource *source, const QString &fieldName, bool immediatePost)
+    : QObject(editor), m_editor(editor), m_source(source), m_fieldName(fieldName), m_immediatePost(immediatePost)
+{
+    connect(source, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *field) { rowChanged(field); });
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        connect(edit, &QLineEdit::editingFinished, this, &FieldLink::userChanged);
+        // A button that sets the value (a chosen file, a cleared name) hands it on at once.
+        if (auto *buttons = qobject_cast<ButtonEdit *>(editor))
+            connect(buttons, &ButtonEdit::valuePosted, this, &FieldLink::userChanged);
+        edit->installEventFilter(this);
+    }
+    else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        connect(combo, &QComboBox::activated, this, &FieldLink::userChanged);
+        if (combo->isEditable()) {
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &FieldLink::userChanged);
+            combo->lineEdit()->installEventFilter(this);
+        }
+        combo->installEventFilter(this);
+    } else if (auto *check = qobject_cast<QCheckBox *>(editor))
+        connect(check, &QCheckBox::toggled, this, &FieldLink::userChanged);
+    else if (auto *spin = qobject_cast<QSpinBox *>(editor))
+        connect(spin, &QSpinBox::editingFinished, this, &FieldLink::userChanged);
+    else if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(editor))
+        connect(doubleSpin, &QDoubleSpinBox::editingFinished, this, &FieldLink::userChanged);
+    refresh();
+}
+
+void FieldLink::setLookup(Data::Dataset *list, const QString &keyField, const QString &listField)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_listConnections))
+        disconnect(connection);
+    m_listConnections.clear();
+    m_list = list;
+    m_keyField = keyField;
+    m_listField = listField;
+    if (list) {
+        const auto refill = [this] { scheduleRefill(); };
+        m_listConnections << connect(list, &Data::Dataset::afterOpen, this, refill)
+                          << connect(list, &Data::Dataset::afterClose, this, refill)
+                          << connect(list, &Data::Dataset::afterRefresh, this, refill)
+                          << connect(list, &Data::Dataset::rowsReset, this, refill)
+                          << connect(list, &Data::Dataset::rowInserted, this, refill)
+                          << connect(list, &Data::Dataset::rowRemoved, this, refill)
+                          << connect(list, &Data::Dataset::rowChanged, this, refill);
+    }
+    refresh();
+}
+
+bool FieldLink::editsText(const QEvent *event)
+{
+    if (event->type() == QEvent::InputMethod)
+        return !static_cast<const QInputMethodEvent *>(event)->commitString().isEmpty();
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    for (const QKeySequence::StandardKey edit : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+                                                 QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord})
+        if (key->matches(edit))
+            return true;
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+bool FieldLink::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    const auto *line = qobject_cast<const QLineEdit *>(watched);
+    if (line && !line->isReadOnly() && editsText(event)) {
+        startEdit();
+    } else if (combo && watched == combo) {
+        // An editable combo box hands the keys it gets to its line itself. Opening the drop-down
+        // (a click on its arrow, F4, Alt+Down) or stepping through the items with the keys or
+        // the wheel chooses another value.
+        const auto *key = event->type() == QEvent::KeyPress ? static_cast<const QKeyEvent *>(event) : nullptr;
+        if ((combo->isEditable() && editsText(event)) || event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel
+            || (key && (key->key() == Qt::Key_F4 || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
+                        || key->key() == Qt::Key_PageDown)))
+            startEdit();
+    } else if (combo && line && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_F4)
+            startEdit();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FieldLink::startEdit()
+{
+    if (m_showing)
+        return;
+    Data::Field *f = field();
+    if (!f || !m_editor || !m_editor->isEnabled())
+        return;
+    Data::Dataset *dataset = f->dataSet();
+    if (dataset->state() != Data::DatasetState::Browse || dataset->isEmpty() || f->readOnly())
+        return;
+    try {
+        dataset->edit();
+    } catch (const VdError &) {
+        // A row that cannot be edited takes no typing; the write at the end says why.
+    }
+}
+
+EditRepositoryItem *FieldLink::repositoryItem() const
+{
+    return m_item;
+}
+
+void FieldLink::setRepositoryItem(EditRepositoryItem *item)
+{
+    m_item = item;
+}
+
+// Changes of the list come in bursts (a refresh, rows posted one by one): the items are built
+// again once the burst is over.
+void FieldLink::scheduleRefill()
+{
+    if (m_refillPending)
+        return;
+    m_refillPending = true;
+    QMetaObject::invokeMethod(this, &FieldLink::refillLookup, Qt::QueuedConnection);
+}
+
+void FieldLink::refillLookup()
+{
+    m_refillPending = false;
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    if (!combo || !m_list)
+        return;
+    if (!typing()) {
+        refresh();
+        return;
+    }
+    // The operator is typing: the new items come in under the text, its cursor and selection.
+    QLineEdit *line = combo->lineEdit();
+    const QString text = line->text();
+    const int cursor = line->cursorPosition();
+    const int selectionStart = line->selectionStart();
+    const int selectionLength = line->selectionLength();
+    m_showing = true;
+    {
+        const QSignalBlocker blocker(combo);
+        fillLookup();
+        combo->setCurrentIndex(-1);
+        line->setText(text);
+        if (selectionStart >= 0)
+            line->setSelection(selectionStart, selectionLength);
+        else
+            line->setCursorPosition(cursor);
+    }
+    m_showing = false;
+}
+
+// An editable combo box whose line has the focus is being typed into.
+bool FieldLink::typing() const
+{
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    return combo && combo->isEditable() && combo->lineEdit() && combo->lineEdit()->hasFocus();
+}
+
+bool FieldLink::typedAndUnwritten() const
+{
+    return typing() && qobject_cast<QComboBox *>(m_editor.data())->lineEdit()->isModified();
+}
+
+void FieldLink::setCheckValues(const QVariant &checked, const QVariant &unchecked)
+{
+    m_checked = checked;
+    m_unchecked = unchecked;
+    refresh();
+}
+
+QString FieldLink::editorText() const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data()))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(m_editor.data()))
+        return combo->currentText();
+    return QString();
+}
+
+FieldLink *FieldLink::of(const QWidget *editor)
+{
+    return editor ? editor->findChild<FieldLink *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+Data::Field *FieldLink::field() const
+{
+    Data::Dataset *dataset = m_source ? m_source->dataSet() : nullptr;
+    return dataset && dataset->isActive() ? dataset->findField(m_fieldName) : nullptr;
+}
+
+void FieldLink::fillLookup()
+{
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    if (!combo || !m_list)
+        return;
+    if (!m_list->isActive()) {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        return;
+    }
+    const Data::Field *key = m_list->findField(m_keyField);
+    const Data::Field *shown = m_list->findField(m_listField);
+    if (!key || !shown)
+        return;
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    for (int row = 0; row < m_list->recordCount(); ++row)
+        combo->addItem(m_list->valueAt(row, shown).toString(), m_list->valueAt(row, key));
+}
+
+void FieldLink::refresh()
+{
+    m_showing = true;
+    fillLookup();
+    m_showing = false;
+    rowChanged(nullptr);
+}
+
+void FieldLink::rowChanged(Data::Field *changed)
+{
+    if (changed && changed->fieldName() != m_fieldName)
+        return;
+    const Data::Field *f = field();
+    const bool hasRow = f && !(f->dataSet()->isEmpty() && f->dataSet()->state() == Data::DatasetState::Browse);
+    showValue(hasRow ? f->value() : QVariant());
+}
+
+// The offered item whose data is the value (items of plain texts carry none), or -1.
+int FieldLink::storedValueItem(const QComboBox *combo, const QString &value)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i).isValid() && combo->itemData(i).toString() == value)
+            return i;
+    return -1;
+}
+
+void FieldLink::showValue(const QVariant &value)
+{
+    // What the operator is typing stays as typed: the field's reactions to a part of it (a
+    // partial item taken as a material, which clears the item) must not empty the line under
+    // the keys. The typed text is written to the field when the operator leaves the editor.
+    if (typedAndUnwritten())
+        return;
+    m_showing = true;
+    // An editor that already shows the value is left alone: the value may come from a handler
+    // of that editor's own change, and writing its text back then edits the line mid-change.
+    if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data())) {
+        if (edit->text() != value.toString())
+            edit->setText(value.toString());
+    } else if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
+        int index = -1;
+        if (m_list) {
+            for (int i = 0; i < combo->count() && index < 0; ++i)
+                if (combo->itemData(i).toString() == value.toString())
+                    index = i;
+        } else {
+            index = storedValueItem(combo, value.toString());
+            if (index < 0)
+                index = combo->findText(value.toString());
+        }
+        // A line that already shows the value is left as it is: setting the index again would put
+        // the cursor at its end and drop the completion the operator is typing into, so that
+        // the next keys land after the completed text ("ACME" typed becoming "ACMECME").
+        const QString shown = index >= 0 ? combo->itemText(index) : value.toString();
+        if (combo->isEditable() && combo->currentText() == shown) {
+            // nothing to show
+        } else if (index < 0 && combo->isEditable()) {
+            if (combo->currentIndex() >= 0 || combo->currentText() != value.toString()) {
+                combo->setCurrentIndex(-1);
+                combo->setEditText(value.toString());
+            }
+        } else if (combo->currentIndex() != index) {
+            combo->setCurrentIndex(index);
+        }
+    } else if (auto *check = qobject_cast<QCheckBox *>(m_editor.data())) {
+        check->setChecked(value.isValid() && value.toString() == m_checked.toString());
+    } else if (auto *spin = qobject_cast<QSpinBox *>(m_editor.data())) {
+        spin->setValue(value.toInt());
+    } else if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(m_editor.data())) {
+        doubleSpin->setValue(value.toDouble());
+    }
+    m_showing = false;
+}
+
+QVariant FieldLink::editorValue() const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data()))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
+        if (!m_list) {
+            // An offered item that carries the value it stands for stores that value.
+            const QString text = combo->currentText();
+            const int offered = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+            if (offered >= 0 && combo->itemData(offered).isValid())
+                return combo->itemData(offered);
+            return text;
+        }
+        if (!combo->isEditable())
+            return combo->currentData();
+        // Typed text chooses the row it names even though the list's current row did not move;
+        // a text that no row shows stands as typed.
+        const QString text = combo->currentText();
+        if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == text)
+            return combo->currentData();
+        const int typed = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (typed >= 0)
+            return combo->itemData(typed);
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    if (auto *check = qobject_cast<QCheckBox *>(m_editor.data()))
+        return check->isChecked() ? m_checked : m_unchecked;
+    if (auto *spin = qobject_cast<QSpinBox *>(m_editor.data()))
+        return spin->value();
+    if (auto *doubleSpin = qobject_cast<QDoubleSpinBox *>(m_editor.data()))
+        return doubleSpin->value();
+    return {};
+}
+
+void FieldLink::userChanged()
+{
+    if (m_showing)
+        return;
+    // From here on the field holds what was typed, and the editor shows the field again.
+    auto *combo = qobject_cast<QComboBox *>(m_editor.data());
+    QLineEdit *typedLine = combo && combo->isEditable() && combo->lineEdit()->isModified() ? combo->lineEdit() : nullptr;
+    const auto showWritten = qScopeGuard([this, typedLine] {
+        if (!typedLine)
+            return;
+        typedLine->setModified(false);
+        if (Data::Field *written = field())
+            rowChanged(written);
+    });
+    Data::Field *f = field();
+    if (!f || (f->dataSet()->isEmpty() && f->dataSet()->state() == Data::DatasetState::Browse))
+        return;
+    const QVariant value = editorValue();
+    if (Data::SameValue(f->value(), value) || f->asString() == value.toString())
+        return;
+    Data::Dataset *dataset = f->dataSet();
+    if (m_item && !m_item->acceptsValue(value)) {
+        rowChanged(f);
+        return;
+    }
+    try {
+        if (dataset->state() == Data::DatasetState::Browse)
+            dataset->edit();
+        dataset->fieldByName(m_fieldName)->setValue(value);
+        if (m_item)
+            m_item->valueWritten(dataset, value);
+        if (m_immediatePost)
+            dataset->post();
+    } catch (const VdError &error) {
+        MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+        if (dataset->state() == Data::DatasetState::Edit)
+            dataset->cancel();
+        rowChanged(nullptr);
+    }
+}
+
+} // namespace Ui

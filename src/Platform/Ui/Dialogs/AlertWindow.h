@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+
+#include "Platform/Ui/Core/ImageList.h"
+
+class QLabel;
+class QToolButton;
+
+// Small alert windows that pop up at the corner of the screen without taking the focus and close
+// by themselves after their display time. One window can hold several messages, which its
+// navigation panel pages through.
+namespace Ui {
+
+class AlertWindowManager;
+class MarkupLabel;
+
+struct AlertMessage {
+    QString caption;
+    QString text;
+    int imageIndex = -1;
+};
+
+class AlertWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AlertWindow(AlertWindowManager *manager);
+
+    const QList<AlertMessage> &messages() const { return m_messages; }
+    void addMessage(const AlertMessage &message);
+    int currentMessageIndex() const { return m_current; }
+    void setCurrentMessageIndex(int index);
+    void showLastMessage() { setCurrentMessageIndex(int(m_messages.size()) - 1); }
+
+    // The window stays until the user closes it (an error that must stay readable).
+    void keepUntilClosed();
+
+    // Paints the window at once, without handling any other pending event.
+    void paintNow();
+
+    // The shown texts (what the user reads).
+    QString shownCaption() const;
+    QString shownText() const;
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void updateNavigation();
+
+    AlertWindowManager *m_manager;
+    QList<AlertMessage> m_messages;
+    int m_current = -1;
+    QLabel *m_image;
+    QLabel *m_caption;
+    MarkupLabel *m_text;
+    QWidget *m_navigation;
+    QToolButton *m_previous;
+    QToolButton *m_next;
+    QLabel *m_position;
+    QTimer m_hideTimer;
+    bool m_keptUntilClosed = false;
+};
+
+class AlertWindowManager : public QObject {
+    Q_OBJECT
+public:
+    explicit AlertWindowManager(QObject *parent = nullptr);
+    ~AlertWindowManager() override;
+
+    int displayTime() const { return m_displayTime; }
+    void setDisplayTime(int milliseconds) { m_displayTime = milliseconds; }
+    QSize windowSize() const { return m_windowSize; }
+    void setWindowSize(QSize size) { m_windowSize = size; }
+    ImageList *images() const { return m_images; }
+    void setImages(ImageList *images) { m_images = images; }
+    QFont captionFont() const { return m_captionFont; }
+    void setCaptionFont(const QFont &font) { m_captionFont = font; }
+    QFont textFont() const { return m_textFont; }
+    void setTextFont(const QFont &font) { m_textFont = font; }
+
+    // Opens a new alert window with one message.
+    AlertWindow *show(const QString &caption, const QString &text, int imageIndex);
+    int count() const { return int(m_windows.size()); }
+    AlertWindow *window(int index) const { return m_windows.value(index); }
+
+private:
+    friend class AlertWindow;
+    void windowClosed(AlertWindow *window);
+    QPoint placeFor(int index) const;
+
+    int m_displayTime = 2000;
+    QSize m_windowSize{300, 150};
+    QPointer<ImageList> m_images;
+    QFont m_captionFont;
+    QFont m_textFont;
+    QList<AlertWindow *> m_windows;
+};
+
+} // namespace Ui

@@ -1,0 +1,65 @@
+#include "Platform/Ui/Dialogs/FileDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace Ui {
+
+FileDialog::FileDialog(Mode mode, const QString &name, QObject *parent) : QObject(parent), m_mode(mode)
+{
+    setObjectName(name);
+}
+
+QString FileDialog::qtFilter() const
+{
+    // "Text files (*.txt)|*.txt|All files|*.*" holds pairs of shown text and patterns.
+    const QStringList parts = m_filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(parts.at(i).contains(QLatin1Char('('))
+                           ? parts.at(i)
+                           : QStringLiteral("%1 (%2)").arg(parts.at(i), patterns));
+    }
+    return filters.join(QLatin1String(";;"));
+}
+
+bool FileDialog::execute(QWidget *parent)
+{
+    QFileDialog dialog(parent, m_title);
+    dialog.setAcceptMode(m_mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(m_mode == Mode::Open     ? QFileDialog::ExistingFile
+                       : m_mode == Mode::Folder ? QFileDialog::Directory
+                                                : QFileDialog::AnyFile);
+    if (m_mode == Mode::Folder)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!m_confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!m_defaultExt.isEmpty())
+        dialog.setDefaultSuffix(m_defaultExt);
+    const QString filters = qtFilter();
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters.split(QLatin1String(";;")));
+        const QStringList list = dialog.nameFilters();
+        if (m_filterIndex >= 1 && m_filterIndex <= list.size())
+            dialog.selectNameFilter(list.at(m_filterIndex - 1));
+    }
+    if (!m_initialDir.isEmpty())
+        dialog.setDirectory(m_initialDir);
+    if (!m_fileName.isEmpty())
+        dialog.selectFile(m_fileName);
+    connect(&dialog, &QFileDialog::filterSelected, this, [this, &dialog](const QString &filter) {
+        m_filterIndex = int(dialog.nameFilters().indexOf(filter)) + 1;
+        emit typeChange(m_filterIndex);
+        dialog.setDefaultSuffix(m_defaultExt);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    m_fileName = dialog.selectedFiles().constFirst();
+    m_filterIndex = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+    m_initialDir = m_mode == Mode::Folder ? m_fileName : QFileInfo(m_fileName).absolutePath();
+    return true;
+}
+
+} // namespace Ui

@@ -1,0 +1,264 @@
+#include "Platform/Ui/Grid/GridChartView.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/DisplayFormat.h"
+#include "Platform/Data/Field.h"
+
+namespace Ui {
+
+namespace {
+
+constexpr GridChartView::Diagram AllDiagrams[] = {
+    GridChartView::Diagram::Area, GridChartView::Diagram::Bar,         GridChartView::Diagram::Column,     GridChartView::Diagram::Line,
+    GridChartView::Diagram::Pie,  GridChartView::Diagram::StackedArea, GridChartView::Diagram::StackedBar, GridChartView::Diagram::StackedColumn,
+};
+
+QAbstractBarSeries *barSeriesFor(GridChartView::Diagram diagram)
+{
+    switch (diagram) {
+    case GridChartView::Diagram::Bar:
+        return new QHorizontalBarSeries;
+    case GridChartView::Diagram::StackedBar:
+        return new QHorizontalStackedBarSeries;
+    case GridChartView::Diagram::StackedColumn:
+        return new QStackedBarSeries;
+    default:
+        return new QBarSeries;
+    }
+}
+
+} // namespace
+
+GridChartView::GridChartView(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_toolbox = new QWidget(this);
+    auto *tools = new QHBoxLayout(m_toolbox);
+    tools->setContentsMargins(0, 0, 0, 0);
+    m_diagramBox = new QComboBox(m_toolbox);
+    m_diagramBox->setObjectName(QStringLiteral("DiagramSelector"));
+    for (Diagram diagram : AllDiagrams)
+        m_diagramBox->addItem(DiagramName(diagram), int(diagram));
+    m_diagramBox->setCurrentIndex(int(Diagram::Column));
+    connect(m_diagramBox, &QComboBox::activated, this, [this](int index) {
+        setActiveDiagram(Diagram(m_diagramBox->itemData(index).toInt()));
+        emit customized();
+    });
+    tools->addWidget(m_diagramBox);
+    m_customizeBox = new QToolButton(m_toolbox);
+    m_customizeBox->setObjectName(QStringLiteral("CustomizeButton"));
+    m_customizeBox->setText(tr("Customize"));
+    m_customizeBox->setToolTip(tr("Choose the series the chart shows"));
+    m_customizeBox->setPopupMode(QToolButton::InstantPopup);
+    m_customizeMenu = new QMenu(m_customizeBox);
+    m_customizeMenu->setObjectName(QStringLiteral("CustomizeMenu"));
+    // The series may have been renamed (the unit of a quantity) since the menu last showed.
+    connect(m_customizeMenu, &QMenu::aboutToShow, this, &GridChartView::fillCustomizeMenu);
+    m_customizeBox->setMenu(m_customizeMenu);
+    m_customizeBox->hide();
+    tools->addWidget(m_customizeBox);
+    tools->addStretch();
+    m_toolbox->hide();
+    layout->addWidget(m_toolbox);
+    m_chart = new QChartView(this);
+    m_chart->setRenderHint(QPainter::Antialiasing);
+    layout->addWidget(m_chart, 1);
+}
+
+QString GridChartView::DiagramName(Diagram diagram)
+{
+    static const QStringList names{QStringLiteral("Area"), QStringLiteral("Bar"), QStringLiteral("Column"), QStringLiteral("Line"),
+                                   QStringLiteral("Pie"), QStringLiteral("Stacked Area"), QStringLiteral("Stacked Bar"), QStringLiteral("Stacked Column")};
+    return names.value(int(diagram));
+}
+
+void GridChartView::setDataSource(Data::DataSource *source)
+{
+    for (const QMetaObject::Connection &connection : m_sourceConnections)
+        disconnect(connection);
+    m_sourceConnections.clear();
+    m_source = source;
+    if (source) {
+        m_sourceConnections << connect(source, &Data::DataSource::dataChange, this, [this] { scheduleRefresh(); })
+                            << connect(source, &Data::DataSource::stateChange, this, [this] { scheduleRefresh(); });
+    }
+    refresh();
+}
+
+void GridChartView::setActiveDiagram(Diagram diagram)
+{
+    m_diagram = diagram;
+    m_diagramBox->setCurrentIndex(int(diagram));
+    refresh();
+}
+
+void GridChartView::setToolbox(bool customizeButton, bool diagramSelector, DataLevelsInfo dataLevelsInfo)
+{
+    m_customizeButton = customizeButton;
+    m_diagramSelector = diagramSelector;
+    m_dataLevelsInfo = dataLevelsInfo;
+    m_diagramBox->setVisible(diagramSelector);
+    m_customizeBox->setVisible(customizeButton);
+    m_toolbox->setVisible(customizeButton || diagramSelector);
+}
+
+void GridChartView::setSeriesVisible(int index, bool visible)
+{
+    if (index < 0 || index >= series.size() || series.at(index).visible == visible)
+        return;
+    series[index].visible = visible;
+    refresh();
+}
+
+void GridChartView::fillCustomizeMenu()
+{
+    m_customizeMenu->clear();
+    for (int i = 0; i < series.size(); ++i) {
+        QAction *shown = m_customizeMenu->addAction(series.at(i).caption);
+        shown->setObjectName(QStringLiteral("CustomizeSeries%1").arg(i));
+        shown->setCheckable(true);
+        shown->setChecked(series.at(i).visible);
+        connect(shown, &QAction::toggled, this, [this, i](bool on) {
+            setSeriesVisible(i, on);
+            emit customized();
+        });
+    }
+}
+
+QStringList GridChartView::categories() const
+{
+    QStringList result;
+    Data::Dataset *rows = m_source ? m_source->dataSet() : nullptr;
+    Data::Field *category = rows && rows->isActive() ? rows->findField(categoryField) : nullptr;
+    if (!category)
+        return result;
+    for (int row = 0; row < rows->recordCount(); ++row)
+        result << rows->valueAt(row, category).toString();
+    return result;
+}
+
+QList<double> GridChartView::values(int seriesIndex) const
+{
+    QList<double> result;
+    Data::Dataset *rows = m_source ? m_source->dataSet() : nullptr;
+    Data::Field *field = rows && rows->isActive() && seriesIndex >= 0 && seriesIndex < series.size()
+                             ? rows->findField(series.at(seriesIndex).fieldName)
+                             : nullptr;
+    if (!field)
+        return result;
+    for (int row = 0; row < rows->recordCount(); ++row)
+        result << rows->valueAt(row, field).toDouble();
+    return result;
+}
+
+QString GridChartView::formatValue(double value, const QString &format) const
+{
+    return format.isEmpty() ? QString::number(value) : Data::FormatFloat(format, value);
+}
+
+QStringList GridChartView::valueCaptions() const
+{
+    QStringList result;
+    for (int i = 0; i < series.size(); ++i)
+        if (series.at(i).visible)
+            for (double value : values(i))
+                result << formatValue(value, series.at(i).valueCaptionFormat);
+    return result;
+}
+
+void GridChartView::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void GridChartView::refresh()
+{
+    m_refreshPending = false;
+    auto *chart = new QChart;
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    m_captionColour = QColor();
+    if (onCustomDrawValueCaption)
+        onCustomDrawValueCaption(m_diagram, m_captionColour);
+    const QStringList names = categories();
+    if (m_diagram == Diagram::Pie) {
+        for (int i = 0; i < series.size(); ++i) {
+            if (!series.at(i).visible)
+                continue;
+            auto *pie = new QPieSeries;
+            pie->setName(series.at(i).caption);
+            const QList<double> numbers = values(i);
+            for (int row = 0; row < numbers.size(); ++row)
+                pie->append(names.value(row) + QStringLiteral(": ") + formatValue(numbers.at(row), series.at(i).valueCaptionFormat), numbers.at(row));
+            pie->setLabelsVisible(true);
+            pie->setLabelsPosition(QPieSlice::LabelOutside);
+            chart->addSeries(pie);
+            break;
+        }
+    } else if (m_diagram == Diagram::Line || m_diagram == Diagram::Area || m_diagram == Diagram::StackedArea) {
+        for (int i = 0; i < series.size(); ++i) {
+            if (!series.at(i).visible)
+                continue;
+            auto *line = new QLineSeries;
+            line->setName(series.at(i).caption);
+            const QList<double> numbers = values(i);
+            for (int row = 0; row < numbers.size(); ++row)
+                line->append(row, numbers.at(row));
+            line->setPointLabelsVisible(true);
+            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            if (m_captionColour.isValid())
+                line->setPointLabelsColor(m_captionColour);
+            chart->addSeries(line);
+        }
+        chart->createDefaultAxes();
+    } else {
+        QAbstractBarSeries *bars = barSeriesFor(m_diagram);
+        for (int i = 0; i < series.size(); ++i) {
+            if (!series.at(i).visible)
+                continue;
+            auto *set = new QBarSet(series.at(i).caption);
+            for (double value : values(i))
+                *set << value;
+            // Captions sit outside the bars, on the chart's background.
+            const QColor own = series.at(i).textColor.isValid() ? series.at(i).textColor : palette().color(QPalette::WindowText);
+            set->setLabelColor(m_captionColour.isValid() ? m_captionColour : own);
+            bars->append(set);
+        }
+        bars->setLabelsVisible(true);
+        bars->setLabelsPosition(m_diagram == Diagram::StackedColumn || m_diagram == Diagram::StackedBar ? QAbstractBarSeries::LabelsCenter
+                                                                                                         : QAbstractBarSeries::LabelsOutsideEnd);
+        chart->addSeries(bars);
+        // Every bar diagram names its groups along its category axis.
+        auto *axis = new QBarCategoryAxis;
+        axis->append(names);
+        chart->addAxis(axis, m_diagram == Diagram::Bar || m_diagram == Diagram::StackedBar ? Qt::AlignLeft : Qt::AlignBottom);
+        bars->attachAxis(axis);
+    }
+    QChart *old = m_chart->chart();
+    m_chart->setChart(chart);
+    delete old;
+}
+
+} // namespace Ui

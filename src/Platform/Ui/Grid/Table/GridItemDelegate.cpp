@@ -1,0 +1,154 @@
+#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTableView>
+
+#include "Platform/Data/FieldType.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+
+namespace Ui {
+
+GridItemDelegate::GridItemDelegate(GridTableView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QWidget *editor = makeEditor(parent, option, index);
+    // The cell's own painting must not show through an editor's buttons (a spin box's arrows).
+    if (editor)
+        editor->setAutoFillBackground(true);
+    // What the drop-down memo hands over goes to the row at once.
+    if (auto *memo = qobject_cast<MemoPopupEdit *>(editor))
+        connect(memo, &ButtonEdit::valuePosted, this, [this, memo] { emit const_cast<GridItemDelegate *>(this)->commitData(memo); });
+    return editor;
+}
+
+QWidget *GridItemDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const GridColumn *column = m_view->column(index.column());
+    if (!column)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (column->repositoryItem)
+        return column->repositoryItem->createEditor(parent);
+    if (column->properties.editClass == EditPropertiesClass::Date) {
+        auto *edit = new QDateTimeEdit(parent);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(column->dateKind == GridDateKind::DateAndTime
+                                   ? QLocale().dateTimeFormat(QLocale::ShortFormat)
+                                   : QLocale().dateFormat(QLocale::ShortFormat));
+        return edit;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+bool GridItemDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut)
+        if (auto *memo = qobject_cast<MemoPopupEdit *>(object); memo && memo->isPopupVisible())
+            return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void GridItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
+        edit->setDateTime(value.isNull() ? QDateTime::currentDateTime() : value.toDateTime());
+        return;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const int found = combo->findData(value);
+        if (found >= 0)
+            combo->setCurrentIndex(found);
+        else if (combo->isEditable())
+            combo->setEditText(value.toString());
+        return;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setText(value.toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+bool GridItemDelegate::accepts(const QModelIndex &index, const QVariant &value) const
+{
+    const GridColumn *column = m_view->column(index.column());
+    // A value its column's editor item refuses is not written; the cell keeps what it had.
+    return !column || !column->repositoryItem || column->repositoryItem->acceptsValue(value);
+}
+
+void GridItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
+        const GridColumn *column = m_view->column(index.column());
+        const bool dateOnly = column && column->dateKind == GridDateKind::DateOnly;
+        model->setData(index, dateOnly ? QDateTime(edit->date(), QTime(0, 0)) : edit->dateTime(), Qt::EditRole);
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const QVariant key = combo->currentData();
+        const QVariant value = key.isValid() && combo->currentText() == combo->itemText(combo->currentIndex()) ? key : QVariant(combo->currentText());
+        if (!accepts(index, value))
+            return;
+        model->setData(index, value, Qt::EditRole);
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        if (!accepts(index, line->text()))
+            return;
+        model->setData(index, line->text(), Qt::EditRole);
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    emit const_cast<GridTableView *>(m_view)->editValueChanged(m_view->column(index.column()));
+}
+
+void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!m_view->isGroupRow(index.row())) {
+        QStyledItemDelegate::paint(painter, option, index);
+        paintFocusedRow(painter, option, index);
+        return;
+    }
+    const int level = m_view->groupLevelOf(index.row());
+    RowStyle style;
+    QFont font = option.font;
+    font.setBold(true);
+    if (m_view->onGetGroupStyle)
+        m_view->onGetGroupStyle(level, style, font);
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(option.rect, selected ? option.palette.highlight() : (style.color.isValid() ? QBrush(style.color) : option.palette.alternateBase()));
+    painter->setFont(font);
+    painter->setPen(selected ? option.palette.highlightedText().color()
+                             : (style.textColor.isValid() ? style.textColor : option.palette.text().color()));
+    const QString mark = m_view->isGroupExpanded(index.row()) ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ");
+    const QRect text = option.rect.adjusted(4 + level * 16, 0, -4, 0);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, mark + index.data(Qt::DisplayRole).toString());
+    painter->restore();
+}
+
+void GridItemDelegate::paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // A persistent selection leaves the focused row unmarked by it: the row the inspector and the
+    // record's editors show is framed, so it can be told from the ticked ones.
+    const QTableView *table = m_view->table();
+    if (table->selectionMode() != QAbstractItemView::MultiSelection || table->currentIndex().row() != index.row())
+        return;
+    painter->save();
+    QColor tint = option.palette.highlight().color();
+    if (!(option.state & QStyle::State_Selected)) {
+        tint.setAlpha(48);
+        painter->fillRect(option.rect, tint);
+    }
+    const QRect frame = option.rect.adjusted(0, 1, 0, -1);
+    painter->setPen(QPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color() : option.palette.highlight().color(), 1,
+                         Qt::DotLine));
+    painter->drawLine(frame.topLeft(), frame.topRight());
+    painter->drawLine(frame.bottomLeft(), frame.bottomRight());
+    painter->restore();
+}
+
+} // namespace Ui

@@ -1,0 +1,885 @@
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/DatasetModel.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/Table/GridFilterRow.h"
+#include "Platform/Ui/Grid/Table/GridFooter.h"
+#include "Platform/Ui/Grid/Table/GridFrozenColumns.h"
+#include "Platform/Ui/Grid/Table/GridGroupingModel.h"
+#include "Platform/Ui/Grid/Table/GridHeaderView.h"
+#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
+#include "Platform/Ui/Grid/Table/GridRowCheckBoxes.h"
+
+namespace Ui {
+
+namespace {
+
+constexpr int StandardNavigatorButtons = 16;
+
+} // namespace
+
+GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
+{
+    m_sourceModel = new Data::DatasetModel(this);
+    m_model = new GridGroupingModel(this, m_sourceModel);
+    connect(m_sourceModel, &Data::DatasetModel::errorOccurred, this, &GridTableView::errorOccurred);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_groupByBox = new QLabel(this);
+    m_groupByBox->setObjectName(QStringLiteral("GroupByBox"));
+    m_groupByBox->setMargin(6);
+    m_groupByBox->hide();
+    layout->addWidget(m_groupByBox);
+
+    m_findPanel = new QWidget(this);
+    m_findPanel->setObjectName(QStringLiteral("FindPanel"));
+    auto *findLayout = new QHBoxLayout(m_findPanel);
+    findLayout->setContentsMargins(4, 2, 4, 2);
+    findLayout->addWidget(new QLabel(tr("Find"), m_findPanel));
+    m_findEdit = new QLineEdit(m_findPanel);
+    m_findEdit->setClearButtonEnabled(true);
+    findLayout->addWidget(m_findEdit, 1);
+    connect(m_findEdit, &QLineEdit::textChanged, this, &GridTableView::setFindText);
+    m_findPanel->hide();
+    layout->addWidget(m_findPanel);
+
+    m_filterRow = new GridFilterRow(this);
+    m_filterRow->hide();
+    layout->addWidget(m_filterRow);
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("GridTable"));
+    m_table->setHorizontalHeader(new GridHeaderView(this, m_table));
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new GridItemDelegate(this));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionsMovable(true);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    layout->addWidget(m_table, 1);
+    m_rowChecks = new GridRowCheckBoxes(this, m_table);
+    m_frozen = new GridFrozenColumns(this, m_table);
+
+    m_footer = new GridFooter(this);
+    m_footer->hide();
+    layout->addWidget(m_footer);
+
+    m_filterBox = new QLabel(this);
+    m_filterBox->setObjectName(QStringLiteral("FilterBox"));
+    m_filterBox->setMargin(3);
+    m_filterBox->hide();
+    layout->addWidget(m_filterBox);
+
+    m_navigatorBar = new QWidget(this);
+    auto *navigatorLayout = new QHBoxLayout(m_navigatorBar);
+    navigatorLayout->setContentsMargins(0, 0, 0, 0);
+    navigatorLayout->setSpacing(0);
+    m_navigator = new DBNavigator(m_navigatorBar);
+    navigatorLayout->addWidget(m_navigator);
+    navigatorLayout->addStretch(1);
+    layout->addWidget(m_navigatorBar);
+
+    QHeaderView *header = m_table->horizontalHeader();
+    connect(header, &QHeaderView::sectionClicked, this, &GridTableView::onHeaderClicked);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &GridTableView::showHeaderMenu);
+    // Only the user's resizing counts as a width of the layout: the sizes the header gives
+    // sections of its own accord would make every grid look changed.
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (GridColumn *c = column(logical); c && size > 0 && m_headerPressed)
+            c->width = size;
+        m_footer->update();
+    });
+    connect(header, &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::sectionResized, m_filterRow, &GridFilterRow::place);
+    connect(header, &QHeaderView::sectionMoved, m_filterRow, &GridFilterRow::place);
+    connect(m_table->horizontalScrollBar(), &QScrollBar::valueChanged, m_filterRow, &GridFilterRow::place);
+    // A click on a group row opens or closes it and leaves the selection as it is: the group's
+    // rows are ticked by its check box.
+    m_table->viewport()->installEventFilter(this);
+    m_frozen->viewport()->installEventFilter(this);
+    // An editor open in the grid is hidden by the reset, and the table moves its current cell
+    // on; the dataset keeps its row and the view follows it once the reset is over.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_modelResetting = true; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_modelResetting = false;
+        updateGroupSpans();
+        invalidateSummaries();
+        updatePanels();
+        if (Data::Dataset *d = dataSet())
+            syncCurrentFromDataset(d->currentRow());
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &GridTableView::invalidateSummaries);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridTableView::invalidateSummaries);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GridTableView::invalidateSummaries);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                // The focused row's mark moves along the whole row.
+                m_table->viewport()->update();
+                onTableCurrentChanged(current.row());
+            });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridTableView::selectionChanged);
+    applyOptionsToTable();
+}
+
+GridTableView::~GridTableView() = default;
+
+bool GridTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_table->viewport() || watched == m_frozen->viewport()) &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QTableView *table = watched == m_table->viewport() ? m_table : m_frozen;
+        const int row = table->rowAt(mouse->position().toPoint().y());
+        if (mouse->button() != Qt::LeftButton || !isGroupRow(row))
+            return QWidget::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonPress)
+            setGroupExpanded(row, !isGroupExpanded(row));
+        return true;
+    }
+    if (watched == m_table->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- columns ----
+
+GridColumn *GridTableView::createColumn()
+{
+    auto *c = new GridColumn(this);
+    m_columns << c;
+    rebuildModelColumns();
+    return c;
+}
+
+GridColumn *GridTableView::findColumnByName(const QString &name) const
+{
+    for (GridColumn *c : m_columns)
+        if (c->objectName() == name)
+            return c;
+    return nullptr;
+}
+
+GridColumn *GridTableView::findColumnByFieldName(const QString &fieldName) const
+{
+    for (GridColumn *c : m_columns)
+        if (c->fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+void GridTableView::removeColumn(GridColumn *c)
+{
+    if (!m_columns.removeOne(c))
+        return;
+    footerSummaryItems.removeIf([c](const GridSummaryItem &item) { return item.column == c; });
+    defaultGroupSummaryItems.removeIf([c](const GridSummaryItem &item) { return item.column == c; });
+    delete c;
+    renumberGroupIndexes();
+    renumberSortIndexes();
+    rebuildModelColumns();
+}
+
+void GridTableView::clearColumns()
+{
+    beginUpdate();
+    qDeleteAll(m_columns);
+    m_columns.clear();
+    footerSummaryItems.clear();
+    defaultGroupSummaryItems.clear();
+    m_filter.clear();
+    rebuildModelColumns();
+    endUpdate();
+}
+
+int GridTableView::columnVisualIndex(const GridColumn *c) const
+{
+    const int logical = int(m_columns.indexOf(const_cast<GridColumn *>(c)));
+    return logical < 0 ? -1 : m_table->horizontalHeader()->visualIndex(logical);
+}
+
+int GridTableView::firstVisibleColumn() const
+{
+    const QHeaderView *header = m_table->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
+void GridTableView::moveColumn(GridColumn *c, int visualIndex)
+{
+    const int from = columnVisualIndex(c);
+    if (from >= 0 && visualIndex >= 0 && visualIndex < m_columns.size())
+        m_table->horizontalHeader()->moveSection(from, visualIndex);
+}
+
+void GridTableView::columnsChanged()
+{
+    if (updating()) {
+        m_pendingRefresh = true;
+        return;
+    }
+    Data::Dataset *dataset = dataSet();
+    for (GridColumn *c : m_columns) {
+        const Data::Field *field = dataset && dataset->isActive() ? dataset->findField(c->fieldName) : nullptr;
+        c->m_fieldCaption = field ? field->displayLabel() : QString();
+    }
+    applyColumnsToTable();
+    m_table->horizontalHeader()->viewport()->update();
+    invalidateSummaries();
+}
+
+void GridTableView::captionsChanged()
+{
+    Data::Dataset *dataset = dataSet();
+    for (const GridColumn *c : std::as_const(m_columns)) {
+        const Data::Field *field = dataset && dataset->isActive() ? dataset->findField(c->fieldName) : nullptr;
+        if (c->m_fieldCaption != (field ? field->displayLabel() : QString())) {
+            columnsChanged();
+            return;
+        }
+    }
+}
+
+void GridTableView::rebuildModelColumns()
+{
+    if (updating()) {
+        m_pendingRefresh = true;
+        return;
+    }
+    QStringList names;
+    for (const GridColumn *c : m_columns)
+        names << c->fieldName;
+    m_sourceModel->setColumnFieldNames(names);
+    refreshRows();
+    columnsChanged();
+}
+
+void GridTableView::applyColumnsToTable()
+{
+    QHeaderView *header = m_table->horizontalHeader();
+    if (m_columns.isEmpty()) {
+        for (int i = 0; i < header->count(); ++i)
+            m_table->setColumnHidden(i, true);
+        m_frozen->refresh();
+        return;
+    }
+    header->setTextElideMode(options.headerEllipsis ? Qt::ElideRight : Qt::ElideNone);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const GridColumn *c = m_columns[i];
+        const bool hidden = !c->visible || (options.hideGroupedColumns && c->groupIndex() >= 0);
+        m_table->setColumnHidden(i, hidden);
+        // Fitting the columns to the view's width leaves the columns that keep their width alone.
+        header->setSectionResizeMode(i, options.columnAutoWidth && c->autoWidthSizable ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (c->width > 0 && header->sectionSize(i) != c->width)
+            header->resizeSection(i, std::max(c->width, c->minWidth));
+        header->setSortIndicatorShown(false);
+    }
+    updateGroupSpans();
+    m_frozen->refresh();
+    updateFilterRow();
+}
+
+void GridTableView::updateFilterRow()
+{
+    // The edits are made again only when the columns are others, so typing is never cut off.
+    if (m_filterRow->edit(m_columns.size() - 1) == nullptr || m_filterRow->edit(m_columns.size()) != nullptr)
+        m_filterRow->rebuild();
+    else
+        m_filterRow->place();
+    m_filterRow->syncTexts();
+}
+
+void GridTableView::beginUpdate()
+{
+    ++m_updateCount;
+}
+
+void GridTableView::endUpdate()
+{
+    if (m_updateCount == 0 || --m_updateCount > 0)
+        return;
+    if (m_pendingRefresh) {
+        m_pendingRefresh = false;
+        rebuildModelColumns();
+        applyOptionsToTable();
+        updatePanels();
+    }
+    if (m_pendingBestFit) {
+        m_pendingBestFit = false;
+        applyBestFit();
+    }
+}
+
+// ---- data ----
+
+void GridTableView::setDataSource(Data::DataSource *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    if (Data::Dataset *old = dataSet())
+        disconnect(old, nullptr, this, nullptr);
+    m_source = source;
+    m_navigator->setDataSource(source);
+    Data::Dataset *dataset = source ? source->dataSet() : nullptr;
+    m_sourceModel->setDataSet(dataset);
+    if (dataset) {
+        connect(dataset, &Data::Dataset::currentRowChanged, this, &GridTableView::syncCurrentFromDataset);
+        connect(dataset, &Data::Dataset::afterOpen, this, [this] { columnsChanged(); });
+        // Labels given after the open (a copy that takes its source's looks) show once the rows do.
+        connect(dataset, &Data::Dataset::rowsReset, this, &GridTableView::captionsChanged);
+        // A row the dataset inserts moves the table's current row along; that move is no choice
+        // of the user's and must not move the dataset off the row it is inserting.
+        connect(dataset, &Data::Dataset::rowAboutToBeInserted, this, [this] { m_syncing = true; });
+        connect(dataset, &Data::Dataset::rowInserted, this, [this] { m_syncing = false; });
+    }
+    refreshRows();
+    columnsChanged();
+}
+
+Data::Dataset *GridTableView::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+Data::Field *GridTableView::fieldOf(const GridColumn *c) const
+{
+    Data::Dataset *dataset = dataSet();
+    return c && dataset && dataset->isActive() && !c->fieldName.isEmpty() ? dataset->findField(c->fieldName) : nullptr;
+}
+
+void GridTableView::setGridMode(bool on)
+{
+    if (m_gridMode == on)
+        return;
+    m_gridMode = on;
+    refreshRows();
+}
+
+void GridTableView::refreshRows()
+{
+    if (updating()) {
+        m_pendingRefresh = true;
+        return;
+    }
+    const Data::Dataset *dataset = dataSet();
+    const bool identityWanted = m_gridMode || (sortedColumns().isEmpty() && groupedColumns().isEmpty() && m_filter.isEmpty() && m_findText.isEmpty());
+    if (identityWanted && m_model->isIdentity() && dataset && m_model->rowCount() == m_sourceModel->rowCount())
+        return;
+    rebuildKeepingSelection([this] { m_model->rebuild(); });
+}
+
+// ---- sorting and grouping ----
+
+void GridTableView::setSortOrder(GridColumn *c, GridSortOrder order)
+{
+    if (!c)
+        return;
+    if (order == GridSortOrder::None) {
+        c->m_sortIndex = -1;
+    } else if (c->m_sortOrder == GridSortOrder::None) {
+        c->m_sortIndex = int(sortedColumns().size());
+    }
+    c->m_sortOrder = order;
+    renumberSortIndexes();
+    refreshRows();
+    emit sortingChanged();
+}
+
+QList<GridColumn *> GridTableView::sortedColumns() const
+{
+    QList<GridColumn *> sorted;
+    for (GridColumn *c : m_columns)
+        if (c->m_sortOrder != GridSortOrder::None)
+            sorted << c;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const GridColumn *a, const GridColumn *b) { return a->m_sortIndex < b->m_sortIndex; });
+    return sorted;
+}
+
+void GridTableView::clearSorting()
+{
+    for (GridColumn *c : m_columns) {
+        c->m_sortOrder = GridSortOrder::None;
+        c->m_sortIndex = -1;
+    }
+    refreshRows();
+    emit sortingChanged();
+}
+
+void GridTableView::renumberSortIndexes()
+{
+    const QList<GridColumn *> sorted = sortedColumns();
+    for (int i = 0; i < sorted.size(); ++i)
+        sorted[i]->m_sortIndex = i;
+}
+
+void GridTableView::setGroupIndex(GridColumn *c, int groupIndex)
+{
+    if (!c)
+        return;
+    QList<GridColumn *> grouped = groupedColumns();
+    grouped.removeOne(c);
+    if (groupIndex >= 0)
+        grouped.insert(std::min<qsizetype>(groupIndex, grouped.size()), c);
+    c->m_groupIndex = -1;
+    for (int i = 0; i < grouped.size(); ++i)
+        grouped[i]->m_groupIndex = i;
+    // A grouped column is sorted: its groups follow its order.
+    if (groupIndex >= 0 && c->m_sortOrder == GridSortOrder::None)
+        c->m_sortOrder = GridSortOrder::Ascending;
+    renumberSortIndexes();
+    applyColumnsToTable();
+    refreshRows();
+    emit groupingChanged();
+}
+
+QList<GridColumn *> GridTableView::groupedColumns() const
+{
+    QList<GridColumn *> grouped;
+    for (GridColumn *c : m_columns)
+        if (c->m_groupIndex >= 0)
+            grouped << c;
+    std::stable_sort(grouped.begin(), grouped.end(), [](const GridColumn *a, const GridColumn *b) { return a->m_groupIndex < b->m_groupIndex; });
+    return grouped;
+}
+
+void GridTableView::renumberGroupIndexes()
+{
+    const QList<GridColumn *> grouped = groupedColumns();
+    for (int i = 0; i < grouped.size(); ++i)
+        grouped[i]->m_groupIndex = i;
+}
+
+void GridTableView::clearGrouping()
+{
+    const bool had = !groupedColumns().isEmpty();
+    for (GridColumn *c : m_columns)
+        c->m_groupIndex = -1;
+    if (!had)
+        return;
+    applyColumnsToTable();
+    refreshRows();
+    emit groupingChanged();
+}
+
+void GridTableView::expandAll()
+{
+    rebuildKeepingSelection([this] { m_model->setAllExpanded(true); });
+}
+
+void GridTableView::collapseAll()
+{
+    rebuildKeepingSelection([this] { m_model->setAllExpanded(false); });
+}
+
+bool GridTableView::isGroupExpanded(int row) const
+{
+    return m_model->isExpanded(row);
+}
+
+void GridTableView::setGroupExpanded(int row, bool expanded)
+{
+    rebuildKeepingSelection([this, row, expanded] { m_model->setExpanded(row, expanded); });
+}
+
+void GridTableView::updateGroupSpans()
+{
+    m_table->clearSpans();
+    if (m_model->isIdentity() || groupedColumns().isEmpty())
+        return;
+    const int first = firstVisibleColumn();
+    if (first < 0)
+        return;
+    const int span = int(m_columns.size()) - first;
+    if (span < 2)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->isGroupRow(row))
+            m_table->setSpan(row, first, 1, span);
+}
+
+// ---- filter and find ----
+
+void GridTableView::setFilterConditions(const QList<GridFilterCondition> &conditions)
+{
+    if (m_filter == conditions)
+        return;
+    m_filter = conditions;
+    refreshRows();
+    updatePanels();
+    emit filterChanged();
+}
+
+QString GridTableView::filterText() const
+{
+    QStringList parts;
+    for (const GridFilterCondition &condition : m_filter) {
+        const GridColumn *c = findColumnByFieldName(condition.fieldName);
+        const QString caption = c ? c->shownCaption() : condition.fieldName;
+        if (condition.contains)
+            parts << QStringLiteral("%1 like '%%2%'").arg(caption, condition.values.value(0));
+        else if (condition.values.size() == 1)
+            parts << QStringLiteral("%1 = '%2'").arg(caption, condition.values.first());
+        else
+            parts << QStringLiteral("%1 in ('%2')").arg(caption, condition.values.join(QStringLiteral("', '")));
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+void GridTableView::setFilterBoxVisible(GridFilterBoxVisible visible)
+{
+    m_filterBoxVisible = visible;
+    updatePanels();
+}
+
+void GridTableView::setFilterRowVisible(bool visible)
+{
+    m_filterRowVisible = visible;
+    updatePanels();
+}
+
+void GridTableView::setFindPanelDisplayMode(GridFindPanelDisplayMode mode)
+{
+    m_findMode = mode;
+    if (mode == GridFindPanelDisplayMode::Never)
+        m_findPanelShown = false;
+    updatePanels();
+}
+
+bool GridTableView::isFindPanelVisible() const
+{
+    return m_findMode == GridFindPanelDisplayMode::Always || (m_findMode == GridFindPanelDisplayMode::Manual && m_findPanelShown);
+}
+
+void GridTableView::showFindPanel()
+{
+    if (m_findMode == GridFindPanelDisplayMode::Never)
+        return;
+    const bool was = m_findPanelShown;
+    m_findPanelShown = true;
+    updatePanels();
+    m_findEdit->setFocus();
+    if (!was)
+        emit findPanelVisibilityChanged(true);
+}
+
+void GridTableView::hideFindPanel()
+{
+    const bool was = m_findPanelShown;
+    m_findPanelShown = false;
+    m_findEdit->clear();
+    updatePanels();
+    if (was)
+        emit findPanelVisibilityChanged(false);
+}
+
+void GridTableView::setFindText(const QString &text)
+{
+    if (m_findText == text)
+        return;
+    m_findText = text;
+    if (m_findEdit->text() != text)
+        m_findEdit->setText(text);
+    refreshRows();
+}
+
+void GridTableView::updatePanels()
+{
+    if (updating())
+        return;
+    m_findPanel->setVisible(isFindPanelVisible());
+    const bool filterShown = m_filterBoxVisible == GridFilterBoxVisible::Always ||
+                             (m_filterBoxVisible == GridFilterBoxVisible::NonEmpty && !m_filter.isEmpty());
+    m_filterBox->setVisible(filterShown);
+    m_filterBox->setText(m_filter.isEmpty() ? tr("<No filter>") : filterText());
+    m_groupByBox->setVisible(options.groupByBox);
+    QStringList grouped;
+    for (const GridColumn *c : groupedColumns())
+        grouped << QStringLiteral("[%1]").arg(c->shownCaption());
+    m_groupByBox->setText(grouped.isEmpty() ? tr("Drag a column header here to group by that column")
+                                            : grouped.join(QStringLiteral("  \u203A  ")));
+    m_footer->setVisible(m_footerVisible);
+    m_filterRow->setVisible(m_filterRowVisible);
+    if (m_filterRowVisible)
+        updateFilterRow();
+}
+
+void GridTableView::optionsChanged()
+{
+    if (updating()) {
+        m_pendingRefresh = true;
+        return;
+    }
+    applyOptionsToTable();
+    applyColumnsToTable();
+    updatePanels();
+}
+
+GridIconSetRule &GridTableView::addIconSetRule(GridColumn *column)
+{
+    auto rule = std::make_unique<GridIconSetRule>();
+    rule->column = column;
+    m_iconSetRules.push_back(std::move(rule));
+    m_table->viewport()->update();
+    return *m_iconSetRules.back();
+}
+
+void GridTableView::clearConditionalFormatting()
+{
+    m_iconSetRules.clear();
+    m_table->viewport()->update();
+}
+
+void GridTableView::removeIconSetRule(int index)
+{
+    if (index < 0 || index >= iconSetRuleCount())
+        return;
+    m_iconSetRules.erase(m_iconSetRules.begin() + index);
+    m_table->viewport()->update();
+}
+
+void GridTableView::iconSetRulesChanged()
+{
+    m_table->viewport()->update();
+}
+
+GridIconSetRule *GridTableView::iconSetRule(int index) const
+{
+    return index >= 0 && index < iconSetRuleCount() ? m_iconSetRules.at(size_t(index)).get() : nullptr;
+}
+
+const GridIconSetRule *GridTableView::iconSetRuleOf(const GridColumn *column) const
+{
+    if (!column)
+        return nullptr;
+    for (const auto &rule : m_iconSetRules)
+        if (rule->column == column)
+            return rule.get();
+    return nullptr;
+}
+
+void GridTableView::applyOptionsToTable()
+{
+    // A persistent selection keeps the chosen rows while the user moves on: a click adds its row
+    // or takes it out again.
+    m_table->setSelectionMode(!options.multiSelect            ? QAbstractItemView::SingleSelection
+                              : options.persistentMultiSelect ? QAbstractItemView::MultiSelection
+                                                              : QAbstractItemView::ExtendedSelection);
+    m_rowChecks->setVisible(options.checkBoxesOnRows);
+    m_table->setShowGrid(options.gridLines != GridLines::None);
+    m_table->setGridStyle(Qt::SolidLine);
+    const QAbstractItemView::EditTriggers onDemand = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
+    m_table->setEditTriggers(options.immediateEditor ? onDemand | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed
+                                                     : onDemand);
+    m_table->horizontalHeader()->setTextElideMode(options.headerEllipsis ? Qt::ElideRight : Qt::ElideNone);
+}
+
+// ---- rows ----
+
+int GridTableView::visibleRowCount() const
+{
+    return m_model->rowCount();
+}
+
+bool GridTableView::isGroupRow(int row) const
+{
+    return m_model->isGroupRow(row);
+}
+
+int GridTableView::groupLevelOf(int row) const
+{
+    return m_model->groupLevel(row);
+}
+
+int GridTableView::recordIndexOf(int row) const
+{
+    return m_model->sourceRow(row);
+}
+
+int GridTableView::rowOfRecord(int recordIndex) const
+{
+    return m_model->rowOfSource(recordIndex);
+}
+
+QString GridTableView::displayText(int row, const GridColumn *c) const
+{
+    const int logical = int(m_columns.indexOf(const_cast<GridColumn *>(c)));
+    if (logical < 0)
+        return {};
+    const QModelIndex index = m_model->index(row, logical);
+    const QVariant check = m_model->data(index, Qt::CheckStateRole);
+    if (check.isValid())
+        return check.toInt() == Qt::Checked ? QStringLiteral("True") : QStringLiteral("False");
+    return m_model->data(index, Qt::DisplayRole).toString();
+}
+
+int GridTableView::filteredRecordCount() const
+{
+    return m_model->passingCount();
+}
+
+QList<int> GridTableView::recordsInViewOrder() const
+{
+    const std::vector<int> &records = m_model->passingRecords();
+    return QList<int>(records.begin(), records.end());
+}
+
+QString GridTableView::recordText(int recordIndex, const GridColumn *c) const
+{
+    Data::Dataset *dataset = dataSet();
+    Data::Field *field = fieldOf(c);
+    if (!dataset || !field)
+        return {};
+    if (c->showsCheckBox()) {
+        const QVariant value = dataset->valueAt(recordIndex, field);
+        return Data::SameValue(Data::ConvertValue(c->checkedValue(), field->dataType()), value) ? QStringLiteral("True")
+                                                                                                          : QStringLiteral("False");
+    }
+    if (QString text; c->repositoryItem && c->repositoryItem->lookupText(dataset->valueAt(recordIndex, field), text))
+        return text;
+    return dataset->displayTextAt(recordIndex, field);
+}
+
+// ---- best fit ----
+
+void GridTableView::applyBestFit()
+{
+    // Asked during an update (a list being reopened), the fit waits for the rows it brings.
+    if (updating() && !m_columns.isEmpty()) {
+        m_pendingBestFit = true;
+        return;
+    }
+    QHeaderView *header = m_table->horizontalHeader();
+    const QFontMetrics metrics(m_table->font());
+    const QFontMetrics headerMetrics(header->font());
+    // Measuring every row of a large dataset would stall the screen (a fit follows every
+    // reopening of a list): the rows in sight and a sample spread over the rest tell the width
+    // as well.
+    const int rows = m_model->rowCount();
+    const int first = std::max(0, m_table->rowAt(0));
+    const int inSight = m_table->viewport()->height() / std::max(1, m_table->verticalHeader()->defaultSectionSize()) + 1;
+    std::vector<int> sample;
+    for (int row = first; row < std::min(rows, first + inSight); ++row)
+        sample.push_back(row);
+    const int rest = rows - (first + inSight);
+    constexpr int spread = 20;
+    for (int i = 0; rest > 0 && i < std::min(rest, spread); ++i)
+        sample.push_back(first + inSight + int(qint64(i) * rest / std::min(rest, spread)));
+    std::erase_if(sample, [this](int row) { return m_model->isGroupRow(row); });
+    // The same text (a truck, a material, a state) comes again and again down a column.
+    QHash<QString, int> measured;
+    const auto textWidth = [&](const QString &text) {
+        auto found = measured.constFind(text);
+        if (found == measured.constEnd())
+            found = measured.insert(text, metrics.horizontalAdvance(text));
+        return found.value();
+    };
+    for (int logical = 0; logical < m_columns.size(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        int width = headerMetrics.horizontalAdvance(m_columns[logical]->shownCaption()) + 24;
+        for (int row : sample)
+            width = std::max(width, textWidth(m_model->data(m_model->index(row, logical)).toString()) + 12);
+        if (m_footerVisible)
+            width = std::max(width, metrics.horizontalAdvance(footerText(m_columns[logical])) + 12);
+        if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
+            width = std::max(width, 28);
+        // A column whose cells carry icons needs the icon's room beside the widest text.
+        if (iconSetRuleOf(m_columns[logical]))
+            for (int row : sample)
+                if (m_model->data(m_model->index(row, logical), Qt::DecorationRole).isValid()) {
+                    width += m_table->iconSize().isValid() ? m_table->iconSize().width() + 6 : 22;
+                    break;
+                }
+        width = std::max(width, m_columns[logical]->minWidth);
+        header->resizeSection(logical, width);
+        m_columns[logical]->width = width;
+    }
+}
+
+// ---- navigator ----
+
+bool GridTableView::navigatorVisible() const
+{
+    return !m_navigatorBar->isHidden();
+}
+
+void GridTableView::setNavigatorVisible(bool visible)
+{
+    m_navigatorBar->setVisible(visible);
+}
+
+int GridTableView::addNavigatorCustomButton(const QString &hint, const QIcon &icon)
+{
+    auto *button = new QToolButton(m_navigatorBar);
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    const int index = StandardNavigatorButtons + int(m_customButtons.size());
+    button->setObjectName(QStringLiteral("NavigatorButton%1").arg(index));
+    auto *layout = static_cast<QHBoxLayout *>(m_navigatorBar->layout());
+    layout->insertWidget(layout->count() - 1, button);
+    m_customButtons << button;
+    connect(button, &QToolButton::clicked, this, [this, index] { navigatorButtonClicked(index); });
+    return index;
+}
+
+QToolButton *GridTableView::navigatorCustomButton(int index) const
+{
+    return m_customButtons.value(index - StandardNavigatorButtons);
+}
+
+void GridTableView::setNavigatorCustomButtonVisible(int index, bool visible)
+{
+    if (QToolButton *button = navigatorCustomButton(index))
+        button->setVisible(visible);
+}
+
+void GridTableView::navigatorButtonClicked(int index)
+{
+    bool handled = false;
+    if (onNavigatorButtonClick)
+        onNavigatorButtonClick(index, handled);
+}
+
+void GridTableView::post()
+{
+    // Taking the focus from a cell editor hands its value to the row.
+    if (QWidget *editor = QApplication::focusWidget(); editor && editor != m_table && m_table->isAncestorOf(editor))
+        m_table->setFocus();
+    m_navigator->click(DBNavigator::Button::Post);
+}
+
+} // namespace Ui

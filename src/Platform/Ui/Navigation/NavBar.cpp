@@ -1,0 +1,291 @@
+#include "Platform/Ui/Navigation/NavBar.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "Platform/Ui/Core/ImageList.h"
+
+namespace Ui {
+
+NavBarElement::NavBarElement(NavBar *bar, const QString &name) : QObject(bar), m_bar(bar)
+{
+    setObjectName(name);
+}
+
+void NavBarElement::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    emit changed();
+}
+
+void NavBarElement::setHint(const QString &hint)
+{
+    m_hint = hint;
+    emit changed();
+}
+
+void NavBarElement::setImageIndex(int index)
+{
+    m_imageIndex = index;
+    emit changed();
+}
+
+void NavBarElement::setVisible(bool visible)
+{
+    m_visible = visible;
+    emit changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+NavBarItem::NavBarItem(NavBar *bar, const QString &name) : NavBarElement(bar, name) {}
+
+void NavBarItem::setImageIndex(int index)
+{
+    m_icon = m_bar->imageList() ? m_bar->imageList()->icon(index) : QIcon();
+    NavBarElement::setImageIndex(index);
+}
+
+void NavBarItem::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    emit changed();
+}
+
+void NavBarItem::setAction(QAction *action)
+{
+    if (m_action == action)
+        return;
+    disconnect(m_actionChanged);
+    m_action = action;
+    if (action) {
+        m_actionChanged = connect(action, &QAction::changed, this, &NavBarItem::takeFromAction);
+        takeFromAction();
+    }
+}
+
+void NavBarItem::takeFromAction()
+{
+    if (!m_action)
+        return;
+    m_caption = m_action->text();
+    m_hint = m_action->toolTip();
+    if (!m_action->icon().isNull())
+        m_icon = m_action->icon();
+    m_enabled = m_action->isEnabled();
+    m_visible = m_action->isVisible();
+    emit changed();
+}
+
+void NavBarItem::click()
+{
+    if (!m_enabled)
+        return;
+    if (m_action)
+        m_action->trigger();
+    emit clicked(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+NavBarGroup::NavBarGroup(NavBar *bar, const QString &name) : NavBarElement(bar, name) {}
+
+void NavBarGroup::addLink(NavBarItem *item)
+{
+    m_links.append(item);
+    emit changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+NavBar::NavBar(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toggle = makeButton(this);
+    m_toggle->setObjectName(QStringLiteral("HamburgerButton"));
+    m_toggle->setText(QStringLiteral("\u2630"));
+    m_toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(m_toggle, &QToolButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
+    layout->addWidget(m_toggle);
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    m_groupsLayout = new QVBoxLayout(content);
+    m_groupsLayout->setContentsMargins(0, 0, 0, 0);
+    m_groupsLayout->setSpacing(0);
+    m_groupsLayout->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+    setAutoFillBackground(true);
+    applyWidth();
+}
+
+QToolButton *NavBar::makeButton(QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumHeight(36);
+    button->setIconSize(QSize(24, 24));
+    button->installEventFilter(this);
+    return button;
+}
+
+NavBarGroup *NavBar::addGroup(const QString &name, const QString &caption, int imageIndex)
+{
+    auto *group = new NavBarGroup(this, name);
+    group->setCaption(caption);
+    group->setImageIndex(imageIndex);
+    m_groups.append(group);
+
+    auto *content = m_groupsLayout->parentWidget();
+    GroupView view{group, makeButton(content), new QWidget(content), {}};
+    view.header->setObjectName(name + QStringLiteral("Header"));
+    QFont headerFont = view.header->font();
+    headerFont.setBold(true);
+    view.header->setFont(headerFont);
+    auto *linksLayout = new QVBoxLayout(view.links);
+    linksLayout->setContentsMargins(0, 0, 0, 0);
+    linksLayout->setSpacing(0);
+    connect(view.header, &QToolButton::clicked, this, [this, group] { setActiveGroup(group); });
+    const int position = m_groupsLayout->count() - 1; // before the stretch
+    m_groupsLayout->insertWidget(position, view.header);
+    m_groupsLayout->insertWidget(position + 1, view.links);
+    m_views.append(view);
+
+    connect(group, &NavBarGroup::changed, this, [this, group] {
+        // A new link gets its button here, in link order.
+        for (GroupView &v : m_views) {
+            if (v.group != group)
+                continue;
+            while (v.buttons.size() < group->links().size()) {
+                NavBarItem *item = group->links().at(v.buttons.size());
+                QToolButton *button = makeButton(v.links);
+                button->setObjectName(group->objectName() + QLatin1Char('_') + item->objectName());
+                button->setProperty("navBarItem", QVariant::fromValue<QObject *>(item));
+                connect(button, &QToolButton::clicked, item, &NavBarItem::click);
+                v.links->layout()->addWidget(button);
+                v.buttons.append({item, button});
+            }
+        }
+        refresh();
+    });
+    if (!m_activeGroup && group->isVisible())
+        m_activeGroup = group;
+    refresh();
+    return group;
+}
+
+NavBarItem *NavBar::addItem(const QString &name, const QString &caption, int imageIndex)
+{
+    auto *item = new NavBarItem(this, name);
+    item->setCaption(caption);
+    item->setImageIndex(imageIndex);
+    m_items.append(item);
+    connect(item, &NavBarItem::changed, this, &NavBar::refresh);
+    return item;
+}
+
+NavBarItem *NavBar::findItem(const QString &name) const
+{
+    for (NavBarItem *item : m_items) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+void NavBar::setActiveGroup(NavBarGroup *group)
+{
+    m_activeGroup = group;
+    refresh();
+}
+
+void NavBar::setCollapsed(bool collapsed)
+{
+    if (m_collapsed == collapsed)
+        return;
+    m_collapsed = collapsed;
+    applyWidth();
+    refresh();
+    emit collapsedChanged(collapsed);
+}
+
+void NavBar::setCollapsedWidth(int width)
+{
+    m_collapsedWidth = width;
+    applyWidth();
+}
+
+void NavBar::setExpandedWidth(int width)
+{
+    m_expandedWidth = qMax(m_collapsedWidth, width);
+    applyWidth();
+}
+
+void NavBar::applyWidth()
+{
+    setFixedWidth(m_collapsed ? m_collapsedWidth : m_expandedWidth);
+}
+
+void NavBar::setItemFont(const QFont &font)
+{
+    m_itemFont = font;
+    m_hasItemFont = true;
+    refresh();
+}
+
+void NavBar::refresh()
+{
+    const Qt::ToolButtonStyle style = m_collapsed ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+    for (GroupView &view : m_views) {
+        NavBarGroup *group = view.group;
+        view.header->setVisible(group->isVisible());
+        view.header->setText(group->caption());
+        view.header->setIcon(m_images ? m_images->icon(group->imageIndex()) : QIcon());
+        view.header->setToolButtonStyle(style);
+        view.links->setVisible(group->isVisible() && group == m_activeGroup);
+        for (const auto &[item, button] : view.buttons) {
+            button->setText(item->caption());
+            button->setIcon(item->icon());
+            button->setEnabled(item->isEnabled());
+            button->setVisible(item->isVisible());
+            button->setToolButtonStyle(style);
+            if (m_hasItemFont)
+                button->setFont(m_itemFont);
+        }
+    }
+}
+
+bool NavBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *button = qobject_cast<QToolButton *>(watched);
+        auto *item = button ? qobject_cast<NavBarItem *>(button->property("navBarItem").value<QObject *>()) : nullptr;
+        QString hint;
+        if (item) {
+            hint = item->hint();
+            if (onGetLinkHint)
+                onGetLinkHint(item, hint);
+        } else if (button) {
+            hint = button->text();
+        }
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), hint, button);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace Ui

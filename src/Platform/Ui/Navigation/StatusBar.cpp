@@ -1,0 +1,156 @@
+#include "Platform/Ui/Navigation/StatusBar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+namespace Ui {
+
+namespace {
+
+// A panel of a set width may shrink to half of it, never grow past it.
+void limitPanelWidth(QWidget *panel, int width)
+{
+    panel->setMinimumWidth(qMax(1, width / 2));
+    panel->setMaximumWidth(width);
+    panel->setSizePolicy(QSizePolicy::Preferred, panel->sizePolicy().verticalPolicy());
+}
+
+// The box of a container panel, which asks for its set width as a text panel does.
+class PanelBox : public QWidget {
+public:
+    PanelBox(int width, QWidget *parent) : QWidget(parent), m_width(width) { limitPanelWidth(this, width); }
+    QSize sizeHint() const override { return {m_width, QWidget::sizeHint().height()}; }
+
+private:
+    int m_width;
+};
+
+} // namespace
+
+StatusTextPanel::StatusTextPanel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setMinimumWidth(1);
+}
+
+void StatusTextPanel::setPanelText(const QString &text)
+{
+    m_text = text;
+    setToolTip(text);
+    updateShownText();
+}
+
+void StatusTextPanel::setEllipsis(Ellipsis ellipsis)
+{
+    m_ellipsis = ellipsis;
+    updateShownText();
+}
+
+void StatusTextPanel::setPanelWidth(int width)
+{
+    m_panelWidth = width;
+    limitPanelWidth(this, width);
+    updateGeometry();
+}
+
+QSize StatusTextPanel::sizeHint() const
+{
+    QSize hint = QLabel::sizeHint();
+    if (m_panelWidth > 0)
+        hint.setWidth(m_panelWidth);
+    return hint;
+}
+
+void StatusTextPanel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    updateShownText();
+}
+
+void StatusTextPanel::updateShownText()
+{
+    const int room = qMax(0, contentsRect().width() - 4);
+    // A path keeps its start and its file name; other texts keep their start.
+    const Qt::TextElideMode mode = m_ellipsis == Ellipsis::Path   ? Qt::ElideMiddle
+                                   : m_ellipsis == Ellipsis::None ? Qt::ElideNone
+                                                                  : Qt::ElideRight;
+    setText(mode == Qt::ElideNone || room == 0 ? m_text : fontMetrics().elidedText(m_text, mode, room));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+KeyboardStatePanel::KeyboardStatePanel(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(6);
+    m_caps = new QLabel(QStringLiteral("CAPS"));
+    m_num = new QLabel(QStringLiteral("NUM"));
+    m_scroll = new QLabel(QStringLiteral("SCRL"));
+    m_insert = new QLabel;
+    for (QLabel *label : {m_caps, m_num, m_scroll, m_insert})
+        layout->addWidget(label);
+    // The lock states are not reported by every platform; they stay dimmed.
+    for (QLabel *label : {m_caps, m_num, m_scroll})
+        label->setEnabled(false);
+    qApp->installEventFilter(this);
+    updateTexts();
+}
+
+bool KeyboardStatePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier && window()->isActiveWindow()) {
+            m_overwrite = !m_overwrite;
+            updateTexts();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KeyboardStatePanel::updateTexts()
+{
+    m_insert->setText(m_overwrite ? QStringLiteral("OVR") : QStringLiteral("INS"));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(true);
+}
+
+KeyboardStatePanel *StatusBar::addKeyboardPanel()
+{
+    auto *panel = new KeyboardStatePanel(this);
+    addPermanentWidget(panel);
+    m_panels.append(panel);
+    return panel;
+}
+
+StatusTextPanel *StatusBar::addTextPanel(int width, Qt::Alignment alignment, StatusTextPanel::Ellipsis ellipsis)
+{
+    auto *panel = new StatusTextPanel(this);
+    panel->setAlignment(alignment);
+    panel->setEllipsis(ellipsis);
+    if (width > 0)
+        panel->setPanelWidth(width);
+    addPermanentWidget(panel, width > 0 ? 0 : 1);
+    m_panels.append(panel);
+    return panel;
+}
+
+QWidget *StatusBar::addContainerPanel(int width, QWidget *control)
+{
+    auto *container = new PanelBox(width, this);
+    auto *layout = new QHBoxLayout(container);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(control);
+    addPermanentWidget(container);
+    m_panels.append(container);
+    return container;
+}
+
+} // namespace Ui

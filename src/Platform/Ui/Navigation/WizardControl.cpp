@@ -1,0 +1,212 @@
+#include "Platform/Ui/Navigation/WizardControl.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace Ui {
+
+WizardControl::WizardControl(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("WizardTitle"));
+    QFont font = m_title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    font.setBold(true);
+    m_title->setFont(font);
+    layout->addWidget(m_title);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    layout->addWidget(line);
+    m_headerLine = line;
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages, 1);
+    auto *bottom = new QFrame(this);
+    bottom->setFrameShape(QFrame::HLine);
+    layout->addWidget(bottom);
+    auto *row = new QHBoxLayout;
+    m_customRow = new QHBoxLayout;
+    row->addLayout(m_customRow);
+    m_infoPanel = new QLabel(this);
+    m_infoPanel->setObjectName(QStringLiteral("WizardInfoPanel"));
+    m_infoPanel->setVisible(false);
+    row->addWidget(m_infoPanel);
+    row->addStretch(1);
+    const struct {
+        Button kind;
+        const char *caption;
+    } buttons[] = {{Button::Back, "< &Back"}, {Button::Next, "&Next >"}, {Button::Finish, "&Finish"}, {Button::Help, "&Help"}, {Button::Cancel, "Cancel"}};
+    for (const auto &b : buttons) {
+        auto *push = new QPushButton(tr(b.caption), this);
+        const Button kind = b.kind;
+        connect(push, &QPushButton::clicked, this, [this, kind] { clicked(kind); });
+        row->addWidget(push);
+        m_buttons << push;
+    }
+    layout->addLayout(row);
+    updateButtons();
+}
+
+int WizardControl::addPage(QWidget *page, const QString &title)
+{
+    m_titles << title;
+    m_visible << true;
+    const int index = m_pages->addWidget(page);
+    if (index == 0)
+        m_title->setText(title);
+    updateButtons();
+    return index;
+}
+
+void WizardControl::setPageTitle(int index, const QString &title)
+{
+    if (index < 0 || index >= m_titles.size())
+        return;
+    m_titles[index] = title;
+    if (index == activePageIndex())
+        m_title->setText(title);
+}
+
+int WizardControl::pageCount() const
+{
+    return m_pages->count();
+}
+
+QWidget *WizardControl::page(int index) const
+{
+    return m_pages->widget(index);
+}
+
+int WizardControl::activePageIndex() const
+{
+    return m_pages->currentIndex();
+}
+
+void WizardControl::setActivePageIndex(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    const bool forward = index >= activePageIndex();
+    emit pageChanging(index);
+    m_pages->setCurrentIndex(index);
+    animate(m_pages->widget(index), forward);
+    m_title->setText(m_titles.value(index));
+    updateButtons();
+    emit pageChanged(index);
+}
+
+QPushButton *WizardControl::button(Button kind) const
+{
+    return m_buttons.at(int(kind));
+}
+
+QPushButton *WizardControl::addCustomButton(const QString &caption)
+{
+    auto *push = new QPushButton(caption, this);
+    if (m_buttonWidth > 0)
+        push->setFixedSize(m_buttonWidth, m_buttonHeight);
+    m_customRow->addWidget(push);
+    m_custom << push;
+    return push;
+}
+
+void WizardControl::clicked(Button kind)
+{
+    bool handled = false;
+    emit buttonClick(kind, handled);
+    if (handled)
+        return;
+    if (kind == Button::Back)
+        setActivePageIndex(previousPageIndex());
+    else if (kind == Button::Next)
+        setActivePageIndex(nextPageIndex());
+}
+
+void WizardControl::setPageVisible(int index, bool visible)
+{
+    if (index < 0 || index >= m_visible.size())
+        return;
+    m_visible[index] = visible;
+    updateButtons();
+}
+
+int WizardControl::previousPageIndex() const
+{
+    for (int i = activePageIndex() - 1; i >= 0; --i)
+        if (m_visible.at(i))
+            return i;
+    return -1;
+}
+
+int WizardControl::nextPageIndex() const
+{
+    for (int i = activePageIndex() + 1; i < pageCount(); ++i)
+        if (m_visible.at(i))
+            return i;
+    return -1;
+}
+
+void WizardControl::setInfoPanelCaption(const QString &caption)
+{
+    m_infoPanel->setText(caption);
+    m_infoPanel->setVisible(!caption.isEmpty());
+}
+
+void WizardControl::setHeaderVisible(bool visible)
+{
+    m_title->setVisible(visible);
+    m_headerLine->setVisible(visible);
+}
+
+void WizardControl::setButtonSize(int width, int height)
+{
+    m_buttonWidth = width;
+    m_buttonHeight = height;
+    QList<QPushButton *> all = m_buttons;
+    all << m_custom;
+    for (QPushButton *push : all)
+        push->setFixedSize(width, height);
+}
+
+// The page is already current when the animation starts, so whatever reads the active page
+// (a test, a probe, the owner's handlers) sees the new one at once.
+void WizardControl::animate(QWidget *page, bool forward)
+{
+    if (!page || m_transition == Transition::None || !isVisible())
+        return;
+    if (m_transition == Transition::Fade) {
+        auto *effect = new QGraphicsOpacityEffect(page);
+        page->setGraphicsEffect(effect);
+        auto *fade = new QPropertyAnimation(effect, "opacity", page);
+        fade->setDuration(200);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        connect(fade, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        return;
+    }
+    auto *slide = new QPropertyAnimation(page, "pos", page);
+    slide->setDuration(200);
+    slide->setStartValue(QPoint(forward ? page->width() : -page->width(), 0));
+    slide->setEndValue(QPoint(0, 0));
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// Back shows from the second page on, Next until the last, Finish on the last; whether each is
+// enabled is the owner's to say.
+void WizardControl::updateButtons()
+{
+    const bool hasPrevious = previousPageIndex() >= 0;
+    const bool hasNext = nextPageIndex() >= 0;
+    button(Button::Back)->setVisible(hasPrevious);
+    button(Button::Next)->setVisible(hasNext);
+    button(Button::Finish)->setVisible(!hasNext && pageCount() > 0);
+}
+
+} // namespace Ui
