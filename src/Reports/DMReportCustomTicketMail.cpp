@@ -3,8 +3,8 @@
 
 #include "Helper/MenuImages.h"
 #include "Helper/VersionHelpers.h"
-#include "Platform/Report/MailExportFilter.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Export/MailExportFilter.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/TicketPrinterDefaults.h"

@@ -5,8 +5,8 @@
 #include <QLocale>
 
 #include "Helper/VersionHelpers.h"
-#include "Platform/Report/PdfExportFilter.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/VdError.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"

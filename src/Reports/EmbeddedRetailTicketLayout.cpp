@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "Platform/Report/Expression.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Layout/Expression.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 
 namespace {
 

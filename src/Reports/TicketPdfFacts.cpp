@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "Helper/VersionHelpers.h"
-#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/ComputerInfo.h"
 
 void NameTicketPdf(Report::PdfExportFilter &pdfExport, const QString &fileName)

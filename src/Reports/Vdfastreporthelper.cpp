@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "Platform/Data/Dataset.h"
-#include "Platform/Report/ReportEngine.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportEngine.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 

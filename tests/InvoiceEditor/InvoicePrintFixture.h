@@ -10,7 +10,7 @@
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "InvoiceEditorFixture.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"

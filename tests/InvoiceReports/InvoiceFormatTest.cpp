@@ -4,7 +4,7 @@
 
 #include "support/DesignerCloser.h"
 #include "InvoiceReportFixture.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "InvoiceReportFixture.h"
-#include "Platform/Report/ReportDataset.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportDataset.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/VdError.h"
 #include "Reports/Vdfastreporthelper.h"
 

@@ -4,8 +4,8 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Params.h"
-#include "Platform/Report/ReportDataset.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportDataset.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/VdError.h"
 #include "RetailInvoiceReportFixture.h"
 #include "support/DesignerCloser.h"

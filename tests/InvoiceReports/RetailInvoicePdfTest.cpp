@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 
 #include "Helper/VersionHelpers.h"
-#include "Platform/Report/PdfExportFilter.h"
-#include "Platform/Report/PreviewControl.h"
-#include "Platform/Report/ReportEngine.h"
-#include "Platform/Report/ReportPreview.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Preview/PreviewControl.h"
+#include "Platform/Report/Engine/ReportEngine.h"
+#include "Platform/Report/Preview/ReportPreview.h"
 #include "Platform/Sys/VdError.h"
 #include "InvoiceReportTools.h"
 #include "RetailInvoiceReportFixture.h"

@@ -1,8 +1,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
-#include "Platform/Report/Expression.h"
-#include "Platform/Report/ValueFormat.h"
+#include "Platform/Report/Layout/Expression.h"
+#include "Platform/Report/Layout/ValueFormat.h"
 
 using namespace Report;
 

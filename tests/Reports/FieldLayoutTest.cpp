@@ -9,8 +9,8 @@
 
 #include "LayoutXml.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Report/LayoutReader.h"
-#include "Platform/Report/ReportPreview.h"
+#include "Platform/Report/Layout/LayoutReader.h"
+#include "Platform/Report/Preview/ReportPreview.h"
 #include "ReportFixture.h"
 
 using namespace Report;

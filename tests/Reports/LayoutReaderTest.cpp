@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutXml.h"
-#include "Platform/Report/LayoutReader.h"
+#include "Platform/Report/Layout/LayoutReader.h"
 
 using namespace Report;
 

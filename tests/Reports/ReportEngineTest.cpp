@@ -4,9 +4,9 @@
 
 #include "LayoutXml.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Report/PagePainter.h"
-#include "Platform/Report/PdfExportFilter.h"
-#include "Platform/Report/PreviewControl.h"
+#include "Platform/Report/Engine/PagePainter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Preview/PreviewControl.h"
 #include "ReportFixture.h"
 #include "support/Dialogs.h"
 #include "support/FileDialogAnswer.h"

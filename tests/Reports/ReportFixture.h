@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "JsonDatasets.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 
 inline QString FixturePath(const QString &name)
 {

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "LayoutXml.h"
-#include "Platform/Report/PagePainter.h"
+#include "Platform/Report/Engine/PagePainter.h"
 #include "ReportFixture.h"
 
 using namespace Report;

@@ -4,7 +4,7 @@
 #include "../Media/ComposeAnswer.h"
 #include "AgriEditorFixture.h"
 #include "Database/DMDatabase.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Reports/Screens/FormSelectPrinters.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
-#include "Platform/Report/ReportEngine.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportEngine.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Printers/CupsScheduler.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicketAgri.h"

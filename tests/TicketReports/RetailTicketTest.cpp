@@ -2,9 +2,9 @@
 #include <QTemporaryDir>
 
 #include "Platform/Data/Query.h"
-#include "Platform/Report/Layout.h"
-#include "Platform/Report/PdfExportFilter.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Layout/Layout.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicketRetail.h"

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "Helper/VersionHelpers.h"
-#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/VdError.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Settings/Folders/DMFolderUtils.h"

@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Platform/Data/MemTable.h"
-#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/DMReportCustomTicket.h"

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "Platform/Data/Query.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicket.h"

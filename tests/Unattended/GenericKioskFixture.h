@@ -18,7 +18,7 @@
 #include "EndToEnd/SiteSetup.h"
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/GridRecordCards.h"
 #include "Platform/Ui/Controls/ImageSlider.h"

@@ -11,7 +11,7 @@
 #include "Media/SmtpSink.h"
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Printers/CupsScheduler.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMReportCustomTicket.h"

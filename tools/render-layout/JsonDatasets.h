@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/Data/MemTable.h"
-#include "Platform/Report/ReportDataset.h"
+#include "Platform/Report/Engine/ReportDataset.h"
 
 // Datasets made from a JSON object of dataset names to arrays of rows: {"Ticket": [{...}]}.
 // Field types follow all the values of a column that are not null: whole numbers, numbers (a

@@ -8,8 +8,8 @@
 #include <QTextStream>
 
 #include "JsonDatasets.h"
-#include "Platform/Report/LayoutReader.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Layout/LayoutReader.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 
 int main(int argc, char *argv[])
 {

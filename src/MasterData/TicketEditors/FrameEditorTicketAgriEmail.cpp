@@ -10,7 +10,7 @@
 #include "Media/DMSendMail.h"
 #include "Media/MailCompose.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"

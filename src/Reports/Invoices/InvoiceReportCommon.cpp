@@ -8,10 +8,10 @@
 #include "Platform/Data/LocalSql.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/MailExportFilter.h"
-#include "Platform/Report/PdfExportFilter.h"
-#include "Platform/Report/ReportDataset.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Export/MailExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Engine/ReportDataset.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/VdError.h"
 
 namespace InvoiceReport {

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "Platform/Report/Layout.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Layout/Layout.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 
 namespace {
 

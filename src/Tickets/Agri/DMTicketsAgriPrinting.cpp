@@ -7,7 +7,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketAgri.h"

@@ -27,7 +27,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"

@@ -31,7 +31,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Tickets/AgriScreen/AgriCompanionRows.h"

@@ -19,7 +19,7 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

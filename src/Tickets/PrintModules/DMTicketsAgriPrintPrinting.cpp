@@ -4,7 +4,7 @@
 
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/PdfExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/VdError.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/TicketPrinterSettings.h"

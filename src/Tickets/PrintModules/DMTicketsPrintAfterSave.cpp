@@ -11,7 +11,7 @@
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Helper/SystemHelpers.h"
 #include "Reports/DMReportCustomTicket.h"

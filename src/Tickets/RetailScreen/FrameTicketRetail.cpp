@@ -38,7 +38,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"

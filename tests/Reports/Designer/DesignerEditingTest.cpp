@@ -23,7 +23,7 @@
 #include "Platform/Report/Designer/DesignerDocument.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Report/Designer/PropertyPanel.h"
-#include "Platform/Report/LayoutReader.h"
+#include "Platform/Report/Layout/LayoutReader.h"
 
 using namespace Report;
 

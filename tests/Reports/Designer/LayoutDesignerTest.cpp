@@ -15,7 +15,7 @@
 #include "Platform/Report/Designer/DesignerCanvas.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
-#include "Platform/Report/LayoutReader.h"
+#include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 using namespace Report;

@@ -12,8 +12,8 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/MasterDataSchema.h"
-#include "Platform/Report/PreviewControl.h"
-#include "Platform/Report/ReportPreview.h"
+#include "Platform/Report/Preview/PreviewControl.h"
+#include "Platform/Report/Preview/ReportPreview.h"
 #include "Reports/Quotes/DMReportCustomQuote.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

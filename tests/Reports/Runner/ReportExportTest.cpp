@@ -9,7 +9,7 @@
 #include "../../Media/SmtpSink.h"
 #include "Helper/VersionHelpers.h"
 #include "Media/DMEmailSettings.h"
-#include "Platform/Report/MailExportFilter.h"
+#include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "RunnerFixture.h"
 #include "Settings/Folders/DMFolderUtils.h"

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Reports/DMFastReportTicket.h"
 #include "TicketReports/TicketReportFixture.h"
 #include "support/FileDialogAnswer.h"

@@ -1,6 +1,6 @@
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/ReportDataset.h"
+#include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "RunnerFixture.h"
 #include "support/HostileReports.h"

@@ -8,8 +8,8 @@
 
 #include "AgriFixture.h"
 #include "Database/DMDatabase.h"
-#include "Platform/Report/PdfExportFilter.h"
-#include "Platform/Report/ReportPreview.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Preview/ReportPreview.h"
 #include "Printers/FakePrinters.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/DMPrinter.h"

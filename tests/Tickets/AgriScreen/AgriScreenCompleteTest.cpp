@@ -20,7 +20,7 @@
 #include "Media/DMRZVFolderMonitor.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Field.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Reports/DMPrinter.h"
 #include "Settings/Store/AppSettings.h"

@@ -26,7 +26,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Printers/CupsScheduler.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/DMPrinter.h"

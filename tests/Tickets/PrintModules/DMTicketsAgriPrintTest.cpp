@@ -7,9 +7,9 @@
 
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
-#include "Platform/Report/PdfExportFilter.h"
-#include "Platform/Report/ReportEngine.h"
-#include "Platform/Report/ReportPreview.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Engine/ReportEngine.h"
+#include "Platform/Report/Preview/ReportPreview.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/DMReportCustomTicketAgri.h"

@@ -20,7 +20,7 @@
 #include "Media/DMEmailSettings.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/SmtpSinkMail.h"
-#include "Platform/Report/ReportPrinters.h"
+#include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Printers/CupsScheduler.h"
 #include "Reports/DMTicketPrinter.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "Platform/Report/LayoutReader.h"
+#include "Platform/Report/Layout/LayoutReader.h"
 
 namespace Report {
 

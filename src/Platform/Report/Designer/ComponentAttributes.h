@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QString>
 
-#include "Platform/Report/Layout.h"
+#include "Platform/Report/Layout/Layout.h"
 
 namespace Report {
 

@@ -4,7 +4,7 @@
 #include <QMimeData>
 
 #include "Platform/Report/Designer/DesignerCanvas.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 
 namespace Report {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/Report/Layout.h"
+#include "Platform/Report/Layout/Layout.h"
 
 namespace Report {
 

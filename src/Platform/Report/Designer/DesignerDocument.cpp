@@ -6,7 +6,7 @@
 #include <QUndoCommand>
 #include <algorithm>
 
-#include "Platform/Report/LayoutReader.h"
+#include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Sys/FileWriter.h"
 
 namespace Report {

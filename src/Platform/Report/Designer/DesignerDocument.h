@@ -11,7 +11,7 @@
 
 #include "Platform/Report/Designer/ComponentAttributes.h"
 #include "Platform/Report/Designer/LayoutSource.h"
-#include "Platform/Report/Layout.h"
+#include "Platform/Report/Layout/Layout.h"
 
 namespace Report {
 

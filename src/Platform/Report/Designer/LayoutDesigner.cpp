@@ -23,7 +23,7 @@
 #include "Platform/Report/Designer/DataTree.h"
 #include "Platform/Report/Designer/DesignerCanvas.h"
 #include "Platform/Report/Designer/PropertyPanel.h"
-#include "Platform/Report/ReportEngine.h"
+#include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "Platform/Report/Layout.h"
+#include "Platform/Report/Layout/Layout.h"
 
 class QFormLayout;
 class QLabel;
