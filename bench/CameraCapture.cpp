@@ -20,7 +20,7 @@
 #include "Media/DMRVMedia.h"
 #include "Media/Screens/FrameIPCamera.h"
 #include "Media/Screens/VdRVCameraView.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"
 #include "Platform/Video/GstStreamSource.h"

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace {
 

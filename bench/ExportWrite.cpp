@@ -14,7 +14,7 @@
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 
 namespace {
 

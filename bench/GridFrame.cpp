@@ -15,8 +15,8 @@
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"

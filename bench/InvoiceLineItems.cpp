@@ -13,9 +13,9 @@
 
 #include "Accounting/DMInvoicing.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "BenchMain.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataSchema.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"

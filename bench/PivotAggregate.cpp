@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Pivot/PivotModel.h"
 #include "PrivateHome.h"
 

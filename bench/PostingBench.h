@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "Accounting/TicketPosting.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 
 namespace PostingBench {
 

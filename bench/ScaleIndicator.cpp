@@ -23,7 +23,7 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Devices/ScaleStringParser.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ports/PacketFramer.h"
 #include "Platform/Ports/Port.h"
 #include "Settings/Folders/DMFolderUtils.h"

@@ -19,10 +19,10 @@
 #include "Accounting/DMFlexCelDoc.h"
 #include "Accounting/DMImportExport.h"
 #include "BenchMain.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace {
 

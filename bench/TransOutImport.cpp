@@ -18,8 +18,8 @@
 #include "BenchMain.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Media/DMRZVFolderMonitor.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
 

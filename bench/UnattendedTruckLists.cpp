@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "BenchMain.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
 #include "Unattended/DMUnattendedQOV.h"

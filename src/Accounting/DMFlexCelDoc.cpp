@@ -5,8 +5,8 @@
 #include <QLocale>
 
 #include "Database/EngineFacts.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {

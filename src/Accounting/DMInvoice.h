@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/SqlDialect.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 
 namespace Data {
 class DataSource;

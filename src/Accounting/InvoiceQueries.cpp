@@ -3,8 +3,8 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace InvoiceQueries {
 

@@ -5,9 +5,9 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 
 namespace {

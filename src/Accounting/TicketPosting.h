@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/Data/SqlDialect.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Sys/VdError.h"
 
 namespace Data {

@@ -7,7 +7,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSkinController.h"
 #include "MasterData/Modules/MasterDataSchema.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Core/Component.h"
 
 bool TMainFormDMDatabase::ModuleExists() const

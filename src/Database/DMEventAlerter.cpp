@@ -1,8 +1,8 @@
 #include "Database/DMEventAlerter.h"
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/EventAlerter.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/EventAlerter.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/WindowMessages.h"
 
 namespace {

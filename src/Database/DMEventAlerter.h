@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 
 namespace Data {
 class EventAlerter;

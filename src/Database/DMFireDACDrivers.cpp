@@ -1,6 +1,6 @@
 #include "Database/DMFireDACDrivers.h"
 
-#include "Platform/Data/SqliteBackup.h"
+#include "Platform/Data/Sql/SqliteBackup.h"
 #include "Platform/Sys/OdbcDataSources.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 

@@ -5,9 +5,9 @@
 #include <QRegularExpression>
 
 #include "Database/MaintenanceScript.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/SqlScript.h"
-#include "Platform/Data/SqliteBackup.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/SqlScript.h"
+#include "Platform/Data/Sql/SqliteBackup.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/FDConnectionSettings.h"
 

@@ -8,7 +8,7 @@
 
 #include "Helper/SystemHelpers.h"
 #include "Helper/VersionHelpers.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/AppSettings.h"

@@ -4,8 +4,8 @@
 #include <QUuid>
 
 #include "Database/Schema/SchemaCatalog.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/ConnectionParams.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/ConnectionParams.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Devices/ReaderCore.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Ports/UdpServer.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "Devices/DeviceMessages.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ports/Port.h"
 
 class TDMPortSettings;

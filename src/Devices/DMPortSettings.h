@@ -4,10 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 
 class QFileSystemWatcher;
 

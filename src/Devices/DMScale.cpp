@@ -13,7 +13,7 @@
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
 #include "Devices/ScaleFields.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/RequestServer.h"

@@ -11,7 +11,7 @@
 #include "Devices/DMScaleMessages.h"
 #include "Devices/ManualWeight.h"
 #include "Devices/ScaleStringParser.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 
 class TDMScaleSettings;
 class QWidget;

@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 
 // The scales of this computer, kept in "scale-settings.sqlite": the scale list with the rows of
 // the current scale in ten further tables, the status markers and commands of the current scale

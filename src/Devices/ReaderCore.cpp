@@ -8,7 +8,7 @@
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ScaleFields.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/UdpServer.h"
 #include "Platform/Sys/ComputerInfo.h"

@@ -2,8 +2,8 @@
 
 #include <QColor>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/Port.h"
 
 // Small reads of the scale settings rows that the scale module's handlers share.

@@ -8,9 +8,9 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridColumnRules.h"
 #include "Grids/QGridHelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/RecordGridRows.h"
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
 using namespace InspectorRows;

@@ -3,7 +3,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 

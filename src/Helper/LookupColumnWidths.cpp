@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 

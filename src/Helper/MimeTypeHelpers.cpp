@@ -8,7 +8,7 @@
 
 #include <QCursor>
 
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 
 namespace {

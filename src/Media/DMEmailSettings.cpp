@@ -6,8 +6,8 @@
 #include <QTcpSocket>
 
 #include "Database/Helpers/Fdhelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/SecretProtection.h"
 #include "Platform/Ui/Core/ActionList.h"

@@ -7,8 +7,8 @@
 #include "Database/Log/DMLog.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Media/DMRZVFolderMonitor.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 

@@ -4,10 +4,10 @@
 
 #include "Database/Helpers/Fdhelpers.h"
 #include "Devices/SettingsStoreCore.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Video/VideoDevices.h"
 

@@ -2,8 +2,8 @@
 
 #include <QImageWriter>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
-#include "Platform/Data/SqlPreprocessor.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqlPreprocessor.h"
 
 const QString TVdMonitoredItem::ScriptFolderName = QStringLiteral("DMFolderMonitor");
 

@@ -10,7 +10,7 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/MenuImages.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Report/Layout/Layout.h"
 #include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Report/Preview/PreviewControl.h"

@@ -2,9 +2,9 @@
 
 #include "Helper/PrintUtils.h"
 #include "Helper/SystemHelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/TicketPrinterDefaults.h"
 

@@ -6,8 +6,8 @@
 
 #include "Helper/MenuImages.h"
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Layout/Layout.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/VdError.h"

@@ -4,11 +4,11 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/FieldType.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/FieldType.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/TicketReportDatasets.h"
 

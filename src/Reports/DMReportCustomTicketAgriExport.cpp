@@ -4,7 +4,7 @@
 
 #include "Helper/VersionHelpers.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"

@@ -1,7 +1,7 @@
 #include "Reports/TicketPrinterDefaults.h"
 
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Reports/DMPrinter.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Sys/VdError.h"

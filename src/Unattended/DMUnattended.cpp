@@ -2,9 +2,9 @@
 
 #include <QScopedValueRollback>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/UnattendedMessages.h"
 

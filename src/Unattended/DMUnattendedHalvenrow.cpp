@@ -1,7 +1,7 @@
 #include "Unattended/DMUnattendedHalvenrow.h"
 
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Unattended/TicketCsvExport.h"
 

@@ -4,9 +4,9 @@
 #include <QDateTime>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/Settings/WeighOutSettings.h"

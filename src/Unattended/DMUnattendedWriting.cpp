@@ -4,10 +4,10 @@
 #include <QUuid>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -24,7 +24,7 @@
 #include "Accounting/Screens/FrameChartLoadSummary.h"
 #include "Accounting/Screens/FrameLayoutChart.h"
 #include "Accounting/Screens/ReportFolderTree.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Print/GridPrintLink.h"

@@ -25,7 +25,7 @@
 #include <memory>
 
 #include "Accounting/Screens/FrameLayoutChart.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"

@@ -11,7 +11,7 @@
 
 #include "Accounting/Screens/FrameGridLoadSummary.h"
 #include "ImportExportAnswerer.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/DateNavigator.h"
 #include "Shell/TileScreens.h"

@@ -9,7 +9,7 @@
 #include "GridLoadSummaryFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/FrameEditor.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

@@ -13,9 +13,9 @@
 #include "Accounting/Screens/FrameLayoutFormatSettings.h"
 #include "Accounting/Screens/FrameLayoutImportExport.h"
 #include "MasterData/Modules/MasterDataFixture.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 
 // A connected database of the engine with a small table to import into, bound to a module as

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "Accounting/Screens/FramePivotGrid.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Platform/Ui/Pivot/PivotModel.h"

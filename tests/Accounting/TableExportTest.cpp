@@ -8,8 +8,8 @@
 
 #include "Accounting/XlsxWorkbook.h"
 #include "ImportExportFixture.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 
 namespace {
 

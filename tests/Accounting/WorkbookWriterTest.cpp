@@ -5,8 +5,8 @@
 
 #include "Accounting/DMFlexCelDoc.h"
 #include "Accounting/XlsxWorkbook.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "support/Dialogs.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "Helper/MimeTypeHelpers.h"
 #include "Helper/PictureHelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include <QApplication>
 #include <QMenu>

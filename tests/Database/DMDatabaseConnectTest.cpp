@@ -4,7 +4,7 @@
 
 #include "Database/DMDbMessages.h"
 #include "Database/Log/DMLog.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "DatabaseFixture.h"
 #include "support/UnreachableServer.h"

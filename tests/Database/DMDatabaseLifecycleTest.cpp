@@ -6,7 +6,7 @@
 #include "Database/DMDbMessages.h"
 #include "Database/DMEventAlerter.h"
 #include "DatabaseFixture.h"
-#include "Platform/Data/ConnectionParams.h"
+#include "Platform/Data/Sql/ConnectionParams.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/DMAppSettings.h"
 

@@ -6,7 +6,7 @@
 
 #include "Database/Login/FrameLayoutDBLogin.h"
 #include "DatabaseFixture.h"
-#include "Platform/Data/ConnectionParams.h"
+#include "Platform/Data/Sql/ConnectionParams.h"
 #include "Platform/Sys/SecretProtection.h"
 
 namespace {

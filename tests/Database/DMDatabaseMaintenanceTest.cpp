@@ -6,7 +6,7 @@
 #include "Database/DatabaseMaintenance.h"
 #include "Database/MaintenanceScript.h"
 #include "DatabaseFixture.h"
-#include "Platform/Data/SqlScript.h"
+#include "Platform/Data/Sql/SqlScript.h"
 
 namespace {
 

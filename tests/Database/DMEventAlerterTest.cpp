@@ -6,7 +6,7 @@
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "DatabaseFixture.h"
-#include "Platform/Data/EventAlerter.h"
+#include "Platform/Data/Sql/EventAlerter.h"
 #include "support/WaitFor.h"
 
 namespace {

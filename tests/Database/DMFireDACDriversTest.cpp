@@ -1,7 +1,7 @@
 #include <QSqlQuery>
 
 #include "DatabaseFixture.h"
-#include "Platform/Data/SqliteBackup.h"
+#include "Platform/Data/Sql/SqliteBackup.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "Database/Log/DMLog.h"
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Data/DatasetStorage.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DatasetStorage.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

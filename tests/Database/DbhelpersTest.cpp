@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/EngineFixture.h"
 
 using namespace Data;

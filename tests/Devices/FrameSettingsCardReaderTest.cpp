@@ -18,7 +18,7 @@
 #include "Devices/Screens/FrameSettingsCardReader2.h"
 #include "Devices/Screens/FrameSettingsDevice.h"
 #include "Devices/Screens/PortDataLog.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "PortDeviceFixture.h"

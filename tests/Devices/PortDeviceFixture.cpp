@@ -6,7 +6,7 @@
 #include "Devices/DMPort.h"
 #include "Devices/DMPortSettings.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/CommandLine.h"
 #include "support/DataFolder.h"
 

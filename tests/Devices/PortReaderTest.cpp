@@ -8,7 +8,7 @@
 #include "Devices/DMCardReader2Settings.h"
 #include "Devices/DMPort.h"
 #include "Devices/DMPortSettings.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/RequestServer.h"
 #include "Platform/Ports/UdpServer.h"

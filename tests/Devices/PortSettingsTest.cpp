@@ -8,7 +8,7 @@
 #include "Devices/DMCardReader2Settings.h"
 #include "Devices/DMPortSettings.h"
 #include "Devices/Porthelpers.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "PortDeviceFixture.h"
 #include "support/Dialogs.h"

@@ -10,7 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "support/DataFolder.h"
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "ScaleFixture.h"
 #include "support/Dialogs.h"

@@ -17,7 +17,7 @@
 #include "Media/SmtpSinkMail.h"
 #include "OfficeComputer.h"
 #include "SiteSetup.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/DataFolder.h"
 #include "support/SmallTicketLayout.h"

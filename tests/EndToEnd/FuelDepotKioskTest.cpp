@@ -15,7 +15,7 @@
 #include "FirstStart.h"
 #include "IndicatorProcess.h"
 #include "OfficeComputer.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "SiteDatabase.h"
 #include "SiteSetup.h"

@@ -22,7 +22,7 @@
 #include "CupsScheduler.h"
 #include "IndicatorProcess.h"
 #include "SiteSetup.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "SiteTotals.h"
 #include "UiProbeClient.h"

@@ -2,7 +2,7 @@
 
 #include "Accounting/DMInvoicing.h"
 #include "InvoiceReportFixture.h"
-#include "Platform/Data/Params.h"
+#include "Platform/Data/Sql/Params.h"
 
 namespace {
 

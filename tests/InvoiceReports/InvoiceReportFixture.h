@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "Accounting/Invoicing/InvoicingFixture.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Reports/Invoices/DMReportCustomInvoice.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

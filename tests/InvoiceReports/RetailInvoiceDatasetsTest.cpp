@@ -3,7 +3,7 @@
 #include <QUrl>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/Params.h"
+#include "Platform/Data/Sql/Params.h"
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/VdError.h"

@@ -2,8 +2,8 @@
 #include <QFile>
 
 #include "MailFixture.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/IniFile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "MailFixture.h"
 #include "Media/DMSendMail.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/SmtpTransport.h"
 #include "SmtpSink.h"
 

@@ -15,9 +15,9 @@
 
 #include "Database/Log/DMLog.h"
 #include "Media/DMRZVFolderMonitor.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"
 #include "support/WaitFor.h"

@@ -2,8 +2,8 @@
 
 #include "FakePrinters.h"
 #include "Helper/PrintUtils.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Sys/VdError.h"
 #include "Reports/DMPrinter.h"

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Reports/Screens/FormSelectPrinters.h"

@@ -14,11 +14,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
-#include "Platform/Data/DisplayFormat.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/GridColumn.h"

@@ -5,7 +5,7 @@
 #include "Database/DatabaseFixture.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "FakePrinters.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/Data/DMTicketNumber.h"

@@ -1,6 +1,6 @@
 #include <QDate>
 
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/VdError.h"
 #include "TicketPrinterFixture.h"

@@ -1,7 +1,7 @@
 #include <QFile>
 
 #include "LayoutXml.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "ReportFixture.h"
 #include "Reports/EmbeddedRetailTicketLayout.h"
 #include "Reports/Vdfastreporthelper.h"

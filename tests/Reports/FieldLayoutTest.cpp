@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 #include "LayoutXml.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Layout/LayoutReader.h"
 #include "Platform/Report/Preview/ReportPreview.h"
 #include "ReportFixture.h"

@@ -3,7 +3,7 @@
 #include <QPrinter>
 
 #include "LayoutXml.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Engine/PagePainter.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Preview/PreviewControl.h"

@@ -2,7 +2,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "support/DataFolder.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"

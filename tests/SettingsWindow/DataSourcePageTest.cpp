@@ -17,7 +17,7 @@
 #include "Database/DatabaseFixture.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "RetailEditorFixture.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

@@ -2,7 +2,7 @@
 
 #include "Grids/InitQGrid.h"
 #include "MasterData/TicketEditors/TicketEditorSelection.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "support/MemTableRows.h"
 

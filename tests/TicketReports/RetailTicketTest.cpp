@@ -1,7 +1,7 @@
 #include <QPdfDocument>
 #include <QTemporaryDir>
 
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Layout/Layout.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"

@@ -15,7 +15,7 @@
 #include "Database/Log/DMLog.h"
 #include "Helper/CustomMessageDialogForm.h"
 #include "Media/DMEmailSettings.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Export/MailExportForm.h"
 #include "Platform/Report/Engine/ReportEngine.h"

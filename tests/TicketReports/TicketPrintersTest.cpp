@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/Core/Component.h"

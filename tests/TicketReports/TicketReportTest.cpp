@@ -3,7 +3,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"

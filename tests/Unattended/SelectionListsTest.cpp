@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QSignalSpy>
 
-#include "Platform/Data/DatasetModel.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
 #include "UnattendedFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Controls/Led.h"
 #include "TerminalFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 
 namespace {
 

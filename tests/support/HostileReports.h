@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "Platform/Data/SqlDialect.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 
 namespace Data {
 class Connection;

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 
 // A small open memory table owned by the owner: the fields (text fields 40 long) and the rows,
 // on its first row.

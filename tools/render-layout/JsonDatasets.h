@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Engine/ReportDataset.h"
 
 // Datasets made from a JSON object of dataset names to arrays of rows: {"Ticket": [{...}]}.

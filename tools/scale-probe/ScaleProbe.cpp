@@ -22,7 +22,7 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Devices/Packethelpers.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"

@@ -10,8 +10,8 @@
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 
 namespace {

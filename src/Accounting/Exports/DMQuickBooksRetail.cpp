@@ -7,9 +7,9 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace {
 

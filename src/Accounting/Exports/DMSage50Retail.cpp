@@ -9,11 +9,11 @@
 #include "Database/EngineFacts.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Pricing/SaleLineTaxes.h"
 
 using namespace Sage50ImpText;

@@ -10,7 +10,7 @@
 
 #include "Accounting/Exports/ExportModule.h"
 #include "Accounting/Exports/InvoiceDateRuns.h"
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Decimal.h"
 #include "Tickets/Pricing/SaleLineTaxes.h"
 
 namespace Data {

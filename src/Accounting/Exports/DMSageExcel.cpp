@@ -11,9 +11,9 @@
 #include "Accounting/XlsxWorkbook.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
-#include "Platform/Data/SqlPreprocessor.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Sys/VdError.h"
 
 namespace {

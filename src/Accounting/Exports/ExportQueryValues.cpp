@@ -1,7 +1,7 @@
 #include "Accounting/Exports/ExportQueryValues.h"
 
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QRegularExpression>
 
 #include "Database/EngineFacts.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Decimal.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Sys/Windows1252.h"
 

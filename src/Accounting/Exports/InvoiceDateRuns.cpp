@@ -2,9 +2,9 @@
 
 #include "Accounting/InvoiceQueries.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 
 #include <QObject>
 

@@ -7,11 +7,11 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/LocalSql.h"
-#include "Platform/Data/Query.h"
-#include "Platform/Data/DisplayFormat.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/LocalSql.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Pricing/VdTaxRate.h"
 
 namespace Sage50ImpText {

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Sys/VdError.h"
 
 class QObject;

@@ -18,9 +18,9 @@
 #include <cmath>
 
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "Platform/Data/SqlDialect.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Shell/FrameLayout.h"
 

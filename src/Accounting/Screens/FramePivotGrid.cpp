@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/FileNames.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"

@@ -1,7 +1,7 @@
 #include "Accounting/Screens/WeightUnitLabels.h"
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Settings/Store/AppSettings.h"
 
 void ShowWeightUnitInLabels(Data::Dataset *dataset, const QStringList &fieldNames)

@@ -8,10 +8,10 @@
 #include <QStringDecoder>
 #include <QWidget>
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/Windows1252.h"
 

@@ -10,10 +10,10 @@
 #include <QUuid>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Query.h"
-#include "Platform/Data/SqlScript.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

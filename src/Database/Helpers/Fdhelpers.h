@@ -34,7 +34,7 @@ bool CreateTableFromSchemaScript(const QSqlDatabase &db, const QString &tableNam
 // script then keeps its name.
 void RunAlterSchemaScript(const QSqlDatabase &db, const QString &tableName);
 
-#include "Platform/Data/FieldType.h"
+#include "Platform/Data/Dataset/FieldType.h"
 
 namespace Data {
 class Connection;

@@ -7,9 +7,9 @@
 #include <QUuid>
 
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/DatasetStorage.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/DatasetStorage.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Sys/FileLock.h"
 #include "Platform/Sys/FileWriter.h"

@@ -9,7 +9,7 @@
 
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/EngineFacts.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Settings/Store/FDConnectionSettings.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 
 QStringList TSchemaDropper::listObjects(const QString &listingScript, const QString &tableName)
 {

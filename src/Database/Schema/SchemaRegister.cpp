@@ -1,8 +1,8 @@
 #include "Database/Schema/SchemaRegister.h"
 #include "Database/Schema/TableFamily.h"
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 
 const QString TSchemaRegister::TableName = QStringLiteral("vndrel30_systab");
 const QString TSchemaRegister::QualifiedTableSql = QStringLiteral("{IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_systab");

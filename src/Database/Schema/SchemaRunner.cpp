@@ -14,10 +14,10 @@
 #include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/TableFamily.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/SqlDialect.h"
-#include "Platform/Data/SqlPreprocessor.h"
-#include "Platform/Data/SqlScript.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/SqlDialect.h"
+#include "Platform/Data/Sql/SqlPreprocessor.h"
+#include "Platform/Data/Sql/SqlScript.h"
 
 struct TSchemaRunner::Kind {
     SchemaObjectType type;

@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 

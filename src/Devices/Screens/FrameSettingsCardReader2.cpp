@@ -11,8 +11,8 @@
 #include "Devices/DMCardReader2.h"
 #include "Devices/DMPortSettings.h"
 #include "Devices/Screens/ListChoiceDelegate.h"
-#include "Platform/Data/DatasetModel.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 

@@ -28,8 +28,8 @@
 #include "Devices/Screens/PortDataLog.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Data/DatasetModel.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 

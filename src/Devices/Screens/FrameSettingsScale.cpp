@@ -32,7 +32,7 @@
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/GaugeHelpers.h"
-#include "Platform/Data/DatasetModel.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"

@@ -6,8 +6,8 @@
 #include "Grids/QGridColumnRules.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Modules/DMTaxRate.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QResizeEvent>
 
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Helper/MenuImages.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Sys/VdError.h"

@@ -4,8 +4,8 @@
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/FileNames.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"

@@ -2,9 +2,9 @@
 
 #include <QMenu>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Pricing/TaxList.h"
 

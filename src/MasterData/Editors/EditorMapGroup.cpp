@@ -6,9 +6,9 @@
 
 #include "MasterData/Editors/FrameEditor.h"
 #include "Media/Screens/FrameMap.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

@@ -11,7 +11,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Helper/SkinHelpers.h"
 #include "MasterData/Editors/FrameEditor.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"

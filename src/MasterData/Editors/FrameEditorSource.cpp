@@ -5,8 +5,8 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Editors/EditorMapGroup.h"
 #include "MasterData/Editors/FrameEditorControls.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 using namespace EditorControls;

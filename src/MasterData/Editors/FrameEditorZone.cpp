@@ -5,9 +5,9 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Editors/FrameEditorControls.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 using namespace EditorControls;

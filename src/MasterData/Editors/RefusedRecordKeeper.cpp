@@ -1,6 +1,6 @@
 #include "MasterData/Editors/RefusedRecordKeeper.h"
 
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 
 TRefusedRecordKeeper::TRefusedRecordKeeper(QObject *parent) : QObject(parent) {}
 

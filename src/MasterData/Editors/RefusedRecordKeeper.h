@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QVariant>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 
 // Keeps what the user typed into a record editor's row when the database refuses it. The list's
 // module takes a refused change out of its cache; the keeper then opens the row again with the

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 
 namespace AddressLabels {
 

@@ -9,7 +9,7 @@
 #include "MasterData/Modules/LookupItems.h"
 #include "MasterData/Modules/MasterDataMessages.h"
 #include "MasterData/Modules/WeighOutOptions.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 using namespace MasterDataMessages;
 

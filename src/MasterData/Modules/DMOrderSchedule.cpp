@@ -9,8 +9,8 @@
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/FieldHelpers.h"
 #include "MasterData/Modules/OrderScheduleDialog.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Application.h"
 
 QSize TDMOrder::ScheduleDialogSize(const QRect &workArea)

@@ -7,7 +7,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/LocalListCopy.h"
 #include "MasterData/Modules/LookupItems.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Tickets/Pricing/PaymentMethodList.h"
 #include "Tickets/Pricing/PaymentTermList.h"

@@ -2,7 +2,7 @@
 
 #include "MasterData/Modules/LookupItems.h"
 #include "MasterData/Modules/MasterDataMessages.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 using namespace MasterDataMessages;
 

@@ -8,8 +8,8 @@
 #include "MasterData/Modules/LocalListCopy.h"
 #include "MasterData/Modules/LookupItems.h"
 #include "MasterData/Modules/MasterDataMessages.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 
 using namespace MasterDataMessages;
 

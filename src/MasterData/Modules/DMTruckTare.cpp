@@ -5,9 +5,9 @@
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {

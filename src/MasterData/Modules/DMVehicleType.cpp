@@ -8,9 +8,9 @@
 #include "MasterData/Modules/LocalListCopy.h"
 #include "MasterData/Modules/LookupItems.h"
 #include "MasterData/Modules/MasterDataMessages.h"
-#include "Platform/Data/Decimal.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Store/DMAppSettings.h"
 

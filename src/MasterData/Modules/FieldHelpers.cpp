@@ -1,7 +1,7 @@
 #include "MasterData/Modules/FieldHelpers.h"
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 
 void SetFieldUnlessReadOnly(Data::Dataset *dataset, const char *name, const QVariant &value)
 {

@@ -6,7 +6,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMReferenceTable.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QScopeGuard>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/LocalSql.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/LocalSql.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 
 void CopyReadOnlyList(Data::Dataset *source, Data::MemTable *target)
 {

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 
 namespace LookupItems {
 

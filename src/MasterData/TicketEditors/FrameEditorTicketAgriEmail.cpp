@@ -9,7 +9,7 @@
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Media/MailCompose.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketAgri.h"

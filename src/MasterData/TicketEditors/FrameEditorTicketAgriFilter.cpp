@@ -7,7 +7,7 @@
 #include "Accounting/MinMaxTicketDate.h"
 #include "MasterData/TicketEditors/FrameEditorTicketAgri.h"
 #include "MasterData/TicketEditors/FrameEditorTicketAgriPrivate.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/DateNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Grids/Screens/FrameQGrid.h"

@@ -4,8 +4,8 @@
 #include "MasterData/TicketEditors/FrameEditorTicketAgri.h"
 #include "MasterData/TicketEditors/FrameEditorTicketAgriPrivate.h"
 #include "MasterData/TicketEditors/TicketEditorSelection.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -6,8 +6,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "MasterData/Editors/FrameEditor.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace {

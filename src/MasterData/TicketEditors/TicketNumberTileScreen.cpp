@@ -8,7 +8,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "MasterData/TicketEditors/FrameEditorTicketNumber.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Shell/TileScreens.h"

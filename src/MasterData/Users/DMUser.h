@@ -7,7 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "MasterData/Users/NewUserEntry.h"
-#include "Platform/Data/SqlScriptRunner.h"
+#include "Platform/Data/Sql/SqlScriptRunner.h"
 
 class QAction;
 class QWidget;

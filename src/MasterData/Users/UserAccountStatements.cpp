@@ -1,6 +1,6 @@
 #include "MasterData/Users/UserAccountStatements.h"
 
-#include "Platform/Data/SqlDialect.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 
 namespace UserAccountStatements {
 

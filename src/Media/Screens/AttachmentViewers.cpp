@@ -9,7 +9,7 @@
 #include "Helper/FormHelpers.h"
 #include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
 #include "Media/Screens/FrameLayoutDBImageViewer.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"

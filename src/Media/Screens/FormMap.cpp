@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "Media/Screens/FrameMap.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 

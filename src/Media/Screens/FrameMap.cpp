@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Video/CameraControl.h"
 #include "Platform/Video/Snapshot.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "Accounting/DMInvoicingRetail.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
 #include "Reports/Invoices/InvoiceReportCommon.h"
 #include "Reports/Vdfastreporthelper.h"

@@ -9,8 +9,8 @@
 
 #include "Helper/FormHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/Component.h"

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/Screens/FrameLayoutFastReport.h"
 #include "Reports/Viewer/FramePDFViewer.h"

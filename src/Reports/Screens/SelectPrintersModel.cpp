@@ -6,8 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QSet>
 
 #include "Database/Helpers/Fdhelpers.h"
-#include "Platform/Data/SqlScript.h"
+#include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"

@@ -4,9 +4,9 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Controls/Gauge.h"

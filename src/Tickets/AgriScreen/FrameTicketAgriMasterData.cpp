@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"

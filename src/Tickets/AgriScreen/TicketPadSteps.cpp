@@ -1,7 +1,7 @@
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 
 namespace PadSteps {
 

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Platform/Data/DatasetStorage.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DatasetStorage.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/VdError.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/WindowMessages.h"
 #include "Tickets/Data/TicketChangedElsewhere.h"
 

@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/TicketListValues.h"

@@ -1,5 +1,5 @@
 // The driver's signature of a ticket, captured on the signature pad.
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/TicketDriverSignature.h"

@@ -3,9 +3,9 @@
 #include <QComboBox>
 
 #include "Grids/InitQGridTickets.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/ContainerStorage.h"

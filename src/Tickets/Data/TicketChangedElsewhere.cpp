@@ -4,11 +4,11 @@
 #include <QLocale>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataError.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace TicketChangedElsewhere {
 

@@ -5,11 +5,11 @@
 
 #include "MasterData/Modules/DMTruck.h"
 #include "Media/FrameSigCapture.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/TicketInsert.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QVariant>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 
 // Reading the master-data lists and writing the ticket row as the ticket reactions do: a list
 // counts only while it is open, a key is found by its row (not by where the list stands), and

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 
 // The master-data lists that the ticket reactions read, as the truck, carrier, order, customer
 // and material modules offer them. The ticket data module reads nothing else of those modules,

@@ -3,7 +3,7 @@
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/Data/TicketMasterData.h"
 

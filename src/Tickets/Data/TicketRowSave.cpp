@@ -4,9 +4,9 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/TicketDriverSignature.h"
 #include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/Data/TicketSerialByUuid.h"

@@ -1,7 +1,7 @@
 #include "Tickets/Data/TicketSaveFailure.h"
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataError.h"
 
 namespace TicketSaveFailure {
 

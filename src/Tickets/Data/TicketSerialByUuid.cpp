@@ -2,9 +2,9 @@
 
 #include <QUuid>
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

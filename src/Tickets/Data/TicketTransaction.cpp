@@ -1,6 +1,6 @@
 #include "Tickets/Data/TicketTransaction.h"
 
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Sys/VdError.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Tickets/Data/TicketUnitFactors.h"
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Data/TicketListValues.h"
 
 using namespace TicketListValues;

@@ -1,7 +1,7 @@
 #include "Tickets/Data/VdWeightFieldManager.h"
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Sys/VdError.h"
 
 #include <limits>

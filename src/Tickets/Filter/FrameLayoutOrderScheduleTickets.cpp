@@ -15,9 +15,9 @@
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/FormHelpers.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"

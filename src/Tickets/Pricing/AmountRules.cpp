@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Decimal.h"
 
 namespace AmountRules {
 

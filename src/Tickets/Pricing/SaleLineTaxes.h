@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Decimal.h"
 
 class TVdTaxRate;
 

@@ -5,8 +5,8 @@
 #include <QImage>
 
 #include "Helper/PictureHelpers.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/VdError.h"
 
 QString AttachmentPictureFileName(const QString &tableName, int ticketNumber, qint64 rowId)

@@ -2,8 +2,8 @@
 // computer's printer rows of the current ticket table, whose current row sets up the report.
 #include <QDialog>
 
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/VdError.h"
 #include "Reports/DMReportCustomTicketAgri.h"

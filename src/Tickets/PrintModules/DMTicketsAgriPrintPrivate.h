@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/Data/LocalSql.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Sql/LocalSql.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 
 // The joined lists as the local SQL sees them; a list the module does not have is an empty

@@ -3,9 +3,9 @@
 #include <QWidget>
 
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"

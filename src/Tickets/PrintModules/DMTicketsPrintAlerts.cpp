@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;

@@ -4,8 +4,8 @@
 #include <QSignalBlocker>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 

@@ -1,9 +1,9 @@
 // What every printing routine takes from the current ticket printer row: its layout, its page
 // settings and paper bins; and the pictures of a ticket that go beside its PDF.
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/TicketPrinterSettings.h"
 #include "Tickets/PrintModules/AttachmentPictures.h"

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Data/TicketMessages.h"
 

@@ -1,7 +1,7 @@
 // Construction's schema pass: every registered ticket table with its companions, the cash-sale
 // table, the scratch pad and the weighed-in attachment table, each created when missing and
 // brought up to date by its alter scripts.
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 #include "Tickets/Tables/TicketModuleSchema.h"

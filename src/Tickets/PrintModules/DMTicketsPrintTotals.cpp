@@ -12,10 +12,10 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/FieldType.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/FieldType.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;

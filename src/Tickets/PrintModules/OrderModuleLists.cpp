@@ -5,7 +5,7 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMZone.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 std::unique_ptr<TTicketOrderLists> OrderModuleLists(TDMTruck *truck)
 {

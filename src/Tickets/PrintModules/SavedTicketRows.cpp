@@ -1,6 +1,6 @@
 #include "Tickets/PrintModules/SavedTicketRows.h"
 
-#include "Platform/Data/Params.h"
+#include "Platform/Data/Sql/Params.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 // Reads one ticket of a ticket list again, through the list's own statement narrowed to the
 // ticket's serial number, into the list's rows. The narrowed statement stays prepared from one

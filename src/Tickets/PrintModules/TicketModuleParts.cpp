@@ -1,7 +1,7 @@
 #include "Tickets/PrintModules/TicketModuleParts.h"
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace TicketModuleParts {

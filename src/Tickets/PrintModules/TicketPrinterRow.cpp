@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/VdError.h"
 
 namespace TicketPrinterRow {

@@ -5,10 +5,10 @@
 #include <QLocale>
 #include <functional>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/DisplayFormat.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/VdError.h"
 
 namespace {

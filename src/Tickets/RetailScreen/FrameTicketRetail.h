@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Sys/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 

@@ -9,7 +9,7 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMZone.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridColumn.h"

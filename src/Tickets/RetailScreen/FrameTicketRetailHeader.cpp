@@ -9,9 +9,9 @@
 
 #include "Helper/MenuImages.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

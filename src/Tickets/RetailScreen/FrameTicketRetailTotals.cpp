@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 
 #include "Grids/Screens/FrameQGrid.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/DisplayFormat.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 #include "Tickets/RetailScreen/FrameTicketRetail.h"
 

@@ -1,8 +1,8 @@
 #include "Tickets/Settings/DMTicketSettings.h"
 
 #include "Database/Helpers/Fdhelpers.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/Schema/SchemaRegister.h"
 #include "Database/Schema/SchemaRunner.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace TicketModuleSchema {

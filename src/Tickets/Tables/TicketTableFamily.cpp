@@ -9,8 +9,8 @@
 #include "Database/Log/DMLog.h"
 #include "Database/Schema/TableFamily.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/VdError.h"
 
 namespace TicketTableFamily {

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 
 #include "Devices/DMCardReader2.h"
 #include "Devices/Seamaxhelpers.h"

@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Navigation/WizardControl.h"

@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "Devices/DMScale.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/DMUnattendedQOV.h"

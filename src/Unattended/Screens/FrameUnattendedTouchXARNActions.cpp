@@ -9,9 +9,9 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/Seamaxhelpers.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/GridRecordCards.h"
 #include "Platform/Ui/Controls/ImageSlider.h"

@@ -6,7 +6,7 @@
 #include "Accounting/Exports/ExportFixture.h"
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Shell/FrameLayoutRTTI.h"
 

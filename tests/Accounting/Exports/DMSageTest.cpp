@@ -2,7 +2,7 @@
 
 #include "Accounting/Exports/DMSage.h"
 #include "Accounting/Exports/SageExportFixture.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Accounting/Exports/ImportFileRows.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/VdError.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "Accounting/Exports/DMMaestro.h"
 #include "Accounting/Exports/ExportFixture.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/CommandLine.h"
 
 namespace {

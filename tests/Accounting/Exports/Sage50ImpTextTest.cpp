@@ -2,8 +2,8 @@
 
 #include "Accounting/Exports/DMSage50Retail.h"
 #include "Accounting/Exports/Sage50ImpText.h"
-#include "Platform/Data/DisplayFormat.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
+#include "Platform/Data/Dataset/MemTable.h"
 
 namespace {
 

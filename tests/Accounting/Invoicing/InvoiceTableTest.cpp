@@ -3,7 +3,7 @@
 
 #include "Accounting/DMInvoice.h"
 #include "InvoicingFixture.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataSchema.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Filter/TicketFilterFixture.h"
 
 // A tax of the lookup cache's tax-rate list.

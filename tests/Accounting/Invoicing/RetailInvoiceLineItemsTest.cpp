@@ -1,8 +1,8 @@
 #include "Accounting/DMInvoicingRetail.h"
 #include "InvoicingFixture.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Retail/FirstLayoutItemTable.h"
 
 namespace {

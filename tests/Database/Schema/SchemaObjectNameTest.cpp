@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Database/Schema/SchemaRunner.h"
-#include "Platform/Data/SqlDialect.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 
 namespace {
 

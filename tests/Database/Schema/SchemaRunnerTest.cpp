@@ -6,7 +6,7 @@
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Database/DatabaseFixture.h"
-#include "Platform/Data/SqlScript.h"
+#include "Platform/Data/Sql/SqlScript.h"
 
 namespace {
 

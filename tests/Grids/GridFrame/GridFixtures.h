@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QStringList>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 
 // A small ticket table: serial numbers 1 to `rows`, customers cycling through three names,
 // net weights that rise with the serial number.

@@ -8,7 +8,7 @@
 #include "GridFixtures.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 

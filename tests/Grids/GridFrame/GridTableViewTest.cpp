@@ -7,7 +7,7 @@
 
 #include "GridFixtures.h"
 #include "Grids/InitQGrid.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/IniFile.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Table/GridFilterRow.h"

@@ -5,7 +5,7 @@
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/MasterDataSchema.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 

@@ -4,7 +4,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMCompanyInfo.h"
 #include "MasterData/Modules/DMVehicleType.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "GridColumnDescription.h"

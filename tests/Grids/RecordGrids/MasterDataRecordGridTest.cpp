@@ -5,8 +5,8 @@
 #include "RecordGridModules.h"
 #include "ModuleFixtures.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Data/DMTicketNumber.h"
 

@@ -4,8 +4,8 @@
 #include "Grids/QGridHelpers.h"
 #include "RecordGridModules.h"
 #include "ModuleFixtures.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 

@@ -12,7 +12,7 @@
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMZone.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"

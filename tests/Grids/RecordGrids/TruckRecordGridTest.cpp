@@ -3,8 +3,8 @@
 #include "Grids/InitVerticalGrid.h"
 #include "RecordGridModules.h"
 #include "ModuleFixtures.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace {

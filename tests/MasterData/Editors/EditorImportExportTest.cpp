@@ -8,7 +8,7 @@
 #include "EditorFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/FrameEditorCustomer.h"
-#include "Platform/Data/Connection.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 

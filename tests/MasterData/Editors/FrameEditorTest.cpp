@@ -5,7 +5,7 @@
 #include "EditorFixture.h"
 #include "Database/DMDbMessages.h"
 #include "MasterData/Modules/DMVehicleType.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/WindowMessages.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

@@ -18,7 +18,7 @@
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Media/Screens/FrameMap.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Settings/Store/AppSettings.h"
 #include "support/MapTileServer.h"
 #include "support/WaitFor.h"

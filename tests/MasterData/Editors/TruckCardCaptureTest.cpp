@@ -7,7 +7,7 @@
 #include "Devices/DMCardReader2Settings.h"
 #include "EditorFixture.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "support/WaitFor.h"

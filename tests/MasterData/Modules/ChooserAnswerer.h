@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"

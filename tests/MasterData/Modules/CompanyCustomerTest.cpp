@@ -6,7 +6,7 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterData/Modules/WeighOutOptions.h"
 #include "MasterDataFixture.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Store/DMAppSettings.h"
 

@@ -6,8 +6,8 @@
 #include "Database/DatabaseFixture.h"
 #include "Database/Schema/SchemaRegister.h"
 #include "MasterData/Modules/DMReferenceTable.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "support/WaitFor.h"
 
 // The engines the master-data modules are tried on.

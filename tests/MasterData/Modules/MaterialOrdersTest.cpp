@@ -10,7 +10,7 @@
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Table/GridRowCheckBoxes.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"

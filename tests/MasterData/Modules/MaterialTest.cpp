@@ -2,7 +2,7 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterDataFixture.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Settings/Store/DMAppSettings.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "MasterData/Modules/LegacyTableMigration.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
-#include "Platform/Data/SqlPreprocessor.h"
-#include "Platform/Data/SqlScript.h"
+#include "Platform/Data/Sql/SqlPreprocessor.h"
+#include "Platform/Data/Sql/SqlScript.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MasterData/Modules/DMPaymentInfo.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/DataFolder.h"

@@ -4,7 +4,7 @@
 #include "MasterData/Modules/DMZone.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
 namespace {

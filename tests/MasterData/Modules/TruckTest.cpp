@@ -4,8 +4,8 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/SqlScript.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/SqlScript.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "MasterData/Users/Screens/FrameSettingsUserEditASA.h"
 #include "MasterData/Users/Screens/UserPassword.h"
 #include "MasterData/Users/Screens/VdWizardUserNew.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "support/MemTableRows.h"
 #include "Platform/Ui/Core/Component.h"
 

@@ -15,7 +15,7 @@
 #include "Media/Screens/FrameSettingsRVMedia.h"
 #include "Media/Screens/VdRVCameraView.h"
 #include "Platform/Video/Camera.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

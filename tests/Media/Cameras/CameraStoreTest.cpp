@@ -3,8 +3,8 @@
 
 #include "CameraFixture.h"
 #include "Media/DMIPCameraSettings.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "support/FakeVideoDevices.h"
 #include "support/GStreamerRegistry.h"
 

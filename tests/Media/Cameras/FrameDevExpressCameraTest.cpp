@@ -6,7 +6,7 @@
 
 #include "Media/Screens/FrameDevExpressCamera.h"
 #include "Media/Screens/VdDevExCameraControl.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Video/CameraControl.h"

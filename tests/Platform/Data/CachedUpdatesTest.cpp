@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 
 using namespace Data;

@@ -5,7 +5,7 @@
 
 #include "EngineFixture.h"
 #include "support/WaitFor.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 using Data::Connection;
 using Data::DbError;

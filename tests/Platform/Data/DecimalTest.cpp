@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Decimal.h"
 
 using Data::Decimal;
 using Data::RoundingMode;

@@ -1,7 +1,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/DisplayFormat.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
 
 namespace {
 

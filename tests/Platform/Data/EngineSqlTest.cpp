@@ -1,7 +1,7 @@
 #include <QDate>
 
 #include "EngineFixture.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "Platform/Data/EventAlerter.h"
+#include "Platform/Data/Sql/EventAlerter.h"
 #include "support/WaitFor.h"
 
 using Data::EventAlerter;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/LocalSql.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/LocalSql.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 
 using namespace Data;
 

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/DatasetModel.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/RecordModel.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/RecordModel.h"
 
 using namespace Data;
 

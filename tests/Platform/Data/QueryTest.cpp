@@ -1,7 +1,7 @@
 #include <QElapsedTimer>
 
 #include "EngineFixture.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 
 using namespace Data;

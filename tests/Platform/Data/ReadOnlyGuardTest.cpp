@@ -2,10 +2,10 @@
 #include <QTemporaryDir>
 
 #include "EngineFixture.h"
-#include "Platform/Data/DataError.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/ReadOnly/PostgresPrepared.h"
 #include "support/HostileReports.h"
 

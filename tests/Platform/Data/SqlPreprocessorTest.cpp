@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Data/SqlPreprocessor.h"
+#include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Sys/VdError.h"
 
 using Data::Engine;

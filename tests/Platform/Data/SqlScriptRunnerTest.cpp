@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "Platform/Data/SqlScriptRunner.h"
+#include "Platform/Data/Sql/SqlScriptRunner.h"
 
 using namespace Data;
 

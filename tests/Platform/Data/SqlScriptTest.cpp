@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/SqlScript.h"
+#include "Platform/Data/Sql/SqlScript.h"
 #include "support/ScratchDatabase.h"
 
 namespace {

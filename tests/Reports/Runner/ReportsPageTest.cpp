@@ -8,11 +8,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Layout/Layout.h"
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "Platform/Ui/Core/Application.h"

@@ -1,5 +1,5 @@
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "RunnerFixture.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
 #include "Tickets/Data/TicketsFixture.h"
 

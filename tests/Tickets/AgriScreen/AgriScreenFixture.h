@@ -11,7 +11,7 @@
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"

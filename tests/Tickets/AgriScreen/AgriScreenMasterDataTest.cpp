@@ -10,7 +10,7 @@
 
 #include "AgriComposeFixture.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AgriComposeFixture.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace {
 

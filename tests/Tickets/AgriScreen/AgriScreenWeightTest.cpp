@@ -14,8 +14,8 @@
 
 #include "AgriScreenFixture.h"
 #include "Devices/DMScaleMessages.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Shell/TileScreens.h"

@@ -4,7 +4,7 @@
 #include <QThread>
 #include <sqlite3.h>
 
-#include "Platform/Data/SqliteFunctions.h"
+#include "Platform/Data/Sql/SqliteFunctions.h"
 #include "support/Dialogs.h"
 #include "support/WaitFor.h"
 #include "TicketsFixture.h"

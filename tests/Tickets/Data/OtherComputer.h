@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/TicketChangedElsewhere.h"
 
 // A second computer on the database of the test: a session of its own, and one ticket read the

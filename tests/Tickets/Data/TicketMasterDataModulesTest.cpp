@@ -2,8 +2,8 @@
 // carrier and order modules that the installed factory builds, not from a test's tables.
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Tickets/Data/TicketMasterDataModules.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "TicketsFixture.h"
 #include "Tickets/Data/FrameLayoutSelectTicketTable.h"

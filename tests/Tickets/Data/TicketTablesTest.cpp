@@ -8,7 +8,7 @@
 #include <sqlite3.h>
 
 #include "Database/DatabaseFixture.h"
-#include "Platform/Data/SqliteFunctions.h"
+#include "Platform/Data/Sql/SqliteFunctions.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "WeightCases.h"

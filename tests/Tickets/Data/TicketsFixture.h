@@ -9,7 +9,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/DatabaseFixture.h"
 #include "MasterData/Modules/DMReferenceTable.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/TicketMasterData.h"

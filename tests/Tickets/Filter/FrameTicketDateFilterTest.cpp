@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "Accounting/MinMaxTicketDate.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/DateNavigator.h"
 #include "TicketFilterFixture.h"
 #include "Tickets/Filter/FrameLayoutSelectTicketDate.h"

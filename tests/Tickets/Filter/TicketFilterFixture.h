@@ -4,7 +4,7 @@
 
 #include "Database/DatabaseFixture.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/Params.h"
+#include "Platform/Data/Sql/Params.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/SqliteFunctions.h"
+#include "Platform/Data/Sql/SqliteFunctions.h"
 #include "Tickets/Data/TicketMessages.h"
 #include "TicketsPrintFixture.h"
 #include "support/WaitFor.h"

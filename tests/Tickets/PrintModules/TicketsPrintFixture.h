@@ -5,8 +5,8 @@
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Tickets/Data/TicketsFixture.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 
 // The order side of the ticket module as the order module offers it: customers, their orders

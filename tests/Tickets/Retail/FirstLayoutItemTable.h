@@ -5,8 +5,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Schema/SchemaRunner.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 
 // The item table as its first layout made it: key row_id, description, and only the scale
 // weights; the item unit's tare and net of its lines were kept in tare and net.

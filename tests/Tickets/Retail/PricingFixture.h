@@ -2,7 +2,7 @@
 
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Decimal.h"
 #include "RetailFixture.h"
 
 // A sale of today (serial 123, header gross 5000 and tare 1000) beside materials, a customer

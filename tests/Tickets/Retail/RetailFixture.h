@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"

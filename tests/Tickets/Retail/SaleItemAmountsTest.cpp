@@ -1,7 +1,7 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Decimal.h"
 #include "RetailFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "Database/DMDatabase.h"
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Decimal.h"
 #include "RetailFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Moving sales to another ticket table and restoring deleted ones, with their item lines.
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/VdError.h"
 #include "RetailFixture.h"
 #include "support/Dialogs.h"

@@ -17,7 +17,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Editors/DBCheckComboBox.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Data/CashSaleDialog.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "Grids/Screens/FrameQGrid.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridColumn.h"

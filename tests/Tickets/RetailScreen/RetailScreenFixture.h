@@ -8,9 +8,9 @@
 
 #include "Helper/CustomMessageDialogForm.h"
 #include "Helper/MenuImages.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"

@@ -21,8 +21,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridChartView.h"

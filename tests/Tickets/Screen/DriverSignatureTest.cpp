@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "Media/SignaturePad.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Data/TicketTransaction.h"

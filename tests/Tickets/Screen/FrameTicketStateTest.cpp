@@ -4,9 +4,9 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/ComputerInfo.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"

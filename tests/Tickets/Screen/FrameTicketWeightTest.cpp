@@ -8,9 +8,9 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/Gauge.h"

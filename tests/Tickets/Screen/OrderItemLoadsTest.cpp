@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "MasterData/Modules/DMOrder.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "support/TestEnvironment.h"

@@ -5,9 +5,9 @@
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/PrivatePostgres.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMTicketPrinter.h"
 #include "TicketScreenFixture.h"

@@ -4,7 +4,7 @@
 
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/MasterDataFixture.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/Screen/Shared/TareTarget.h"
 

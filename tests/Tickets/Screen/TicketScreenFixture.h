@@ -7,7 +7,7 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "IndicatorSimulator.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "TicketModuleTables.h"

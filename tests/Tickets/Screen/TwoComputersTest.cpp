@@ -3,8 +3,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/OtherComputer.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "ScreenFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "Platform/Data/FieldType.h"
+#include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Sys/VdError.h"
 
 namespace Data {

@@ -4,7 +4,7 @@
 #include <QVariant>
 
 #include "Platform/Data/BatchMove/BatchMoveReader.h"
-#include "Platform/Data/DataError.h"
+#include "Platform/Data/Dataset/DataError.h"
 
 namespace Data {
 

@@ -1,7 +1,7 @@
 #include "Platform/Data/BatchMove/DataSetReader.h"
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/VdError.h"
 
 namespace Data {

@@ -2,9 +2,9 @@
 
 #include <QSqlQuery>
 
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Params.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace Data {
 

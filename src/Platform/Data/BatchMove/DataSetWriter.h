@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Platform/Data/BatchMove/BatchMoveWriter.h"
-#include "Platform/Data/FieldType.h"
+#include "Platform/Data/Dataset/FieldType.h"
 
 namespace Data {
 

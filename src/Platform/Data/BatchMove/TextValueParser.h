@@ -4,7 +4,7 @@
 #include <QVariant>
 
 #include "Platform/Data/BatchMove/TextDataDef.h"
-#include "Platform/Data/FieldType.h"
+#include "Platform/Data/Dataset/FieldType.h"
 
 namespace Data {
 

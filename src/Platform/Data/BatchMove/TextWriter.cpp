@@ -15,7 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "Platform/Data/DisplayFormat.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/Windows1252.h"
 

@@ -5,7 +5,7 @@
 #include <QSqlField>
 #include <libpq-fe.h>
 
-#include "Platform/Data/DataError.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
 
 namespace Data {

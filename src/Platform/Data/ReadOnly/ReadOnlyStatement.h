@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Platform/Data/SqlDialect.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 
 namespace Data {
 

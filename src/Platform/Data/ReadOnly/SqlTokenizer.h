@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "Platform/Data/SqlDialect.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 
 namespace Data {
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 
 namespace Report {
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "Platform/Data/DisplayFormat.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Report/Layout/ValueFormat.h"
 
 namespace Report {

@@ -20,9 +20,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"

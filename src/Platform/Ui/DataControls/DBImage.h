@@ -9,8 +9,8 @@
 
 class QSlider;
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 
 namespace Data {
 class Field;

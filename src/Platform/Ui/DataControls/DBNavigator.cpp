@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

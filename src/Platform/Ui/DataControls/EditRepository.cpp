@@ -16,8 +16,8 @@
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

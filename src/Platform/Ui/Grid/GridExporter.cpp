@@ -9,7 +9,7 @@
 #include <QXmlStreamWriter>
 #include <xlsxwriter.h>
 
-#include "Platform/Data/FieldType.h"
+#include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Sys/FileWriter.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

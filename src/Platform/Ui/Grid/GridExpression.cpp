@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Decimal.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/Field.h"
 
 namespace Ui {
 

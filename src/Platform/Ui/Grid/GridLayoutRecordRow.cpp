@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/DatasetModel.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 
 class QFormLayout;

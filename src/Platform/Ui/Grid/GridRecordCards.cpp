@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
-#include "Platform/Data/DatasetModel.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
 
 namespace Ui {
 

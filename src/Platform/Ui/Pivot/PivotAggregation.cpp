@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/DisplayFormat.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Ui/Pivot/PivotModel.h"
 #include "Platform/Ui/Pivot/PivotPrefilter.h"
 #include "Platform/Sys/VdError.h"

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <functional>
 
-#include "Platform/Data/FieldType.h"
+#include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Ui/Pivot/PivotGroup.h"
 #include "Platform/Ui/Pivot/PivotSummary.h"
 

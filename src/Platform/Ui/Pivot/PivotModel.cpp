@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/DisplayFormat.h"
-#include "Platform/Data/FilterExpression.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
+#include "Platform/Data/Dataset/FilterExpression.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Pivot/PivotPrefilter.h"
 

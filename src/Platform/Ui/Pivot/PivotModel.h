@@ -9,8 +9,8 @@
 #include <deque>
 #include <vector>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Pivot/PivotField.h"
 #include "Platform/Ui/Pivot/PivotLayout.h"
 

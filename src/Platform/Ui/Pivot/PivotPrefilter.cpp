@@ -1,7 +1,7 @@
 #include "Platform/Ui/Pivot/PivotPrefilter.h"
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/FilterExpression.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/FilterExpression.h"
 #include "Platform/Ui/Pivot/PivotField.h"
 
 namespace Ui {

@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/VerticalGrid/VerticalGridDelegate.h"

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 

@@ -2,9 +2,9 @@
 // with its discounts and minimum charge, the taxes, the total and the screen's totals.
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Decimal.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/Pricing/AmountRules.h"
 #include "Tickets/Retail/Data/RetailQuietEdit.h"

@@ -8,7 +8,7 @@
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Media/MailCompose.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Reports/DMReportCustomTicketRetail.h"

@@ -3,9 +3,9 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Platform/Data/Connection.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"

@@ -8,8 +8,8 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Retail/Data/RetailQuietEdit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

@@ -9,9 +9,9 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMOrder.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Tickets/Retail/Data/RetailQuietEdit.h"
 

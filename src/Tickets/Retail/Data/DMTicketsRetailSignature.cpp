@@ -9,7 +9,7 @@
 #include "Media/AttachmentViews.h"
 #include "Media/FrameSigCapture.h"
 #include "Media/SignaturePad.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Sql/Query.h"
 
 bool TDMTicketsRetail::CaptureSignature(const QString &reason)
 {

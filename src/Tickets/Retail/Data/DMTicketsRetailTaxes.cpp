@@ -1,9 +1,9 @@
 // The taxes of a sale's item line.
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 
-#include "Platform/Data/Decimal.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Pricing/SaleLineTaxes.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Decimal.h"
-#include "Platform/Data/MemTable.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Decimal.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

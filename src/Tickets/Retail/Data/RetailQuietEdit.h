@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 
 // The line data-change handler stays away, and with `controls` the views too, while computed

@@ -1,6 +1,6 @@
 // The weighing screen's ticket-number caption.
 #include "Helper/SkinHelpers.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 

@@ -2,8 +2,8 @@
 #include <QAction>
 
 #include "Devices/DMScale.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Tickets/Screen/Windows/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 #include "Devices/DMScale.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketModules.h"

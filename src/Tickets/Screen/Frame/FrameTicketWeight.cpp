@@ -12,9 +12,9 @@
 
 #include "Devices/DMScale.h"
 #include "Media/Screens/FormIPCamera.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

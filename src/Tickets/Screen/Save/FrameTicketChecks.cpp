@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"

@@ -2,9 +2,9 @@
 #include <QLabel>
 
 #include "Media/FrameSigCapture.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 

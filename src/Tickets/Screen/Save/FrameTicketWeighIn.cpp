@@ -8,9 +8,9 @@
 
 #include "Database/DMDatabase.h"
 #include "Devices/DMScale.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"

@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/Gauge.h"

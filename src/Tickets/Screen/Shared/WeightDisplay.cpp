@@ -10,8 +10,8 @@
 #include <QStyle>
 
 #include "Devices/DMScale.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Decimal.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"

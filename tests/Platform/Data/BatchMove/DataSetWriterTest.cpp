@@ -7,8 +7,8 @@
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/DataSetWriter.h"
 #include "Platform/Data/BatchMove/TextReader.h"
-#include "Platform/Data/FieldType.h"
-#include "Platform/Data/Query.h"
+#include "Platform/Data/Dataset/FieldType.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/EngineFixture.h"
 
 namespace {

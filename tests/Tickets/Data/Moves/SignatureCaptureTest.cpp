@@ -9,8 +9,8 @@
 #include "Media/FrameSigCapture.h"
 #include "Media/Screens/SignatureWidgetPad.h"
 #include "ModalWindow.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Data/TicketsFixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "ModalWindow.h"
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/DatasetStorage.h"
-#include "Platform/Data/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/DatasetStorage.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/TicketsFixture.h"

@@ -3,8 +3,8 @@
 #include <QSet>
 #include <QStringList>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/Field.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace Ui {

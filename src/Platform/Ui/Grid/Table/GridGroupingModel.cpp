@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <algorithm>
 
-#include "Platform/Data/DatasetModel.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/GridExpression.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTableView>
 
-#include "Platform/Data/FieldType.h"
+#include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 

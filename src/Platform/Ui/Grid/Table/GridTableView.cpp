@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Platform/Data/DataSource.h"
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/DatasetModel.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridIconSetRule.h"
 

@@ -4,8 +4,8 @@
 #include <QLocale>
 #include <functional>
 
-#include "Platform/Data/Dataset.h"
-#include "Platform/Data/DisplayFormat.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Ui/Grid/GridExpression.h"
 #include "Platform/Ui/Grid/Table/GridFooter.h"
 #include "Platform/Ui/Grid/Table/GridGroupingModel.h"

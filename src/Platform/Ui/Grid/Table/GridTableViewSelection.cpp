@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/Grid/Table/GridGroupingModel.h"
 

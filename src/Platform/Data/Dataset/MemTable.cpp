@@ -1,0 +1,179 @@
+#include "Platform/Data/Dataset/MemTable.h"
+
+#include <QFile>
+
+#include "Platform/Data/Dataset/DatasetStorage.h"
+#include "Platform/Sys/VdError.h"
+
+namespace Data {
+
+MemTable::MemTable(QObject *parent) : Dataset(parent) {}
+
+void MemTable::addFieldDef(const QString &name, FieldType type, int size, bool required)
+{
+    if (isActive())
+        throw VdError(QStringLiteral("%1: fields can be defined only while the table is closed").arg(objectName()));
+    FieldDef def;
+    def.name = name;
+    def.type = type;
+    def.size = size;
+    def.required = required;
+    m_defs.push_back(def);
+}
+
+namespace {
+
+// Rows of a file, arranged to the fields of the table by name.
+std::vector<std::unique_ptr<Row>> arranged(DatasetStorage::Content &content, const std::vector<FieldDef> &defs)
+{
+    std::vector<int> from;
+    for (const FieldDef &def : defs) {
+        int index = -1;
+        for (size_t i = 0; i < content.fields.size(); ++i)
+            if (content.fields[i].name.compare(def.name, Qt::CaseInsensitive) == 0)
+                index = int(i);
+        from.push_back(index);
+    }
+    std::vector<std::unique_ptr<Row>> rows;
+    rows.reserve(content.rows.size());
+    for (auto &source : content.rows) {
+        auto row = std::make_unique<Row>();
+        row->values.reserve(defs.size());
+        for (size_t f = 0; f < defs.size(); ++f)
+            row->values.push_back(from[f] < 0 ? QVariant(MetaTypeOf(defs[f].type))
+                                              : ConvertValue(source->values[size_t(from[f])], defs[f].type));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+void MemTable::openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows)
+{
+    if (!m_preloaded.empty()) {
+        rows = std::move(m_preloaded);
+        m_preloaded.clear();
+    } else if (persistent() && !persistentFileName().isEmpty() && QFile::exists(persistentFileName())) {
+        DatasetStorage::Content content = DatasetStorage::load(persistentFileName());
+        if (m_defs.empty())
+            m_defs = content.fields;
+        rows = arranged(content, m_defs);
+    }
+    defs = m_defs;
+}
+
+void MemTable::emptyDataSet()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    replaceRows({});
+    resetView();
+}
+
+void MemTable::loadFromFile(const QString &fileName)
+{
+    const QString path = fileName.isEmpty() ? persistentFileName() : fileName;
+    DatasetStorage::Content content = DatasetStorage::load(path);
+    close();
+    m_defs = content.fields;
+    m_preloaded = arranged(content, m_defs);
+    open();
+}
+
+void MemTable::copyDataSet(Dataset *source, CopyOptions options)
+{
+    if (!source)
+        return;
+    if (options.testFlag(CopyStructure)) {
+        std::vector<FieldDef> defs;
+        for (const Field *field : source->fields()) {
+            if (field->fieldKind() != FieldKind::Data && !options.testFlag(CopyCalcFields))
+                continue;
+            FieldDef def = field->def();
+            def.kind = FieldKind::Data;
+            def.lookupDataSet = nullptr;
+            defs.push_back(def);
+        }
+        close();
+        m_defs = defs;
+        open();
+        // The fields look as the source's do: views and editors show the copy like the source.
+        for (Field *field : fields()) {
+            const Field *from = source->findField(field->fieldName());
+            if (!from)
+                continue;
+            field->setDisplayLabel(from->displayLabel());
+            field->setDisplayWidth(from->displayWidth());
+            field->setVisible(from->visible());
+            field->setReadOnly(from->readOnly());
+            field->setDisplayFormat(from->displayFormat());
+        }
+    }
+    if (!isActive())
+        open();
+    if (!options.testFlag(CopyData))
+        return;
+    checkBrowseMode();
+    std::vector<std::pair<int, const Field *>> mapping;
+    for (const Field *field : fields())
+        if (const Field *from = source->findField(field->fieldName()))
+            mapping.emplace_back(field->index(), from);
+    std::vector<std::unique_ptr<Row>> copied;
+    if (options.testFlag(CopyAppend))
+        copied = std::move(rows());
+    const int start = options.testFlag(CopyRestart) ? 0 : std::max(source->currentRow(), 0);
+    for (int r = start; r < source->recordCount(); ++r) {
+        std::unique_ptr<Row> row = newRow();
+        for (const auto &[to, from] : mapping) {
+            const QVariant value = source->valueAt(r, from);
+            fields()[to]->checkLength(value);
+            row->values[size_t(to)] = ConvertValue(value, fields()[to]->dataType());
+        }
+        copied.push_back(std::move(row));
+    }
+    replaceRows(std::move(copied));
+    resetView();
+}
+
+void MemTable::setRowValues(int row, const std::vector<std::pair<QString, QVariant>> &values)
+{
+    checkBrowseMode();
+    std::vector<std::pair<int, QVariant>> converted;
+    converted.reserve(values.size());
+    for (const auto &[name, value] : values) {
+        Field *field = fieldByName(name);
+        const int index = int(fields().indexOf(field));
+        if (index >= dataFieldCount())
+            throw VdError(QStringLiteral("%1: %2 is no data field").arg(objectName(), name));
+        field->checkLength(value);
+        converted.emplace_back(index, value.isNull() ? QVariant() : ConvertValue(value, field->dataType()));
+    }
+    rewriteShownRow(row, converted);
+}
+
+void MemTable::appendRows(const std::vector<QVariantList> &rowValues)
+{
+    if (!isActive())
+        open();
+    checkBrowseMode();
+    std::vector<std::unique_ptr<Row>> all = std::move(rows());
+    all.reserve(all.size() + rowValues.size());
+    const int width = std::min<int>(dataFieldCount(), int(fields().size()));
+    for (const QVariantList &values : rowValues) {
+        std::unique_ptr<Row> row = newRow();
+        const int count = std::min(width, int(values.size()));
+        for (int f = 0; f < count; ++f) {
+            if (values[f].isNull())
+                continue;
+            fields()[f]->checkLength(values[f]);
+            row->values[size_t(f)] = ConvertValue(values[f], fields()[f]->dataType());
+        }
+        all.push_back(std::move(row));
+    }
+    replaceRows(std::move(all));
+    resetView();
+}
+
+} // namespace Data

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFlags>
+
+#include "Platform/Data/Dataset/Dataset.h"
+
+namespace Data {
+
+// A dataset of local rows: its structure is defined here or copied from another dataset; a
+// persistent memory table loads its file when it opens and saves it when it closes changed.
+class MemTable : public Dataset {
+    Q_OBJECT
+public:
+    explicit MemTable(QObject *parent = nullptr);
+
+    void addFieldDef(const QString &name, FieldType type, int size = 0, bool required = false);
+    const std::vector<FieldDef> &fieldDefs() const { return m_defs; }
+    void clearFieldDefs() { m_defs.clear(); }
+
+    // Opens with no rows (or, when persistent, with the rows of its file).
+    void createDataSet() { open(); }
+    // Removes every row without recording a change.
+    void emptyDataSet();
+
+    enum CopyOption {
+        CopyStructure = 0x1,  // take the source's fields and how they show (closes and reopens this table)
+        CopyData = 0x2,       // take the source's rows (those it shows)
+        CopyCalcFields = 0x4, // the source's calculated and lookup fields become data fields here
+        CopyRestart = 0x8,    // from the source's first row, not from its current one
+        CopyAppend = 0x10,    // keep the rows this table has
+    };
+    Q_DECLARE_FLAGS(CopyOptions, CopyOption)
+    void copyDataSet(Dataset *source, CopyOptions options = CopyOptions(CopyStructure | CopyData | CopyRestart));
+
+    // Adds rows of values in field order (a short list leaves the remaining fields null), without
+    // recording changes: for builders that make many rows at once, where an append and post per
+    // row would cost more than the rows.
+    void appendRows(const std::vector<QVariantList> &rowValues);
+
+    // Writes the values of the shown row `row` (0-based) by column name, without recording a
+    // change; the views are told of that row only. For builders that keep a table up to date a
+    // few values at a time.
+    void setRowValues(int row, const std::vector<std::pair<QString, QVariant>> &values);
+
+    // Replaces structure and rows by the file's (the persistent file when none is given).
+    void loadFromFile(const QString &fileName = {});
+
+protected:
+    void openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows) override;
+
+private:
+    std::vector<FieldDef> m_defs;
+    std::vector<std::unique_ptr<Row>> m_preloaded;
+};
+
+} // namespace Data
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Data::MemTable::CopyOptions)

@@ -1,0 +1,598 @@
+#include "Platform/Data/Sql/Query.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+#include "Platform/Data/Sql/LocalSql.h"
+#include "Platform/Data/ReadOnly/PostgresPrepared.h"
+#include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
+
+namespace Data {
+
+namespace {
+
+// "VARCHAR(30)" gives 30; "NUMERIC(10,2)" gives 10 and 2.
+std::pair<int, int> declaredSize(const QString &decl)
+{
+    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    const QRegularExpressionMatch m = size.match(decl);
+    return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toInt()} : std::pair{0, 0};
+}
+
+// SQLite has five storage classes; the declared column type says what a column holds.
+FieldType sqliteType(const QString &declared, QMetaType fallback)
+{
+    const QString d = declared.toUpper();
+    if (d.isEmpty())
+        return FieldTypeOfMetaType(fallback);
+    if (d.contains(QLatin1String("BOOL")))
+        return FieldType::Boolean;
+    if (d.contains(QLatin1String("BIGINT")) || d.contains(QLatin1String("INT64")))
+        return FieldType::LargeInt;
+    if (d.contains(QLatin1String("SMALLINT")) || d.contains(QLatin1String("TINYINT")))
+        return FieldType::SmallInt;
+    if (d.contains(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (d.contains(QLatin1String("GUID")) || d.contains(QLatin1String("UUID")))
+        return FieldType::Guid;
+    if (d.contains(QLatin1String("DATETIME")) || d.contains(QLatin1String("TIMESTAMP")))
+        return FieldType::DateTime;
+    if (d.contains(QLatin1String("DATE")))
+        return FieldType::Date;
+    if (d.contains(QLatin1String("TIME")))
+        return FieldType::Time;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")))
+        return FieldType::String;
+    if (d.contains(QLatin1String("BLOB")))
+        return FieldType::Blob;
+    if (d.contains(QLatin1String("MONEY")) || d.contains(QLatin1String("CURRENCY")))
+        return FieldType::Currency;
+    if (d.contains(QLatin1String("NUMERIC")) || d.contains(QLatin1String("DECIMAL")))
+        return FieldType::FmtBcd;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
+        return FieldType::Float;
+    return FieldTypeOfMetaType(fallback);
+}
+
+FieldType postgresType(int oid, QMetaType fallback)
+{
+    switch (oid) {
+    case 16: return FieldType::Boolean;
+    case 20: return FieldType::LargeInt;
+    case 21: return FieldType::SmallInt;
+    case 23: return FieldType::Integer;
+    case 700:
+    case 701: return FieldType::Float;
+    case 790: return FieldType::Currency;
+    case 1700: return FieldType::FmtBcd;
+    case 1082: return FieldType::Date;
+    case 1083: return FieldType::Time;
+    case 1114: return FieldType::DateTime;
+    case 1184: return FieldType::TimeStamp;
+    case 2950: return FieldType::Guid;
+    case 17: return FieldType::Blob;
+    default: return FieldTypeOfMetaType(fallback);
+    }
+}
+
+FieldType mysqlType(int code, QMetaType fallback)
+{
+    switch (code) {
+    case 1:
+    case 2: return FieldType::SmallInt;
+    case 3:
+    case 9: return FieldType::Integer;
+    case 8: return FieldType::LargeInt;
+    case 4:
+    case 5: return FieldType::Float;
+    case 0:
+    case 246: return FieldType::FmtBcd;
+    case 10: return FieldType::Date;
+    case 11: return FieldType::Time;
+    case 7:
+    case 12: return FieldType::DateTime;
+    default: return FieldTypeOfMetaType(fallback);
+    }
+}
+
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+} // namespace
+
+Query::Query(QObject *parent) : Dataset(parent) {}
+
+Query::~Query()
+{
+    releaseStatements();
+    if (m_connection)
+        m_connection->detach(this);
+}
+
+void Query::setConnection(Connection *connection)
+{
+    if (m_connection == connection)
+        return;
+    if (isActive())
+        close();
+    releaseStatements();
+    if (m_connection)
+        m_connection->detach(this);
+    m_connection = connection;
+    if (m_connection)
+        m_connection->attach(this);
+    m_preparedKey.clear();
+}
+
+void Query::connectionGone()
+{
+    releaseStatements();
+    m_connection = nullptr;
+}
+
+void Query::releaseStatements()
+{
+    m_statement.reset();
+    m_applyStatements.clear();
+}
+
+void Query::setSql(const QString &sql)
+{
+    if (isActive())
+        close();
+    m_sql = sql;
+    m_macros.syncNames(SqlPreprocessor::macroNames(sql));
+    m_preparedKey.clear();
+    m_target.reset();
+    m_insertPlans.clear();
+}
+
+Connection &Query::liveConnection() const
+{
+    if (!m_connection)
+        throw DbError(QStringLiteral("%1: the query has no connection").arg(objectName()));
+    return *m_connection;
+}
+
+const PreparedSql &Query::prepared()
+{
+    const Engine engine = m_connection ? m_connection->rdbmsKind() : Engine::Unknown;
+    const QString key = QString::number(int(engine)) + QChar(0x1d) + m_sql + QChar(0x1d) + m_macros.signature();
+    if (key != m_preparedKey) {
+        const auto macroText = [this](const QString &name) -> std::optional<QString> {
+            if (const Macro *macro = m_macros.find(name))
+                return macro->value();
+            return std::nullopt;
+        };
+        const auto literalOnly = [this](const QString &name) {
+            const Macro *macro = m_macros.find(name);
+            return macro && macro->kind() == Macro::Kind::Text;
+        };
+        m_prepared = SqlPreprocessor::process(m_sql, engine, macroText, literalOnly);
+        // Where only a query may run, the guard tells why a text of several is refused.
+        if (!m_selectOnly)
+            CheckSingleStatement(m_prepared, engine);
+        m_params.syncNames(m_prepared.paramNames());
+        m_preparedKey = key;
+    }
+    return m_prepared;
+}
+
+ParamList &Query::params()
+{
+    prepared();
+    return m_params;
+}
+
+QString Query::preparedText()
+{
+    return prepared().text;
+}
+
+QVariantList Query::boundValues(const PreparedSql &sql, int slot)
+{
+    const Engine engine = liveConnection().rdbmsKind();
+    QVariantList bound;
+    bound.reserve(sql.markerNames.size());
+    for (const QString &name : sql.markerNames) {
+        const Param *param = m_params.find(name);
+        bound << (param ? param->boundValue(engine, slot) : QVariant());
+    }
+    return bound;
+}
+
+bool Query::masterByParams() const
+{
+    if (!masterSource())
+        return false;
+    for (const QString &name : masterFieldList())
+        if (const_cast<Query *>(this)->m_params.find(name))
+            return true;
+    return false;
+}
+
+void Query::setMasterParams(const QVariantList &values)
+{
+    const QStringList names = masterFieldList();
+    for (int i = 0; i < names.size(); ++i)
+        if (Param *param = m_params.find(names[i]))
+            param->setValue(i < values.size() ? values[i] : QVariant());
+}
+
+void Query::openSource(std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows)
+{
+    Connection &connection = liveConnection();
+    if (m_sql.trimmed().isEmpty())
+        throw DbError(QStringLiteral("%1: the query has no SQL text").arg(objectName())
+                      + (m_sqlNotFoundNote.isEmpty() ? QString() : QStringLiteral(":\n") + m_sqlNotFoundNote));
+    m_openSql = prepared();
+    if (masterByParams())
+        setMasterParams(masterValues());
+    if (!connection.isConnected())
+        throw DbError(QStringLiteral("%1: the database connection is not open").arg(objectName()), {}, DbError::Kind::ConnectionLost);
+    m_target.reset();
+    m_insertPlans.clear();
+    fetch(&defs, rows);
+}
+
+void Query::refreshSource(std::vector<std::unique_ptr<Row>> &rows)
+{
+    fetch(nullptr, rows);
+}
+
+void Query::refetchForMaster(const QVariantList &masterValues)
+{
+    setMasterParams(masterValues);
+    std::vector<std::unique_ptr<Row>> rows;
+    fetch(nullptr, rows);
+    replaceRows(std::move(rows));
+}
+
+void Query::closeSource()
+{
+    if (m_statement)
+        m_statement->finish();
+}
+
+void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows)
+{
+    Connection &connection = liveConnection();
+    if (LocalSql *local = connection.localSql())
+        local->sync();
+    if (!m_statement)
+        m_statement = std::make_unique<Statement>(connection, this);
+    const Engine engine = connection.rdbmsKind();
+    const QVariantList bound = boundValues(m_openSql, 0);
+    const int width = dataFieldCount();
+    runGuarded(*m_statement, m_openSql.text, bound, [&] {
+        QSqlQuery &query = m_statement->query();
+        if (!query.isSelect())
+            throw DbError(QStringLiteral("%1: the statement returned no rows").arg(objectName()));
+        const QSqlRecord record = query.record();
+        const int count = record.count();
+        if (defs) {
+            sqlite3_stmt *stmt = engine == Engine::SQLite ? sqliteStatement(query) : nullptr;
+            for (int i = 0; i < count; ++i) {
+                const QSqlField f = record.field(i);
+                FieldDef def;
+                def.name = f.name();
+                def.originTable = f.tableName();
+                // The PostgreSQL ODBC driver pads the table name with NULs.
+                if (const qsizetype nul = def.originTable.indexOf(QChar(0)); nul >= 0)
+                    def.originTable.truncate(nul);
+                def.autoIncrement = f.isAutoValue();
+                def.size = f.length() > 0 ? f.length() : 0;
+                def.precision = f.precision() > 0 ? f.precision() : 0;
+                if (engine == Engine::SQLite) {
+                    const char *decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
+                    const QString declared = decl ? QString::fromUtf8(decl) : QString();
+                    def.type = sqliteType(declared, f.metaType());
+                    const auto [size, scale] = declaredSize(declared);
+                    def.size = size;
+                    def.scale = scale;
+                    if (IsBcdType(def.type))
+                        def.precision = size;
+                } else if (engine == Engine::PostgreSQL) {
+                    def.type = postgresType(f.typeID(), f.metaType());
+                    if (def.type == FieldType::FmtBcd) {
+                        def.precision = f.length() > 0 ? f.length() : 0;
+                        def.scale = f.precision() > 0 ? f.precision() : 0;
+                    }
+                } else if (engine == Engine::MySQL) {
+                    def.type = mysqlType(f.typeID(), f.metaType());
+                    if (IsStringType(def.type) && def.size % 4 == 0)
+                        def.size /= 4; // lengths come in bytes of four-byte characters
+                    if (def.type == FieldType::FmtBcd) {
+                        // The length counts the sign and the decimal point as well.
+                        def.scale = def.precision;
+                        def.precision = std::max(0, def.size - (def.scale > 0 ? 2 : 1));
+                    }
+                } else {
+                    def.type = FieldTypeOfMetaType(f.metaType());
+                }
+                if (!IsStringType(def.type))
+                    def.size = 0;
+                defs->push_back(def);
+            }
+        }
+        const int columns = defs ? count : std::min(count, width);
+        // The columns a map rule turns into another type, found when the fields are made and
+        // kept for a refresh, which fetches into the same fields.
+        if (defs) {
+            m_mappedColumns.clear();
+            for (int i = 0; i < count; ++i) {
+                FieldDef &def = (*defs)[defs->size() - size_t(count) + size_t(i)];
+                for (const auto &[from, to] : m_typeMappings)
+                    if (def.type == from) {
+                        def.type = to;
+                        m_mappedColumns.emplace_back(i, to);
+                        break;
+                    }
+            }
+        }
+        const auto &mapped = m_mappedColumns;
+        if (query.size() > 0)
+            rows.reserve(size_t(query.size()));
+        QStringList names;
+        if (m_readRule)
+            for (int i = 0; i < columns; ++i)
+                names << record.fieldName(i);
+        while (query.next()) {
+            auto row = std::make_unique<Row>();
+            row->values.reserve(size_t(columns));
+            for (int i = 0; i < columns; ++i)
+                row->values.push_back(query.value(i));
+            for (const auto &[column, type] : mapped)
+                if (column < columns)
+                    row->values[size_t(column)] = mappedValue(row->values[size_t(column)], type, record.fieldName(column));
+            if (m_readRule)
+                m_readRule(names, row->values);
+            rows.push_back(std::move(row));
+        }
+    });
+    m_statement->finish();
+}
+
+void Query::addFieldTypeMapping(FieldType from, FieldType to)
+{
+    m_typeMappings.emplace_back(from, to);
+}
+
+QVariant Query::mappedValue(const QVariant &value, FieldType type, const QString &column) const
+{
+    bool ok = true;
+    QVariant converted = ConvertValue(value, type, &ok);
+    // A 64-bit value beyond 32 bits would come out as another number.
+    if (ok && !value.isNull() && IsIntegerType(type) && converted.toLongLong() != value.toLongLong())
+        ok = false;
+    if (!ok)
+        throw DbError(QStringLiteral("%1: the value %2 of the column %3 does not fit a field of type %4")
+                          .arg(objectName(), value.toString(), column, FieldTypeName(type)));
+    return converted;
+}
+
+void Query::checkReadOnly(Statement &statement)
+{
+    sqlite3_stmt *stmt = sqliteStatement(statement.query());
+    if (!stmt || !sqlite3_stmt_readonly(stmt))
+        refuseReadOnly(QStringLiteral("it would change the database"));
+}
+
+void Query::refuseReadOnly(const QString &reason) const
+{
+    throw DbError(ReadOnlyRefusalMessage(m_sqlFileKind, m_sqlFileName, objectName(), reason));
+}
+
+// PostgreSQL: the server prepares the text itself and takes one statement only; the prepared
+// statement is let go with the clean-up statement once the transaction has ended.
+void Query::runReadOnly(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume,
+                        QString &cleanUp)
+{
+    Connection &connection = liveConnection();
+    PostgresPrepared prepared(connection.database());
+    try {
+        prepared.prepare(text);
+    } catch (const DbError &e) {
+        if (PostgresPrepared::isSeveralStatements(e.nativeCode(), e.message()))
+            refuseReadOnly(QStringLiteral("it holds more than one statement"));
+        connection.recover(e, this);
+        connection.raise(connection.failureOf(e), this);
+    }
+    cleanUp = prepared.deallocateText();
+    runTimed(statement, prepared.executeText(bound), {}, consume);
+}
+
+namespace {
+
+// Stops the SQLite statements of a connection once a deadline has passed: SQLite asks the
+// progress handler every few thousand steps and ends the statement with SQLITE_INTERRUPT when it
+// answers non-zero. The handler is taken off again when the limit goes.
+class SqliteTimeLimit {
+public:
+    SqliteTimeLimit(Connection &connection, int milliseconds)
+    {
+        if (milliseconds <= 0 || connection.rdbmsKind() != Engine::SQLite)
+            return;
+        const QVariant handle = connection.database().driver()->handle();
+        m_db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+        if (!m_db)
+            return;
+        m_limit = milliseconds;
+        m_clock.start();
+        sqlite3_progress_handler(m_db, 1000, &SqliteTimeLimit::check, this);
+    }
+    ~SqliteTimeLimit()
+    {
+        if (m_db)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    }
+    SqliteTimeLimit(const SqliteTimeLimit &) = delete;
+    SqliteTimeLimit &operator=(const SqliteTimeLimit &) = delete;
+    bool expired() const { return m_expired; }
+
+private:
+    static int check(void *self)
+    {
+        auto *limit = static_cast<SqliteTimeLimit *>(self);
+        if (limit->m_clock.elapsed() >= limit->m_limit)
+            limit->m_expired = true;
+        return limit->m_expired ? 1 : 0;
+    }
+
+    sqlite3 *m_db = nullptr;
+    QElapsedTimer m_clock;
+    qint64 m_limit = 0;
+    bool m_expired = false;
+};
+
+} // namespace
+
+void Query::runTimed(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume)
+{
+    Connection &connection = liveConnection();
+    const SqlDialect &dialect = connection.dialect();
+    const QString limited = m_commandTimeout > 0 ? dialect.statementTimeoutPrefix(m_commandTimeout) + text : text;
+    SqliteTimeLimit limit(connection, m_commandTimeout);
+    const auto timedOut = [&](const QString &engineMessage, const QString &code) {
+        return DbError(engineMessage, code, DbError::Kind::TimedOut);
+    };
+    try {
+        statement.exec(limited, bound);
+        consume();
+    } catch (const DbError &e) {
+        if (limit.expired() || (m_commandTimeout > 0 && dialect.isStatementTimeout(e.nativeCode())))
+            throw timedOut(e.message(), e.nativeCode());
+        throw;
+    }
+    // SQLite ends an interrupted fetch as if the rows had run out: the rows read are not all.
+    if (limit.expired())
+        throw timedOut(QStringLiteral("interrupted"), QString::number(SQLITE_INTERRUPT));
+}
+
+void Query::runGuarded(Statement &statement, const QString &text, const QVariantList &bound, const std::function<void()> &consume)
+{
+    Connection &connection = liveConnection();
+    const Engine engine = connection.rdbmsKind();
+    // Refused before anything reaches the server.
+    if (m_selectOnly)
+        if (const QString reason = ReadOnlyRefusal(text, engine); !reason.isEmpty())
+            refuseReadOnly(reason);
+    // PostgreSQL limits a statement only through a setting of the transaction around it.
+    const QString timeoutSetting = m_commandTimeout > 0 ? connection.dialect().statementTimeoutSetting(m_commandTimeout) : QString();
+    if (!m_selectOnly && timeoutSetting.isEmpty()) {
+        runTimed(statement, text, bound, consume);
+        return;
+    }
+    if (m_selectOnly && engine == Engine::SQLite) {
+        statement.prepare(text);
+        checkReadOnly(statement);
+        runTimed(statement, text, bound, consume);
+        return;
+    }
+    const QString begin = m_selectOnly ? connection.dialect().beginReadOnlyTransaction() : QStringLiteral("BEGIN");
+    const bool ownTransaction = !begin.isEmpty() && !connection.inTransaction();
+    const bool savepoint = !ownTransaction && engine == Engine::PostgreSQL;
+    if (!ownTransaction && !savepoint) {
+        // Inside the caller's transaction on MySQL (which has no read-only part of one), or on
+        // an engine without read-only transactions: the checked text runs as the server
+        // prepares it.
+        runTimed(statement, text, bound, consume);
+        return;
+    }
+    // A session found lost at the start is recovered, as under a statement: nothing has run yet.
+    if (ownTransaction)
+        connection.runPlainRecovering(begin);
+    // Then the session is pinned: after a lost session the statement must not run again outside
+    // the read-only transaction.
+    Connection::SessionPin pin(connection);
+    if (!ownTransaction) {
+        connection.runPlain(QStringLiteral("SAVEPOINT vd_guard"));
+        if (m_selectOnly)
+            connection.runPlain(QStringLiteral("SET TRANSACTION READ ONLY"));
+    }
+    // What PostgreSQL prepared for a read-only statement, let go after the transaction.
+    QString cleanUp;
+    // A statement that writes keeps its work when it succeeds; one that may only read gives
+    // back whatever it might have done, settings of the session included.
+    const auto end = [&](bool ok) {
+        if (ownTransaction) {
+            connection.runPlain(ok && !m_selectOnly ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        } else {
+            if (!ok || m_selectOnly)
+                connection.runPlain(QStringLiteral("ROLLBACK TO SAVEPOINT vd_guard"));
+            connection.runPlain(QStringLiteral("RELEASE SAVEPOINT vd_guard"));
+            // A released savepoint hands its settings on to the transaction around it.
+            if (ok && !m_selectOnly && !timeoutSetting.isEmpty())
+                connection.runPlain(QStringLiteral("SET LOCAL statement_timeout = DEFAULT"));
+        }
+        if (!cleanUp.isEmpty())
+            connection.runPlain(std::exchange(cleanUp, QString()));
+    };
+    try {
+        if (!timeoutSetting.isEmpty())
+            connection.runPlain(timeoutSetting);
+        if (m_selectOnly && engine == Engine::PostgreSQL)
+            runReadOnly(statement, text, bound, consume, cleanUp);
+        else
+            runTimed(statement, text, bound, consume);
+        statement.finish();
+    } catch (...) {
+        try {
+            end(false);
+        } catch (const std::exception &) {
+            // the statement's own error is the one to report
+        }
+        throw;
+    }
+    end(true);
+}
+
+int Query::execute(int arraySize)
+{
+    Connection &connection = liveConnection();
+    const PreparedSql sql = prepared();
+    if (LocalSql *local = connection.localSql())
+        local->sync();
+    if (!m_statement)
+        m_statement = std::make_unique<Statement>(connection, this);
+    m_rowsAffected = 0;
+    if (arraySize <= 0) {
+        runGuarded(*m_statement, sql.text, boundValues(sql, 0), [&] { m_rowsAffected = m_statement->query().numRowsAffected(); });
+        m_statement->finish();
+        return m_rowsAffected;
+    }
+    // An array runs whole or not at all.
+    connection.startTransaction();
+    int slot = 0;
+    try {
+        for (; slot < arraySize; ++slot) {
+            runGuarded(*m_statement, sql.text, boundValues(sql, slot),
+                       [&] { m_rowsAffected += std::max(0, m_statement->query().numRowsAffected()); });
+        }
+        m_statement->finish();
+        connection.commit();
+    } catch (const DbError &e) {
+        if (connection.inTransaction())
+            connection.rollback();
+        m_rowsAffected = 0;
+        throw DbError(QStringLiteral("Row %1 of %2: %3").arg(slot + 1).arg(arraySize).arg(e.message()), e.nativeCode(), e.kind());
+    } catch (...) {
+        if (connection.inTransaction())
+            connection.rollback();
+        m_rowsAffected = 0;
+        throw;
+    }
+    return m_rowsAffected;
+}
+
+} // namespace Data
