@@ -35,7 +35,7 @@
 #include "ConnectedProgram.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/DMScaleMessages.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 

@@ -18,7 +18,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/TextEncoding.h"
+#include "Platform/Sys/Files/TextEncoding.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Markup.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Platform/Data/Sql/SqlDialect.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
 class Connection;

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Xlsx {
 

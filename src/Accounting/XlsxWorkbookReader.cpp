@@ -6,9 +6,9 @@
 #include <QXmlStreamReader>
 
 #include "Accounting/XlsxWorkbook.h"
-#include "Platform/Sys/VdError.h"
-#include "Platform/Sys/ZipArchiveReader.h"
-#include "Platform/Sys/ZipError.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Files/ZipArchiveReader.h"
+#include "Platform/Sys/Files/ZipError.h"
 
 namespace Xlsx {
 

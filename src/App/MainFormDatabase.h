@@ -7,7 +7,7 @@
 
 #include "Database/DMDbMessages.h"
 #include "Helper/Services/DMSkinController.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 class QObject;
 

@@ -3,7 +3,7 @@
 #include "App/ProgramStartup.h"
 #include "App/UiProbe.h"
 #include "BuildInfo.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Core/Application.h"
 
 int main(int argc, char *argv[])

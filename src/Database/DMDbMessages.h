@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 // The connection-state messages the database module posts (recover: sends) to every window
 // registered with it, with 0 in both parameters. WM_APP + 1306 is not used.

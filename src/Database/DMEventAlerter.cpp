@@ -3,7 +3,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Sql/EventAlerter.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 namespace {
 

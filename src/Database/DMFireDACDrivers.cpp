@@ -1,7 +1,7 @@
 #include "Database/DMFireDACDrivers.h"
 
 #include "Platform/Data/Sql/SqliteBackup.h"
-#include "Platform/Sys/OdbcDataSources.h"
+#include "Platform/Sys/Desktop/OdbcDataSources.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 TDMFireDACDrivers *DMFireDACDrivers = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 // The change events of the lookup lists (WM_APP plus the number), as the database triggers
 // raise them.

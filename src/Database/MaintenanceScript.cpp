@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/SettingsStoreCore.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 // The messages a scale module posts to the window of the screen that uses it; both parameters
 // are always 0.

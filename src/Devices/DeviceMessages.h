@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 // The messages the port device reader and the card reader post to their own message window,
 // which acts on some and forwards them to the window of the screen that uses the reader; both

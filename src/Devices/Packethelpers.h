@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 // The control-string notation in which the scale and device settings keep texts that hold
 // control characters: quoted text ('abc'), character codes (#13, #$0D, #0) and control letters

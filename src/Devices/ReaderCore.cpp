@@ -11,7 +11,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/UdpServer.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 
 namespace ReaderCore {

@@ -1,7 +1,7 @@
 #include "Devices/Seamaxhelpers.h"
 
 #include "Devices/DigitalIOLayer.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 TSeaMAXHandle SeaMAXSearchHandle = 0;

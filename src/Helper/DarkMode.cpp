@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 
 QString PictureSizeText(int width, int height, qint64 storedBytes)
 {

@@ -5,7 +5,7 @@
 
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

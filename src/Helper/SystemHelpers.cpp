@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "Platform/Print/PrinterBackend.h"
-#include "Platform/Sys/KnownFolders.h"
-#include "Platform/Sys/Privileges.h"
-#include "Platform/Sys/ShellOpen.h"
-#include "Platform/Sys/SystemSounds.h"
+#include "Platform/Sys/Files/KnownFolders.h"
+#include "Platform/Sys/Security/Privileges.h"
+#include "Platform/Sys/Desktop/ShellOpen.h"
+#include "Platform/Sys/Desktop/SystemSounds.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "Platform/Sys/VersionInfo.h"
+#include "Platform/Sys/Program/VersionInfo.h"
 
 // The program's own version facts, read from the version resource of the program file. Every
 // getter returns empty text when the resource or the value is missing.

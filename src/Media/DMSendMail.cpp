@@ -17,8 +17,8 @@
 #include "Media/DMEmailSettings.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Sys/MimeMessage.h"
-#include "Platform/Sys/SmtpTransport.h"
+#include "Platform/Sys/Mail/MimeMessage.h"
+#include "Platform/Sys/Mail/SmtpTransport.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 

@@ -13,8 +13,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Program/VdError.h"
 
 const QString TRZVWorkingFiles::ProcessingFolderName = QStringLiteral("Processing");
 const QString TRZVWorkingFiles::RejectedFolderName = QStringLiteral("Rejected");

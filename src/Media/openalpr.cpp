@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

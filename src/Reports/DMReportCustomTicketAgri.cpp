@@ -10,7 +10,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Layout/Layout.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Reports/DMPrinter.h"

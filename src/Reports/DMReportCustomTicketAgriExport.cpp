@@ -8,7 +8,7 @@
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/TicketReportDatasets.h"
 #include "Tickets/Tables/TicketTableFamily.h"

@@ -7,7 +7,7 @@
 #include "Helper/VersionHelpers.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketPdfFacts.h"

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "Database/DMEventAlerter.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 class QAction;
 class TDMFolderUtils;

@@ -4,7 +4,7 @@
 
 #include "Helper/VersionHelpers.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 
 void NameTicketPdf(Report::PdfExportFilter &pdfExport, const QString &fileName)
 {

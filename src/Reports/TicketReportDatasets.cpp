@@ -14,7 +14,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/Vdfastreporthelper.h"

@@ -5,7 +5,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 const QString ReportFileFilter = QStringLiteral("FastReport files (*.fr3)|*.fr3|All files (*.*)|*.*");

@@ -1,7 +1,7 @@
 #include "Shell/InstanceName.h"
 
-#include "Platform/Sys/CommandLine.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattendedBase.h"
 

@@ -7,8 +7,8 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattendedQOV.h"
 

@@ -8,8 +8,8 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"
 

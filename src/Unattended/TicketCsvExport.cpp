@@ -13,9 +13,9 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/IniFile.h"
-#include "Platform/Sys/KnownFolders.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Sys/Files/KnownFolders.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <QXmlStreamReader>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "PivotFixture.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/Dialogs.h"

@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Pivot/PivotCellDelegate.h"
 #include "Platform/Ui/Pivot/PivotHeaderView.h"
 #include "PivotFixture.h"

@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Print/PageTitles.h"
 #include "Platform/Ui/Pivot/PivotPrintLink.h"

@@ -2,7 +2,7 @@
 #include <QFile>
 
 #include "ImportExportFixture.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "App/MainFormDatabase.h"
-#include "Platform/Sys/VdError.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 // A database module that connects at once, as the real one does against a reachable server:
 // it posts connecting and connect to its connection window. It can also fail to be made, or

@@ -8,7 +8,7 @@
 #include "AppFixture.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Platform/Sys/InstanceMarker.h"
+#include "Platform/Sys/Program/InstanceMarker.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/PrivateXServer.h"

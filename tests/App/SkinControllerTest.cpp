@@ -8,8 +8,8 @@
 #include "AppFixture.h"
 #include "Helper/Services/DMSkinController.h"
 #include "Helper/SkinHelpers.h"
-#include "Platform/Sys/IniFile.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Core/SkinController.h"
 #include "Platform/Ui/Core/Skins.h"
 

@@ -7,7 +7,7 @@
 #include "Database/Login/FrameLayoutDBLogin.h"
 #include "DatabaseFixture.h"
 #include "Platform/Data/Sql/ConnectionParams.h"
-#include "Platform/Sys/SecretProtection.h"
+#include "Platform/Sys/Security/SecretProtection.h"
 
 namespace {
 

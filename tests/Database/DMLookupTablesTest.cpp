@@ -6,7 +6,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/SqlScript.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "support/WaitFor.h"
 

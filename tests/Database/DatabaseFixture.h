@@ -19,7 +19,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"

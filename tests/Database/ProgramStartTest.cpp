@@ -2,7 +2,7 @@
 #include "App/MainFormDMDatabase.h"
 #include "DatabaseFixture.h"
 #include "Helper/MenuImages.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
 #include "Settings/Store/DMAppSettings.h"
 

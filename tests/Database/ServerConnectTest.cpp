@@ -1,7 +1,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include <QUuid>
 
 #include "Database/Helpers/Dbhelpers.h"

@@ -7,7 +7,7 @@
 #include "Devices/DMPortSettings.h"
 #include "Helper/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "support/DataFolder.h"
 
 void WriteRow(Data::Dataset *dataset, const QVariantMap &values)

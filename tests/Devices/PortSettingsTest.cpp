@@ -9,7 +9,7 @@
 #include "Devices/DMPortSettings.h"
 #include "Devices/Porthelpers.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "PortDeviceFixture.h"
 #include "support/Dialogs.h"
 #include "support/WaitFor.h"

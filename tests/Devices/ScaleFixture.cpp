@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "support/DataFolder.h"
 
 PseudoTerminal::PseudoTerminal()

@@ -10,7 +10,7 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 // The other end of a pseudo-terminal: what the indicator writes and reads.
 class PseudoTerminal {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "ScaleFixture.h"
 #include "support/Dialogs.h"
 

@@ -10,7 +10,7 @@
 #include "Devices/Packethelpers.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/RequestServer.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "ScaleFixture.h"
 #include "support/Dialogs.h"
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "Accounting/XlsxWorkbook.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "OfficeDay.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Sys/MemoryStatus.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Desktop/MemoryStatus.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Folders/DMFolderUtils.h"

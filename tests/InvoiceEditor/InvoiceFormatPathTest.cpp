@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

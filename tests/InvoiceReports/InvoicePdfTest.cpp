@@ -9,8 +9,8 @@
 #include "Media/DMEmailSettings.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "InvoiceReportFixture.h"
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Reports/Vdfastreporthelper.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "RetailInvoiceReportFixture.h"
 #include "support/DesignerCloser.h"
 

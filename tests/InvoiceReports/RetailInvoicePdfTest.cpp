@@ -10,7 +10,7 @@
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Preview/ReportPreview.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "InvoiceReportTools.h"
 #include "RetailInvoiceReportFixture.h"
 

@@ -6,7 +6,7 @@
 #include "MailFixture.h"
 #include "Media/DMSendMail.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/SmtpTransport.h"
+#include "Platform/Sys/Mail/SmtpTransport.h"
 #include "SmtpSink.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "ComposeAnswer.h"
 #include "MailFixture.h"
 #include "Media/Screens/FrameSettingsEmail.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Core/Component.h"
 #include "SmtpSink.h"
 

@@ -1,8 +1,8 @@
 #include <QDate>
 
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "TicketPrinterFixture.h"
 #include "support/WaitFor.h"
 

@@ -1,7 +1,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/SecretProtection.h"
+#include "Platform/Sys/Security/SecretProtection.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Store/DMAppSettings.h"
 #include "Settings/Store/DBSettings.h"

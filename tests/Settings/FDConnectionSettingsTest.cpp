@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Sys/SecretProtection.h"
+#include "Platform/Sys/Security/SecretProtection.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/SettingsFixture.h"
 #include "support/Dialogs.h"

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/Dialogs.h"
 #include "support/SmallDisk.h"

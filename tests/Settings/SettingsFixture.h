@@ -5,7 +5,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "support/DataFolder.h"
 
 // A test of the settings store: the data folder holds the shipped scripts, and a connection of

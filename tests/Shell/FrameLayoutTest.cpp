@@ -6,7 +6,7 @@
 #include "Shell/FrameLayout.h"
 #include "App/AppFixture.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {

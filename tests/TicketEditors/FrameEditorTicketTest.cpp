@@ -10,7 +10,7 @@
 #include "EditorFixture.h"
 #include "Helper/MenuImages.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Controls/DateNavigator.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridColumn.h"

@@ -5,7 +5,7 @@
 
 #include "Helper/VersionHelpers.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "TicketReportFixture.h"

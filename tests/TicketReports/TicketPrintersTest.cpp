@@ -5,7 +5,7 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"

@@ -2,7 +2,7 @@
 #include <QCoreApplication>
 
 #include "FuelDepotFixture.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/GridRecordCards.h"

@@ -4,7 +4,7 @@
 #include "FuelDepotKioskFixture.h"
 #include "Media/DMFolderMonitor.h"
 #include "Media/VdMonitoredItem.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/Led.h"

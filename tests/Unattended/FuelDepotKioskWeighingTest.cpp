@@ -1,5 +1,5 @@
 #include "FuelDepotKioskFixture.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Reports/DMReportCustomTicket.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "FuelDepotFixture.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "FuelDepotFixture.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/DMDatabase.h"
-#include "Platform/Sys/CommandLine.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Unattended/TicketCsvExport.h"
 #include "UnattendedFixture.h"
 #include "support/Alerts.h"

@@ -16,7 +16,7 @@
 #include "Devices/ToolProcess.h"
 #include "EndToEnd/IndicatorProcess.h"
 #include "EndToEnd/SiteSetup.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/GridRecordCards.h"

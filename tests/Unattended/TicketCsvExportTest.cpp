@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Platform/Sys/CommandLine.h"
-#include "Platform/Sys/KnownFolders.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Sys/Files/KnownFolders.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "UnattendedFixture.h"
 #include "support/SmallDisk.h"

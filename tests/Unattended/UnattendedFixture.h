@@ -11,7 +11,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/Data/OtherComputer.h"
 #include "Tickets/Data/TicketsFixture.h"

@@ -24,7 +24,7 @@
 #include "Devices/Packethelpers.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ports/Port.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
 

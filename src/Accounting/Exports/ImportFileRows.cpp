@@ -8,8 +8,8 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/VdError.h"
-#include "Platform/Sys/Windows1252.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Files/Windows1252.h"
 
 namespace ImportFileRows {
 

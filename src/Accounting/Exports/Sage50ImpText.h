@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/Data/Dataset/Decimal.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 class QObject;
 class TExportModule;

@@ -32,7 +32,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Controls/DateNavigator.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

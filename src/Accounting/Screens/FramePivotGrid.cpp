@@ -7,8 +7,8 @@
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Sys/FileNames.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/FileNames.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"

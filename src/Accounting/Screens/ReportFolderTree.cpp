@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "Helper/Services/DMSystem.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 

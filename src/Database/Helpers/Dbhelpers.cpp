@@ -12,8 +12,8 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/IniFile.h"
-#include "Platform/Sys/Windows1252.h"
+#include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Sys/Files/Windows1252.h"
 
 namespace {
 

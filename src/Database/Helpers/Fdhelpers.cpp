@@ -14,7 +14,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlScript.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/DatasetStorage.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Sys/FileLock.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Files/FileLock.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

@@ -10,7 +10,7 @@
 
 #include "Database/DMEventAlerter.h"
 #include "Database/LookupMessages.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/Pricing/SaleLineTaxes.h"
 #include "Tickets/Pricing/VdTaxRate.h"
 

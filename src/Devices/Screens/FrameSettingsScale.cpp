@@ -33,7 +33,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Helper/GaugeHelpers.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Devices/Packethelpers.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 

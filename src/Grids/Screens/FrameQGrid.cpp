@@ -12,9 +12,9 @@
 
 #include "Helper/MenuImages.h"
 #include "Platform/Data/Dataset/DataSource.h"
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/IniFile.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"

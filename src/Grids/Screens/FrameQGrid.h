@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 class QAction;

@@ -23,7 +23,7 @@
 
 #include "Database/Log/DMLog.h"
 #include "Helper/Monitor/InotifyRecords.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

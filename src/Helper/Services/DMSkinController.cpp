@@ -9,7 +9,7 @@
 
 #include "Helper/DarkMode.h"
 #include "Helper/SkinHelpers.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Core/SkinController.h"

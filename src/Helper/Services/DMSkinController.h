@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 #include <QAction>
 

@@ -18,8 +18,8 @@
 
 #include "Helper/FormHelpers.h"
 #include "Helper/MenuImages.h"
-#include "Platform/Sys/MemoryStatus.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Desktop/MemoryStatus.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/EditRepository.h"

@@ -23,7 +23,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Data/Sql/SqlScript.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

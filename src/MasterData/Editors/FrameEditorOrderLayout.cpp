@@ -12,8 +12,8 @@
 #include <QResizeEvent>
 
 #include "Helper/MenuImages.h"
-#include "Platform/Sys/IniFile.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Core/ImageList.h"

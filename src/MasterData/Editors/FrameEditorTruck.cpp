@@ -23,7 +23,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"

@@ -19,7 +19,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/SystemSounds.h"
+#include "Platform/Sys/Desktop/SystemSounds.h"
 #include "Platform/Ui/Dialogs/BrowseForFolderAction.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

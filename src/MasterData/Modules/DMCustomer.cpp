@@ -17,7 +17,7 @@
 #include "MasterData/Modules/WeighOutOptions.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/ShellOpen.h"
+#include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PriceRules/VdPriceRule.h"

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "MasterData/Modules/DMReferenceTable.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 class QAction;
 class TDMCustomer;

@@ -25,7 +25,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "MasterData/Modules/LegacyTableMigration.h"
 #include "Platform/Data/Sql/SqlScript.h"
-#include "Platform/Sys/ShellOpen.h"
+#include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"

@@ -24,7 +24,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 using namespace MasterDataMessages;
 

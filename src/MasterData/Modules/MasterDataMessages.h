@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Database/LookupMessages.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 // The window messages that the change events of the reference tables are registered with
 // (WM_APP plus the number). The numbers of a table's add, update and delete are not always in

@@ -15,7 +15,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/PostgresPassword.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/BCrypt.h"
+#include "Platform/Sys/Security/BCrypt.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

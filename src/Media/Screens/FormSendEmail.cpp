@@ -27,7 +27,7 @@
 #include "Media/DMSendMail.h"
 #include "Media/MailCompose.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Platform/Sys/ShellOpen.h"
+#include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"

@@ -6,7 +6,7 @@
 #include "Helper/MenuImages.h"
 #include "Media/Screens/LocalCameraLayout.h"
 #include "Media/Screens/VdDevExCameraControl.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Video/CameraControl.h"

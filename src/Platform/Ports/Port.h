@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 class QSerialPort;
 class QTcpServer;

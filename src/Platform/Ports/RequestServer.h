@@ -5,7 +5,7 @@
 #include <QObject>
 #include <functional>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 class QTcpServer;
 class QTcpSocket;

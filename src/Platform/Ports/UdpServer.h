@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 class QUdpSocket;
 

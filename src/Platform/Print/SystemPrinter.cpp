@@ -5,7 +5,7 @@
 #include <QPrinter>
 
 #include "Platform/Print/PrinterBackend.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Print {
 

@@ -32,7 +32,7 @@
 #include <QVBoxLayout>
 
 #include "Helper/MenuImages.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 
 namespace {

@@ -9,13 +9,13 @@
 
 #include "Helper/MenuImages.h"
 #include "Helper/VersionHelpers.h"
-#include "Platform/Sys/CommandLine.h"
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/KnownFolders.h"
-#include "Platform/Sys/ShellOpen.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Files/KnownFolders.h"
+#include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "Helper/LayoutControlHelpers.h"
 #include "Helper/SkinHelpers.h"
 #include "Helper/SystemHelpers.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"

@@ -1,8 +1,8 @@
 #include "Settings/Store/AppSettings.h"
 
 #include "Helper/SystemHelpers.h"
-#include "Platform/Sys/SecretProtection.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Security/SecretProtection.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Settings/Store/DMAppSettings.h"
 #include "Settings/Store/SettingsGroup.h"
 

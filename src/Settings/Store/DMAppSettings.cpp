@@ -13,7 +13,7 @@
 
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/Sql/SqlScript.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

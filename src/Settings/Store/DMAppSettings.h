@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 // The settings store could not be opened.
 class AppSettingsError : public VdError {

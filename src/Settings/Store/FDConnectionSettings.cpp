@@ -6,9 +6,9 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/VersionHelpers.h"
-#include "Platform/Sys/OdbcDataSources.h"
+#include "Platform/Sys/Desktop/OdbcDataSources.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Platform/Sys/SecretProtection.h"
+#include "Platform/Sys/Security/SecretProtection.h"
 #include "Settings/Store/DMAppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/SettingsGroup.h"

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "Platform/Sys/KnownFolders.h"
+#include "Platform/Sys/Files/KnownFolders.h"
 #include "Settings/Store/DMAppSettings.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
 #include "Tickets/Data/TicketListValues.h"

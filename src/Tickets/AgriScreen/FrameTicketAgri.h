@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 
 class QAction;

@@ -11,7 +11,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/AgriScreen/TicketPadSteps.h"

@@ -5,8 +5,8 @@
 
 #include "Platform/Data/Dataset/DatasetStorage.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace ContainerStorage {
 

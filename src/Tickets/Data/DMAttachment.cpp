@@ -16,7 +16,7 @@
 #include "Media/AttachmentViews.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 class QAction;
 class TDMEventAlerter;

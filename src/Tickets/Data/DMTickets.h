@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/Data/TicketChangedElsewhere.h"
 
 class QAction;

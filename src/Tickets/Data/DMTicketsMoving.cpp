@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/FrameLayoutSelectTicketTable.h"

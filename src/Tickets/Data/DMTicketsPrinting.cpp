@@ -16,7 +16,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicket.h"

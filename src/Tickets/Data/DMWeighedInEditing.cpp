@@ -6,7 +6,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"

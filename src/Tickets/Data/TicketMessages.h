@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 // The change events of the ticket tables (WM_APP plus the number), as the ticket triggers raise
 // them: a ticket of today, then a ticket of any day. Every ticket module listens for them.

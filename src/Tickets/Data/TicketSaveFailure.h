@@ -3,7 +3,7 @@
 #include <QString>
 #include <exception>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
 class Connection;

@@ -5,7 +5,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

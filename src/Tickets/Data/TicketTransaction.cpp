@@ -1,7 +1,7 @@
 #include "Tickets/Data/TicketTransaction.h"
 
 #include "Platform/Data/Sql/Connection.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 #include <limits>
 

@@ -22,7 +22,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Tables/TicketTableFamily.h"

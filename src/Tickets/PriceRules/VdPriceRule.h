@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 class QAction;
 class QWidget;

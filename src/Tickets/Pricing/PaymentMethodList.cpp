@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 TPaymentMethodList::TPaymentMethodList()

@@ -7,7 +7,7 @@
 #include "Helper/PictureHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 QString AttachmentPictureFileName(const QString &tableName, int ticketNumber, qint64 rowId)
 {

@@ -5,7 +5,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/TicketPrinterSettings.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"

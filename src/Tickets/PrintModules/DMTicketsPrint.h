@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "Grids/InitVerticalGrid.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/Data/TicketChangedElsewhere.h"
 
 class QAction;

@@ -9,7 +9,7 @@
 #include "Media/MailCompose.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"

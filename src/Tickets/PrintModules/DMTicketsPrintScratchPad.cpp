@@ -12,7 +12,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -7,7 +7,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Data/TicketSaveFailure.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Platform/Data/Dataset/Decimal.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 
 class QAction;

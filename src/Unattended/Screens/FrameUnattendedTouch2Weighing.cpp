@@ -13,7 +13,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/SystemSounds.h"
+#include "Platform/Sys/Desktop/SystemSounds.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Navigation/WizardControl.h"

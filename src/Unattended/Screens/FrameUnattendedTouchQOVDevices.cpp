@@ -18,7 +18,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Controls/ActivityIndicator.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Controls/ImageSlider.h"

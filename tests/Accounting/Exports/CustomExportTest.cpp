@@ -7,7 +7,7 @@
 #include "Platform/Data/BatchMove/BatchMove.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Shell/FrameLayoutRTTI.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "Accounting/Exports/ExportModule.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
-#include "Platform/Sys/CommandLine.h"
-#include "Platform/Sys/IniFile.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Accounting/Exports/ImportFileRows.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Accounting/Exports/ExportFixture.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "Accounting/Exports/DMQuickBooks.h"
 #include "Database/DMDatabase.h"
 #include "Accounting/Exports/DMQuickBooksRetail.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "QuickBooksFixture.h"
 #include "support/SmallDisk.h"
 

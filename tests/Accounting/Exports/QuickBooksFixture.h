@@ -6,7 +6,7 @@
 
 #include "Accounting/Invoicing/InvoicingFixture.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Retail/FirstLayoutItemTable.h"
 

@@ -5,7 +5,7 @@
 
 #include "../Invoicing/InvoicingFixture.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 
 // A database with posted tickets, and line queries of the engine folder's "Custom" sub-folder that
 // return the rows of small tables of the test's own, so that every column of the example rows

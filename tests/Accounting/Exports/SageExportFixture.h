@@ -7,8 +7,8 @@
 #include "Accounting/Exports/ExportModule.h"
 #include "Accounting/Invoicing/InvoicingFixture.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Platform/Sys/CommandLine.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Program/CommandLine.h"
+#include "Platform/Sys/Files/IniFile.h"
 
 // A connected database with the ticket tables of the invoicing tests, an output folder of the
 // test's own, and fixture scripts that the export modules find before their shipped ones.

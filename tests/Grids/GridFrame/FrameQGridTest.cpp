@@ -14,7 +14,7 @@
 #include "GridFixtures.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Grid/Table/GridIconSetRule.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"

@@ -8,7 +8,7 @@
 #include "GridFixtures.h"
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Table/GridFilterRow.h"
 #include "Platform/Ui/Grid/Table/GridFrozenColumns.h"

@@ -6,7 +6,7 @@
 #include "Database/DMDbMessages.h"
 #include "MasterData/Modules/DMVehicleType.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Settings/Store/FDConnectionSettings.h"

@@ -4,7 +4,7 @@
 #include "EditorFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Data/Sql/Connection.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

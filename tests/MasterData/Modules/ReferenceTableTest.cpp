@@ -14,7 +14,7 @@
 #include "MasterData/Modules/DMZone.h"
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "MasterDataFixture.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "MasterData/Users/UserAccountStatements.h"
-#include "Platform/Sys/BCrypt.h"
+#include "Platform/Sys/Security/BCrypt.h"
 
 namespace Statements = UserAccountStatements;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Media/DMRVMedia.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "support/CameraSimulator.h"
 #include "support/DataFolder.h"
 

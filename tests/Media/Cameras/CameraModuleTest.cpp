@@ -4,7 +4,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/SecretProtection.h"
+#include "Platform/Sys/Security/SecretProtection.h"
 #include "support/Dialogs.h"
 #include "support/FakeVideoDevices.h"
 

@@ -5,7 +5,7 @@
 #include "Media/Screens/FormIPCamera.h"
 #include "Media/Screens/FrameIPCamera.h"
 #include "Media/Screens/VdRVCameraView.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/WaitFor.h"

@@ -7,7 +7,7 @@
 #include "Media/Screens/FrameDevExpressCamera.h"
 #include "Media/Screens/VdDevExCameraControl.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Video/CameraControl.h"
 #include "support/FakeVideoDevices.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Media/openalpr.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

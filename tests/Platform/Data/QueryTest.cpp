@@ -2,7 +2,7 @@
 
 #include "EngineFixture.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 using namespace Data;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Sql/SqlPreprocessor.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 using Data::Engine;
 using Data::SqlPreprocessor;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/FileLock.h"
+#include "Platform/Sys/Files/FileLock.h"
 
 namespace {
 

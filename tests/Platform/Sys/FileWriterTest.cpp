@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "support/SmallDisk.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Platform/Sys/InstanceMarker.h"
+#include "Platform/Sys/Program/InstanceMarker.h"
 
 namespace {
 

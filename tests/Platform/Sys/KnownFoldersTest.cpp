@@ -1,7 +1,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/KnownFolders.h"
+#include "Platform/Sys/Files/KnownFolders.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/MemoryStatus.h"
+#include "Platform/Sys/Desktop/MemoryStatus.h"
 
 namespace {
 

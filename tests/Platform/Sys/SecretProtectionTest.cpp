@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Platform/Sys/SecretProtection.h"
+#include "Platform/Sys/Security/SecretProtection.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/TextEncoding.h"
+#include "Platform/Sys/Files/TextEncoding.h"
 
 namespace {
 

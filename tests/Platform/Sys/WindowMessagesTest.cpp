@@ -3,7 +3,7 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/ZipArchiveReader.h"
-#include "Platform/Sys/ZipArchiveWriter.h"
-#include "Platform/Sys/ZipError.h"
+#include "Platform/Sys/Files/ZipArchiveReader.h"
+#include "Platform/Sys/Files/ZipArchiveWriter.h"
+#include "Platform/Sys/Files/ZipError.h"
 
 #include <QFile>
 #include <QProcess>

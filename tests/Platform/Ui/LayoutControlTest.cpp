@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Platform/Sys/VdError.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 
 namespace {

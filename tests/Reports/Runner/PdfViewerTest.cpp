@@ -18,7 +18,7 @@
 
 #include "Media/DMSendMail.h"
 #include "Media/Screens/FormSendEmail.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/Viewer/FramePDFViewer.h"
 #include "RunnerFixture.h"

@@ -10,7 +10,7 @@
 #include "Helper/VersionHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Report/Export/MailExportFilter.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "RunnerFixture.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

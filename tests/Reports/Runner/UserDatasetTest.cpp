@@ -1,7 +1,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Engine/ReportDataset.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "RunnerFixture.h"
 #include "support/HostileReports.h"
 

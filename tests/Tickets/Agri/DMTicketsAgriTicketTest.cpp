@@ -4,7 +4,7 @@
 #include "AgriFixture.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
 #include "Platform/Ui/DataControls/EditRepository.h"

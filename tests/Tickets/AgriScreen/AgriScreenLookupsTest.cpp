@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AgriComposeFixture.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Screen/Shared/InspectorCache.h"

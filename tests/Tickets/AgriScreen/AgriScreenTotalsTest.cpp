@@ -25,7 +25,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Grid/Grid.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/PrintModules/AttachmentPictures.h"
 
 namespace {

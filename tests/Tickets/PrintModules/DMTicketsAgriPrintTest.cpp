@@ -10,7 +10,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Preview/ReportPreview.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"

@@ -7,7 +7,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "TicketsPrintFixture.h"
 #include "TicketsPrintOrderLists.h"
 #include "support/WaitFor.h"

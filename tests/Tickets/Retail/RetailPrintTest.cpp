@@ -15,7 +15,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Printers/CupsScheduler.h"
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Reports/DMTicketPrinter.h"

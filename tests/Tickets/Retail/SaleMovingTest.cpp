@@ -1,6 +1,6 @@
 // Moving sales to another ticket table and restoring deleted ones, with their item lines.
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "RetailFixture.h"
 #include "support/Dialogs.h"
 

@@ -11,7 +11,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

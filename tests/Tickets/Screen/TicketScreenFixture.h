@@ -8,7 +8,7 @@
 #include "Devices/DMScaleSettings.h"
 #include "IndicatorSimulator.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "TicketModuleTables.h"
 #include "Tickets/PrintModules/TicketsPrintFixture.h"

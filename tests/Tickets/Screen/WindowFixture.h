@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Helper/CustomMessageDialogForm.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "support/DataFolder.h"
 

@@ -27,7 +27,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/ShellOpen.h"
+#include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

@@ -5,7 +5,7 @@
 #include <QVariant>
 
 #include "Platform/Data/Dataset/FieldType.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
 

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QTime>
 
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 
 namespace Data {
 

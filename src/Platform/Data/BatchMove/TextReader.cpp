@@ -6,8 +6,8 @@
 #include "Platform/Data/BatchMove/DelimitedTextParser.h"
 #include "Platform/Data/BatchMove/TextFormatGuesser.h"
 #include "Platform/Data/BatchMove/TextValueParser.h"
-#include "Platform/Sys/VdError.h"
-#include "Platform/Sys/TextEncoding.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Files/TextEncoding.h"
 
 namespace Data {
 

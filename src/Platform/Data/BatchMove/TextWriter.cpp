@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "Platform/Data/Dataset/DisplayFormat.h"
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/Windows1252.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Files/Windows1252.h"
 
 namespace Data {
 

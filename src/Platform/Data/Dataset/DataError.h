@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 class QSqlError;
 

@@ -5,7 +5,7 @@
 
 #include "Platform/Data/Dataset/DatasetPrivate.h"
 #include "Platform/Data/Dataset/FilterExpression.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
 

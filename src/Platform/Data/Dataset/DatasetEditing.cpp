@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Platform/Data/Dataset/DatasetPrivate.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
 

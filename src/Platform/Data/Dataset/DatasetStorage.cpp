@@ -8,7 +8,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 
 namespace Data {
 

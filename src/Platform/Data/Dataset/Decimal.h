@@ -6,7 +6,7 @@
 #include <compare>
 #include <optional>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
 

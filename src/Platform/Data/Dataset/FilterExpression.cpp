@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
 

@@ -1,7 +1,7 @@
 #include "Platform/Data/Sql/Params.h"
 
 #include "Platform/Data/Sql/SqlPreprocessor.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
 

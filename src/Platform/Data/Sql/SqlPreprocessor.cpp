@@ -1,6 +1,6 @@
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Data {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 // Scripts of several SQL statements. Drivers such as QSQLITE run only the first statement of a
 // text, so a script is split into its statements and they are run one by one.

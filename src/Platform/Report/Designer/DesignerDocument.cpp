@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "Platform/Report/Layout/LayoutReader.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 
 namespace Report {
 

@@ -25,7 +25,7 @@
 #include "Platform/Report/Designer/PropertyPanel.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Platform/Sys/Windows1252.h"
+#include "Platform/Sys/Files/Windows1252.h"
 
 namespace Report {
 

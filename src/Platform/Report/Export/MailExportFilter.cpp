@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "Platform/Report/Export/MailExportForm.h"
-#include "Platform/Sys/MimeMessage.h"
-#include "Platform/Sys/SmtpTransport.h"
+#include "Platform/Sys/Mail/MimeMessage.h"
+#include "Platform/Sys/Mail/SmtpTransport.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {

@@ -1,6 +1,6 @@
 #include "Platform/Report/Export/OfficePackage.h"
 
-#include "Platform/Sys/ZipArchiveWriter.h"
+#include "Platform/Sys/Files/ZipArchiveWriter.h"
 
 namespace Report {
 

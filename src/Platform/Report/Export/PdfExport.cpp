@@ -6,7 +6,7 @@
 #include "Platform/Report/Engine/PagePainter.h"
 #include "Platform/Report/Export/PdfInfoWriter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 
 namespace Report {
 

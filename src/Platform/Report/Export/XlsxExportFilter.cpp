@@ -6,7 +6,7 @@
 #include <xlsxwriter.h>
 
 #include "Platform/Report/Export/PageTextGrid.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Report {
 

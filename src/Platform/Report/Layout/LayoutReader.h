@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Platform/Report/Layout/Layout.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Report {
 

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "Platform/Report/Layout/LayoutReader.h"
-#include "Platform/Sys/TextEncoding.h"
+#include "Platform/Sys/Files/TextEncoding.h"
 
 namespace Report {
 

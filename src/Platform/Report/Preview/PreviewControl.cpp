@@ -19,7 +19,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Preview/PreviewPages.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {

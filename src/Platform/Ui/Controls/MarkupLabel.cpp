@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "Platform/Sys/ShellOpen.h"
+#include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Controls/Markup.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 

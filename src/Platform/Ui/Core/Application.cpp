@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Platform/Sys/KnownFolders.h"
+#include "Platform/Sys/Files/KnownFolders.h"
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Ui {

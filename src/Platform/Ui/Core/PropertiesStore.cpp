@@ -7,8 +7,8 @@
 #include <QMetaProperty>
 #include <QWidget>
 
-#include "Platform/Sys/VdError.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
 
 namespace Ui {

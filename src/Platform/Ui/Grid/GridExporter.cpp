@@ -10,8 +10,8 @@
 #include <xlsxwriter.h>
 
 #include "Platform/Data/Dataset/FieldType.h"
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
 namespace Ui {

@@ -18,8 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "Platform/Sys/VdError.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Layout/LayoutSplitterPanes.h"
 #include "Platform/Ui/Controls/Markup.h"
 

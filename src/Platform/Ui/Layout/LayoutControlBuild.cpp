@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 
 #include "Platform/Ui/Layout/FlowLayout.h"
-#include "Platform/Sys/VdError.h"
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Layout/LayoutSplitterPanes.h"
 #include "Platform/Ui/Controls/Markup.h"
 

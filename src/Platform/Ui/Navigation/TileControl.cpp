@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 
 namespace Ui {
 

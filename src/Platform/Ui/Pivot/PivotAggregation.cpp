@@ -10,7 +10,7 @@
 #include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Ui/Pivot/PivotModel.h"
 #include "Platform/Ui/Pivot/PivotPrefilter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Ui {
 

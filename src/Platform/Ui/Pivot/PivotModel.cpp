@@ -10,7 +10,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Data/Dataset/FilterExpression.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Pivot/PivotPrefilter.h"
 
 namespace Ui {

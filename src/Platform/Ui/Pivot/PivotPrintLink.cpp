@@ -7,8 +7,8 @@
 #include <QPdfWriter>
 #include <vector>
 
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Platform/Ui/Pivot/PivotModel.h"
 

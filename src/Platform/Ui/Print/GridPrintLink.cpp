@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QDataStream>
 
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Ui {
 

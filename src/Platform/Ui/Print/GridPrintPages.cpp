@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "Platform/Sys/ComputerInfo.h"
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Grid/GridExporter.h"
 #include "Platform/Ui/Print/GridPrintLink.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

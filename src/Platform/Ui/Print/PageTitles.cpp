@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QPainter>
 
-#include "Platform/Sys/ComputerInfo.h"
+#include "Platform/Sys/Desktop/ComputerInfo.h"
 
 namespace Ui {
 

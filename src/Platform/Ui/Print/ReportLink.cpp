@@ -3,8 +3,8 @@
 #include <QBuffer>
 #include <QPdfWriter>
 
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace Ui {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 
 class QIODevice;
 class TDMCarrier;

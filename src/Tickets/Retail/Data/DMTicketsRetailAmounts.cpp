@@ -5,7 +5,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Pricing/AmountRules.h"
 #include "Tickets/Retail/Data/RetailQuietEdit.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -17,7 +17,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Reports/Vdfastreporthelper.h"

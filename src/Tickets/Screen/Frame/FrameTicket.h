@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "Platform/Sys/WindowMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Shell/FrameLayout.h"
 #include "Tickets/Screen/Frame/FrameTicketComponents.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/SerialNumber.h"

@@ -15,7 +15,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Sys/CommandLine.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Platform/Sys/FileWriter.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace TotalsHtmlMail {
 

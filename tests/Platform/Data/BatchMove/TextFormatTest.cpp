@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/BatchMove/TextReader.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 

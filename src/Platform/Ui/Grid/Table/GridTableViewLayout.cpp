@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Platform/Sys/IniFile.h"
+#include "Platform/Sys/Files/IniFile.h"
 
 namespace Ui {
 

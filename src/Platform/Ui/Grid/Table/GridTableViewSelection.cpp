@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Sys/VdError.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Grid/Table/GridGroupingModel.h"
 
 namespace Ui {

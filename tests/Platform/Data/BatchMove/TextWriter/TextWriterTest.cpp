@@ -12,7 +12,7 @@
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Sys/FileWriter.h"
+#include "Platform/Sys/Files/FileWriter.h"
 
 namespace {
 
