@@ -6,7 +6,7 @@
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSkinController.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Core/Component.h"
 

@@ -21,7 +21,7 @@
 #include "Database/DMFireDACDrivers.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/RetailScreen/FrameTicketRetail.h"

@@ -2,7 +2,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "MasterData/Modules/LocalListCopy.h"
+#include "MasterData/Modules/Support/LocalListCopy.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"

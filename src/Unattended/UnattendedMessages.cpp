@@ -1,7 +1,7 @@
 #include "Unattended/UnattendedMessages.h"
 
 #include "MasterData/Modules/DMOrder.h"
-#include "MasterData/Modules/MasterDataMessages.h"
+#include "MasterData/Modules/Support/MasterDataMessages.h"
 #include "Tickets/Data/TicketMessages.h"
 
 TEventNameList UnattendedEventNames()

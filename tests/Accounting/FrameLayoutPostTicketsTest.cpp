@@ -15,7 +15,7 @@
 
 #include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Helper/Services/DMSystem.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "PostingFixture.h"
 #include "Settings/Folders/DMFolderUtils.h"

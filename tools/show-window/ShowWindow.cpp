@@ -65,7 +65,7 @@
 #include "MasterData/Modules/DMCompanyInfo.h"
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterData/TicketEditors/TicketNumberTileScreen.h"
 #include <QTableView>
 #include "Tickets/Retail/Data/DMTicketsRetail.h"

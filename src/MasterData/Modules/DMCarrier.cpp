@@ -1,9 +1,9 @@
 #include "MasterData/Modules/DMCarrier.h"
 
-#include "MasterData/Modules/AddressLabels.h"
-#include "MasterData/Modules/LocalListCopy.h"
-#include "MasterData/Modules/LookupItems.h"
-#include "MasterData/Modules/MasterDataMessages.h"
+#include "MasterData/Modules/Support/AddressLabels.h"
+#include "MasterData/Modules/Support/LocalListCopy.h"
+#include "MasterData/Modules/Support/LookupItems.h"
+#include "MasterData/Modules/Support/MasterDataMessages.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 

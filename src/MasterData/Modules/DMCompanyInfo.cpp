@@ -4,11 +4,11 @@
 
 #include "Database/DMDatabase.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "MasterData/Modules/AddressLabels.h"
-#include "MasterData/Modules/LegacyTableMigration.h"
-#include "MasterData/Modules/LookupItems.h"
-#include "MasterData/Modules/MasterDataMessages.h"
-#include "MasterData/Modules/WeighOutOptions.h"
+#include "MasterData/Modules/Support/AddressLabels.h"
+#include "MasterData/Modules/Support/LegacyTableMigration.h"
+#include "MasterData/Modules/Support/LookupItems.h"
+#include "MasterData/Modules/Support/MasterDataMessages.h"
+#include "MasterData/Modules/Support/WeighOutOptions.h"
 #include "Platform/Data/Sql/Query.h"
 
 using namespace MasterDataMessages;

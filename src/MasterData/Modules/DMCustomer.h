@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 
 class QAction;
 class TDMEmailSettings;

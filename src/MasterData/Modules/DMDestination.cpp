@@ -1,7 +1,7 @@
 #include "MasterData/Modules/DMDestination.h"
 
-#include "MasterData/Modules/LookupItems.h"
-#include "MasterData/Modules/MasterDataMessages.h"
+#include "MasterData/Modules/Support/LookupItems.h"
+#include "MasterData/Modules/Support/MasterDataMessages.h"
 #include "Platform/Data/Sql/Query.h"
 
 using namespace MasterDataMessages;

@@ -5,12 +5,12 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "MasterData/Modules/FieldHelpers.h"
-#include "MasterData/Modules/LegacyTableMigration.h"
-#include "MasterData/Modules/LocalListCopy.h"
-#include "MasterData/Modules/LookupItems.h"
-#include "MasterData/Modules/MasterDataMessages.h"
-#include "MasterData/Modules/WeighOutOptions.h"
+#include "MasterData/Modules/Support/FieldHelpers.h"
+#include "MasterData/Modules/Support/LegacyTableMigration.h"
+#include "MasterData/Modules/Support/LocalListCopy.h"
+#include "MasterData/Modules/Support/LookupItems.h"
+#include "MasterData/Modules/Support/MasterDataMessages.h"
+#include "MasterData/Modules/Support/WeighOutOptions.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Params.h"
@@ -18,7 +18,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/DMAppSettings.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "MasterData/Modules/RowKeyChooser.h"
+#include "MasterData/Modules/Support/RowKeyChooser.h"
 
 using namespace MasterDataMessages;
 

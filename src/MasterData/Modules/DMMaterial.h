@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 
 namespace Data {
 class Field;

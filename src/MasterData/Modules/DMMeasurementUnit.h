@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 
 class QAction;
 namespace Data {

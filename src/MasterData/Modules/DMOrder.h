@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
 class QAction;

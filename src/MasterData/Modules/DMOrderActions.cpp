@@ -23,7 +23,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "MasterData/Modules/LegacyTableMigration.h"
+#include "MasterData/Modules/Support/LegacyTableMigration.h"
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/ActionList.h"
@@ -33,7 +33,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Store/AppSettings.h"
-#include "MasterData/Modules/RowKeyChooser.h"
+#include "MasterData/Modules/Support/RowKeyChooser.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "MasterData/Modules/LegacyTableMigration.h"
+#include "MasterData/Modules/Support/LegacyTableMigration.h"
 
 namespace {
 

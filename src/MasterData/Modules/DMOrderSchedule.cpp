@@ -7,7 +7,7 @@
 #include <QSize>
 
 #include "MasterData/Modules/DMCustomer.h"
-#include "MasterData/Modules/FieldHelpers.h"
+#include "MasterData/Modules/Support/FieldHelpers.h"
 #include "MasterData/Modules/OrderScheduleDialog.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"

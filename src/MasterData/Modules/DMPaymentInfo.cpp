@@ -5,8 +5,8 @@
 #include <QLineEdit>
 
 #include "Database/Helpers/Fdhelpers.h"
-#include "MasterData/Modules/LocalListCopy.h"
-#include "MasterData/Modules/LookupItems.h"
+#include "MasterData/Modules/Support/LocalListCopy.h"
+#include "MasterData/Modules/Support/LookupItems.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Tickets/Pricing/PaymentMethodList.h"

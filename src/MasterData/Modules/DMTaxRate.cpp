@@ -4,10 +4,10 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "MasterData/Modules/LegacyTableMigration.h"
-#include "MasterData/Modules/LocalListCopy.h"
-#include "MasterData/Modules/LookupItems.h"
-#include "MasterData/Modules/MasterDataMessages.h"
+#include "MasterData/Modules/Support/LegacyTableMigration.h"
+#include "MasterData/Modules/Support/LocalListCopy.h"
+#include "MasterData/Modules/Support/LookupItems.h"
+#include "MasterData/Modules/Support/MasterDataMessages.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Tickets/Pricing/VdTaxRate.h"
 
 namespace Data {

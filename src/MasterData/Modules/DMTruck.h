@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "Accounting/DMImportExport.h"
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 
 class QAction;
 class QIODevice;

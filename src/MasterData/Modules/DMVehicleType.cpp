@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "Database/DMDatabase.h"
-#include "MasterData/Modules/FieldHelpers.h"
-#include "MasterData/Modules/LegacyTableMigration.h"
-#include "MasterData/Modules/LocalListCopy.h"
-#include "MasterData/Modules/LookupItems.h"
-#include "MasterData/Modules/MasterDataMessages.h"
+#include "MasterData/Modules/Support/FieldHelpers.h"
+#include "MasterData/Modules/Support/LegacyTableMigration.h"
+#include "MasterData/Modules/Support/LocalListCopy.h"
+#include "MasterData/Modules/Support/LookupItems.h"
+#include "MasterData/Modules/Support/MasterDataMessages.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"

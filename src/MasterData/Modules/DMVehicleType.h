@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 
 namespace Data {
 class MemTable;

@@ -12,7 +12,7 @@
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/LayoutControlHelpers.h"
-#include "MasterData/Modules/RowKeyChooser.h"
+#include "MasterData/Modules/Support/RowKeyChooser.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "MasterData/Modules/DMOrder.h"
-#include "MasterData/Modules/FieldHelpers.h"
+#include "MasterData/Modules/Support/FieldHelpers.h"
 #include "MasterData/Modules/OrderScheduleDialog.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -3,7 +3,7 @@
 #include <QUuid>
 
 #include "MasterData/Modules/DMOrder.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Filter/TicketFilterFixture.h"
 

@@ -16,7 +16,7 @@
 #include "Accounting/Exports/ExportModule.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMOrder.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"

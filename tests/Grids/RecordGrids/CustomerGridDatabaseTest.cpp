@@ -4,7 +4,7 @@
 #include "Grids/Modules/InitQGridMasterData.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/MasterDataFixture.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

@@ -8,7 +8,7 @@
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMaterial.h"
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMZone.h"

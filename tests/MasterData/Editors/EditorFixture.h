@@ -10,7 +10,7 @@
 #include "MasterData/Tiles/EditorTileScreens.h"
 #include "MasterData/Editors/FrameEditor.h"
 #include "MasterData/Modules/MasterDataFixture.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

@@ -5,7 +5,7 @@
 
 #include "Database/DatabaseFixture.h"
 #include "Database/Schema/SchemaRegister.h"
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "support/WaitFor.h"

@@ -8,7 +8,7 @@
 
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMOrder.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Table/GridRowCheckBoxes.h"

@@ -1,5 +1,5 @@
 #include "MasterData/Modules/DMMaterial.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/Dataset/MemTable.h"

@@ -11,7 +11,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Ui/Core/Component.h"
 #include "support/FakeOpener.h"

@@ -5,7 +5,7 @@
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMZone.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/Component.h"

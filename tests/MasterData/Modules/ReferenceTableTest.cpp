@@ -12,7 +12,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMVehicleType.h"
 #include "MasterData/Modules/DMZone.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Sys/Files/IniFile.h"
 

@@ -2,7 +2,7 @@
 #include "MasterData/Modules/DMVehicleType.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMZone.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"

@@ -2,7 +2,7 @@
 #include <QSqlQuery>
 
 #include "MasterData/Modules/DMTruck.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterDataFixture.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/SqlScript.h"

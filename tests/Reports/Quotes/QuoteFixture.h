@@ -11,7 +11,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/MasterDataFixture.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "Platform/Report/Preview/ReportPreview.h"
 #include "Reports/Quotes/DMReportCustomQuote.h"

@@ -20,7 +20,7 @@
 
 #include "AgriScreenFixture.h"
 #include "Database/DMDatabase.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/Screens/FormSendEmail.h"

@@ -19,7 +19,7 @@
 
 #include "AgriScreenFixture.h"
 #include "Database/DMDatabase.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/SmtpSinkMail.h"
 #include "Platform/Data/Dataset/DataSource.h"

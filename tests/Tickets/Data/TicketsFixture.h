@@ -8,7 +8,7 @@
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/DatabaseFixture.h"
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"

@@ -14,7 +14,7 @@
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Media/DMEmailSettings.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Media/SmtpSinkMail.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

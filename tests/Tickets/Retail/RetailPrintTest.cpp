@@ -8,7 +8,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Media/DMEmailSettings.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Media/ComposeAnswer.h"
 #include "Media/Screens/FormSendEmail.h"
 #include "Media/SmtpSinkMail.h"

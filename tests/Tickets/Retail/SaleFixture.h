@@ -6,7 +6,7 @@
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "RetailFixture.h"
 #include "support/Dialogs.h"
 #include "support/SmallTicketLayout.h"

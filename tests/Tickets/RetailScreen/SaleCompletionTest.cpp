@@ -15,7 +15,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/Screens/FormSendEmail.h"

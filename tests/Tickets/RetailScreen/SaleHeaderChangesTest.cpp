@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "MasterData/Modules/DMOrder.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"

@@ -13,7 +13,7 @@
 
 #include "Database/DMDatabase.h"
 #include "MasterData/Modules/DMCompanyInfo.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"

@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "MasterData/Modules/DMCarrier.h"
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Ui/Core/Component.h"

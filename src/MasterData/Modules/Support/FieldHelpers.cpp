@@ -1,4 +1,4 @@
-#include "MasterData/Modules/FieldHelpers.h"
+#include "MasterData/Modules/Support/FieldHelpers.h"
 
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -1,4 +1,4 @@
-#include "MasterData/Modules/WeighOutOptions.h"
+#include "MasterData/Modules/Support/WeighOutOptions.h"
 
 #include "Settings/Store/DMAppSettings.h"
 

@@ -1,4 +1,4 @@
-#include "MasterData/Modules/MasterDataSchema.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMCompanyInfo.h"

@@ -1,4 +1,4 @@
-#include "MasterData/Modules/RowKeyChooser.h"
+#include "MasterData/Modules/Support/RowKeyChooser.h"
 
 QStringList ChooseRowKeys(const TRowKeyChoice &choice, Data::DataSource *source)
 {

@@ -1,4 +1,4 @@
-#include "MasterData/Modules/LookupItems.h"
+#include "MasterData/Modules/Support/LookupItems.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "MasterData/Modules/LocalListCopy.h"
+#include "MasterData/Modules/Support/LocalListCopy.h"
 
 #include <QScopeGuard>
 

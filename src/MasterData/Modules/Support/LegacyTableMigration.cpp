@@ -1,11 +1,11 @@
-#include "MasterData/Modules/LegacyTableMigration.h"
+#include "MasterData/Modules/Support/LegacyTableMigration.h"
 
 #include <QAction>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Helper/DMAlertWindowHelpers.h"
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Data/Sql/Connection.h"
 
 namespace {

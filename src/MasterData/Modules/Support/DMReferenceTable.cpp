@@ -1,4 +1,4 @@
-#include "MasterData/Modules/DMReferenceTable.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
 
 #include <QAction>
 

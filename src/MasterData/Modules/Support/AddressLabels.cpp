@@ -1,4 +1,4 @@
-#include "MasterData/Modules/AddressLabels.h"
+#include "MasterData/Modules/Support/AddressLabels.h"
 
 #include <QLocale>
 
