@@ -19,8 +19,8 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/TicketSerialByUuid.h"
-#include "Tickets/Data/VdWeightFieldManager.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/Support/MasterDataMessages.h"
-#include "Tickets/Data/TicketMessages.h"
+#include "Tickets/Data/Reactions/TicketMessages.h"
 
 TEventNameList UnattendedEventNames()
 {

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "EditorFixture.h"
-#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/RetailScreen/CashSaleWindowSteps.h"
 

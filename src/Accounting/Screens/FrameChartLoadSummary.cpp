@@ -44,7 +44,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "Tickets/Data/TicketMessages.h"
+#include "Tickets/Data/Reactions/TicketMessages.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 

@@ -20,8 +20,8 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/Data/TicketRowSave.h"
-#include "Tickets/Data/TicketSerialByUuid.h"
+#include "Tickets/Data/Writing/TicketRowSave.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

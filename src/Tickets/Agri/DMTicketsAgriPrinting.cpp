@@ -13,7 +13,7 @@
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/PrinterChoice.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
-#include "Tickets/Data/TicketDriverSignature.h"
+#include "Tickets/Data/Writing/TicketDriverSignature.h"
 #include "Tickets/PrintModules/SerialNumber.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"

@@ -10,9 +10,9 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
-#include "Tickets/Data/TicketListValues.h"
-#include "Tickets/Data/TicketUnitFactors.h"
-#include "Tickets/Data/VdWeightFieldManager.h"
+#include "Tickets/Data/Reactions/TicketListValues.h"
+#include "Tickets/Data/Reactions/TicketUnitFactors.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 
 using namespace TicketListValues;
 

@@ -8,7 +8,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
-#include "Tickets/Data/TicketDriverSignature.h"
+#include "Tickets/Data/Writing/TicketDriverSignature.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Tables/TicketTableFamily.h"

@@ -39,7 +39,7 @@
 #include "Settings/Store/AppSettings.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/DMWeighedIn.h"
-#include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/Windows/FormSplitWeigh.h"

@@ -23,7 +23,7 @@
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
-#include "Tickets/Data/TicketSerialByUuid.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/SerialNumber.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"

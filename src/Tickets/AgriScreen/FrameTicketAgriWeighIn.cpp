@@ -27,7 +27,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/AgriScreen/TicketPadSteps.h"
-#include "Tickets/Data/ContainerStorage.h"
+#include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"

@@ -12,7 +12,7 @@
 
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/Program/WindowMessages.h"
-#include "Tickets/Data/TicketChangedElsewhere.h"
+#include "Tickets/Data/Writing/TicketChangedElsewhere.h"
 
 class QAction;
 class TDMEventAlerter;

@@ -11,10 +11,10 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/DetailGridDialog.h"
+#include "Tickets/Data/Dialogs/DetailGridDialog.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

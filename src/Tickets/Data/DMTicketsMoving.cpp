@@ -7,7 +7,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Data/Dialogs/FrameLayoutSelectTicketTable.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 std::function<QString(TDMTickets &)> &TDMTickets::DestinationChooser()

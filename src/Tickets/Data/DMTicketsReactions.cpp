@@ -11,10 +11,10 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/TicketListValues.h"
-#include "Tickets/Data/TicketMasterData.h"
-#include "Tickets/Data/TicketUnitFactors.h"
-#include "Tickets/Data/VdWeightFieldManager.h"
+#include "Tickets/Data/Reactions/TicketListValues.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
+#include "Tickets/Data/Reactions/TicketUnitFactors.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 
 using namespace TicketListValues;
 

@@ -2,7 +2,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/TicketDriverSignature.h"
+#include "Tickets/Data/Writing/TicketDriverSignature.h"
 
 void TDMTickets::createSignatureEditor()
 {

@@ -16,7 +16,7 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -8,10 +8,10 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Tickets/Data/ContainerStorage.h"
+#include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
-#include "Tickets/Data/DetailGridDialog.h"
-#include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/Dialogs/DetailGridDialog.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
 
 void TDMWeighedIn::createEditRepository()
 {

@@ -18,7 +18,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/DMReportCustomTicketAgri.h"
-#include "Tickets/Data/VdWeightFieldManager.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/TicketModuleParts.h"
 #include "Tickets/Tables/TicketModuleSchema.h"

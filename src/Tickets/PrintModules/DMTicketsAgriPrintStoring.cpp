@@ -9,8 +9,8 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Tickets/Data/TicketInsert.h"
-#include "Tickets/Data/VdWeightFieldManager.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 

@@ -12,7 +12,7 @@
 
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Sys/Program/WindowMessages.h"
-#include "Tickets/Data/TicketChangedElsewhere.h"
+#include "Tickets/Data/Writing/TicketChangedElsewhere.h"
 
 class QAction;
 class QWidget;

@@ -17,7 +17,7 @@
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Reports/TicketPrinterDefaults.h"
-#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"

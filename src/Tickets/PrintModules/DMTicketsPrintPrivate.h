@@ -10,7 +10,7 @@
 
 #include "Platform/Data/Dataset/Field.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Data/TicketMessages.h"
+#include "Tickets/Data/Reactions/TicketMessages.h"
 
 namespace TicketsPrint {
 

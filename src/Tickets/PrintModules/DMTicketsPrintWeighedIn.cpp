@@ -8,7 +8,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;

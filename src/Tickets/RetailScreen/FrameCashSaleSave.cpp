@@ -18,8 +18,8 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Tickets/Data/TicketSaveFailure.h"
-#include "Tickets/Data/TicketTransaction.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Tickets/Pricing/AmountRules.h"
 #include "Tickets/RetailScreen/FrameCashSale.h"
 

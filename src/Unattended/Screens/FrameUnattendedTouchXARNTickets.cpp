@@ -24,7 +24,7 @@
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketPdfFacts.h"
-#include "Tickets/Data/VdWeightFieldManager.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"

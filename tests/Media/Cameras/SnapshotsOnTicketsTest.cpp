@@ -6,7 +6,7 @@
 #include "Media/Screens/FormIPCamera.h"
 #include "Media/Screens/FrameIPCamera.h"
 #include "Media/Screens/VdRVCameraView.h"
-#include "Tickets/Data/TicketTransaction.h"
+#include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/TicketScreenFixture.h"

@@ -18,7 +18,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Tickets/Data/ContainerStorage.h"
+#include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"

@@ -16,7 +16,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Tickets/Data/ContainerStorage.h"
+#include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"

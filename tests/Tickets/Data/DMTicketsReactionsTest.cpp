@@ -2,7 +2,7 @@
 
 #include "TicketsFixture.h"
 #include "support/MemTableRows.h"
-#include "Tickets/Data/VdWeightFieldManager.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "WeightCases.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Tickets/Data/TicketChangedElsewhere.h"
+#include "Tickets/Data/Writing/TicketChangedElsewhere.h"
 
 // A second computer on the database of the test: a session of its own, and one ticket read the
 // way the program's ticket lists read it (cached changes, found by serial number, written only

@@ -6,7 +6,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Tickets/Data/TicketMasterDataModules.h"
+#include "Tickets/Data/Reactions/TicketMasterDataModules.h"
 #include "Tickets/Data/TicketsFixture.h"
 
 namespace {

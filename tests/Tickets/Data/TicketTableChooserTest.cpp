@@ -10,7 +10,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "TicketsFixture.h"
-#include "Tickets/Data/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Data/Dialogs/FrameLayoutSelectTicketTable.h"
 
 namespace {
 

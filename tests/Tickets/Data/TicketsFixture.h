@@ -12,7 +12,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 // A small PNG picture of one colour, as cameras and viewers store them.

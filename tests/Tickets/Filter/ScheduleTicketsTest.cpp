@@ -14,7 +14,7 @@
 #include "TicketFilterFixture.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Filter/FrameLayoutOrderScheduleTickets.h"
-#include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
 
 namespace {
 

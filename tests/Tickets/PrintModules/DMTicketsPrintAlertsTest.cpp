@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Sql/SqliteFunctions.h"
-#include "Tickets/Data/TicketMessages.h"
+#include "Tickets/Data/Reactions/TicketMessages.h"
 #include "TicketsPrintFixture.h"
 #include "support/WaitFor.h"
 

@@ -23,7 +23,7 @@
 #include "Printers/FakePrinters.h"
 #include "Reports/DMPrinter.h"
 #include "Reports/DMTicketPrinter.h"
-#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Data/TicketsFixture.h"

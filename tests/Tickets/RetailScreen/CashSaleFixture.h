@@ -20,7 +20,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/RetailScreen/FrameCashSale.h"
 #include "Tickets/RetailScreen/CashSaleWindowSteps.h"

@@ -13,7 +13,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
-#include "Tickets/Data/TicketTransaction.h"
+#include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "support/Alerts.h"
 #include "support/TestEnvironment.h"

@@ -22,7 +22,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "ScreenFixture.h"
-#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "support/Dialogs.h"
 #include "support/SmallTicketLayout.h"

@@ -28,7 +28,7 @@
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Reports/DMReportCustomTicketRetail.h"
 #include "Settings/Folders/DMFolderUtils.h"
-#include "Tickets/Data/TicketMessages.h"
+#include "Tickets/Data/Reactions/TicketMessages.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -9,8 +9,8 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTickets.h"
-#include "Tickets/Data/FrameLayoutSelectTicketTable.h"
-#include "Tickets/Data/TicketSerialByUuid.h"
+#include "Tickets/Data/Dialogs/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <memory>
 
-#include "Tickets/Data/TicketInsert.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 

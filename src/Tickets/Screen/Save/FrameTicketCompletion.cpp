@@ -20,8 +20,8 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Screen/Shared/TransOutList.h"
-#include "Tickets/Data/TicketChangedElsewhere.h"
-#include "Tickets/Data/TicketTransaction.h"
+#include "Tickets/Data/Writing/TicketChangedElsewhere.h"
+#include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
-#include "Tickets/Data/TicketSaveFailure.h"
-#include "Tickets/Data/TicketTransaction.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

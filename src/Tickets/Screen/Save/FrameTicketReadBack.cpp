@@ -19,9 +19,9 @@
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
-#include "Tickets/Data/TicketSaveFailure.h"
-#include "Tickets/Data/TicketDriverSignature.h"
-#include "Tickets/Data/TicketSerialByUuid.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketDriverSignature.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tickets/Data/DetailGridDialog.h"
+#include "Tickets/Data/Dialogs/DetailGridDialog.h"
 
 // Makes a grid frame in a window of its own the detail grid window that ShowDetailGridDialog
 // shows.

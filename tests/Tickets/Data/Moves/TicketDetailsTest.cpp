@@ -20,7 +20,7 @@
 #include "ModalWindow.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
-#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/TicketsFixture.h"
 #include "support/FileDialogAnswer.h"

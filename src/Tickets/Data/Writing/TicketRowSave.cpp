@@ -1,4 +1,4 @@
-#include "Tickets/Data/TicketRowSave.h"
+#include "Tickets/Data/Writing/TicketRowSave.h"
 
 #include <QAction>
 
@@ -7,10 +7,10 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Tickets/Data/TicketDriverSignature.h"
-#include "Tickets/Data/TicketSaveFailure.h"
-#include "Tickets/Data/TicketSerialByUuid.h"
-#include "Tickets/Data/TicketTransaction.h"
+#include "Tickets/Data/Writing/TicketDriverSignature.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
+#include "Tickets/Data/Writing/TicketTransaction.h"
 
 namespace TicketRowSave {
 

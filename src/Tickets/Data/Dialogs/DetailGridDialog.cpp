@@ -1,4 +1,4 @@
-#include "Tickets/Data/DetailGridDialog.h"
+#include "Tickets/Data/Dialogs/DetailGridDialog.h"
 
 void ShowDetailGridDialog(QObject *owner, const TDetailGridWindow &window, Data::DataSource *dataSource, const TDetailGridSetUp &setUp)
 {

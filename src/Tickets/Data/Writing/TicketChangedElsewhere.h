@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
 
 namespace Data {
 class Connection;

@@ -1,4 +1,4 @@
-#include "Tickets/Data/ContainerStorage.h"
+#include "Tickets/Data/Writing/ContainerStorage.h"
 
 #include <QFile>
 #include <QTemporaryDir>

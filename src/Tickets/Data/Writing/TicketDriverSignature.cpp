@@ -1,4 +1,4 @@
-#include "Tickets/Data/TicketDriverSignature.h"
+#include "Tickets/Data/Writing/TicketDriverSignature.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -10,7 +10,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Tickets/Data/TicketInsert.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace TicketDriverSignature {

@@ -1,4 +1,4 @@
-#include "Tickets/Data/TicketInsert.h"
+#include "Tickets/Data/Writing/TicketInsert.h"
 
 #include <QAction>
 #include <QUuid>
@@ -9,7 +9,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

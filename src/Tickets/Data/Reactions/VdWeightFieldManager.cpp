@@ -1,4 +1,4 @@
-#include "Tickets/Data/VdWeightFieldManager.h"
+#include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"

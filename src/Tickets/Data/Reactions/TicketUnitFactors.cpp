@@ -1,8 +1,8 @@
-#include "Tickets/Data/TicketUnitFactors.h"
+#include "Tickets/Data/Reactions/TicketUnitFactors.h"
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Tickets/Data/TicketListValues.h"
+#include "Tickets/Data/Reactions/TicketListValues.h"
 
 using namespace TicketListValues;
 

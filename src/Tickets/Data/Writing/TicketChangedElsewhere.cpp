@@ -1,4 +1,4 @@
-#include "Tickets/Data/TicketChangedElsewhere.h"
+#include "Tickets/Data/Writing/TicketChangedElsewhere.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/Writing/TicketSaveFailure.h"
 
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataError.h"

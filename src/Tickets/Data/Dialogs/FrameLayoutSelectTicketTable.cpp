@@ -1,4 +1,4 @@
-#include "Tickets/Data/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Data/Dialogs/FrameLayoutSelectTicketTable.h"
 
 #include <QComboBox>
 #include <QDialog>

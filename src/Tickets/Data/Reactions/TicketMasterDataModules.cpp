@@ -1,11 +1,11 @@
-#include "Tickets/Data/TicketMasterDataModules.h"
+#include "Tickets/Data/Reactions/TicketMasterDataModules.h"
 
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Tickets/Data/TicketMasterData.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
 
 namespace {
 

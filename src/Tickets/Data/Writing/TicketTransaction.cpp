@@ -1,4 +1,4 @@
-#include "Tickets/Data/TicketTransaction.h"
+#include "Tickets/Data/Writing/TicketTransaction.h"
 
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Sys/Program/VdError.h"

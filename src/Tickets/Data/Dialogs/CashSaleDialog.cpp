@@ -1,4 +1,4 @@
-#include "Tickets/Data/CashSaleDialog.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
 
 TCashSaleDialogProc &CashSaleDialog()
 {

@@ -1,4 +1,4 @@
-#include "Tickets/Data/TicketSerialByUuid.h"
+#include "Tickets/Data/Writing/TicketSerialByUuid.h"
 
 #include <QUuid>
 
