@@ -4,8 +4,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Helper/CustomMessageDialogForm.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"

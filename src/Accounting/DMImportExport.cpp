@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include "Helper/DiagnosticHelpers.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/System/DiagnosticHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/DataSetWriter.h"
 #include "Platform/Data/BatchMove/TextReader.h"

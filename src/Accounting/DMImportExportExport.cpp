@@ -10,7 +10,7 @@
 #include "Accounting/DMImportExport.h"
 #include "Accounting/ImportExportDialogs.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
 #include "Platform/Data/BatchMove/JsonWriter.h"
 #include "Platform/Data/BatchMove/TextWriter.h"

@@ -13,7 +13,7 @@
 #include "Accounting/DMImportExport.h"
 #include "Accounting/ImportExportDialogs.h"
 #include "Database/DMDatabase.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/BatchMove/DataSetWriter.h"
 #include "Platform/Data/BatchMove/TextReader.h"
 #include "Platform/Data/Sql/Connection.h"

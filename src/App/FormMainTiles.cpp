@@ -10,7 +10,7 @@
 #include "App/FormMainParts.h"
 #include "App/MainFormDatabase.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/SystemHelpers.h"
+#include "Helper/System/SystemHelpers.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Navigation/NavBar.h"

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <memory>
 
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 
 class QLabel;
 class QPushButton;

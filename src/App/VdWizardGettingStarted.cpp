@@ -12,7 +12,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
-#include "Helper/OnlineHelp.h"
+#include "Helper/System/OnlineHelp.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"

@@ -16,7 +16,7 @@
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/SchemaDropper.h"
 #include "Database/Schema/SchemaRunner.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"

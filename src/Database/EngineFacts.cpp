@@ -6,8 +6,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "Helper/SystemHelpers.h"
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/SystemHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

@@ -2,7 +2,7 @@
 
 #include "Devices/DMCardReader2Settings.h"
 #include "Devices/ReaderCore.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/DataControls/DBImage.h"

@@ -6,7 +6,7 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Devices/ScaleFields.h"
-#include "Helper/GaugeHelpers.h"
+#include "Helper/Ui/GaugeHelpers.h"
 #include "Platform/Ui/Controls/Gauge.h"
 
 using namespace ScaleFields;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Ports/ModbusTcpClient.h"
 
 namespace DigitalIO {

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The sizing of lookup lists, which the lookup tables share with the grids.
-#include "Helper/LookupColumnWidths.h"
+#include "Helper/Ui/LookupColumnWidths.h"
 
 class QObject;
 class QWidget;

@@ -12,8 +12,8 @@
 #include <array>
 
 #include "Database/Log/DMLog.h"
-#include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/SystemHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Helper/System/SystemHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 
 #include "Database/DMDatabase.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Report/Layout/Layout.h"
 #include "Platform/Report/Layout/LayoutReader.h"

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QHostInfo>
 
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Media/MailCompose.h"

@@ -1,7 +1,7 @@
 #include "Reports/DMPrinter.h"
 
-#include "Helper/PrintUtils.h"
-#include "Helper/SystemHelpers.h"
+#include "Helper/System/PrintUtils.h"
+#include "Helper/System/SystemHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"

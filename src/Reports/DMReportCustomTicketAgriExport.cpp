@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/MailExportFilter.h"

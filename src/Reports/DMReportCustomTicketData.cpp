@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "Helper/Services/DMSystem.h"
-#include "Helper/PrintUtils.h"
+#include "Helper/System/PrintUtils.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"

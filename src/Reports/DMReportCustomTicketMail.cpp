@@ -1,8 +1,8 @@
 // The ticket report's e-mail export and its designer action.
 #include <QAction>
 
-#include "Helper/MenuImages.h"
-#include "Helper/VersionHelpers.h"
+#include "Helper/Ui/MenuImages.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Core/ActionList.h"

@@ -6,7 +6,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"

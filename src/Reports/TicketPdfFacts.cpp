@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 

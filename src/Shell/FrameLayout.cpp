@@ -10,9 +10,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Helper/FormHelpers.h"
-#include "Helper/LayoutControlHelpers.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/FormHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"

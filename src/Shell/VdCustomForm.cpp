@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"

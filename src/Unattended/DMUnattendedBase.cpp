@@ -8,7 +8,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"

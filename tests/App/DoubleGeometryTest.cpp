@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Helper/DoubleGeometry.h"
+#include "Helper/System/DoubleGeometry.h"
 
 namespace {
 

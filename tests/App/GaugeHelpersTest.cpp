@@ -2,7 +2,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "Helper/GaugeHelpers.h"
+#include "Helper/Ui/GaugeHelpers.h"
 #include "Platform/Ui/Controls/Gauge.h"
 
 namespace {

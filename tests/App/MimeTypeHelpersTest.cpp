@@ -2,8 +2,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "Helper/MimeTypeHelpers.h"
-#include "Helper/PictureHelpers.h"
+#include "Helper/Mime/MimeTypeHelpers.h"
+#include "Helper/Mime/PictureHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/DBImage.h"

@@ -7,7 +7,7 @@
 
 #include "AppFixture.h"
 #include "Helper/Services/DMSkinController.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Core/SkinController.h"

@@ -14,8 +14,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
-#include "Helper/CustomMessageDialogForm.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"

@@ -1,7 +1,7 @@
 #include "App/FormMain.h"
 #include "App/MainFormDMDatabase.h"
 #include "DatabaseFixture.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
 #include "Settings/Store/DMAppSettings.h"

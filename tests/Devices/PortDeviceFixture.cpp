@@ -5,7 +5,7 @@
 
 #include "Devices/DMPort.h"
 #include "Devices/DMPortSettings.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "support/DataFolder.h"

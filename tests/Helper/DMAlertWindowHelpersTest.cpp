@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "Helper/CustomMessageDialogForm.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Dialogs/Notification.h"
 

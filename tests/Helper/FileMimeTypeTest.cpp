@@ -2,7 +2,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-#include "Helper/FileMimeType.h"
+#include "Helper/Mime/FileMimeType.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "Helper/DiagnosticHelpers.h"
-#include "Helper/FormHelpers.h"
-#include "Helper/SystemHelpers.h"
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/DiagnosticHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
+#include "Helper/System/SystemHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
-#include "Helper/NavBarHelpers.h"
+#include "Helper/Ui/NavBarHelpers.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "InvoiceReportFixture.h"
 #include "InvoiceReportTools.h"
 #include "Media/DMEmailSettings.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "Database/Log/DMLog.h"
-#include "Helper/CustomMessageDialogForm.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

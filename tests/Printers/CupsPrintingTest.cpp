@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CupsScheduler.h"
-#include "Helper/PrintUtils.h"
+#include "Helper/System/PrintUtils.h"
 #include "Platform/Print/CupsPrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
 #include "Reports/DMPrinter.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakePrinters.h"
-#include "Helper/PrintUtils.h"
+#include "Helper/System/PrintUtils.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"

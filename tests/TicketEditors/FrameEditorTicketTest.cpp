@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "EditorFixture.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Controls/DateNavigator.h"

@@ -13,7 +13,7 @@
 #include "../Media/SmtpSink.h"
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
-#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/MailExportFilter.h"

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Reports/DMReportCustomTicket.h"

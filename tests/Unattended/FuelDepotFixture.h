@@ -8,7 +8,7 @@
 
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"

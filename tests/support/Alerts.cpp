@@ -1,6 +1,6 @@
 #include "support/Alerts.h"
 
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 
 QStringList ShownAlertTexts()

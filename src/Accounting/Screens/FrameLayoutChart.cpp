@@ -17,7 +17,7 @@
 #include <QtMath>
 #include <cmath>
 
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

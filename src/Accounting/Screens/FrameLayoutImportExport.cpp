@@ -7,8 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "Helper/FormHelpers.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"

@@ -17,7 +17,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/SystemHelpers.h"
+#include "Helper/System/SystemHelpers.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -7,7 +7,7 @@
 #include "Accounting/ImportExportDialogs.h"
 #include "Accounting/Screens/FrameLayoutFormatSettings.h"
 #include "Accounting/Screens/FrameLayoutImportExport.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/BatchMove/TextDataDef.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"

@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Helper/LookupColumnWidths.h"
+#include "Helper/Ui/LookupColumnWidths.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Data/Dataset/MemTable.h"

@@ -31,7 +31,7 @@
 #include "Devices/Screens/PortDataLog.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/GaugeHelpers.h"
+#include "Helper/Ui/GaugeHelpers.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/DataControls/FieldLink.h"

@@ -29,7 +29,7 @@
 #include "Devices/Screens/ListChoiceDelegate.h"
 #include "Devices/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/GaugeHelpers.h"
+#include "Helper/Ui/GaugeHelpers.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/FieldLink.h"

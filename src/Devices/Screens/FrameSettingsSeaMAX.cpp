@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "Devices/Seamaxhelpers.h"
-#include "Helper/DiagnosticHelpers.h"
-#include "Helper/LayoutControlHelpers.h"
-#include "Helper/OnlineHelp.h"
+#include "Helper/System/DiagnosticHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
+#include "Helper/System/OnlineHelp.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"

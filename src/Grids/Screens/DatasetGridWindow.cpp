@@ -9,7 +9,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/Application.h"

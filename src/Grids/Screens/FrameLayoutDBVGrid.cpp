@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"

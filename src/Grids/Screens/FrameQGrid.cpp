@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Sys/Files/IniFile.h"

@@ -9,7 +9,7 @@
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -6,7 +6,7 @@
 
 #include "Grids/RecordPopupDialog.h"
 #include "Grids/Screens/FrameLayoutDBVGrid.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTimer>
 
-#include "Helper/DarkMode.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/DarkMode.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/PropertiesStore.h"

@@ -16,8 +16,8 @@
 #include <QTextStream>
 #include <QUrl>
 
-#include "Helper/FormHelpers.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/FormHelpers.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Sys/Desktop/MemoryStatus.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"

@@ -9,7 +9,7 @@
 #include "Database/DMDatabase.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "MasterData/Editors/FrameEditor.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

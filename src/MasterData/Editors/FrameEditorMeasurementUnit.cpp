@@ -13,7 +13,7 @@
 #include "Database/Schema/SchemaRunner.h"
 #include "Devices/Unitconvert.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Data/Sql/Connection.h"

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"

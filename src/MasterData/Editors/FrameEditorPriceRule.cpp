@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "Helper/DMEditRepository.h"
+#include "Helper/Ui/DMEditRepository.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 

@@ -15,7 +15,7 @@
 #include "Devices/DMCardReader2Settings.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Accounting/DMImportExport.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "MasterData/Modules/DMTruck.h"

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QToolButton>
 
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "MasterData/Editors/FrameEditorControls.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "Media/Screens/VdDevExCameraControl.h"

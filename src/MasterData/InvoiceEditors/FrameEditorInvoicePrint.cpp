@@ -9,7 +9,7 @@
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"
 #include "Media/DMEmailSettings.h"

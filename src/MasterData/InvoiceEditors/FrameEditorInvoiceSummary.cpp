@@ -8,7 +8,7 @@
 
 #include "Accounting/DMInvoicing.h"
 #include "Accounting/Screens/FramePivotGrid.h"
-#include "Helper/OnlineHelp.h"
+#include "Helper/System/OnlineHelp.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "Database/DMDatabase.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/Support/AddressLabels.h"
 #include "MasterData/Modules/Support/LegacyTableMigration.h"
 #include "MasterData/Modules/Support/LookupItems.h"

@@ -7,7 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/Support/AddressLabels.h"
 #include "MasterData/Modules/Support/LegacyTableMigration.h"

@@ -9,7 +9,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/FrameSigCapture.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMOrder.h"

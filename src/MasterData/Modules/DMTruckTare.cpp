@@ -2,7 +2,7 @@
 // method and tare date consistent while its tares are edited.
 #include <QDateTime>
 
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"

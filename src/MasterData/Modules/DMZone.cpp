@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMVehicleType.h"
 #include "MasterData/Modules/Support/FieldHelpers.h"
 #include "MasterData/Modules/Support/LegacyTableMigration.h"

@@ -7,8 +7,8 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Helper/DMAlertWindowHelpers.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Helper/Ui/MenuImages.h"
 #include "MasterData/Users/UserAccountDialogs.h"
 #include "MasterData/Users/UserAccountStatements.h"
 #include "Platform/Data/Sql/Connection.h"

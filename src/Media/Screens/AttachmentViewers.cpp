@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
 #include "Media/Screens/FrameLayoutDBImageViewer.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QVBoxLayout>
 
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Media/Screens/LocalCameraLayout.h"
 #include "Media/Screens/VdDevExCameraControl.h"
 #include "Platform/Sys/Program/VdError.h"

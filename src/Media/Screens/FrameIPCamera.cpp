@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "Database/Log/DMLog.h"
-#include "Helper/LayoutControlHelpers.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Media/DMRVMedia.h"
 #include "Media/Screens/VdRVCameraView.h"
 #include "Platform/Data/Dataset/DataSource.h"

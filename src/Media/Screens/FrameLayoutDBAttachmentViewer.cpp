@@ -16,7 +16,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/FileMimeType.h"
+#include "Helper/Mime/FileMimeType.h"
 #include "Media/Screens/AttachmentViewers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

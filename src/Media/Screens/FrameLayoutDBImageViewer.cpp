@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "Helper/MimeTypeHelpers.h"
-#include "Helper/PictureHelpers.h"
+#include "Helper/Mime/MimeTypeHelpers.h"
+#include "Helper/Mime/PictureHelpers.h"
 #include "Media/Screens/AttachmentViewers.h"
 #include "Media/Screens/WebCamCaptureDialog.h"
 #include "Platform/Data/Dataset/DataSource.h"

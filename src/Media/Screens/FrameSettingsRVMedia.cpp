@@ -9,7 +9,7 @@
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Media/DMRVMedia.h"
 #include "Media/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace LocalCameras {

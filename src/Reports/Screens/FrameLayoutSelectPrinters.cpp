@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "Helper/FormHelpers.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

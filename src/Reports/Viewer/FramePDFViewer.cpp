@@ -31,7 +31,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 

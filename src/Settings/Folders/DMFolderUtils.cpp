@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "Helper/MenuImages.h"
-#include "Helper/VersionHelpers.h"
+#include "Helper/Ui/MenuImages.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Sys/Files/KnownFolders.h"

@@ -11,7 +11,7 @@
 
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "MasterData/Modules/Support/RowKeyChooser.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

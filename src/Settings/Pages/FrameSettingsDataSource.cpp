@@ -15,10 +15,10 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMDbMessages.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSkinController.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"

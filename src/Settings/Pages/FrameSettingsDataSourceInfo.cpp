@@ -9,7 +9,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/ConnectionParams.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -16,7 +16,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Settings/Pages/SettingsPageTitle.h"
 #include "Platform/Data/Sql/Connection.h"

@@ -22,12 +22,12 @@
 #include <QVBoxLayout>
 
 #include "Devices/Porthelpers.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSkinController.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/LayoutControlHelpers.h"
-#include "Helper/SkinHelpers.h"
-#include "Helper/SystemHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
+#include "Helper/System/SystemHelpers.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

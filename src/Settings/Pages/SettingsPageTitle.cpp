@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 Ui::LayoutControl *CreateSettingsPageLayout(QWidget *page, const QString &name, const QString &caption, QLabel **title)

@@ -1,6 +1,6 @@
 #include "Settings/Store/AppSettings.h"
 
-#include "Helper/SystemHelpers.h"
+#include "Helper/System/SystemHelpers.h"
 #include "Platform/Sys/Security/SecretProtection.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Settings/Store/DMAppSettings.h"

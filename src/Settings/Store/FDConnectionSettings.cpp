@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Sys/Desktop/OdbcDataSources.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Sys/Security/SecretProtection.h"

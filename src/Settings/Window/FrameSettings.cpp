@@ -14,7 +14,7 @@
 #include "Devices/Screens/FrameSettingsCardReader2.h"
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Devices/Screens/FrameSettingsSeaMAX.h"
-#include "Helper/SystemHelpers.h"
+#include "Helper/System/SystemHelpers.h"
 #include "Media/Screens/FrameSettingsCamera.h"
 #include "Media/Screens/FrameSettingsEmail.h"
 #include "Media/Screens/FrameSettingsRVMedia.h"

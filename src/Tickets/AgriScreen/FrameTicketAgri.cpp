@@ -18,7 +18,7 @@
 #include "Devices/DMScale.h"
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMRZVFolderMonitor.h"
 #include "Media/Screens/FrameDevExpressCamera.h"

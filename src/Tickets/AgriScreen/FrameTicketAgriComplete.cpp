@@ -17,7 +17,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/DMScale.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Media/DMRZVFolderMonitor.h"

@@ -11,7 +11,7 @@
 
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Media/MailCompose.h"

@@ -10,7 +10,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -9,7 +9,7 @@
 #include <QScopedValueRollback>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

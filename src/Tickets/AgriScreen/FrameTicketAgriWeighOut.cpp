@@ -12,7 +12,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/DMScale.h"
 #include "Devices/Porthelpers.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Media/FrameSigCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"

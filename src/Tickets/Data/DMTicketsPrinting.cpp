@@ -8,7 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/PictureHelpers.h"
+#include "Helper/Mime/PictureHelpers.h"
 #include "Media/DMSendMail.h"
 #include "Media/MailCompose.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"

@@ -9,7 +9,7 @@
 #include <QTreeView>
 
 #include "Database/DMDatabase.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Params.h"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include "Helper/PictureHelpers.h"
+#include "Helper/Mime/PictureHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/Program/VdError.h"

@@ -8,7 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/DatasetDisplayName.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"

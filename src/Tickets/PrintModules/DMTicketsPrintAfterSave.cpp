@@ -4,7 +4,7 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -13,7 +13,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Helper/SystemHelpers.h"
+#include "Helper/System/SystemHelpers.h"
 #include "Reports/DMReportCustomTicket.h"
 #include "Reports/DMTicketPrinter.h"
 #include "Reports/TicketPrinterDefaults.h"

@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
 

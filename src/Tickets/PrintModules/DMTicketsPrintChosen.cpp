@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "Helper/OnlineHelp.h"
+#include "Helper/System/OnlineHelp.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"

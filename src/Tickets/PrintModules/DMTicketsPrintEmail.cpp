@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/DMSendMail.h"
 #include "Media/MailCompose.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -6,7 +6,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Grids/RecordPopupDialog.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -16,7 +16,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Editors/DBCheckComboBox.h"
 #include "MasterData/Modules/DMPaymentInfo.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "Database/DMDatabase.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"

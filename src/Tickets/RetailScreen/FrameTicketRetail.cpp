@@ -23,7 +23,7 @@
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Editors/DBCheckComboBox.h"
 #include "MasterData/Modules/DMCarrier.h"

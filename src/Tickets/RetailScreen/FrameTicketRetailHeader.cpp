@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QScopedValueRollback>
 
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

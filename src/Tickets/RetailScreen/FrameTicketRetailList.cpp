@@ -16,7 +16,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"

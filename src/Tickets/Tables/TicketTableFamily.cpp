@@ -8,7 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Schema/TableFamily.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/VdError.h"

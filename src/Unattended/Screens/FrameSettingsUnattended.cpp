@@ -7,7 +7,7 @@
 #include <QSpinBox>
 
 #include "Devices/Seamaxhelpers.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Settings/Pages/SettingsPageTitle.h"

@@ -23,7 +23,7 @@
 #include "Devices/DMCardReader2Settings.h"
 #include "Devices/DMScale.h"
 #include "Grids/InitQGrid.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Media/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

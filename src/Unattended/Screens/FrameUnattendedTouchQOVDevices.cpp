@@ -12,7 +12,7 @@
 #include "Devices/DMCardReader2.h"
 #include "Devices/DMScale.h"
 #include "Devices/Seamaxhelpers.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "Media/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"

@@ -22,7 +22,7 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
 #include "Devices/Seamaxhelpers.h"
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -12,7 +12,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Devices/DMScale.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"

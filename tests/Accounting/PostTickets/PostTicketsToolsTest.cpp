@@ -8,7 +8,7 @@
 #include "../../Media/SmtpSink.h"
 #include "../../Media/SmtpSinkMail.h"
 #include "Database/Log/DMLog.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "PostTicketsWizardFixture.h"
 #include "Shell/FrameLayoutRTTI.h"
 #include "support/FakeOpener.h"

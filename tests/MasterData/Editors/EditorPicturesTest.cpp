@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "EditorFixture.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "MasterData/Editors/FrameEditorCompany.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -4,7 +4,7 @@
 
 #include "support/DesignerCloser.h"
 #include "Helper/Services/DMSystem.h"
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"

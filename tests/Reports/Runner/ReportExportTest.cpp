@@ -7,7 +7,7 @@
 
 #include "../../Media/ComposeAnswer.h"
 #include "../../Media/SmtpSink.h"
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"

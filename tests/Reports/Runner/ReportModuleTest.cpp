@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"

@@ -8,8 +8,8 @@
 
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleSettings.h"
-#include "Helper/CustomMessageDialogForm.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QImage>
 
-#include "Helper/BlobMimeType.h"
+#include "Helper/Mime/BlobMimeType.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "TicketsFixture.h"
 

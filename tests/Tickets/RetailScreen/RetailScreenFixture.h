@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "Helper/CustomMessageDialogForm.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"

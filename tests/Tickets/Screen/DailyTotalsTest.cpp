@@ -30,7 +30,7 @@
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/SmtpSinkMail.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Ui/Core/SkinController.h"
 #include "ScreenFixture.h"
 #include "support/WaitFor.h"

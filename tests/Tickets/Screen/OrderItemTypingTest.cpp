@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "Helper/CustomMessageDialogForm.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
+#include "Helper/Ui/MenuImages.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "Helper/CustomMessageDialogForm.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
+#include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "TicketScreenFixture.h"

@@ -22,7 +22,7 @@
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleMessages.h"
 #include "Helper/Services/DMSkinController.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Sys/Program/WindowMessages.h"

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "support/DataFolder.h"

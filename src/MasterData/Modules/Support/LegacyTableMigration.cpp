@@ -4,7 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Data/Sql/Connection.h"
 

@@ -14,7 +14,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 #include "MasterData/Users/DMUser.h"
 #include "MasterData/Users/UserAccountStatements.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/Application.h"

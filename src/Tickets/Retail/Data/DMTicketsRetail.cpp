@@ -9,7 +9,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMDestination.h"
 #include "MasterData/Modules/DMSource.h"

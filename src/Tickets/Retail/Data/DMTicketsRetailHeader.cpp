@@ -8,7 +8,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Helper/LookupColumnWidths.h"
+#include "Helper/Ui/LookupColumnWidths.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMDestination.h"
 #include "MasterData/Modules/DMMaterial.h"

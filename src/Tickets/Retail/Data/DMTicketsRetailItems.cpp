@@ -10,7 +10,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/MemTable.h"

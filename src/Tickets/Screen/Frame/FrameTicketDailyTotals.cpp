@@ -12,7 +12,7 @@
 
 #include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -1,5 +1,5 @@
 // The weighing screen's ticket-number caption.
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"

@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

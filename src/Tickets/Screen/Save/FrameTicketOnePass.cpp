@@ -11,7 +11,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/DMScale.h"
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Media/DMSendMail.h"

@@ -5,7 +5,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/Application.h"

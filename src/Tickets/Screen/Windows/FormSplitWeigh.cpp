@@ -14,8 +14,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "Helper/LayoutControlHelpers.h"
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "Devices/ManualWeight.h"
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"

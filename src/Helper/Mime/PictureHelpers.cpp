@@ -1,4 +1,4 @@
-#include "Helper/PictureHelpers.h"
+#include "Helper/Mime/PictureHelpers.h"
 
 #include <QBuffer>
 #include <QDir>

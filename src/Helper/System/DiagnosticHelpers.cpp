@@ -1,4 +1,4 @@
-#include "Helper/DiagnosticHelpers.h"
+#include "Helper/System/DiagnosticHelpers.h"
 
 #include <QLocale>
 

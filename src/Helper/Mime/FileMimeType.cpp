@@ -1,4 +1,4 @@
-#include "Helper/FileMimeType.h"
+#include "Helper/Mime/FileMimeType.h"
 
 #include <QStringView>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Helper/SystemHelpers.h"
+#include "Helper/System/SystemHelpers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

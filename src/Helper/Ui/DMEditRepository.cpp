@@ -1,4 +1,4 @@
-#include "Helper/DMEditRepository.h"
+#include "Helper/Ui/DMEditRepository.h"
 
 #include "Platform/Ui/DataControls/EditRepository.h"
 

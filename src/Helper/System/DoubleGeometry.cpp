@@ -1,4 +1,4 @@
-#include "Helper/DoubleGeometry.h"
+#include "Helper/System/DoubleGeometry.h"
 
 #include <algorithm>
 #include <cmath>

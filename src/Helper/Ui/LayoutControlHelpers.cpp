@@ -1,4 +1,4 @@
-#include "Helper/LayoutControlHelpers.h"
+#include "Helper/Ui/LayoutControlHelpers.h"
 
 #include <QWidget>
 

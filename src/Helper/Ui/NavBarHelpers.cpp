@@ -1,4 +1,4 @@
-#include "Helper/NavBarHelpers.h"
+#include "Helper/Ui/NavBarHelpers.h"
 
 #include "Platform/Ui/Navigation/NavBar.h"
 

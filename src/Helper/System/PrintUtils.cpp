@@ -1,4 +1,4 @@
-#include "Helper/PrintUtils.h"
+#include "Helper/System/PrintUtils.h"
 
 #include <QtGlobal>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Helper/OnlineHelp.h"
+#include "Helper/System/OnlineHelp.h"
 
 QString OnlineHelpAddress()
 {

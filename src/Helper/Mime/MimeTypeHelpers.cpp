@@ -1,4 +1,4 @@
-#include "Helper/MimeTypeHelpers.h"
+#include "Helper/Mime/MimeTypeHelpers.h"
 
 #include <QBuffer>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "Helper/CustomMessageDialogForm.h"
+#include "Helper/Ui/CustomMessageDialogForm.h"
 
 TCustomMessageDialogForm::TCustomMessageDialogForm(QWidget *owner, Ui::MsgDlgType type, Ui::MsgDlgButtons buttons,
                                                    unsigned defaultButton)

@@ -1,4 +1,4 @@
-#include "Helper/LookupColumnWidths.h"
+#include "Helper/Ui/LookupColumnWidths.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "Helper/GaugeHelpers.h"
+#include "Helper/Ui/GaugeHelpers.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "Helper/FrameGaugeControl.h"
+#include "Helper/Ui/FrameGaugeControl.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "Helper/SkinHelpers.h"
+#include "Helper/Ui/SkinHelpers.h"
 
 #include "Platform/Ui/Core/SkinController.h"
 #include "Platform/Ui/Core/Skins.h"

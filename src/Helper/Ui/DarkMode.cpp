@@ -1,4 +1,4 @@
-#include "Helper/DarkMode.h"
+#include "Helper/Ui/DarkMode.h"
 
 #include <QDir>
 #include <QStandardPaths>

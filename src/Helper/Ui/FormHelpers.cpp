@@ -1,4 +1,4 @@
-#include "Helper/FormHelpers.h"
+#include "Helper/Ui/FormHelpers.h"
 
 #include <QDialog>
 

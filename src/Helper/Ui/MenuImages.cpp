@@ -1,4 +1,4 @@
-#include "Helper/MenuImages.h"
+#include "Helper/Ui/MenuImages.h"
 
 #include <QApplication>
 #include <QPainter>

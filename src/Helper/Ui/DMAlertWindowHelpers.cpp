@@ -1,8 +1,8 @@
-#include "Helper/DMAlertWindowHelpers.h"
+#include "Helper/Ui/DMAlertWindowHelpers.h"
 
 #include <QFont>
 
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Dialogs/Notification.h"

@@ -1,4 +1,4 @@
-#include "Helper/VersionHelpers.h"
+#include "Helper/System/VersionHelpers.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "Helper/BlobMimeType.h"
+#include "Helper/Mime/BlobMimeType.h"
 
 #include <QBuffer>
 #include <QImageReader>
