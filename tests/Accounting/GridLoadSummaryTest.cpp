@@ -8,7 +8,7 @@
 
 #include "GridLoadSummaryFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"

@@ -26,7 +26,7 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Helper/System/SystemHelpers.h"
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"

@@ -6,7 +6,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "MasterData/Editors/EditorMapGroup.h"
+#include "MasterData/Editors/Base/EditorMapGroup.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/DataSource.h"

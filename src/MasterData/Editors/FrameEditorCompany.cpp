@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "MasterData/Editors/EditorMapGroup.h"
+#include "MasterData/Editors/Base/EditorMapGroup.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Helper/Ui/SkinHelpers.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 
 class TEditorMapGroup;
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 
 class QAction;
 namespace Ui {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 
 class TEditorMapGroup;
 

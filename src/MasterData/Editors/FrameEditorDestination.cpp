@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "MasterData/Editors/EditorMapGroup.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/EditorMapGroup.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 

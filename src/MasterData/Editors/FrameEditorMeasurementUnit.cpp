@@ -15,7 +15,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"

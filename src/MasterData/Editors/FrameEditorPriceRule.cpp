@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "Helper/Ui/DMEditRepository.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 using namespace EditorControls;

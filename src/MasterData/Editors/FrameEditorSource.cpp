@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "MasterData/Editors/EditorMapGroup.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/EditorMapGroup.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

@@ -17,7 +17,7 @@
 #include "Devices/DMScaleSettings.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Accounting/DMImportExport.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "Helper/Ui/MenuImages.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "Media/Screens/VdDevExCameraControl.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "Database/Helpers/Dbhelpers.h"
-#include "MasterData/Editors/DBCheckComboBox.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/DBCheckComboBox.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/InvoiceEditors/InvoiceNumberList.h"
 
 class QLabel;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "Tickets/Data/DMTickets.h"
 
 class QComboBox;

@@ -21,7 +21,7 @@
 #include "Helper/System/OnlineHelp.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Grids/InitQGridTicketRetail.h"
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "Tickets/Data/DMTickets.h"
 
 class QLabel;

@@ -17,7 +17,7 @@
 #include "Grids/Modules/InitQGridTicketPrinting.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/System/OnlineHelp.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 
 class QCheckBox;
 class QComboBox;

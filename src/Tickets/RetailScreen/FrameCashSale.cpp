@@ -18,7 +18,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Ui/FormHelpers.h"
 #include "Helper/Services/DMSystem.h"
-#include "MasterData/Editors/DBCheckComboBox.h"
+#include "MasterData/Editors/Base/DBCheckComboBox.h"
 #include "MasterData/Modules/DMPaymentInfo.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -7,7 +7,7 @@
 #include <QStyle>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "MasterData/Editors/DBCheckComboBox.h"
+#include "MasterData/Editors/Base/DBCheckComboBox.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/DisplayFormat.h"

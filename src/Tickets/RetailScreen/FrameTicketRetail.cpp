@@ -25,7 +25,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Services/DMSystem.h"
-#include "MasterData/Editors/DBCheckComboBox.h"
+#include "MasterData/Editors/Base/DBCheckComboBox.h"
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"

@@ -8,7 +8,7 @@
 #include "Shell/TileScreens.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "EditorFixture.h"
-#include "MasterData/Editors/EditorMapGroup.h"
+#include "MasterData/Editors/Base/EditorMapGroup.h"
 #include "MasterData/Editors/FrameEditorCarrier.h"
 #include "MasterData/Editors/FrameEditorCompany.h"
 #include "MasterData/Editors/FrameEditorCustomer.h"

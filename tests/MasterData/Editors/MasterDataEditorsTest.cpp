@@ -17,7 +17,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Editors/FrameEditorCarrier.h"
 #include "MasterData/Editors/FrameEditorCompany.h"
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "MasterData/Editors/FrameEditorMaterial.h"
 #include "MasterData/Editors/FrameEditorMeasurementUnit.h"

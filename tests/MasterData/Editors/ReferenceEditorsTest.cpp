@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "EditorFixture.h"
-#include "MasterData/Editors/DBCheckComboBox.h"
+#include "MasterData/Editors/Base/DBCheckComboBox.h"
 #include "MasterData/Modules/DMTaxRate.h"
 #include "MasterData/Modules/DMVehicleType.h"
 #include "MasterData/Modules/DMZone.h"

@@ -16,7 +16,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "MasterData/Editors/DBCheckComboBox.h"
+#include "MasterData/Editors/Base/DBCheckComboBox.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"

@@ -1,10 +1,10 @@
-#include "MasterData/Editors/EditorMapGroup.h"
+#include "MasterData/Editors/Base/EditorMapGroup.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "Media/Screens/FrameMap.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -1,4 +1,4 @@
-#include "MasterData/Editors/DBCheckComboBox.h"
+#include "MasterData/Editors/Base/DBCheckComboBox.h"
 
 #include <QMenu>
 

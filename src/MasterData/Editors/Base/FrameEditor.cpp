@@ -1,4 +1,4 @@
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +19,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/MenuImages.h"
-#include "MasterData/Editors/RefusedRecordKeeper.h"
+#include "MasterData/Editors/Base/RefusedRecordKeeper.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/Screens/SendEmailShortcuts.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -1,12 +1,12 @@
-#include "MasterData/Editors/FrameEditorControls.h"
+#include "MasterData/Editors/Base/FrameEditorControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "MasterData/Editors/EditorMapGroup.h"
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/EditorMapGroup.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

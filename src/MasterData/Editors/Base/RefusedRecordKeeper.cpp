@@ -1,4 +1,4 @@
-#include "MasterData/Editors/RefusedRecordKeeper.h"
+#include "MasterData/Editors/Base/RefusedRecordKeeper.h"
 
 #include "Platform/Data/Dataset/Field.h"
 

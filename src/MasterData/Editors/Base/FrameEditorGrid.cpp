@@ -1,5 +1,5 @@
 // What the record editor does with its embedded grid frame and the grids of its subclasses.
-#include "MasterData/Editors/FrameEditor.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
 
 #include <QAction>
 #include <QApplication>
