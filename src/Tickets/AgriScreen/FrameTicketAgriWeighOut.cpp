@@ -163,8 +163,14 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
         column("gross")->setAsInteger(scaleIsGross ? weight : inWeight);
         column("tare")->setAsInteger(scaleIsGross ? inWeight : weight);
         column("net")->setAsInteger(net);
+        // Both weighings are of the whole rig, trailers on: the stored net (which the database
+        // works out as gross less the tare and the trailers' tares) would take the trailers off
+        // a second time. The containers stay the first trailer's tare.
+        column("trailer_2_tare")->setAsInteger(0);
         if (!cxGridContainer->Lines().isEmpty() && FieldTrailer1Tare)
             column("trailer_1_tare")->setValue(FieldTrailer1Tare->value());
+        else
+            column("trailer_1_tare")->setAsInteger(0);
         column("serial_number")->clear();
         column("ml_uuid")->setValue(uuid);
         const QDateTime now = QDateTime::currentDateTime();
