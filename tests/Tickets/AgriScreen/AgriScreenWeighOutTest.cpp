@@ -390,6 +390,50 @@ TEST_P(AgriScreenWeighOut, TheStoredNetIsTheDifferenceOfTheTwoWeighingsOfTheRig)
     }
 }
 
+// The load is graded on the screen once it is back on the scale: the ticket keeps the grade
+// the screen shows; a grade left empty stays empty.
+TEST_P(AgriScreenWeighOut, TheGradingOnTheScreenAtWeighOutIsTheTickets)
+{
+    struct GradingCase {
+        const char *what;
+        QVariant moisture, shrinkage, dryingCost, testWeight;
+    };
+    const GradingCase cases[] = {
+        {"graded", 16.5, 2.8, 0.43, 61.25},
+        {"not graded", QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    for (const GradingCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        db()->execSQL("DELETE FROM vndrel30_weighed_in");
+        db()->execSQL("DELETE FROM grain_a");
+        addLoad({{"truck_id", "T1"}, {"weight_in", 52500}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+        screen->WeighedInGridEnter();
+        Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        pad->fieldByName("moisture")->setValue(c.moisture);
+        pad->fieldByName("shrinkage")->setValue(c.shrinkage);
+        pad->fieldByName("drying_cost")->setValue(c.dryingCost);
+        pad->fieldByName("test_weight")->setValue(c.testWeight);
+        ASSERT_NO_FATAL_FAILURE(weighOut());
+
+        ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 32500);
+        const struct {
+            const char *column;
+            QVariant expected;
+        } grades[] = {{"moisture", c.moisture}, {"shrinkage", c.shrinkage}, {"drying_cost", c.dryingCost}, {"test_weight", c.testWeight}};
+        for (const auto &grade : grades) {
+            const QVariant value = stored(QStringLiteral("SELECT %1 FROM grain_a").arg(QLatin1String(grade.column)));
+            if (grade.expected.isNull())
+                EXPECT_TRUE(value.isNull()) << grade.column << " " << value.toString().toStdString();
+            else
+                EXPECT_DOUBLE_EQ(value.toDouble(), grade.expected.toDouble()) << grade.column;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighOut, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
