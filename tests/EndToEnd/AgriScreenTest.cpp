@@ -72,6 +72,7 @@ protected:
     GrainSite grain{QStringLiteral("vendrel-agri-XXXXXX")};
     QTemporaryDir &home = grain.home;
     QString &shots = grain.shots;
+    std::unique_ptr<ScratchDatabase> &scratch = grain.scratch;
     std::unique_ptr<OfficeComputer> computer;
 };
 
