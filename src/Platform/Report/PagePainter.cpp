@@ -34,12 +34,19 @@ QRectF PagePainter::device(const QRectF &px) const
 
 QFont PagePainter::deviceFont(const Font &font) const
 {
+    // A page uses a few fonts in many boxes: one QFont each shares its resolved font engine,
+    // which a font made anew for every box would look up again.
+    const int pixels = std::max(1, qRound(font.pixelHeight * m_scale));
+    for (const MadeFont &made : m_fonts)
+        if (made.pixels == pixels && made.style == font.style && made.name == font.name)
+            return made.font;
     QFont f(font.name);
-    f.setPixelSize(std::max(1, qRound(font.pixelHeight * m_scale)));
+    f.setPixelSize(pixels);
     f.setBold(font.style & Font::Bold);
     f.setItalic(font.style & Font::Italic);
     f.setUnderline(font.style & Font::Underline);
     f.setStrikeOut(font.style & Font::StrikeOut);
+    m_fonts.push_back({font.name, pixels, font.style, f});
     return f;
 }
 

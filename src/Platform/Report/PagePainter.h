@@ -48,6 +48,13 @@ private:
     QPainter &m_painter;
     double m_scale;
     QStringList m_problems;
+    struct MadeFont {
+        QString name;
+        int pixels;
+        int style;
+        QFont font;
+    };
+    mutable std::vector<MadeFont> m_fonts;
 };
 
 // The text of a prepared item with its page number and page count filled in.
