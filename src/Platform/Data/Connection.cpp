@@ -864,6 +864,16 @@ bool Statement::prepared(const QString &text, bool forwardOnly)
     return true;
 }
 
+bool Statement::changesSchema(const QString &text)
+{
+    // A statement run row by row (an import) hands the same text every time.
+    if (!m_checkedText.isSharedWith(text) || m_checkedText.isNull()) {
+        m_checkedText = text;
+        m_checkedChangesSchema = ChangesSchema(text);
+    }
+    return m_checkedChangesSchema;
+}
+
 void Statement::prepare(const QString &text, bool forwardOnly)
 {
     m_connection.checkConnected();
@@ -900,7 +910,7 @@ void Statement::exec(const QString &text, const QVariantList &boundValues, bool 
             }
         }
         if (ok) {
-            if (ChangesSchema(text))
+            if (changesSchema(text))
                 m_connection.refreshMetadataCache();
             return;
         }

@@ -266,6 +266,8 @@ private:
     void discard();
     // Hands what is prepared to the connection for a later statement of the same text.
     void spare();
+    // Whether the text alters, makes or drops a table (ChangesSchema), asked once per text.
+    bool changesSchema(const QString &text);
 
     Connection &m_connection;
     QObject *m_initiator;
@@ -273,6 +275,8 @@ private:
     QString m_text;
     int m_generation = -1;
     int m_schemaChanges = -1;
+    QString m_checkedText;
+    bool m_checkedChangesSchema = false;
 };
 
 // Statements that alter, make or drop tables, views, indexes or triggers, run on any connection
