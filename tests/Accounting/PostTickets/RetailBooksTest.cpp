@@ -9,6 +9,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
+#include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 #include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
 
@@ -374,6 +375,38 @@ TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
     EXPECT_TRUE(orderLines.contains(sold[1])) << orderLines.join('\n').toStdString();
 
     EXPECT_EQ(quickBooksLines(9003).mid(5), (QStringList{"9003 TOPSOIL 4.5 29.25 131.62", "9003 TOPSOIL 2 27.12 54.24"}));
+}
+
+// A ticket table added at the yard names the retail invoice layout, which prints a sale's lines
+// and totals (the standard layout would print the sale with an invoice total of 0.00).
+TEST_P(RetailBooks, ATicketTableAddedAtTheYardPrintsItsInvoicesWithTheRetailLayout)
+{
+    post();
+    {
+        std::unique_ptr<TDMTicketNumber> tables(Ui::Create<TDMTicketNumber>(nullptr));
+        tables->QueryTicketNumber->open();
+        tables->QueryTicketNumber->append();
+        tables->QueryTicketNumber->fieldByName("table_name")->setAsString("counter_b");
+        tables->QueryTicketNumber->post();
+    }
+    FreeTicketNumberEventAlerter();
+    QSqlQuery row(db()->database());
+    ASSERT_TRUE(row.exec("SELECT invoice_path, invoice_file_name FROM vndrel30_ticket_number WHERE table_name = 'counter_b'"));
+    ASSERT_TRUE(row.next()) << "the new table is registered";
+    EXPECT_EQ(row.value(1).toString(), "Invoice-Retail-2026.fr3");
+    const QString layout = QDir(row.value(0).toString()).filePath(row.value(1).toString());
+    ASSERT_TRUE(QFileInfo(layout).isFile()) << layout.toStdString();
+
+    TDMReportCustomInvoiceRetail report;
+    report.LoadInvoiceFormat(layout);
+    report.PrepareInvoice(QStringLiteral("tickets_a"), 9001);
+    const QString path = outFolder.filePath(QStringLiteral("Invoice 9001.pdf"));
+    ASSERT_TRUE(report.ExportInvoicePDF(path, false));
+    if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
+        QFile::copy(path, QDir(shots).filePath(QStringLiteral("new-table-invoice-%1.pdf").arg(int(GetParam()))));
+    const QString text = pdfText(path);
+    EXPECT_EQ(missingInOrder(text, {"9001 GRAVEL Crushed gravel 6.00 10.00 60.00", "Sub-total 91.50", "Invoice Total 114.38"}), QStringList())
+        << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailBooks, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
