@@ -577,3 +577,16 @@ void EnsureRegisteredTicketTables()
         tables->open();
     TicketTableFamily::Update(tables);
 }
+
+void GiveNewTicketTablesTheSiteInvoiceLayout()
+{
+    if (!DMDatabase || newTableInvoiceFileName() == DefaultInvoiceFormatFile)
+        return;
+    Data::Query update;
+    update.setObjectName(QStringLiteral("UpdateInvoiceLayout"));
+    update.setConnection(DMDatabase->GetConnection());
+    LoadQuerySQL(moduleFolderName, &update);
+    update.paramByName(QStringLiteral("invoice_file_name")).setAsString(newTableInvoiceFileName());
+    update.paramByName(QStringLiteral("standard_file_name")).setAsString(DefaultInvoiceFormatFile);
+    update.execute();
+}
