@@ -198,6 +198,9 @@ TEST_P(AgriTicketComposing, AnOverloadedTruckIsAskedAboutAndItsStoredTicketIsPre
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Close"), QStringLiteral("^Preview")).ofClass(QStringLiteral("QToolButton"))))
         << screen.why().toStdString();
     ASSERT_TRUE(screen.waitUntilGone(QStringLiteral("^Preview"), 15000)) << screen.shownWindows().toStdString();
+    // The stored ticket in the day's list and totals, read back row by row.
+    QTest::qWait(1000);
+    shot(QStringLiteral("one-pass-02b-list-and-totals-after-store"));
 
     // The same ticket again, by its serial number, from the Print button's menu.
     const int serial = site.scalar(QStringLiteral("SELECT MAX(serial_number) FROM \"%1\"").arg(table)).toInt();
