@@ -62,7 +62,7 @@
 #include "ConnectedProgram.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/TicketModuleTables.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"

@@ -10,7 +10,7 @@
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/Data/TicketDriverSignature.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tickets/Screen/TicketSaveSteps.h"
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
 
 class TFrameTicketAgri;
 

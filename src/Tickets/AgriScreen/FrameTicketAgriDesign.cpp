@@ -24,8 +24,8 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "Platform/Ui/PropertiesStore.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
-#include "Tickets/Screen/ContainerGrid.h"
-#include "Tickets/Screen/WeighingControls.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Shared/WeighingControls.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
-#include "Tickets/Screen/TotalsHtmlMail.h"
+#include "Tickets/Screen/Shared/TotalsHtmlMail.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace Row = TicketPrinterRow;

@@ -35,9 +35,9 @@
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Screen/ContainerGrid.h"
-#include "Tickets/Screen/TransOutList.h"
-#include "Tickets/Screen/WeighingControls.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Shared/TransOutList.h"
+#include "Tickets/Screen/Shared/WeighingControls.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -17,8 +17,8 @@
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Screen/ContainerGrid.h"
-#include "Tickets/Screen/WeightDisplay.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -23,7 +23,7 @@
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Screen/WeightDisplay.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 
 using namespace PadSteps;
 

@@ -21,8 +21,8 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/Screen/FormSplitWeigh.h"
-#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
 
 namespace {
 

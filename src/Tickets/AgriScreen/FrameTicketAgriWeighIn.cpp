@@ -30,11 +30,11 @@
 #include "Tickets/Data/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/Screen/ContainerGrid.h"
-#include "Tickets/Screen/FormSplitWeigh.h"
-#include "Tickets/Screen/FrameTicket.h"
-#include "Tickets/Screen/TareTarget.h"
-#include "Tickets/Screen/WeightDisplay.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Shared/TareTarget.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

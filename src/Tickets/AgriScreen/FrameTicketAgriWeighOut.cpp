@@ -30,8 +30,8 @@
 #include "Tickets/Data/TicketSerialByUuid.h"
 #include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/Screen/ContainerGrid.h"
-#include "Tickets/Screen/TicketSaveSteps.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

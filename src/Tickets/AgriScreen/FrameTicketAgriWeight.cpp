@@ -18,9 +18,9 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
-#include "Tickets/Screen/FormSplitWeigh.h"
-#include "Tickets/Screen/FrameTicket.h"
-#include "Tickets/Screen/WeightDisplay.h"
+#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 void TFrameTicketAgri::TimerOpenScaleTimer()

@@ -14,7 +14,7 @@
 #include "Platform/Ui/GridTableView.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 #include "Tickets/RetailScreen/FrameTicketRetail.h"
-#include "Tickets/Screen/FormSplitWeigh.h"
+#include "Tickets/Screen/Windows/FormSplitWeigh.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Media/Screens/VdRVCameraView.h"
 #include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
-#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/TicketScreenFixture.h"
 #include "support/CameraSimulator.h"
 #include "support/TestEnvironment.h"

@@ -14,7 +14,7 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Screen/Typing.h"
-#include "Tickets/Screen/WeightDisplay.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 
 // The agricultural screen over a yard's master data, shown at 1366 x 768 for the operator's hands
 // (no two trucks share a first letter: the lookup completes what is typed, and a truck completed

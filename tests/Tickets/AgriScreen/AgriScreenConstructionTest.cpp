@@ -17,7 +17,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Tickets/Data/DMWeighedIn.h"
-#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Platform/Sys/VdError.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid.h"
-#include "Tickets/Screen/InspectorCache.h"
+#include "Tickets/Screen/Shared/InspectorCache.h"
 
 namespace {
 

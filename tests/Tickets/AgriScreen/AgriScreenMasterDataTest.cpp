@@ -12,7 +12,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Query.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "Platform/Ui/GridPrintLink.h"
 #include "Platform/Ui/GridTableView.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Tickets/Screen/FormSplitWeigh.h"
-#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "Tickets/Data/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
-#include "Tickets/Screen/ContainerGrid.h"
-#include "Tickets/Screen/FormSplitWeigh.h"
-#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Screen/ContainerGrid.h"
-#include "Tickets/Screen/FormSplitWeigh.h"
-#include "Tickets/Screen/FrameLayoutManualWeight.h"
-#include "Tickets/Screen/FrameTicket.h"
-#include "Tickets/Screen/WeightDisplay.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Windows/FrameLayoutManualWeight.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 
 namespace {
 

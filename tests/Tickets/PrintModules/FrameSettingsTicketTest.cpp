@@ -10,7 +10,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Ui/Application.h"
 #include "Platform/Ui/MarkupLabel.h"
-#include "Tickets/Screen/FrameSettingsTicket.h"
+#include "Tickets/Screen/Windows/FrameSettingsTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/WeighOutFixture.h"
 

@@ -14,7 +14,7 @@
 #include "Platform/Ui/DBNavigator.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "RetailScreenFixture.h"
-#include "Tickets/Screen/FormSplitWeigh.h"
+#include "Tickets/Screen/Windows/FormSplitWeigh.h"
 
 namespace {
 

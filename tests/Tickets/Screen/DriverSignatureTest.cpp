@@ -12,7 +12,7 @@
 #include "Platform/Data/Connection.h"
 #include "Platform/Data/Query.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Data/TicketTransaction.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "support/Alerts.h"

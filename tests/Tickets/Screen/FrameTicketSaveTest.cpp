@@ -11,7 +11,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/Screen/FrameTicketModules.h"
+#include "Tickets/Screen/Frame/FrameTicketModules.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "support/Alerts.h"
 #include "support/TestEnvironment.h"

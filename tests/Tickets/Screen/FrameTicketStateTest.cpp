@@ -12,7 +12,7 @@
 #include "Platform/Ui/MarkupLabel.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

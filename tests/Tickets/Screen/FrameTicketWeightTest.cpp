@@ -15,8 +15,8 @@
 #include "Platform/Ui/Component.h"
 #include "Platform/Ui/Gauge.h"
 #include "Platform/Ui/LayoutControl.h"
-#include "Tickets/Screen/FrameTicket.h"
-#include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "TicketScreenFixture.h"
 
 namespace {

@@ -37,9 +37,9 @@
 #include "ScreenFixture.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/MemTable.h"
-#include "Tickets/Screen/ContainerGrid.h"
+#include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "support/Dialogs.h"
-#include "Tickets/Screen/FrameTicketCompact.h"
+#include "Tickets/Screen/Frame/FrameTicketCompact.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "TicketScreenFixture.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
-#include "Tickets/Screen/FrameTicketParts.h"
+#include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Typing.h"
 #include "support/TestEnvironment.h"
 

@@ -6,7 +6,7 @@
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "Platform/Data/MemTable.h"
 #include "Platform/Ui/Component.h"
-#include "Tickets/Screen/TareTarget.h"
+#include "Tickets/Screen/Shared/TareTarget.h"
 
 namespace {
 

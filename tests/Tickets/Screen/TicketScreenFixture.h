@@ -9,7 +9,7 @@
 #include "IndicatorSimulator.h"
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/CommandLine.h"
-#include "Tickets/Screen/FrameTicket.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
 #include "TicketModuleTables.h"
 #include "Tickets/PrintModules/TicketsPrintFixture.h"
 

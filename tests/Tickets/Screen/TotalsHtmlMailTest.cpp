@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Tickets/Screen/TotalsHtmlMail.h"
+#include "Tickets/Screen/Shared/TotalsHtmlMail.h"
 
 namespace {
 

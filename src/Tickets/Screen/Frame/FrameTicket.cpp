@@ -1,0 +1,927 @@
+#include "Tickets/Screen/Frame/FrameTicket.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QToolButton>
+
+#include "Shell/TileScreens.h"
+#include "Devices/DMScale.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Ui/Component.h"
+#include "Helper/Services/DMSkinController.h"
+#include "Helper/LayoutControlHelpers.h"
+#include "Helper/MenuImages.h"
+#include "Helper/SkinHelpers.h"
+#include "Media/DMRZVFolderMonitor.h"
+#include "Media/Screens/FormIPCamera.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Sys/VdError.h"
+#include "Platform/Ui/ActionList.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/FieldLink.h"
+#include "Platform/Ui/Gauge.h"
+#include "Platform/Ui/GridChartView.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/PropertiesStore.h"
+#include "Platform/Ui/VerticalGrid.h"
+#include "Settings/Store/AppSettings.h"
+#include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Screen/Shared/WeighingControls.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+QPointer<QWidget> SplitWeighWindow;
+
+namespace {
+
+QLabel *weightLabel(const char *name, QWidget *parent)
+{
+    auto *label = Named(new QLabel(parent), name);
+    QFont font(QStringLiteral("Courier New"));
+    font.setBold(true);
+    font.setPointSize(14);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(110);
+    return label;
+}
+
+QToolButton *menuButton(const char *name, QWidget *parent)
+{
+    auto *button = Named(new QToolButton(parent), name);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumSize(90, 28);
+    return button;
+}
+
+Ui::LayoutGroup *plainGroup(Ui::LayoutGroup *parent, const char *name, const QString &caption,
+                            Ui::LayoutGroup::Direction direction = Ui::LayoutGroup::Direction::Vertical)
+{
+    Ui::LayoutGroup *group = parent->addGroup(QLatin1String(name), caption);
+    group->setDirection(direction);
+    // The groups that only arrange a row ("New Group") carry no frame: the frames' margins
+    // would push the screen past a 768-pixel screen's height.
+    if (caption == QLatin1String("New Group"))
+        group->setShowBorder(false);
+    return group;
+}
+
+Ui::LayoutItem *bareItem(Ui::LayoutGroup *group, const char *name, QWidget *control)
+{
+    Ui::LayoutItem *item = group->addItem(QLatin1String(name), QString(), control);
+    item->setCaptionVisible(false);
+    return item;
+}
+
+} // namespace
+
+TFrameTicket::TFrameTicket(QWidget *owner, const QString &name) : TFrameLayout(owner, name)
+{
+    resize(1133, 762);
+    WeighOutSettings = new TWeighOutSettings();
+    {
+        TAppSettings appSettings;
+        MeasurementSystem = appSettings.GetMeasurementSystem();
+    }
+    PrintButtonAction = new QAction(nullptr);
+    PrintButtonAction->setObjectName(QStringLiteral("PrintButtonAction"));
+    createActions();
+    createMenus();
+    createControls();
+    createLayout();
+    DefaultTicketTableName = WeighOutSettings->DefaultTicketTable;
+    InOutWeighing = WeighOutSettings->GetAllowInOut();
+    InitTransOutGrid();
+    createDataModule();
+    bindToData();
+    for (QAction *refresh : {ActionUpdateUI_Truck, ActionUpdateUI_Trailer1, ActionUpdateUI_Trailer2, ActionUpdateUI_Customer,
+                             ActionUpdateUI_Contract, ActionUpdateUI_Item, ActionUpdateUI_Material, ActionUpdateUI_Source})
+        refresh->setEnabled(true);
+    handOverRefreshActions();
+    HideLayoutGroupBorders(dxLayoutControlFrameLayout);
+}
+
+TFrameTicket::~TFrameTicket()
+{
+    BeforeDestruction();
+    for (Ui::LayoutItem *place : {dxLayoutItemVerticalGrid, dxLayoutItemIncompleteGrid, dxLayoutItemTransOutGrid, dxLayoutItemDevExCamera})
+        if (place && place->control() && place->control()->parent() != this)
+            place->control()->setParent(nullptr);
+    // The grid frames are the screen's children and go with it, after saving their layouts; the
+    // transaction list goes before the module whose rows it shows.
+    delete TransOutGrid;
+    TransOutGrid = nullptr;
+    delete FolderMonitor;
+    FolderMonitor = nullptr;
+    // The header's field links go with the data they show.
+    qDeleteAll(FFieldLinks);
+    FFieldLinks.clear();
+    freeDataModule();
+    if (SplitWeighWindow) {
+        SplitWeighWindow->close();
+        delete SplitWeighWindow.data();
+    }
+    delete TrafficSignalForm.data();
+    delete IPCameraForm.data();
+    delete PrintButtonAction;
+    PrintButtonAction = nullptr;
+    IncompleteGrid = nullptr;
+    qDeleteAll(RecordGrids);
+    RecordGrids.clear();
+    delete FDMScale;
+    FDMScale = nullptr;
+    delete WeighOutSettings;
+    WeighOutSettings = nullptr;
+}
+
+void TFrameTicket::BeforeDestruction()
+{
+    TFrameLayout::BeforeDestruction();
+}
+
+void TFrameTicket::AfterConstruction()
+{
+    TFrameLayout::AfterConstruction();
+    addAction(PrintButtonAction);
+    FDMScale = new TDMScale(nullptr, dxGaugeControl1DigitalScale1, nullptr);
+    Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
+    const Data::Dataset *scales = FDMScale->DataSourceScaleGeneral->dataSet();
+    dxLayoutGroupScaleName->setVisible(!scales || scales->recordCount() != 1);
+    dxLayoutItemImageManualWeightWarning->setVisible(false);
+    cxCheckBoxManualScaleWeight->setChecked(false);
+    UpdateOrderTotalsFonts();
+    dxLayoutItemVehicleType->setVisible(ActionControlVisibleVehicleType->isChecked());
+    dxLayoutItemOwner->setVisible(ActionControlVisibleOwner->isChecked());
+    dxLayoutItemDriver->setVisible(ActionControlVisibleDriver->isChecked());
+    applyTrailerSettings();
+    ActionLayoutKeepCentered->setChecked(false);
+    applyMargins();
+    ActionEnableSplitWeighing->setChecked(WeighOutSettings->GetAllowSplitWeigh());
+    ActionEnableSplitWeighingExecute();
+    afterConstructionData();
+    dxLayoutGroupOrderItems->setEnabled(false);
+    SetItemsMaterialsTabIndex(1);
+    applyWeighedBy();
+    InstallHeaderLookupHandlers();
+    CreateContainerGrid();
+    initDailyTotals();
+    InitIncompleteTicketGrid();
+}
+
+void TFrameTicket::createActions()
+{
+    ActionList1 = new Ui::ActionList(QStringLiteral("ActionList1"), this);
+    ActionList1->setImages(MenuImages ? MenuImages->cxImageListFrameEditorNavBar : nullptr);
+    ActionListControls = new Ui::ActionList(QStringLiteral("ActionListControls"), this);
+    Ui::ActionList *list = ActionList1;
+    auto add = [list](const char *name, const QString &caption, const QString &hint = QString(),
+                      const QKeySequence &shortcut = QKeySequence()) {
+        return list->add(QLatin1String(name), caption, hint, -1, shortcut);
+    };
+    auto checkable = [](QAction *action, bool checked = false) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+        return action;
+    };
+    ActionAddInboundTicket = add("ActionAddInboundTicket", QStringLiteral("Weigh In"), QStringLiteral("Create Inbound Ticket"));
+    ActionAddInboundStoredTare = checkable(add("ActionAddInboundStoredTare", QStringLiteral("Use Current Tare")));
+    ActionAddInboundTicketCashSale = checkable(add("ActionAddInboundTicketCashSale", QStringLiteral("Cash Sale")));
+    ActionCheckForInboundOverload = checkable(add("ActionCheckForInboundOverload", QStringLiteral("Check for Inbound Overloads")));
+    ActionAddOutboundTicket = add("ActionAddOutboundTicket", QStringLiteral("&Print"), QStringLiteral("Print"));
+    ActionAddOutboundTicketCashSale = checkable(add("ActionAddOutboundTicketCashSale", QStringLiteral("Cash Sale")));
+    ActionCompleteInboundTicket = add("ActionCompleteInboundTicket", QStringLiteral("&Print"), QStringLiteral("Complete Inbound Ticket"));
+    ActionCompleteInboundTicketCashSale = checkable(add("ActionCompleteInboundTicketCashSale", QStringLiteral("Cash Sale")));
+    ActionTareIn = add("ActionTareIn", QStringLiteral("Tare"), QStringLiteral("Update the current Truck's Tare weight"));
+    ActionManualWeightEnter = add("ActionManualWeightEnter", QStringLiteral("Enter Manual Weight"), QStringLiteral("Enter Manual Weight"),
+                                  QKeySequence(QStringLiteral("Ctrl+Alt+M")));
+    ActionManualWeightClear = add("ActionManualWeightClear", QStringLiteral("Clear Manual Weight"), QStringLiteral("Clear Manual Weight"),
+                                  QKeySequence(QStringLiteral("Ctrl+Alt+C")));
+    ActionManualWeightClear->setEnabled(false);
+    ActionEnableTareEditing = checkable(add("ActionEnableTareEditing", QStringLiteral("Enable Tare Editing"), QStringLiteral("Enable Tare Editing")), true);
+    ActionEnableGrossTareDetection = checkable(
+        add("ActionEnableGrossTareDetection", QStringLiteral("Enable Gross/Tare Detection"), QStringLiteral("Enable Gross/Tare Detection")), true);
+    ActionEnableSplitWeighing = checkable(
+        add("ActionEnableSplitWeighing", QStringLiteral("Enable Split/Axle Weighing"), QStringLiteral("Enable Split/Axle Weighing")));
+    ActionSplitWeighAdd = add("ActionSplitWeighAdd", QStringLiteral("Get Weight"), QStringLiteral("Get Weight"));
+    ActionPrintLastTicket = add("ActionPrintLastTicket", QStringLiteral("Last Ticket"), QStringLiteral("Last Ticket"));
+    ActionPrintLastTicket->setEnabled(false);
+    ActionPrintTicketByNumber = add("ActionPrintTicketByNumber", QString());
+    ActionPrintInboundTickets = add("ActionPrintInboundTickets", QStringLiteral("Print"), QStringLiteral("Print Inbound Tickets"));
+    ActionPrintTodaysTotals = add("ActionPrintTodaysTotals", QStringLiteral("Print..."), QStringLiteral("Print"));
+    ActionEmailTodaysTotals = add("ActionEmailTodaysTotals", QStringLiteral("Email..."), QStringLiteral("Email"));
+    ActionEmailTicket = add("ActionEmailTicket", QStringLiteral("Save and Email..."), QStringLiteral("Save and Email Ticket"));
+    ActionPrintEmailTicket = add("ActionPrintEmailTicket", QStringLiteral("Print and Email..."), QStringLiteral("Save, Print and Email Ticket"));
+    ActionTicketNew = add("ActionTicketNew", QStringLiteral("New"));
+    ActionFileNew = add("ActionFileNew", QStringLiteral("New"), QStringLiteral("New"), QKeySequence(QStringLiteral("Ctrl+N")));
+    ActionFileSave = add("ActionFileSave", QStringLiteral("Save"), QStringLiteral("Save"), QKeySequence(QStringLiteral("Ctrl+S")));
+    ActionFileDelete = add("ActionFileDelete", QStringLiteral("Delete"), QStringLiteral("Delete"));
+    ActionFileCancel = add("ActionFileCancel", QStringLiteral("Cancel"), QStringLiteral("Cancel"));
+    ActionUndo = add("ActionUndo", QStringLiteral("Undo"), QStringLiteral("Undo"));
+    ActionContainerEdit = add("ActionContainerEdit", QStringLiteral("Containers..."), QStringLiteral("Edit Containers..."));
+    ActionContainerEdit->setEnabled(false);
+    ActionViewMap = add("ActionViewMap", QStringLiteral("Map..."), QStringLiteral("Map..."), QKeySequence(QStringLiteral("Ctrl+Alt+B")));
+    auto refresh = [&add](const char *name) {
+        QAction *action = add(name, QLatin1String(name));
+        action->setEnabled(false);
+        return action;
+    };
+    ActionUpdateUI_Truck = refresh("ActionUpdateUI_Truck");
+    ActionUpdateUI_Trailer1 = refresh("ActionUpdateUI_Trailer1");
+    ActionUpdateUI_Trailer2 = refresh("ActionUpdateUI_Trailer2");
+    ActionUpdateUI_Customer = refresh("ActionUpdateUI_Customer");
+    ActionUpdateUI_Contract = refresh("ActionUpdateUI_Contract");
+    ActionUpdateUI_Item = refresh("ActionUpdateUI_Item");
+    ActionUpdateUI_Material = refresh("ActionUpdateUI_Material");
+    ActionUpdateUI_Source = refresh("ActionUpdateUI_Source");
+    ActionViewChart = checkable(add("ActionViewChart", QStringLiteral("Chart View"), QStringLiteral("Show Table view")), true);
+    ActionChartToolbox = checkable(add("ActionChartToolbox", QStringLiteral("Show Chart Toolbox"), QStringLiteral("Show Chart Toolbox")));
+    ActionIncompleteCollapseAll = add("ActionIncompleteCollapseAll", QStringLiteral("ActionIncompleteCollapseAll"), QStringLiteral("Collapse All"));
+    ActionIncompleteExpandAll = add("ActionIncompleteExpandAll", QStringLiteral("ActionIncompleteExpandAll"), QStringLiteral("Expand All"));
+    ActionVGrid = add("ActionVGrid", QStringLiteral("ActionVGrid"), QString(), QKeySequence(QStringLiteral("Ctrl+Alt+I")));
+    ActionDebug = checkable(add("ActionDebug", QStringLiteral("Debug"), QStringLiteral("Debug"), QKeySequence(QStringLiteral("Ctrl+Alt+D"))));
+    auto control = [this, &checkable](const char *name, const QString &caption) {
+        return checkable(ActionListControls->add(QLatin1String(name), caption));
+    };
+    ActionControlVisibleVehicleType = control("ActionControlVisibleVehicleType", QStringLiteral("Vehicle Type"));
+    ActionControlVisibleOwner = control("ActionControlVisibleOwner", QStringLiteral("Carrier/Owner"));
+    ActionControlVisibleDriver = control("ActionControlVisibleDriver", QStringLiteral("Driver"));
+    ActionControlVisibleTrailer1 = control("ActionControlVisibleTrailer1", QStringLiteral("Trailer 1"));
+    ActionControlVisibleTrailer2 = control("ActionControlVisibleTrailer2", QStringLiteral("Trailer 2"));
+    ActionLayoutKeepCentered = checkable(ActionListFrameLayout->add(QStringLiteral("ActionLayoutKeepCentered"), QStringLiteral("Keep Centered")));
+    // The screen's own menus reach the actions by their shortcuts only when the frame holds them.
+    addActions(ActionList1->actions());
+
+    const QList<std::pair<QAction *, void (TFrameTicket::*)()>> handlers = {
+        {ActionAddInboundTicket, &TFrameTicket::ActionAddInboundTicketExecute},
+        {ActionAddInboundStoredTare, &TFrameTicket::ActionAddInboundStoredTareExecute},
+        {ActionAddInboundTicketCashSale, &TFrameTicket::ActionAddInboundTicketCashSaleExecute},
+        {ActionCheckForInboundOverload, &TFrameTicket::ActionCheckForInboundOverloadExecute},
+        {ActionAddOutboundTicket, &TFrameTicket::ActionAddOutboundTicketExecute},
+        {ActionAddOutboundTicketCashSale, &TFrameTicket::ActionAddOutboundTicketCashSaleExecute},
+        {ActionCompleteInboundTicket, &TFrameTicket::ActionCompleteInboundTicketExecute},
+        {ActionCompleteInboundTicketCashSale, &TFrameTicket::ActionCompleteInboundTicketCashSaleExecute},
+        {ActionTareIn, &TFrameTicket::ActionTareInExecute},
+        {ActionManualWeightEnter, &TFrameTicket::ActionManualWeightEnterExecute},
+        {ActionManualWeightClear, &TFrameTicket::ActionManualWeightClearExecute},
+        {ActionEnableTareEditing, &TFrameTicket::ActionEnableTareEditingExecute},
+        {ActionEnableGrossTareDetection, &TFrameTicket::ActionEnableGrossTareDetectionExecute},
+        {ActionEnableSplitWeighing, &TFrameTicket::ActionEnableSplitWeighingExecute},
+        {ActionSplitWeighAdd, &TFrameTicket::ActionSplitWeighAddExecute},
+        {ActionPrintLastTicket, &TFrameTicket::ActionPrintLastTicketExecute},
+        {ActionPrintTicketByNumber, &TFrameTicket::ActionPrintTicketByNumberExecute},
+        {ActionPrintInboundTickets, &TFrameTicket::ActionPrintInboundTicketsExecute},
+        {ActionPrintTodaysTotals, &TFrameTicket::ActionPrintTodaysTotalsExecute},
+        {ActionEmailTodaysTotals, &TFrameTicket::ActionEmailTodaysTotalsExecute},
+        {ActionEmailTicket, &TFrameTicket::ActionEmailTicketExecute},
+        {ActionTicketNew, &TFrameTicket::ActionTicketNewExecute},
+        {ActionFileNew, &TFrameTicket::ActionFileNewExecute},
+        {ActionFileSave, &TFrameTicket::ActionFileSaveExecute},
+        {ActionFileDelete, &TFrameTicket::ActionFileDeleteExecute},
+        {ActionFileCancel, &TFrameTicket::ActionFileCancelExecute},
+        {ActionUndo, &TFrameTicket::ActionUndoExecute},
+        {ActionContainerEdit, &TFrameTicket::ActionContainerEditExecute},
+        {ActionViewMap, &TFrameTicket::ActionViewMapExecute},
+        {ActionUpdateUI_Truck, &TFrameTicket::ActionUpdateUI_TruckExecute},
+        {ActionUpdateUI_Trailer1, &TFrameTicket::ActionUpdateUI_Trailer1Execute},
+        {ActionUpdateUI_Trailer2, &TFrameTicket::ActionUpdateUI_Trailer2Execute},
+        {ActionUpdateUI_Customer, &TFrameTicket::ActionUpdateUI_CustomerExecute},
+        {ActionUpdateUI_Contract, &TFrameTicket::ActionUpdateUI_ContractExecute},
+        {ActionUpdateUI_Item, &TFrameTicket::ActionUpdateUI_ItemExecute},
+        {ActionUpdateUI_Material, &TFrameTicket::ActionUpdateUI_MaterialExecute},
+        {ActionUpdateUI_Source, &TFrameTicket::ActionUpdateUI_SourceExecute},
+        {ActionViewChart, &TFrameTicket::ActionViewChartExecute},
+        {ActionChartToolbox, &TFrameTicket::ActionChartToolboxExecute},
+        {ActionIncompleteCollapseAll, &TFrameTicket::ActionIncompleteCollapseAllExecute},
+        {ActionIncompleteExpandAll, &TFrameTicket::ActionIncompleteExpandAllExecute},
+        {ActionVGrid, &TFrameTicket::ActionVGridExecute},
+        {ActionControlVisibleVehicleType, &TFrameTicket::ActionControlVisibleVehicleTypeExecute},
+        {ActionControlVisibleOwner, &TFrameTicket::ActionControlVisibleOwnerExecute},
+        {ActionControlVisibleDriver, &TFrameTicket::ActionControlVisibleDriverExecute},
+        {ActionControlVisibleTrailer1, &TFrameTicket::ActionControlVisibleTrailer1Execute},
+        {ActionControlVisibleTrailer2, &TFrameTicket::ActionControlVisibleTrailer2Execute},
+        {ActionLayoutKeepCentered, &TFrameTicket::ActionLayoutKeepCenteredExecute},
+    };
+    for (const auto &[action, handler] : handlers)
+        connect(action, &QAction::triggered, this, handler);
+    // The screen's reset and font choice take the place of the base frame's.
+    disconnect(ActionLayoutReset, &QAction::triggered, this, nullptr);
+    connect(ActionLayoutReset, &QAction::triggered, this, &TFrameTicket::ActionLayoutResetExecute);
+    disconnect(ActionFontChoose, &QAction::triggered, this, nullptr);
+    connect(ActionFontChoose, &QAction::triggered, this, &TFrameTicket::ActionFontChooseExecute);
+
+    for (QObject *kept : {static_cast<QObject *>(ActionCheckForInboundOverload), static_cast<QObject *>(ActionControlVisibleDriver),
+                          static_cast<QObject *>(ActionControlVisibleOwner), static_cast<QObject *>(ActionControlVisibleTrailer1),
+                          static_cast<QObject *>(ActionControlVisibleTrailer2), static_cast<QObject *>(ActionControlVisibleVehicleType),
+                          static_cast<QObject *>(ActionDebug), static_cast<QObject *>(ActionEnableGrossTareDetection),
+                          static_cast<QObject *>(ActionEnableTareEditing)})
+        cxPropertiesStoreFrameLayout->addProperties(kept, {QStringLiteral("checked")});
+    cxPropertiesStoreFrameLayout->addProperties(ActionChartToolbox, {QStringLiteral("checked"), QStringLiteral("enabled")});
+    cxPropertiesStoreFrameLayout->addProperties(ActionViewChart, {QStringLiteral("checked"), QStringLiteral("toolTip")});
+    cxPropertiesStoreFrameLayout->addProperties(ActionContainerEdit, {QStringLiteral("enabled"), QStringLiteral("text")});
+}
+
+void TFrameTicket::createMenus()
+{
+    auto menu = [this](const char *name) {
+        auto *made = Named(new QMenu(this), name);
+        made->setFont(QFont(QStringLiteral("Segoe UI")));
+        return made;
+    };
+    dxBarPopupMenuPrint = menu("dxBarPopupMenuPrint");
+    dxBarPopupMenuPrint->addAction(ActionAddOutboundTicketCashSale);
+    dxBarPopupMenuPrint->addSeparator();
+    dxBarPopupMenuPrint->addAction(ActionEmailTicket);
+    dxBarPopupMenuPrint->addAction(ActionPrintEmailTicket);
+    dxBarPopupMenuPrint->addAction(ActionPrintLastTicket);
+    dxBarSubItemTicketTable = Named(dxBarPopupMenuPrint->addMenu(QStringLiteral("By Number")), "dxBarSubItemTicketTable");
+    dxBarPopupMenuPrint->addSeparator();
+    dxBarPopupMenuPrint->addAction(ActionTicketNew);
+
+    dxBarPopupMenuWeighIn = menu("dxBarPopupMenuWeighIn");
+    dxBarPopupMenuWeighIn->addAction(ActionAddInboundTicketCashSale);
+    dxBarPopupMenuWeighIn->addAction(ActionAddInboundStoredTare);
+    dxBarPopupMenuCompleteTicket = menu("dxBarPopupMenuCompleteTicket");
+    dxBarPopupMenuCompleteTicket->addAction(ActionCompleteInboundTicketCashSale);
+
+    dxBarPopupMenuOptions = menu("dxBarPopupMenuOptions");
+    dxBarPopupMenuOptions->addSection(QStringLiteral("Layout"));
+    for (QAction *action : {ActionLayoutSave, ActionLayoutCustomize, ActionLayoutReset, ActionFontChoose})
+        dxBarPopupMenuOptions->addAction(action);
+    dxBarPopupMenuOptions->addSeparator();
+    dxBarPopupMenuOptions->addAction(ActionLayoutAllowCustomization);
+    dxBarPopupMenuOptions->addSeparator();
+    QMenu *additional = dxBarPopupMenuOptions->addMenu(QStringLiteral("Additional Controls"));
+    additional->addActions(ActionListControls->actions());
+    dxBarPopupMenuOptions->addSeparator();
+    dxBarPopupMenuOptions->addSection(QStringLiteral("Weighing"));
+    dxBarPopupMenuOptions->addAction(ActionManualWeightClear);
+    dxBarPopupMenuOptions->addAction(ActionManualWeightEnter);
+    dxBarPopupMenuOptions->addSeparator();
+    for (QAction *action : {ActionCheckForInboundOverload, ActionEnableGrossTareDetection, ActionEnableSplitWeighing, ActionEnableTareEditing})
+        dxBarPopupMenuOptions->addAction(action);
+    // The layout control's own pop-up menu is this one.
+    dxLayoutControlFrameLayout->setContextMenuPolicy(Qt::CustomContextMenu);
+    disconnect(dxLayoutControlFrameLayout, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    connect(dxLayoutControlFrameLayout, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { dxBarPopupMenuOptions->popup(dxLayoutControlFrameLayout->mapToGlobal(at)); });
+}
+
+void TFrameTicket::createControls()
+{
+    const auto source = [this](const char *name) { return Named(new Data::DataSource(this), name); };
+    DataSourceTruck_ = source("DataSourceTruck_");
+    DataSourceTrailer1_ = source("DataSourceTrailer1_");
+    DataSourceTrailer2_ = source("DataSourceTrailer2_");
+    DataSourceCustomer_ = source("DataSourceCustomer_");
+    DataSourceContract_ = source("DataSourceContract_");
+    DataSourceItems_ = source("DataSourceItems_");
+    DataSourceMaterial_ = source("DataSourceMaterial_");
+    DataSourcePlacedAt_ = source("DataSourcePlacedAt_");
+    DataSourceStation_ = source("DataSourceStation_");
+    _DataSourceItemTotals = source("_DataSourceItemTotals");
+    DataSourceZone_ = source("DataSourceZone_");
+    DataSourceTicketScratchPad = source("DataSourceTicketScratchPad");
+    DataSourceTicketInbound = source("DataSourceTicketInbound");
+
+    cxLookupComboBoxScaleName = Named(new QComboBox(this), "cxLookupComboBoxScaleName");
+    cxLookupComboBoxScaleName->setMinimumWidth(160);
+    cxDBLookupComboBoxWeighedBy = MakeLookupCombo("cxDBLookupComboBoxWeighedBy", this);
+    cxButtonWeighIn = menuButton("cxButtonWeighIn", this);
+    cxButtonWeighIn->setDefaultAction(ActionAddInboundTicket);
+    cxButtonWeighIn->setMenu(dxBarPopupMenuWeighIn);
+    cxButtonTare = Named(new QPushButton(ActionTareIn->text(), this), "cxButtonTare");
+    connect(cxButtonTare, &QPushButton::clicked, ActionTareIn, &QAction::trigger);
+    cxButtonTicketNew = Named(new QPushButton(ActionFileNew->text(), this), "cxButtonTicketNew");
+    connect(cxButtonTicketNew, &QPushButton::clicked, ActionFileNew, &QAction::trigger);
+    cxButtonPrint = menuButton("cxButtonPrint", this);
+    cxButtonPrint->setMenu(dxBarPopupMenuPrint);
+    dxFormattedLabelTicketNumber = Named(new Ui::MarkupLabel(QStringLiteral("[B]New[/B]"), this), "dxFormattedLabelTicketNumber");
+
+    dxGaugeControl1DigitalScale1 = MakeWeightGauge(dxGaugeControl1, this);
+    cxButtonScaleLockWeight = Named(new QPushButton(QStringLiteral("Lock"), this), "cxButtonScaleLockWeight");
+    cxButtonScaleLockWeight->setToolTip(QStringLiteral("Lock Weight"));
+    cxButtonScaleLockWeight->setCheckable(true);
+    cxCheckBoxManualScaleWeight = Named(new QCheckBox(QStringLiteral("M"), this), "cxCheckBoxManualScaleWeight");
+    cxCheckBoxManualScaleWeight->setToolTip(QStringLiteral("A=Auto, M=Manual"));
+    cxCheckBoxManualScaleWeight->setEnabled(false);
+    cxLabelUnits = Named(new QLabel(QStringLiteral("Unit"), this), "cxLabelUnits");
+    cxLabelNoData = Named(new QLabel(QStringLiteral("No data"), this), "cxLabelNoData");
+    cxLabelNoData->setToolTip(QStringLiteral("The scale sends no weight: check that the indicator is on and connected."));
+    cxLabelNoData->setStyleSheet(QStringLiteral("font-weight: bold; color: #c0392b;"));
+    LabelTareValue = weightLabel("LabelTareValue", this);
+    LabelNetWtValue = weightLabel("LabelNetWtValue", this);
+    LabelAllowed = weightLabel("LabelAllowed", this);
+    LabelOverUnderValue = weightLabel("LabelOverUnderValue", this);
+    LabelGross3 = Named(new QLabel(this), "LabelGross3");
+
+    cxDBLookupComboBoxTruckID = MakeLookupCombo("cxDBLookupComboBoxTruckID", this);
+    cxDBLookupComboBoxVehicleType = MakeLookupCombo("cxDBLookupComboBoxVehicleType", this);
+    cxDBLookupComboBoxOwner = MakeLookupCombo("cxDBLookupComboBoxOwner", this);
+    cxDBLookupComboBoxDriver = MakeLookupCombo("cxDBLookupComboBoxDriver", this);
+    cxDBTextEditTare = Named(new QLineEdit(this), "cxDBTextEditTare");
+    cxDBLookupComboBoxTrailer1 = MakeLookupCombo("cxDBLookupComboBoxTrailer1", this);
+    cxDBLookupComboBoxCarrierTrailer1 = MakeLookupCombo("cxDBLookupComboBoxCarrierTrailer1", this);
+    cxDBTextEditTrailer1Tare = Named(new QLineEdit(this), "cxDBTextEditTrailer1Tare");
+    cxDBLookupComboBoxTrailer2 = MakeLookupCombo("cxDBLookupComboBoxTrailer2", this);
+    cxDBLookupComboBoxCarrierTrailer2 = MakeLookupCombo("cxDBLookupComboBoxCarrierTrailer2", this);
+    cxDBTextEditTrailer2Tare = Named(new QLineEdit(this), "cxDBTextEditTrailer2Tare");
+    cxDBLookupComboBoxCustomerID = MakeLookupCombo("cxDBLookupComboBoxCustomerID", this);
+    cxDBLookupComboBoxContractID = MakeLookupCombo("cxDBLookupComboBoxContractID", this);
+    cxDBLookupComboBoxCompanyID = MakeLookupCombo("cxDBLookupComboBoxCompanyID", this);
+    cxDBLookupComboBoxPurchaseOrder = MakeLookupCombo("cxDBLookupComboBoxPurchaseOrder", this);
+    cxDBLookupComboBoxItemID = MakeLookupCombo("cxDBLookupComboBoxItemID", this);
+    cxDBLabelItemDescription = Named(new QLabel(this), "cxDBLabelItemDescription");
+    cxDBLabelLoadsToday = Named(new QLabel(this), "cxDBLabelLoadsToday");
+    cxDBLabelQuantityToday = Named(new QLabel(this), "cxDBLabelQuantityToday");
+    cxDBLabelPlanQuantity = Named(new QLabel(this), "cxDBLabelPlanQuantity");
+    cxDBLabelLoadsToDate = Named(new QLabel(this), "cxDBLabelLoadsToDate");
+    cxDBLabelQuantityToDate = Named(new QLabel(this), "cxDBLabelQuantityToDate");
+    cxDBLabelBalance = Named(new QLabel(this), "cxDBLabelBalance");
+    cxDBProgressBarPctComplete = Named(new QProgressBar(this), "cxDBProgressBarPctComplete");
+    cxDBLookupComboBoxMaterialCode = MakeLookupCombo("cxDBLookupComboBoxMaterialCode", this);
+    cxDBLabelMaterialDescription = Named(new QLabel(this), "cxDBLabelMaterialDescription");
+    cxDBTextEditItemQty2 = Named(new QLineEdit(this), "cxDBTextEditItemQty2");
+    cxDBLabelItemUom = Named(new QLabel(this), "cxDBLabelItemUom");
+    cxDBLookupComboBoxSource = MakeLookupCombo("cxDBLookupComboBoxSource", this);
+    cxDBLabelSourceDescription = Named(new QLabel(this), "cxDBLabelSourceDescription");
+    cxLookupComboBoxTicketTable = Named(new QComboBox(this), "cxLookupComboBoxTicketTable");
+    cxDBLookupComboBoxUnitID = MakeLookupCombo("cxDBLookupComboBoxUnitID", this);
+    cxDBLookupComboBoxZoneID = MakeLookupCombo("cxDBLookupComboBoxZoneID", this);
+    cxDBLabelZoneDescription = Named(new QLabel(this), "cxDBLabelZoneDescription");
+    cxDBLookupComboBoxPlacedAt = MakeLookupCombo("cxDBLookupComboBoxPlacedAt", this);
+    cxDBLookupComboBoxStation = MakeLookupCombo("cxDBLookupComboBoxStation", this);
+    cxDBMemoNote = Named(new QPlainTextEdit(this), "cxDBMemoNote");
+    cxDBMemoNote->setFixedHeight(cxDBMemoNote->fontMetrics().lineSpacing() * 5 + 10);
+
+    cxLookupComboBoxTicketInboundTableName = Named(new QComboBox(this), "cxLookupComboBoxTicketInboundTableName");
+    cxButtonPrintInbound = Named(new QPushButton(ActionPrintInboundTickets->text(), this), "cxButtonPrintInbound");
+    connect(cxButtonPrintInbound, &QPushButton::clicked, ActionPrintInboundTickets, &QAction::trigger);
+    cxButtonIncompleteExpandAll = Named(new QPushButton(QStringLiteral("+"), this), "cxButtonIncompleteExpandAll");
+    cxButtonIncompleteExpandAll->setToolTip(ActionIncompleteExpandAll->toolTip());
+    connect(cxButtonIncompleteExpandAll, &QPushButton::clicked, ActionIncompleteExpandAll, &QAction::trigger);
+    cxButtonIncompleteCollapseAll = Named(new QPushButton(QStringLiteral("-"), this), "cxButtonIncompleteCollapseAll");
+    cxButtonIncompleteCollapseAll->setToolTip(ActionIncompleteCollapseAll->toolTip());
+    connect(cxButtonIncompleteCollapseAll, &QPushButton::clicked, ActionIncompleteCollapseAll, &QAction::trigger);
+    cxButtonViewInboundImages = Named(new QPushButton(QStringLiteral("Images"), this), "cxButtonViewInboundImages");
+    cxButtonViewInboundAttachments = Named(new QPushButton(QStringLiteral("Attachments"), this), "cxButtonViewInboundAttachments");
+    cxButtonWeighOut = menuButton("cxButtonWeighOut", this);
+    // The button keeps its own caption; the action it runs is captioned for the Print button.
+    cxButtonWeighOut->setText(QStringLiteral("Complete Ticket"));
+    connect(cxButtonWeighOut, &QToolButton::clicked, ActionCompleteInboundTicket, &QAction::trigger);
+    connect(ActionCompleteInboundTicket, &QAction::changed, cxButtonWeighOut,
+            [this] { cxButtonWeighOut->setEnabled(ActionCompleteInboundTicket->isEnabled()); });
+    cxButtonWeighOut->setMenu(dxBarPopupMenuCompleteTicket);
+    LabelIncompleteGridPlace = Named(new QLabel(QStringLiteral("FFrameQGridIncomplete"), this), "LabelIncompleteGridPlace");
+    LabelTransOutGridPlace = Named(new QLabel(QStringLiteral("FFrameQGridTransOut"), this), "LabelTransOutGridPlace");
+    LabelRecordInspectors = Named(new QLabel(this), "LabelRecordInspectors");
+    cxLookupComboBoxDailyTotalsTableName = Named(new QComboBox(this), "cxLookupComboBoxDailyTotalsTableName");
+    cxComboBoxDailyTotalsGroupByName = Named(new QComboBox(this), "cxComboBoxDailyTotalsGroupByName");
+    cxDateEditDailyTotalsFilterDate = Named(new QDateEdit(QDate::currentDate(), this), "cxDateEditDailyTotalsFilterDate");
+    cxDateEditDailyTotalsFilterDate->setCalendarPopup(true);
+    createDailyTotalsControls();
+
+    for (QComboBox *table : {cxLookupComboBoxTicketTable, cxLookupComboBoxTicketInboundTableName, cxLookupComboBoxDailyTotalsTableName,
+                             cxComboBoxDailyTotalsGroupByName}) {
+        table->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        table->setMinimumContentsLength(10);
+    }
+    for (QPushButton *small : {cxButtonPrintInbound, cxButtonIncompleteExpandAll, cxButtonIncompleteCollapseAll})
+        small->setMaximumWidth(60);
+    for (QLineEdit *tare : {cxDBTextEditTare, cxDBTextEditTrailer1Tare, cxDBTextEditTrailer2Tare})
+        tare->setMaximumWidth(110);
+    for (QLineEdit *tare : {cxDBTextEditTare, cxDBTextEditTrailer1Tare, cxDBTextEditTrailer2Tare})
+        connect(tare, &QLineEdit::textEdited, this, &TFrameTicket::cxDBTextEditTarePropertiesChange);
+}
+
+void TFrameTicket::createLayout()
+{
+    Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
+    dxLayoutGroupMain = plainGroup(root, "dxLayoutGroupMain", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
+    dxLayoutGroupMain->setCaptionVisible(false);
+    // The containers that only arrange the two sides and the weight panel carry no frame of
+    // their own: the rows inside them do, and the frames would cost the screen its width.
+    dxLayoutGroupMain->setShowBorder(false);
+    createLeftSide();
+    createRightSide();
+}
+
+void TFrameTicket::createLeftSide()
+{
+    dxLayoutGroupLeft = plainGroup(dxLayoutGroupMain, "dxLayoutGroupLeft", QStringLiteral("New Group"));
+    dxLayoutGroupLeft->setCaptionVisible(false);
+    dxLayoutGroupLeft->setShowBorder(false);
+    dxLayoutGroupInspectorInbound = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupInspectorInbound", QStringLiteral("New Group"));
+    dxLayoutGroupInspectorInbound->setCaptionVisible(false);
+    dxLayoutGroupInspectorInbound->setShowBorder(false);
+    // As pages: "Incomplete Tickets" first, "Inspector" second.
+    dxLayoutGroupInbound = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInbound", QStringLiteral("Incomplete Tickets"));
+    dxLayoutGroupInbound->setExpandButton(true);
+    dxLayoutGroupInspector = plainGroup(dxLayoutGroupInspectorInbound, "dxLayoutGroupInspector", QStringLiteral("Inspector"));
+    dxLayoutItemVerticalGrid = dxLayoutGroupInspector->addItem(
+        QStringLiteral("dxLayoutItemVerticalGrid"), QStringLiteral("An Inspector is not available for the current table."), LabelRecordInspectors);
+    Ui::LayoutGroup *inboundBar =
+        plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
+    inboundBar->setCaptionVisible(false);
+    inboundBar->addItem(QStringLiteral("dxLayoutItemInboundTableName"), QStringLiteral("Table:"), cxLookupComboBoxTicketInboundTableName);
+    inboundBar->addItem(QStringLiteral("dxLayoutItemWeighOut"), QString(), cxButtonWeighOut)->setCaptionVisible(false);
+    Ui::LayoutGroup *inboundButtons =
+        plainGroup(dxLayoutGroupInbound, "dxLayoutGroupInboundButtons", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
+    inboundButtons->setCaptionVisible(false);
+    for (QPushButton *button : {cxButtonPrintInbound, cxButtonIncompleteExpandAll, cxButtonIncompleteCollapseAll, cxButtonViewInboundImages,
+                                cxButtonViewInboundAttachments})
+        inboundButtons->addItem(QStringLiteral("dxLayoutItem") + button->objectName(), QString(), button)->setCaptionVisible(false);
+    dxLayoutItemIncompleteGrid = bareItem(dxLayoutGroupInbound, "dxLayoutItemIncompleteGrid", LabelIncompleteGridPlace);
+    dxLayoutGroupTransOut = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupTransOut", QStringLiteral("RZV6000"));
+    dxLayoutItemTransOutGrid = bareItem(dxLayoutGroupTransOut, "dxLayoutItemTransOutGrid", LabelTransOutGridPlace);
+    dxLayoutGroupTransOut->setVisible(false);
+    dxLayoutGroupTodaysTotals = plainGroup(dxLayoutGroupLeft, "dxLayoutGroupTodaysTotals", QStringLiteral("Daily Totals"));
+    dxLayoutGroupTodaysTotals->setExpandButton(true);
+    Ui::LayoutGroup *totalsBar =
+        plainGroup(dxLayoutGroupTodaysTotals, "dxLayoutGroupTodaysTotalsBar", QStringLiteral("New Group"), Ui::LayoutGroup::Direction::Horizontal);
+    totalsBar->setCaptionVisible(false);
+    totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsTableName"), QStringLiteral("Table:"), cxLookupComboBoxDailyTotalsTableName);
+    totalsBar->addItem(QStringLiteral("dxLayoutItemDailyTotalsGroupBy"), QStringLiteral("Group by:"), cxComboBoxDailyTotalsGroupByName);
+    createDailyTotalsLayout(dxLayoutGroupTodaysTotals);
+    // The lists the operator folds away stay folded at the next start.
+    for (Ui::LayoutGroup *group : {dxLayoutGroupInbound, dxLayoutGroupTodaysTotals})
+        cxPropertiesStoreFrameLayout->addProperty(group, group->objectName() + QStringLiteral(".Expanded"), "expanded");
+    // What the operator chose through the chart's toolbox: its diagram and the series it shows.
+    Ui::GridChartView *chart = cxGridTotalsByDateDBChartView1;
+    cxPropertiesStoreFrameLayout->addProperty(
+        chart, QStringLiteral("ActiveDiagram"), [chart] { return QVariant(int(chart->activeDiagram())); },
+        [chart](const QVariant &value) {
+            const int diagram = value.toInt();
+            if (diagram >= int(Ui::GridChartView::Diagram::Area) && diagram <= int(Ui::GridChartView::Diagram::StackedColumn))
+                chart->setActiveDiagram(Ui::GridChartView::Diagram(diagram));
+        });
+    for (int index = 0; index < chart->series.size(); ++index)
+        cxPropertiesStoreFrameLayout->addProperty(
+            chart, QStringLiteral("Series%1.Visible").arg(index + 1), [chart, index] { return QVariant(chart->isSeriesVisible(index)); },
+            [chart, index](const QVariant &value) { chart->setSeriesVisible(index, value.toBool()); });
+}
+
+void TFrameTicket::createRightSide()
+{
+    using Direction = Ui::LayoutGroup::Direction;
+    dxLayoutGroupRight = plainGroup(dxLayoutGroupMain, "dxLayoutGroupRight", QStringLiteral("New Group"));
+    dxLayoutGroupRight->setCaptionVisible(false);
+    dxLayoutGroupRight->setShowBorder(false);
+    dxLayoutControl1Group14 = plainGroup(dxLayoutGroupRight, "dxLayoutControl1Group14", QStringLiteral("New Group"), Direction::Horizontal);
+    dxLayoutControl1Group14->setCaptionVisible(false);
+    dxLayoutGroupScaleName = plainGroup(dxLayoutControl1Group14, "dxLayoutGroupScaleName", QStringLiteral("New Group"), Direction::Horizontal);
+    dxLayoutGroupScaleName->setCaptionVisible(false);
+    // The selector's place: the scale module's own editor takes it once the module exists.
+    auto *scaleNameHolder = new QWidget(this);
+    auto *holderLayout = new QHBoxLayout(scaleNameHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    cxLookupComboBoxScaleName->setParent(scaleNameHolder);
+    holderLayout->addWidget(cxLookupComboBoxScaleName);
+    dxLayoutGroupScaleName->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale name:"), scaleNameHolder);
+    dxLayoutGroupScaleName->setVisible(false);
+    dxLayoutEmptySpaceScaleName = bareItem(dxLayoutControl1Group14, "dxLayoutEmptySpaceScaleName", nullptr);
+    dxLayoutEmptySpaceScaleName->setVisible(false);
+    dxLayoutItemWeighedBy =
+        dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
+    dxLayoutItemWeighedBy->setVisible(false);
+    dxLayoutItemWeighIn = bareItem(dxLayoutControl1Group14, "dxLayoutItemWeighIn", cxButtonWeighIn);
+    dxLayoutItemWeighIn->setVisible(false);
+    bareItem(dxLayoutControl1Group14, "dxLayoutItemTare", cxButtonTare);
+    bareItem(dxLayoutControl1Group14, "dxLayoutItemTicketNew", cxButtonTicketNew);
+    bareItem(dxLayoutControl1Group14, "dxLayoutItemPrint", cxButtonPrint);
+
+    dxLayoutGroupTicketInfo = plainGroup(dxLayoutGroupRight, "dxLayoutGroupTicketInfo", QStringLiteral("New Group"), Direction::Horizontal);
+    dxLayoutGroupTicketInfo->setCaptionVisible(false);
+    dxLayoutGroupTicketInfo->addItem(QStringLiteral("dxLayoutItemTicketNumber"), QStringLiteral("Ticket #"), dxFormattedLabelTicketNumber);
+
+    dxLayoutGroupWeight = plainGroup(dxLayoutGroupRight, "dxLayoutGroupWeight", QStringLiteral("New Group"), Direction::Horizontal);
+    dxLayoutGroupWeight->setCaptionVisible(false);
+    Ui::LayoutGroup *gauge = plainGroup(dxLayoutGroupWeight, "dxLayoutGroupGauge", QStringLiteral("New Group"));
+    gauge->setCaptionVisible(false);
+    gauge->setShowBorder(false);
+    bareItem(gauge, "dxLayoutItemGauge", dxGaugeControl1);
+    Ui::LayoutGroup *gaugeBar = plainGroup(gauge, "dxLayoutGroupGaugeBar", QStringLiteral("New Group"), Direction::Horizontal);
+    gaugeBar->setCaptionVisible(false);
+    bareItem(gaugeBar, "dxLayoutItemScaleLockWeight", cxButtonScaleLockWeight);
+    dxLayoutItemImageManualWeightWarning = bareItem(gaugeBar, "dxLayoutItemImageManualWeightWarning", cxCheckBoxManualScaleWeight);
+    bareItem(gaugeBar, "dxLayoutItemUnits", cxLabelUnits);
+    dxLayoutItemNoData = bareItem(gaugeBar, "dxLayoutItemNoData", cxLabelNoData);
+    dxLayoutItemNoData->setVisible(false);
+    Ui::LayoutGroup *values = plainGroup(dxLayoutGroupWeight, "dxLayoutGroupWeightValues", QStringLiteral("New Group"));
+    values->setCaptionVisible(false);
+    values->setShowBorder(false);
+    dxLayoutItemTotalTare = values->addItem(QStringLiteral("dxLayoutItemTotalTare"), QStringLiteral("Tare:"), LabelTareValue);
+    dxLayoutItemNet = values->addItem(QStringLiteral("dxLayoutItemNet"), QStringLiteral("Net:"), LabelNetWtValue);
+    dxLayoutItemAllowed = values->addItem(QStringLiteral("dxLayoutItemAllowed"), QStringLiteral("Allowed:"), LabelAllowed);
+    dxLayoutItemOverUnder = values->addItem(QStringLiteral("dxLayoutItemOverUnder"), QStringLiteral("Over/Under:"), LabelOverUnderValue);
+    dxLayoutLabeledItemGross3 = values->addItem(QStringLiteral("dxLayoutLabeledItemGross3"), QStringLiteral("Gross:"), LabelGross3);
+    dxLayoutLabeledItemGross3->setVisible(false);
+
+    Ui::LayoutGroup *truck = plainGroup(dxLayoutGroupRight, "dxLayoutGroupTruck", QStringLiteral("New Group"), Direction::Horizontal);
+    truck->setCaptionVisible(false);
+    dxLayoutItemTruckID = truck->addItem(QStringLiteral("dxLayoutItemTruckID"), QStringLiteral("Truck ID:"), cxDBLookupComboBoxTruckID);
+    dxLayoutItemVehicleType = truck->addItem(QStringLiteral("dxLayoutItemVehicleType"), QStringLiteral("Type:"), cxDBLookupComboBoxVehicleType);
+    dxLayoutItemOwner = truck->addItem(QStringLiteral("dxLayoutItemOwner"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxOwner);
+    dxLayoutItemDriver = truck->addItem(QStringLiteral("dxLayoutItemDriver"), QStringLiteral("Driver:"), cxDBLookupComboBoxDriver);
+    dxLayoutItemTextEditTare = truck->addItem(QStringLiteral("dxLayoutItemTextEditTare"), QStringLiteral("Tare:"), cxDBTextEditTare);
+    for (Ui::LayoutItem *hidden : {dxLayoutItemVehicleType, dxLayoutItemOwner, dxLayoutItemDriver})
+        hidden->setVisible(false);
+    dxLayoutGroupTrailer11 = plainGroup(dxLayoutGroupRight, "dxLayoutGroupTrailer11", QStringLiteral("New Group"), Direction::Horizontal);
+    dxLayoutGroupTrailer11->setCaptionVisible(false);
+    dxLayoutGroupTrailer11->addItem(QStringLiteral("dxLayoutItemTrailer1"), QStringLiteral("Trailer 1:"), cxDBLookupComboBoxTrailer1);
+    dxLayoutGroupTrailer11->addItem(QStringLiteral("dxLayoutItemCarrierTrailer1"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer1);
+    dxLayoutItemTrailer1Tare = dxLayoutGroupTrailer11->addItem(QStringLiteral("dxLayoutItemTrailer1Tare"), QStringLiteral("Tare:"), cxDBTextEditTrailer1Tare);
+    dxLayoutGroupTrailer11->setVisible(false);
+    dxLayoutGroupTrailer21 = plainGroup(dxLayoutGroupRight, "dxLayoutGroupTrailer21", QStringLiteral("New Group"), Direction::Horizontal);
+    dxLayoutGroupTrailer21->setCaptionVisible(false);
+    dxLayoutGroupTrailer21->addItem(QStringLiteral("dxLayoutItemTrailer2"), QStringLiteral("Trailer 2:"), cxDBLookupComboBoxTrailer2);
+    dxLayoutGroupTrailer21->addItem(QStringLiteral("dxLayoutItemCarrierTrailer2"), QStringLiteral("Carrier/Owner:"), cxDBLookupComboBoxCarrierTrailer2);
+    dxLayoutItemTrailer2Tare = dxLayoutGroupTrailer21->addItem(QStringLiteral("dxLayoutItemTrailer2Tare"), QStringLiteral("Tare:"), cxDBTextEditTrailer2Tare);
+    dxLayoutGroupTrailer21->setVisible(false);
+    for (Ui::LayoutItemBase *marked : {static_cast<Ui::LayoutItemBase *>(dxLayoutItemTextEditTare), static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer1Tare),
+                                       static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer2Tare), static_cast<Ui::LayoutItemBase *>(dxLayoutItemTotalTare)})
+        SetItemImageIndex(marked, TareMarkStored);
+
+    Ui::LayoutGroup *customer = plainGroup(dxLayoutGroupRight, "dxLayoutGroupCustomer", QStringLiteral("New Group"), Direction::Horizontal);
+    customer->setCaptionVisible(false);
+    dxLayoutItem3 = customer->addItem(QStringLiteral("dxLayoutItem3"), QStringLiteral("Customer:"), cxDBLookupComboBoxCustomerID);
+    dxLayoutItemContractID = customer->addItem(QStringLiteral("dxLayoutItemContractID"), QStringLiteral("Order:"), cxDBLookupComboBoxContractID);
+    dxLayoutItemContractID->setEnabled(false);
+    Ui::LayoutGroup *company = plainGroup(dxLayoutGroupRight, "dxLayoutGroupCompany", QStringLiteral("New Group"), Direction::Horizontal);
+    company->setCaptionVisible(false);
+    company->addItem(QStringLiteral("dxLayoutItemCompanyID"), QStringLiteral("Company ID:"), cxDBLookupComboBoxCompanyID);
+    company->addItem(QStringLiteral("dxLayoutItemPurchaseOrder"), QStringLiteral("Purchase Order:"), cxDBLookupComboBoxPurchaseOrder);
+
+    Ui::LayoutGroup *tabs = plainGroup(dxLayoutGroupRight, "dxLayoutGroupItemsMaterialsRow", QStringLiteral("New Group"), Direction::Horizontal);
+    tabs->setCaptionVisible(false);
+    dxLayoutEmptySpaceItemOrderItemsNewItem = bareItem(tabs, "dxLayoutEmptySpaceItemOrderItemsNewItem", nullptr);
+    // The spacer lines the tabs up under the header captions only when the operator places it.
+    dxLayoutEmptySpaceItemOrderItemsNewItem->setVisible(false);
+    dxLayoutGroupItemsMaterials = plainGroup(tabs, "dxLayoutGroupItemsMaterials", QStringLiteral("New Group"));
+    dxLayoutGroupItemsMaterials->setCaptionVisible(false);
+    dxLayoutGroupOrderItems = plainGroup(dxLayoutGroupItemsMaterials, "dxLayoutGroupOrderItems", QStringLiteral("Order Item"));
+    Ui::LayoutGroup *itemRow = plainGroup(dxLayoutGroupOrderItems, "dxLayoutGroupOrderItemRow", QStringLiteral("New Group"), Direction::Horizontal);
+    itemRow->setCaptionVisible(false);
+    itemRow->addItem(QStringLiteral("dxLayoutItemItemID"), QStringLiteral("Item:"), cxDBLookupComboBoxItemID);
+    bareItem(itemRow, "dxLayoutItemItemDescription", cxDBLabelItemDescription);
+    Ui::LayoutGroup *totals = plainGroup(dxLayoutGroupOrderItems, "dxLayoutGroupOrderTotals", QStringLiteral("New Group"), Direction::Horizontal);
+    totals->setCaptionVisible(false);
+    totals->addItem(QStringLiteral("dxLayoutItemLoadsToday"), QStringLiteral("Today:"), cxDBLabelLoadsToday);
+    totals->addItem(QStringLiteral("dxLayoutItemQuantityToday"), QStringLiteral("Quantity:"), cxDBLabelQuantityToday);
+    totals->addItem(QStringLiteral("dxLayoutItemPlanQuantity"), QStringLiteral("Ordered:"), cxDBLabelPlanQuantity);
+    totals->addItem(QStringLiteral("dxLayoutItemLoadsToDate"), QStringLiteral("To Date:"), cxDBLabelLoadsToDate);
+    totals->addItem(QStringLiteral("dxLayoutItemQuantityToDate"), QStringLiteral("Quantity:"), cxDBLabelQuantityToDate);
+    totals->addItem(QStringLiteral("dxLayoutItemBalance"), QStringLiteral("Balance:"), cxDBLabelBalance);
+    dxLayoutGroupOrderItems->addItem(QStringLiteral("dxLayoutItemPctComplete"), QStringLiteral("% Complete"), cxDBProgressBarPctComplete);
+    dxLayoutGroupNewItems = plainGroup(dxLayoutGroupItemsMaterials, "dxLayoutGroupNewItems", QStringLiteral("New Item"), Direction::Horizontal);
+    dxLayoutGroupNewItems->addItem(QStringLiteral("dxLayoutItemMaterialCode"), QStringLiteral("Material:"), cxDBLookupComboBoxMaterialCode);
+    bareItem(dxLayoutGroupNewItems, "dxLayoutItemMaterialDescription", cxDBLabelMaterialDescription);
+    dxLayoutItemQty2 = dxLayoutGroupNewItems->addItem(QStringLiteral("dxLayoutItemQty2"), QStringLiteral("Quantity:"), cxDBTextEditItemQty2);
+    dxLayoutItemItemUom2 = dxLayoutGroupNewItems->addItem(QStringLiteral("dxLayoutItemItemUom2"), QStringLiteral("Sell unit:"), cxDBLabelItemUom);
+    // The first pair of quantity items sits in the scratch-pad group the design keeps out of view.
+    dxLayoutItemQty1 = bareItem(dxLayoutGroupNewItems, "dxLayoutItemQty1", nullptr);
+    dxLayoutItemItemUom1 = bareItem(dxLayoutGroupNewItems, "dxLayoutItemItemUom1", nullptr);
+    for (Ui::LayoutItem *quantity : {dxLayoutItemQty1, dxLayoutItemItemUom1, dxLayoutItemQty2, dxLayoutItemItemUom2})
+        quantity->setVisible(false);
+
+    Ui::LayoutGroup *destination = plainGroup(dxLayoutGroupRight, "dxLayoutGroupDestination", QStringLiteral("New Group"), Direction::Horizontal);
+    destination->setCaptionVisible(false);
+    destination->addItem(QStringLiteral("dxLayoutItemSource"), QStringLiteral("Source:"), cxDBLookupComboBoxSource);
+    bareItem(destination, "dxLayoutItemSourceDescription", cxDBLabelSourceDescription);
+    dxLayoutControl1ItemTicketTable = destination->addItem(QStringLiteral("dxLayoutControl1ItemTicketTable"), QStringLiteral("Ticket Table:"), cxLookupComboBoxTicketTable);
+    destination->addItem(QStringLiteral("dxLayoutItemUnitID"), QStringLiteral("Ticket Unit:"), cxDBLookupComboBoxUnitID);
+    Ui::LayoutGroup *zone = plainGroup(dxLayoutGroupRight, "dxLayoutGroupZone", QStringLiteral("New Group"), Direction::Horizontal);
+    zone->setCaptionVisible(false);
+    zone->addItem(QStringLiteral("dxLayoutItemZoneID"), QStringLiteral("Zone:"), cxDBLookupComboBoxZoneID);
+    bareItem(zone, "dxLayoutItemZoneDescription", cxDBLabelZoneDescription);
+    zone->addItem(QStringLiteral("dxLayoutItemPlacedAt"), QStringLiteral("Location 1:"), cxDBLookupComboBoxPlacedAt);
+    zone->addItem(QStringLiteral("dxLayoutItemStation"), QStringLiteral("Location 2:"), cxDBLookupComboBoxStation);
+    dxLayoutGroupRight->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
+    dxLayoutGroupDevExCamera = plainGroup(dxLayoutGroupRight, "dxLayoutGroupDevExCamera", QStringLiteral("Cameras"));
+    dxLayoutItemDevExCamera = bareItem(dxLayoutGroupDevExCamera, "dxLayoutItemDevExCamera", nullptr);
+}
+
+void RegisterTicketScreen()
+{
+    TTileScreen screen;
+    screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameTicket>(context.mainWindow); };
+    screen.afterShow = [](QWidget *page, TTileScreenContext &) {
+        auto *ticket = qobject_cast<TFrameTicket *>(page);
+        if (!ticket)
+            return;
+        ticket->cxDBLookupComboBoxTruckIDEnter();
+        ticket->ActivateScale();
+        ticket->ShowIPCameraForm();
+        ticket->ShowTrafficSignalForm();
+    };
+    TileScreens::Register(QStringLiteral("TFrameTicket"), std::move(screen));
+}
+
+void TFrameTicket::SetPrintButtonAction(QAction *action)
+{
+    if (!action)
+        return;
+    PrintButtonAction->setText(action->text());
+    PrintButtonAction->setToolTip(action->toolTip());
+    PrintButtonAction->setIcon(action->icon());
+    PrintButtonAction->setEnabled(action->isEnabled());
+    PrintButtonAction->setVisible(action->isVisible());
+    PrintButtonAction->setCheckable(action->isCheckable());
+    PrintButtonAction->setChecked(action->isChecked());
+    Ui::ActionList::setImageIndex(PrintButtonAction, Ui::ActionList::imageIndexOf(action));
+    // The copy runs the handler of the action it was made from.
+    disconnect(PrintButtonAction, &QAction::triggered, nullptr, nullptr);
+    connect(PrintButtonAction, &QAction::triggered, action, &QAction::trigger);
+    PrintButtonAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    cxButtonPrint->setDefaultAction(PrintButtonAction);
+}
+
+void TFrameTicket::UpdateOrderTotalsFonts()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    for (QLabel *label : {cxDBLabelLoadsToday, cxDBLabelQuantityToday, cxDBLabelLoadsToDate, cxDBLabelQuantityToDate})
+        label->setFont(bold);
+}
+
+void TFrameTicket::ShowIPCameraForm()
+{
+    if (!WeighOutSettings || !WeighOutSettings->IPCameraCaptureEnabled)
+        return;
+    if (!IPCameraForm) {
+        try {
+            IPCameraForm = new TFormIPCamera(this);
+        } catch (const VdError &error) {
+            // The camera file cannot be had: the screen weighs without cameras, and says why.
+            Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+            return;
+        }
+    }
+    IPCameraForm->show();
+}
+
+void TFrameTicket::CloseIPCameraForm()
+{
+    delete IPCameraForm.data();
+}
+void TFrameTicket::CloseTrafficSignalForm()
+{
+    delete TrafficSignalForm.data();
+}
+
+void TFrameTicket::MessageHandler(Sys::WindowMessage &message)
+{
+    switch (message.msg) {
+    case WM_SCALE_NO_DATA:
+        if (SplitWeighWindow)
+            if (auto *clear = SplitWeighWindow->findChild<QAction *>(QStringLiteral("ActionClear")))
+                clear->trigger();
+        SetScaleWeight(0);
+        dxLayoutItemNoData->setVisible(true);
+        break;
+    case WM_SCALE_WEIGHT:
+        RefreshScaleWeight();
+        dxLayoutItemNoData->setVisible(FDMScale && FDMScale->NoData && !FDMScale->ManualWeight);
+        break;
+    case WM_SCALE_SELECTED:
+        UpdateScaleUnits();
+        break;
+    case SkinMessages::WM_SKIN_CHANGED:
+        UpdateTicketNumberCaption();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrameTicket::setTicketNumberCaption(const QString &text)
+{
+    dxFormattedLabelTicketNumber->setMarkup(
+        QStringLiteral("[B][COLOR=#%1]%2[/COLOR][/B]").arg(GetSkinColorHex(QStringLiteral("Editors"), QStringLiteral("HyperLinkTextColor"), Qt::blue), text));
+}
+
+int TFrameTicket::ItemImageIndex(const Ui::LayoutItemBase *item) const
+{
+    return FItemImages.value(item, -1);
+}
+
+void TFrameTicket::SetItemImageIndex(Ui::LayoutItemBase *item, int index)
+{
+    if (!item)
+        return;
+    FItemImages.insert(item, index);
+    ApplyCaptionImage(item, index);
+}
+
+void TFrameTicket::SetItemsMaterialsTabIndex(int index)
+{
+    FItemsMaterialsTab = index == 0 ? 0 : 1;
+    dxLayoutGroupOrderItems->setVisible(FItemsMaterialsTab == 0);
+    dxLayoutGroupNewItems->setVisible(FItemsMaterialsTab == 1);
+}
+
+QString TFrameTicket::TicketTableName() const
+{
+    const QVariant key = cxLookupComboBoxTicketTable->currentData();
+    return key.isValid() ? key.toString() : cxLookupComboBoxTicketTable->currentText();
+}
+
+void TFrameTicket::SetTicketTableName(const QString &tableName)
+{
+    int index = cxLookupComboBoxTicketTable->findData(tableName, Qt::UserRole, Qt::MatchFixedString);
+    if (index < 0)
+        index = cxLookupComboBoxTicketTable->findText(tableName, Qt::MatchFixedString);
+    if (index >= 0)
+        cxLookupComboBoxTicketTable->setCurrentIndex(index);
+}
+
+void TFrameTicket::toggleItemVisible(QAction *action, Ui::LayoutItemBase *item)
+{
+    Q_UNUSED(action);
+    item->setVisible(!item->isVisible());
+}
+
+void TFrameTicket::ActionControlVisibleVehicleTypeExecute()
+{
+    toggleItemVisible(ActionControlVisibleVehicleType, dxLayoutItemVehicleType);
+}
+void TFrameTicket::ActionControlVisibleOwnerExecute()
+{
+    toggleItemVisible(ActionControlVisibleOwner, dxLayoutItemOwner);
+}
+void TFrameTicket::ActionControlVisibleDriverExecute()
+{
+    toggleItemVisible(ActionControlVisibleDriver, dxLayoutItemDriver);
+}
+void TFrameTicket::ActionControlVisibleTrailer1Execute()
+{
+    toggleItemVisible(ActionControlVisibleTrailer1, dxLayoutGroupTrailer11);
+}
+void TFrameTicket::ActionControlVisibleTrailer2Execute()
+{
+    toggleItemVisible(ActionControlVisibleTrailer2, dxLayoutGroupTrailer21);
+}
+
+void TFrameTicket::applyTrailerSettings()
+{
+    const std::pair<bool, std::pair<QAction *, Ui::LayoutGroup *>> trailers[] = {
+        {WeighOutSettings->GetAllowTrailer1(), {ActionControlVisibleTrailer1, dxLayoutGroupTrailer11}},
+        {WeighOutSettings->GetAllowTrailer2(), {ActionControlVisibleTrailer2, dxLayoutGroupTrailer21}},
+    };
+    for (const auto &[allowed, trailer] : trailers) {
+        if (allowed && !trailer.first->isChecked()) {
+            const QSignalBlocker quiet(trailer.first);
+            trailer.first->setChecked(true);
+        }
+        trailer.second->setVisible(trailer.first->isChecked());
+    }
+}
+
+void TFrameTicket::applyMargins()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int dpi = screen ? qRound(screen->logicalDotsPerInch()) : 96;
+    const int width = screen ? screen->geometry().width() : 0;
+    const int margin = RootMargin(width, dpi);
+    dxLayoutControlFrameLayout->setContentsMargins(margin, margin, margin, margin);
+}
+
+void TFrameTicket::applyWeighedBy()
+{
+    const int users = weighedByCount();
+    preselectWeighedBy(users == 1);
+    dxLayoutItemWeighedBy->setVisible(users > 1);
+    dxLayoutEmptySpaceScaleName->setVisible(dxLayoutGroupScaleName->isVisible() && dxLayoutItemWeighedBy->isVisible());
+}
+
+bool TFrameTicket::eventFilter(QObject *watched, QEvent *event)
+{
+    return TFrameLayout::eventFilter(watched, event);
+}
+
+void TFrameTicket::resizeEvent(QResizeEvent *event)
+{
+    TFrameLayout::resizeEvent(event);
+    FrameResize();
+}
+
+void TFrameTicket::rememberSaved(int serialNumber, const QString &tableName)
+{
+    LastSerialNumber = serialNumber;
+    LastTableName = tableName;
+}

@@ -1,0 +1,33 @@
+// Split and axle weighing on the weighing screen.
+#include <QAction>
+
+#include "Devices/DMScale.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+
+void TFrameTicket::ActionEnableSplitWeighingExecute()
+{
+    if (!ActionEnableSplitWeighing->isChecked()) {
+        if (SplitWeighWindow) {
+            SplitWeighWindow->close();
+            delete SplitWeighWindow.data();
+        }
+        SplitWeighWindow = nullptr;
+        return;
+    }
+    if (!SplitWeighWindow) {
+        auto *window = new TFormSplitWeigh(nullptr);
+        // The weight table names the unit of the scale the screen shows at the time it is built.
+        QPointer<TFrameTicket> screen(this);
+        window->SetWeightUnitFunction([screen]() -> QString {
+            if (screen && screen->ScaleModule() && !screen->ScaleModule()->StatusUnits.trimmed().isEmpty())
+                return screen->ScaleModule()->StatusUnits.trimmed();
+            return QStringLiteral("kg");
+        });
+        window->SetGetWeightAction(ActionSplitWeighAdd);
+        SplitWeighWindow = window;
+    }
+    SplitWeighWindow->show();
+}

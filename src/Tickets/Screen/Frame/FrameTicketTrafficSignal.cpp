@@ -1,0 +1,20 @@
+#include "Tickets/Screen/Frame/FrameTicket.h"
+
+#include "Devices/Screens/FormTrafficSignal.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+// The traffic-signal window beside the screen, when this computer has an I/O module. A second
+// call reuses the window and connects to the module again.
+void TFrameTicket::ShowTrafficSignalForm()
+{
+    const QString address = WeighOutSettings ? WeighOutSettings->IODeviceIPAddress : TWeighOutSettings().IODeviceIPAddress;
+    if (address.isEmpty())
+        return;
+    auto *form = qobject_cast<TFormTrafficSignal *>(TrafficSignalForm.data());
+    if (!form) {
+        form = new TFormTrafficSignal(this);
+        TrafficSignalForm = form;
+    }
+    form->OpenDevice(address);
+    form->show();
+}

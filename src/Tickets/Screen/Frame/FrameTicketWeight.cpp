@@ -1,0 +1,203 @@
+// The live weight of the weighing screen: the scale module's readings, the tare, net, allowed
+// weight and over/under beside them, and the choice of the scale.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+
+#include "Devices/DMScale.h"
+#include "Media/Screens/FormIPCamera.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Sys/CommandLine.h"
+#include "Platform/Ui/EditRepository.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Frame/FrameTicketParts.h"
+
+namespace {
+
+// A text read as a whole number; 0 when it is none.
+int integerOf(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+bool isSwitchSign(const QString &argument)
+{
+    return argument.startsWith(QLatin1Char('-')) || argument.startsWith(QLatin1Char('/'));
+}
+
+} // namespace
+
+bool FindScaleNameSwitch(const QStringList &arguments, QString &value)
+{
+    const QString name = QStringLiteral("scale-name");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!isSwitchSign(argument))
+            continue;
+        // "-", "--" or "/" before the name; the name matched without regard to case.
+        QString rest = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        if (!rest.startsWith(name, Qt::CaseInsensitive))
+            continue;
+        rest = rest.mid(name.size());
+        if (rest.isEmpty()) {
+            const bool hasNext = i + 1 < arguments.size() && !isSwitchSign(arguments.at(i + 1));
+            value = hasNext ? arguments.at(i + 1) : QString();
+            return true;
+        }
+        if (rest.startsWith(QLatin1Char(':'))) {
+            value = rest.mid(1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFrameTicket::ScaleNameSwitch(QString &value)
+{
+    return FindScaleNameSwitch(Sys::CommandLineArguments(), value);
+}
+
+void TFrameTicket::ActivateScale()
+{
+    if (!FDMScale)
+        return;
+    FDMScale->NotifyWindow = this;
+    FDMScale->EnableDataSources();
+    disconnect(cxButtonScaleLockWeight, &QPushButton::clicked, nullptr, nullptr);
+    connect(cxButtonScaleLockWeight, &QPushButton::clicked, FDMScale->ScaleLockWeight, &QAction::trigger);
+    connect(FDMScale->ScaleLockWeight, &QAction::toggled, cxButtonScaleLockWeight, &QPushButton::setChecked, Qt::UniqueConnection);
+
+    // The selector becomes an editor of the module's scale list: choosing an entry connects.
+    cxLookupComboBoxScaleName = InstallScaleSelector(*FDMScale, cxLookupComboBoxScaleName);
+
+    Data::Dataset *scales = FDMScale->DataSourceScaleGeneral->dataSet();
+    QString text;
+    if (scales && scales->isActive() && !scales->isEmpty())
+        text = scales->fieldByName(QStringLiteral("description"))->asString();
+    QString wanted;
+    if (ScaleNameSwitch(wanted)) {
+        text = wanted;
+        if (scales && scales->isActive()) {
+            const Data::Field *name = scales->fieldByName(QStringLiteral("name"));
+            const Data::Field *description = scales->fieldByName(QStringLiteral("description"));
+            for (int row = 0; row < scales->recordCount(); ++row)
+                if (scales->valueAt(row, name).toString().compare(wanted, Qt::CaseInsensitive) == 0) {
+                    text = scales->valueAt(row, description).toString();
+                    break;
+                }
+        }
+    }
+    ChooseScale(*FDMScale, cxLookupComboBoxScaleName, text);
+}
+
+void TFrameTicket::DeactivateScale()
+{
+    if (cxLookupComboBoxScaleName->isEditable())
+        cxLookupComboBoxScaleName->setEditText(QString());
+    else
+        cxLookupComboBoxScaleName->setCurrentIndex(-1);
+    if (FDMScale)
+        FDMScale->PortDisconnect->trigger();
+}
+
+int TFrameTicket::EffectiveGrossWeight() const
+{
+    const int split = SplitWeighTotal();
+    return split >= 1 ? split : GrossWeight;
+}
+
+int TFrameTicket::GetWeighingWeight() const
+{
+    if (SplitWeighWindow) {
+        const auto *lines = SplitWeighWindow->findChild<QListWidget *>(QStringLiteral("cxListBox1"));
+        const auto *total = SplitWeighWindow->findChild<QLabel *>(QStringLiteral("cxLabelTotal"));
+        if (lines && lines->count() > 0)
+            return total ? integerOf(total->text()) : 0;
+    }
+    return GrossWeight;
+}
+
+void TFrameTicket::SetScaleWeight(int weight)
+{
+    if (!isEnabled())
+        return;
+    GrossWeight = weight;
+    const int gross = EffectiveGrossWeight();
+    NetWeight = qAbs(gross - TotalTare);
+    SetOverUnder(gross - AllowedWeight);
+    LabelNetWtValue->setText(QString::number(NetWeight));
+}
+
+void TFrameTicket::RefreshScaleWeight()
+{
+    if (!FDMScale)
+        return;
+    SetScaleWeight(FDMScale->GetWeight());
+    if (dxLayoutLabeledItemGross3->isVisible()) {
+        const double factor = FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 1.0;
+        dxLayoutLabeledItemGross3->setCaption(TicketUnitCaption(GrossWeight, factor));
+    }
+}
+
+void TFrameTicket::UpdateScaleUnits()
+{
+    if (!FDMScale) {
+        cxLabelUnits->clear();
+        return;
+    }
+    cxLabelUnits->setText(FDMScale->StatusUnits);
+    if (IPCameraForm) {
+        repaint();
+        IPCameraForm->SetScaleName(FDMScale->ScaleName);
+    }
+}
+
+void TFrameTicket::SetOverUnder(int value)
+{
+    OverUnder = value;
+    Overloaded = AllowedWeight > 0 && value >= 1;
+    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, value, AllowedWeight, TruckAllowsOverloads());
+    FItemImages.insert(dxLayoutItemOverUnder, image);
+}
+
+void TFrameTicket::SetAllowedWeight(int weight)
+{
+    AllowedWeight = weight;
+    if (weight <= 0) {
+        LabelAllowed->clear();
+        SetOverUnder(0);
+        // Both labels go back to the text colour of their own style.
+        LabelAllowed->setPalette(QPalette());
+        LabelOverUnderValue->setPalette(QPalette());
+        return;
+    }
+    LabelAllowed->setText(QString::number(weight));
+    SetOverUnder(GrossWeight - weight);
+    for (QLabel *label : {LabelAllowed, LabelOverUnderValue}) {
+        if (label == LabelOverUnderValue && UsesNativeLook())
+            continue;
+        QPalette own = label->palette();
+        own.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+        label->setPalette(own);
+    }
+}
+
+void TFrameTicket::SetManualWeightFlag(bool flag)
+{
+    ManualWeightActive = flag;
+    cxCheckBoxManualScaleWeight->setChecked(flag);
+    const bool withRecord = flag && FDMScale && FDMScale->ManualWeight;
+    cxCheckBoxManualScaleWeight->setToolTip(withRecord ? QStringLiteral("Manual weight: ") + FDMScale->ManualWeight->Weight : QString());
+    dxLayoutItemImageManualWeightWarning->setVisible(flag);
+}

@@ -1,0 +1,383 @@
+// The one-pass ticket: the live weight as gross against the stored tare of the truck, written,
+// read back and printed in one step; and the steps every save path shares.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QToolButton>
+
+#include "Database/DMDatabase.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Devices/DMScale.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Media/DMEmailSettings.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Media/DMSendMail.h"
+#include "Media/FrameSigCapture.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Data/Query.h"
+#include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/Application.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/TicketTransaction.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+const QString onHoldText = QStringLiteral("The Customer is on hold. This operation cannot be completed.");
+const QString noUserText = QStringLiteral("You must must select a User name from the Weighed by control.");
+
+void refuse(const QString &text)
+{
+    Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+void editScratchPad(Data::Dataset *pad)
+{
+    if (pad->state() == Data::DatasetState::Browse)
+        pad->edit();
+}
+
+// The same row of a list as the ticket names in the column, or none.
+Data::Dataset *rowOfTicket(Data::DataSource *source, const char *column, const Data::Field *ticketValue)
+{
+    Data::Dataset *list = source ? source->dataSet() : nullptr;
+    if (!list || !list->isActive() || list->isEmpty() || !ticketValue)
+        return nullptr;
+    const Data::Field *key = list->findField(QLatin1String(column));
+    return key && !ticketValue->asString().isEmpty() && key->asString() == ticketValue->asString() ? list : nullptr;
+}
+
+QString contactEmailOf(Data::Dataset *row)
+{
+    const Data::Field *email = row ? row->findField(QStringLiteral("contact_email")) : nullptr;
+    return email ? email->asString() : QString();
+}
+
+// The contact lists hold only the contacts marked to get tickets: a row is someone asking.
+bool hasRows(const Data::Dataset *contacts)
+{
+    return contacts->isActive() && !contacts->isEmpty();
+}
+
+} // namespace
+
+namespace TicketSave {
+
+bool RefusedWithoutUser(TFrameTicket &screen)
+{
+    const Data::Dataset *users = screen.DataModule() ? screen.DataModule()->QueryWeighedBy : nullptr;
+    const int count = users && users->isActive() ? users->recordCount() : 0;
+    if (count >= 2 && (!screen.FieldWeighedBy || screen.FieldWeighedBy->asString().isEmpty())) {
+        refuse(noUserText);
+        return true;
+    }
+    return false;
+}
+
+bool ManualWeightWhenSilent(TFrameTicket &screen)
+{
+    TDMScale *scale = screen.ScaleModule();
+    if (!scale || scale->ManualWeight || !scale->NoData || !screen.WeighOutSettings->PromptForScaleWeight)
+        return true;
+    screen.ActionManualWeightEnter->trigger();
+    return scale->ManualWeight != nullptr;
+}
+
+void LocateTicketUnit(TFrameTicket &screen)
+{
+    if (!DMLookupTables || !screen.FieldTicketUnit)
+        return;
+    const QString unit = screen.FieldTicketUnit->asString();
+    if (DMLookupTables->GetMeasurementUnitID() != unit)
+        DMLookupTables->LocateMeasurementUnit(unit);
+    // The conversion factors stamped on the ticket are those of its own unit.
+    DMLookupTables->LocateTicketUnit(unit);
+}
+
+int TicketUnitType()
+{
+    return DMLookupTables ? DMLookupTables->GetMeasurementUnitType() : 0;
+}
+
+void StampScratchPad(TFrameTicket &screen, bool timeIn)
+{
+    Data::Dataset *pad = screen.FieldTicketDate->dataSet();
+    editScratchPad(pad);
+    // The ticket date is no item of the layout, so the ticket takes the time of its saving.
+    screen.FieldTicketDate->setAsDateTime(QDateTime::currentDateTime());
+    screen.FieldTicketDateDate->setValue(screen.FieldTicketDate->value());
+    if (timeIn)
+        screen.FieldTimeIn->setValue(screen.FieldTicketDate->value());
+    screen.FieldConversionFactor1->setAsFloat(DMLookupTables ? DMLookupTables->GetTicketUnitFactor1() : 1.0);
+    screen.FieldConversionFactor2->setAsFloat(DMLookupTables ? DMLookupTables->GetTicketUnitFactor2() : 1.0);
+}
+
+void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &tableName, int operation)
+{
+    TDMTicketsPrint *module = screen.DataModule();
+    if (!module)
+        return;
+    // Whatever becomes of the print, the stored ticket is the one "Last Ticket" prints again.
+    screen.LastSerialNumber = serialNumber;
+    screen.LastTableName = tableName;
+    screen.ActionPrintLastTicket->setEnabled(true);
+    module->SetEmailRecipients(screen.EmailRecipients);
+    module->SetEmailAsked(screen.EmailAsked);
+    // The ticket is stored: a print that fails is told, and the screen still goes on to the next
+    // ticket rather than keeping the stored one ready to be saved a second time.
+    try {
+        module->PrintTicketAfterSave(serialNumber, tableName, operation);
+    } catch (const std::exception &error) {
+        Ui::ShowException(error);
+    }
+}
+
+void RecallOnTruck(TFrameTicket &screen)
+{
+    TDMTruck *trucks = screen.DataModule() ? screen.DataModule()->DMTruck : nullptr;
+    if (!trucks || !screen.FieldTruckID)
+        return;
+    const auto value = [](const Data::Field *field) { return field ? field->value() : QVariant(); };
+    trucks->StoreRecalledValues(screen.FieldTruckID->asString(), {{QStringLiteral("customer_id"), value(screen.FieldCustomerID)},
+                                                                  {QStringLiteral("contract_id"), value(screen.FieldContractID)},
+                                                                  {QStringLiteral("contract_item"), value(screen.FieldItem)},
+                                                                  {QStringLiteral("zone"), value(screen.FieldZone)}});
+}
+
+void FollowOrder(TFrameTicket &screen)
+{
+    TDMTicketsPrint *module = screen.DataModule();
+    if (!module || !screen.FieldContractID)
+        return;
+    Data::Dataset *orders = screen.DataSourceContract_->dataSet();
+    if (!module->ContractFound && orders && orders->isActive())
+        orders->locate(QStringLiteral("contract_id"), screen.FieldContractID->asString(), Data::LocateOption::CaseInsensitive);
+    const Data::Dataset *items = screen.DataSourceItems_->dataSet();
+    if (items && items->isActive() && items->recordCount() >= 1 && !screen.FieldContractID->asString().isEmpty()) {
+        editScratchPad(screen.FieldItem->dataSet());
+        screen.FieldItem->setValue(screen.FieldItem->asString().isEmpty() ? screen.FieldMaterialCode->value() : screen.FieldItem->value());
+        screen.ActionUpdateUI_Item->trigger();
+        screen.dxLayoutGroupOrderItems->setEnabled(true);
+        screen.SetItemsMaterialsTabIndex(0);
+    }
+}
+
+int ReportFailure(TFrameTicket &screen, const std::exception &error, bool stored, int storedSerial, const QString &tableName,
+                  const QString &weighing)
+{
+    const QString truck = screen.FieldTruckID ? screen.FieldTruckID->asString() : QString();
+    const int serial = ReportFailure(error, stored, storedSerial, tableName, truck, weighing);
+    if (serial > 0) {
+        screen.LastSerialNumber = serial;
+        screen.LastTableName = tableName;
+        if (screen.DataModule())
+            screen.DataModule()->LastSerialNumber = serial;
+    }
+    return serial;
+}
+
+} // namespace TicketSave
+
+void TFrameTicket::ActionAddOutboundTicketExecute()
+{
+    if (CustomerOnHold) {
+        refuse(onHoldText);
+        return;
+    }
+    if (TicketSave::RefusedWithoutUser(*this))
+        return;
+    cxButtonPrint->setFocus();
+    PrintButtonAction->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { PrintButtonAction->setEnabled(true); });
+    CollectEmailRecipients(EmailRecipients);
+    const int serial = SaveOnePassTicket();
+    if (serial <= 0)
+        return;
+    LastSerialNumber = serial;
+    TicketSave::PrintAfterSave(*this, LastSerialNumber, LastTableName, 2);
+    ActionTicketNew->trigger();
+}
+
+void TFrameTicket::CollectEmailRecipients(QStringList &recipients)
+{
+    recipients.clear();
+    EmailAsked = false;
+    {
+        const TDMEmailSettings settings(nullptr);
+        if (!settings.IsEmailEnabled())
+            return;
+    }
+    TDMSendMail mail(this);
+    if (DMLookupTables && FieldCompanyID) {
+        DMLookupTables->LocateCompany(FieldCompanyID->asString());
+        if (DMLookupTables->GetCompanyID() == FieldCompanyID->asString() && !DMLookupTables->GetCompanyContactEmail().isEmpty())
+            mail.AddRecipients(DMLookupTables->GetCompanyContactEmail());
+    }
+    TTicketOrderLists *order = FDMTicketsPrint ? FDMTicketsPrint->GetDMOrder() : nullptr;
+    if (Data::Dataset *customer = rowOfTicket(DataSourceCustomer_, "customer_id", FieldCustomerID)) {
+        if (!contactEmailOf(customer).isEmpty())
+            mail.AddRecipients(contactEmailOf(customer));
+        if (order && order->QueryCustomerContact) {
+            mail.AddRecipientsFromDataSet(order->QueryCustomerContact);
+            EmailAsked = EmailAsked || hasRows(order->QueryCustomerContact);
+        }
+    }
+    if (Data::Dataset *contract = rowOfTicket(DataSourceContract_, "contract_id", FieldContractID)) {
+        if (!contactEmailOf(contract).isEmpty())
+            mail.AddRecipients(contactEmailOf(contract));
+        if (order && order->QueryContact) {
+            mail.AddRecipientsFromDataSet(order->QueryContact);
+            EmailAsked = EmailAsked || hasRows(order->QueryContact);
+        }
+    }
+    if (Data::Dataset *truck = TicketTruckRow(*this); truck && !contactEmailOf(truck).isEmpty())
+        mail.AddRecipients(contactEmailOf(truck));
+    recipients += mail.GetRecipients();
+    EmailAsked = EmailAsked || !mail.GetRecipients().isEmpty() || !mail.GetCcList().isEmpty() || !mail.GetBccList().isEmpty();
+}
+
+int TFrameTicket::SaveOnePassTicket()
+{
+    if (!ConfirmTicketWithoutParticulars())
+        return -1;
+    WarnTareAge();
+    if (!FDMTicketsPrint || !FieldNet)
+        return -1;
+    int weight = GrossWeight;
+    if (!TicketSave::ManualWeightWhenSilent(*this))
+        return -1;
+    if (!CheckOverload())
+        return -1;
+    if (FDMScale && FDMScale->ManualWeight) {
+        weight = FDMScale->GetManualWeight();
+        SetScaleWeight(weight);
+    } else if (const auto *lines = SplitWeighWindow ? SplitWeighWindow->findChild<QListWidget *>(QStringLiteral("cxListBox1")) : nullptr;
+               lines && lines->count() > 0) {
+        weight = GetWeighingWeight();
+        SetScaleWeight(weight);
+    }
+    TicketSave::LocateTicketUnit(*this);
+    int tare = TotalTare;
+    int net = weight - tare;
+    // With detection on, the larger weighing is the gross: a truck that leaves lighter than its
+    // stored tare was weighed empty, and its tare is what the scale read.
+    const bool swapped = ActionEnableGrossTareDetection->isChecked() && weight < tare;
+    int gross = weight;
+    if (swapped) {
+        gross = tare;
+        tare = weight;
+        net = gross - tare;
+    }
+    if (net < 0 && TicketSave::TicketUnitType() == 1) {
+        if (DMAlertWindowHelpers)
+            DMAlertWindowHelpers->ShowMessage(QString(), QStringLiteral("Negative Net weight"), OverloadRefusedImage, false);
+        QApplication::beep();
+        return -1;
+    }
+    Data::Dataset *pad = FieldNet->dataSet();
+    editScratchPad(pad);
+    FieldNet->setAsInteger(net);
+    bool cancelled = false;
+    const std::unique_ptr<TFrameSigCapture> signature =
+        TicketSave::CaptureDriverSignature(*this, TicketSave::SignatureSummary(*this, weight, QStringLiteral("Tare: "), tare, net), cancelled);
+    if (cancelled)
+        return -1;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    Data::Query *row = nullptr;
+    bool stored = false;
+    int serial = -1;
+    std::unique_ptr<TTicketTransaction> transaction;
+    // A refused save is told once, by ReportFailure, in words the operator can act on.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+    try {
+        SnapshotsTaken = 0;
+        transaction = std::make_unique<TTicketTransaction>(FDMTicketsPrint->QueryTicketInsert->connection());
+        LastTableName = TicketTableName();
+        TicketSave::StampScratchPad(*this, false);
+        row = TicketInsert::Begin(FDMTicketsPrint->QueryTicketInsert, LastTableName, pad);
+        const auto column = [row](const char *name) { return row->fieldByName(QLatin1String(name)); };
+        column("parent_serial_number")->setAsInteger(-2);
+        if (WeighOutSettings->CaptureRawWtStr && row->findField(QStringLiteral("shipto_note"))) {
+            QString raw = FDMScale ? FDMScale->RawString : QString();
+            if (SplitWeighWindow)
+                QMetaObject::invokeMethod(SplitWeighWindow, "GetWeightTableText", Qt::DirectConnection, Q_RETURN_ARG(QString, raw));
+            column("shipto_note")->setAsString(raw);
+        }
+        if (TicketSave::TicketUnitType() == 2 && !WeighOutSettings->RecordWeightWhenUnitTypeQuantity) {
+            for (const char *name : {"gross", "tare", "net", "trailer_1_tare", "trailer_2_tare", "total_tare", "overload", "manual_gross", "manual_tare"})
+                column(name)->setAsInteger(0);
+        } else {
+            if (swapped) {
+                column("tare")->setAsInteger(tare);
+                column("trailer_1_tare")->setAsInteger(0);
+                column("trailer_2_tare")->setAsInteger(0);
+                column("total_tare")->setAsInteger(tare);
+            }
+            column("gross")->setAsInteger(column("net")->asInteger() + tare);
+            column("overload")->setAsInteger(Overloaded ? 1 : 0);
+            // Swapped, the scale's weighing is the tare and the ticket's tare the gross: each
+            // keeps the mark of where it came from.
+            const int tareWasManual = column("manual_tare")->asInteger() != 0 ? 1 : 0;
+            column("manual_gross")->setAsInteger((swapped ? tareWasManual != 0 : ManualWeightActive) ? 1 : 0);
+            if (swapped)
+                column("manual_tare")->setAsInteger(ManualWeightActive ? 1 : 0);
+        }
+        const QVariant uuid = TicketInsert::NewUuid();
+        column("ml_uuid")->setValue(uuid);
+        TicketInsert::FillItemFromMaterial(row);
+        column("serial_number")->clear();
+        column("ticket_number")->clear();
+        if (ActionAddOutboundTicketCashSale->isChecked()) {
+            column("payment_reference")->setAsString(QStringLiteral("Cash"));
+            ActionAddOutboundTicketCashSale->setChecked(false);
+        }
+        TicketInsert::PostAndApply(row);
+        stored = true;
+        serial = column("serial_number")->asInteger() > 0 ? column("serial_number")->asInteger() : -1;
+        row->close();
+        serial = GetSerialNumberByUuid(uuid, LastTableName);
+        TTicketTransaction::BeforeCompanionRows();
+        TicketSave::SaveCompanionRows(*this, signature.get(), serial, LastTableName);
+        transaction->Commit();
+        FDMTicketsPrint->LastSerialNumber = serial;
+        TicketSave::RecallOnTruck(*this);
+        ResetAfterSave();
+    } catch (const std::exception &error) {
+        if (row && !stored)
+            TicketInsert::Abandon(row);
+        stored = TicketSave::EndFailedSave(transaction.get(), stored, signature.get(), SnapshotsTaken > 0);
+        serial = TicketSave::ReportFailure(*this, error, stored, serial, LastTableName);
+    }
+    TicketSave::FollowOrder(*this);
+    return serial;
+}
+
+void TFrameTicket::ResetAfterSave()
+{
+    if (FDMScale && FDMScale->ManualWeight)
+        ActionManualWeightClear->trigger();
+    if (FDMScale && FDMScale->ScaleLockWeight->isChecked())
+        FDMScale->ScaleLockWeight->trigger();
+    if (SplitWeighWindow) {
+        if (auto *clear = SplitWeighWindow->findChild<QAction *>(QStringLiteral("ActionClear")))
+            clear->trigger();
+        SplitWeighWindow->close();
+        SplitWeighWindow->show();
+    }
+    for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
+        tare->setEnabled(ActionEnableTareEditing->isChecked());
+}
+
+// The option checks itself; the next one-pass ticket reads and clears it.
+void TFrameTicket::ActionAddOutboundTicketCashSaleExecute() {}

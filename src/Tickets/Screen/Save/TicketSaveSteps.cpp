@@ -1,0 +1,113 @@
+#include "Tickets/Screen/Save/TicketSaveSteps.h"
+
+#include "Database/DMDatabase.h"
+#include "Database/Lookups/DMLookupTables.h"
+#include "Helper/DMAlertWindowHelpers.h"
+#include "Media/FrameSigCapture.h"
+#include "Platform/Data/DataSource.h"
+#include "Platform/Data/Dataset.h"
+#include "Platform/Data/Field.h"
+#include "Platform/Ui/MessageDialog.h"
+#include "Tickets/Data/TicketSaveFailure.h"
+#include "Tickets/Data/TicketTransaction.h"
+
+namespace {
+
+constexpr int SignatureCancelledImage = 1;
+
+QString ticketUnitDescription()
+{
+    Data::Dataset *units = DMLookupTables ? DMLookupTables->DataSourceMeasurementUnit->dataSet() : nullptr;
+    const Data::Field *description = units && units->isActive() && !units->isEmpty() ? units->findField(QStringLiteral("description")) : nullptr;
+    return description ? description->asString() : QString();
+}
+
+void showError(const QString &text)
+{
+    Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+} // namespace
+
+namespace TicketSave {
+
+void SaveCompanionRows(CompanionRows &rows, TFrameSigCapture *signature, int serialNumber, const QString &tableName, QString *step)
+{
+    const auto at = [step](const QString &what) {
+        if (step)
+            *step = what;
+    };
+    if (signature && signature->GetPictureWidth() != 0) {
+        at(StepSignature);
+        rows.SaveDriverSignature(serialNumber, tableName, signature->GetSignatureJpegStream());
+    }
+    at(StepSnapshots);
+    rows.SaveSnapshots(serialNumber, tableName);
+    at(StepContainers);
+    rows.SaveContainers(serialNumber, tableName);
+}
+
+bool EndFailedSave(TTicketTransaction *transaction, bool rowWritten, TFrameSigCapture *signature, bool withSnapshots)
+{
+    if (!transaction || !transaction->IsOpen())
+        return rowWritten;
+    const bool signed_ = signature && signature->GetPictureWidth() != 0;
+    if (!rowWritten || signed_ || withSnapshots) {
+        transaction->Rollback();
+        return false;
+    }
+    try {
+        transaction->Commit();
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+int ReportFailure(const std::exception &error, bool stored, int serialNumber, const QString &tableName, const QString &truck,
+                  const QString &weighing, const QString &failedStep)
+{
+    if (!stored) {
+        const Data::Connection *connection = DMDatabase ? DMDatabase->GetConnection() : nullptr;
+        showError(!weighing.isEmpty() && TicketSaveFailure::IsConnectionLost(error, connection)
+                      ? TicketSaveFailure::ConnectionLostText(weighing, truck)
+                      : TicketSaveFailure::NotSavedText(error, connection));
+        return -1;
+    }
+    if (serialNumber <= 0) {
+        showError(QStringLiteral("The ticket was saved in %1, but it could not be found again to be printed:\n\n%2")
+                      .arg(tableName, QString::fromUtf8(error.what())));
+        return -1;
+    }
+    // The row is stored: the ticket must be printed, not weighed a second time.
+    showError(QStringLiteral("The ticket was saved (serial number %1), but %2 failed:\n\n%3")
+                  .arg(serialNumber)
+                  .arg(failedStep.isEmpty() ? StepAfterSaving : failedStep, QString::fromUtf8(error.what())));
+    return serialNumber;
+}
+
+QString SignatureSummary(int weight, const QString &secondCaption, int second, int net, int allowedWeight, int overUnder,
+                         const QString &overUnderText)
+{
+    QString summary = QStringLiteral("Scale Weight: %1  %2%3  Net: %4  %5").arg(weight).arg(secondCaption).arg(second).arg(net).arg(ticketUnitDescription());
+    if (allowedWeight != 0)
+        summary += (overUnder > 0 ? QStringLiteral("  Over: ") : QStringLiteral("  Under: ")) + overUnderText;
+    return summary;
+}
+
+std::unique_ptr<TFrameSigCapture> CaptureDriverSignature(const std::function<bool()> &required, const QString &summary, bool &cancelled)
+{
+    cancelled = false;
+    if (!IsSigCtlInstalled() || !required())
+        return nullptr;
+    auto capture = std::make_unique<TFrameSigCapture>();
+    capture->Why = summary;
+    if (capture->CaptureSignature())
+        return capture;
+    cancelled = true;
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowAlert(QString(), QStringLiteral("Signature capture cancelled"), SignatureCancelledImage, false);
+    return nullptr;
+}
+
+} // namespace TicketSave
