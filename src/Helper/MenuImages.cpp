@@ -35,6 +35,9 @@ void fillMainMenu(Ui::ImageList &list)
         {285, "\u271a", green}, {286, "\u2716", red},
         // The tare marks of the weighing screens: weighed or stored, and keyed by hand.
         {259, "\u25cf", grey}, {260, "\u270e", amber},
+        // The over/under marks: within the allowed weight, and over it with overloads allowed
+        // (over it with overloads refused is the warning, 163).
+        {261, "\u2714", green}, {67, "\u25b2", amber},
     });
     // Every place of the list exists, drawn or not.
     list.setIcon(mainMenuCount - 1, list.icon(mainMenuCount - 1));

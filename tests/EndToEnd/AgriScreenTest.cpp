@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "IndicatorProcess.h"
 #include "Media/SmtpSinkMail.h"
 #include "OfficeComputer.h"
+#include "SiteDatabase.h"
 #include "SiteSetup.h"
 #include "Platform/Data/Connection.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -63,7 +65,7 @@ protected:
 
     void TearDown() override { computer.reset(); }
 
-    void shot(const QString &name)
+    QString shot(const QString &name)
     {
         const AgriSite site = GetParam();
         const QString path = QDir(shots).filePath(QStringLiteral("agri-screen-%1-%2x%3-%4.png")
@@ -72,6 +74,7 @@ protected:
                                                       .arg(site.screen.height())
                                                       .arg(name));
         EXPECT_TRUE(computer->display().screenshot(path)) << computer->display().lastError().toStdString();
+        return path;
     }
 
     QTemporaryDir home;
@@ -100,6 +103,73 @@ TEST_P(AgriScreenOnTheProgram, TheTicketTileOpensTheGrainScreenWhichShowsTheScal
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), 5000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxGridTotalsByDate"), main), 5000)) << screen.why().toStdString();
     shot(QStringLiteral("02-grain-screen"));
+}
+
+// A truck heavier than its allowed weight: the operator has chosen the system style, types the
+// truck, and the screen shows by how much the load is over, in red, with the overload mark.
+class AgriOverloadOnTheProgram : public AgriScreenOnTheProgram {
+protected:
+    // The pixels of the screenshot inside a shown widget that are plainly red.
+    static int redPixels(const QString &shotPath, const QRect &area)
+    {
+        const QImage image(shotPath);
+        int red = 0;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+            for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                red += pixel.red() > 200 && pixel.green() < 80 && pixel.blue() < 80;
+            }
+        return red;
+    }
+    QString shown(const QString &name)
+    {
+        const QList<ShownThing> found = computer->screen().probe().find(Look::named(name, MainWindowTitle()));
+        return found.isEmpty() ? QStringLiteral("<not shown>") : found.first().text;
+    }
+};
+
+TEST_P(AgriOverloadOnTheProgram, ATruckOverItsAllowedWeightShowsTheOverloadInRed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartForTheFirstTime(*computer));
+    ProbedScreen &screen = computer->screen();
+    const QString main = MainWindowTitle();
+    // A first visit makes the master-data tables; back on the start screen the truck is written.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("BackButton"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    {
+        SiteDatabase site(scratch.get());
+        const QString sql = QStringLiteral("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare, allowed, allow_overloads) "
+                                           "VALUES ('OV', 'TRUCK', 12000, 0, 30000, 0)");
+        ASSERT_EQ(site.exec(sql), QString());
+    }
+    // The colours of the over/under figure show in the system style only.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupTop_dxNavBar1ItemAppearance"), main))) << screen.why().toStdString();
+    const QString gallery = QStringLiteral("Skin Gallery");
+    ASSERT_TRUE(screen.waitForWindow(gallery, 30000)) << screen.shownWindows().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("System Style"), gallery))) << screen.why().toStdString();
+    QTest::qWait(500);
+    screen.x().key(QStringLiteral("Escape"));
+    ASSERT_TRUE(screen.waitUntilGone(gallery, 15000)) << screen.shownWindows().toStdString();
+
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main), 30000)) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("cxButtonPrint"), main), 60000)) << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("LabelNetWtValue")) == QLatin1String("32500"); }, 30000))
+        << "the scale is read; net " << shown(QStringLiteral("LabelNetWtValue")).toStdString();
+    ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main), QStringLiteral("OV"), QStringLiteral("Tab")))
+        << screen.why().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("LabelOverUnderValue")) == QLatin1String("+2500"); }, 15000))
+        << "32500 on the scale against 30000 allowed; over/under " << shown(QStringLiteral("LabelOverUnderValue")).toStdString();
+    EXPECT_EQ(shown(QStringLiteral("LabelAllowed")), QStringLiteral("30000"));
+    EXPECT_EQ(shown(QStringLiteral("LabelNetWtValue")), QStringLiteral("20500"));
+    // The truck's allowed weight turns both figures to the text colour; the next reading brings
+    // the red back, and it stays while the load is on the scale.
+    QTest::qWait(1500);
+    const std::optional<ShownThing> overUnder = screen.waitFor(Look::named(QStringLiteral("LabelOverUnderValue"), main));
+    ASSERT_TRUE(overUnder.has_value()) << screen.why().toStdString();
+    const QString path = shot(QStringLiteral("03-over-allowed"));
+    EXPECT_GT(redPixels(path, overUnder->rect), 20) << "the over/under figure is not red in " << path.toStdString();
 }
 
 // The weighed-in list on the built program: a load another computer weighed in is brought back
@@ -394,6 +464,9 @@ TEST_P(AgriMailOnTheProgram, EmailStoresTheTicketAndShowsItsMail)
     EXPECT_TRUE(sink.messages().isEmpty()) << "a cancelled mail is not sent";
     EXPECT_FALSE(QDir(home.filePath(QStringLiteral("pdf"))).entryList(QDir::Files).isEmpty()) << "the copy stays";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sites, AgriOverloadOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}, AgriSite{true, QSize(1366, 768)}),
+                         AgriSiteName);
 
 INSTANTIATE_TEST_SUITE_P(Sites, AgriMailOnTheProgram, testing::Values(AgriSite{false, QSize(1366, 768)}), AgriSiteName);
 

@@ -104,7 +104,7 @@ void SkinController::ApplyProjectDefaults()
 
 int SkinController::formCorners() const { return root().formCorners; }
 void SkinController::setFormCorners(int corners) { root().formCorners = corners; }
-bool SkinController::nativeStyle() const { return root().nativeStyle; }
+bool SkinController::nativeStyle() const { return usesNativeStyle(); }
 void SkinController::setNativeStyle(bool on) { change(root().nativeStyle, on); }
 ScrollbarMode SkinController::scrollbarMode() const { return root().scrollbarMode; }
 void SkinController::setScrollbarMode(ScrollbarMode mode) { root().scrollbarMode = mode; }
@@ -135,6 +135,11 @@ Skin *SkinController::currentSkin()
 {
     const LookAndFeel &lf = root();
     return lf.useSkins && !lf.nativeStyle ? chosenSkin() : nullptr;
+}
+
+bool SkinController::usesNativeStyle()
+{
+    return root().nativeStyle;
 }
 
 Skin *SkinController::chosenSkin()

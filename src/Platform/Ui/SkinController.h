@@ -53,6 +53,8 @@ public:
 
     // The skin that draws the windows now: none while skins are off or the native style is on.
     static Skin *currentSkin();
+    // Whether the program's look and feel is the native style, read without a controller.
+    static bool usesNativeStyle();
     // The skin named by the look and feel, whether or not it draws now.
     static Skin *chosenSkin();
 };

@@ -1,6 +1,7 @@
 // The designed components of the agricultural weighing screen: actions, menus, controls and the
 // arrangement of the layout control.
 #include <QAction>
+#include <QIcon>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -428,6 +429,9 @@ void TFrameTicketAgri::createRightSide()
     figures->addItem(QStringLiteral("dxLayoutItemNet"), QStringLiteral("Net:"), LabelNetWtValue);
     dxLayoutItemTotalTare = figures->addItem(QStringLiteral("dxLayoutItemTotalTare"), QStringLiteral("Tare:"), LabelTareValue);
     dxLayoutItemOverUnder = figures->addItem(QStringLiteral("dxLayoutItemOverUnder"), QStringLiteral("Over/Under:"), LabelOverUnderValue);
+    // The place of its mark is made now: made at the first reading, it would lay the whole screen
+    // out again under the operator's hands (an open drop-down closes).
+    dxLayoutItemOverUnder->setImage(QIcon());
     figures->addItem(QStringLiteral("dxLayoutItemAllowed"), QStringLiteral("Allowed:"), LabelAllowed);
     dxLayoutItemImageManualWeightWarning = bare(figures, "dxLayoutItemImageManualWeightWarning", cxCheckBoxManualScaleWeight);
 

@@ -11,10 +11,12 @@
 #include "Database/Log/DMLog.h"
 #include "Devices/DMScale.h"
 #include "Devices/DMScaleMessages.h"
+#include "Helper/MenuImages.h"
 #include "Platform/Data/DataSource.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Field.h"
 #include "Platform/Sys/VdError.h"
+#include "Platform/Ui/ImageList.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
@@ -117,7 +119,11 @@ void TFrameTicketAgri::SetCurrentWeight(int weight)
 void TFrameTicketAgri::ShowOverUnder(int amount)
 {
     OverUnder = amount;
-    ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, amount, AllowedWeight, AllowOverloads);
+    const QVariant shownImage = dxLayoutItemOverUnder->property("captionImageIndex");
+    const int image = ShowOverUnderAmount(LabelOverUnderValue, dxLayoutItemOverUnder, amount, AllowedWeight, AllowOverloads);
+    // The picture before "Over/Under:" is drawn again only when it changes, not at every reading.
+    if (shownImage != QVariant(image) && MenuImages && MenuImages->MainMenu)
+        dxLayoutItemOverUnder->setImage(image < 0 ? QIcon() : MenuImages->MainMenu->icon(image));
 }
 
 void TFrameTicketAgri::SetAllowedWeight(int allowedWeight)

@@ -124,10 +124,17 @@ protected:
         ASSERT_GE(row, 0) << value.toStdString();
         const QModelIndex index = combo->model()->index(row, combo->modelColumn());
         combo->view()->scrollTo(index);
-        // The drop-down takes no click until a double-click's time after it opened, as for a user.
+        // The drop-down takes no click until a double-click's time after it opened, as for a user;
+        // on a loaded machine that time may not have passed for it yet: a click it did not take
+        // leaves it open, and the row is clicked again.
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, combo->view()->visualRect(index).center());
         QApplication::processEvents();
+        for (int again = 0; again < 10 && combo->currentText() != value && combo->view()->isVisible(); ++again) {
+            QTest::qWait(QApplication::doubleClickInterval());
+            QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, combo->view()->visualRect(index).center());
+            QApplication::processEvents();
+        }
         ASSERT_EQ(combo->currentText(), value) << "the row clicked is chosen";
         if (tabOut)
             Typing::Tab();

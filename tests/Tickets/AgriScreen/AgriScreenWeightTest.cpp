@@ -18,6 +18,7 @@
 #include "Platform/Data/Field.h"
 #include "Platform/Ui/LayoutControl.h"
 #include "Platform/Ui/MarkupLabel.h"
+#include "Platform/Ui/SkinController.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Windows/FormSplitWeigh.h"
@@ -64,17 +65,32 @@ TEST_P(AgriScreenWeight, TheOverUnderAmountFollowsTheAllowedWeightAndTheOverload
         {29999, true, "+1", OverloadAllowedImage},   // over, the truck may leave overloaded
         {29999, false, "+1", OverloadRefusedImage},  // over, it may not
     };
-    for (const Case &c : cases) {
-        screen->AllowOverloads = c.overloadsAllowed;
-        screen->SetAllowedWeight(c.allowed);
-        // The next reading from the indicator shows against the new limit.
-        screen->CurrentWeight = -1;
-        ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 30000; }, 5000));
-        EXPECT_EQ(screen->LabelOverUnderValue->text(), c.text) << c.allowed;
-        EXPECT_EQ(overUnderImage(), c.image) << c.allowed;
-        EXPECT_EQ(screen->OverUnder, 30000 - c.allowed);
-        EXPECT_EQ(screen->LabelAllowed->text(), c.allowed ? QString::number(c.allowed) : QString());
+    // The colours show only in the native style; a skin keeps the screen's text colour.
+    Ui::SkinController look;
+    const bool lookBefore = look.nativeStyle();
+    for (const bool nativeStyle : {true, false}) {
+        look.setNativeStyle(nativeStyle);
+        for (const Case &c : cases) {
+            screen->AllowOverloads = c.overloadsAllowed;
+            screen->SetAllowedWeight(c.allowed);
+            // The next reading from the indicator shows against the new limit.
+            screen->CurrentWeight = -1;
+            ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 30000; }, 5000));
+            EXPECT_EQ(screen->LabelOverUnderValue->text(), c.text) << c.allowed;
+            EXPECT_EQ(overUnderImage(), c.image) << c.allowed;
+            EXPECT_EQ(screen->dxLayoutItemOverUnder->image().isNull(), c.image < 0) << "the mark is drawn; " << c.allowed;
+            EXPECT_EQ(screen->OverUnder, 30000 - c.allowed);
+            EXPECT_EQ(screen->LabelAllowed->text(), c.allowed ? QString::number(c.allowed) : QString());
+            if (c.allowed == 0)
+                continue;
+            const QColor colour = screen->LabelOverUnderValue->palette().color(QPalette::WindowText);
+            const QColor expected = !nativeStyle ? screen->palette().color(QPalette::WindowText)
+                                    : c.image == WithinAllowedImage ? QColor(0, 128, 0)
+                                                                    : QColor(255, 0, 0);
+            EXPECT_EQ(colour, expected) << c.allowed << (nativeStyle ? " native style" : " skin");
+        }
     }
+    look.setNativeStyle(lookBefore);
 }
 
 TEST_P(AgriScreenWeight, TheNetIsTheWeightLessTheTareAndTheOverUnderIsFromTheWeight)

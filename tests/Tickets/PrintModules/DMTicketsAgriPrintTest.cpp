@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -915,6 +916,43 @@ TEST_F(AgriPrintPrinting, PrintCurrentOnAnEmptyListAsksForNoTicketAndAListPrevie
     agri->ActionPrintTicketLast->trigger();
     ASSERT_EQ(closer.shown.size(), 2);
     EXPECT_EQ(closer.shown[1], QStringList{QString::number(second)});
+}
+
+// The module's own by-number action asks for the number and previews that ticket; a cancelled
+// question shows nothing.
+TEST_F(AgriPrintPrinting, ByNumberAsksForTheNumberAndPreviewsThatTicket)
+{
+    addPrinter({});
+    makeAgri();
+    openTickets();
+    const int first = addTicket();
+    addTicket();
+    for (const bool answered : {true, false}) {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QDialog *>(widget);
+                if (!dialog || !dialog->isVisible() || dialog->objectName() != QLatin1String("SerialNumber"))
+                    continue;
+                if (!answered) {
+                    dialog->reject();
+                    continue;
+                }
+                auto *number = dialog->findChild<QLineEdit *>(QStringLiteral("TextEditSerialNumber"));
+                number->setText(QString::number(first));
+                dialog->findChild<QPushButton *>(QStringLiteral("cxButtonOk"))->click();
+            }
+        });
+        answer.start(50);
+        PreviewCloser closer(*agri);
+        agri->ActionPrintTicketByNumber->trigger();
+        if (answered) {
+            ASSERT_EQ(closer.shown.size(), 1) << "one preview";
+            EXPECT_EQ(closer.shown[0], QStringList{QString::number(first)});
+        } else {
+            EXPECT_TRUE(closer.shown.isEmpty()) << "nothing after Cancel";
+        }
+    }
 }
 
 TEST_F(AgriPrintPrinting, PrintLastOnABadTableTellsWhy)

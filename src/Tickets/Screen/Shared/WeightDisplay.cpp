@@ -1,19 +1,18 @@
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
-#include <QStyle>
 
 #include "Devices/DMScale.h"
 #include "Platform/Data/Dataset.h"
 #include "Platform/Data/Decimal.h"
 #include "Platform/Ui/EditRepository.h"
 #include "Platform/Ui/LayoutControl.h"
+#include "Platform/Ui/SkinController.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
 void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex)
@@ -49,7 +48,9 @@ int TareMarkFor(const QVariant &value, const QVariant &storedTare, const QVarian
 
 bool UsesNativeLook()
 {
-    return QApplication::style() && QApplication::style()->objectName().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0;
+    // The look and feel's own switch, not the style's name: the desktop's style on Linux is
+    // often the same one that draws the skins.
+    return Ui::SkinController::usesNativeStyle();
 }
 
 int ShowOverUnderAmount(QLabel *label, Ui::LayoutItemBase *item, int amount, int allowedWeight, bool overloadsAllowed)

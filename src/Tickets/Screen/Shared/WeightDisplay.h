@@ -38,8 +38,8 @@ int TareMarkFor(const QVariant &value, const QVariant &storedTare, const QVarian
 // Shows the image of the shared list in front of the item's caption.
 void ApplyCaptionImage(Ui::LayoutItemBase *item, int imageIndex);
 
-// The native look of the platform (not the program's own flat style): only there do the
-// over/under colours show.
+// Whether the program's look and feel is set to the native style (not a skin): only there do
+// the over/under colours show.
 bool UsesNativeLook();
 
 // Shows an over/under amount on the label and the item's image: nothing without an allowed
