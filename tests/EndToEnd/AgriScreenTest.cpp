@@ -14,6 +14,7 @@
 
 #include "CupsScheduler.h"
 #include "FirstStart.h"
+#include "GrainSite.h"
 #include "IndicatorProcess.h"
 #include "Media/SmtpSinkMail.h"
 #include "OfficeComputer.h"
@@ -43,18 +44,9 @@ class AgriScreenOnTheProgram : public testing::TestWithParam<AgriSite> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        TestEnvironment::usePrivateHome(home.path());
-        PrepareTestDataFolder();
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        if (GetParam().postgres) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-            scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
-            UseTheServerDatabase(*scratch);
-        }
-        ASSERT_TRUE(indicator.start(32500, home.filePath(QStringLiteral("ttyScale")))) << indicator.error().toStdString();
-        PointTheScaleAt(indicator.device());
+        ASSERT_NO_FATAL_FAILURE(grain.prepare(GetParam().postgres, 32500));
+        if (IsSkipped())
+            return;
         WeighTrucksInAndOut();
         TWeighOutSettings settings;
         settings.WeighOutViewType = 2;
@@ -77,10 +69,10 @@ protected:
         return path;
     }
 
-    QTemporaryDir home;
-    QString shots;
-    std::unique_ptr<ScratchDatabase> scratch;
-    IndicatorProcess indicator;
+    GrainSite grain{QStringLiteral("vendrel-agri-XXXXXX")};
+    QTemporaryDir &home = grain.home;
+    QString &shots = grain.shots;
+    std::unique_ptr<ScratchDatabase> &scratch = grain.scratch;
     std::unique_ptr<OfficeComputer> computer;
 };
 

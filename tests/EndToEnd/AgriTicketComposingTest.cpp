@@ -10,6 +10,7 @@
 
 #include "Database/DMDatabase.h"
 #include "FirstStart.h"
+#include "GrainSite.h"
 #include "IndicatorProcess.h"
 #include "OfficeComputer.h"
 #include "SiteDatabase.h"
@@ -26,18 +27,9 @@ class AgriTicketComposing : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        TestEnvironment::usePrivateHome(home.path());
-        PrepareTestDataFolder();
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
-        if (GetParam()) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-            scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
-            UseTheServerDatabase(*scratch);
-        }
-        ASSERT_TRUE(indicator.start(41200, home.filePath(QStringLiteral("ttyScale")))) << indicator.error().toStdString();
-        PointTheScaleAt(indicator.device());
+        ASSERT_NO_FATAL_FAILURE(grain.prepare(GetParam(), 41200));
+        if (IsSkipped())
+            return;
         TWeighOutSettings settings;
         settings.WeighOutViewType = 2;
         settings.SetAllowTrailer1(true);
@@ -117,10 +109,10 @@ protected:
         return found.isEmpty() ? QStringLiteral("<not shown>") : found.first().text;
     }
 
-    QTemporaryDir home;
-    QString shots;
-    std::unique_ptr<ScratchDatabase> scratch;
-    IndicatorProcess indicator;
+    GrainSite grain{QStringLiteral("vendrel-agri-XXXXXX")};
+    QTemporaryDir &home = grain.home;
+    QString &shots = grain.shots;
+    std::unique_ptr<ScratchDatabase> &scratch = grain.scratch;
     std::unique_ptr<OfficeComputer> computer;
 };
 

@@ -159,8 +159,9 @@ protected:
 };
 
 // The start screen's kiosk tile opens the fuel-depot kiosk; a driver weighs in with his
-// selections and the ticket is stored, printed and filed as PDF.
-TEST_P(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
+// selections and the ticket is stored, printed and filed as PDF; back loaded, he weighs out and
+// the completed ticket carries the load's net and his choices.
+TEST_P(FuelDepotKioskRoad, ADriverWeighsInAndOutAtTheKioskTheTileOpens)
 {
     ProbedScreen &screen = computer->screen();
     // On the site's first day the kiosk opens on an empty database without a word of SQL.
@@ -224,6 +225,20 @@ TEST_P(FuelDepotKioskRoad, ADriverWeighsInAtTheKioskTheTileOpens)
     EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND gross = 36000 AND tare = 14000 "
                                        "AND parent_serial_number = -2")),
               1);
+    // The completed ticket: the load's net and what the driver chose at the weigh-in.
+    const auto completed = [&](const char *column) {
+        return site().scalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE truck_id = 'T1' AND parent_serial_number = -2").arg(QLatin1String(column)));
+    };
+    EXPECT_EQ(completed("net").toInt(), 22000);
+    EXPECT_EQ(completed("customer_id").toString(), "C1");
+    EXPECT_EQ(completed("contract_id").toString(), "O-17");
+    EXPECT_EQ(completed("item").toString(), "DIESEL");
+    EXPECT_EQ(completed("station").toString(), "L1");
+    EXPECT_EQ(completed("carrier_id").toString(), "ACME");
+    EXPECT_EQ(completed("trailer_1").toString(), "TR1");
+    EXPECT_GT(completed("ticket_number").toInt(), 0) << "the completed ticket has its number";
+    EXPECT_EQ(siteCount(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE truck_id = 'T1' AND parent_serial_number = -1")), 0)
+        << "no weigh-in of the truck is left open";
     const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("depot-pdf"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

@@ -1,6 +1,7 @@
 #include "SiteSetup.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QVariantMap>
 #include <utility>
 
@@ -79,4 +80,11 @@ QString PrepareASiteComputer(const QString &folder, IndicatorProcess &indicator,
     WeighTrucksInAndOut();
     UseTheServerDatabase(database);
     return QString();
+}
+
+QString PdfText(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    return pdftotext.waitForFinished(30000) ? QString::fromUtf8(pdftotext.readAllStandardOutput()) : QString();
 }

@@ -23,3 +23,6 @@ std::unique_ptr<Data::Connection> OpenTheSiteFile();
 // with the data folder, its indicator on a link in that folder playing the weight, the scale
 // pointed at it and trucks weighed in and out. Empty, or why it could not be made.
 QString PrepareASiteComputer(const QString &folder, IndicatorProcess &indicator, int pounds, const ScratchDatabase &database);
+// The text of a PDF file in reading order (pdftotext with its layout kept); empty when it
+// cannot be read.
+QString PdfText(const QString &path);

@@ -2,7 +2,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -125,12 +124,6 @@ protected:
         }
         return found;
     }
-    static QString pdfText(const QString &path)
-    {
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        return pdftotext.waitForFinished(30000) ? QString::fromUtf8(pdftotext.readAllStandardOutput()) : QString();
-    }
 
     QString shot(OfficeComputer &computer, const QString &name)
     {
@@ -230,7 +223,7 @@ TEST_F(TwoScaleHouses, ATicketCompletedOnOneComputerIsNotCompletedAgainOnTheOthe
     EXPECT_EQ(ticket("edit_count").toInt(), 0) << "the completed ticket was not edited";
     EXPECT_EQ(cups.completedJobs(ticketQueue), 1);
     EXPECT_EQ(ticketPdfs().size(), 1) << ticketPdfs().join(QStringLiteral(", ")).toStdString();
-    const QString printed = pdfText(pdf);
+    const QString printed = PdfText(pdf);
     EXPECT_TRUE(printed.contains(number)) << printed.toStdString();
     for (const char *weight : {"36,000", "14,000", "22,000"})
         EXPECT_TRUE(printed.contains(QLatin1String(weight)) || printed.contains(QString::fromLatin1(weight).remove(QLatin1Char(','))))

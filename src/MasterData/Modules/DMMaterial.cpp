@@ -136,8 +136,12 @@ Data::Field *TDMMaterial::materialField(const char *name) const
 void TDMMaterial::ListAfterOpen(TList &list)
 {
     TDMReferenceTable::ListAfterOpen(list);
-    if (list.Query == QueryMaterial)
-        RefreshPickLists();
+    if (list.Query != QueryMaterial)
+        return;
+    RefreshPickLists();
+    // The containers and drying rows follow the material from the start: a ticket screen's
+    // moisture list is the drying rows, and nothing else of the screen opens them.
+    openOrCloseDetails();
 }
 
 void TDMMaterial::RefreshPickLists()

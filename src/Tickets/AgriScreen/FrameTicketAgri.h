@@ -436,6 +436,8 @@ private:
     void initWeighOut();
     // The weigh-out's steps from the insert on, under one guard.
     void StoreWeighOut(Data::Query *load, int weight, int inWeight, int net, bool manual, TFrameSigCapture *signature);
+    // The grading entered on the screen goes into the ticket row.
+    void TakeGrading(Data::Dataset *row) const;
     // The scratch pad's truck, customer and order become the stored row's.
     void FollowStoredRow(const Data::Dataset *row);
     // The weighed-in load of that row_id gets the ticket's serial number; raises when the list

@@ -40,6 +40,8 @@ namespace {
 constexpr int NegativeNetImage = 163;
 const QString StepMarking = QStringLiteral("marking the weighed-in load");
 const QString StepPrinting = QStringLiteral("printing the ticket");
+// The grading the operator gives the load on the screen.
+const char *const GradingColumns[] = {"moisture", "shrinkage", "drying_cost", "test_weight", "fines"};
 
 } // namespace
 
@@ -163,8 +165,14 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
         column("gross")->setAsInteger(scaleIsGross ? weight : inWeight);
         column("tare")->setAsInteger(scaleIsGross ? inWeight : weight);
         column("net")->setAsInteger(net);
+        // Both weighings are of the whole rig, trailers on: the stored net (which the database
+        // works out as gross less the tare and the trailers' tares) would take the trailers off
+        // a second time. The containers stay the first trailer's tare.
+        column("trailer_2_tare")->setAsInteger(0);
         if (!cxGridContainer->Lines().isEmpty() && FieldTrailer1Tare)
             column("trailer_1_tare")->setValue(FieldTrailer1Tare->value());
+        else
+            column("trailer_1_tare")->setAsInteger(0);
         column("serial_number")->clear();
         column("ml_uuid")->setValue(uuid);
         const QDateTime now = QDateTime::currentDateTime();
@@ -177,6 +185,7 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
         column("ticket_unit")->setAsString(DMLookupTables ? DMLookupTables->GetMeasurementUnitID() : QString());
         column("conversion_factor_1")->setAsFloat(DMLookupTables ? DMLookupTables->GetMeasurementUnitFactor1() : 1.0);
         column("conversion_factor_2")->setAsFloat(DMLookupTables ? DMLookupTables->GetMeasurementUnitFactor2() : 1.0);
+        TakeGrading(row);
         // The data module applies the posted row at once; a refusal raises here.
         row->post();
         stored = true;
@@ -225,6 +234,20 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
         FDMScale->ScaleLockWeight->trigger();
     ActionPrintWeighedInTicket->setEnabled(false);
     row->close();
+}
+
+void TFrameTicketAgri::TakeGrading(Data::Dataset *row) const
+{
+    // The load is graded once it is on the scale, sample taken; the weighed-in row keeps no
+    // grading, and a ticket without the screen's would lose what the operator entered. A grade
+    // left empty keeps what the row copied.
+    const Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    for (const char *name : GradingColumns) {
+        const Data::Field *graded = pad ? pad->findField(QLatin1String(name)) : nullptr;
+        Data::Field *target = row->findField(QLatin1String(name));
+        if (graded && target && !graded->isNull())
+            target->setValue(graded->value());
+    }
 }
 
 void TFrameTicketAgri::FollowStoredRow(const Data::Dataset *row)

@@ -183,6 +183,27 @@ TEST_P(AgriScreenScratchPad, AZoneTheListLacksHasNoDescription)
     EXPECT_TRUE(screen->cxDBLabelZoneDescription->text().isEmpty());
 }
 
+// The moisture list offers the grades of the ticket's grain from its drying table, which the
+// screen reads with the materials: before, the list stayed closed and every moisture graded 0.
+TEST_P(AgriScreenScratchPad, TheMoistureListOffersTheGradesOfTheTicketsGrain)
+{
+    for (const char *grade : {"16.5, 2.8, 0.43", "18, 4.5, 0.7"})
+        db()->execSQL(QStringLiteral("INSERT INTO vndrel30_material_drying (material_row_id, moisture, shrinkage, drying_cost) "
+                                     "SELECT row_id, %1 FROM vndrel30_material WHERE material_code = 'OATS'")
+                          .arg(QLatin1String(grade)));
+    type(screen->cxDBLookupComboBoxMaterialCode, QStringLiteral("OATS"));
+    Data::DataSource *grades = screen->DataModule()->erTicketLookupComboBoxMoisture->listSource;
+    ASSERT_NE(grades, nullptr);
+    Data::Dataset *drying = grades->dataSet();
+    ASSERT_TRUE(drying->isActive()) << "the moisture list is open";
+    ASSERT_EQ(drying->recordCount(), 2);
+    ASSERT_TRUE(drying->locate(QStringLiteral("moisture"), 16.5));
+    EXPECT_DOUBLE_EQ(drying->fieldByName(QStringLiteral("shrinkage"))->asFloat(), 2.8);
+    EXPECT_DOUBLE_EQ(drying->fieldByName(QStringLiteral("drying_cost"))->asFloat(), 0.43);
+    for (QComboBox *moisture : {screen->cxDBLookupComboBox1, screen->cxDBLookupComboBox2})
+        EXPECT_EQ(moisture->count(), 2) << "both tabs' drop-downs offer the two grades";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenScratchPad, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

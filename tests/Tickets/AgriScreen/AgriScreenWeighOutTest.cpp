@@ -351,15 +351,87 @@ TEST_P(AgriScreenWeighOut, TheSplitTotalDoesNotEnterTheWeighOut)
 
 // The stored net is computed again from the row's tares, the trailer tares copied from the load
 // among them: by the data module on SQLite, by the ticket table's triggers on the servers.
-TEST_P(AgriScreenWeighOut, TheTrailerTaresOfTheLoadCountInTheStoredNet)
+// The in-weight and the scale both weigh the truck with its trailers: the stored net is their
+// difference, the trailers' tares are not taken off again, whichever weighing is the tare.
+TEST_P(AgriScreenWeighOut, TheStoredNetIsTheDifferenceOfTheTwoWeighingsOfTheRig)
 {
+    struct RigCase {
+        const char *what;
+        int weightIn, scale;
+        bool deductTrailers;
+        int net;
+    };
+    const RigCase cases[] = {
+        {"weighed in loaded", 52500, 20000, false, 32500},
+        {"weighed in empty", 20000, 52500, false, 32500},
+        {"the trailers' tares deducted at the weigh-in", 46500, 20000, true, 32500},
+    };
     ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
-    addLoad({{"truck_id", "T1"}, {"weight_in", 8000}, {"tare", 0}, {"trailer_1_tare", 1000}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
-    ASSERT_NO_FATAL_FAILURE(weighOut());
+    for (const RigCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        db()->execSQL("DELETE FROM vndrel30_weighed_in");
+        db()->execSQL("DELETE FROM grain_a");
+        screen->WeighOutSettings()->WeighInDeductTrailer1Tare = c.deductTrailers ? 1 : 0;
+        screen->WeighOutSettings()->WeighInDeductTrailer2Tare = c.deductTrailers ? 1 : 0;
+        if (screen->CurrentWeight != c.scale) {
+            ASSERT_NO_FATAL_FAILURE(sendWeight(c.scale));
+            ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == c.scale; }, 10000));
+        }
+        addLoad({{"truck_id", "T1"}, {"trailer_1", "TR1"}, {"trailer_2", "TR2"}, {"weight_in", c.weightIn}, {"tare", 14000},
+                 {"trailer_1_tare", 4000}, {"trailer_2_tare", 2000}, {"ticket_table", "grain_a"}});
+        ASSERT_NO_FATAL_FAILURE(weighOut());
 
-    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
-    EXPECT_EQ(stored("SELECT trailer_1_tare FROM grain_a").toInt(), 1000) << "copied from the load";
-    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 11000) << "20000 less 8000 and 1000";
+        ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 52500);
+        EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 20000);
+        EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), c.net) << "the net the driver signs for";
+        EXPECT_EQ(stored("SELECT trailer_1 FROM grain_a").toString(), "TR1") << "the trailers stay on the ticket";
+        EXPECT_EQ(stored("SELECT trailer_2 FROM grain_a").toString(), "TR2");
+    }
+}
+
+// The load is graded on the screen once it is back on the scale: the ticket keeps the grade
+// the screen shows; a grade left empty stays empty.
+TEST_P(AgriScreenWeighOut, TheGradingOnTheScreenAtWeighOutIsTheTickets)
+{
+    struct GradingCase {
+        const char *what;
+        QVariant moisture, shrinkage, dryingCost, testWeight;
+    };
+    const GradingCase cases[] = {
+        {"graded", 16.5, 2.8, 0.43, 61.25},
+        {"not graded", QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    for (const GradingCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        db()->execSQL("DELETE FROM vndrel30_weighed_in");
+        db()->execSQL("DELETE FROM grain_a");
+        addLoad({{"truck_id", "T1"}, {"weight_in", 52500}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+        screen->WeighedInGridEnter();
+        Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+        if (pad->state() == Data::DatasetState::Browse)
+            pad->edit();
+        pad->fieldByName("moisture")->setValue(c.moisture);
+        pad->fieldByName("shrinkage")->setValue(c.shrinkage);
+        pad->fieldByName("drying_cost")->setValue(c.dryingCost);
+        pad->fieldByName("test_weight")->setValue(c.testWeight);
+        ASSERT_NO_FATAL_FAILURE(weighOut());
+
+        ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 32500);
+        const struct {
+            const char *column;
+            QVariant expected;
+        } grades[] = {{"moisture", c.moisture}, {"shrinkage", c.shrinkage}, {"drying_cost", c.dryingCost}, {"test_weight", c.testWeight}};
+        for (const auto &grade : grades) {
+            const QVariant value = stored(QStringLiteral("SELECT %1 FROM grain_a").arg(QLatin1String(grade.column)));
+            if (grade.expected.isNull())
+                EXPECT_TRUE(value.isNull()) << grade.column << " " << value.toString().toStdString();
+            else
+                EXPECT_DOUBLE_EQ(value.toDouble(), grade.expected.toDouble()) << grade.column;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighOut, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
