@@ -122,6 +122,7 @@ Connection::~Connection()
     }
     for (Query *query : std::as_const(m_queries))
         query->connectionGone();
+    dropSpares();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -198,6 +199,7 @@ void Connection::openPhysical(const ConnectionParams &params)
         if (!m_db.isValid())
             throw DbError(QStringLiteral("The Qt SQL driver %1 is not installed.").arg(qtDriver), {}, DbError::Kind::ConnectFailed);
     }
+    dropSpares();
     m_db.close();
     configureDatabase(engine, params);
     if (!m_db.open()) {
@@ -381,6 +383,7 @@ void Connection::close()
         return;
     emit beforeDisconnect(this);
     closeQueries();
+    dropSpares();
     if (m_transactionDepth > 0)
         m_db.rollback(); // an unfinished transaction is not committed behind the caller's back
     m_transactionDepth = 0;
@@ -511,8 +514,43 @@ void Connection::reportLost()
     emit lost(this);
 }
 
+void Connection::keepSpare(SparePrepared spare)
+{
+    // A handful is enough for the modules made one after the other; the oldest goes first.
+    constexpr size_t kept = 48;
+    // Only SQLite's: it parses each text anew in the program. A server's driver may still hold
+    // rows of a statement that was finished part way, and its session would stay busy with them.
+    if (!m_connected || m_openEngine != Engine::SQLite)
+        return;
+    if (m_spares.size() >= kept)
+        m_spares.erase(m_spares.begin());
+    m_spares.push_back(std::move(spare));
+}
+
+bool Connection::takeSpare(const QString &text, bool forwardOnly, SparePrepared &spare)
+{
+    for (auto it = m_spares.rbegin(); it != m_spares.rend(); ++it) {
+        if (it->forwardOnly != forwardOnly || it->text != text)
+            continue;
+        const bool current = it->generation == m_generation && it->schemaChanges == SchemaChangeCount();
+        SparePrepared found = std::move(*it);
+        m_spares.erase(std::next(it).base());
+        if (!current)
+            continue;
+        spare = std::move(found);
+        return true;
+    }
+    return false;
+}
+
+void Connection::dropSpares()
+{
+    m_spares.clear();
+}
+
 void Connection::discardStatements()
 {
+    dropSpares();
     for (Statement *statement : std::as_const(m_statements))
         statement->discard();
 }
@@ -535,6 +573,7 @@ bool Connection::recover(const DbError &e, QObject *initiator)
         return false;
     }
     if (action == RecoverAction::OfflineAbort) {
+        dropSpares();
         m_db.close();
         reportLost();
         throw AbortError();
@@ -752,7 +791,18 @@ Statement::Statement(Connection &connection, QObject *initiator) : m_connection(
 
 Statement::~Statement()
 {
+    spare();
     m_connection.detach(this);
+}
+
+void Statement::spare()
+{
+    if (m_generation != m_connection.generation() || m_schemaChanges != SchemaChangeCount())
+        return;
+    // Its rows are let go first: a statement kept with rows pending would hold SQLite's read lock.
+    m_query.finish();
+    m_connection.keepSpare({m_text, m_query.isForwardOnly(), m_generation, m_schemaChanges, std::move(m_query)});
+    m_generation = -1;
 }
 
 void Statement::discard()
@@ -797,14 +847,31 @@ bool Statement::prepared(const QString &text, bool forwardOnly)
     if (m_generation == m_connection.generation() && m_schemaChanges == SchemaChangeCount()
         && (m_text.isSharedWith(text) || m_text == text))
         return true;
+    spare();
+    m_text = text;
+    if (Connection::SparePrepared kept; m_connection.takeSpare(text, forwardOnly, kept)) {
+        m_query = std::move(kept.query);
+        m_generation = kept.generation;
+        m_schemaChanges = kept.schemaChanges;
+        return true;
+    }
     m_query = QSqlQuery(m_connection.m_db);
     m_query.setForwardOnly(forwardOnly);
-    m_text = text;
     if (!m_query.prepare(text))
         return false;
     m_generation = m_connection.generation();
     m_schemaChanges = SchemaChangeCount();
     return true;
+}
+
+bool Statement::changesSchema(const QString &text)
+{
+    // A statement run row by row (an import) hands the same text every time.
+    if (!m_checkedText.isSharedWith(text) || m_checkedText.isNull()) {
+        m_checkedText = text;
+        m_checkedChangesSchema = ChangesSchema(text);
+    }
+    return m_checkedChangesSchema;
 }
 
 void Statement::prepare(const QString &text, bool forwardOnly)
@@ -843,7 +910,7 @@ void Statement::exec(const QString &text, const QVariantList &boundValues, bool 
             }
         }
         if (ok) {
-            if (ChangesSchema(text))
+            if (changesSchema(text))
                 m_connection.refreshMetadataCache();
             return;
         }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 #include "Platform/Data/ConnectionParams.h"
 #include "Platform/Data/DataError.h"
@@ -199,6 +200,18 @@ private:
     // still on that session: freed later, they would be freed inside the new session's first
     // transaction, which the server then aborts.
     void discardStatements();
+    // A prepared statement that its statement let go, kept for the next statement of the same
+    // text: a data module made for one print prepares the same queries as the one before it.
+    struct SparePrepared {
+        QString text;
+        bool forwardOnly;
+        int generation;
+        int schemaChanges;
+        QSqlQuery query;
+    };
+    void keepSpare(SparePrepared spare);
+    bool takeSpare(const QString &text, bool forwardOnly, SparePrepared &spare);
+    void dropSpares();
     void deliverNotification(const QString &name, const QString &payload);
     static void sqliteNotify(sqlite3_context *context, int argc, sqlite3_value **argv);
 
@@ -224,6 +237,7 @@ private:
     int m_pinned = 0;
     QSet<Query *> m_queries;
     QSet<Statement *> m_statements;
+    std::vector<SparePrepared> m_spares;
     QStringList m_subscriptions;
     QHash<QString, int> m_subscriptionCounts;
     QHash<QString, TableInfo> m_tableInfo;
@@ -250,6 +264,10 @@ private:
     friend class Connection;
     bool prepared(const QString &text, bool forwardOnly);
     void discard();
+    // Hands what is prepared to the connection for a later statement of the same text.
+    void spare();
+    // Whether the text alters, makes or drops a table (ChangesSchema), asked once per text.
+    bool changesSchema(const QString &text);
 
     Connection &m_connection;
     QObject *m_initiator;
@@ -257,6 +275,8 @@ private:
     QString m_text;
     int m_generation = -1;
     int m_schemaChanges = -1;
+    QString m_checkedText;
+    bool m_checkedChangesSchema = false;
 };
 
 // Statements that alter, make or drop tables, views, indexes or triggers, run on any connection

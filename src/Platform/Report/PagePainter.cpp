@@ -34,12 +34,19 @@ QRectF PagePainter::device(const QRectF &px) const
 
 QFont PagePainter::deviceFont(const Font &font) const
 {
+    // A page uses a few fonts in many boxes: one QFont each shares its resolved font engine,
+    // which a font made anew for every box would look up again.
+    const int pixels = std::max(1, qRound(font.pixelHeight * m_scale));
+    for (const MadeFont &made : m_fonts)
+        if (made.pixels == pixels && made.style == font.style && made.name == font.name)
+            return made.font;
     QFont f(font.name);
-    f.setPixelSize(std::max(1, qRound(font.pixelHeight * m_scale)));
+    f.setPixelSize(pixels);
     f.setBold(font.style & Font::Bold);
     f.setItalic(font.style & Font::Italic);
     f.setUnderline(font.style & Font::Underline);
     f.setStrikeOut(font.style & Font::StrikeOut);
+    m_fonts.push_back({font.name, pixels, font.style, f});
     return f;
 }
 
@@ -157,37 +164,81 @@ void PagePainter::paintText(const PreparedItem &item)
     if (item.fill.isValid())
         m_painter.fillRect(rect, item.fill);
     if (!item.text.isEmpty()) {
-        m_painter.save();
-        m_painter.setFont(deviceFont(item.font));
-        m_painter.setPen(item.font.color.isValid() ? item.font.color : QColor(Qt::black));
-        QRectF box = rect.adjusted(device(item.gapX), device(item.gapY), -device(item.gapX), -device(item.gapY));
+        const QRectF box = rect.adjusted(device(item.gapX), device(item.gapY), -device(item.gapX), -device(item.gapY));
         const int flags = textFlags(item);
         const bool rotated = item.rotation == 90 || item.rotation == 270;
-        // Only a tagged text needs a document; a plain one is drawn as it stands.
-        std::optional<QTextDocument> document;
-        if (item.htmlTags)
-            layOutTaggedText(document.emplace(), item, box.width(), flags);
-        if (item.clipped) {
-            // A turned text keeps the box and its allowance as its clip.
-            const auto lines = rotated ? std::vector<TextLine>()
-                : item.htmlTags        ? taggedTextLines(*document, taggedTextTop(*document, box, flags))
-                                       : plainTextLines(box, flags, item.text);
-            m_painter.setClipRect(textClip(item, rect, lines), Qt::IntersectClip);
-        }
-        if (rotated) {
-            m_painter.translate(rect.center());
-            m_painter.rotate(-item.rotation);
-            box = QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width());
-            if (item.htmlTags)
-                document->setTextWidth(box.width());
-        }
-        if (item.htmlTags)
-            paintTaggedText(*document, item, box, flags);
-        else
+        m_painter.setFont(deviceFont(item.font));
+        m_painter.setPen(item.font.color.isValid() ? item.font.color : QColor(Qt::black));
+        // Most boxes hold one short line well inside them: their clip would cut nothing, and the
+        // PDF writer pays for every clip and saved state it is given. Each drawing step sets the
+        // pen it needs, so the text's own font and pen may stay behind.
+        if (!rotated && !item.htmlTags && (!item.clipped || standsInside(item, rect, box, flags)))
             m_painter.drawText(box, flags, item.text);
-        m_painter.restore();
+        else
+            paintTextInState(item, rect, box, flags, rotated);
     }
     paintFrame(rect, item.frame);
+}
+
+bool PagePainter::standsInside(const PreparedItem &item, const QRectF &rect, const QRectF &box, int flags) const
+{
+    if (item.hAlign == HAlign::Block)
+        return false;
+    const QFontMetricsF metrics(m_painter.font());
+    // One line of characters the font itself has (a stand-in font's glyphs could run taller):
+    // the sum of their advances is the line's width, kerning only narrowing it.
+    double width = 0;
+    for (const QChar c : item.text) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x250 || (c.unicode() >= 0x7f && c.unicode() < 0xa0) || !metrics.inFont(c))
+            return false;
+        width += metrics.horizontalAdvance(c);
+    }
+    // Room for a glyph's ink beyond its advance: a little for an upright font, an italic's lean.
+    const double room = metrics.height() * (item.font.style & Font::Italic ? 0.25 : 0.05);
+    double left = box.left();
+    if (flags & Qt::AlignRight)
+        left = box.right() - width;
+    else if (flags & Qt::AlignHCenter)
+        left = box.center().x() - width / 2;
+    if (width + room > box.width() || left - room < rect.left() || left + width + room > rect.right())
+        return false;
+    // The clip takes in the whole line of a baseline within the box and its allowance (textClip).
+    double top = box.top();
+    if (flags & Qt::AlignBottom)
+        top = box.bottom() - metrics.height();
+    else if (flags & Qt::AlignVCenter)
+        top = box.center().y() - metrics.height() / 2;
+    const double baseline = top + metrics.ascent();
+    const double slack = device(item.font.pixelHeight) * 0.25;
+    return baseline >= rect.top() - slack + 1 && baseline <= rect.bottom() + slack - 1;
+}
+
+void PagePainter::paintTextInState(const PreparedItem &item, const QRectF &rect, QRectF box, int flags, bool rotated)
+{
+    m_painter.save();
+    // Only a tagged text needs a document; a plain one is drawn as it stands.
+    std::optional<QTextDocument> document;
+    if (item.htmlTags)
+        layOutTaggedText(document.emplace(), item, box.width(), flags);
+    if (item.clipped) {
+        // A turned text keeps the box and its allowance as its clip.
+        const auto lines = rotated ? std::vector<TextLine>()
+            : item.htmlTags        ? taggedTextLines(*document, taggedTextTop(*document, box, flags))
+                                   : plainTextLines(box, flags, item.text);
+        m_painter.setClipRect(textClip(item, rect, lines), Qt::IntersectClip);
+    }
+    if (rotated) {
+        m_painter.translate(rect.center());
+        m_painter.rotate(-item.rotation);
+        box = QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width());
+        if (item.htmlTags)
+            document->setTextWidth(box.width());
+    }
+    if (item.htmlTags)
+        paintTaggedText(*document, item, box, flags);
+    else
+        m_painter.drawText(box, flags, item.text);
+    m_painter.restore();
 }
 
 std::vector<PagePainter::TextLine> PagePainter::plainTextLines(const QRectF &box, int flags, const QString &text) const

@@ -34,6 +34,10 @@ private:
     void layOutTaggedText(QTextDocument &document, const PreparedItem &item, double width, int flags) const;
     static double taggedTextTop(const QTextDocument &document, const QRectF &box, int flags);
     void paintText(const PreparedItem &item);
+    // Whether a plain text's line lies inside the box's clip with room to spare.
+    bool standsInside(const PreparedItem &item, const QRectF &rect, const QRectF &box, int flags) const;
+    // A text that is turned, tagged or may reach beyond its box: drawn in a saved state of its own.
+    void paintTextInState(const PreparedItem &item, const QRectF &rect, QRectF box, int flags, bool rotated);
     void paintTaggedText(const QTextDocument &document, const PreparedItem &item, const QRectF &box, int flags);
     void paintImage(const PreparedItem &item);
     void paintLine(const PreparedItem &item);
@@ -44,6 +48,13 @@ private:
     QPainter &m_painter;
     double m_scale;
     QStringList m_problems;
+    struct MadeFont {
+        QString name;
+        int pixels;
+        int style;
+        QFont font;
+    };
+    mutable std::vector<MadeFont> m_fonts;
 };
 
 // The text of a prepared item with its page number and page count filled in.

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QStyle>
+#include <utility>
 #include <QToolButton>
 
 #include "Platform/Data/DataSource.h"
@@ -128,6 +129,13 @@ void DBNavigator::resizeEvent(QResizeEvent *event)
     fitButtons(event->size().width());
 }
 
+void DBNavigator::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_fitWhenShown, false))
+        fitButtons(width());
+}
+
 void DBNavigator::fitButtons(int width)
 {
     const auto *box = static_cast<QHBoxLayout *>(layout());
@@ -160,7 +168,11 @@ void DBNavigator::setDataSource(Data::DataSource *source)
 void DBNavigator::setButtonVisible(Button button, bool visible)
 {
     m_buttons.value(button)->setVisible(visible);
-    fitButtons(width());
+    // A navigator out of sight fits its buttons when it is shown (showEvent).
+    if (isVisible())
+        fitButtons(width());
+    else
+        m_fitWhenShown = true;
 }
 
 bool DBNavigator::isButtonVisible(Button button) const

@@ -46,6 +46,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -61,6 +62,7 @@ private:
     QHash<Button, QToolButton *> m_buttons;
     QLabel *m_info;
     bool m_confirmDelete = true;
+    bool m_fitWhenShown = false;
     QList<QMetaObject::Connection> m_connections;
 };
 

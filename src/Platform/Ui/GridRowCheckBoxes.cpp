@@ -30,8 +30,9 @@ GridRowCheckBoxes::GridRowCheckBoxes(GridTableView *view, QTableView *table)
 
 QSize GridRowCheckBoxes::sizeHint() const
 {
-    const QSize hint = QHeaderView::sizeHint();
-    return {style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 12, hint.height()};
+    // The boxes carry no text: the header's own hint would measure a row number's text for the
+    // first and last hundred rows at every change of the rows, only for its width to be set here.
+    return {style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 12, defaultSectionSize()};
 }
 
 bool GridRowCheckBoxes::rowSelected(int row) const

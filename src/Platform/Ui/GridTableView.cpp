@@ -309,7 +309,9 @@ void GridTableView::applyColumnsToTable()
     }
     updateGroupSpans();
     m_frozen->refresh();
-    updateFilterRow();
+    // A hidden filter row makes its edits when it is shown (updatePanels).
+    if (m_filterRowVisible)
+        updateFilterRow();
 }
 
 void GridTableView::updateFilterRow()

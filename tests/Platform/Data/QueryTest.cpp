@@ -234,6 +234,37 @@ TEST_P(Queries, AStatementThatWritesUnderATimeOutKeepsItsWork)
     EXPECT_EQ(query.fieldByName(QStringLiteral("gross"))->asInteger(), 7);
 }
 
+// A report module made for one print and let go hands its prepared statements on to the next
+// one: the next query of the same text reads with its own values, sees a column added since, and
+// a session closed and opened again prepares anew.
+TEST_P(Queries, AQueryOfTheSameTextAsOneThatWentReadsWhatItsOwnValuesAndTheTableSay)
+{
+    const QString text = QStringLiteral("SELECT * FROM vndrel30_ticket WHERE gross >= :g ORDER BY serial_number");
+    const auto customers = [&](int gross) {
+        Query q;
+        q.setConnection(connection.get());
+        q.setSql(text);
+        q.paramByName(QStringLiteral("g")).setAsInteger(gross);
+        q.open();
+        QStringList read;
+        for (q.first(); !q.eof(); q.next())
+            read << q.fieldByName(QStringLiteral("customer_id"))->asString();
+        return std::make_pair(read, q.findField(QStringLiteral("loads")) != nullptr);
+    };
+    EXPECT_EQ(customers(2000).first, QStringList({QStringLiteral("C2"), QStringLiteral("C3")}));
+    EXPECT_EQ(customers(3000).first, QStringList({QStringLiteral("C3")}));
+    connection->execSQL(QStringLiteral("ALTER TABLE vndrel30_ticket ADD loads INTEGER"));
+    EXPECT_TRUE(customers(0).second) << "the column added since the last query of that text";
+    connection->close();
+    connection->open();
+    EXPECT_EQ(customers(1000).first, QStringList({QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
+    // The session's rows are all let go: another connection writes at once.
+    customers(0);
+    auto other = secondConnection();
+    other->execSQL(QStringLiteral("DELETE FROM vndrel30_ticket WHERE gross = 1000"));
+    EXPECT_EQ(customers(0).first, QStringList({QStringLiteral("C2"), QStringLiteral("C3")}));
+}
+
 VENDREL_ALL_ENGINES(Queries);
 
 } // namespace

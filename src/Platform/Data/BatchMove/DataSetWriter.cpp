@@ -230,15 +230,27 @@ void BatchMoveDataSetWriter::insert(const QVariantList &row)
 BatchMoveWriteResult BatchMoveDataSetWriter::writeRowByIntegerKey(const QVariantList &row)
 {
     const QVariant &value = row[m_keyColumns.front()];
-    const bool hasKey = !isNull(value);
-    const qlonglong key = hasKey ? value.toLongLong() : 0;
-    if (hasKey && m_integerKeys.contains(key)) {
+    if (isNull(value)) {
+        insert(row);
+        return BatchMoveWriteResult::Inserted;
+    }
+    // One look into the keys, not one to ask and one to add: an import of a new table asks
+    // for every row.
+    const qlonglong key = value.toLongLong();
+    const qsizetype known = m_integerKeys.size();
+    m_integerKeys.insert(key);
+    if (m_integerKeys.size() == known) {
         if (m_updateText.isEmpty() || update(row))
             return BatchMoveWriteResult::Updated;
+        insert(row);
+        return BatchMoveWriteResult::Inserted;
     }
-    insert(row);
-    if (hasKey)
-        m_integerKeys.insert(key);
+    try {
+        insert(row);
+    } catch (...) {
+        m_integerKeys.remove(key); // the row is not in the table
+        throw;
+    }
     return BatchMoveWriteResult::Inserted;
 }
 
