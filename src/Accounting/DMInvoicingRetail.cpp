@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Accounting/InvoiceQueries.h"
+#include "Accounting/SaleLineRates.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -96,9 +97,7 @@ void TDMInvoicingRetail::BuildInvoiceLineItems()
         Data::Query *query;
         ~Close() { query->close(); }
     } close{QueryInvoiceMaterialRate};
-    FDMemTableInvoiceLineItems->copyDataSet(QueryInvoiceMaterialRate,
-                                            Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
-                                                                        Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart));
+    SaleLineRates::Fill(QueryInvoiceMaterialRate, FDMemTableInvoiceLineItems, QStringLiteral("Rate"));
     AddTaxLines();
 }
 

@@ -9,6 +9,7 @@
 #include "MasterData/Modules/MasterDataSchema.h"
 #include "Platform/Data/Connection.h"
 #include "Platform/Ui/Component.h"
+#include "Tickets/Data/DMTicketNumber.h"
 
 bool TMainFormDMDatabase::ModuleExists() const
 {
@@ -106,7 +107,11 @@ void TMainFormDMDatabase::InitializeLookupTables()
     // which a new database gets here first.
     if (DMDatabase && DMDatabase->IsConnected()) {
         UpdateMasterDataSchemas();
+        const QString ticketTables = QStringLiteral("vndrel30_ticket_number");
+        const bool newRegister = !DMDatabase->TableExists(ticketTables);
         UpdateModuleSchema(QStringLiteral("DMTicketNumber"));
+        if (newRegister && DMDatabase->TableExists(ticketTables))
+            GiveNewTicketTablesTheSiteInvoiceLayout();
         UpdateModuleSchema(QStringLiteral("DMTicketPrinter"));
     }
     // The first connect loads the lists; later connects find them loaded and current.

@@ -631,6 +631,13 @@ qint32 TDMScale::GetWeight() const
     return ok ? weight : 0;
 }
 
+bool TDMScale::HasWeight() const
+{
+    bool ok = false;
+    WeightText.toInt(&ok, 10);
+    return ok;
+}
+
 qint32 TDMScale::GetManualWeight() const
 {
     if (!ManualWeight)

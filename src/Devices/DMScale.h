@@ -50,6 +50,10 @@ public:
     void SetIdleWeightText(const QString &text) { IdleWeightText = text; }
 
     qint32 GetWeight() const;
+    // The scale holds a weight: a reading or an entered weight whose text is a whole number. A
+    // frame without one (a blank or dashed display) and a silent scale hold none; GetWeight
+    // then gives 0, which is no weight on the scale.
+    bool HasWeight() const;
     qint32 GetManualWeight() const;
     bool IsManualWeight() const;
     int GetMeasurementSystem() const;

@@ -12,6 +12,7 @@ const QString ReportFileFilter = QStringLiteral("FastReport files (*.fr3)|*.fr3|
 const QString DefaultTicketFormatFile = QStringLiteral("default_ticket-2025.fr3");
 const QString DefaultRetailTicketFormatFile = QStringLiteral("default_ticket_retail-2021.fr3");
 const QString DefaultInvoiceFormatFile = QStringLiteral("Invoice-2026-2.fr3");
+const QString DefaultRetailInvoiceFormatFile = QStringLiteral("Invoice-Retail-2026.fr3");
 
 void SetReportFieldAliases(Data::Dataset *dataSet, Report::ReportDataset *reportDataSet)
 {

@@ -18,6 +18,8 @@ extern const QString ReportFileFilter;
 extern const QString DefaultTicketFormatFile;
 extern const QString DefaultRetailTicketFormatFile;
 extern const QString DefaultInvoiceFormatFile;
+// The invoice layout of a retail site's ticket tables: a sale's lines, its taxes and its totals.
+extern const QString DefaultRetailInvoiceFormatFile;
 
 // The layout addresses every field of the dataset by its display label from now on; the aliases
 // are made afresh at every call.

@@ -5,6 +5,7 @@
 #include "Platform/Sys/CommandLine.h"
 #include "Platform/Ui/StatusBar.h"
 #include "Settings/Store/DMAppSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -38,6 +39,21 @@ protected:
         Ui::SetMainForm(form.get());
         form->show();
         processPostedEvents();
+    }
+    // The invoice layout the database's first ticket table names, as the program left it.
+    QString firstTablesInvoiceLayout()
+    {
+        if (!DMDatabase || !DMDatabase->IsConnected())
+            return QStringLiteral("<not connected>");
+        return DMDatabase->GetConnection()
+            ->execSQLScalar(QStringLiteral("SELECT invoice_file_name FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'"))
+            .toString();
+    }
+    static void atIndustry(int industry)
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = industry;
+        settings.Save();
     }
     QString connectionPanel() const { return form->dxStatusBar1->textPanel(5)->panelText(); }
 
@@ -82,6 +98,41 @@ TEST_F(ProgramStartTest, TheDefaultDataSourceStartsOnSqlite)
     processPostedEvents();
     EXPECT_EQ(DMDatabase, nullptr);
     EXPECT_EQ(connectionPanel(), "Disconnected");
+}
+
+// A retail site's new database prints its first table's sales through the retail invoice
+// layout (the standard one shows a sale without line amounts and a total of 0.00); elsewhere the
+// standard layout stays.
+TEST_F(ProgramStartTest, ARetailSitesFirstTicketTableNamesTheRetailInvoiceLayout)
+{
+    atIndustry(5);
+    start();
+    EXPECT_EQ(firstTablesInvoiceLayout(), "Invoice-Retail-2026.fr3") << alertTexts().join('\n').toStdString();
+    ASSERT_TRUE(form->close());
+
+    // A second start leaves a layout the office chose alone.
+    Sys::SetCommandLineArguments({"vendrel"});
+    start();
+    DMDatabase->GetConnection()->execSQL(QStringLiteral("UPDATE vndrel30_ticket_number SET invoice_file_name = 'Invoice-2026-2.fr3'"));
+    ASSERT_TRUE(form->close());
+    start();
+    EXPECT_EQ(firstTablesInvoiceLayout(), "Invoice-2026-2.fr3");
+}
+
+TEST_F(ProgramStartTest, ARetailSitesFirstTicketTableOnPostgreSqlNamesTheRetailInvoiceLayout)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+    atIndustry(5);
+    start();
+    EXPECT_EQ(firstTablesInvoiceLayout(), "Invoice-Retail-2026.fr3") << alertTexts().join('\n').toStdString();
+}
+
+TEST_F(ProgramStartTest, AStandardSitesFirstTicketTableNamesTheStandardInvoiceLayout)
+{
+    atIndustry(1);
+    start();
+    EXPECT_EQ(firstTablesInvoiceLayout(), "Invoice-2026-2.fr3") << alertTexts().join('\n').toStdString();
 }
 
 } // namespace

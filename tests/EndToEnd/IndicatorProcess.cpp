@@ -1,6 +1,11 @@
 #include "IndicatorProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 IndicatorProcess::IndicatorProcess() = default;
 
@@ -43,9 +48,23 @@ bool IndicatorProcess::start(int pounds, const QString &link)
 
 bool IndicatorProcess::playWeight(int pounds, bool moving)
 {
-    const QString frame = frameOf(pounds, moving);
-    m_process.write(frame.toLatin1() + '\n');
-    return waitForLine(QStringLiteral("STRING "), 5000) == frame;
+    return playText(frameOf(pounds, moving));
+}
+
+bool IndicatorProcess::playText(const QString &text)
+{
+    m_process.write(text.toLatin1() + '\n');
+    return waitForLine(QStringLiteral("STRING "), 5000) == text;
+}
+
+bool IndicatorProcess::drain()
+{
+    const int fd = ::open(QFile::encodeName(device()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::tcflush(fd, TCIFLUSH) == 0;
+    ::close(fd);
+    return flushed;
 }
 
 QString IndicatorProcess::waitForLine(const QString &prefix, int timeoutMs)

@@ -20,6 +20,12 @@ public:
     QString device() const { return m_link.isEmpty() ? m_device : m_link; }
     // Plays another gross weight from now on, in motion or stable; true once the simulator took it.
     bool playWeight(int pounds, bool moving = false);
+    // Plays any text from now on (the simulator's escapes, as frameOf writes them).
+    bool playText(const QString &text);
+    // Drops what the indicator sent while no program read it. A pseudo-terminal keeps every
+    // string from the moment the simulator started (a closed serial port keeps none), so a
+    // scale opened later would first read weights of the past.
+    bool drain();
     // The indicator unplugged: the simulator and its pseudo-terminal go.
     void stop();
     QString error() const { return m_error; }

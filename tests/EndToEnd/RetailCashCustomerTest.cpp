@@ -50,10 +50,6 @@ protected:
                                 "FROM vndrel30_contract WHERE contract_id = 'O300'"));
         siteExec(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('T300', 'Walk-in pickup')"));
         addTheTicketPrinter(QStringLiteral("Counter"));
-        // The office gives the sale table the retail invoice layout (a new table names the
-        // standard one, which prices no sale line).
-        siteExec(QStringLiteral("UPDATE vndrel30_ticket_number SET invoice_path = '', invoice_file_name = 'Invoice-Retail-2026.fr3' "
-                                "WHERE table_name = 'shipment_ticket'"));
         // The counter's receipt roll: a printer of its own with an 80 mm layout.
         ASSERT_TRUE(cups.addQueue(receiptQueue, true)) << cups.error().toStdString();
         const QString layout = QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report/Receipt-80mm.fr3"));

@@ -80,9 +80,11 @@ protected:
         change(weighOut);
     }
 
-    // The terminal as the tile makes it: it opens its scale itself.
+    // The terminal as the tile makes it: it opens its scale itself, and reads the indicator's
+    // weight of the moment, not the strings its line kept from before the weight was played.
     void open()
     {
+        ASSERT_TRUE(indicator.drain()) << indicator.device().toStdString();
         frame = std::make_unique<Kiosk>(nullptr);
         frame->resize(1366, 700);
         frame->show();

@@ -110,6 +110,28 @@ TEST_P(GenericKiosk, TheTimeOutCancelsOnThePagesOfAChoiceAndStartsAnewWithEveryP
     EXPECT_FALSE(frame->TimerOperationTimeout->isActive());
 }
 
+// An indicator that shows no number (dashes while it settles or is overloaded) sends frames
+// without a weight: the terminal keeps waiting for the scale to return to zero until a weight
+// is read, for the truck may still stand on the scale.
+TEST_P(GenericKiosk, AFrameWithoutAWeightDoesNotEndTheWaitForZero)
+{
+    const QString dashes = QStringLiteral("\\x02  ------lbG\\r");
+    ASSERT_TRUE(indicator.playText(dashes));
+    open();
+    QList<int> pages;
+    QObject::connect(frame->dxWizardControl1, &Ui::WizardControl::pageChanged, frame.get(), [&](int index) { pages << index; });
+    ASSERT_EQ(page(), Kiosk::PageZero);
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->RawString.contains(QStringLiteral("------")); }, 10000))
+        << "the dashes never reached the scale";
+    // A weight after the dashes: the terminal has handled every frame before it.
+    weigh(5000);
+    EXPECT_EQ(pages, QList<int>()) << "the terminal left the Zero page";
+    EXPECT_TRUE(frame->WaitingForZero());
+    weigh(0);
+    EXPECT_EQ(page(), Kiosk::PageVehicleType);
+    EXPECT_EQ(pages, QList<int>{Kiosk::PageVehicleType});
+}
+
 TEST_P(GenericKiosk, TheLampsFollowThePagesAndAreOffWhenTheTerminalGoes)
 {
     useModule();

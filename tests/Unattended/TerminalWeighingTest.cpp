@@ -292,6 +292,24 @@ TEST_P(TerminalWeighing, AScaleThatStopsSendingRefusesPrintAndTellsTheDriver)
     EXPECT_EQ(frameLog("FinishWeighIn()"), QStringList{"FinishWeighIn()|The scale sends no weight.|Scale 1|"}) << frameLogText().c_str();
 }
 
+// An indicator that shows dashes keeps sending, but frames without a weight: Print stores
+// nothing, as with a silent scale.
+TEST_P(TerminalWeighing, DashesOnTheIndicatorRefusePrintAsASilentScaleDoes)
+{
+    printerRow();
+    open();
+    toPrintPage("T2", frame->cxButtonWeighIn);
+    weigh(14000);
+    ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02  ------lbG\\r")));
+    ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->RawString.contains(QStringLiteral("------")); }, 10000))
+        << "the dashes never reached the scale";
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0) << "nothing is stored";
+    EXPECT_TRUE(jobsSettleAt(0)) << "nothing is printed";
+    EXPECT_EQ(printMessage(), "The scale is not sending a weight.\r\n\r\nPlease see the scale office.");
+    EXPECT_EQ(page(), Page::PagePrint);
+}
+
 TEST_P(TerminalWeighing, PrintAgainAfterAPrinterFailurePrintsTheStoredRowAndWritesNothing)
 {
     // A table caption no file may be named after fails the PDF after the row is stored.

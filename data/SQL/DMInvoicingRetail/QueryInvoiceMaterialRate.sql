@@ -1,8 +1,9 @@
 -- The item lines of the selected retail invoices: one line per sale item (category 1), billed on
--- its charged net at its rate, with the taxes it names and its quantity and tare, on which a tax
+-- its charged net at the rate it was charged (the line-item builder takes the two discounts off
+-- the Rate as the counter did), with the taxes it names and its quantity and tare, on which a tax
 -- per quantity is charged. The line-item builder adds each item's tax lines (categories above 4)
 -- as the counter charged them, and the retail invoice sums those per invoice, item, material,
--- description, rate and category.
+-- description, rate and category. Lines of one material print in the order they were rung up.
 SELECT t1.invoice_number AS "Invoice",
        inv.invoice_date AS "Invoice Date",
        t1.ticket_date_date AS "Ship Date",
@@ -14,6 +15,8 @@ SELECT t1.invoice_number AS "Invoice",
        it.item_description AS "Description",
        it.item_net AS "Quantity",
        it.item_rate AS "Rate",
+       {fn IFNULL(it.item_discount_pct, 0)} AS "Discount Pct",
+       {fn IFNULL(it.item_discount_unit_price, 0)} AS "Discount Unit Price",
        {fn IFNULL(it.item_sub_total, 0)} AS "Total",
        it.item_taxes_payable AS "Taxes",
        it.item_qty AS "Item Qty",
@@ -22,4 +25,4 @@ FROM (SELECT * FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1 &wher
 JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name_item" it ON it.parent_serial_number = t1.serial_number
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_invoice inv ON inv.invoice_number = t1.invoice_number AND inv.table_name = {lit &table_name}
 WHERE t1.invoice_number = {fn IFNULL(:invoice_number, t1.invoice_number)}
-ORDER BY 1, 5, 6, 8
+ORDER BY 1, 5, 6, 8, it.serial_number

@@ -1,5 +1,6 @@
 -- Sale items of the posted retail tickets of the invoice range, for the Sage 50 import file:
--- one line per item of the "_item" companion of the table, billed on its charged net at its rate,
+-- one line per item of the "_item" companion of the table, billed on its charged net at the rate
+-- it was charged (the export takes the two discounts off the Price as the counter did),
 -- with its quantity and tare, on which a tax per quantity is charged, and its line number (the
 -- order in which the sale's lines were rung up). A retail sale is its own order, so its ticket
 -- number is the Order No. The invoice date is the text the export writes.
@@ -24,6 +25,8 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        it.item AS "Item Number",
        it.item_net AS "Quantity",
        it.item_rate AS "Price",
+       {fn IFNULL(it.item_discount_pct, 0)} AS "Discount Pct",
+       {fn IFNULL(it.item_discount_unit_price, 0)} AS "Discount Unit Price",
        {fn IFNULL(it.item_sub_total, 0)} AS "Amount",
        it.item_taxes_payable AS "taxes_payable",
        it.item_qty AS "Item Qty",

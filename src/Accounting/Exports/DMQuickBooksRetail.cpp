@@ -1,8 +1,10 @@
 #include "Accounting/Exports/DMQuickBooksRetail.h"
 
 #include "Accounting/Exports/DMQuickBooks.h"
+
 #include <QAction>
 
+#include "Accounting/SaleLineRates.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Platform/Data/BatchMove/DataSetReader.h"
@@ -69,8 +71,10 @@ void TDMQuickBooksRetail::CreateImportFile()
             ~Close() { query->close(); }
         } close{QueryInvoiceMaterialRate};
         QueryInvoiceMaterialRate->open();
+        Data::MemTable lines;
+        SaleLineRates::Fill(QueryInvoiceMaterialRate, &lines, QStringLiteral("ItemRate"));
         const auto rows = Data::MemTable::CopyOptions(Data::MemTable::CopyData | Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart);
-        FDMemTable1->copyDataSet(QueryInvoiceMaterialRate, first ? rows | Data::MemTable::CopyStructure : rows | Data::MemTable::CopyAppend);
+        FDMemTable1->copyDataSet(&lines, first ? rows | Data::MemTable::CopyStructure : rows | Data::MemTable::CopyAppend);
         first = false;
     });
     FDMemTable1->setIndexFieldNames(SortKeys);

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "Accounting/Exports/Sage50ImpText.h"
+#include "Accounting/SaleLineRates.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
@@ -128,6 +129,8 @@ TDMSage50Retail::TDMSage50Retail(QObject *owner) : TExportModule(owner, QStringL
     FDMemTableInvoiceMaterial = NewMemTable(this, "FDMemTableInvoiceMaterial");
     FDMemTableTaxTotal = new Data::MemTable(this);
     FDMemTableTaxTotal->setObjectName(QStringLiteral("FDMemTableTaxTotal"));
+    m_saleLines = new Data::MemTable(this);
+    m_saleLines->setObjectName(QueryInvoiceMaterial->objectName());
 
     FDBatchMoveTextWriter1 = KeptTextWriter(this);
     FDMemTable1 = KeptStagingTable(this);
@@ -156,7 +159,8 @@ void TDMSage50Retail::AssignQueryInputs(Data::Query *query)
 
 void TDMSage50Retail::RunStatements(const QStringList &statements)
 {
-    FillFromLocalSql(FDConnectionLocalSQL, QueryInvoiceMaterial, statements, {FDMemTableCustomer, FDMemTableInvoice, FDMemTableInvoiceMaterial});
+    SaleLineRates::Fill(QueryInvoiceMaterial, m_saleLines, QStringLiteral("Price"));
+    FillFromLocalSql(FDConnectionLocalSQL, m_saleLines, statements, {FDMemTableCustomer, FDMemTableInvoice, FDMemTableInvoiceMaterial});
 }
 
 void TDMSage50Retail::InvoiceMaterialAfterOpen(Data::Dataset *)
@@ -170,7 +174,7 @@ void TDMSage50Retail::OrderMaterialAfterOpen(Data::Dataset *)
     RunStatements({CustomersStatement, OrderFileInvoicesStatement, OrderLinesStatement});
     // An order line sums sale lines: its taxes are the sums of theirs, each charged on its own.
     m_orderCharges.clear();
-    Data::Query *rows = QueryInvoiceMaterial;
+    Data::Dataset *rows = m_saleLines;
     const std::vector<LineRow> sales = LineRows(rows);
     for (int row = 0; row < int(sales.size()); ++row)
         for (const auto &[place, amount] : ChargesOf(m_rates, SaleLineOf(sales[std::size_t(row)])))

@@ -66,6 +66,9 @@ private:
     // The taxes of each order line (by its group) of the sales-order file: the sums of the
     // charges of its sale lines, by the place of the rate.
     QHash<QString, std::map<std::size_t, Data::Decimal>> m_orderCharges;
+    // The rows of the opened query, each sale line at the price it was charged (SaleLineRates),
+    // under the query's name: the statements and the lines read them.
+    Data::MemTable *m_saleLines;
     void Write(Build build);
     void RunStatements(const QStringList &statements);
     void AddBlock(Build build, QStringList &file, const QString &customerLine, const QString &invoiceNo);

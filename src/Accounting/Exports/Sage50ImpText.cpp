@@ -311,7 +311,7 @@ Data::MemTable *NewMemTable(QObject *owner, const char *name)
     return table;
 }
 
-void FillFromLocalSql(Data::Connection *local, Data::Query *opened, const QStringList &statements, const QList<Data::MemTable *> &targets)
+void FillFromLocalSql(Data::Connection *local, Data::Dataset *opened, const QStringList &statements, const QList<Data::MemTable *> &targets)
 {
     local->setDriverName(QStringLiteral("SQLite"));
     if (!local->isConnected())

@@ -123,7 +123,7 @@ Data::Query *NewLineQuery(QObject *owner, const char *name);
 Data::MemTable *NewMemTable(QObject *owner, const char *name);
 // Runs each statement (its "%1" the opened query's name) as local SQL over the opened query and
 // copies its rows into the target of the same place.
-void FillFromLocalSql(Data::Connection *local, Data::Query *opened, const QStringList &statements, const QList<Data::MemTable *> &targets);
+void FillFromLocalSql(Data::Connection *local, Data::Dataset *opened, const QStringList &statements, const QList<Data::MemTable *> &targets);
 // The line statements of invoice files (one row per line, by ticket) and of order files (summed
 // per invoice, item, price and taxes).
 extern const QString InvoiceLinesStatement;

@@ -21,6 +21,15 @@ void MemTable::addFieldDef(const QString &name, FieldType type, int size, bool r
     m_defs.push_back(def);
 }
 
+void MemTable::addFieldDef(FieldDef def)
+{
+    if (isActive())
+        throw VdError(QStringLiteral("%1: fields can be defined only while the table is closed").arg(objectName()));
+    def.kind = FieldKind::Data;
+    def.lookupDataSet = nullptr;
+    m_defs.push_back(def);
+}
+
 namespace {
 
 // Rows of a file, arranged to the fields of the table by name.

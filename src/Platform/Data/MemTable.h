@@ -14,6 +14,8 @@ public:
     explicit MemTable(QObject *parent = nullptr);
 
     void addFieldDef(const QString &name, FieldType type, int size = 0, bool required = false);
+    // A data field shaped as another dataset's (its type, size, precision and scale).
+    void addFieldDef(FieldDef def);
     const std::vector<FieldDef> &fieldDefs() const { return m_defs; }
     void clearFieldDefs() { m_defs.clear(); }
 

@@ -26,7 +26,9 @@
 #include "Platform/Ui/FileDialog.h"
 #include "Platform/Ui/MessageDialog.h"
 #include "Platform/Ui/PropertiesStore.h"
+#include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 TDMEventAlerter *TicketNumberEventAlerter = nullptr;
@@ -40,8 +42,8 @@ void FreeTicketNumberEventAlerter()
 namespace {
 
 const QString moduleFolderName = QStringLiteral("DMTicketNumber");
+constexpr int RetailViewType = 5;
 const QString reportFileFilter = QStringLiteral("FastReport files (*.fr3)|*.fr3|All files (*.*)|*.*");
-const QString defaultInvoiceFileName = QStringLiteral("Invoice-2026-2.fr3");
 
 struct ChangeEvent {
     const char *name;
@@ -59,6 +61,13 @@ const ChangeEvent changeEvents[] = {
 QString reportFolder()
 {
     return QDir(TDMFolderUtils().GetDataFolder()).filePath(QStringLiteral("Report"));
+}
+
+// A retail sale keeps its amounts on its lines, which the standard layout does not print: at a
+// retail site (industry 5) a new table's invoices print through the retail layout.
+QString newTableInvoiceFileName()
+{
+    return TWeighOutSettings().WeighOutViewType == RetailViewType ? DefaultRetailInvoiceFormatFile : DefaultInvoiceFormatFile;
 }
 
 QString textOf(const Data::Field *field)
@@ -313,7 +322,7 @@ void TDMTicketNumber::QueryTicketNumberAfterInsert(Data::Dataset *)
     FPrefixSeperator->clear();
     FNextTicketNumber->setAsInteger(1);
     FInvoicePath->setAsString(reportFolder());
-    FInvoiceFileName->setAsString(defaultInvoiceFileName);
+    FInvoiceFileName->setAsString(newTableInvoiceFileName());
 }
 
 // ---- storing ----
@@ -567,4 +576,17 @@ void EnsureRegisteredTicketTables()
     if (!tables->isActive())
         tables->open();
     TicketTableFamily::Update(tables);
+}
+
+void GiveNewTicketTablesTheSiteInvoiceLayout()
+{
+    if (!DMDatabase || newTableInvoiceFileName() == DefaultInvoiceFormatFile)
+        return;
+    Data::Query update;
+    update.setObjectName(QStringLiteral("UpdateInvoiceLayout"));
+    update.setConnection(DMDatabase->GetConnection());
+    LoadQuerySQL(moduleFolderName, &update);
+    update.paramByName(QStringLiteral("invoice_file_name")).setAsString(newTableInvoiceFileName());
+    update.paramByName(QStringLiteral("standard_file_name")).setAsString(DefaultInvoiceFormatFile);
+    update.execute();
 }

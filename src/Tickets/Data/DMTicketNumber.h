@@ -123,6 +123,10 @@ private:
 // the register), as the weighing screen does when it opens; the screens that read ticket tables
 // before anything was weighed call it first. Nothing happens while schema updates are off.
 void EnsureRegisteredTicketTables();
+// A new database registers its first ticket table with the standard invoice layout; at a retail
+// site every table that names it is given the retail layout instead. For the moment the register
+// was made, before anyone chose a layout.
+void GiveNewTicketTablesTheSiteInvoiceLayout();
 
 
 // The edit mask of a ticket table name: a letter and up to 39 letters, digits or underscores.

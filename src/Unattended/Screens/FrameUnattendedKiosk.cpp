@@ -93,7 +93,9 @@ void TFrameUnattendedKiosk::WMScaleWeight()
 {
     FWeight = MessageWeight();
     ShowScaleStatus(FDMScale->Status);
-    if (FWaitForZero)
+    // A frame without a weight reads 0 but says nothing of the scale: the truck may still stand
+    // on it. Only a weight read ends the wait for zero.
+    if (FWaitForZero && FDMScale->HasWeight())
         SetWaitForZero(OutsideZeroRange(FWeight));
 }
 

@@ -117,7 +117,8 @@ int TFrameUnattendedKiosk::RunSavePath(const QString &routine, int operation, co
 
 bool TFrameUnattendedKiosk::ScaleHasWeight() const
 {
-    return !FDMScale->NoData || FDMScale->IsManualWeight();
+    // A frame without a number (dashes on the indicator) keeps the scale live but carries no weight.
+    return (!FDMScale->NoData && FDMScale->HasWeight()) || FDMScale->IsManualWeight();
 }
 
 void TFrameUnattendedKiosk::ForgetStoredTicket()

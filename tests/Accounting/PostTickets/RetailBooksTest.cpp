@@ -9,6 +9,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Ui/Component.h"
 #include "Reports/Invoices/DMReportCustomInvoiceRetail.h"
+#include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 #include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
 
@@ -50,7 +51,8 @@ protected:
                       "VALUES ('EA', 'Each', 2, 1, 1)");
         DMLookupTables->LoadMeasurementUnits();
         for (const char *row : {"'GRAVEL', 'Crushed gravel', 10, ';3:ENV;3:GST'", "'SAND', 'Washed sand', 10.5, ';3:GST;3:QST'",
-                                "'FILL', 'Clean fill', 10.5, ';3:GST;3:PST'", "'ROCK', 'Rip rap', 20, ';3:GST'"})
+                                "'FILL', 'Clean fill', 10.5, ';3:GST;3:PST'", "'ROCK', 'Rip rap', 20, ';3:GST'",
+                                "'TOPSOIL', 'Screened topsoil', 32.5, ';3:GST'"})
             db()->execSQL(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, unit_price, taxes_payable, ticket_unit, "
                                          "invoice_unit) VALUES (%1, 'kg', 'EA')")
                               .arg(QLatin1String(row)));
@@ -99,6 +101,7 @@ protected:
         const char *material;
         double quantity, tare;
         std::optional<double> rate = {};
+        double percent = 0, unitDiscount = 0;
     };
     // A sale of ACME rung up as the operator does: the material picked (the counter prices the
     // line from it), then the quantity and the tare typed; then the sale is completed.
@@ -123,19 +126,64 @@ protected:
             lines->fieldByName("item_tare")->setAsFloat(pick.tare);
             if (pick.rate)
                 lines->fieldByName("item_rate")->setAsFloat(*pick.rate);
+            if (pick.percent != 0)
+                lines->fieldByName("item_discount_pct")->setAsFloat(pick.percent);
+            if (pick.unitDiscount != 0)
+                lines->fieldByName("item_discount_unit_price")->setAsFloat(pick.unitDiscount);
             lines->post();
         }
         db()->execSQL("UPDATE tickets_a SET parent_serial_number = -2 WHERE serial_number = :s", {serial});
     }
 
     // Posts every sale, one invoice each numbered as its ticket ("Ticket #"), writing the retail Sage 50 sales-invoice file.
-    void post()
+    void post(int invoices = 2)
     {
         TFrameLayoutPostTickets *f = open();
         f->cxCheckBoxGroupByTicket->setChecked(true);
         chooseExport(f->cxRadioButtonSage50SalesInvoice);
         finish(QStringLiteral("500"), QDate(2026, 4, 30));
-        ASSERT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]2[/b]") << answerer->texts().join('|').toStdString();
+        ASSERT_EQ(f->cxFormattedLabelInvoiceCount->markup(), QStringLiteral("Total invoices created: [b]%1[/b]").arg(invoices))
+            << answerer->texts().join('|').toStdString();
+    }
+
+    // The lines of the retail Sage 50 sales-order file of the invoices.
+    QStringList sage50OrderLines(int first, int last)
+    {
+        TDMSage50Retail order;
+        order.TableName = QStringLiteral("tickets_a");
+        order.TableDescription = QStringLiteral("Yard A");
+        order.InvoiceNumberFirst = first;
+        order.InvoiceNumberLast = last;
+        order.InvoiceDateText = QLocale().toString(QDate(2026, 4, 30), QLocale::ShortFormat);
+        order.FolderName = outFolder.path();
+        order.CreateSalesOrderFile();
+        return impLines(order.FileName);
+    }
+
+    // The QuickBooks retail file of the invoices, each line as "RefNumber Item Quantity ItemRate Amount".
+    QStringList quickBooksLines(int last)
+    {
+        TDMQuickBooksRetail books;
+        books.TableName = QStringLiteral("tickets_a");
+        books.TableDescription = QStringLiteral("Yard A");
+        books.InvoiceNumberFirst = 9001;
+        books.InvoiceNumberLast = last;
+        books.InvoiceDate = DMDatabase->FormatDateForSQL(QDateTime(QDate(2026, 4, 30), QTime()));
+        books.TaxCode = QStringLiteral("TAX");
+        books.FolderName = outFolder.path();
+        books.CreateImportFile();
+        QStringList lines = QString::fromLatin1(bytesOf(books.FileName)).split(QStringLiteral("\r\n"));
+        lines.removeAll(QString());
+        if (lines.isEmpty())
+            return {};
+        // RefNumber, Customer, TxnDate, Item, Description, Quantity, ItemRate, Amount.
+        EXPECT_EQ(lines[0].split(',').mid(5, 3).join(','), "\"Quantity\",\"ItemRate\",\"Amount\"") << lines[0].toStdString();
+        QStringList billed;
+        for (const QString &line : lines.mid(1)) {
+            const QStringList fields = line.split(',');
+            billed << QStringList{fields[0], fields[3], fields[5], fields[6], fields[7]}.join(' ').remove('"');
+        }
+        return billed;
     }
 
     // The counter's stored figures of the sale lines of a ticket: "item net sub tax total".
@@ -270,15 +318,7 @@ TEST_P(RetailBooks, TheSage50FilesCarryTheSameTaxes)
                                                 "</SalInvoice>",
                                             }));
 
-    TDMSage50Retail order;
-    order.TableName = QStringLiteral("tickets_a");
-    order.TableDescription = QStringLiteral("Yard A");
-    order.InvoiceNumberFirst = 9001;
-    order.InvoiceNumberLast = 9002;
-    order.InvoiceDateText = QLocale().toString(QDate(2026, 4, 30), QLocale::ShortFormat);
-    order.FolderName = outFolder.path();
-    order.CreateSalesOrderFile();
-    const QStringList lines = impLines(order.FileName);
+    const QStringList lines = sage50OrderLines(9001, 9002);
     ASSERT_EQ(lines.size(), 3 + 6 + 6) << lines.join('\n').toStdString();
     // The header's tax groups: every tax of the list with the invoice's total of it.
     EXPECT_EQ(lines[5], "\"2\",\"9001\",\"04-30-2026\",\"04-30-2026\",\"91.50\",\"0.00\",\"ENV\",\"0\",\"0\",\"250.00\",\"15.00\",\"GST\",\"0\","
@@ -297,26 +337,76 @@ TEST_P(RetailBooks, TheSage50FilesCarryTheSameTaxes)
 TEST_P(RetailBooks, TheQuickBooksFileBillsTheChargedNets)
 {
     post();
-    TDMQuickBooksRetail books;
-    books.TableName = QStringLiteral("tickets_a");
-    books.TableDescription = QStringLiteral("Yard A");
-    books.InvoiceNumberFirst = 9001;
-    books.InvoiceNumberLast = 9002;
-    books.InvoiceDate = DMDatabase->FormatDateForSQL(QDateTime(QDate(2026, 4, 30), QTime()));
-    books.TaxCode = QStringLiteral("TAX");
-    books.FolderName = outFolder.path();
-    books.CreateImportFile();
-    QStringList lines = QString::fromLatin1(bytesOf(books.FileName)).split(QStringLiteral("\r\n"));
-    lines.removeAll(QString());
-    ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
-    // RefNumber, Customer, TxnDate, Item, Description, Quantity, ItemRate, Amount.
-    QStringList billed;
-    for (const QString &line : lines.mid(1)) {
-        const QStringList fields = line.split(',');
-        billed << QStringList{fields[0], fields[3], fields[5], fields[6], fields[7]}.join(' ').remove('"');
+    EXPECT_EQ(quickBooksLines(9002), (QStringList{"9001 GRAVEL 6 10 60", "9001 SAND 3 10.5 31.5", "9002 FILL 1 10.5 10.5", "9002 FILL 1 10.5 10.5",
+                                                  "9002 ROCK 1 -20 -20"}));
+}
+
+// A line sold at a discount is billed at the rate the counter charged it, not at its list rate,
+// on the printed invoice and in both files: quantity times rate is the amount to the cent.
+//   TOPSOIL 4.5 at 32.50 less 10 % = 29.25; 4.5 x 29.25 = 131.625 = 131.62; GST 6.58
+//   TOPSOIL 2 at 32.50 less 15 % = 27.625 = 27.62 (half to even), less 0.50 = 27.12; 54.24; GST 2.71
+TEST_P(RetailBooks, ADiscountedLineIsBilledAtTheRateItWasCharged)
+{
+    ringUp(9003, {{"TOPSOIL", 4.5, 0, {}, 10}, {"TOPSOIL", 2, 0, {}, 15, 0.5}});
+    ASSERT_EQ(stored(9003), (QStringList{"TOPSOIL 4.50 131.62 6.58 138.20", "TOPSOIL 2.00 54.24 2.71 56.95"}));
+    post(3);
+
+    TDMReportCustomInvoiceRetail report;
+    report.LoadInvoiceFormat(TDMFolderUtils().GetDataFolder() + QStringLiteral("/Report/Invoice-Retail-2026.fr3"));
+    report.PrepareInvoice(QStringLiteral("tickets_a"), 9003);
+    const QString path = outFolder.filePath(QStringLiteral("Invoice 9003.pdf"));
+    ASSERT_TRUE(report.ExportInvoicePDF(path, false));
+    if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
+        QFile::copy(path, QDir(shots).filePath(QStringLiteral("retail-invoice-discounted-%1.pdf").arg(int(GetParam()))));
+    const QString text = pdfText(path);
+    EXPECT_EQ(missingInOrder(text, {"9003 TOPSOIL Screened topsoil 4.50 29.25 131.62", "9003 TOPSOIL Screened topsoil 2.00 27.12 54.24",
+                                    "Sub-total 185.86", "GST TOPSOIL 9.29", "Tax Total 9.29", "Invoice Total 195.15"}),
+              QStringList())
+        << text.toStdString();
+
+    const QStringList invoiceFile = impLines(out(QStringLiteral("Yard A Sales Invoice 9001 to 9003.imp")));
+    const QStringList sold{"\"TOPSOIL\",\"4.5000\",\"29.2500\",\"131.62\",\"GST\",\"0\",\"0\",\"5.00\",\"6.58\"",
+                           "\"TOPSOIL\",\"2.0000\",\"27.1200\",\"54.24\",\"GST\",\"0\",\"0\",\"5.00\",\"2.71\""};
+    EXPECT_EQ(missingInOrder(invoiceFile.join('\n'), sold), QStringList()) << invoiceFile.join('\n').toStdString();
+
+    // The order file keeps the two prices apart: one line per item and price.
+    const QStringList orderLines = sage50OrderLines(9003, 9003).mid(6, 2);
+    EXPECT_TRUE(orderLines.contains(sold[0])) << orderLines.join('\n').toStdString();
+    EXPECT_TRUE(orderLines.contains(sold[1])) << orderLines.join('\n').toStdString();
+
+    EXPECT_EQ(quickBooksLines(9003).mid(5), (QStringList{"9003 TOPSOIL 4.5 29.25 131.62", "9003 TOPSOIL 2 27.12 54.24"}));
+}
+
+// A ticket table added at the yard names the retail invoice layout, which prints a sale's lines
+// and totals (the standard layout would print the sale with an invoice total of 0.00).
+TEST_P(RetailBooks, ATicketTableAddedAtTheYardPrintsItsInvoicesWithTheRetailLayout)
+{
+    post();
+    {
+        std::unique_ptr<TDMTicketNumber> tables(Ui::Create<TDMTicketNumber>(nullptr));
+        tables->QueryTicketNumber->open();
+        tables->QueryTicketNumber->append();
+        tables->QueryTicketNumber->fieldByName("table_name")->setAsString("counter_b");
+        tables->QueryTicketNumber->post();
     }
-    EXPECT_EQ(billed, (QStringList{"9001 GRAVEL 6 10 60", "9001 SAND 3 10.5 31.5", "9002 FILL 1 10.5 10.5", "9002 FILL 1 10.5 10.5",
-                                   "9002 ROCK 1 -20 -20"}));
+    FreeTicketNumberEventAlerter();
+    QSqlQuery row(db()->database());
+    ASSERT_TRUE(row.exec("SELECT invoice_path, invoice_file_name FROM vndrel30_ticket_number WHERE table_name = 'counter_b'"));
+    ASSERT_TRUE(row.next()) << "the new table is registered";
+    EXPECT_EQ(row.value(1).toString(), "Invoice-Retail-2026.fr3");
+    const QString layout = QDir(row.value(0).toString()).filePath(row.value(1).toString());
+    ASSERT_TRUE(QFileInfo(layout).isFile()) << layout.toStdString();
+
+    TDMReportCustomInvoiceRetail report;
+    report.LoadInvoiceFormat(layout);
+    report.PrepareInvoice(QStringLiteral("tickets_a"), 9001);
+    const QString path = outFolder.filePath(QStringLiteral("Invoice 9001.pdf"));
+    ASSERT_TRUE(report.ExportInvoicePDF(path, false));
+    if (const QString shots = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !shots.isEmpty() && QDir().mkpath(shots))
+        QFile::copy(path, QDir(shots).filePath(QStringLiteral("new-table-invoice-%1.pdf").arg(int(GetParam()))));
+    const QString text = pdfText(path);
+    EXPECT_EQ(missingInOrder(text, {"9001 GRAVEL Crushed gravel 6.00 10.00 60.00", "Sub-total 91.50", "Invoice Total 114.38"}), QStringList())
+        << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailBooks, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -7,6 +7,7 @@
 #include "Platform/Data/Query.h"
 #include "Platform/Sys/VdError.h"
 #include "Tickets/Pricing/AmountRules.h"
+#include "Tickets/Pricing/SalePrice.h"
 #include "Tickets/Retail/Data/RetailQuietEdit.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -73,10 +74,8 @@ void TDMTicketsRetail::CalcItemSubTotal()
         // so that a quantity corrected afterwards is charged for.
         const bool heldAtMinimum = note->asString() == minimumNote && AmountRules::IsZero(rateField->asFloat());
         const Data::Decimal rate = heldAtMinimum ? Data::Decimal::fromDouble(FMinimumSourceRate) : Data::Decimal::fromVariant(rateField->value());
-        const Data::Decimal percent = Data::Decimal::fromVariant(item("item_discount_pct")->value());
-        const Data::Decimal discounted = rate * (Data::Decimal(100) - percent);
-        Data::Decimal price = toCents(Data::Decimal::divide(discounted, Data::Decimal(100), discounted.scale() + 2, Data::RoundingMode::HalfEven));
-        price = toCents(price - Data::Decimal::fromVariant(item("item_discount_unit_price")->value()));
+        const Data::Decimal price = SalePrice::Charged(rate, Data::Decimal::fromVariant(item("item_discount_pct")->value()),
+                                                       Data::Decimal::fromVariant(item("item_discount_unit_price")->value()));
         subtotal = toCents(Data::Decimal::fromVariant(item("item_net")->value()) * price);
         const double magnitude = (subtotal.isNegative() ? -subtotal : subtotal).toDouble();
         if (subtotal.isZero() || AmountRules::LessThan(magnitude, FMinimumCharge)) {
