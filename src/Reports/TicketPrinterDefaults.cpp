@@ -24,7 +24,10 @@ OptionList Orientations()
 
 QString DefaultTicketTable()
 {
-    return TWeighOutSettings().DefaultTicketTable;
+    // A named store: the value is copied out. Moved out of a temporary, the member would be left
+    // empty and the store's closing save would write that empty text as the site's default.
+    const TWeighOutSettings settings;
+    return settings.DefaultTicketTable;
 }
 
 QString CurrentBinName()

@@ -174,12 +174,14 @@ protected:
         ASSERT_TRUE(cups.addQueue(QStringLiteral("Grain_Printer"), true)) << cups.error().toStdString();
         AgriScreenOnTheProgram::SetUp();
     }
-    // The site's default ticket table, read once: the program writes its settings file again
-    // while it runs, and a read in that moment finds no table.
+    // The site's default ticket table, read once through a named store (a temporary store's
+    // member moved out would be saved back empty).
     QString defaultTable()
     {
-        if (m_defaultTable.isEmpty())
-            QTest::qWaitFor([this] { return !(m_defaultTable = TWeighOutSettings().DefaultTicketTable).isEmpty(); }, 15000);
+        if (m_defaultTable.isEmpty()) {
+            const TWeighOutSettings settings;
+            m_defaultTable = settings.DefaultTicketTable;
+        }
         return m_defaultTable;
     }
     // One ticket of today in the default table of the site's file, with the number given.
@@ -321,7 +323,8 @@ TEST_P(AgriWeighingOnTheProgram, AWaitingLoadIsWeighedOutWithTheDriversSignature
             30000);
     };
     ASSERT_TRUE(netShows(QStringLiteral("32500"))) << "the scale is read";
-    const QString table = TWeighOutSettings().DefaultTicketTable;
+    const TWeighOutSettings settings;
+    const QString table = settings.DefaultTicketTable;
     {
         // Another computer weighed the truck in; the ticket prints on the office printer.
         std::unique_ptr<Data::Connection> site = OpenTheSiteFile();

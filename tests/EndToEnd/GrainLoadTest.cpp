@@ -161,7 +161,9 @@ protected:
         ASSERT_TRUE(own.open(QIODevice::WriteOnly));
         own.write(text.toUtf8());
         own.close();
-        table = TWeighOutSettings().DefaultTicketTable;
+        // Copied from a named store: a temporary one would hand its value over and save it empty.
+        const TWeighOutSettings settings;
+        table = settings.DefaultTicketTable;
         ASSERT_FALSE(table.isEmpty());
         ASSERT_TRUE(QFile::copy(QStringLiteral(VENDREL_TEST_SOURCE_DIR "/EndToEnd/layouts/grain-ticket.fr3"), grain.home.filePath(QStringLiteral("grain-ticket.fr3"))));
         siteExec(QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"));
@@ -290,6 +292,9 @@ TEST_P(GrainLoad, ALoadIsWeighedInGradedAndWeighedOutPrintedAgainAndASecondLoadI
     ASSERT_TRUE(screen().waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), main()), 90000)) << fails();
     ASSERT_NO_FATAL_FAILURE(openTheGrainScreen());
     ASSERT_TRUE(shows(QStringLiteral("LabelNetWtValue"), QStringLiteral("52500"))) << "the scale connects after the screen shows; " << fails();
+    // Today's totals list the site's default table, which the office's start left as it was.
+    EXPECT_TRUE(shows(QStringLiteral("cxLookupComboBoxDailyTotalsTableName"), QStringLiteral("Shipment Tickets")))
+        << "the totals' table shows " << shown(QStringLiteral("cxLookupComboBoxDailyTotalsTableName")).toStdString();
 
     // The operator types the truck, the farmer and the grain.
     ASSERT_TRUE(screen().typeInto(Look::named(QStringLiteral("cxDBLookupComboBoxTruckID"), main()), QStringLiteral("G7"), QStringLiteral("Tab"))) << fails();

@@ -238,6 +238,28 @@ TEST_P(TicketPrinterEditorTest, ANewRowShowsItsSubFoldersAndTheExampleFollowsThe
     EXPECT_EQ(page->dxLayoutLabeledItemPDFFolderLabel->markup(), "[B]" + folder + "[/B]");
 }
 
+// Each new row names the site's default ticket table, and making one leaves that setting as
+// it was: the second row and the next screen that reads the setting find the same table.
+TEST_P(TicketPrinterEditorTest, EveryNewRowNamesTheDefaultTicketTableAndKeepsTheSetting)
+{
+    DMLookupTables->LoadTicketTables();
+    const QString wanted = [] {
+        const TWeighOutSettings settings;
+        return settings.DefaultTicketTable;
+    }();
+    ASSERT_FALSE(wanted.isEmpty());
+    open();
+    for (int newRow = 1; newRow <= 2; ++newRow) {
+        page->ActionFileNew->trigger();
+        ASSERT_EQ(state(), Data::DatasetState::Insert);
+        EXPECT_EQ(row("table_name").toString(), wanted) << "new row " << newRow;
+        page->ActionFileCancel->trigger();
+        ASSERT_EQ(state(), Data::DatasetState::Browse);
+    }
+    const TWeighOutSettings after;
+    EXPECT_EQ(after.DefaultTicketTable, wanted);
+}
+
 // The file name format is the printf-style text the module keeps; the page tells in words
 // which name a ticket's file gets, as it is typed.
 TEST_P(TicketPrinterEditorTest, TheFileNameExampleShowsTheNameATicketsFileGets)

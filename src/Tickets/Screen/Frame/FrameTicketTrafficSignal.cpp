@@ -7,7 +7,9 @@
 // call reuses the window and connects to the module again.
 void TFrameTicket::ShowTrafficSignalForm()
 {
-    const QString address = WeighOutSettings ? WeighOutSettings->IODeviceIPAddress : TWeighOutSettings().IODeviceIPAddress;
+    // Read through a named store: a member moved out of a temporary store is saved back empty.
+    const TWeighOutSettings stored;
+    const QString address = WeighOutSettings ? WeighOutSettings->IODeviceIPAddress : stored.IODeviceIPAddress;
     if (address.isEmpty())
         return;
     auto *form = qobject_cast<TFormTrafficSignal *>(TrafficSignalForm.data());
