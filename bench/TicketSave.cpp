@@ -443,35 +443,48 @@ BENCHMARK(BM_BareGroupedTotals)->Arg(500)->Arg(2000)->Repetitions(5)->ReportAggr
 // A second computer saving while this one saves: a connection of its own on the same file takes
 // the write lock (BEGIN IMMEDIATE), writes a ticket and commits, again and again, and records how
 // long each time it waited for the lock. Its busy handler retries every 100 us, so the wait is
-// the time the lock was held, not a back-off of the handler.
+// the time the lock was held, not a back-off of the handler; wait_lock_seen_max_ms is the
+// longest wait up to the last moment the lock was found held (the rest of a wait is the
+// thread's own wake-up from its sleep).
 void BM_SecondComputerLockWait(benchmark::State &state)
 {
     TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
     std::atomic<bool> stop{false};
-    std::vector<double> waits;
+    std::vector<double> waits, heldWaits;
     std::thread other([&] {
         sqlite3 *db = nullptr;
         if (sqlite3_open_v2(program().file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             return;
         registerTriggerFunctions(db);
+        // The handler notes when it last found the lock held: the wait past that moment is
+        // this thread's own wake-up after its sleep, which a loaded machine stretches.
+        QElapsedTimer clock;
+        qint64 lastHeld = 0;
+        struct Busy {
+            QElapsedTimer *clock;
+            qint64 *lastHeld;
+        } busy{&clock, &lastHeld};
         sqlite3_busy_handler(
             db,
-            [](void *, int) {
+            [](void *context, int) {
+                auto *b = static_cast<Busy *>(context);
+                *b->lastHeld = b->clock->nsecsElapsed();
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
                 return 1;
             },
-            nullptr);
+            &busy);
         const QByteArray insert = QStringLiteral("INSERT INTO shipment_ticket (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, "
                                                  "truck_id, gross, tare, ticket_unit, item_uom, driver_on_scale) VALUES (lower(hex(randomblob(16))), "
                                                  "-2, datetime('now', 'localtime'), '%1', 'T2', 30000, 12000, 'kg', 'MT', 1)")
                                       .arg(today())
                                       .toUtf8();
         while (!stop.load()) {
-            QElapsedTimer clock;
+            lastHeld = 0;
             clock.start();
             if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
                 break;
             waits.push_back(double(clock.nsecsElapsed()) / 1e6);
+            heldWaits.push_back(double(lastHeld) / 1e6);
             sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr);
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -495,10 +508,12 @@ void BM_SecondComputerLockWait(benchmark::State &state)
     stop = true;
     other.join();
     std::sort(waits.begin(), waits.end());
+    std::sort(heldWaits.begin(), heldWaits.end());
     std::sort(spans.begin(), spans.end());
     state.counters["waits"] = double(waits.size());
     state.counters["wait_max_ms"] = waits.empty() ? 0.0 : waits.back();
     state.counters["wait_median_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
+    state.counters["wait_lock_seen_max_ms"] = heldWaits.empty() ? 0.0 : heldWaits.back();
     state.counters["write_txn_max_ms"] = spans.empty() ? 0.0 : spans.back();
     state.counters["write_txn_median_ms"] = spans.empty() ? 0.0 : spans[spans.size() / 2];
 }

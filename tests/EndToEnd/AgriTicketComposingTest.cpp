@@ -190,6 +190,20 @@ TEST_P(AgriTicketComposing, AnOverloadedTruckIsAskedAboutAndItsStoredTicketIsPre
     ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Close"), QStringLiteral("^Preview")).ofClass(QStringLiteral("QToolButton"))))
         << screen.why().toStdString();
     ASSERT_TRUE(screen.waitUntilGone(QStringLiteral("^Preview"), 15000)) << screen.shownWindows().toStdString();
+    // The stored ticket in the day's list and totals, read back row by row.
+    QTest::qWait(1000);
+    shot(QStringLiteral("one-pass-02b-list-and-totals-after-store"));
+    // A second ticket of the same truck and material: its group of the totals counts two loads.
+    ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonPrint"), main))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitFor(Look::containing(QStringLiteral("Truck ID [OV] is overloaded by 11200")), 30000)) << screen.shownWindows().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Yes")))) << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Preview"), 60000).has_value()) << screen.shownWindows().toStdString();
+    ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Close"), QStringLiteral("^Preview")).ofClass(QStringLiteral("QToolButton"))))
+        << screen.why().toStdString();
+    ASSERT_TRUE(screen.waitUntilGone(QStringLiteral("^Preview"), 15000)) << screen.shownWindows().toStdString();
+    EXPECT_EQ(site.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE truck_id = 'OV'").arg(table)).toInt(), 2);
+    QTest::qWait(1000);
+    shot(QStringLiteral("one-pass-02c-second-ticket-in-the-totals"));
 
     // The same ticket again, by its serial number, from the Print button's menu.
     const int serial = site.scalar(QStringLiteral("SELECT MAX(serial_number) FROM \"%1\"").arg(table)).toInt();

@@ -1,6 +1,5 @@
 // The agricultural ticket module's components, construction and end.
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrintPrivate.h"
 
 #include <QAction>
 #include <QSignalBlocker>
@@ -19,7 +18,9 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/DMReportCustomTicketAgri.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
+#include "Tickets/PrintModules/AgriTodaysTotals.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/SavedTicketRows.h"
 #include "Tickets/PrintModules/TicketModuleParts.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 

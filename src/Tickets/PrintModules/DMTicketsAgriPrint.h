@@ -3,11 +3,14 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QList>
 #include <QStringList>
 #include <memory>
 
+class AgriTodaysTotals;
 class QAction;
 class QWidget;
+class SavedTicketRows;
 class TDMReportCustomTicketAgri;
 class TDMTruck;
 class TVdWeightFieldManager;
@@ -208,15 +211,26 @@ private:
     void caption(Data::Dataset *dataset, const char *text);
     // Applies the posted rows of a companion query; a refusal raises with the engine's message.
     static void applyCompanionRows(Data::Dataset *dataset);
-    void refreshAfterStore();
     void tareChange(QWidget *sender);
     void applyPrinterRow();
 
-    // The local SQL of today's totals and the lists it joins.
-    struct TotalsJoins;
-    std::unique_ptr<TotalsJoins> FTotals;
+    // Today's totals, kept ticket by ticket.
+    std::unique_ptr<AgriTodaysTotals> FTodaysTotals;
     // The print query's weight columns, taken whenever it browses.
     std::unique_ptr<TVdWeightFieldManager> FWeights;
     // The printer list's columns, taken when it opens (a missing one refuses the list).
     QHash<QString, QPointer<Data::Field>> FPrinterFields;
+
+    // A stored ticket's rows are read back into the list, and its totals counted again, once
+    // the transaction it was stored in has ended: a rolled-back ticket then reads back as none.
+    void listsChangedByStore(Data::Dataset *stored);
+    void refreshStoredTickets();
+    bool recountStoredTickets(const QList<qint64> &serialNumbers);
+    void fillTodaysTotals(Data::Dataset &tickets);
+    QList<qint64> FStoredSerialNumbers;
+    bool FStoredListWhole = false;
+    bool FStoredPurchaseOrder = false;
+    std::unique_ptr<SavedTicketRows> FSavedTicketRows;
+private slots:
+    void TicketTransactionEnded(Data::Connection *connection);
 };

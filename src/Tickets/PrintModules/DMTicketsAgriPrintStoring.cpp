@@ -16,15 +16,30 @@
 
 namespace {
 
-void refreshIfOpen(Data::Dataset *dataset)
+QString macroValue(Data::Query *query, const char *name)
 {
-    if (dataset && dataset->isActive())
-        dataset->refresh();
+    const Data::Macro *macro = query->findMacro(QString::fromLatin1(name));
+    return macro ? macro->value() : QString();
 }
 
-Data::Dataset *datasetOf(const QPointer<Data::DataSource> &source)
+bool browsing(Data::Dataset *dataset)
 {
-    return source ? source->dataSet() : nullptr;
+    return dataset->isActive() && dataset->state() == Data::DatasetState::Browse && !dataset->updatesPending();
+}
+
+// A purchase order the pick list does not have yet (one the list cannot show is harmless: the
+// list is read again for nothing).
+bool newPurchaseOrder(Data::Dataset *stored, Data::Dataset *purchaseOrders)
+{
+    const Data::Field *stamped = stored->findField(QStringLiteral("purchase_order"));
+    const QString order = stamped ? stamped->asString() : QString();
+    if (order.isEmpty() || !purchaseOrders->isActive())
+        return false;
+    const Data::Field *listed = purchaseOrders->findField(QStringLiteral("purchase_order"));
+    for (int row = 0; listed && row < purchaseOrders->recordCount(); ++row)
+        if (purchaseOrders->valueAt(row, listed).toString() == order)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -59,25 +74,61 @@ void TDMTicketsAgriPrint::QueryTicketPrintAfterPost(Data::Dataset *dataset)
         const Data::Field *serial = dataset->fieldByName(QStringLiteral("serial_number"));
         if (!serial->isNull() && serial->asInteger() > 0)
             LastSerialNumber = serial->asInteger();
-        refreshAfterStore();
+        listsChangedByStore(dataset);
     } catch (const std::exception &) {
         // The ticket is stored; the lists and totals catch up with the next opening.
     }
 }
 
-void TDMTicketsAgriPrint::refreshAfterStore()
+// A ticket stored into the list's table is read back into the list and counted again in today's
+// totals; the purchase-order pick list is read again for a purchase order it did not list. The
+// customer, order, zone and truck lists hold nothing a ticket changes: a store leaves them be.
+void TDMTicketsAgriPrint::listsChangedByStore(Data::Dataset *stored)
 {
-    if (DMOrder) {
-        refreshIfOpen(datasetOf(DMOrder->DataSourceCustomer));
-        refreshIfOpen(datasetOf(DMOrder->DataSourceHaulRateDistinct));
-        refreshIfOpen(datasetOf(DMOrder->DataSourceZoneDistinct));
-        refreshIfOpen(datasetOf(DMOrder->DataSourceOrder));
+    if (macroValue(QueryTicketPrint, "table_name").compare(macroValue(QueryTicket, "table_name"), Qt::CaseInsensitive) == 0) {
+        bool known = false;
+        const qint64 serial = stored->fieldByName(QStringLiteral("serial_number"))->value().toLongLong(&known);
+        if (known && serial > 0) {
+            if (!FStoredSerialNumbers.contains(serial))
+                FStoredSerialNumbers << serial;
+        } else {
+            FStoredListWhole = true;
+        }
     }
-    if (DMTruck)
-        refreshIfOpen(DMTruck->QueryTruck);
-    refreshIfOpen(QueryDistinctPurchaseOrder);
-    refreshIfOpen(QueryTicket);
-    UpdateTodaysTotals(QueryTicket);
+    FStoredPurchaseOrder = FStoredPurchaseOrder || newPurchaseOrder(stored, QueryDistinctPurchaseOrder);
+    Data::Connection *connection = QueryTicketPrint->connection();
+    if (connection && connection->inTransaction()) {
+        connect(connection, &Data::Connection::afterCommit, this, &TDMTicketsAgriPrint::TicketTransactionEnded, Qt::UniqueConnection);
+        connect(connection, &Data::Connection::afterRollback, this, &TDMTicketsAgriPrint::TicketTransactionEnded, Qt::UniqueConnection);
+        return;
+    }
+    refreshStoredTickets();
+}
+
+void TDMTicketsAgriPrint::TicketTransactionEnded(Data::Connection *connection)
+{
+    // A savepoint released or rolled back leaves the transaction open.
+    if (connection->inTransaction())
+        return;
+    // The commit has happened: nothing here may turn it into a failure.
+    try {
+        refreshStoredTickets();
+    } catch (const std::exception &) {
+        // The lists catch up with their next opening.
+    }
+}
+
+void TDMTicketsAgriPrint::refreshStoredTickets()
+{
+    const QList<qint64> serials = std::exchange(FStoredSerialNumbers, {});
+    const bool whole = std::exchange(FStoredListWhole, false);
+    const bool purchaseOrder = std::exchange(FStoredPurchaseOrder, false);
+    if ((whole || !serials.isEmpty()) && browsing(QueryTicket) && (whole || !recountStoredTickets(serials))) {
+        QueryTicket->refresh();
+        UpdateTodaysTotals(QueryTicket);
+    }
+    if (purchaseOrder && browsing(QueryDistinctPurchaseOrder))
+        QueryDistinctPurchaseOrder->refresh();
 }
 
 void TDMTicketsAgriPrint::applyCompanionRows(Data::Dataset *dataset)

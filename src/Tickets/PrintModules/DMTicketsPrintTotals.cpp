@@ -17,6 +17,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/TodaysTotalsJoin.h"
 
 using namespace TicketsPrint;
 
@@ -65,23 +66,6 @@ int compareKey(const QVariant &a, const QVariant &b)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     return Data::CompareValues(a, b);
-}
-
-// The list a total joins, by its key: the first row of each key gives the shown column.
-QHash<QString, QVariant> shownByKey(Data::Dataset *list, const char *key, const char *shown)
-{
-    QHash<QString, QVariant> found;
-    const Data::Field *keyField = list ? list->findField(QLatin1String(key)) : nullptr;
-    const Data::Field *shownField = list ? list->findField(QLatin1String(shown)) : nullptr;
-    if (!keyField || !shownField)
-        return found;
-    found.reserve(list->recordCount());
-    for (int row = 0; row < list->recordCount(); ++row) {
-        const QVariant value = list->valueAt(row, keyField);
-        if (!isNull(value))
-            found.insert(value.toString(), list->valueAt(row, shownField));
-    }
-    return found;
 }
 
 Data::Dataset *listOf(const QPointer<Data::DataSource> &source)
@@ -183,7 +167,7 @@ struct JoinedLists {
         lists[2] = listOf(module.DMOrder ? module.DMOrder->DataSourceCustomer : nullptr);
         lists[3] = listOf(module.DMTruck ? module.DMTruck->DataSourceTruck : nullptr);
         for (int i = 1; withShown && i < 4; ++i)
-            shown[i] = shownByKey(lists[i], joinColumns[i].first, joinColumns[i].second);
+            shown[i] = TodaysTotals::ShownByKey(lists[i], joinColumns[i].first, joinColumns[i].second);
     }
 };
 

@@ -1,4 +1,7 @@
 #include <QSignalSpy>
+#include <functional>
+#include <map>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Dataset/DataSource.h"
@@ -319,6 +322,103 @@ TEST_F(Trucks, RefreshingOneKeyTakesItsRowsAsReadAndLeavesTheOthers)
         EXPECT_EQ(f("truck_id")->asString(), QStringLiteral("T1")) << "the current row stays current";
         EXPECT_FALSE(table.updatesPending());
         EXPECT_EQ(resets.count(), 0) << "the views are told of the rows, not reset";
+    }
+}
+
+// A day's list kept by serial number through saves, edits, inserts and deletes: after every
+// step it holds each ticket once, as last read or written, and no other row is touched.
+TEST(SerialList, EachReadTakesTheRowOfItsSerialNumberWhateverChangedTheListBefore)
+{
+    MemTable list;
+    list.addFieldDef(QStringLiteral("serial_number"), FieldType::Integer);
+    list.addFieldDef(QStringLiteral("net"), FieldType::Integer);
+    list.createDataSet();
+    std::map<int, int> expected; // serial number -> net; a null serial number is kept as 0
+    for (int serial = 1; serial <= 6; ++serial) {
+        list.appendRecord({serial, serial * 100});
+        expected[serial] = serial * 100;
+    }
+    list.appendRecord({QVariant(), 7}); // a row not yet numbered
+    expected[0] = 7;
+    MemTable read;
+    read.addFieldDef(QStringLiteral("serial_number"), FieldType::Integer);
+    read.addFieldDef(QStringLiteral("net"), FieldType::Integer);
+    read.createDataSet();
+    const auto readAgain = [&](int serial, std::optional<int> net) {
+        read.emptyDataSet();
+        if (net)
+            read.appendRecord({serial, *net});
+        list.refreshKeyRows(QStringLiteral("serial_number"), serial, read);
+        if (net)
+            expected[serial] = *net;
+        else
+            expected.erase(serial);
+    };
+    const auto edit = [&](int serial, int newSerial, int net) {
+        ASSERT_TRUE(list.locate(QStringLiteral("serial_number"), serial));
+        list.edit();
+        list.fieldByName(QStringLiteral("serial_number"))->setAsInteger(newSerial);
+        list.fieldByName(QStringLiteral("net"))->setAsInteger(net);
+        list.post();
+        expected.erase(serial);
+        expected[newSerial] = net;
+    };
+    const auto rows = [&] {
+        std::map<int, int> held;
+        std::vector<int> serials;
+        for (int r = 0; r < list.recordCount(); ++r) {
+            const int serial = list.valueAt(r, list.fieldByName(QStringLiteral("serial_number"))).toInt();
+            serials.push_back(serial);
+            held[serial] = list.valueAt(r, list.fieldByName(QStringLiteral("net"))).toInt();
+        }
+        EXPECT_EQ(serials.size(), held.size()) << "a serial number is held twice";
+        return held;
+    };
+    struct Step {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"a saved ticket read again", [&] { readAgain(3, 333); }},
+        {"the same ticket again", [&] { readAgain(3, 334); }},
+        {"a new ticket", [&] { readAgain(9, 900); }},
+        {"a row edited to another serial number", [&] { edit(5, 50, 555); }},
+        {"the edited row read again under its new number", [&] { readAgain(50, 556); }},
+        {"its old number read again finds no row of its own", [&] { readAgain(5, 501); }},
+        {"a row appended by hand", [&] {
+             list.appendRecord({12, 1200});
+             expected[12] = 1200;
+         }},
+        {"the appended row gone from the source", [&] { readAgain(12, std::nullopt); }},
+        {"a row deleted by hand", [&] {
+             ASSERT_TRUE(list.locate(QStringLiteral("serial_number"), 2));
+             list.deleteRecord();
+             expected.erase(2);
+         }},
+        {"the deleted row read again", [&] { readAgain(2, 222); }},
+        {"a row numbered by hand", [&] {
+             ASSERT_TRUE(list.locate(QStringLiteral("net"), 7));
+             list.edit();
+             list.fieldByName(QStringLiteral("serial_number"))->setAsInteger(13);
+             list.post();
+             expected.erase(0);
+             expected[13] = 7;
+         }},
+        {"the numbered row read again", [&] { readAgain(13, 1301); }},
+        {"the list emptied and filled again", [&] {
+             list.emptyDataSet();
+             list.appendRecord({1, 11});
+             list.appendRecord({3, 33});
+             expected = {{1, 11}, {3, 33}};
+         }},
+        {"a ticket of the new list read again", [&] { readAgain(3, 34); }},
+        {"a ticket the new list never had", [&] { readAgain(4, 44); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(rows(), expected);
+        EXPECT_FALSE(list.updatesPending());
     }
 }
 

@@ -103,6 +103,17 @@ protected:
         return row;
     }
 
+    // The database refuses tickets of a negative gross.
+    void refuseNegativeGross(const char *table)
+    {
+        if (db()->rdbmsKind() == Data::Engine::SQLite)
+            db()->execSQL(QStringLiteral("CREATE TRIGGER %1_no_negative BEFORE INSERT ON %1 WHEN NEW.gross < 0 "
+                                         "BEGIN SELECT RAISE(ABORT, 'gross must not be negative'); END")
+                              .arg(table));
+        else
+            db()->execSQL(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %1_gross_positive CHECK (gross >= 0)").arg(table));
+    }
+
     std::unique_ptr<TDMTicketsAgriPrint> agri;
     QStringList agriFiles;
 };
@@ -333,16 +344,6 @@ protected:
         makeAgri();
     }
 
-    // The database refuses tickets of a negative gross.
-    void refuseNegativeGross(const char *table)
-    {
-        if (GetParam() == TicketEngine::SQLite)
-            db()->execSQL(QStringLiteral("CREATE TRIGGER %1_no_negative BEFORE INSERT ON %1 WHEN NEW.gross < 0 "
-                                         "BEGIN SELECT RAISE(ABORT, 'gross must not be negative'); END")
-                              .arg(table));
-        else
-            db()->execSQL(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %1_gross_positive CHECK (gross >= 0)").arg(table));
-    }
 };
 
 TEST_P(AgriPrintStoring, AStoredTicketIsRememberedAndTheListAndTotalsFollow)
@@ -650,6 +651,144 @@ TEST_F(AgriPrintTotals, ALabelsFileDoesNotRenameTheColumns)
     EXPECT_EQ(agri->FDMemTableTodaysTotalsByMaterial->fieldByName("c2")->displayLabel(), "Material ID");
     EXPECT_EQ(agri->FDMemTableTodaysTotalsByMaterial->fieldByName("loads_today")->displayLabel(), "Loads");
 }
+
+// ---- a stored ticket in the list and today's totals ----
+
+// What the list and the totals tables show: the list's tickets in order, and each table's
+// columns (name, type, size, caption) and rows.
+QStringList shownRows(Data::Dataset *dataset, const QStringList &columns = {})
+{
+    QStringList shown;
+    QStringList header;
+    for (Data::Field *field : dataset->fields())
+        if (columns.isEmpty() || columns.contains(field->fieldName()))
+            header << QStringLiteral("%1:%2:%3:%4").arg(field->fieldName()).arg(int(field->dataType())).arg(field->size()).arg(field->displayLabel());
+    shown << header.join(' ');
+    for (int row = 0; row < dataset->recordCount(); ++row) {
+        QStringList values;
+        for (Data::Field *field : dataset->fields())
+            if (columns.isEmpty() || columns.contains(field->fieldName())) {
+                const QVariant value = dataset->valueAt(row, field);
+                values << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+            }
+        shown << values.join('|');
+    }
+    return shown;
+}
+
+struct StoreCase {
+    const char *name;
+    const char *table;
+    QDate day;
+    const char *material; // null: none
+    enum Outcome { Stored, Refused, RolledBack } outcome;
+    int listGains;
+};
+
+const StoreCase storeCases[] = {
+    {"SecondTicketOfAMaterial", "grain_a", QDate(2026, 12, 19), "SAND", StoreCase::Stored, 1},
+    {"FirstTicketOfAMaterial", "grain_a", QDate(2026, 12, 19), "GRAVEL", StoreCase::Stored, 1},
+    {"TicketWithoutMaterial", "grain_a", QDate(2026, 12, 19), nullptr, StoreCase::Stored, 1},
+    {"TicketOfAnotherDay", "grain_a", QDate(2026, 12, 20), "SAND", StoreCase::Stored, 0},
+    {"TicketOfAnotherTable", "grain_b", QDate(2026, 12, 19), "SAND", StoreCase::Stored, 0},
+    {"RefusedTicket", "grain_a", QDate(2026, 12, 19), "SAND", StoreCase::Refused, 0},
+    {"TicketRolledBackWithItsTransaction", "grain_a", QDate(2026, 12, 19), "SAND", StoreCase::RolledBack, 0},
+};
+
+class AgriPrintStoredTotals : public AgriPrintFixture, public testing::WithParamInterface<std::tuple<TicketEngine, StoreCase>> {
+protected:
+    void SetUp() override
+    {
+        AgriPrintFixture::SetUp();
+        if (!useEngine(std::get<0>(GetParam())))
+            GTEST_SKIP() << "no loopback server";
+        connectWithTables({"grain_a", "grain_b"});
+        TTicketOrderLists::DefaultFactory() = [this](TDMTruck *) { return orderLists.lists(); };
+        makeAgri();
+    }
+
+    void store(const char *table, const QDate &day, const char *material, int gross, const char *customer)
+    {
+        Data::Query *row = newTicket(table, gross, 1000, 1, 0.001);
+        row->fieldByName("ticket_date")->setValue(QDateTime(day, QTime(10, 0)));
+        if (material)
+            row->fieldByName("material_code")->setAsString(material);
+        row->fieldByName("customer_id")->setAsString(customer);
+        row->fieldByName("contract_id")->setAsString("O11");
+        row->fieldByName("placed_at")->setAsString("Field 1");
+        row->post();
+    }
+
+    // The list of one day, as the screen reads it.
+    void openDay(const QDate &day)
+    {
+        Data::Query *tickets = agri->QueryTicket;
+        tickets->close();
+        tickets->macroByName("table_name").setAsIdentifier("grain_a");
+        tickets->macroByName("where_clause").setAsRaw("WHERE { fn CONVERT(\"t1\".\"ticket_date_date\", DATE) } = { fn CONVERT(:ticket_date, DATE) }");
+        tickets->paramByName("ticket_date").setAsString(day.toString(Qt::ISODate));
+        tickets->open();
+    }
+
+    QList<QStringList> shown()
+    {
+        QList<QStringList> all{shownRows(agri->QueryTicket, {"serial_number", "material_code", "customer_id", "net_3"})};
+        for (Data::MemTable *table : {agri->FDMemTableTodaysTotalsByMaterial, agri->FDMemTableTodaysTotalsByCustomer, agri->FDMemTableTodaysTotalsByTruck,
+                                      agri->FDMemTableTodaysTotalsByOrder, agri->FDMemTableTodaysTotalsByPlacedAt, agri->FDMemTableTodaysTotalsByStation})
+            all << shownRows(table);
+        return all;
+    }
+
+    TicketsPrintOrderLists orderLists;
+};
+
+// The list and totals after a store are those a reading of the whole list gives.
+TEST_P(AgriPrintStoredTotals, TheListAndTotalsAfterAStoreAreThoseOfTheWholeListReadAgain)
+{
+    const StoreCase &c = std::get<1>(GetParam());
+    const QDate day(2026, 12, 19);
+    store("grain_a", day, "SAND", 11000, "C1");
+    store("grain_a", day, "BARLEY", 3000, "C2");
+    store("grain_a", day.addDays(1), "SAND", 5000, "C1");
+    openDay(day);
+    const QList<QStringList> before = shown();
+    const int listed = agri->QueryTicket->recordCount();
+    ASSERT_EQ(listed, 2);
+
+    if (c.outcome == StoreCase::Refused) {
+        refuseNegativeGross(c.table);
+        EXPECT_THROW(store(c.table, c.day, c.material, -5, "C1"), VdError);
+    } else if (c.outcome == StoreCase::RolledBack) {
+        db()->startTransaction();
+        store(c.table, c.day, c.material, 7000, "C1");
+        EXPECT_EQ(agri->QueryTicket->recordCount(), listed) << "the list waits for the transaction's end";
+        db()->rollback();
+    } else {
+        store(c.table, c.day, c.material, 7000, "C1");
+    }
+    const QList<QStringList> after = shown();
+    EXPECT_EQ(agri->QueryTicket->recordCount(), listed + c.listGains);
+    if (c.listGains == 0) {
+        EXPECT_EQ(after, before) << "a ticket the list does not show changes nothing";
+    } else {
+        EXPECT_NE(after[1], before[1]) << "the material totals count the ticket";
+    }
+
+    openDay(day);
+    const QList<QStringList> reread = shown();
+    ASSERT_EQ(after.size(), reread.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], reread[i]) << "table " << i << ":\n" << after[i].join('\n').toStdString() << "\nread whole:\n"
+                                       << reread[i].join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AgriPrintStoredTotals,
+                         testing::Combine(testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                                          testing::ValuesIn(storeCases)),
+                         [](const auto &info) {
+                             return ticketEngineName(testing::TestParamInfo<TicketEngine>(std::get<0>(info.param), 0)) + "_"
+                                    + std::get<1>(info.param).name;
+                         });
 
 // ---- printing ----
 

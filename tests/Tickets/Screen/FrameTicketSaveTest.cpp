@@ -317,6 +317,88 @@ TEST_P(SavingTickets, TheCustomerListAndItsInspectorComeFromTheOrderModule)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SavingTickets, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
+// Saves one after the other through one screen, into two ticket tables: each row is the
+// ticket of its own save, in its table, and the list holds each saved ticket once.
+class SavingIntoTwoTables : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketScreenFixture::SetUp();
+        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
+            GTEST_SKIP() << "no PostgreSQL test server";
+        InstallOrderModuleLists();
+        makeScreen(GetParam(), {QStringLiteral("yard_a")});
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+    }
+    QVariant value(const QString &table, const char *column, int serial)
+    {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE serial_number = :s").arg(QLatin1String(column), table), {serial});
+    }
+};
+
+TEST_P(SavingIntoTwoTables, EachSaveWritesItsOwnTicketIntoItsTable)
+{
+    weigh(31250);
+    const auto onePass = [&](const QString &table, int tare, bool cash) {
+        chooseTruck(QStringLiteral("T1"), tare);
+        screen->SetAllowedWeight(0);
+        screen->SetTicketTableName(table);
+        screen->ActionAddOutboundTicketCashSale->setChecked(cash);
+        screen->cxButtonPrint->click();
+        EXPECT_EQ(screen->LastTableName.toStdString(), table.toStdString());
+        return screen->LastSerialNumber;
+    };
+    const QString shipment = QStringLiteral("shipment_ticket"), yard = QStringLiteral("yard_a");
+    const int cashSale = onePass(shipment, 12040, true);
+    ASSERT_GT(cashSale, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    chooseTruck(QStringLiteral("T1"), 0);
+    screen->ActionAddInboundTicket->trigger();
+    const int weighedIn = screen->LastSerialNumber;
+    const int intoYard = onePass(yard, 11000, false);
+    const int plain = onePass(shipment, 10000, false);
+    ASSERT_GT(plain, weighedIn) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_GT(weighedIn, cashSale);
+    ASSERT_GT(intoYard, 0);
+
+    struct Row {
+        const QString &table;
+        int serial;
+        int parent, gross, tare;
+        QString payment;
+    };
+    const Row rows[] = {
+        {shipment, cashSale, -2, 31250, 12040, QStringLiteral("Cash")},
+        {shipment, weighedIn, -1, 0, 31250, QString()},
+        {yard, intoYard, -2, 31250, 11000, QString()},
+        {shipment, plain, -2, 31250, 10000, QString()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(row.table).arg(row.serial).toStdString());
+        EXPECT_EQ(value(row.table, "parent_serial_number", row.serial).toInt(), row.parent);
+        EXPECT_EQ(value(row.table, "gross", row.serial).toInt(), row.gross);
+        EXPECT_EQ(value(row.table, "tare", row.serial).toInt(), row.tare);
+        EXPECT_EQ(value(row.table, "payment_reference", row.serial).toString(), row.payment);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM yard_a")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT ml_uuid) FROM shipment_ticket")), 3);
+
+    // The list of complete tickets holds the two one-pass tickets of its table once each.
+    Data::Query *list = screen->DataModule()->QueryTicket;
+    QList<int> listed;
+    for (int r = 0; r < list->recordCount(); ++r)
+        listed << list->valueAt(r, list->fieldByName(QStringLiteral("serial_number"))).toInt();
+    std::sort(listed.begin(), listed.end());
+    const QString listedTable = list->macroByName(QStringLiteral("table_name")).value();
+    if (listedTable.contains(yard))
+        EXPECT_EQ(listed, QList<int>({intoYard}));
+    else
+        EXPECT_EQ(listed, QList<int>({cashSale, plain})) << listedTable.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SavingIntoTwoTables, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
 class SavingTicketsOnSqlite : public SavingTickets {};
 
 TEST_P(SavingTicketsOnSqlite, AStoredTicketThatCannotBeFoundAgainIsReportedAsSaved)

@@ -531,6 +531,15 @@ void Dataset::refresh()
     emit afterRefresh(this);
 }
 
+void Dataset::emptyDataSet()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    replaceRows({});
+    resetView();
+}
+
 void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Dataset &fetched)
 {
     checkActive();
@@ -541,22 +550,33 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
     const Field *mine = fieldByName(keyField);
     const Field *theirs = fetched.fieldByName(keyField);
     Row *current = activeRow();
-    // A whole-number key (a serial number) is matched against the stored numbers as they are:
-    // this scan runs over every row of a day's list after each save.
+    // A whole-number key (a serial number) is found through an index of the stored numbers:
+    // this runs after each save, on a list that holds the whole day.
     qlonglong wholeKey = 0;
     const bool byNumber = mine->fieldKind() == FieldKind::Data && wholeNumberOf(key, wholeKey);
-    const auto holdsKey = [&](Row *row) {
-        qlonglong stored = 0;
-        if (byNumber && wholeNumberOf(row->values[mine->index()], stored))
-            return stored == wholeKey;
-        return SameValue(fieldValue(row, mine), key);
-    };
+    std::vector<Row *> leaving;
+    if (byNumber) {
+        WholeKeyIndex &index = wholeKeyIndex(mine->index());
+        const auto [from, to] = index.rows.equal_range(wholeKey);
+        for (auto it = from; it != to; ++it)
+            leaving.push_back(it.value());
+        for (Row *row : index.others)
+            if (SameValue(fieldValue(row, mine), key))
+                leaving.push_back(row);
+    } else {
+        for (const auto &row : m_rows)
+            if (SameValue(fieldValue(row.get(), mine), key))
+                leaving.push_back(row.get());
+    }
+    const quint64 indexedAt = m_version;
     bool currentLeft = false, changed = false;
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (!holdsKey(it->get())) {
+    size_t taken = 0;
+    for (auto it = m_rows.begin(); taken < leaving.size() && it != m_rows.end();) {
+        if (std::find(leaving.begin(), leaving.end(), it->get()) == leaving.end()) {
             ++it;
             continue;
         }
+        ++taken;
         currentLeft = currentLeft || it->get() == current;
         changed = true;
         if (const int shown = rowIndex(it->get()); shown >= 0)
@@ -564,10 +584,15 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
         it = m_rows.erase(it);
     }
     // The columns are matched by name: the two reads share their text, not their field objects.
+    // They are mostly in the same places, so the name at the same place is tried first.
     std::vector<const Field *> sources;
-    for (int i = 0; i < dataFieldCount(); ++i)
-        sources.push_back(fetched.findField(m_fields[i]->fieldName()));
+    const QList<Field *> &offered = fetched.fields();
+    for (int i = 0; i < dataFieldCount(); ++i) {
+        const QString &name = m_fields[i]->fieldName();
+        sources.push_back(i < offered.size() && offered[i]->fieldName() == name ? offered[i] : fetched.findField(name));
+    }
     Row *arrived = nullptr;
+    std::vector<Row *> arrivals;
     for (int r = 0; r < fetched.recordCount(); ++r) {
         if (!SameValue(fetched.valueAt(r, theirs), key))
             continue;
@@ -579,6 +604,7 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
                 row->values[i] = fetched.valueAt(r, sources[i]);
         Row *added = row.get();
         m_rows.push_back(std::move(row));
+        arrivals.push_back(added);
         changed = true;
         if (rowPasses(added)) {
             viewInsert(positionFor(added), added);
@@ -588,7 +614,16 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
     if (!changed)
         return;
     m_lookupIndexes.clear();
+    // The index follows the change when nothing else changed the rows while the views were told.
+    const bool indexFollows = byNumber && m_version == indexedAt && m_wholeKeyIndex.version == indexedAt;
     ++m_version;
+    if (indexFollows) {
+        m_wholeKeyIndex.rows.remove(wholeKey);
+        std::erase_if(m_wholeKeyIndex.others, [&](Row *row) { return std::find(leaving.begin(), leaving.end(), row) != leaving.end(); });
+        for (Row *row : arrivals)
+            indexWholeKey(row);
+        m_wholeKeyIndex.version = m_version;
+    }
     const int before = m_cur;
     m_cur = currentLeft ? (arrived ? rowIndex(arrived) : -1) : (current ? rowIndex(current) : -1);
     if (m_cur < 0 && !m_view.empty())
@@ -598,6 +633,29 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
     if (m_cur != before || activeRow() != current)
         notifyCurrent();
     notifyData(nullptr);
+}
+
+Dataset::WholeKeyIndex &Dataset::wholeKeyIndex(int field)
+{
+    if (m_wholeKeyIndex.field != field || m_wholeKeyIndex.version != m_version) {
+        m_wholeKeyIndex.field = field;
+        m_wholeKeyIndex.version = m_version;
+        m_wholeKeyIndex.rows.clear();
+        m_wholeKeyIndex.others.clear();
+        m_wholeKeyIndex.rows.reserve(qsizetype(m_rows.size()));
+        for (const auto &row : m_rows)
+            indexWholeKey(row.get());
+    }
+    return m_wholeKeyIndex;
+}
+
+void Dataset::indexWholeKey(Row *row)
+{
+    qlonglong key = 0;
+    if (wholeNumberOf(row->values[size_t(m_wholeKeyIndex.field)], key))
+        m_wholeKeyIndex.rows.insert(key, row);
+    else
+        m_wholeKeyIndex.others.push_back(row);
 }
 
 void Dataset::rewriteShownRow(int index, const std::vector<std::pair<int, QVariant>> &values)

@@ -99,6 +99,8 @@ public:
     // A row is being edited or inserted (not yet posted).
     bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
     void refresh();
+    // Removes every row without recording a change; the fields stay as they are.
+    void emptyDataSet();
     // Reads the current row again from the source (the values the database holds now).
     void refreshRecord();
     // Takes the rows of one key value as another read of the same source holds them, and leaves
@@ -403,6 +405,19 @@ private:
     };
     QHash<QString, LookupIndex> m_lookupIndexes;
     const LookupIndex &lookupIndex(const std::vector<int> &fields, const QString &key);
+
+    // The rows by a whole-number key (a list's serial numbers), for reading one key's rows
+    // again without a pass over every row. Valid while `version` is the dataset's; rows whose
+    // key is not stored as a whole number are kept aside and compared each time.
+    struct WholeKeyIndex {
+        int field = -1;
+        quint64 version = 0;
+        QMultiHash<qlonglong, Row *> rows;
+        std::vector<Row *> others;
+    };
+    WholeKeyIndex m_wholeKeyIndex;
+    WholeKeyIndex &wholeKeyIndex(int field);
+    void indexWholeKey(Row *row);
 
     int m_disableCount = 0;
     bool m_pendingNotify = false;

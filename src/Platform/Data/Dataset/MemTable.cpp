@@ -72,15 +72,6 @@ void MemTable::openSource(std::vector<FieldDef> &defs, std::vector<std::unique_p
     defs = m_defs;
 }
 
-void MemTable::emptyDataSet()
-{
-    if (!isActive())
-        return;
-    checkBrowseMode();
-    replaceRows({});
-    resetView();
-}
-
 void MemTable::loadFromFile(const QString &fileName)
 {
     const QString path = fileName.isEmpty() ? persistentFileName() : fileName;

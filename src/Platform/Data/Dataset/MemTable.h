@@ -21,8 +21,6 @@ public:
 
     // Opens with no rows (or, when persistent, with the rows of its file).
     void createDataSet() { open(); }
-    // Removes every row without recording a change.
-    void emptyDataSet();
 
     enum CopyOption {
         CopyStructure = 0x1,  // take the source's fields and how they show (closes and reopens this table)

@@ -199,6 +199,11 @@ QString Query::preparedText()
     return prepared().text;
 }
 
+bool Query::readWithCurrentText()
+{
+    return isActive() && !m_openSql.text.isEmpty() && m_openSql.text == prepared().text;
+}
+
 QVariantList Query::boundValues(const PreparedSql &sql, int slot)
 {
     const Engine engine = liveConnection().rdbmsKind();

@@ -81,6 +81,9 @@ public:
 
     // The statement as the engine gets it.
     QString preparedText();
+    // The rows were read with the statement the text and macros make now: an open query that
+    // is not stale.
+    bool readWithCurrentText();
 
     // Map rules of this query: columns the engine gives as `from` are made as fields of type
     // `to` at the next open, their values converted (a 64-bit integer column as a 32-bit

@@ -28,10 +28,16 @@ namespace TicketInsert {
 Data::Query *Begin(Data::Query *row, const QString &tableName, const Data::Dataset *source)
 {
     TicketTableFamily::CheckTableName(tableName);
-    row->close();
     row->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
     row->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
-    row->open();
+    // Left open empty on this table by the last save (Done), the query is taken as it is: its
+    // statement and its fields stay made from one ticket to the next.
+    const bool kept = row->readWithCurrentText() && row->state() == Data::DatasetState::Browse && !row->updatesPending()
+        && row->isEmpty();
+    if (!kept) {
+        row->close();
+        row->open();
+    }
     row->append();
     for (const Data::Field *column : source->fields())
         if (Data::Field *target = row->findField(column->fieldName()); target && !target->readOnly())
@@ -71,6 +77,15 @@ void ApplyPosted(Data::Query *row)
             message = QStringLiteral("The ticket could not be stored.");
         throw TicketSaveFailure::NotSavedError(TicketSaveFailure::NotSavedText(message, code, row->connection()));
     }
+}
+
+void Done(Data::Query *row)
+{
+    if (row->state() != Data::DatasetState::Browse || row->updatesPending()) {
+        row->close();
+        return;
+    }
+    row->emptyDataSet();
 }
 
 void Abandon(Data::Query *row)

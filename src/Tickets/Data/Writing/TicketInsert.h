@@ -23,6 +23,9 @@ void FillItemFromMaterial(Data::Query *row);
 void PostAndApply(Data::Query *row);
 // Writes a row already posted; the same refusal.
 void ApplyPosted(Data::Query *row);
+// The stored row leaves the query, which stays open empty on its table for the next ticket's
+// Begin (a query with changes still to write is closed instead).
+void Done(Data::Query *row);
 // Drops an unposted row and closes the query.
 void Abandon(Data::Query *row);
 } // namespace TicketInsert

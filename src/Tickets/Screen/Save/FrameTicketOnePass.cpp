@@ -345,7 +345,7 @@ int TFrameTicket::SaveOnePassTicket()
         TicketInsert::PostAndApply(row);
         stored = true;
         serial = column("serial_number")->asInteger() > 0 ? column("serial_number")->asInteger() : -1;
-        row->close();
+        TicketInsert::Done(row);
         serial = GetSerialNumberByUuid(uuid, LastTableName);
         TTicketTransaction::BeforeCompanionRows();
         TicketSave::SaveCompanionRows(*this, signature.get(), serial, LastTableName);

@@ -105,7 +105,7 @@ int TFrameTicket::SaveInboundTicket()
         TicketInsert::PostAndApply(row);
         stored = true;
         serial = column("serial_number")->asInteger() > 0 ? column("serial_number")->asInteger() : -1;
-        row->close();
+        TicketInsert::Done(row);
         serial = GetSerialNumberByUuid(uuid, LastTableName);
         LastSerialNumber = serial;
         FDMTicketsPrint->LastSerialNumber = serial;
