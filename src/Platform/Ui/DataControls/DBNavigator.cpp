@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QStyle>
-#include <utility>
 #include <QToolButton>
 
 #include "Platform/Data/Dataset/DataSource.h"
@@ -129,13 +128,6 @@ void DBNavigator::resizeEvent(QResizeEvent *event)
     fitButtons(event->size().width());
 }
 
-void DBNavigator::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (std::exchange(m_fitWhenShown, false))
-        fitButtons(width());
-}
-
 void DBNavigator::fitButtons(int width)
 {
     const auto *box = static_cast<QHBoxLayout *>(layout());
@@ -168,11 +160,9 @@ void DBNavigator::setDataSource(Data::DataSource *source)
 void DBNavigator::setButtonVisible(Button button, bool visible)
 {
     m_buttons.value(button)->setVisible(visible);
-    // A navigator out of sight fits its buttons when it is shown (showEvent).
-    if (isVisible())
-        fitButtons(width());
-    else
-        m_fitWhenShown = true;
+    // Fitted at once, also out of sight: a navigator not yet shown still gives the layout around
+    // it its size, and an unfitted row of buttons widened a ticket editor past a small screen.
+    fitButtons(width());
 }
 
 bool DBNavigator::isButtonVisible(Button button) const

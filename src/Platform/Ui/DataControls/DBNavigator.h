@@ -46,7 +46,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -62,7 +61,6 @@ private:
     QHash<Button, QToolButton *> m_buttons;
     QLabel *m_info;
     bool m_confirmDelete = true;
-    bool m_fitWhenShown = false;
     QList<QMetaObject::Connection> m_connections;
 };
 
