@@ -117,6 +117,8 @@ TEST_F(ProgramStartTest, ARetailSitesFirstTicketTableNamesTheRetailInvoiceLayout
     ASSERT_TRUE(form->close());
     start();
     EXPECT_EQ(firstTablesInvoiceLayout(), "Invoice-2026-2.fr3");
+    // Closing logs out and frees the database module, as the program's exit does.
+    EXPECT_TRUE(form->close());
 }
 
 TEST_F(ProgramStartTest, ARetailSitesFirstTicketTableOnPostgreSqlNamesTheRetailInvoiceLayout)
@@ -126,6 +128,7 @@ TEST_F(ProgramStartTest, ARetailSitesFirstTicketTableOnPostgreSqlNamesTheRetailI
     atIndustry(5);
     start();
     EXPECT_EQ(firstTablesInvoiceLayout(), "Invoice-Retail-2026.fr3") << alertTexts().join('\n').toStdString();
+    EXPECT_TRUE(form->close());
 }
 
 TEST_F(ProgramStartTest, AStandardSitesFirstTicketTableNamesTheStandardInvoiceLayout)
@@ -133,6 +136,7 @@ TEST_F(ProgramStartTest, AStandardSitesFirstTicketTableNamesTheStandardInvoiceLa
     atIndustry(1);
     start();
     EXPECT_EQ(firstTablesInvoiceLayout(), "Invoice-2026-2.fr3") << alertTexts().join('\n').toStdString();
+    EXPECT_TRUE(form->close());
 }
 
 } // namespace
