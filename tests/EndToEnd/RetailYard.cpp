@@ -259,7 +259,7 @@ void RetailYard::putTheCameraWindowAside(QPoint aside)
         settle();
     }
     // A window manager too busy to follow any drag is asked to move the window instead.
-    if (!isAside()) {
+    for (int attempt = 0; attempt < 4 && !isAside(); ++attempt) {
         const QList<XDisplay::Window> shown = computer->display().windows(QStringLiteral("^Cameras"));
         if (!shown.isEmpty())
             computer->display().move(shown.first().id, aside);
