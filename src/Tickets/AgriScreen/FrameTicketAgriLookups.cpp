@@ -27,7 +27,7 @@
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Screen/Shared/InspectorCache.h"
+#include "Tickets/Screen/Shared/RecordViews.h"
 
 using namespace PadSteps;
 

@@ -11,7 +11,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
-#include "Tickets/Screen/Shared/InspectorCache.h"
+#include "Tickets/Screen/Shared/RecordViews.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketModules.h"
-#include "Tickets/Screen/Shared/InspectorCache.h"
+#include "Tickets/Screen/Shared/RecordViews.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Tickets/Screen/Shared/InspectorCache.h"
+#include "Tickets/Screen/Shared/RecordViews.h"
 
 #include <QScopeGuard>
 #include <memory>
