@@ -13,7 +13,7 @@
 #include "Settings/Pages/FrameCustomDataSourceCopyTo.h"
 #include "Tickets/Filter/OrderScheduleWindow.h"
 #include "Tickets/Retail/Screen/FrameLayoutRetailSelectQty.h"
-#include "Tickets/Screen/Windows/DetailGridWindow.h"
+#include "Tickets/Screen/Dialogs/DetailGridWindow.h"
 
 void InstallScreenHooks()
 {

@@ -90,7 +90,7 @@
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicketCompact.h"
 #include "Accounting/Screens/FramePivotGrid.h"
 #include "Media/Screens/FormMap.h"

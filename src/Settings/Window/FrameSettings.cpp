@@ -30,7 +30,7 @@
 #include "Settings/Pages/FrameSettingsFolders.h"
 #include "Settings/Pages/FrameSettingsSystem.h"
 #include "Shell/TileScreens.h"
-#include "Tickets/Screen/Windows/FrameSettingsTicket.h"
+#include "Tickets/Screen/Dialogs/FrameSettingsTicket.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "Tickets/Data/Reactions/TicketMasterData.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -41,7 +41,7 @@
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Screen/Shared/TransOutList.h"

@@ -21,7 +21,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/TareTarget.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"

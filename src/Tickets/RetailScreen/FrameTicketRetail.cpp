@@ -52,7 +52,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

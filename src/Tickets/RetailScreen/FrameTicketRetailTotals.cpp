@@ -14,7 +14,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Tickets/Retail/Data/DMTicketsRetail.h"
 #include "Tickets/RetailScreen/FrameTicketRetail.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 
 namespace {
 

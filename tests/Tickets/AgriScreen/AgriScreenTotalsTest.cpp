@@ -32,7 +32,7 @@
 #include "Platform/Ui/Print/GridPrintLink.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "support/Alerts.h"
 

@@ -21,8 +21,8 @@
 #include "Platform/Ui/Core/SkinController.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
-#include "Tickets/Screen/Windows/FrameLayoutManualWeight.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 

@@ -10,7 +10,7 @@
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "Tickets/Screen/Windows/FrameSettingsTicket.h"
+#include "Tickets/Screen/Dialogs/FrameSettingsTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/WeighOutFixture.h"
 

@@ -7,7 +7,7 @@
 #include "Devices/DMScaleSettings.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/IndicatorSimulator.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <memory>
 
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "WindowFixture.h"
 #include "support/Dialogs.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "Devices/ManualWeight.h"
-#include "Tickets/Screen/Windows/FrameLayoutManualWeight.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "WindowFixture.h"
 #include "support/WaitFor.h"
 

@@ -4,7 +4,7 @@
 #include "Devices/DMScale.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
 void TFrameTicket::ActionEnableSplitWeighingExecute()

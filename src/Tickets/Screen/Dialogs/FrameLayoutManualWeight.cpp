@@ -1,4 +1,4 @@
-#include "Tickets/Screen/Windows/FrameLayoutManualWeight.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "Tickets/Screen/Windows/FrameSettingsTicket.h"
+#include "Tickets/Screen/Dialogs/FrameSettingsTicket.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "Tickets/Screen/Windows/DetailGridWindow.h"
+#include "Tickets/Screen/Dialogs/DetailGridWindow.h"
 
 #include <QDialog>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "Tickets/Screen/Windows/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 
 #include <QAction>
 #include <QButtonGroup>
