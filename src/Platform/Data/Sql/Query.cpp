@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "Platform/Data/Sql/LocalSql.h"
+#include "Platform/Data/Sql/SqliteRows.h"
 #include "Platform/Data/ReadOnly/PostgresPrepared.h"
 #include "Platform/Data/ReadOnly/ReadOnlyStatement.h"
 
@@ -98,14 +99,6 @@ FieldType mysqlType(int code, QMetaType fallback)
     case 12: return FieldType::DateTime;
     default: return FieldTypeOfMetaType(fallback);
     }
-}
-
-sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
-{
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
 } // namespace
@@ -286,7 +279,7 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
         const QSqlRecord record = query.record();
         const int count = record.count();
         if (defs) {
-            sqlite3_stmt *stmt = engine == Engine::SQLite ? sqliteStatement(query) : nullptr;
+            sqlite3_stmt *stmt = engine == Engine::SQLite ? SqliteStatementOf(query) : nullptr;
             for (int i = 0; i < count; ++i) {
                 const QSqlField f = record.field(i);
                 FieldDef def;
@@ -352,11 +345,23 @@ void Query::fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>>
         if (m_readRule)
             for (int i = 0; i < columns; ++i)
                 names << record.fieldName(i);
-        while (query.next()) {
+        // An error partway through the rows fails the read as a failed statement does; the rows
+        // read so far are not the list.
+        SqliteRows read(query);
+        const auto nextRow = [&] {
+            try {
+                return read.next();
+            } catch (const DbError &e) {
+                query.finish();
+                connection.recover(e, this);
+                connection.raise(connection.failureOf(e), this);
+            }
+        };
+        while (nextRow()) {
             auto row = std::make_unique<Row>();
             row->values.reserve(size_t(columns));
             for (int i = 0; i < columns; ++i)
-                row->values.push_back(query.value(i));
+                row->values.push_back(read.value(i));
             for (const auto &[column, type] : mapped)
                 if (column < columns)
                     row->values[size_t(column)] = mappedValue(row->values[size_t(column)], type, record.fieldName(column));
@@ -388,7 +393,7 @@ QVariant Query::mappedValue(const QVariant &value, FieldType type, const QString
 
 void Query::checkReadOnly(Statement &statement)
 {
-    sqlite3_stmt *stmt = sqliteStatement(statement.query());
+    sqlite3_stmt *stmt = SqliteStatementOf(statement.query());
     if (!stmt || !sqlite3_stmt_readonly(stmt))
         refuseReadOnly(QStringLiteral("it would change the database"));
 }

@@ -1,0 +1,137 @@
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "EngineFixture.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/VdError.h"
+
+using namespace Data;
+
+namespace {
+
+// How a value of the SQL layer looks: its type, whether it is null (a text or bytes may be empty
+// and not null) and what it holds.
+std::string described(const QVariant &value)
+{
+    QString text = QString::fromLatin1(value.metaType().name() ? value.metaType().name() : "invalid");
+    if (value.typeId() == QMetaType::QString)
+        text += static_cast<const QString *>(value.constData())->isNull() ? QStringLiteral(" null") : QStringLiteral(" ") + value.toString();
+    else if (value.typeId() == QMetaType::QByteArray)
+        text += static_cast<const QByteArray *>(value.constData())->isNull() ? QStringLiteral(" null")
+                                                                              : QStringLiteral(" ") + QString::fromLatin1(value.toByteArray().toHex());
+    else
+        text += value.isNull() ? QStringLiteral(" null") : QStringLiteral(" ") + value.toString();
+    return text.toStdString();
+}
+
+// A SQLite file keeping its texts in UTF-8 or in UTF-16.
+class SqliteRowValues : public testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        connection.setDriverName(QStringLiteral("SQLite"));
+        connection.params().setValue(QStringLiteral("Database"), folder.filePath(QStringLiteral("rows.sqlite")));
+        connection.open();
+        connection.execSQL(QStringLiteral("PRAGMA encoding = '%1'").arg(QLatin1String(GetParam())));
+        ASSERT_EQ(connection.execSQLScalar(QStringLiteral("PRAGMA encoding")).toString().left(6), QLatin1String(GetParam()).left(6));
+        connection.execSQL(QStringLiteral("CREATE TABLE v (n INTEGER PRIMARY KEY, i INTEGER, r REAL, t VARCHAR(20), b BLOB, d DATETIME, x)"));
+    }
+
+    QTemporaryDir folder;
+    Connection connection;
+};
+
+// The rows after the first are read from SQLite's statement: each value of every kind is the
+// one the SQL layer's driver gives, row by row.
+TEST_P(SqliteRowValues, EveryValueIsTheOneTheSqlLayerGives)
+{
+    const QString inserts[] = {
+        QStringLiteral("1, 1, 1.0, 'first', NULL, NULL, NULL"),
+        QStringLiteral("2, 0, 2.5, '', X'', '2026-11-02 07:30:00', 7"),
+        QStringLiteral("3, -1, -0.0, 'TANDEM', X'00FF', '2026-11-02 07:30:00.250', '7'"),
+        QStringLiteral("4, 9223372036854775807, 1e300, 'Größe', NULL, NULL, 7.5"),
+        QStringLiteral("5, NULL, NULL, '日本の🚚', X'41', 'not a date', X'0102'"),
+        QStringLiteral("6, -9223372036854775808, 0.1, NULL, NULL, '', ''"),
+        QStringLiteral("7, 42, 3, CAST(X'41C328FF' AS TEXT), NULL, 20261102, 'a' || char(0) || 'b'"),
+    };
+    for (const QString &values : inserts)
+        connection.execSQL(QStringLiteral("INSERT INTO v VALUES (%1)").arg(values));
+    const QString select = QStringLiteral("SELECT n, i, r, t, b, d, x, t || 'é' AS joined, COALESCE(t, '(Other)') AS other FROM v ORDER BY n");
+
+    QSqlQuery bare(connection.database());
+    bare.setForwardOnly(true);
+    ASSERT_TRUE(bare.exec(select));
+    std::vector<std::vector<QVariant>> expected;
+    while (bare.next()) {
+        expected.emplace_back();
+        for (int column = 0; column < bare.record().count(); ++column)
+            expected.back().push_back(bare.value(column));
+    }
+    bare.finish();
+    ASSERT_EQ(expected.size(), std::size(inserts));
+
+    Query query;
+    query.setConnection(&connection);
+    query.setSql(select);
+    query.open();
+    ASSERT_EQ(query.recordCount(), int(expected.size()));
+    for (int row = 0; row < query.recordCount(); ++row)
+        for (const Field *field : query.fields())
+            EXPECT_EQ(described(query.storedValueAt(row, field)), described(expected[size_t(row)][size_t(field->index())]))
+                << "row " << row + 1 << ", " << field->fieldName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, SqliteRowValues, testing::Values("UTF-8", "UTF-16"),
+                         [](const testing::TestParamInfo<const char *> &info) { return std::string(info.index == 0 ? "Utf8" : "Utf16"); });
+
+// A statement that fails on a row, first or later, fails the open with the engine's message:
+// the rows before it are not taken for the list. The statement is let go, so another
+// connection may write at once.
+TEST(SqliteRows, AnErrorOnARowFailsTheOpenWithTheEnginesMessage)
+{
+    QTemporaryDir folder;
+    Connection connection;
+    connection.setDriverName(QStringLiteral("SQLite"));
+    connection.params().setValue(QStringLiteral("Database"), folder.filePath(QStringLiteral("fails.sqlite")));
+    connection.open();
+    connection.execSQL(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+    for (int n = 1; n <= 5; ++n)
+        connection.execSQL(QStringLiteral("INSERT INTO t VALUES (:n)"), {n});
+    Connection writer;
+    writer.setDriverName(QStringLiteral("SQLite"));
+    writer.params().setValue(QStringLiteral("Database"), connection.params().value(QStringLiteral("Database")));
+    writer.open();
+
+    for (int failing : {1, 2, 4}) {
+        Query query;
+        query.setConnection(&connection);
+        query.setSql(QStringLiteral("SELECT n, CASE WHEN n = %1 THEN abs(-9223372036854775807 - 1) ELSE n END AS v FROM t ORDER BY n").arg(failing));
+        try {
+            query.open();
+            ADD_FAILURE() << "row " << failing << ": the open went through with " << query.recordCount() << " rows";
+        } catch (const DbError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("integer overflow")) << "row " << failing;
+        }
+        EXPECT_FALSE(query.isActive()) << "row " << failing;
+        EXPECT_NO_THROW(writer.execSQL(QStringLiteral("UPDATE t SET n = n WHERE n = 1"))) << "row " << failing;
+    }
+}
+
+// The same on PostgreSQL, whose rows of a forward read may come one by one as well.
+class ServerRows : public EngineTest {};
+
+TEST_P(ServerRows, AnErrorOnALaterRowFailsTheOpen)
+{
+    Query query;
+    query.setConnection(connection.get());
+    query.setSql(QStringLiteral("SELECT g, 100 / (g - 3000) AS v FROM generate_series(1, 5000) AS g"));
+    EXPECT_THROW(query.open(), DbError);
+    EXPECT_FALSE(query.isActive());
+    EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerRows, testing::Values(TestEngine::PostgreSQL), EngineName);
+
+} // namespace
