@@ -1,9 +1,12 @@
+#include <QTemporaryDir>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/LocalSql.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqliteFunctions.h"
 
 using namespace Data;
 
@@ -175,6 +178,114 @@ TEST(LocalSql, AListCopiedAgainReplacesItsRowsAndANewShapeItsTable)
     EXPECT_GT(SchemaChangeCount(), schemaChanges);
     list.first();
     EXPECT_EQ(list.fieldByName(QStringLiteral("owner"))->asString(), QStringLiteral("ACME"));
+}
+
+// A list read from SQLite keeps its dates and times as SQLite's texts. In the local table each
+// comes out as the program writes that date or time on SQLite: a text already in that form as it
+// is, any other read and written again, one that is no date as NULL.
+TEST(LocalSql, DatesAndTimesReadFromSqliteAreCopiedInTheFormTheProgramWrites)
+{
+    const struct {
+        const char *column;
+        const char *stored;
+        const char *copied; // null: NULL
+    } cases[] = {
+        {"d", "2026-11-02 07:30:00", "2026-11-02 07:30:00"},
+        {"d", "2026-11-02 07:30:00.250", "2026-11-02 07:30:00.250"},
+        {"d", "2026-11-02 07:30:00.000", "2026-11-02 07:30:00"},
+        {"d", "2026-11-02T07:30:00", "2026-11-02 07:30:00"},
+        {"d", "2026-11-02 07:30", "2026-11-02 07:30:00"},
+        {"d", "2026-11-02", "2026-11-02 00:00:00"},
+        {"d", " 2026-11-02 07:30:00", "2026-11-02 07:30:00"},
+        {"d", "2026-02-30 07:30:00", nullptr},
+        {"d", "2026-11-02 24:00:00", nullptr},
+        {"d", "yesterday", nullptr},
+        {"d", "", nullptr},
+        {"day", "2026-11-02", "2026-11-02"},
+        {"day", "2026-11-02 07:30:00", "2026-11-02"},
+        {"day", "2026-13-02", nullptr},
+        {"t", "07:30:00", "07:30:00"},
+        {"t", "07:30:00.500", "07:30:00"},
+        {"t", "07:30", "07:30:00"},
+        {"t", "07:61:00", nullptr},
+    };
+    QTemporaryDir folder;
+    Connection site;
+    site.setDriverName(QStringLiteral("SQLite"));
+    site.params().setValue(QStringLiteral("Database"), folder.filePath(QStringLiteral("site.sqlite")));
+    site.open();
+    site.execSQL(QStringLiteral("CREATE TABLE times (n INTEGER, d DATETIME, day DATE, t TIME, whole INTEGER)"));
+    int n = 0;
+    for (const auto &c : cases)
+        site.execSQL(QStringLiteral("INSERT INTO times (n, %1) VALUES (:n, :v)").arg(QLatin1String(c.column)), {++n, QString::fromUtf8(c.stored)});
+    // A whole number beyond the field's range is no value of it.
+    site.execSQL(QStringLiteral("INSERT INTO times (n, whole) VALUES (:n, 42), (:m, 5000000000)"), {++n, n + 1});
+    Query read;
+    read.setObjectName(QStringLiteral("QueryTimes"));
+    read.setConnection(&site);
+    read.setSql(QStringLiteral("SELECT * FROM times ORDER BY n"));
+    read.open();
+
+    Connection local;
+    local.setDriverName(QStringLiteral("SQLite"));
+    local.open();
+    LocalSql engine(&local);
+    engine.addDataSet(&read);
+    Query copied;
+    copied.setConnection(&local);
+    n = 0;
+    for (const auto &c : cases) {
+        copied.close();
+        copied.setSql(QStringLiteral("SELECT %1 AS v FROM QueryTimes WHERE n = %2").arg(QLatin1String(c.column)).arg(++n));
+        copied.open();
+        const QVariant value = copied.storedValueAt(0, copied.fieldByName(QStringLiteral("v")));
+        EXPECT_EQ(value.toString().toStdString(), c.copied ? c.copied : "") << c.column << " '" << c.stored << "'";
+        EXPECT_EQ(value.typeId() == QMetaType::QString && !value.toString().isNull(), c.copied != nullptr) << c.column << " '" << c.stored << "'";
+    }
+    copied.close();
+    copied.setSql(QStringLiteral("SELECT typeof(whole) AS kind, whole FROM QueryTimes WHERE whole IS NOT NULL OR n > %1 ORDER BY n").arg(n));
+    copied.open();
+    ASSERT_EQ(copied.recordCount(), 2);
+    EXPECT_EQ(copied.fieldByName(QStringLiteral("kind"))->asString(), QStringLiteral("integer"));
+    EXPECT_EQ(copied.fieldByName(QStringLiteral("whole"))->asInteger(), 42);
+    copied.next();
+    EXPECT_EQ(copied.fieldByName(QStringLiteral("kind"))->asString(), QStringLiteral("null"));
+}
+
+// lower() on texts kept in UTF-16 gives what SQLite's own lower() gives there: ASCII letters in
+// lower case, every other character as it is, NULL for NULL, and numbers and bytes read as text.
+TEST(LocalSql, LowerOnUtf16TextsIsSqlitesLower)
+{
+    const QString values = QStringLiteral("('TRAILER'), ('Trailer'), ('trailer'), ('TRÄILER'), ('ÆØÅ Über'), (''), (NULL), (42), (2.5), "
+                                          "(X'414243'), ('日本 A🚚Z')");
+    const auto lowered = [&](Connection &connection) {
+        connection.execSQL(QStringLiteral("CREATE TABLE v (n INTEGER PRIMARY KEY, x)"));
+        connection.execSQL(QStringLiteral("INSERT INTO v (x) VALUES ") + values);
+        Query query;
+        query.setConnection(&connection);
+        query.setSql(QStringLiteral("SELECT typeof(lower(x)) AS kind, lower(x) AS shown, lower(x) = 'trailer' AS trailer "
+                                    "FROM v ORDER BY n"));
+        query.open();
+        QStringList rows;
+        for (query.first(); !query.eof(); query.next())
+            rows << QStringLiteral("%1|%2|%3").arg(query.fieldByName(QStringLiteral("kind"))->asString(),
+                                                 query.fieldByName(QStringLiteral("shown"))->asString(),
+                                                 query.fieldByName(QStringLiteral("trailer"))->asString());
+        return rows.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto utf16 = [](bool ours) {
+        auto connection = std::make_unique<Connection>();
+        connection->setDriverName(QStringLiteral("SQLite"));
+        connection->open();
+        connection->execSQL(QStringLiteral("PRAGMA encoding = 'UTF-16'"));
+        if (ours)
+            RegisterSqliteUtf16Lower(connection->database());
+        return connection;
+    };
+    const std::string expected = lowered(*utf16(false));
+    EXPECT_EQ(lowered(*utf16(true)), expected);
+    EXPECT_NE(expected.find("text|trÄiler|0"), std::string::npos) << expected;
+    EXPECT_NE(expected.find("text|trailer|1"), std::string::npos) << expected;
 }
 
 } // namespace

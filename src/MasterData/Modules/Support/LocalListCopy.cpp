@@ -6,6 +6,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/LocalSql.h"
+#include "Platform/Data/Sql/SqliteFunctions.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 
@@ -40,8 +41,10 @@ LocalListSelect::LocalListSelect(const QList<Data::Dataset *> &sources, const QS
     m_local->setObjectName(QStringLiteral("FDConnectionLocalSQL"));
     m_local->setDriverName(QStringLiteral("SQLite"));
     m_local->open();
-    if (texts == LocalTexts::ComparedForEquality)
+    if (texts == LocalTexts::ComparedForEquality) {
         m_local->execSQL(QStringLiteral("PRAGMA encoding = 'UTF-16'"));
+        Data::RegisterSqliteUtf16Lower(m_local->database());
+    }
     m_localSql = std::make_unique<Data::LocalSql>(m_local.get());
     for (Data::Dataset *source : sources)
         m_localSql->addDataSet(source, QString(), columns);

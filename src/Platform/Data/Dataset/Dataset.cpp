@@ -383,6 +383,15 @@ QVariant Dataset::valueAt(int row, const Field *field)
     return fieldValue(m_view[row], field);
 }
 
+QVariant Dataset::storedValueAt(int row, const Field *field)
+{
+    if (row < 0 || row >= int(m_view.size()) || !field)
+        return {};
+    if (field->fieldKind() != FieldKind::Data)
+        return fieldValue(m_view[row], field);
+    return m_view[row]->values[field->index()];
+}
+
 QString Dataset::displayTextAt(int row, const Field *field)
 {
     return field ? field->displayTextOf(valueAt(row, field)) : QString();

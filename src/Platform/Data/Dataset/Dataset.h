@@ -227,6 +227,10 @@ public:
 
     // For views: the value or text of a field in a row of the view, without moving the cursor.
     QVariant valueAt(int row, const Field *field);
+    // The same as the row keeps it: a data field's value as it was read (SQLite's dates as
+    // text), before the field's type is given to it; other fields give their value. For a copy
+    // that converts or binds each value itself, once.
+    QVariant storedValueAt(int row, const Field *field);
     QString displayTextAt(int row, const Field *field);
     int currentRow() const { return m_cur; } // 0-based; -1 when there is none
 

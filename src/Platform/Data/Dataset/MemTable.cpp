@@ -116,20 +116,33 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
     if (!options.testFlag(CopyData))
         return;
     checkBrowseMode();
-    std::vector<std::pair<int, const Field *>> mapping;
+    // A field of the source's type takes the value as the source keeps it and converts it once;
+    // another takes the source's value of its own type and converts that.
+    struct Copied {
+        int to;
+        const Field *from;
+        bool asKept;
+    };
+    std::vector<Copied> mapping;
     for (const Field *field : fields())
         if (const Field *from = source->findField(field->fieldName()))
-            mapping.emplace_back(field->index(), from);
+            mapping.push_back({field->index(), from, from->dataType() == field->dataType()});
     std::vector<std::unique_ptr<Row>> copied;
     if (options.testFlag(CopyAppend))
         copied = std::move(rows());
     const int start = options.testFlag(CopyRestart) ? 0 : std::max(source->currentRow(), 0);
-    for (int r = start; r < source->recordCount(); ++r) {
-        std::unique_ptr<Row> row = newRow();
-        for (const auto &[to, from] : mapping) {
-            const QVariant value = source->valueAt(r, from);
-            fields()[to]->checkLength(value);
-            row->values[size_t(to)] = ConvertValue(value, fields()[to]->dataType());
+    const int count = source->recordCount();
+    copied.reserve(copied.size() + size_t(std::max(0, count - start)));
+    // Each row starts as the nulls of the fields' types, made once for all rows.
+    const std::unique_ptr<Row> blank = newRow();
+    for (int r = start; r < count; ++r) {
+        auto row = std::make_unique<Row>();
+        row->values = blank->values;
+        for (const auto &[to, from, asKept] : mapping) {
+            const Field *field = fields()[to];
+            QVariant value = ConvertValue(asKept ? source->storedValueAt(r, from) : source->valueAt(r, from), field->dataType());
+            field->checkLength(value);
+            row->values[size_t(to)] = std::move(value);
         }
         copied.push_back(std::move(row));
     }

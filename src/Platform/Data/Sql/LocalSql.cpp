@@ -1,6 +1,9 @@
 #include "Platform/Data/Sql/LocalSql.h"
 
+#include <QDate>
 #include <QScopeGuard>
+#include <QTime>
+#include <climits>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -50,9 +53,11 @@ bool isBoundNull(const QVariant &value)
     }
 }
 
-int bindText(sqlite3_stmt *statement, int index, const QString &text)
+// A text or blob of the row being inserted is bound where it is: the values stay held until
+// the row is in. Those made for the call are copied.
+int bindText(sqlite3_stmt *statement, int index, const QString &text, sqlite3_destructor_type kept = SQLITE_TRANSIENT)
 {
-    return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)), kept);
 }
 
 // Binds as the SQL layer's SQLite driver does: blobs, whole numbers and floating values as they
@@ -64,7 +69,7 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QByteArray: {
         const auto *bytes = static_cast<const QByteArray *>(value.constData());
-        return sqlite3_bind_blob(statement, index, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
+        return sqlite3_bind_blob(statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
     }
     case QMetaType::Int:
     case QMetaType::Bool: return sqlite3_bind_int(statement, index, value.toInt());
@@ -73,9 +78,78 @@ int bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
     case QMetaType::LongLong: return sqlite3_bind_int64(statement, index, value.toLongLong());
     case QMetaType::QDateTime: return bindText(statement, index, value.toDateTime().toString(Qt::ISODateWithMs));
     case QMetaType::QTime: return bindText(statement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
-    case QMetaType::QString: return bindText(statement, index, *static_cast<const QString *>(value.constData()));
+    case QMetaType::QString: return bindText(statement, index, *static_cast<const QString *>(value.constData()), SQLITE_STATIC);
     default: return bindText(statement, index, value.toString());
     }
+}
+
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int number = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        number = number * 10 + (text[i].unicode() - u'0');
+    }
+    return number;
+}
+
+bool isDayText(QStringView t)
+{
+    return t.size() == 10 && t[4] == u'-' && t[7] == u'-' && QDate::isValid(digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2));
+}
+
+// "hh:mm:ss", with ".zzz" when asked for.
+bool isTimeText(QStringView t, bool withMilliseconds)
+{
+    if (t.size() != (withMilliseconds ? 12 : 8) || t[2] != u':' || t[5] != u':')
+        return false;
+    const int ms = withMilliseconds ? (t[8] == u'.' ? digitsAt(t, 9, 3) : -1) : 0;
+    return QTime::isValid(digitsAt(t, 0, 2), digitsAt(t, 3, 2), digitsAt(t, 6, 2), ms);
+}
+
+// A date or time of a SQLite list is kept as SQLite's text of it. Where that text is just what
+// the field's value would be bound as again ("2026-11-02 07:30:00", milliseconds only when there
+// are any), it is bound as it is: read into a date and written out again it would come back the
+// same, after two trips through the time zone.
+bool isBoundTimeText(const QString &text, FieldType type)
+{
+    const QStringView t(text);
+    switch (type) {
+    case FieldType::Date: return isDayText(t);
+    case FieldType::Time: return isTimeText(t, false);
+    case FieldType::DateTime:
+    case FieldType::TimeStamp:
+        if (t.size() == 19)
+            return t[10] == u' ' && isDayText(t.left(10)) && isTimeText(t.mid(11), false);
+        return t.size() == 23 && t[10] == u' ' && isDayText(t.left(10)) && isTimeText(t.mid(11), true) && t.mid(20) != u"000";
+    default: return false;
+    }
+}
+
+// The value of a field of a row as the table takes it: the value the row keeps where the field's
+// type leaves it as it is, converted to that type otherwise, in the form the SQL layer binds.
+QVariant insertedValue(Dataset &dataset, int row, const Field *field)
+{
+    QVariant kept = dataset.storedValueAt(row, field);
+    const FieldType type = field->dataType();
+    if (kept.isNull() || type == FieldType::Unknown || kept.metaType() == MetaTypeOf(type))
+        return BoundValue(kept, Engine::SQLite);
+    switch (kept.typeId()) {
+    case QMetaType::QString:
+        if (isBoundTimeText(*static_cast<const QString *>(kept.constData()), type))
+            return kept;
+        break;
+    case QMetaType::LongLong: {
+        // A whole number within the field's range is bound as the number it is.
+        const qlonglong number = *static_cast<const qlonglong *>(kept.constData());
+        if ((type == FieldType::Integer || type == FieldType::SmallInt) && number >= INT_MIN && number <= INT_MAX)
+            return kept;
+        break;
+    }
+    default: break;
+    }
+    return BoundValue(ConvertValue(kept, type), Engine::SQLite);
 }
 
 } // namespace
@@ -182,14 +256,18 @@ void LocalSql::insertRows(const QString &table, Dataset &dataset, const QList<co
     const QByteArray insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, markers).toUtf8();
     sqlite3_stmt *statement = nullptr;
     const auto failed = [&] { return DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(sqlite3_extended_errcode(db))); };
+    // The row's values, held until the next row is bound and the statement let go.
+    std::vector<QVariant> held(size_t(fields.size()));
     if (sqlite3_prepare_v2(db, insert.constData(), int(insert.size()), &statement, nullptr) != SQLITE_OK)
         throw failed();
     const auto finalized = qScopeGuard([&] { sqlite3_finalize(statement); });
     const int count = dataset.recordCount();
     for (int row = 0; row < count; ++row) {
-        for (int column = 0; column < int(fields.size()); ++column)
-            if (bindValue(statement, column + 1, BoundValue(dataset.valueAt(row, fields[column]), Engine::SQLite)) != SQLITE_OK)
+        for (int column = 0; column < int(fields.size()); ++column) {
+            held[size_t(column)] = insertedValue(dataset, row, fields[column]);
+            if (bindValue(statement, column + 1, held[size_t(column)]) != SQLITE_OK)
                 throw failed();
+        }
         if (sqlite3_step(statement) != SQLITE_DONE)
             throw failed();
         sqlite3_reset(statement);
