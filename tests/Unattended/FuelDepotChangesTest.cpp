@@ -21,13 +21,6 @@ protected:
         }
     }
 
-    // A change message as the database module's alerter posts it to the module's window.
-    void post(int offset)
-    {
-        Sys::PostMessage(kiosk->EventWindow, Sys::WM_APP + offset);
-        QCoreApplication::sendPostedEvents(kiosk->EventWindow);
-    }
-
     QHash<QString, int> reads;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QUuid>
 #include <gmock/gmock.h>
@@ -13,6 +14,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Tickets/Data/OtherComputer.h"
@@ -184,6 +186,13 @@ protected:
     {
         return db()->execSQLScalar("SELECT ticket_date FROM vndrel30_station WHERE description = :d", {QString::fromLatin1(load)})
             .toDateTime();
+    }
+
+    // A change message as the database module's alerter posts it to the module's window.
+    void post(int offset)
+    {
+        Sys::PostMessage(kiosk->EventWindow, Sys::WM_APP + offset);
+        QCoreApplication::sendPostedEvents(kiosk->EventWindow);
     }
 
     // The module's log entries, as "type|message1|message2|message3".

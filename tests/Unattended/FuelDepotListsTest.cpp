@@ -109,6 +109,91 @@ TEST_P(FuelDepotLists, TheChosenOwnersTrucksAndTrailersAreTwoListsOfOneTruckQuer
     EXPECT_EQ(column(kiosk->FDMemTableTruck, "truck_id"), QStringList({"T2"}));
 }
 
+// A value as a field gives it: its type and text, or that it is empty (null).
+std::string shown(const Data::Field *field)
+{
+    if (field->isNull())
+        return "null";
+    const QVariant value = field->value();
+    return std::string(value.metaType().name() ? value.metaType().name() : "none") + " " + field->asString().toStdString();
+}
+
+// The two lists show every column of a truck as the truck query reads it: empty values stay
+// empty, texts beyond ASCII are whole, and an owner left blank is "(Other)". The driver's truck
+// stays chosen when the lists fill again after a change elsewhere.
+TEST_P(FuelDepotLists, TheMemoryListsShowEachTrucksValuesAsTheTruckQueryReadsThem)
+{
+    const char *vehicle = "INSERT INTO vndrel30_truck (truck_id, owner, description, vehicle_type, tare, tare_date, contact_email, driver, "
+                          "manual_tare) VALUES (:a, :b, :c, :d, :e, :f, :g, :h, :i)";
+    const QDateTime weighed(QDate(2026, 11, 2), QTime(7, 30, 15));
+    db()->execSQL(vehicle, {"T5", "Ålesund Frakt", "Kipper Größe 日本", "Tandem", QVariant(), weighed, "", "Jörg", 1});
+    db()->execSQL(vehicle, {"T7", "Ålesund Frakt", "", "tandem", 13500, QVariant(), QVariant(), QVariant(), QVariant()});
+    db()->execSQL(vehicle, {"TR5", "Ålesund Frakt", QVariant(), "Trailer", 7000, weighed, "fleet@example.com", "Jörg", 0});
+    db()->execSQL(vehicle, {"T6", "", "Blank owner", "TRÄILER", 9000, QVariant(), QVariant(), QVariant(), QVariant()});
+    kiosk->QueryTruck->close();
+    kiosk->QueryTruck->open();
+
+    int compared = 0;
+    for (kiosk->QueryOwner->first(); !kiosk->QueryOwner->eof(); kiosk->QueryOwner->next()) {
+        for (Data::Dataset *list : {static_cast<Data::Dataset *>(kiosk->FDMemTableTruck), static_cast<Data::Dataset *>(kiosk->FDMemTableTrailer1)}) {
+            for (list->first(); !list->eof(); list->next()) {
+                const QString truck = current(list, "truck_id");
+                ASSERT_TRUE(kiosk->QueryTruck->locate("truck_id", truck)) << truck.toStdString();
+                for (const Data::Field *field : list->fields()) {
+                    const Data::Field *read = kiosk->QueryTruck->fieldByName(field->fieldName());
+                    if (field->fieldName() == "owner")
+                        EXPECT_EQ(field->asString(), read->isNull() ? "(Other)" : read->asString()) << truck.toStdString();
+                    else
+                        EXPECT_EQ(shown(field), shown(read)) << truck.toStdString() << " " << field->fieldName().toStdString();
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 5 * 9 + 2 * 6);
+    ASSERT_TRUE(kiosk->QueryOwner->locate("owner", "(Other)"));
+    EXPECT_EQ(column(kiosk->FDMemTableTruck, "truck_id"), QStringList({"T2", "T6"}));
+
+    ASSERT_TRUE(kiosk->QueryOwner->locate("owner", "Ålesund Frakt"));
+    EXPECT_EQ(column(kiosk->FDMemTableTruck, "description"), QStringList({"Kipper Größe 日本", ""}));
+    EXPECT_EQ(column(kiosk->FDMemTableTrailer1, "truck_id"), QStringList({"TR5"}));
+    ASSERT_TRUE(kiosk->FDMemTableTruck->locate("truck_id", "T7"));
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, owner, vehicle_type) VALUES ('T4', 'Ålesund Frakt', 'TANDEM')");
+    post(724);
+    EXPECT_EQ(current(kiosk->QueryOwner, "owner"), "Ålesund Frakt");
+    EXPECT_EQ(column(kiosk->FDMemTableTruck, "truck_id"), QStringList({"T4", "T5", "T7"}));
+    EXPECT_EQ(current(kiosk->FDMemTableTruck, "truck_id"), "T7");
+}
+
+// A site without vehicles has empty lists of the usual columns, at the start and after its last
+// vehicle is deleted elsewhere; the first vehicle added again is listed.
+TEST_P(FuelDepotLists, WithoutVehiclesTheListsAreEmptyAndTheFirstOneAddedAgainIsListed)
+{
+    const auto emptyLists = [this] {
+        EXPECT_TRUE(kiosk->QueryTruck->isEmpty());
+        EXPECT_TRUE(kiosk->QueryOwner->isEmpty());
+        for (Data::Dataset *list : {static_cast<Data::Dataset *>(kiosk->FDMemTableTruck), static_cast<Data::Dataset *>(kiosk->FDMemTableTrailer1)}) {
+            EXPECT_TRUE(list->isActive());
+            EXPECT_TRUE(list->isEmpty());
+            EXPECT_NE(list->findField("tare_date"), nullptr);
+        }
+        EXPECT_NE(kiosk->FDMemTableTruck->findField("driver"), nullptr);
+        EXPECT_EQ(kiosk->FDMemTableTrailer1->fieldByName("truck_id")->displayLabel(), "Trailer ID");
+    };
+    db()->execSQL("DELETE FROM vndrel30_truck");
+    post(725);
+    emptyLists();
+    makeKiosk();
+    emptyLists();
+
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare) VALUES ('TR9', 'trailer', 5500)");
+    post(724);
+    EXPECT_EQ(current(kiosk->QueryOwner, "owner"), "(Other)");
+    EXPECT_TRUE(kiosk->FDMemTableTruck->isEmpty());
+    EXPECT_EQ(column(kiosk->FDMemTableTrailer1, "truck_id"), QStringList({"TR9"}));
+    EXPECT_EQ(kiosk->FDMemTableTrailer1->fieldByName("tare")->asInteger(), 5500);
+}
+
 TEST_P(FuelDepotLists, ACategoryKeepsItsCustomersAndProductsAndAProductItsLoadNumbers)
 {
     ASSERT_TRUE(kiosk->QueryCategory->locate("parent_name", "Joe's Fuels"));
