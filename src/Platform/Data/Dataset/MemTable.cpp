@@ -116,8 +116,10 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
     if (!options.testFlag(CopyData))
         return;
     checkBrowseMode();
-    // A field of the source's type takes the value as the source keeps it and converts it once;
-    // another takes the source's value of its own type and converts that.
+    // A field of the source's type takes the value as the source keeps it and converts it once:
+    // a date or time kept as its text (SQLite's) stays so and takes its type when it is read, as
+    // in the source, so that a long list is not put through the time zone row by row. Another
+    // field takes the source's value of its own type and converts that.
     struct Copied {
         int to;
         const Field *from;
@@ -140,7 +142,9 @@ void MemTable::copyDataSet(Dataset *source, CopyOptions options)
         row->values = blank->values;
         for (const auto &[to, from, asKept] : mapping) {
             const Field *field = fields()[to];
-            QVariant value = ConvertValue(asKept ? source->storedValueAt(r, from) : source->valueAt(r, from), field->dataType());
+            QVariant value = asKept ? source->storedValueAt(r, from) : source->valueAt(r, from);
+            if (!asKept || value.isNull() || value.typeId() != QMetaType::QString || !IsDateTimeType(field->dataType()))
+                value = ConvertValue(value, field->dataType());
             field->checkLength(value);
             row->values[size_t(to)] = std::move(value);
         }
