@@ -33,7 +33,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Printers/CupsScheduler.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Unattended/Screens/FrameUnattendedTouchQOV.h"
 #include "support/Dialogs.h"
 

@@ -26,7 +26,7 @@
 #include "Platform/Ui/Controls/Led.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Printers/CupsScheduler.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "UnattendedFixture.h"
 #include "Unattended/Screens/FrameUnattendedTouchXARN.h"
 #include "support/Dialogs.h"

@@ -76,7 +76,7 @@
 #include "MasterData/TicketEditors/FrameEditorTicketRetail.h"
 #include "Shell/TileScreens.h"
 #include "Platform/Data/Sql/Connection.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Settings/DMTicketSettings.h"

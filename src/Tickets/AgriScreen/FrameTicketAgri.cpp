@@ -35,7 +35,7 @@
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/DMWeighedIn.h"

@@ -33,7 +33,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Tickets/AgriScreen/AgriCompanionRows.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/AgriScreen/TicketPadSteps.h"

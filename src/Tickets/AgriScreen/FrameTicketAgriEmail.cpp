@@ -24,7 +24,7 @@
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"

@@ -20,7 +20,7 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"

@@ -16,7 +16,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Tickets/PrintModules/AgriTodaysTotals.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"

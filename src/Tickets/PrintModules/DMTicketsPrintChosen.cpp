@@ -9,8 +9,8 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicket.h"
-#include "Reports/PrinterChoice.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Reports/Printers/PrinterChoice.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 
 namespace {

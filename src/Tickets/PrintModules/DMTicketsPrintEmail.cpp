@@ -11,9 +11,9 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Reports/DMReportCustomTicket.h"
-#include "Reports/DMTicketPrinter.h"
-#include "Reports/PrinterChoice.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Reports/Printers/DMTicketPrinter.h"
+#include "Reports/Printers/PrinterChoice.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
 

@@ -25,7 +25,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
 #include "Unattended/DMUnattendedBase.h"
 

@@ -38,7 +38,7 @@
 #include "Platform/Ui/Controls/Led.h"
 #include "Platform/Ui/Controls/TouchKeyboard.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"

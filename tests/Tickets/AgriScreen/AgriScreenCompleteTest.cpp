@@ -22,7 +22,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"

@@ -29,7 +29,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "support/SmallTicketLayout.h"

@@ -13,7 +13,7 @@
 #include "Platform/Report/Preview/ReportPreview.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/PrintModules/DMTicketsAgriPrint.h"
 #include "TicketsPrintFixture.h"

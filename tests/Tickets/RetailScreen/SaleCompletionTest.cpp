@@ -23,7 +23,7 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Printers/CupsScheduler.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Media/Screens/AttachmentViewers.h"

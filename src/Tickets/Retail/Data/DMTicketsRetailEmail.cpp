@@ -11,7 +11,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Reports/DMReportCustomTicketRetail.h"
+#include "Reports/Tickets/DMReportCustomTicketRetail.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Tickets/PrintModules/TicketPrinterRow.h"
 

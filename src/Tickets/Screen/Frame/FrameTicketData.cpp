@@ -22,7 +22,7 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"

@@ -29,7 +29,7 @@
 #include "Platform/Ui/Grid/GridExporter.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"

@@ -1,4 +1,4 @@
-#include "Reports/DMReportCustomTicketRetail.h"
+#include "Reports/Tickets/DMReportCustomTicketRetail.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,11 +17,11 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/EmbeddedRetailTicketLayout.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Tickets/EmbeddedRetailTicketLayout.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketFormatChooser.h"
-#include "Reports/TicketPdfFacts.h"
+#include "Reports/Tickets/TicketPdfFacts.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

@@ -1,4 +1,4 @@
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 
 #include "Helper/System/PrintUtils.h"
 #include "Helper/System/SystemHelpers.h"
@@ -6,7 +6,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Reports/TicketPrinterDefaults.h"
+#include "Reports/Printers/TicketPrinterDefaults.h"
 
 TDMPrinter *DMPrinter = nullptr;
 

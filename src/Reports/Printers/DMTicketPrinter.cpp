@@ -1,5 +1,5 @@
-#include "Reports/DMTicketPrinter.h"
-#include "Reports/TicketPrinterSettings.h"
+#include "Reports/Printers/DMTicketPrinter.h"
+#include "Reports/Printers/TicketPrinterSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,8 +28,8 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/TicketPrinterDefaults.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Printers/TicketPrinterDefaults.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 

@@ -13,9 +13,9 @@
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/DMReportCustomTicket.h"
-#include "Reports/TicketReportDatasets.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Reports/Tickets/TicketReportDatasets.h"
 #include "Reports/Vdfastreporthelper.h"
 
 namespace {

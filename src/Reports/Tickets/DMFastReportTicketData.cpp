@@ -21,7 +21,7 @@
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMFastReportTicket.h"
+#include "Reports/Tickets/DMFastReportTicket.h"
 #include "Reports/Vdfastreporthelper.h"
 
 namespace {

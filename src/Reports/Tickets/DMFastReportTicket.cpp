@@ -1,4 +1,4 @@
-#include "Reports/DMFastReportTicket.h"
+#include "Reports/Tickets/DMFastReportTicket.h"
 
 #include <QAction>
 #include <QApplication>

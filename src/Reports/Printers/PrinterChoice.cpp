@@ -1,4 +1,4 @@
-#include "Reports/PrinterChoice.h"
+#include "Reports/Printers/PrinterChoice.h"
 
 TPrinterChoice ChoosePrinters(Data::DataSource *printers, bool multiSelect)
 {

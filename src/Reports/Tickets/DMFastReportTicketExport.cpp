@@ -19,7 +19,7 @@
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMFastReportTicket.h"
+#include "Reports/Tickets/DMFastReportTicket.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,10 +13,10 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Reports/TicketFormatChooser.h"
-#include "Reports/TicketPrinterDefaults.h"
-#include "Reports/TicketReportDatasets.h"
+#include "Reports/Printers/TicketPrinterDefaults.h"
+#include "Reports/Tickets/TicketReportDatasets.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -6,8 +6,8 @@
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Core/ActionList.h"
-#include "Reports/DMReportCustomTicket.h"
-#include "Reports/TicketPrinterDefaults.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Reports/Printers/TicketPrinterDefaults.h"
 
 void TDMReportCustomTicket::createMailExport()
 {

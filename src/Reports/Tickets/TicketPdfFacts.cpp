@@ -1,4 +1,4 @@
-#include "Reports/TicketPdfFacts.h"
+#include "Reports/Tickets/TicketPdfFacts.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "Reports/EmbeddedRetailTicketLayout.h"
+#include "Reports/Tickets/EmbeddedRetailTicketLayout.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "Reports/TicketReportDatasets.h"
+#include "Reports/Tickets/TicketReportDatasets.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -15,7 +15,7 @@
 #include "Platform/Report/Engine/ReportDataset.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/Vdfastreporthelper.h"
 

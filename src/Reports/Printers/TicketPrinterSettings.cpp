@@ -1,4 +1,4 @@
-#include "Reports/TicketPrinterSettings.h"
+#include "Reports/Printers/TicketPrinterSettings.h"
 
 #include <QAction>
 

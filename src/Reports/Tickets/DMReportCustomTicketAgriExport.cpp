@@ -9,8 +9,8 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Reports/DMReportCustomTicketAgri.h"
-#include "Reports/TicketReportDatasets.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/TicketReportDatasets.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 void TDMReportCustomTicketAgri::createExports()

@@ -8,10 +8,10 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
-#include "Reports/TicketPdfFacts.h"
-#include "Reports/TicketReportDatasets.h"
+#include "Reports/Tickets/TicketPdfFacts.h"
+#include "Reports/Tickets/TicketReportDatasets.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 void TDMReportCustomTicket::createPdfExport()

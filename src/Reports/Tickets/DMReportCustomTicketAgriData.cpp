@@ -9,8 +9,8 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Reports/DMReportCustomTicketAgri.h"
-#include "Reports/TicketReportDatasets.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/TicketReportDatasets.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "Reports/TicketPrinterDefaults.h"
+#include "Reports/Printers/TicketPrinterDefaults.h"
 
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace TicketPrinterDefaults {

@@ -1,4 +1,4 @@
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,9 +15,9 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Reports/TicketFormatChooser.h"
-#include "Reports/TicketReportDatasets.h"
+#include "Reports/Tickets/TicketReportDatasets.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
