@@ -18,7 +18,7 @@
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Devices/Screens/FrameSettingsSeaMAX.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Media/Screens/FrameSettingsSignaturePad.h"
 #include "Media/SignaturePad.h"
 #include "Settings/Window/FrameSettings.h"

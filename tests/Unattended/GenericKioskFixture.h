@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Devices/DigitalIO/ModbusServerThread.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "EndToEnd/IndicatorProcess.h"
 #include "EndToEnd/SiteSetup.h"
 #include "Platform/Print/PrinterBackend.h"

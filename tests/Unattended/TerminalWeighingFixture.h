@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "Database/DMDatabase.h"
-#include "Devices/ManualWeight.h"
+#include "Devices/Scale/ManualWeight.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/SmtpSink.h"
 #include "Platform/Print/PrinterBackend.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QSettings>
 
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"

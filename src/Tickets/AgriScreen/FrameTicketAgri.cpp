@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"

@@ -15,7 +15,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMOrder.h"

@@ -13,7 +13,7 @@
 #include <QTableView>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Devices/Porthelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Media/Screens/FrameDevExpressCamera.h"

@@ -10,7 +10,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Devices/Porthelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMTruck.h"

@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleMessages.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleMessages.h"
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Grids/Screens/FrameQGrid.h"

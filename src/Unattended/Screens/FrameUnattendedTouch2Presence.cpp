@@ -6,8 +6,8 @@
 
 #include "Platform/Data/Dataset/Dataset.h"
 
-#include "Devices/DMCardReader2.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Media/Screens/FrameIPCamera.h"
 #include "Platform/Ui/Controls/ActivityIndicator.h"
 #include "Platform/Ui/Controls/ImageSlider.h"

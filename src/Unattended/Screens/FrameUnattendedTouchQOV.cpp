@@ -19,9 +19,9 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMCardReader2Settings.h"
-#include "Devices/DMScale.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
+#include "Devices/Scale/DMScale.h"
 #include "Grids/InitQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/LookupColumnWidths.h"

@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

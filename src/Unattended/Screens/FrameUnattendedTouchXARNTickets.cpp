@@ -11,7 +11,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

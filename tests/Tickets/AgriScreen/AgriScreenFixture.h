@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"

@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "Shell/TileScreens.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Helper/Services/DMSkinController.h"

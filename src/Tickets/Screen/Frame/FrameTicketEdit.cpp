@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <memory>
 
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Media/Screens/FormMap.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/PrintModules/DMTicketsPrint.h"

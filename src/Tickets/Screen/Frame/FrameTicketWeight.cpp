@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Media/Screens/FormIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -8,7 +8,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Media/FrameSigCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

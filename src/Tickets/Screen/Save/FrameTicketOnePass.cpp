@@ -10,7 +10,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/DMTruck.h"

@@ -1,6 +1,6 @@
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 
-#include "Devices/DigitalIOLayer.h"
+#include "Devices/DigitalIO/DigitalIOLayer.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

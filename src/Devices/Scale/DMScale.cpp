@@ -1,4 +1,4 @@
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -8,11 +8,11 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
-#include "Devices/ScaleFields.h"
+#include "Devices/Scale/ScaleFields.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/Port.h"

@@ -1,4 +1,4 @@
-#include "Devices/Unitconvert.h"
+#include "Devices/Scale/Unitconvert.h"
 
 #include <cmath>
 

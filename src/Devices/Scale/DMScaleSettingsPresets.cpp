@@ -1,7 +1,7 @@
 // The port, data packet and status settings that suit each indicator type.
 
-#include "Devices/DMScaleSettings.h"
-#include "Devices/IndicatorPresets.h"
+#include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/Scale/IndicatorPresets.h"
 #include "Devices/Packethelpers.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 

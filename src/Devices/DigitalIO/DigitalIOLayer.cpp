@@ -1,4 +1,4 @@
-#include "Devices/DigitalIOLayer.h"
+#include "Devices/DigitalIO/DigitalIOLayer.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Devices/DMPort.h"
+#include "Devices/Readers/DMPort.h"
 
 class TDMCardReader2Settings;
 

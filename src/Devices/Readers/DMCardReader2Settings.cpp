@@ -1,4 +1,4 @@
-#include "Devices/DMCardReader2Settings.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
 
 TDMCardReader2Settings::TDMCardReader2Settings(QObject *owner)
     : TDMPortSettings(owner, StoreKind{QStringLiteral("cardreader2-settings.sqlite"), QStringLiteral("CardReader"),

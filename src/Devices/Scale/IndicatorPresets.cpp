@@ -1,4 +1,4 @@
-#include "Devices/IndicatorPresets.h"
+#include "Devices/Scale/IndicatorPresets.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Devices/ScaleStringParser.h"
+#include "Devices/Scale/ScaleStringParser.h"
 
 #include <algorithm>
 #include <utility>

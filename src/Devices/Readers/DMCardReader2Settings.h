@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Devices/DMPortSettings.h"
+#include "Devices/Readers/DMPortSettings.h"
 
 // The card readers of this computer, kept in "cardreader2-settings.sqlite": the same tables as
 // the port devices' store, with the picture of each condition row (the lamps of a traffic

@@ -1,4 +1,4 @@
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScaleSettings.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "Devices/DMScaleMessages.h"
-#include "Devices/ManualWeight.h"
-#include "Devices/ScaleStringParser.h"
+#include "Devices/Scale/DMScaleMessages.h"
+#include "Devices/Scale/ManualWeight.h"
+#include "Devices/Scale/ScaleStringParser.h"
 #include "Platform/Data/Dataset/DataSource.h"
 
 class TDMScaleSettings;

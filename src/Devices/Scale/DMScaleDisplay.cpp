@@ -3,9 +3,9 @@
 
 #include <QLocale>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
-#include "Devices/ScaleFields.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/Scale/ScaleFields.h"
 #include "Helper/Ui/GaugeHelpers.h"
 #include "Platform/Ui/Controls/Gauge.h"
 

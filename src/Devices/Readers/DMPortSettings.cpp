@@ -1,4 +1,4 @@
-#include "Devices/DMPortSettings.h"
+#include "Devices/Readers/DMPortSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Devices/DMPort.h"
+#include "Devices/Readers/DMPort.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -6,11 +6,11 @@
 #include <QScopeGuard>
 #include <optional>
 
-#include "Devices/DMPortSettings.h"
+#include "Devices/Readers/DMPortSettings.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
-#include "Devices/ScaleFields.h"
+#include "Devices/Scale/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/DataPacket.h"

@@ -1,12 +1,12 @@
 // The scale module's sharing of its weight: the status page, the UDP re-send (in the parser)
 // and the remote display port.
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Devices/ReaderCore.h"
-#include "Devices/ScaleFields.h"
+#include "Devices/Scale/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/RequestServer.h"

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "Devices/DeviceMessages.h"
+#include "Devices/Readers/DeviceMessages.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ports/Port.h"
 

@@ -1,6 +1,6 @@
-#include "Devices/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2.h"
 
-#include "Devices/DMCardReader2Settings.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/ReaderCore.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"

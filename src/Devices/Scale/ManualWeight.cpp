@@ -1,4 +1,4 @@
-#include "Devices/ManualWeight.h"
+#include "Devices/Scale/ManualWeight.h"
 
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
