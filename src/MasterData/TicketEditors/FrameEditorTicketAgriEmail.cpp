@@ -15,7 +15,7 @@
 #include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 
 namespace {
 

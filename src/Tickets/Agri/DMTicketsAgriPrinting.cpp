@@ -14,8 +14,8 @@
 #include "Reports/Printers/PrinterChoice.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
-#include "Tickets/PrintModules/SerialNumber.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/SerialNumber.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

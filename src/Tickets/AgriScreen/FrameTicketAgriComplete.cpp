@@ -40,7 +40,7 @@
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"

@@ -28,8 +28,8 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Screen/Shared/TotalsHtmlMail.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

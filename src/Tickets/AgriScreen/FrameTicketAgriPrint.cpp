@@ -24,9 +24,9 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/SerialNumber.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Shared/SerialNumber.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -29,7 +29,7 @@
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"

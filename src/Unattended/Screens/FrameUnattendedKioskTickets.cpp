@@ -26,7 +26,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Unattended/DMUnattendedBase.h"
 
 namespace Row = TicketPrinterRow;

@@ -25,7 +25,7 @@
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/Tickets/TicketPdfFacts.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"
 

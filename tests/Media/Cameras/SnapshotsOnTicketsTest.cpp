@@ -7,7 +7,7 @@
 #include "Media/Screens/FrameIPCamera.h"
 #include "Media/Screens/VdRVCameraView.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
-#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/TicketScreenFixture.h"
 #include "support/CameraSimulator.h"

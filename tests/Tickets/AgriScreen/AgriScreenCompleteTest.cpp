@@ -24,7 +24,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Reports/Printers/DMPrinter.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "support/Alerts.h"
 #include "support/SmallTicketLayout.h"

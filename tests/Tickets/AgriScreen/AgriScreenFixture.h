@@ -15,7 +15,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/TicketsPrintFixture.h"
 #include "Tickets/Screen/IndicatorSimulator.h"
 #include "Tickets/Settings/WeighOutSettings.h"

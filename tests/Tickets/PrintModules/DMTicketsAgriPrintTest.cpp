@@ -15,7 +15,7 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "TicketsPrintFixture.h"
 #include "TicketsPrintOrderLists.h"
 #include "support/TestEnvironment.h"

@@ -25,7 +25,7 @@
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Data/TicketsFixture.h"
 #include "support/PreviewCloser.h"
 #include "support/SmallTicketLayout.h"

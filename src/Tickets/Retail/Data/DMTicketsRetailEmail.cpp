@@ -13,7 +13,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Reports/Tickets/DMReportCustomTicketRetail.h"
 #include "Reports/PdfFileNameFormat.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 
 namespace Row = TicketPrinterRow;
 

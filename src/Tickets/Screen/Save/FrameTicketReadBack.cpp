@@ -15,7 +15,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"

@@ -13,7 +13,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -1,4 +1,4 @@
-#include "Tickets/PrintModules/AttachmentPictures.h"
+#include "Tickets/PrintModules/Shared/AttachmentPictures.h"
 
 #include <QDir>
 #include <QFileInfo>

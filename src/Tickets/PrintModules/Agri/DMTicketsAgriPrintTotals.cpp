@@ -7,10 +7,10 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Tickets/PrintModules/AgriTodaysTotals.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/PrintModules/SavedTicketRows.h"
+#include "Tickets/PrintModules/Agri/AgriTodaysTotals.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Shared/SavedTicketRows.h"
 
 namespace {
 

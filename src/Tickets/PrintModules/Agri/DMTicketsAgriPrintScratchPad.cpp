@@ -8,9 +8,9 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Settings/Store/AppSettings.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/PrintModules/LookupEditorBinding.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Shared/LookupEditorBinding.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace Binding = LookupEditorBinding;

@@ -1,4 +1,4 @@
-#include "Tickets/PrintModules/SerialNumber.h"
+#include "Tickets/PrintModules/Shared/SerialNumber.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;
 

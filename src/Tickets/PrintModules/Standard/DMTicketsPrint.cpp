@@ -1,5 +1,5 @@
 // The standard ticket module's components, construction and end.
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,9 +26,9 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/Settings/DMTicketSettings.h"
-#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/PrintModules/TicketModuleParts.h"
-#include "Tickets/PrintModules/SavedTicketRows.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Shared/TicketModuleParts.h"
+#include "Tickets/PrintModules/Shared/SavedTicketRows.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketsPrint;

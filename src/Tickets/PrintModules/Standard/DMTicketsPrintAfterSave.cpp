@@ -19,8 +19,8 @@
 #include "Reports/Printers/TicketPrinterDefaults.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 
 namespace Row = TicketPrinterRow;
 

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "Platform/Data/Dataset/Field.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Data/Reactions/TicketMessages.h"
 
 namespace TicketsPrint {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 
 class TDMTruck;
 

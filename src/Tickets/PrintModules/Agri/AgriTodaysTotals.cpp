@@ -1,10 +1,10 @@
-#include "Tickets/PrintModules/AgriTodaysTotals.h"
+#include "Tickets/PrintModules/Agri/AgriTodaysTotals.h"
 
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Tickets/PrintModules/TodaysTotalsJoin.h"
+#include "Tickets/PrintModules/Shared/TodaysTotalsJoin.h"
 
 namespace {
 

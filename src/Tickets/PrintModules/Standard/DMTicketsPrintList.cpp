@@ -15,8 +15,8 @@
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Reports/Printers/PrinterChoice.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/PrintModules/SavedTicketRows.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Shared/SavedTicketRows.h"
 #include "Platform/Ui/Core/Component.h"
 
 using namespace TicketsPrint;

@@ -1,4 +1,4 @@
-#include "Tickets/PrintModules/TodaysTotalsJoin.h"
+#include "Tickets/PrintModules/Shared/TodaysTotalsJoin.h"
 
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

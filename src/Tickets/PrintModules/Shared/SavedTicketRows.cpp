@@ -1,4 +1,4 @@
-#include "Tickets/PrintModules/SavedTicketRows.h"
+#include "Tickets/PrintModules/Shared/SavedTicketRows.h"
 
 #include "Platform/Data/Sql/Params.h"
 

@@ -11,8 +11,8 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Tickets/PrintModules/LookupEditorBinding.h"
+#include "Tickets/PrintModules/Shared/LookupEditorBinding.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

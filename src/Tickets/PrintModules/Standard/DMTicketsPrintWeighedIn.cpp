@@ -9,7 +9,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
-#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;
 

@@ -5,7 +5,7 @@
 #include "Database/DMDatabase.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;
 

@@ -14,8 +14,8 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/PrintModules/LookupEditorBinding.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Shared/LookupEditorBinding.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 using namespace TicketsPrint;

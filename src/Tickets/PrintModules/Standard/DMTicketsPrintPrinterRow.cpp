@@ -6,9 +6,9 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Printers/TicketPrinterSettings.h"
-#include "Tickets/PrintModules/AttachmentPictures.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/AttachmentPictures.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 
 namespace Row = TicketPrinterRow;
 

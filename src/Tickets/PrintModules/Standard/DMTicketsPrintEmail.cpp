@@ -14,8 +14,8 @@
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Printers/DMTicketPrinter.h"
 #include "Reports/Printers/PrinterChoice.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 
 namespace Row = TicketPrinterRow;
 

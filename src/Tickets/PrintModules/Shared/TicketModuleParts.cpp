@@ -1,4 +1,4 @@
-#include "Tickets/PrintModules/TicketModuleParts.h"
+#include "Tickets/PrintModules/Shared/TicketModuleParts.h"
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"

@@ -15,7 +15,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/DMAttachment.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 
 void TDMTicketsPrint::viewAttachments(Data::Query *list, bool images)
 {

@@ -3,7 +3,7 @@
 // brought up to date by its alter scripts.
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/DMTicketNumber.h"
-#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 
 using namespace TicketsPrint;

@@ -1,5 +1,5 @@
 // The agricultural ticket module's components, construction and end.
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 
 #include <QAction>
 #include <QSignalBlocker>
@@ -18,10 +18,10 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
-#include "Tickets/PrintModules/AgriTodaysTotals.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/PrintModules/SavedTicketRows.h"
-#include "Tickets/PrintModules/TicketModuleParts.h"
+#include "Tickets/PrintModules/Agri/AgriTodaysTotals.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Shared/SavedTicketRows.h"
+#include "Tickets/PrintModules/Shared/TicketModuleParts.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 
 const QString TDMTicketsAgriPrint::ModuleFolderName = QStringLiteral("DMTicketsAgri");

@@ -1,4 +1,4 @@
-#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMaterial.h"

@@ -8,9 +8,9 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Reports/Printers/TicketPrinterSettings.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/SerialNumber.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Shared/SerialNumber.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace Row = TicketPrinterRow;

@@ -16,8 +16,8 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/FieldType.h"
-#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
-#include "Tickets/PrintModules/TodaysTotalsJoin.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Shared/TodaysTotalsJoin.h"
 
 using namespace TicketsPrint;
 

@@ -1,4 +1,4 @@
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -14,7 +14,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Tickets/PrintModules/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketsPrint;

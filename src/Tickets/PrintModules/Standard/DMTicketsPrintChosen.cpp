@@ -11,7 +11,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Printers/PrinterChoice.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 
 namespace {
 
