@@ -19,7 +19,7 @@
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Devices/Screens/FrameSettingsSeaMAX.h"
 #include "Devices/DigitalIO/Seamaxhelpers.h"
-#include "Media/Screens/FrameSettingsSignaturePad.h"
+#include "Media/Screens/SignaturePad/FrameSettingsSignaturePad.h"
 #include "Media/SignaturePad.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"

@@ -93,8 +93,8 @@
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicketCompact.h"
 #include "Accounting/Screens/FramePivotGrid.h"
-#include "Media/Screens/FormMap.h"
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FormMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Settings/Store/AppSettings.h"
@@ -113,7 +113,7 @@
 #include "Platform/Ui/Print/PageTitles.h"
 #include "Platform/Ui/Print/ReportNote.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
-#include "Media/Screens/FrameSettingsCamera.h"
+#include "Media/Screens/Cameras/FrameSettingsCamera.h"
 #include "support/FakeVideoDevices.h"
 #include <QHBoxLayout>
 #include <QToolButton>

@@ -21,7 +21,7 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMRZVFolderMonitor.h"
-#include "Media/Screens/FrameDevExpressCamera.h"
+#include "Media/Screens/Cameras/FrameDevExpressCamera.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

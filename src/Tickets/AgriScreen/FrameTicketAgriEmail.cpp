@@ -15,7 +15,7 @@
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
 #include "Media/MailCompose.h"
-#include "Media/Screens/SendEmailShortcuts.h"
+#include "Media/Screens/Mail/SendEmailShortcuts.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"

@@ -17,7 +17,7 @@
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FrameIPCamera.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"

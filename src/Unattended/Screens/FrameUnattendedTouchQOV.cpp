@@ -26,7 +26,7 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/LookupColumnWidths.h"
 #include "Media/DMFolderMonitor.h"
-#include "Media/Screens/FrameIPCamera.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -23,7 +23,7 @@
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Media/ComposeAnswer.h"
 #include "Media/DMEmailSettings.h"
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/Mail/FormSendEmail.h"
 #include "Media/SmtpSinkMail.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"

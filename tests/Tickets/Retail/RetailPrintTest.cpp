@@ -10,7 +10,7 @@
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Media/ComposeAnswer.h"
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/Mail/FormSendEmail.h"
 #include "Media/SmtpSinkMail.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Platform/Report/Engine/ReportEngine.h"

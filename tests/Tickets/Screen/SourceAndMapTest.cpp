@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "MasterData/Modules/DMSource.h"
-#include "Media/Screens/FormMap.h"
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FormMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Devices/Scale/DMScale.h"
-#include "Media/Screens/FormMap.h"
+#include "Media/Screens/Map/FormMap.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -1,4 +1,4 @@
-#include "Media/Screens/VdRVCameraView.h"
+#include "Media/Screens/Cameras/VdRVCameraView.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

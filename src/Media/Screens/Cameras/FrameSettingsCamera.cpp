@@ -1,11 +1,11 @@
-#include "Media/Screens/FrameSettingsCamera.h"
+#include "Media/Screens/Cameras/FrameSettingsCamera.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Media/Screens/LocalCameraLayout.h"
+#include "Media/Screens/Cameras/LocalCameraLayout.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"

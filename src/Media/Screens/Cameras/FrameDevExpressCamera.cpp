@@ -1,11 +1,11 @@
-#include "Media/Screens/FrameDevExpressCamera.h"
+#include "Media/Screens/Cameras/FrameDevExpressCamera.h"
 
 #include <QAction>
 #include <QVBoxLayout>
 
 #include "Helper/Ui/MenuImages.h"
-#include "Media/Screens/LocalCameraLayout.h"
-#include "Media/Screens/VdDevExCameraControl.h"
+#include "Media/Screens/Cameras/LocalCameraLayout.h"
+#include "Media/Screens/Cameras/VdDevExCameraControl.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

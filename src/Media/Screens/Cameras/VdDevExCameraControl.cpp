@@ -1,4 +1,4 @@
-#include "Media/Screens/VdDevExCameraControl.h"
+#include "Media/Screens/Cameras/VdDevExCameraControl.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Media/Screens/AttachmentViewers.h"
+#include "Media/Screens/Viewers/AttachmentViewers.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "Helper/Ui/FormHelpers.h"
-#include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
-#include "Media/Screens/FrameLayoutDBImageViewer.h"
+#include "Media/Screens/Viewers/FrameLayoutDBAttachmentViewer.h"
+#include "Media/Screens/Viewers/FrameLayoutDBImageViewer.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"

@@ -1,4 +1,4 @@
-#include "Media/Screens/FrameSettingsSignaturePad.h"
+#include "Media/Screens/SignaturePad/FrameSettingsSignaturePad.h"
 
 #include <QAction>
 #include <QBuffer>

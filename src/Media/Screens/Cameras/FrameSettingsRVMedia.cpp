@@ -1,4 +1,4 @@
-#include "Media/Screens/FrameSettingsRVMedia.h"
+#include "Media/Screens/Cameras/FrameSettingsRVMedia.h"
 
 #include <QAction>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Media/DMRVMedia.h"
-#include "Media/Screens/FrameIPCamera.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"

@@ -1,4 +1,4 @@
-#include "Media/Screens/LocalCameraLayout.h"
+#include "Media/Screens/Cameras/LocalCameraLayout.h"
 
 #include <QTimer>
 

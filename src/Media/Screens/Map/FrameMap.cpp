@@ -1,4 +1,4 @@
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 
 #include <QAction>
 #include <QActionGroup>

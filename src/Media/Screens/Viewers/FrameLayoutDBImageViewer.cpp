@@ -1,4 +1,4 @@
-#include "Media/Screens/FrameLayoutDBImageViewer.h"
+#include "Media/Screens/Viewers/FrameLayoutDBImageViewer.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -9,8 +9,8 @@
 
 #include "Helper/Mime/MimeTypeHelpers.h"
 #include "Helper/Mime/PictureHelpers.h"
-#include "Media/Screens/AttachmentViewers.h"
-#include "Media/Screens/WebCamCaptureDialog.h"
+#include "Media/Screens/Viewers/AttachmentViewers.h"
+#include "Media/Screens/Cameras/WebCamCaptureDialog.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

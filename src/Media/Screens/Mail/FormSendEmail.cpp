@@ -1,4 +1,4 @@
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/Mail/FormSendEmail.h"
 
 #include <QApplication>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Media/Screens/FormMap.h"
+#include "Media/Screens/Map/FormMap.h"
 
 #include <QCloseEvent>
 #include <QApplication>
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QVBoxLayout>
 
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -1,4 +1,4 @@
-#include "Media/Screens/SignatureWidgetPad.h"
+#include "Media/Screens/SignaturePad/SignatureWidgetPad.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

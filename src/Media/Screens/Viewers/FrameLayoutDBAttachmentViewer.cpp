@@ -1,4 +1,4 @@
-#include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
+#include "Media/Screens/Viewers/FrameLayoutDBAttachmentViewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +17,7 @@
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Mime/FileMimeType.h"
-#include "Media/Screens/AttachmentViewers.h"
+#include "Media/Screens/Viewers/AttachmentViewers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -1,4 +1,4 @@
-#include "Media/Screens/WebCamCaptureDialog.h"
+#include "Media/Screens/Cameras/WebCamCaptureDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Media/Screens/FrameDevExpressCamera.h"
-#include "Media/Screens/VdDevExCameraControl.h"
+#include "Media/Screens/Cameras/FrameDevExpressCamera.h"
+#include "Media/Screens/Cameras/VdDevExCameraControl.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Video/CameraControl.h"
 #include "Platform/Video/Snapshot.h"

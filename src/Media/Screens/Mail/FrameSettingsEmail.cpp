@@ -1,4 +1,4 @@
-#include "Media/Screens/FrameSettingsEmail.h"
+#include "Media/Screens/Mail/FrameSettingsEmail.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,8 +20,8 @@
 
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FormSendEmail.h"
-#include "Media/Screens/SendEmailShortcuts.h"
+#include "Media/Screens/Mail/FormSendEmail.h"
+#include "Media/Screens/Mail/SendEmailShortcuts.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/PropertiesStore.h"

@@ -1,4 +1,4 @@
-#include "Media/Screens/SendEmailShortcuts.h"
+#include "Media/Screens/Mail/SendEmailShortcuts.h"
 
 #include <QAction>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/Mail/FormSendEmail.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 

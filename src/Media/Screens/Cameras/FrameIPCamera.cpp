@@ -1,4 +1,4 @@
-#include "Media/Screens/FrameIPCamera.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
 
 #include <QAction>
 #include <QDialog>
@@ -12,7 +12,7 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Media/DMRVMedia.h"
-#include "Media/Screens/VdRVCameraView.h"
+#include "Media/Screens/Cameras/VdRVCameraView.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"

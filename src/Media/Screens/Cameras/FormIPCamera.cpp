@@ -1,4 +1,4 @@
-#include "Media/Screens/FormIPCamera.h"
+#include "Media/Screens/Cameras/FormIPCamera.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Media/Screens/FrameIPCamera.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
