@@ -22,9 +22,11 @@ set(VENDREL_PRECOMPILED_PROGRAM_HEADERS
   <QAction> <QColor> <QIcon> <QImage> <QPainter>
   <QApplication> <QCheckBox> <QComboBox> <QDialog> <QHBoxLayout> <QHeaderView> <QLabel>
   <QLineEdit> <QMenu> <QPushButton> <QTableView> <QToolButton> <QVBoxLayout> <QWidget>)
-# The test programs add the test frameworks and what most tests use besides.
+# The test programs add the test framework and what most tests use besides. Not QTest: its
+# headers read QT_TESTCASE_BUILDDIR, which names each test program's own folder, so a header
+# compiled with them would fit no other test program.
 set(VENDREL_PRECOMPILED_TEST_HEADERS ${VENDREL_PRECOMPILED_PROGRAM_HEADERS}
-  <gtest/gtest.h> <QTest> <QTemporaryDir>)
+  <gtest/gtest.h> <QTemporaryDir>)
 
 # vendrel_precompile_headers(target PROGRAM|TEST): the target's units (all C++) get the
 # precompiled header of that list, built for the target's own flags.
