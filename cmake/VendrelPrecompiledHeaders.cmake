@@ -23,8 +23,7 @@ set(VENDREL_PRECOMPILED_PROGRAM_HEADERS
   <QApplication> <QCheckBox> <QComboBox> <QDialog> <QHBoxLayout> <QHeaderView> <QLabel>
   <QLineEdit> <QMenu> <QPushButton> <QTableView> <QToolButton> <QVBoxLayout> <QWidget>)
 # The test programs add the test framework and what most tests use besides. Not QTest: its
-# headers read QT_TESTCASE_BUILDDIR, which names each test program's own folder, so a header
-# compiled with them would fit no other test program.
+# headers read QT_TESTCASE_BUILDDIR, which names each test program's own folder.
 set(VENDREL_PRECOMPILED_TEST_HEADERS ${VENDREL_PRECOMPILED_PROGRAM_HEADERS}
   <gtest/gtest.h> <QTemporaryDir>)
 
@@ -37,7 +36,7 @@ function(vendrel_precompile_headers target kind)
 endfunction()
 
 # vendrel_reuse_precompiled_headers(target from): the target's units use the header compiled for
-# `from`, whose flags they share (each test program uses the test support library's).
+# `from`, whose flags they share (the test programs use vendrel_test_precompiled_headers').
 function(vendrel_reuse_precompiled_headers target from)
   if(VENDREL_PRECOMPILED_HEADERS)
     target_precompile_headers(${target} REUSE_FROM ${from})

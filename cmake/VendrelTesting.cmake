@@ -25,7 +25,7 @@ function(vendrel_add_test_folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE vendrel_testsupport ${ARG_LIBRARIES})
   vendrel_autogen_follows_sources(${target})
-  vendrel_reuse_precompiled_headers(${target} vendrel_testsupport)
+  vendrel_reuse_precompiled_headers(${target} vendrel_test_precompiled_headers)
   set_target_properties(${target} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
   # Tests that start the program need it built.
   vendrel_test_runs(${target} vendrel)
