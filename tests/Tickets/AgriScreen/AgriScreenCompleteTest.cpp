@@ -29,6 +29,7 @@
 #include "Tickets/PrintModules/OrderModuleLists.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "support/Alerts.h"
 #include "support/SmallTicketLayout.h"

@@ -4,6 +4,7 @@
 // the operator is told when the database refuses a step.
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -460,7 +461,8 @@ TEST_P(AgriScreenWeighOut, ASilentScaleWeighsOutWithTheWeightTypedInTheDialog)
     const TypedCase cases[] = {
         {"typed and confirmed", "15000", true, false, 42000, 15000, 27000},
         {"the dialog cancelled", "15000", false, false, -1, 0, 0},
-        {"stored, the container step failing", "16000", true, true, 42000, 16000, 26000},
+        // The bin's 20 is the first trailer's tare, off the net.
+        {"stored, the container step failing", "16000", true, true, 42000, 16000, 25980},
     };
     ASSERT_NO_FATAL_FAILURE(openOnSilentScale());
     for (const TypedCase &c : cases) {
