@@ -302,7 +302,6 @@ int TFrameTicket::SaveOnePassTicket()
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         SnapshotsTaken = 0;
-        transaction = std::make_unique<TTicketTransaction>(FDMTicketsPrint->QueryTicketInsert->connection());
         LastTableName = TicketTableName();
         TicketSave::StampScratchPad(*this, false);
         row = TicketInsert::Begin(FDMTicketsPrint->QueryTicketInsert, LastTableName, pad);
@@ -342,11 +341,17 @@ int TFrameTicket::SaveOnePassTicket()
             column("payment_reference")->setAsString(QStringLiteral("Cash"));
             ActionAddOutboundTicketCashSale->setChecked(false);
         }
+        // The write lock is taken once the row is made: another computer saving meanwhile waits
+        // for the insert and its companion rows only.
+        transaction = std::make_unique<TTicketTransaction>(row->connection());
         TicketInsert::PostAndApply(row);
         stored = true;
         serial = column("serial_number")->asInteger() > 0 ? column("serial_number")->asInteger() : -1;
         TicketInsert::Done(row);
-        serial = GetSerialNumberByUuid(uuid, LastTableName);
+        // The insert read back the number the database gave; without one, the ticket is found
+        // by its identifier.
+        if (serial <= 0)
+            serial = GetSerialNumberByUuid(uuid, LastTableName);
         TTicketTransaction::BeforeCompanionRows();
         TicketSave::SaveCompanionRows(*this, signature.get(), serial, LastTableName);
         transaction->Commit();
