@@ -348,10 +348,7 @@ int TFrameTicket::SaveOnePassTicket()
         stored = true;
         serial = column("serial_number")->asInteger() > 0 ? column("serial_number")->asInteger() : -1;
         TicketInsert::Done(row);
-        // The insert read back the number the database gave; without one, the ticket is found
-        // by its identifier.
-        if (serial <= 0)
-            serial = GetSerialNumberByUuid(uuid, LastTableName);
+        serial = GetSerialNumberByUuid(uuid, LastTableName);
         TTicketTransaction::BeforeCompanionRows();
         TicketSave::SaveCompanionRows(*this, signature.get(), serial, LastTableName);
         transaction->Commit();
