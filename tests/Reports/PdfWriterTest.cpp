@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "Platform/Report/Engine/PagePainter.h"
 #include "Platform/Report/Export/PdfWriter.h"
@@ -40,6 +41,15 @@ protected:
         EXPECT_EQ(doc.load(path), QPdfDocument::Error::None);
         const QSizeF points = doc.pagePointSize(page);
         return doc.render(page, (points * 150 / 72).toSize()).convertToFormat(QImage::Format_RGB32);
+    }
+
+    QString saved(const Report::PdfWriter &writer, const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(writer.document());
+        return path;
     }
 
     static QString fontList(const QString &path)
@@ -101,11 +111,7 @@ TEST_F(PdfWriterTest, TextsOfManyScriptsReadBackAsDrawn)
         painter.drawText(QPointF(300, 300 + i * 200), texts[i]);
     painter.end();
     ASSERT_TRUE(writer.complete());
-    const QString path = dir.filePath(QStringLiteral("scripts.pdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(writer.document());
-    file.close();
+    const QString path = saved(writer, QStringLiteral("scripts.pdf"));
     QPdfDocument doc;
     ASSERT_EQ(doc.load(path), QPdfDocument::Error::None);
     const QString text = doc.getAllText(0).text();
@@ -124,11 +130,7 @@ TEST_F(PdfWriterTest, EachPageKeepsItsPaper)
     // The second page's bottom right corner is where its own size puts it.
     painter.fillRect(QRectF(writer.width() - 600, writer.height() - 600, 600, 600), Qt::blue);
     painter.end();
-    const QString path = dir.filePath(QStringLiteral("papers.pdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(writer.document());
-    file.close();
+    const QString path = saved(writer, QStringLiteral("papers.pdf"));
     QPdfDocument doc;
     ASSERT_EQ(doc.load(path), QPdfDocument::Error::None);
     ASSERT_EQ(doc.pageCount(), 2);

@@ -295,12 +295,8 @@ void PdfPaintEngine::paintPath(bool fill, bool stroke, bool oddEven)
         m_page += "n\n";
 }
 
-void PdfPaintEngine::drawPath(const QPainterPath &path)
+bool PdfPaintEngine::beginShape(bool fill, bool stroke)
 {
-    const bool stroke = m_pen.style() != Qt::NoPen;
-    const bool fill = brushDrawable(m_brush);
-    if ((!stroke && !fill) || path.isEmpty())
-        return;
     applyClip();
     if (stroke && m_pen.brush().style() != Qt::SolidPattern)
         m_complete = false;
@@ -310,7 +306,16 @@ void PdfPaintEngine::drawPath(const QPainterPath &path)
         setFill(m_brush.color());
     if (stroke)
         setStroke(m_pen);
-    const bool transformed = beginTransform();
+    return beginTransform();
+}
+
+void PdfPaintEngine::drawPath(const QPainterPath &path)
+{
+    const bool stroke = m_pen.style() != Qt::NoPen;
+    const bool fill = brushDrawable(m_brush);
+    if ((!stroke && !fill) || path.isEmpty())
+        return;
+    const bool transformed = beginShape(fill, stroke);
     addPath(path);
     paintPath(fill, stroke, path.fillRule() == Qt::OddEvenFill);
     endTransform(transformed);
@@ -322,14 +327,7 @@ void PdfPaintEngine::drawRects(const QRectF *rects, int count)
     const bool fill = brushDrawable(m_brush);
     if ((!stroke && !fill) || count <= 0)
         return;
-    applyClip();
-    setAlpha(stroke ? qRound(m_pen.color().alpha() * m_opacity) : m_written.strokeAlpha,
-             fill ? qRound(m_brush.color().alpha() * m_opacity) : m_written.fillAlpha);
-    if (fill)
-        setFill(m_brush.color());
-    if (stroke)
-        setStroke(m_pen);
-    const bool transformed = beginTransform();
+    const bool transformed = beginShape(fill, stroke);
     for (int i = 0; i < count; ++i) {
         point(rects[i].topLeft());
         AppendPdfNumber(m_page, rects[i].width());

@@ -71,6 +71,8 @@ private:
     void setStroke(const QPen &pen);
     void setAlpha(int stroke, int fill);
     bool beginTransform(); // true when the step runs in a transform of its own, to end with Q
+    // The clip, colours and pen of a shape filled, stroked or both; then its transform.
+    bool beginShape(bool fill, bool stroke);
     void endTransform(bool transformed);
     void addPath(const QPainterPath &path);
     void paintPath(bool fill, bool stroke, bool oddEven);
