@@ -22,7 +22,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Settings/Store/ShippedFiles.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "BenchMain.h"
 #include "ConnectedProgram.h"
 #include "support/Dialogs.h"

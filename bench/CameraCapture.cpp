@@ -18,8 +18,8 @@
 
 #include "BenchMain.h"
 #include "Media/DMRVMedia.h"
-#include "Media/Screens/FrameIPCamera.h"
-#include "Media/Screens/VdRVCameraView.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Media/Screens/Cameras/VdRVCameraView.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"

@@ -14,7 +14,7 @@
 #include <modbus/modbus.h>
 
 #include "BenchMain.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
-#include "Devices/ScaleStringParser.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/Scale/ScaleStringParser.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ports/PacketFramer.h"
 #include "Platform/Ports/Port.h"
@@ -34,7 +34,7 @@
 
 #include "ConnectedProgram.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScaleMessages.h"
+#include "Devices/Scale/DMScaleMessages.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"

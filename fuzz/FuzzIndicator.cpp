@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "Devices/Packethelpers.h"
-#include "Devices/ScaleStringParser.h"
+#include "Devices/Scale/ScaleStringParser.h"
 #include "Platform/Ports/PacketFramer.h"
 
 namespace {

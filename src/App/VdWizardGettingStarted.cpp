@@ -18,7 +18,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Store/DMAppSettings.h"
 

@@ -7,7 +7,7 @@
 
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
-#include "Devices/ScaleFields.h"
+#include "Devices/Scale/ScaleFields.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
 #include "Platform/Ports/UdpServer.h"

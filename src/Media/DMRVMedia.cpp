@@ -6,7 +6,7 @@
 #include <QScopeGuard>
 
 #include "Database/Helpers/Fdhelpers.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Media/DMIPCameraSettings.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -17,7 +17,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Tickets/Data/DMTickets.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"

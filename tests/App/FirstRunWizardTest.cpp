@@ -10,7 +10,7 @@
 #include "App/VdWizardGettingStarted.h"
 #include "Database/DatabaseFixture.h"
 #include "Printers/FakePrinters.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Settings/Store/DMAppSettings.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMCardReader2Settings.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Screens/FrameSettingsCardReader2.h"
 #include "Devices/Screens/FrameSettingsDevice.h"
 #include "Devices/Screens/PortDataLog.h"

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "Devices/Screens/FrameSettingsScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "ScaleFixture.h"

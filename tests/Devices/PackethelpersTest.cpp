@@ -2,7 +2,7 @@
 
 #include "Devices/Packethelpers.h"
 #include "Devices/Porthelpers.h"
-#include "Devices/Unitconvert.h"
+#include "Devices/Scale/Unitconvert.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
-#include "Devices/DMPort.h"
-#include "Devices/DMPortSettings.h"
+#include "Devices/Readers/DMPort.h"
+#include "Devices/Readers/DMPortSettings.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/CommandLine.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMCardReader2Settings.h"
-#include "Devices/DMPort.h"
-#include "Devices/DMPortSettings.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
+#include "Devices/Readers/DMPort.h"
+#include "Devices/Readers/DMPortSettings.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/Port.h"
 #include "Platform/Ports/RequestServer.h"

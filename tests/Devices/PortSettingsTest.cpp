@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Devices/DMCardReader2Settings.h"
-#include "Devices/DMPortSettings.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
+#include "Devices/Readers/DMPortSettings.h"
 #include "Devices/Porthelpers.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/CommandLine.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
 // The other end of a pseudo-terminal: what the indicator writes and reads.

@@ -2,9 +2,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "Devices/IndicatorPresets.h"
+#include "Devices/Scale/IndicatorPresets.h"
 #include "Devices/Packethelpers.h"
-#include "Devices/ScaleStringParser.h"
+#include "Devices/Scale/ScaleStringParser.h"
 #include "Platform/Ports/PacketFramer.h"
 
 namespace {

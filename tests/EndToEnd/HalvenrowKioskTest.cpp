@@ -6,7 +6,7 @@
 
 #include "CupsScheduler.h"
 #include "Database/DMDatabase.h"
-#include "Devices/DMCardReader2Settings.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/ToolProcess.h"
 #include "FirstStart.h"
 #include "IndicatorProcess.h"

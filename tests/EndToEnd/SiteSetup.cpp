@@ -5,9 +5,9 @@
 #include <QVariantMap>
 #include <utility>
 
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "IndicatorProcess.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/Mail/FormSendEmail.h"
 
 // Answers the compose dialog when it opens: looks at it (or types into it), then Send or Cancel.
 class ComposeAnswer {

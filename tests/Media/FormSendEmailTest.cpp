@@ -14,7 +14,7 @@
 #include "ComposeAnswer.h"
 #include "MailFixture.h"
 #include "Media/DMSendMail.h"
-#include "Media/Screens/SendEmailShortcuts.h"
+#include "Media/Screens/Mail/SendEmailShortcuts.h"
 #include "Platform/Ui/Core/Component.h"
 #include "SmtpSink.h"
 

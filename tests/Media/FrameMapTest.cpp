@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "Database/Log/DMLog.h"
-#include "Media/Screens/FormMap.h"
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FormMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"

@@ -11,7 +11,7 @@
 
 #include "ComposeAnswer.h"
 #include "MailFixture.h"
-#include "Media/Screens/FrameSettingsEmail.h"
+#include "Media/Screens/Mail/FrameSettingsEmail.h"
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Core/Component.h"
 #include "SmtpSink.h"

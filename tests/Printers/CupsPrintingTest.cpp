@@ -9,7 +9,7 @@
 #include "Helper/System/PrintUtils.h"
 #include "Platform/Print/CupsPrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "support/WaitFor.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 
 namespace {
 

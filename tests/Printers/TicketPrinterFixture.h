@@ -6,8 +6,8 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "FakePrinters.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "Tickets/Data/DMTicketNumber.h"
 
 // A connected database with the ticket table register that printer rows name, the printer

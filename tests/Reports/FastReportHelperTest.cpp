@@ -3,7 +3,7 @@
 #include "LayoutXml.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "ReportFixture.h"
-#include "Reports/EmbeddedRetailTicketLayout.h"
+#include "Reports/Tickets/EmbeddedRetailTicketLayout.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "support/Dialogs.h"
 

@@ -1,5 +1,5 @@
 #include "ReportFixture.h"
-#include "Reports/EmbeddedRetailTicketLayout.h"
+#include "Reports/Tickets/EmbeddedRetailTicketLayout.h"
 
 namespace {
 

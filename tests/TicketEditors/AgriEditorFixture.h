@@ -9,7 +9,7 @@
 #include "MasterData/TicketEditors/FrameEditorTicketAgri.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Controls/DateNavigator.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
 
 // The standard editor's database (shipment_ticket, the weigh-out default, and tickets_b, the

@@ -9,7 +9,7 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Report/Layout/Layout.h"
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 

@@ -7,8 +7,8 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Printers/CupsScheduler.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "TicketReportFixture.h"
 #include "support/WaitFor.h"
 

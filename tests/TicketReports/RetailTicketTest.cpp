@@ -6,8 +6,8 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Printers/FakePrinters.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/DMReportCustomTicketRetail.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Tickets/DMReportCustomTicketRetail.h"
 #include "Tickets/Retail/FirstLayoutItemTable.h"
 #include "TicketReportFixture.h"
 

@@ -20,7 +20,7 @@
 #include "Platform/Report/Export/MailExportForm.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"
 
 namespace {

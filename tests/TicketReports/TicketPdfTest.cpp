@@ -6,7 +6,7 @@
 #include "Helper/System/VersionHelpers.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "TicketReportFixture.h"
 #include "support/SmallDisk.h"

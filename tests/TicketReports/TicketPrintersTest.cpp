@@ -7,7 +7,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"
 
 namespace {

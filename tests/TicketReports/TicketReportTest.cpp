@@ -6,8 +6,8 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Printers/FakePrinters.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "TicketReportFixture.h"
 
 namespace {

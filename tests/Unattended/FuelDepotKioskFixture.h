@@ -12,11 +12,11 @@
 #include <memory>
 
 #include "Database/DMDatabase.h"
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMCardReader2Settings.h"
-#include "Devices/DMScale.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
+#include "Devices/Scale/DMScale.h"
 #include "Devices/DigitalIO/ModbusServerThread.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Devices/ToolProcess.h"
 #include "EndToEnd/IndicatorProcess.h"
 #include "EndToEnd/SiteSetup.h"
@@ -33,7 +33,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Printers/CupsScheduler.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Unattended/Screens/FrameUnattendedTouchQOV.h"
 #include "support/Dialogs.h"
 

@@ -2,8 +2,8 @@
 
 #include "FuelDepotKioskFixture.h"
 #include "Media/DMRVMedia.h"
-#include "Media/Screens/FrameIPCamera.h"
-#include "Media/Screens/VdRVCameraView.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Media/Screens/Cameras/VdRVCameraView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "support/CameraSimulator.h"
 

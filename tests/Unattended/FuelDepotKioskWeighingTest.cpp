@@ -1,6 +1,6 @@
 #include "FuelDepotKioskFixture.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Devices/DigitalIO/ModbusServerThread.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "EndToEnd/IndicatorProcess.h"
 #include "EndToEnd/SiteSetup.h"
 #include "Platform/Print/PrinterBackend.h"
@@ -26,7 +26,7 @@
 #include "Platform/Ui/Controls/Led.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Printers/CupsScheduler.h"
-#include "Reports/DMPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "UnattendedFixture.h"
 #include "Unattended/Screens/FrameUnattendedTouchXARN.h"
 #include "support/Dialogs.h"

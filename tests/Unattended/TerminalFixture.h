@@ -8,11 +8,11 @@
 #include <QToolButton>
 #include <memory>
 
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMCardReader2Settings.h"
-#include "Devices/DMScale.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
+#include "Devices/Scale/DMScale.h"
 #include "Devices/DigitalIO/ModbusServerThread.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Devices/ToolProcess.h"
 #include "EndToEnd/IndicatorProcess.h"
 #include "EndToEnd/SiteSetup.h"

@@ -1,8 +1,8 @@
 #include <QImage>
 
 #include "Media/DMRVMedia.h"
-#include "Media/Screens/FrameIPCamera.h"
-#include "Media/Screens/VdRVCameraView.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Media/Screens/Cameras/VdRVCameraView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "TerminalWeighingFixture.h"
 #include "support/CameraSimulator.h"

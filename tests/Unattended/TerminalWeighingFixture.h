@@ -6,15 +6,15 @@
 #include <QTemporaryDir>
 
 #include "Database/DMDatabase.h"
-#include "Devices/ManualWeight.h"
+#include "Devices/Scale/ManualWeight.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/SmtpSink.h"
 #include "Platform/Print/PrinterBackend.h"
 #include "Platform/Print/SystemPrinter.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Printers/CupsScheduler.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "TerminalFixture.h"
 
 // The terminal with what a driver's Print reaches: a print queue of a scheduler of the test's

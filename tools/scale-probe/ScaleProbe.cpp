@@ -19,8 +19,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Packethelpers.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ports/Port.h"

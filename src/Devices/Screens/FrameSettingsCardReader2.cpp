@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMPortSettings.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMPortSettings.h"
 #include "Devices/Screens/ListChoiceDelegate.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -21,12 +21,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Devices/DMPort.h"
-#include "Devices/DMPortSettings.h"
+#include "Devices/Readers/DMPort.h"
+#include "Devices/Readers/DMPortSettings.h"
 #include "Devices/Screens/DeviceServerTab.h"
 #include "Devices/Screens/ListChoiceDelegate.h"
 #include "Devices/Screens/PortDataLog.h"
-#include "Devices/ScaleFields.h"
+#include "Devices/Scale/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Data/Dataset/Field.h"

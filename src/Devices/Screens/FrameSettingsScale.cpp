@@ -26,10 +26,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Screens/PortDataLog.h"
-#include "Devices/ScaleFields.h"
+#include "Devices/Scale/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/GaugeHelpers.h"
 #include "Platform/Data/Dataset/DatasetModel.h"

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Helper/System/DiagnosticHelpers.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Helper/System/OnlineHelp.h"

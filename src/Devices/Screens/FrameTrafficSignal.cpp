@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "Platform/Ui/Controls/Led.h"
 

@@ -11,7 +11,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Schema/SchemaRunner.h"
-#include "Devices/Unitconvert.h"
+#include "Devices/Scale/Unitconvert.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"

@@ -26,7 +26,7 @@
 #include "Helper/System/OnlineHelp.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Media/DMEmailSettings.h"
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Dataset/DataSource.h"

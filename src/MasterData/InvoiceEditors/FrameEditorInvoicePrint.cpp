@@ -14,7 +14,7 @@
 #include "MasterData/InvoiceEditors/InvoiceFormatPath.h"
 #include "Media/DMEmailSettings.h"
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/Mail/FormSendEmail.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -26,7 +26,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "Reports/Invoices/InvoiceReportCommon.h"
 #include "Reports/PdfFileNameFormat.h"
 #include "Reports/TicketFormatChooser.h"
-#include "Reports/TicketPdfFacts.h"
+#include "Reports/Tickets/TicketPdfFacts.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
 

@@ -15,7 +15,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Reports/Invoices/InvoiceReportCommon.h"
-#include "Reports/TicketPdfFacts.h"
+#include "Reports/Tickets/TicketPdfFacts.h"
 #include "Reports/Vdfastreporthelper.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Platform/Ui/Core/Component.h"
-#include "Reports/PrinterChoice.h"
+#include "Reports/Printers/PrinterChoice.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 
 TFormSelectPrinters::TFormSelectPrinters(QWidget *owner)

@@ -31,8 +31,8 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 

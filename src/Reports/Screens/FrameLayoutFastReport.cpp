@@ -39,7 +39,7 @@
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMFastReportTicket.h"
+#include "Reports/Tickets/DMFastReportTicket.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
 const QString TFrameLayoutFastReport::ReportMask = QStringLiteral("*.fr3");

@@ -16,7 +16,7 @@
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
-#include "Reports/DMFastReportTicket.h"
+#include "Reports/Tickets/DMFastReportTicket.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 

@@ -18,7 +18,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Data/Writing/TicketRowSave.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"

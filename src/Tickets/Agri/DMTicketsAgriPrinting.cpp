@@ -10,12 +10,12 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicketAgri.h"
-#include "Reports/PrinterChoice.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
+#include "Reports/Printers/PrinterChoice.h"
 #include "Tickets/Agri/DMTicketsAgri.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
-#include "Tickets/PrintModules/SerialNumber.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/SerialNumber.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

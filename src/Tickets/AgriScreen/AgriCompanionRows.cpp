@@ -1,15 +1,15 @@
 #include "Tickets/AgriScreen/AgriCompanionRows.h"
 
 #include "MasterData/Modules/DMTruck.h"
-#include "Media/Screens/FrameDevExpressCamera.h"
-#include "Media/Screens/VdDevExCameraControl.h"
+#include "Media/Screens/Cameras/FrameDevExpressCamera.h"
+#include "Media/Screens/Cameras/VdDevExCameraControl.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

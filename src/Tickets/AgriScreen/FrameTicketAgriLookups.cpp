@@ -25,8 +25,8 @@
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/AgriScreen/TicketPadSteps.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/RecordViews.h"
 
 using namespace PadSteps;

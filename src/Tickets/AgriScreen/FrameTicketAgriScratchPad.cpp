@@ -21,8 +21,8 @@
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/Data/DMWeighedIn.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 
 using namespace PadSteps;

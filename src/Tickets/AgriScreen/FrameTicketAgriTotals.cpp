@@ -20,7 +20,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 

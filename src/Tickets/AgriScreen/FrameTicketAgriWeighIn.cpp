@@ -13,11 +13,11 @@
 #include <QTableView>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Devices/Porthelpers.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Media/Screens/FrameDevExpressCamera.h"
-#include "Media/Screens/VdDevExCameraControl.h"
+#include "Media/Screens/Cameras/FrameDevExpressCamera.h"
+#include "Media/Screens/Cameras/VdDevExCameraControl.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -29,7 +29,7 @@
 #include "Tickets/AgriScreen/TicketPadSteps.h"
 #include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"

@@ -10,7 +10,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Devices/Porthelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -29,7 +29,7 @@
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Save/TicketSaveSteps.h"
 #include "Tickets/Settings/WeighOutSettings.h"

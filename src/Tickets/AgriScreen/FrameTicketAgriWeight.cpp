@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "Database/Log/DMLog.h"
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleMessages.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleMessages.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"

@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleMessages.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleMessages.h"
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Grids/Screens/FrameLayoutDBVGrid.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -32,7 +32,7 @@
 #include "MasterData/Modules/DMPaymentInfo.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/DMZone.h"
-#include "Media/Screens/FormIPCamera.h"
+#include "Media/Screens/Cameras/FormIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

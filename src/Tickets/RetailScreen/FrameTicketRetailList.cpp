@@ -12,7 +12,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"

@@ -12,7 +12,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"

@@ -6,7 +6,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"

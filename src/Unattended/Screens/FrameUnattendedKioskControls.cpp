@@ -11,8 +11,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMScale.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Scale/DMScale.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Controls/ActivityIndicator.h"

@@ -5,8 +5,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "Devices/DMCardReader2.h"
-#include "Devices/DeviceMessages.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DeviceMessages.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

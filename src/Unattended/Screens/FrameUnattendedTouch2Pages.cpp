@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "Database/Log/DMLog.h"
-#include "Devices/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"

@@ -6,9 +6,9 @@
 
 #include "Platform/Data/Dataset/Dataset.h"
 
-#include "Devices/DMCardReader2.h"
-#include "Devices/Seamaxhelpers.h"
-#include "Media/Screens/FrameIPCamera.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
 #include "Platform/Ui/Controls/ActivityIndicator.h"
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

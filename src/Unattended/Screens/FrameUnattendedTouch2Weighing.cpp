@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "Database/DMDatabase.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

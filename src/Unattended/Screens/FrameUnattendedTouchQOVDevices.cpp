@@ -9,11 +9,11 @@
 #include <QTimer>
 
 #include "Database/Log/DMLog.h"
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMScale.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Helper/Ui/SkinHelpers.h"
-#include "Media/Screens/FrameIPCamera.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"

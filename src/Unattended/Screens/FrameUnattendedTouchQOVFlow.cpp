@@ -9,10 +9,10 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMScale.h"
-#include "Devices/DeviceMessages.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Readers/DeviceMessages.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"

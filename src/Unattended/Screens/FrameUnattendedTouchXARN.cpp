@@ -19,9 +19,9 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -38,7 +38,7 @@
 #include "Platform/Ui/Controls/Led.h"
 #include "Platform/Ui/Controls/TouchKeyboard.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"

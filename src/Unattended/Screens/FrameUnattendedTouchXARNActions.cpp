@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "Devices/DMScale.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"

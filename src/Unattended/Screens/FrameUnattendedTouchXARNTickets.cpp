@@ -11,7 +11,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -21,11 +21,11 @@
 #include "Platform/Sys/Desktop/SystemSounds.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
-#include "Reports/TicketPdfFacts.h"
+#include "Reports/Tickets/TicketPdfFacts.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/DMUnattended.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "support/DataFolder.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 

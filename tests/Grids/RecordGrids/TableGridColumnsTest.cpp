@@ -15,8 +15,8 @@
 #include "Platform/Ui/Grid/GridLayoutView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "RecordGridModules.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "Tickets/Data/DMTicketNumber.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "MasterData/Editors/FrameEditorDestination.h"
 #include "MasterData/Editors/FrameEditorSource.h"
 #include "MasterData/Modules/DMCustomer.h"
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

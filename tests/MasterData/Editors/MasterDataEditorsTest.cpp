@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "EditorFixture.h"
 #include "Grids/Screens/FrameQGrid.h"

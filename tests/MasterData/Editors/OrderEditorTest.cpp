@@ -17,7 +17,7 @@
 #include "MasterData/Modules/ChooserAnswerer.h"
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMOrder.h"
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Settings/Store/AppSettings.h"
 #include "support/MapTileServer.h"

@@ -3,8 +3,8 @@
 #include <QComboBox>
 
 #include "../../Devices/ToolProcess.h"
-#include "Devices/DMCardReader2.h"
-#include "Devices/DMCardReader2Settings.h"
+#include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
 #include "EditorFixture.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "Platform/Data/Dataset/Dataset.h"

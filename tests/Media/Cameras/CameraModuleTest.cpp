@@ -1,5 +1,5 @@
 #include "CameraFixture.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Media/DMIPCameraSettings.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"

@@ -2,9 +2,9 @@
 #include <QTest>
 
 #include "CameraFixture.h"
-#include "Media/Screens/FormIPCamera.h"
-#include "Media/Screens/FrameIPCamera.h"
-#include "Media/Screens/VdRVCameraView.h"
+#include "Media/Screens/Cameras/FormIPCamera.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Media/Screens/Cameras/VdRVCameraView.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Settings/Folders/DMFolderUtils.h"

@@ -4,8 +4,8 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
-#include "Media/Screens/FrameDevExpressCamera.h"
-#include "Media/Screens/VdDevExCameraControl.h"
+#include "Media/Screens/Cameras/FrameDevExpressCamera.h"
+#include "Media/Screens/Cameras/VdDevExCameraControl.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

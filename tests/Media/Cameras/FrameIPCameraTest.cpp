@@ -3,8 +3,8 @@
 
 #include "CameraFixture.h"
 #include "Database/Log/DMLog.h"
-#include "Media/Screens/FrameIPCamera.h"
-#include "Media/Screens/VdRVCameraView.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Media/Screens/Cameras/VdRVCameraView.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

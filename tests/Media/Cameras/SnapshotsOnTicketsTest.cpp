@@ -3,11 +3,11 @@
 #include <QToolButton>
 
 #include "Media/DMRVMedia.h"
-#include "Media/Screens/FormIPCamera.h"
-#include "Media/Screens/FrameIPCamera.h"
-#include "Media/Screens/VdRVCameraView.h"
+#include "Media/Screens/Cameras/FormIPCamera.h"
+#include "Media/Screens/Cameras/FrameIPCamera.h"
+#include "Media/Screens/Cameras/VdRVCameraView.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
-#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/TicketScreenFixture.h"
 #include "support/CameraSimulator.h"

@@ -2,7 +2,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "Media/Screens/FrameSettingsCamera.h"
+#include "Media/Screens/Cameras/FrameSettingsCamera.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/CameraControl.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
+#include "Media/Screens/Viewers/FrameLayoutDBAttachmentViewer.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

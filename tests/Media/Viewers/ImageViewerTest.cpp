@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "Media/Screens/FrameLayoutDBImageViewer.h"
-#include "Media/Screens/WebCamCaptureDialog.h"
+#include "Media/Screens/Viewers/FrameLayoutDBImageViewer.h"
+#include "Media/Screens/Cameras/WebCamCaptureDialog.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/GridLayoutRecordRow.h"

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/Mail/FormSendEmail.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Reports/Viewer/FramePDFViewer.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "Platform/Report/Engine/ReportEngine.h"
-#include "Reports/DMFastReportTicket.h"
+#include "Reports/Tickets/DMFastReportTicket.h"
 #include "TicketReports/TicketReportFixture.h"
 #include "support/FileDialogAnswer.h"
 

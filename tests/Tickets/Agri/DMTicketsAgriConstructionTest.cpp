@@ -3,7 +3,7 @@
 
 #include "AgriFixture.h"
 #include "MasterData/Modules/DMTruck.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {

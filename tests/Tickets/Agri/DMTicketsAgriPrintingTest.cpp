@@ -12,13 +12,13 @@
 #include "Platform/Report/Preview/ReportPreview.h"
 #include "Printers/FakePrinters.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Reports/DMPrinter.h"
-#include "Reports/PrinterChoice.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/Printers/PrinterChoice.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
-#include "Tickets/PrintModules/SerialNumber.h"
+#include "Tickets/PrintModules/Shared/SerialNumber.h"
 #include "support/SmallTicketLayout.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
-#include "Reports/DMReportCustomTicketAgri.h"
+#include "Reports/Tickets/DMReportCustomTicketAgri.h"
 #include "Settings/Store/AppSettings.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 

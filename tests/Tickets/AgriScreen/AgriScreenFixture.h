@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -15,7 +15,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/AgriScreen/FrameTicketAgri.h"
-#include "Tickets/PrintModules/DMTicketsAgriPrint.h"
+#include "Tickets/PrintModules/Agri/DMTicketsAgriPrint.h"
 #include "Tickets/PrintModules/TicketsPrintFixture.h"
 #include "Tickets/Screen/IndicatorSimulator.h"
 #include "Tickets/Settings/WeighOutSettings.h"

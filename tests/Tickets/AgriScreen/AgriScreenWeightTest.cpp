@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
-#include "Devices/DMScaleMessages.h"
+#include "Devices/Scale/DMScaleMessages.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

@@ -5,7 +5,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "Tickets/Data/Reactions/TicketMasterDataModules.h"
 #include "Tickets/Data/TicketsFixture.h"
 

@@ -9,7 +9,7 @@
 
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/Program/VdError.h"
-#include "Tickets/PrintModules/AttachmentPictures.h"
+#include "Tickets/PrintModules/Shared/AttachmentPictures.h"
 
 namespace {
 

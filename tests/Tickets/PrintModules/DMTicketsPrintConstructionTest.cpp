@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "TicketsPrintFixture.h"
 
 namespace {

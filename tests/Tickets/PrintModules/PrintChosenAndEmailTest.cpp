@@ -10,7 +10,7 @@
 
 #include "Media/ComposeAnswer.h"
 #include "PrintFixture.h"
-#include "Reports/DMReportCustomTicket.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Screens/FormSelectPrinters.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 #include "Tickets/Data/DMAttachment.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "Tickets/PrintModules/SerialNumber.h"
+#include "Tickets/PrintModules/Shared/SerialNumber.h"
 
 namespace {
 

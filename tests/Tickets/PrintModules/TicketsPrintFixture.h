@@ -7,7 +7,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Tickets/Data/TicketsFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"

@@ -6,7 +6,7 @@
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 
 // The order side of the ticket module as the order module offers it: customers, their orders
 // (a detail of the customers), the current order's items, zones and locations, the materials.

@@ -2,7 +2,7 @@
 
 #include "Database/DMDatabase.h"
 #include "MasterData/Modules/DMCarrier.h"
-#include "Reports/DMReportCustomTicketRetail.h"
+#include "Reports/Tickets/DMReportCustomTicketRetail.h"
 #include "SaleFixture.h"
 
 namespace {

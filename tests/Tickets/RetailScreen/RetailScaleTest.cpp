@@ -3,8 +3,8 @@
 // the scale weight.
 #include <QLabel>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"

@@ -34,7 +34,7 @@
 #include "Platform/Ui/Core/SkinController.h"
 #include "ScreenFixture.h"
 #include "support/WaitFor.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
-#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "support/Alerts.h"
 #include "support/TestEnvironment.h"
 

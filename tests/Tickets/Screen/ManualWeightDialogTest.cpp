@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "Devices/ManualWeight.h"
+#include "Devices/Scale/ManualWeight.h"
 #include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "WindowFixture.h"
 #include "support/WaitFor.h"

@@ -23,7 +23,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "ScreenFixture.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
-#include "Tickets/PrintModules/OrderModuleLists.h"
+#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
 #include "support/Dialogs.h"
 #include "support/SmallTicketLayout.h"
 #include "support/WaitFor.h"

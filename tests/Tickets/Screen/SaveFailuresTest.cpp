@@ -9,7 +9,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "TicketScreenFixture.h"
 #include "support/Alerts.h"
 #include "support/SmallDisk.h"

@@ -19,8 +19,8 @@
 #include <QtCharts/QChartView>
 
 #include "Shell/TileScreens.h"
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleMessages.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleMessages.h"
 #include "Helper/Services/DMSkinController.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Platform/Data/Dataset/Dataset.h"

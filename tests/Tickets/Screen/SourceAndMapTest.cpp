@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "MasterData/Modules/DMSource.h"
-#include "Media/Screens/FormMap.h"
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FormMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -16,7 +16,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "ScreenFixture.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 
 namespace {
 

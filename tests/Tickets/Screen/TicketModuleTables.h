@@ -8,7 +8,7 @@
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Ui/Core/Component.h"
-#include "Reports/DMTicketPrinter.h"
+#include "Reports/Printers/DMTicketPrinter.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 

@@ -4,8 +4,8 @@
 #include <QDeadlineTimer>
 #include <functional>
 
-#include "Devices/DMScale.h"
-#include "Devices/DMScaleSettings.h"
+#include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "IndicatorSimulator.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/CommandLine.h"

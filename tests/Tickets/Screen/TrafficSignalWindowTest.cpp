@@ -4,7 +4,7 @@
 
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Devices/Screens/FrameTrafficSignal.h"
-#include "Devices/Seamaxhelpers.h"
+#include "Devices/DigitalIO/Seamaxhelpers.h"
 #include "Devices/ToolProcess.h"
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "TicketScreenFixture.h"

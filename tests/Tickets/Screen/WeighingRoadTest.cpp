@@ -18,9 +18,9 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "ScreenFixture.h"
 #include "Typing.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
-#include "Tickets/PrintModules/OrderModuleLists.h"
-#include "Tickets/PrintModules/SerialNumber.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Shared/OrderModuleLists.h"
+#include "Tickets/PrintModules/Shared/SerialNumber.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Media/DMSendMail.h"
-#include "Media/Screens/FormSendEmail.h"
+#include "Media/Screens/Mail/FormSendEmail.h"
 #include "Platform/Data/BatchMove/TextWriter.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Field.h"

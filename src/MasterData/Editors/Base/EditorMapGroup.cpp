@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "MasterData/Editors/Base/FrameEditor.h"
-#include "Media/Screens/FrameMap.h"
+#include "Media/Screens/Map/FrameMap.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

@@ -21,7 +21,7 @@
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Editors/Base/RefusedRecordKeeper.h"
 #include "Media/DMEmailSettings.h"
-#include "Media/Screens/SendEmailShortcuts.h"
+#include "Media/Screens/Mail/SendEmailShortcuts.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"

@@ -26,7 +26,7 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
-#include "Reports/DMReportCustomTicketRetail.h"
+#include "Reports/Tickets/DMReportCustomTicketRetail.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/Reactions/TicketMessages.h"
 #include "Tickets/Settings/WeighOutSettings.h"

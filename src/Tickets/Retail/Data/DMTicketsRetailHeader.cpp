@@ -22,7 +22,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicketRetail.h"
+#include "Reports/Tickets/DMReportCustomTicketRetail.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {

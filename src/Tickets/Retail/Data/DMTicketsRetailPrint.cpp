@@ -19,9 +19,9 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Reports/DMReportCustomTicketRetail.h"
+#include "Reports/Tickets/DMReportCustomTicketRetail.h"
 #include "Reports/Vdfastreporthelper.h"
-#include "Tickets/PrintModules/TicketPrinterRow.h"
+#include "Tickets/PrintModules/Shared/TicketPrinterRow.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
 namespace Row = TicketPrinterRow;

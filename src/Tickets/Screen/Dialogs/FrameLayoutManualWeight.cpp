@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <cmath>
 
-#include "Devices/ManualWeight.h"
+#include "Devices/Scale/ManualWeight.h"
 #include "Helper/Ui/FormHelpers.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"

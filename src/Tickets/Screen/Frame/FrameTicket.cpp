@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "Shell/TileScreens.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Helper/Services/DMSkinController.h"
@@ -25,7 +25,7 @@
 #include "Helper/Ui/MenuImages.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Media/DMRZVFolderMonitor.h"
-#include "Media/Screens/FormIPCamera.h"
+#include "Media/Screens/Cameras/FormIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

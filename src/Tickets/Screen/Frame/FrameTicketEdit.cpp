@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <memory>
 
-#include "Devices/DMScale.h"
-#include "Media/Screens/FormMap.h"
+#include "Devices/Scale/DMScale.h"
+#include "Media/Screens/Map/FormMap.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

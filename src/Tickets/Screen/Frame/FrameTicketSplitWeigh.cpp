@@ -1,7 +1,7 @@
 // Split and axle weighing on the weighing screen.
 #include <QAction>
 
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "MasterData/Modules/DMTruck.h"

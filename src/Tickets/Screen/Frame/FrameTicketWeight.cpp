@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "Devices/DMScale.h"
-#include "Media/Screens/FormIPCamera.h"
+#include "Devices/Scale/DMScale.h"
+#include "Media/Screens/Cameras/FormIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"

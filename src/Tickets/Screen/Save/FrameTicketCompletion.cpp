@@ -8,7 +8,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Media/FrameSigCapture.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -16,7 +16,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Screen/Shared/TransOutList.h"

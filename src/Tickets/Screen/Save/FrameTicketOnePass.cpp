@@ -10,7 +10,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Media/DMEmailSettings.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -23,7 +23,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "Tickets/PrintModules/DMTicketsPrint.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"

@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QPointer>
 
-#include "Devices/DMScale.h"
+#include "Devices/Scale/DMScale.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Ui/DataControls/EditRepository.h"

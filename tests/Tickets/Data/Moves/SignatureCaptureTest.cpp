@@ -7,7 +7,7 @@
 
 #include "FakeSignaturePad.h"
 #include "Media/FrameSigCapture.h"
-#include "Media/Screens/SignatureWidgetPad.h"
+#include "Media/Screens/SignaturePad/SignatureWidgetPad.h"
 #include "ModalWindow.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"

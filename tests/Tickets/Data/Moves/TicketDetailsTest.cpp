@@ -10,9 +10,9 @@
 #include <QToolButton>
 
 #include "Grids/Screens/FrameQGrid.h"
-#include "Media/Screens/AttachmentViewers.h"
-#include "Media/Screens/FrameLayoutDBAttachmentViewer.h"
-#include "Media/Screens/FrameLayoutDBImageViewer.h"
+#include "Media/Screens/Viewers/AttachmentViewers.h"
+#include "Media/Screens/Viewers/FrameLayoutDBAttachmentViewer.h"
+#include "Media/Screens/Viewers/FrameLayoutDBImageViewer.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/Grid/GridLayoutRecordRow.h"
 #include "Platform/Ui/Grid/GridLayoutView.h"

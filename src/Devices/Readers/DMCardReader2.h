@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Devices/Readers/DMPort.h"
+
+class TDMCardReader2Settings;
+
+// The card reader: the port device reader over its own store ("cardreader2-settings.sqlite"),
+// posting the card reader's messages, with a connected message after every serial or TCP open
+// attempt and a disconnected message after every disconnect. Its alerts go through the shared
+// alert service, and an open failure is also shown in a dialog while ShowErrorDialogs is on.
+class TDMCardReader2 : public TDMPort {
+    Q_OBJECT
+public:
+    explicit TDMCardReader2(QObject *owner = nullptr);
+
+    TDMCardReader2Settings *GetSettings() const;
+
+    bool ShowErrorDialogs = true;
+    QAction *ActionLoadImage;
+    // The picture of a traffic-signal pin; its ellipsis button loads or edits the picture.
+    Ui::EditRepositoryItem *cxEditRepositoryPortImageSignal;
+
+public slots:
+    // Started from an image editor: edits its picture, or loads one from a file, and posts it.
+    void ActionLoadImageExecute(QWidget *editor);
+
+protected:
+    void reportOpenFailure(Ports::PortError::Kind kind) override;
+    void showSocketAlert(const QString &text) override;
+    int cutLength(int startMarkerPosition, int endMarkerPosition) const override;
+
+private:
+    void createImageItem();
+};

@@ -1,0 +1,244 @@
+#pragma once
+
+#include <QAction>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+#include "Devices/Scale/DMScaleMessages.h"
+#include "Devices/Scale/ManualWeight.h"
+#include "Devices/Scale/ScaleStringParser.h"
+#include "Platform/Data/Dataset/DataSource.h"
+
+class TDMScaleSettings;
+class QWidget;
+
+namespace Ports {
+class DataPacket;
+class Port;
+class RequestServer;
+class UdpClient;
+class UdpServer;
+} // namespace Ports
+
+namespace Ui {
+class ActionList;
+class AlertWindowManager;
+class EditRepository;
+class EditRepositoryItem;
+class GaugeScale;
+} // namespace Ui
+
+// The scale module of one screen: it connects to the current scale's indicator over a serial
+// port, TCP or UDP, frames and parses its strings into a weight with status bits, posts the
+// scale messages to its own message window, which forwards them to NotifyWindow, sends the
+// indicator's commands and takes a locked or a manual weight.
+class TDMScale : public QObject {
+    Q_OBJECT
+public:
+    TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logControl);
+    ~TDMScale() override;
+
+    void SetScaleName(const QString &name);
+    void EnableDataSources();
+    void DisableDataSources();
+    bool IsPortOpen() const;
+    TDMScaleSettings *GetSettings() const { return Settings; }
+    void SetIdleWeightText(const QString &text) { IdleWeightText = text; }
+
+    qint32 GetWeight() const;
+    // The scale holds a weight: a reading or an entered weight whose text is a whole number. A
+    // frame without one (a blank or dashed display) and a silent scale hold none; GetWeight
+    // then gives 0, which is no weight on the scale.
+    bool HasWeight() const;
+    qint32 GetManualWeight() const;
+    bool IsManualWeight() const;
+    int GetMeasurementSystem() const;
+
+    void EnterManualWeight();
+    void UpdateWeight();
+    void ParseScaleString(const QString &rawString);
+    void AddToLog(const QString &text);
+
+    // The scale display.
+    void SetGaugeScale(Ui::GaugeScale *scale);
+    void ShowWeightDigital();
+    void ShowWeightQuantitative();
+    static void ApplySegmentColors(Ui::GaugeScale *scale, TDMScaleSettings *settings);
+    static void ApplyGaugeBackground(TDMScaleSettings *settings, Ui::GaugeScale *scale);
+
+    // Weight sharing: the status page, the UDP re-send and the remote display.
+    QString GetServerAddress() const;
+    QByteArray StatusPage() const;
+
+    // Members, as screens use them.
+    TDMScaleSettings *Settings = nullptr;
+    QString ScaleName;
+    Ports::Port *Port = nullptr;
+    QPointer<Ui::GaugeScale> GaugeScale;
+    QPointer<QWidget> LogControl;
+    bool WeightLocked = false;
+    bool ShowControlCharacters = false;
+    bool NoData = true;
+    QString RawString;
+    QString WeightText;
+    QString IdleWeightText;
+    qint32 Status = 0;
+    QString StartString;
+    QString EndString;
+    qint32 PacketLength = 0;
+    qint32 StartCondition = 0;
+    qint32 EndCondition = 0;
+    QObject *MessageWindow = nullptr;
+    QPointer<QObject> NotifyWindow;
+    bool Receiving = true;
+    std::unique_ptr<TManualWeight> ManualWeight;
+    QString StatusGross;
+    QString StatusMotion;
+    QString StatusNegative;
+    QString StatusUnits;
+    int StatusGrossPosition = 0;
+    int StatusMotionPosition = 0;
+    int StatusNegativePosition = 0;
+    int StatusUnitsPosition = 0;
+    bool StatusMarkersRequired = false;
+    QString CommandZero;
+    QString CommandGrossNet;
+    QString CommandTare;
+    QString CommandUnits;
+    QString CommandRead;
+    qint32 UpdateInterval = 0;
+    qint32 DeviceLayer = 0;
+    QStringList ReceivedStrings;
+    // When the last byte or datagram of the indicator arrived (monotonic nanoseconds); 0 before any.
+    qint64 LastDataNanoseconds = 0;
+    // The caption of the gauge, as its settings row gives it.
+    QFont CaptionFont;
+    double CaptionPosFactorX = 0.5;
+    double CaptionPosFactorY = 0.5;
+    double CaptionRotationAngle = 0;
+    bool CaptionVisible = true;
+
+    // Components.
+    Ports::Port *ApdWinsockPort1;
+    Ports::UdpServer *UDPServer1;
+    Ports::DataPacket *ApdDataPacket1;
+    Ports::UdpClient *UDPClient1;
+    Ports::RequestServer *IdTCPServer1;
+    Ports::Port *PortRemoteDisplay;
+    QTimer *TimerSendStringCmdRead;
+    QTimer *TimerDataPacketTimeout;
+    Ui::AlertWindowManager *dxAlertWindowManager1;
+    Ui::ActionList *ActionList1;
+    Ui::EditRepository *cxEditRepository1;
+    // The scale chooser screens give their combo boxes: the descriptions of the scale list, keyed
+    // on the name; choosing one makes it the current scale and connects to it.
+    Ui::EditRepositoryItem *cxEditRepositoryScaleLookupComboBoxScaleName;
+
+    QAction *PortConnect;
+    QAction *PortDisconnect;
+    QAction *PortConnectApdComPort;
+    QAction *PortDisconnectApdComPort;
+    QAction *LogControlClear;
+    QAction *LogControlEnabled;
+    QAction *LogControlCopyToClipboard;
+    QAction *ScaleNew;
+    QAction *ScaleSave;
+    QAction *ScaleDelete;
+    QAction *ScaleUndo;
+    QAction *ScaleManualWeightClear;
+    QAction *ScaleManualWeightEnter;
+    QAction *ScaleLockWeight;
+    QAction *ScaleRead;
+    QAction *ScaleZero;
+    QAction *ScaleGrossNet;
+    QAction *ScaleTare;
+    QAction *ScaleUnits;
+    QAction *ActionSkinForm;
+    QAction *RemoteDisplayPortConnect;
+    QAction *RemoteDisplayPortDisconnect;
+
+    Data::DataSource *DataSourceScaleGeneral;
+    Data::DataSource *DataSourceScaleDisplay;
+    Data::DataSource *DataSourceScalePort;
+    Data::DataSource *DataSourceScaleDataPacket;
+    Data::DataSource *DataSourceScaleCondition;
+    Data::DataSource *DataSourceScaleServer;
+    Data::DataSource *DataSourceScaleUDPClient;
+    Data::DataSource *DataSourceScaleRemoteDisplayPort;
+    Data::DataSource *DataSourceScaleDisplayAnimation;
+    Data::DataSource *DataSourceScaleDisplayCaption;
+    Data::DataSource *DataSourceScaleDisplayLayout;
+
+    // Milliseconds between an answer of the indicator and the next read command.
+    static constexpr int ReadCommandDelay = 250;
+
+public slots:
+    void PortConnectExecute();
+    void PortDisconnectExecute();
+    void PortConnectApdComPortExecute();
+    void PortDisconnectApdComPortExecute();
+    void LogControlClearExecute();
+    void LogControlCopyToClipboardExecute();
+    void ScaleNewExecute();
+    void ScaleSaveExecute();
+    void ScaleDeleteExecute();
+    void ScaleUndoExecute();
+    void ScaleManualWeightClearExecute();
+    void ScaleManualWeightEnterExecute();
+    void ScaleLockWeightExecute();
+    void ScaleReadExecute();
+    void ScaleZeroExecute();
+    void ScaleGrossNetExecute();
+    void ScaleTareExecute();
+    void ScaleUnitsExecute();
+    void ActionSkinFormExecute();
+    void RemoteDisplayPortConnectExecute();
+    void RemoteDisplayPortDisconnectExecute();
+
+    void DataSourceScalePortDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleDataPacketDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleConditionDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleUDPClientDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleRemoteDisplayPortDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleDisplayDataChange(Data::DataSource *source, Data::Field *field);
+    void DataSourceScaleDisplayCaptionDataChange(Data::DataSource *source, Data::Field *field);
+    void ApdDataPacket1StringPacket(const QByteArray &packet);
+    void ApdDataPacket1Timeout(const QByteArray &collected);
+    void UDPServer1UDPRead(const QByteArray &datagram);
+    void TimerSendStringCmdReadTimer();
+    void TimerDataPacketTimeoutTimer();
+
+private:
+    // The time-out timer's own handler: the time-out, then a silent serial line opened again.
+    void dataPacketTimedOut();
+    void createActions();
+    void createDataSources();
+    void createLookupItem();
+    void scaleChosen(QWidget *editor);
+    void WndProc(Sys::WindowMessage &message);
+    void forward(quint32 message);
+    void queueString(const QString &text);
+    void takeOverConditions();
+    void applyPortColumn(const QString &column, Data::Field *field);
+    void applyPortRow(Data::Dataset *port);
+    void showNotice(const QString &text, int imageIndex = -1);
+    void reportPortError(int kind);
+    void sendCommand(const QString &command);
+    void restartTimeout();
+    void showWeight();
+    QList<Data::DataSource *> dataSources() const;
+    ScaleParseSettings parseSettings() const;
+    void setLayerOfPort(int layer);
+    void createSharing();
+    void applyRemoteDisplayColumn(const QString &column, const Data::Field *field);
+    void applyDisplayRow(const Data::Field *field);
+    void writeRemoteDisplay(const QString &text);
+    void blankGaugeForTimeOut();
+    void showIdleOnGauge();
+
+    int m_delayAfterPortClose = 0;
+};

@@ -1,0 +1,90 @@
+#include "Media/Screens/Map/FormMap.h"
+
+#include <QCloseEvent>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QVBoxLayout>
+
+#include "Media/Screens/Map/FrameMap.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
+
+TFormMap::TFormMap(QWidget *owner) : TVdCustomForm(owner)
+{
+    setObjectName(QStringLiteral("FormMap"));
+    setWindowTitle(QStringLiteral("Map"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(800, 600);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FrameMap1 = new TFrameMap(this);
+    FrameMap1->setObjectName(QStringLiteral("FrameMap1"));
+    layout->addWidget(FrameMap1);
+    cxPropertiesStore1->addWindowBounds(this);
+}
+
+void TFormMap::SetDataSource(Data::DataSource *source)
+{
+    FrameMap1->SetDataSource(source);
+    // The window opens on the current record's place.
+    if (Data::Dataset *dataset = FrameMap1->GetDataSource()->dataSet(); dataset && dataset->isActive() && !dataset->isEmpty()) {
+        Data::Field *latitude = dataset->findField(QStringLiteral("location_latitude"));
+        Data::Field *longitude = dataset->findField(QStringLiteral("location_longitude"));
+        if (latitude && longitude && !latitude->isNull() && !longitude->isNull())
+            FrameMap1->SetLocationFromFields(latitude, longitude);
+    }
+}
+
+Data::DataSource *TFormMap::DataSource() const
+{
+    return FrameMap1->GetDataSource();
+}
+
+void TFormMap::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    // Without a place of its own yet, the window opens over the window it was opened from.
+    if (!QFile::exists(SettingsFileName())) {
+        if (const QWidget *over = QApplication::activeWindow()) {
+            QRect bounds = frameGeometry();
+            bounds.moveCenter(over->frameGeometry().center());
+            move(bounds.topLeft());
+        }
+    }
+    QEventLoop loop;
+    FModalLoop = &loop;
+    show();
+    loop.exec();
+    FModalLoop = nullptr;
+}
+
+void TFormMap::hideEvent(QHideEvent *event)
+{
+    TVdCustomForm::hideEvent(event);
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void TFormMap::FormCloseQuery(bool &canClose)
+{
+    canClose = true;
+    Data::Dataset *dataset = FrameMap1->GetDataSource()->dataSet();
+    if (dataset && (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert))
+        dataset->post();
+}
+
+void TFormMap::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    try {
+        FormCloseQuery(canClose);
+    } catch (const std::exception &error) {
+        // The record stays in edit state; the window closes all the same.
+        Ui::ShowException(error);
+    }
+    TVdCustomForm::closeEvent(event);
+}

@@ -1,0 +1,103 @@
+#include "Media/Screens/Viewers/AttachmentViewers.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "Helper/Ui/FormHelpers.h"
+#include "Media/Screens/Viewers/FrameLayoutDBAttachmentViewer.h"
+#include "Media/Screens/Viewers/FrameLayoutDBImageViewer.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+
+namespace {
+
+// Shows the viewer in a window of its own, modally, sized to the monitor of the main window;
+// a row still new when the window closes is stored, then window and viewer go.
+void showModally(TFrameLayout *viewer, const QString &caption, Data::Dataset *dataset)
+{
+    std::unique_ptr<TFrameLayout> frame(viewer);
+    std::unique_ptr<QDialog> window(CreateHostForm(frame.get()));
+    window->setObjectName(QStringLiteral("Form") + frame->objectName());
+    window->setWindowTitle(caption);
+    SetSizeToWorkAreaPercent(window.get(), 80, 60, Ui::MainForm());
+    if (QWidget *main = Ui::MainForm())
+        window->move(main->geometry().center() - window->rect().center());
+    window->exec();
+    frame->setParent(nullptr);
+    if (dataset && dataset->isActive() && dataset->state() == Data::DatasetState::Insert)
+        dataset->post();
+}
+
+void showImageViewer(Data::Dataset *dataset, const QString &imageFieldName)
+{
+    if (dataset && dataset->isEmpty())
+        Ui::MessageDlg(QStringLiteral("There are no images associated with the selected Ticket(s).\n"), Ui::MsgDlgType::Information, Ui::mbOK);
+    auto *viewer = Ui::Create<TFrameLayoutDBImageViewer>(nullptr);
+    viewer->SetDataSet(dataset, imageFieldName);
+    viewer->ActionImageFitModeFit->trigger();
+    showModally(viewer, QStringLiteral("Images"), dataset);
+}
+
+// A sale line's pictures: a plain sizeable window of 800 x 600 in the middle of the screen, with
+// only the system menu; no word when the line has none.
+void showItemImages(Data::Dataset *dataset, const QString &imageFieldName)
+{
+    std::unique_ptr<TFrameLayoutDBImageViewer> viewer(Ui::Create<TFrameLayoutDBImageViewer>(nullptr));
+    viewer->SetDataSet(dataset, imageFieldName);
+    viewer->ActionImageFitModeFit->trigger();
+    QDialog window(Ui::MainForm());
+    window.setObjectName(QStringLiteral("FormItemImages"));
+    window.setWindowTitle(QStringLiteral("Images"));
+    window.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setSizeGripEnabled(true);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(viewer.get());
+    window.resize(800, 600);
+    if (QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.exec();
+    viewer->setParent(nullptr);
+}
+
+void showAttachmentViewer(Data::Dataset *dataset, const std::function<void()> &openAttachment)
+{
+    if (dataset && dataset->isEmpty())
+        Ui::MessageDlg(QStringLiteral("There are no attachments associated with the selected Ticket(s).\n"), Ui::MsgDlgType::Information,
+                       Ui::mbOK);
+    auto *viewer = Ui::Create<TFrameLayoutDBAttachmentViewer>(nullptr);
+    viewer->SetOpenAttachment(openAttachment);
+    viewer->SetDataSet(dataset);
+    showModally(viewer, QStringLiteral("Attachments"), dataset);
+}
+
+} // namespace
+
+void InstallAttachmentViewers()
+{
+    TImageViewerWindow::install(showImageViewer);
+    TItemImagesWindow::install(showItemImages);
+    TAttachmentViewerWindow::install(showAttachmentViewer);
+}
+
+Ui::DBNavigator *MakeViewerNavigator(QWidget *parent, Data::DataSource *source)
+{
+    auto *navigator = new Ui::DBNavigator(parent);
+    navigator->setObjectName(QStringLiteral("cxDBNavigator1"));
+    navigator->setDataSource(source);
+    navigator->setInfoPanelVisible(true);
+    using Button = Ui::DBNavigator::Button;
+    for (Button button : {Button::Insert, Button::Edit, Button::PriorPage, Button::NextPage, Button::SaveBookmark, Button::GotoBookmark,
+                          Button::Filter})
+        navigator->setButtonVisible(button, false);
+    for (Button button : {Button::First, Button::Prior, Button::Next, Button::Last, Button::Append, Button::Delete, Button::Post,
+                          Button::Cancel, Button::Refresh})
+        navigator->setButtonVisible(button, true);
+    return navigator;
+}

@@ -1,6 +1,0 @@
-#include "Reports/PrinterChoice.h"
-
-TPrinterChoice ChoosePrinters(Data::DataSource *printers, bool multiSelect)
-{
-    return TPrinterChoiceDialog::call(printers, multiSelect);
-}

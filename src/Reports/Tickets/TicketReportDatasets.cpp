@@ -1,0 +1,252 @@
+#include "Reports/Tickets/TicketReportDatasets.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Media/DMEmailSettings.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Report/Export/MailExportFilter.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
+#include "Platform/Report/Engine/ReportDataset.h"
+#include "Platform/Report/Engine/ReportEngine.h"
+#include "Platform/Sys/Program/VdError.h"
+#include "Reports/Printers/DMPrinter.h"
+#include "Reports/PdfFileNameFormat.h"
+#include "Reports/Vdfastreporthelper.h"
+
+namespace {
+
+const QString WhereClause = QStringLiteral("where_clause");
+const QString TableName = QStringLiteral("table_name");
+const QString SerialNumber = QStringLiteral("serial_number");
+const QString SerialNumberList = QStringLiteral("serial_number_list");
+
+// The list of row ids of one walk: sorted as text without regard to case, each id once.
+void AddRowId(QStringList &list, const QVariant &rowId)
+{
+    if (rowId.isNull() || !rowId.isValid())
+        return;
+    const QString text = rowId.toString();
+    const auto less = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    const auto at = std::lower_bound(list.begin(), list.end(), text, less);
+    if (at != list.end() && at->compare(text, Qt::CaseInsensitive) == 0)
+        return;
+    list.insert(at, text);
+}
+
+} // namespace
+
+bool TicketReportDatasets::IsPlainFileName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QChar(0)) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString RowIdWhereClause(const QString &column, const QStringList &rowIds)
+{
+    QStringList ids;
+    for (const QString &id : rowIds) {
+        bool ok = false;
+        const qint64 number = id.toLongLong(&ok);
+        if (ok)
+            ids << QString::number(number);
+    }
+    if (ids.isEmpty())
+        return QStringLiteral("WHERE 1 = 2");
+    return QStringLiteral("WHERE %1 IN (%2)").arg(column, ids.join(QLatin1Char(',')));
+}
+
+TicketReportDatasets::TicketReportDatasets(QObject *owner, Report::ReportEngine *report) : m_owner(owner), m_report(report) {}
+
+Data::Query *TicketReportDatasets::makeTicketQuery(const char *name, const char *userName)
+{
+    m_ticketQuery = makeQuery(name, userName);
+    m_ticketSource = new Data::DataSource(m_ticketQuery, m_owner);
+    m_ticketSource->setObjectName(QStringLiteral("DataSourceTicket"));
+    return m_ticketQuery;
+}
+
+Data::Query *TicketReportDatasets::makeQuery(const char *name, const char *userName, const QString &masterFields,
+                                             const QString &indexFields)
+{
+    auto *query = new Data::Query(m_owner);
+    query->setObjectName(QString::fromLatin1(name));
+    query->updateOptions().readOnly = true;
+    if (!masterFields.isEmpty()) {
+        query->setIndexFieldNames(indexFields);
+        query->setMasterSource(m_ticketSource);
+        query->setMasterFields(masterFields);
+    }
+    if (userName) {
+        auto *dataset = new Report::ReportDataset(QString::fromLatin1(userName), query, m_owner);
+        m_reportDatasets << dataset;
+        m_report->addDataset(dataset);
+    }
+    return query;
+}
+
+Report::ReportDataset *TicketReportDatasets::reportDatasetOf(const Data::Dataset *query) const
+{
+    for (Report::ReportDataset *dataset : m_reportDatasets)
+        if (dataset->dataSet() == query)
+            return dataset;
+    return nullptr;
+}
+
+void TicketReportDatasets::aliasFields(Data::Dataset *query) const
+{
+    SetReportFieldAliases(query, reportDatasetOf(query));
+}
+
+void TicketReportDatasets::bindConnection() const
+{
+    if (!DMDatabase)
+        return;
+    for (QObject *child : m_owner->children())
+        if (auto *query = qobject_cast<Data::Query *>(child))
+            query->setConnection(DMDatabase->GetConnection());
+}
+
+void TicketReportDatasets::LoadScripts(const QString &moduleFolder, std::initializer_list<Data::Query *> queries)
+{
+    for (Data::Query *query : queries)
+        LoadQuerySQL(moduleFolder, query);
+}
+
+QStringList TicketReportDatasets::collectTruckRowIds(Data::Query *truckRowIds) const
+{
+    QStringList ids;
+    truckRowIds->open();
+    for (int i = 0; i < m_ticketQuery->recordCount(); ++i) {
+        AddRowId(ids, truckRowIds->lookup(QStringLiteral("truck_id"), m_ticketQuery->fieldByName(QStringLiteral("truck_id"))->asString(),
+                                          QStringLiteral("row_id")));
+        m_ticketQuery->next();
+    }
+    truckRowIds->close();
+    m_ticketQuery->first();
+    return ids;
+}
+
+QStringList TicketReportDatasets::collectContractRowIds(Data::Query *contractRowIds) const
+{
+    QStringList ids;
+    contractRowIds->open();
+    for (int i = 0; i < m_ticketQuery->recordCount(); ++i) {
+        const QVariantList key = {m_ticketQuery->fieldByName(QStringLiteral("customer_id"))->asString(),
+                                  m_ticketQuery->fieldByName(QStringLiteral("contract_id"))->asString()};
+        AddRowId(ids, contractRowIds->lookup(QStringLiteral("customer_id;contract_id"), key, QStringLiteral("row_id")));
+        m_ticketQuery->next();
+    }
+    contractRowIds->close();
+    m_ticketQuery->first();
+    return ids;
+}
+
+void TicketReportDatasets::OpenWithRowIds(Data::Query *query, const QString &column, const QStringList &rowIds)
+{
+    query->close();
+    query->macroByName(WhereClause).setAsRaw(RowIdWhereClause(column, rowIds));
+    query->open();
+}
+
+void TicketReportDatasets::openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix) const
+{
+    query->close();
+    query->macroByName(TableName).setAsIdentifier(tableName + suffix);
+    query->macroByName(WhereClause).setAsRaw(m_ticketQuery->macroByName(WhereClause).value());
+    if (Data::Macro *list = m_ticketQuery->findMacro(SerialNumberList))
+        query->macros().add(SerialNumberList).setAsRaw(list->value());
+    Data::Param *serial = m_ticketQuery->findParam(SerialNumber);
+    if (serial && query->findParam(SerialNumber))
+        query->paramByName(SerialNumber).setAsInteger(serial->asInteger());
+    query->open();
+}
+
+void TicketReportDatasets::OpenByTicketTable(Data::Query *query, const QString &tableName)
+{
+    query->close();
+    // A query without its text has no parameter either; opening it tells which query it is.
+    if (Data::Param *table = query->findParam(TableName))
+        table->setAsString(tableName);
+    query->open();
+}
+
+void TicketReportDatasets::RefreshOrOpen(Data::Dataset *query)
+{
+    if (query->isActive())
+        query->refresh();
+    else
+        query->open();
+}
+
+void TicketReportDatasets::output(bool preview, int count, bool thumbnails) const
+{
+    if (preview) {
+        m_report->previewOptions().modal = true;
+        m_report->previewOptions().thumbnailVisible = thumbnails;
+        m_report->showPreparedReport();
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        m_report->print();
+}
+
+int TicketReportDatasets::BinNumber(const QString &printerName, const QString &binName)
+{
+    return DMPrinter ? DMPrinter->GetBinNumber(printerName, binName) : -1;
+}
+
+void TicketReportDatasets::connectPrintActionEvents(Report::PdfExportFilter *pdfExport, QPointer<QAction> *printAction) const
+{
+    Data::Query *ticketQuery = m_ticketQuery;
+    QObject::connect(m_report, &Report::ReportEngine::endDoc, m_owner, [printAction] {
+        if (*printAction)
+            (*printAction)->setEnabled(false);
+    });
+    QObject::connect(m_report, &Report::ReportEngine::preview, m_owner, [pdfExport] { pdfExport->ShowDialog = true; });
+    QObject::connect(m_report, &Report::ReportEngine::closePreview, m_owner, [pdfExport, printAction] {
+        pdfExport->ShowDialog = false;
+        if (*printAction)
+            (*printAction)->setEnabled(true);
+    });
+    QObject::connect(m_report, &Report::ReportEngine::afterPrintReport, m_owner, [ticketQuery, pdfExport, printAction] {
+        ticketQuery->close();
+        if (*printAction)
+            (*printAction)->setEnabled(!pdfExport->ShowDialog);
+    });
+}
+
+void TicketReportDatasets::LoadMailExportSettings(Report::MailExportFilter *mailExport)
+{
+    const TDMEmailSettings settings;
+    mailExport->FromMail = settings.IdMessageSettings.FromAddress;
+    mailExport->Login = settings.IdSMTPSettings.Username;
+    mailExport->Password = settings.IdSMTPSettings.Password;
+    mailExport->SmtpHost = settings.IdSMTPSettings.Host;
+    mailExport->SmtpPort = settings.IdSMTPSettings.Port;
+}
+
+QString TicketReportDatasets::FormatPdfName(QString &format, int number)
+{
+    if (format.isEmpty())
+        format = FallbackPdfFileNameFormat;
+    // The format is the operator's text: it is filled with the number only, never handed to
+    // printf, and cannot name another folder.
+    QString name = FormatPdfFileName(format, number);
+    name.remove(QLatin1Char(':'));
+    return WithPdfExtension(name);
+}
+
+void TicketReportDatasets::SetPdfPath(Report::PdfExportFilter *pdfExport, const QString &path)
+{
+    const QFileInfo info(path);
+    if (!IsPlainFileName(info.fileName()))
+        throw VdError(QStringLiteral("\"%1\" is not a valid PDF file path.").arg(path));
+    pdfExport->DefaultPath = info.path();
+    pdfExport->FileName = info.fileName();
+}

@@ -1,0 +1,284 @@
+// The ticket list of the current ticket table, the posting of a new ticket and of a ticket's
+// companion rows, apply errors and the print actions.
+#include <QAction>
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/Dbhelpers.h"
+#include "Database/Helpers/Fdhelpers.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Sql/Params.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Reports/Tickets/DMReportCustomTicket.h"
+#include "Reports/Printers/DMTicketPrinter.h"
+#include "Reports/Printers/PrinterChoice.h"
+#include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/PrintModules/Standard/DMTicketsPrintPrivate.h"
+#include "Tickets/PrintModules/Shared/SavedTicketRows.h"
+#include "Platform/Ui/Core/Component.h"
+
+using namespace TicketsPrint;
+
+namespace {
+
+QString macroValue(Data::Query *query, const char *name)
+{
+    const Data::Macro *macro = query->findMacro(QString::fromLatin1(name));
+    return macro ? macro->value() : QString();
+}
+
+bool alerterActive()
+{
+    return DMDatabase && DMDatabase->IsEventAlerterActive();
+}
+
+} // namespace
+
+void TDMTicketsPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
+{
+    LoadFieldLabels(dataset, ModuleFolderName);
+    LoadFieldSettings(dataset, ModuleFolderName);
+    // Incomplete (-1) and scheduled (-4) tickets have a list of their own.
+    dataset->setFilter(QStringLiteral("[parent_serial_number] = 0 OR [parent_serial_number] = -2"));
+    dataset->setFiltered(true);
+    CalcTodaysTotals(dataset);
+    bindWeightHandlers(dataset);
+    if (DMTicketNumber->QueryTicketNumber->isActive())
+        DMTicketNumber->LocateTable(macroValue(QueryTicket, "table_name"));
+}
+
+void TDMTicketsPrint::bindWeightHandlers(Data::Dataset *dataset)
+{
+    for (const char *weight : {"gross", "tare", "trailer_1_tare", "trailer_2_tare"})
+        connect(dataset->fieldByName(QString::fromLatin1(weight)), &Data::Field::changed, this, &TDMTicketsPrint::WeightFieldChange,
+                Qt::UniqueConnection);
+    connect(dataset->fieldByName(QStringLiteral("ticket_unit")), &Data::Field::changed, this, &TDMTicketsPrint::TicketUnitChange,
+            Qt::UniqueConnection);
+}
+
+void TDMTicketsPrint::refreshUnlessPending(Data::Dataset *dataset)
+{
+    if (dataset->isActive() && !dataset->updatesPending())
+        refreshQuietly(dataset);
+}
+
+void TDMTicketsPrint::QueryTicketInsertAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+    try {
+        // Zero when the insert did not reach the database: no ticket to print.
+        Data::Field *serial = dataset->fieldByName(QStringLiteral("serial_number"));
+        LastSerialNumber = dataset->updatesPending() || serial->isNull() ? 0 : serial->asInteger();
+        if (alerterActive() || dataset->updatesPending())
+            return;
+        ListsChangedBySave(serial->value());
+    } catch (const std::exception &) {
+        // The row is stored; the lists catch up at their next refresh.
+    }
+}
+
+void TDMTicketsPrint::ListsChangedBySave(const QVariant &serialNumber)
+{
+    bool known = false;
+    const qint64 serial = serialNumber.toLongLong(&known);
+    if (known && serial > 0) {
+        if (!FSavedSerialNumbers.contains(serial))
+            FSavedSerialNumbers << serial;
+    } else {
+        FSavedListsWhole = true;
+    }
+    Data::Connection *connection = QueryTicket->connection();
+    if (connection && connection->inTransaction()) {
+        connect(connection, &Data::Connection::afterCommit, this, &TDMTicketsPrint::TicketTransactionEnded, Qt::UniqueConnection);
+        connect(connection, &Data::Connection::afterRollback, this, &TDMTicketsPrint::TicketTransactionEnded, Qt::UniqueConnection);
+        return;
+    }
+    refreshSavedTickets();
+}
+
+void TDMTicketsPrint::TicketTransactionEnded(Data::Connection *connection)
+{
+    // A savepoint released or rolled back leaves the transaction open. A rolled-back save reads
+    // its rows again too: the lists then drop the row the database no longer has.
+    if (connection->inTransaction())
+        return;
+    // The commit has happened: nothing here may turn it into a failure.
+    try {
+        refreshSavedTickets();
+    } catch (const std::exception &) {
+        // The lists catch up at their next refresh.
+    }
+}
+
+void TDMTicketsPrint::refreshSavedTickets()
+{
+    const QList<qint64> serials = std::exchange(FSavedSerialNumbers, {});
+    const bool whole = std::exchange(FSavedListsWhole, false);
+    if (whole) {
+        refreshUnlessPending(QueryTicket);
+        refreshUnlessPending(QueryTicketInbound);
+        return;
+    }
+    if (serials.isEmpty())
+        return;
+    const auto ready = [](Data::Query *list) {
+        return list->isActive() && list->state() == Data::DatasetState::Browse && !list->updatesPending();
+    };
+    if (ready(QueryTicketInbound))
+        refreshTicketRows(QueryTicketInbound, serials, false);
+    if (ready(QueryTicket))
+        refreshTicketRows(QueryTicket, serials, true);
+}
+
+// The saved tickets as the list's own statement reads them, narrowed to their serial numbers;
+// a list whose statement cannot be narrowed is read whole. The saved tickets leave today's
+// totals as they were and come back as they are stored.
+void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers, bool totals)
+{
+    if (totals)
+        dropFromTodaysTotals(serialNumbers);
+    if (!SavedTicketRows::CanNarrow(*list)) {
+        refreshQuietly(list);
+        if (totals)
+            addToTodaysTotals(list, list, serialNumbers);
+        return;
+    }
+    std::unique_ptr<SavedTicketRows> &reader = FSavedTicketRows[list];
+    if (!reader)
+        reader = std::make_unique<SavedTicketRows>();
+    for (const qint64 serial : serialNumbers) {
+        reader->ReadInto(*list, serial);
+        // The read holds the ticket's rows as the list now does, without the list's filter
+        // (the totals count complete tickets only, as the filter shows them).
+        if (totals)
+            addToTodaysTotals(list, &reader->Rows(), {serial});
+    }
+}
+
+void TDMTicketsPrint::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+}
+
+void TDMTicketsPrint::QueryTicketAttachmentAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+}
+
+void TDMTicketsPrint::QueryTicketContainerAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+}
+
+void TDMTicketsPrint::QueryTicketAttachmentBeforeOpen(Data::Dataset *)
+{
+    const QString table = macroValue(QueryTicket, "table_name");
+    if (table.isEmpty())
+        return;
+    FindOrAddMacro(QueryTicketAttachment, QStringLiteral("table_name")).setAsIdentifier(table);
+    FindOrAddMacro(QueryTicketAttachment, QStringLiteral("table_name_attachment")).setAsIdentifier(table + QStringLiteral("_attachment"));
+}
+
+void TDMTicketsPrint::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+{
+    // Told by the after-post or after-delete handler, with what the other computer did.
+    if (TicketChangedElsewhere::IsRowChanged(error) && (dataset == QueryTicket || dataset == QueryTicketInbound)) {
+        FChangedElsewhere = TicketChangedElsewhere::ReadOf(*dataset);
+        return;
+    }
+    // A ticket save tells its own failure, once.
+    if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
+        return;
+    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+void TDMTicketsPrint::ActionPrintTicketLastExecute()
+{
+    try {
+        DMReportCustomTicket->PrintLastTicket(macroValue(QueryTicket, "table_name"), true, 1);
+    } catch (const std::exception &) {
+        // Nothing to preview.
+    }
+}
+
+void TDMTicketsPrint::ActionPrintTicketCurrentExecute()
+{
+    const QString table = macroValue(QueryTicket, "table_name");
+    Data::Field *serialField = QueryTicket->isActive() ? QueryTicket->findField(QStringLiteral("serial_number")) : nullptr;
+    const int serial = serialField && !QueryTicket->isEmpty() ? serialField->asInteger() : 0;
+    Data::Dataset *printers = DMTicketPrinter->DataSourceTicketPrinter->dataSet();
+    if (!printers || !printers->isActive() || printers->recordCount() < 2) {
+        DMReportCustomTicket->PrintTicket(table, serial, true, 1);
+        return;
+    }
+    const TPrinterChoice choice = ChoosePrinters(DMTicketPrinter->DataSourceTicketPrinter);
+    if (!choice.accepted)
+        return;
+    const QStringList keys = choice.selected;
+    if (keys.isEmpty())
+        return;
+    for (const QString &key : keys) {
+        printers->locate(QStringLiteral("row_id"), key, Data::LocateOption::CaseInsensitive);
+        DMReportCustomTicket->PrintTicket(table, serial, true, 1);
+    }
+    printers->first();
+}
+
+// The screen's own action of the same name asks for the number and prints through this module.
+void TDMTicketsPrint::ActionPrintTicketByNumberExecute() {}
+
+void TDMTicketsPrint::DataSourceTicketPrint_StateChange(Data::DataSource *) {}
+
+void TDMTicketsPrint::ActionTotalsRefreshExecute()
+{
+    if (QueryTicket->isActive())
+        QueryTicket->refresh();
+}
+
+void TDMTicketsPrint::QueryTicketAfterRefresh(Data::Dataset *dataset)
+{
+    if (!alerterActive()) {
+        if (DMOrder) {
+            for (const QPointer<Data::DataSource> &list : {DMOrder->DataSourceCustomer, DMOrder->DataSourceMaterial, DMOrder->DataSourceHaulRateDistinct,
+                                                           DMOrder->DataSourceZoneDistinct, DMOrder->DataSourceOrder})
+                if (list && list->dataSet() && list->dataSet()->isActive())
+                    list->dataSet()->refresh();
+        }
+        if (Data::Dataset *trucks = DMTruck->DataSourceTruck->dataSet(); trucks && trucks->isActive()) {
+            Data::Field *truckId = trucks->findField(QStringLiteral("truck_id"));
+            const QVariant truck = truckId && !trucks->isEmpty() ? truckId->value() : QVariant();
+            trucks->refresh();
+            if (!truck.isNull())
+                trucks->locate(QStringLiteral("truck_id"), truck, Data::LocateOption::CaseInsensitive);
+        }
+        if (QueryDistinctPurchaseOrder->isActive())
+            QueryDistinctPurchaseOrder->refresh();
+    }
+    CalcTodaysTotals(dataset);
+}
+
+void TDMTicketsPrint::raiseIfChangedElsewhere(Data::Dataset *dataset)
+{
+    const auto read = TicketChangedElsewhere::TakeRefused(FChangedElsewhere, *dataset);
+    if (!read)
+        return;
+    for (Data::Query *list : {QueryTicketInbound, QueryTicket}) {
+        try {
+            refreshUnlessPending(list);
+        } catch (const std::exception &) {
+            // The list is read again at the next change of the ticket table.
+        }
+    }
+    TicketChangedElsewhere::Raise(QueryTicketInbound->connection(), *read);
+}
+
+void TDMTicketsPrint::QueryTicketAfterPost(Data::Dataset *dataset)
+{
+    ApplyAndCommitUpdates(dataset, 0);
+    raiseIfChangedElsewhere(dataset);
+    if (alerterActive())
+        return;
+    ListsChangedBySave(dataset->updatesPending() ? QVariant() : dataset->fieldByName(QStringLiteral("serial_number"))->value());
+}
