@@ -550,6 +550,17 @@ void TFrameTicketAgri::_DataSourceContractStateChange(Data::DataSource *source)
         ActionUpdateContract->trigger();
 }
 
+void TFrameTicketAgri::connectHandler(QAction *action, void (TFrameTicketAgri::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (const std::exception &error) {
+            Ui::ShowException(error);
+        }
+    });
+}
+
 void RegisterAgriTicketScreen()
 {
     TTileScreen screen;

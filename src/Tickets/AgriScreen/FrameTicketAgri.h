@@ -460,6 +460,10 @@ private:
     void ApplyWeighOutDefaults();
     void LoadMaterialContainers();
     void installComposing();
+    // Runs the handler when the action fires. An error it raises is shown here: passed on, it
+    // would cross Qt's own code, which is built without exceptions and would leave what it holds
+    // (the action's guard of itself) behind.
+    void connectHandler(QAction *action, void (TFrameTicketAgri::*handler)());
     void reactToColumn(Data::Field *field);
     int FReactionDepth = 0;
     void installLookupHandlers();

@@ -92,8 +92,8 @@ void alertMail(const QString &text)
 
 void TFrameTicketAgri::initPrinting()
 {
-    connect(ActionPrintLastTicket, &QAction::triggered, this, &TFrameTicketAgri::ActionPrintLastTicketExecute);
-    connect(ActionPrintTicketByNumber, &QAction::triggered, this, &TFrameTicketAgri::ActionPrintTicketByNumberExecute);
+    connectHandler(ActionPrintLastTicket, &TFrameTicketAgri::ActionPrintLastTicketExecute);
+    connectHandler(ActionPrintTicketByNumber, &TFrameTicketAgri::ActionPrintTicketByNumberExecute);
 }
 
 int TFrameTicketAgri::GetTicketNumber(int serialNumber, const QString &tableName)
