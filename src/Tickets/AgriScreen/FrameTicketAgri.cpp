@@ -552,13 +552,7 @@ void TFrameTicketAgri::_DataSourceContractStateChange(Data::DataSource *source)
 
 void TFrameTicketAgri::connectHandler(QAction *action, void (TFrameTicketAgri::*handler)())
 {
-    connect(action, &QAction::triggered, this, [this, handler] {
-        try {
-            (this->*handler)();
-        } catch (const std::exception &error) {
-            Ui::ShowException(error);
-        }
-    });
+    connect(action, &QAction::triggered, this, [this, handler] { Ui::RunShowingErrors([this, handler] { (this->*handler)(); }); });
 }
 
 void RegisterAgriTicketScreen()

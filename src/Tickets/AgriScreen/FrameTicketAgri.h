@@ -460,9 +460,8 @@ private:
     void ApplyWeighOutDefaults();
     void LoadMaterialContainers();
     void installComposing();
-    // Runs the handler when the action fires. An error it raises is shown here: passed on, it
-    // would cross Qt's own code, which is built without exceptions and would leave what it holds
-    // (the action's guard of itself) behind.
+    // Runs the handler when the action fires and shows an error it raises: passed on through
+    // the action's trigger, the error left the action's guard of itself behind.
     void connectHandler(QAction *action, void (TFrameTicketAgri::*handler)());
     void reactToColumn(Data::Field *field);
     int FReactionDepth = 0;
