@@ -11,6 +11,7 @@
 #include "Media/DMRVMedia.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "SiteSetup.h"
 #include "Tickets/Settings/WeighOutSettings.h"
